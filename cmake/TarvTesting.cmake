@@ -1,0 +1,31 @@
+# tarv_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# One CTest entry per component. Every test runs with its profile and home redirected into the
+# build tree so that no test can touch the user's real settings; GUI tests run offscreen.
+function(tarv_add_test name)
+  if(NOT TARV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set(env
+    "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data"
+    "XDG_RUNTIME_DIR=${home}/runtime"
+    "QT_QPA_PLATFORM=offscreen"
+    "TARV_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    "TARV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(TARV_SANITIZE)
+    list(APPEND env
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/runtime)
+  file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+namespace platform::ui {
+class Profile;
+}
+
+// All user options of the program as plain members. One instance lives for the whole program;
+// everything reads and writes its members directly, and only Load and Save move them, always
+// as a whole, to and from section "Options" of the application profile. Nine keys belong to a
+// client and carry its number as suffix ("Überstunden7").
+class CIniFile {
+public:
+    CIniFile();
+    virtual ~CIniFile();
+
+    // index: the client number, or a negative value before a client is chosen (no suffix).
+    // A client without keys of its own keeps the per-client values now in memory, except
+    // "Neufoeg", which falls back to 0.
+    void Load(int index);
+    void Save(int index);
+    void Load(int index, platform::ui::Profile& profile);
+    void Save(int index, platform::ui::Profile& profile);
+
+    int m_nStartUp;
+    int m_nDialogs;
+    int m_nDialog1;
+    int m_nDialog3;
+    int m_nDialog4;
+    int m_nDialog6;
+    int m_nNeufoeg;
+    int m_nDialog15;
+    int m_nUeberstunden;
+    int m_nUeberteiler;
+    int m_nMehrstunden;
+    int m_nMehrteiler;
+    int m_nBundesland;
+    int m_nUBahn;
+    int m_nLohnstufen;
+    int m_nSvSymbol;
+    int m_nDlgClear;
+    int m_nNettoBrutto;
+    int m_nCopy;
+    std::string m_strDZ;
+    std::string m_strDatenpfad;
+};

@@ -1,0 +1,61 @@
+#include "platform/ui/Help.h"
+
+#include "platform/ui/MessageBox.h"
+
+namespace platform::ui {
+namespace {
+
+HelpViewer* g_viewer = nullptr;
+HelpRecorder* g_recorder = nullptr;
+std::function<void(const std::string&)> g_noticeSink;
+std::set<std::filesystem::path> g_reported;
+
+void noticeOnce(const std::filesystem::path& file, const std::string& text) {
+    if (!g_reported.insert(file).second) return;
+    if (g_noticeSink) g_noticeSink(text);
+    else showMessage(text, MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+bool openHelp(const std::filesystem::path& file, int topicId) {
+    const HelpRequest request{file, topicId};
+    if (g_recorder) g_recorder->requests_.push_back(request);
+
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        noticeOnce(file, "Die Hilfedatei \"" + file.filename().string() + "\" ist nicht vorhanden.");
+        return false;
+    }
+    if (g_viewer && g_viewer->display(request)) return true;
+    noticeOnce(file, "Für die Hilfedatei \"" + file.filename().string() +
+                         "\" ist kein Anzeigeprogramm vorhanden.");
+    return false;
+}
+
+HelpViewer* setHelpViewer(HelpViewer* viewer) {
+    HelpViewer* previous = g_viewer;
+    g_viewer = viewer;
+    return previous;
+}
+
+void setHelpNoticeSink(std::function<void(const std::string&)> sink) { g_noticeSink = std::move(sink); }
+
+HelpRecorder::HelpRecorder() : previous_(g_recorder) {
+    g_recorder = this;
+    g_reported.clear();
+}
+
+HelpRecorder::~HelpRecorder() {
+    g_recorder = previous_;
+    g_reported.clear();
+}
+
+std::vector<int> HelpRecorder::topicIds() const {
+    std::vector<int> ids;
+    ids.reserve(requests_.size());
+    for (const auto& request : requests_) ids.push_back(request.topicId);
+    return ids;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Context help: "open help file X at topic N" from F1 and the help buttons. The request is
+// handed to a viewer when the file exists; a missing file, or one no viewer can show, is reported
+// once per file through the notice sink (the main window's status bar, else a message box).
+
+namespace platform::ui {
+
+struct HelpRequest {
+    std::filesystem::path file;
+    int topicId = 0;
+};
+
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    // Shows the topic; false when this viewer cannot show the file.
+    virtual bool display(const HelpRequest& request) = 0;
+};
+
+// Opens the help file at a topic. Returns true when a viewer showed it.
+bool openHelp(const std::filesystem::path& file, int topicId);
+
+HelpViewer* setHelpViewer(HelpViewer* viewer);
+
+// Where the one-time "not available" notices go; an empty function means a message box.
+void setHelpNoticeSink(std::function<void(const std::string&)> sink);
+
+// Test seam: records every help request made while it lives and forgets which files were
+// already reported, so each test starts fresh.
+class HelpRecorder {
+public:
+    HelpRecorder();
+    ~HelpRecorder();
+    HelpRecorder(const HelpRecorder&) = delete;
+    HelpRecorder& operator=(const HelpRecorder&) = delete;
+
+    const std::vector<HelpRequest>& requests() const { return requests_; }
+    std::vector<int> topicIds() const;
+
+private:
+    friend bool openHelp(const std::filesystem::path&, int);
+    std::vector<HelpRequest> requests_;
+    HelpRecorder* previous_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,73 @@
+#include "platform/ui/Help.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ui/MessageBox.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class FakeViewer : public HelpViewer {
+public:
+    bool canShow = true;
+    std::vector<int> shown;
+    bool display(const HelpRequest& request) override {
+        if (canShow) shown.push_back(request.topicId);
+        return canShow;
+    }
+};
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("help_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        existing = folder / "Tarvenz.chm";
+        std::ofstream(existing) << "help";
+        previousViewer = setHelpViewer(&viewer);
+    }
+    void TearDown() override {
+        setHelpViewer(previousViewer);
+        setHelpNoticeSink({});
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder, existing;
+    FakeViewer viewer;
+    HelpViewer* previousViewer = nullptr;
+    HelpRecorder recorder;
+    ScriptedMessages messages;
+};
+
+}  // namespace
+
+TEST_F(HelpTest, RecordsTopicsAndHandsExistingFilesToTheViewer) {
+    EXPECT_TRUE(openHelp(existing, 120));
+    EXPECT_TRUE(openHelp(existing, 7));
+    EXPECT_EQ(recorder.topicIds(), (std::vector<int>{120, 7}));
+    EXPECT_EQ(viewer.shown, (std::vector<int>{120, 7}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(HelpTest, AMissingFileIsReportedOncePerFile) {
+    const auto missing = folder / "Feltaron.chm";
+    EXPECT_FALSE(openHelp(missing, 1));
+    EXPECT_FALSE(openHelp(missing, 2));
+    EXPECT_FALSE(openHelp(folder / "Other.chm", 3));
+    EXPECT_EQ(recorder.topicIds(), (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(messages.texts()[0], "Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden.");
+    EXPECT_TRUE(viewer.shown.empty());
+}
+
+TEST_F(HelpTest, NoticesGoToTheSinkWhenOneIsSet) {
+    std::vector<std::string> statusTexts;
+    setHelpNoticeSink([&](const std::string& text) { statusTexts.push_back(text); });
+    viewer.canShow = false;
+    EXPECT_FALSE(openHelp(existing, 5));
+    EXPECT_FALSE(openHelp(existing, 6));
+    EXPECT_EQ(statusTexts, std::vector<std::string>{"Für die Hilfedatei \"Tarvenz.chm\" ist kein Anzeigeprogramm vorhanden."});
+    EXPECT_TRUE(messages.shown().empty());
+}

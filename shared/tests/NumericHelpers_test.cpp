@@ -1,0 +1,68 @@
+#include "shared/NumericHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(RoundValue, RoundsHalvesAwayFromZero) {
+    struct Case { double value; int type; double expected; };
+    const Case cases[] = {
+        {2.675, 2, 2.68},   {0.125, 2, 0.13},   {1.25, 1, 1.3},    {-0.5, 0, -1.0},
+        {2.345, 2, 2.35},   {2.344, 2, 2.34},   {-2.345, 2, -2.35}, {-2.344, 2, -2.34},
+        {-1.235, 2, -1.24}, {-1.234, 2, -1.23}, {-1.0, 2, -1.0},    {0.5, 0, 1.0},
+        {1.2346, 3, 1.235}, {1.2344, 3, 1.234}, {7.45, 1, 7.5},     {2.675, 9, 2.68},
+        {0.0, 0, 0.0},      {0.0, 3, 0.0},      {-0.0, 2, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(RoundValue(c.value, c.type), c.expected, 1e-9) << c.value << " type " << c.type;
+    }
+    EXPECT_FALSE(std::signbit(RoundValue(-0.0, 2)));
+}
+
+TEST(AtsToEuro, ConvertsAtTheFixedRate) {
+    EXPECT_NEAR(AtsToEuro(13.7603), 1.00, 1e-9);
+    EXPECT_NEAR(AtsToEuro(100), 7.27, 1e-9);
+    EXPECT_NEAR(AtsToEuro(0), 0.0, 1e-9);
+    EXPECT_NEAR(AtsToEuro(-137.603), -10.00, 1e-9);
+}
+
+TEST(Calendar, LeapYearsAndMonthLengths) {
+    struct LeapCase { int year; int leap; };
+    for (const LeapCase c : {LeapCase{2000, 1}, {2004, 1}, {1900, 1}, {2100, 1}, {2003, 0}, {-4, 1}, {-3, 0}}) {
+        EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
+    }
+    struct DaysCase { int month, year, days; };
+    for (const DaysCase c : {DaysCase{2, 2008, 29}, {2, 2009, 28}, {0, 2009, 31}, {-3, 2009, 31}, {1, 2009, 31},
+                             {4, 2009, 30}, {12, 2009, 31}}) {
+        EXPECT_EQ(DaysOfMonth(c.month, c.year), c.days) << c.month << '/' << c.year;
+    }
+}
+
+TEST(ParseDateString, ReadsDayMonthYearByPosition) {
+    platform::DateTime date;
+    ParseDateString(date, "05.03.2010");
+    ASSERT_TRUE(date.isValid());
+    EXPECT_EQ(date.day(), 5);
+    EXPECT_EQ(date.month(), 3);
+    EXPECT_EQ(date.year(), 2010);
+    EXPECT_EQ(date.hour(), 0);
+}
+
+TEST(ParseDateString, EmptyTextLeavesTheDate) {
+    platform::DateTime date(2001, 2, 3, 4, 5, 6);
+    const platform::DateTime before = date;
+    ParseDateString(date, "");
+    EXPECT_EQ(date, before);
+}
+
+TEST(ParseDateString, ShortOrBrokenTextsGiveAnInvalidDate) {
+    // Each text is copied to a buffer of exactly its length, so a read past the end shows
+    // under the address sanitizer.
+    for (const char* text : {"05.0", "0", "05.03.", "31.02.2009", "xx.yy.zzzz", "05.03.-2010"}) {
+        const std::string_view view(text);
+        std::vector<char> exact(view.begin(), view.end());
+        platform::DateTime date(2001, 1, 1);
+        ParseDateString(date, std::string_view(exact.data(), exact.size()));
+        EXPECT_FALSE(date.isValid()) << text;
+    }
+}
