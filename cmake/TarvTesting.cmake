@@ -1,4 +1,5 @@
 # tarv_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# GUI tests get a main() that holds one QApplication for the whole run.
 # One CTest entry per component. Every test runs with its profile and home redirected into the
 # build tree so that no test can touch the user's real settings; GUI tests run offscreen.
 function(tarv_add_test name)
@@ -7,7 +8,11 @@ function(tarv_add_test name)
   endif()
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarv_qt_test_main GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "payroll_app/core/ui/CReorgDlg.h"
 #include "platform/ui/DesktopHelpViewer.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     platform::ui::setMessagePresenter(&messages);
     platform::ui::DesktopHelpViewer helpViewer;
     platform::ui::setHelpViewer(&helpViewer);
+    installProgressDialogs();
 
     QMainWindow window;
     window.setWindowTitle("Tarvenza");
@@ -25,6 +27,7 @@ int main(int argc, char* argv[]) {
     window.show();
 
     const int result = QApplication::exec();
+    platform::ui::setProgressFactory({});
     platform::ui::setHelpNoticeSink({});
     platform::ui::setHelpViewer(nullptr);
     platform::ui::setMessagePresenter(nullptr);

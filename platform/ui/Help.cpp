@@ -9,6 +9,7 @@ HelpViewer* g_viewer = nullptr;
 HelpRecorder* g_recorder = nullptr;
 std::function<void(const std::string&)> g_noticeSink;
 std::set<std::filesystem::path> g_reported;
+std::filesystem::path g_applicationHelpFile;
 
 void noticeOnce(const std::filesystem::path& file, const std::string& text) {
     if (!g_reported.insert(file).second) return;
@@ -32,6 +33,12 @@ bool openHelp(const std::filesystem::path& file, int topicId) {
                          "\" ist kein Anzeigeprogramm vorhanden.");
     return false;
 }
+
+void setApplicationHelpFile(const std::filesystem::path& file) { g_applicationHelpFile = file; }
+
+const std::filesystem::path& applicationHelpFile() { return g_applicationHelpFile; }
+
+bool openApplicationHelp(int topicId) { return openHelp(g_applicationHelpFile, topicId); }
 
 HelpViewer* setHelpViewer(HelpViewer* viewer) {
     HelpViewer* previous = g_viewer;

@@ -27,6 +27,11 @@ public:
 // Opens the help file at a topic. Returns true when a viewer showed it.
 bool openHelp(const std::filesystem::path& file, int topicId);
 
+// The program's own help file, opened by F1 and the help buttons of its windows.
+void setApplicationHelpFile(const std::filesystem::path& file);
+const std::filesystem::path& applicationHelpFile();
+bool openApplicationHelp(int topicId);
+
 HelpViewer* setHelpViewer(HelpViewer* viewer);
 
 // Where the one-time "not available" notices go; an empty function means a message box.

@@ -12,14 +12,6 @@ using namespace platform::ui;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "platform_ui_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 QStringList buttonTexts(const QMessageBox& box) {
     QStringList texts;
     for (QAbstractButton* button : box.buttons()) texts << button->text();
@@ -30,7 +22,6 @@ QStringList buttonTexts(const QMessageBox& box) {
 }  // namespace
 
 TEST(WidgetMessagePresenter, BuildsGermanButtonsForEachStyle) {
-    app();
     WidgetMessagePresenter presenter("Tarvenza");
     struct Case { unsigned style; QStringList buttons; QString defaultButton; };
     const Case cases[] = {
@@ -52,7 +43,6 @@ TEST(WidgetMessagePresenter, BuildsGermanButtonsForEachStyle) {
 }
 
 TEST(WidgetMessagePresenter, ReturnsTheCodeOfTheClickedButton) {
-    app();
     WidgetMessagePresenter presenter("Tarvenza");
     MessagePresenter* previous = setMessagePresenter(&presenter);
     struct Case { unsigned style; const char* click; int expected; };
@@ -71,7 +61,6 @@ TEST(WidgetMessagePresenter, ReturnsTheCodeOfTheClickedButton) {
 }
 
 TEST(WidgetMessagePresenter, EscapeGivesTheCautiousAnswer) {
-    app();
     WidgetMessagePresenter presenter("Tarvenza");
     for (const auto& [style, expected] : {std::pair{MB_YESNO, int(IDNO)}, {MB_YESNOCANCEL, int(IDCANCEL)}}) {
         auto box = presenter.build({"Frage", "", static_cast<unsigned>(style)}, nullptr);
