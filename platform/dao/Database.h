@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/dao/Statement.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::dao {
+
+// One connection to an encrypted database file. Every file is encrypted with a key: create()
+// makes a new file, open() opens an existing one and proves the key by reading it. The file is
+// opened shared, so a busy timeout lets a second user's short writes finish. Every connection
+// knows the German case-insensitive order that text columns declare (TextCollation.h). Every
+// failure throws DatabaseError. Not copyable or movable: its statements point at it.
+class Database {
+public:
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Creates a new encrypted file. Fails when the file exists, its folder does not, or the key
+    // is empty; a file it made before failing is removed again. Leaves the database open.
+    void create(const std::filesystem::path& file, std::string_view key);
+    // Opens an existing file. Fails, and changes nothing on disk, when it is missing, its folder
+    // does not exist, or the key is wrong.
+    void open(const std::filesystem::path& file, std::string_view key);
+    // Finalizes every statement of the connection and closes it; nothing when closed.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // Re-encrypts the whole file under a new, non-empty key.
+    void changeKey(std::string_view newKey);
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
+    // One statement; text holding more than one is refused.
+    Statement prepare(std::string_view sql);
+    // Runs a statement that takes no values and returns no rows.
+    void execute(std::string_view sql);
+    std::int64_t lastInsertId() const;
+    // Rows changed by the last insert, update or delete.
+    int changes() const;
+
+    // A transaction takes the write lock at once, so two users never deadlock upgrading.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    bool hasTable(std::string_view table);
+    // Column names in table order; empty when the table does not exist.
+    std::vector<std::string> columnNames(std::string_view table);
+    // Whether the table has an index of that (per-table) name.
+    bool hasIndex(std::string_view table, std::string_view index);
+
+private:
+    friend class Statement;
+    void connect(const std::filesystem::path& file, std::string_view key,
+                 const std::string& context);
+    void requireOpen() const;
+    void requireClosed(const std::string& context) const;
+    [[noreturn]] void fail(int rc, const std::string& context) const;
+    void forget(Statement* statement);
+    void moved(Statement* from, Statement* to);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
+    std::vector<Statement*> statements_;
+};
+
+}  // namespace platform::dao

@@ -1,0 +1,192 @@
+#include "platform/dao/Statement.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/EngineError.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace platform::dao {
+namespace {
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Statement::Statement(Database* db, sqlite3_stmt* stmt, std::string sql)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)) {
+    db_->statements_.push_back(this);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      sql_(std::move(other.sql_)),
+      hasRow_(std::exchange(other.hasRow_, false)) {
+    if (db_ != nullptr) db_->moved(&other, this);
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        finalize();
+        db_ = std::exchange(other.db_, nullptr);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        sql_ = std::move(other.sql_);
+        hasRow_ = std::exchange(other.hasRow_, false);
+        if (db_ != nullptr) db_->moved(&other, this);
+    }
+    return *this;
+}
+
+Statement::~Statement() { finalize(); }
+
+void Statement::finalize() {
+    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    if (db_ != nullptr) db_->forget(this);
+    db_ = nullptr;
+    hasRow_ = false;
+}
+
+void Statement::requireValid() const {
+    if (stmt_ == nullptr) {
+        throw DatabaseError(SQLITE_MISUSE, "Die Datenbank ist nicht geöffnet.", "Befehl: " + sql_);
+    }
+}
+
+void Statement::requireRow(int column) const {
+    requireValid();
+    if (!hasRow_) {
+        throw DatabaseError(SQLITE_MISUSE, "Es gibt keinen aktuellen Datensatz.",
+                            "Befehl: " + sql_);
+    }
+    if (column < 0 || column >= sqlite3_column_count(stmt_)) {
+        throw DatabaseError(SQLITE_RANGE, "Das Feld ist nicht vorhanden.",
+                            "Befehl: " + sql_ + "\nSpalte: " + std::to_string(column));
+    }
+}
+
+void Statement::fail(int rc) const {
+    throw engineError(sqlite3_db_handle(stmt_), rc, "Befehl: " + sql_);
+}
+
+void Statement::bind(int index, const Value& value) {
+    requireValid();
+    const int rc = std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return sqlite3_bind_null(stmt_, index);
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                return sqlite3_bind_int64(stmt_, index, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return sqlite3_bind_double(stmt_, index, v);
+            } else {
+                return sqlite3_bind_text64(stmt_, index, v.data(), v.size(), SQLITE_TRANSIENT,
+                                           SQLITE_UTF8);
+            }
+        },
+        value);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::clearBindings() {
+    requireValid();
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::step() {
+    requireValid();
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        hasRow_ = true;
+        return true;
+    }
+    hasRow_ = false;
+    if (rc == SQLITE_DONE) return false;
+    const DatabaseError error = engineError(sqlite3_db_handle(stmt_), rc, "Befehl: " + sql_);
+    sqlite3_reset(stmt_);  // ready to run again
+    throw error;
+}
+
+void Statement::execute() {
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset() {
+    requireValid();
+    sqlite3_reset(stmt_);  // repeats the last step's error, which step() has reported
+    hasRow_ = false;
+}
+
+int Statement::columnCount() const {
+    requireValid();
+    return sqlite3_column_count(stmt_);
+}
+
+std::string Statement::columnName(int column) const {
+    requireValid();
+    const char* name = sqlite3_column_name(stmt_, column);
+    if (name == nullptr) {
+        throw DatabaseError(SQLITE_RANGE, "Das Feld ist nicht vorhanden.",
+                            "Befehl: " + sql_ + "\nSpalte: " + std::to_string(column));
+    }
+    return name;
+}
+
+int Statement::columnIndex(std::string_view name) const {
+    requireValid();
+    const int count = sqlite3_column_count(stmt_);
+    for (int i = 0; i < count; ++i) {
+        const char* n = sqlite3_column_name(stmt_, i);
+        if (n != nullptr && equalNoCase(n, name)) return i;
+    }
+    return -1;
+}
+
+bool Statement::columnIsNull(int column) const {
+    requireRow(column);
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::columnInt64(int column) const {
+    requireRow(column);
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double Statement::columnDouble(int column) const {
+    requireRow(column);
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::string Statement::columnText(int column) const {
+    requireRow(column);
+    const auto* text = sqlite3_column_text(stmt_, column);
+    const int bytes = sqlite3_column_bytes(stmt_, column);
+    if (text == nullptr) return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+}
+
+Value Statement::columnValue(int column) const {
+    requireRow(column);
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL: return std::monostate{};
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, column);
+    default: return columnText(column);
+    }
+}
+
+}  // namespace platform::dao

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/dao/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace platform::dao {
+
+class Database;
+
+// One prepared statement of a Database. Values only ever enter through bind(). The statement
+// belongs to its database: closing or destroying the database finalizes it, after which every
+// use throws DatabaseError (isValid() tells). Made by Database::prepare.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool isValid() const { return stmt_ != nullptr; }
+    const std::string& sql() const { return sql_; }
+
+    // Parameters are numbered from 1 in the order of the '?' in the text.
+    void bind(int index, const Value& value);
+    void clearBindings();
+
+    // Runs to the next row: true when one is ready, false when the statement is done.
+    bool step();
+    // Runs a statement that returns no rows to its end.
+    void execute();
+    // Back to before the first row; the bound values stay.
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int column) const;
+    // The column of that name, compared without regard to case; -1 when there is none.
+    int columnIndex(std::string_view name) const;
+
+    // Reading needs a current row (the last step() returned true). Columns count from 0.
+    bool columnIsNull(int column) const;
+    std::int64_t columnInt64(int column) const;
+    double columnDouble(int column) const;
+    std::string columnText(int column) const;
+    Value columnValue(int column) const;
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt, std::string sql);
+    void finalize();
+    void requireValid() const;
+    void requireRow(int column) const;
+    [[noreturn]] void fail(int rc) const;
+
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string sql_;
+    bool hasRow_ = false;
+};
+
+}  // namespace platform::dao

@@ -1,0 +1,164 @@
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/tests/TempFolder.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using platform::dao::Database;
+using platform::dao::DatabaseError;
+
+namespace {
+
+constexpr const char* kKey = "Schlüssel 1";
+
+// Expects the call to throw a DatabaseError and returns it.
+template <typename F>
+std::optional<DatabaseError> failureOf(F&& f) {
+    try {
+        f();
+    } catch (const DatabaseError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    // A database file holding one table with one row, closed again.
+    std::filesystem::path makeFile(const std::string& name, const std::string& key = kKey) {
+        const auto file = folder / name;
+        Database db;
+        db.create(file, key);
+        db.execute("CREATE TABLE t (x TEXT)");
+        auto insert = db.prepare("INSERT INTO t (x) VALUES (?)");
+        insert.bind(1, std::string("Inhalt"));
+        insert.execute();
+        return file;
+    }
+
+    static std::string readOnlyRow(Database& db) {
+        auto s = db.prepare("SELECT x FROM t");
+        EXPECT_TRUE(s.step());
+        return s.columnText(0);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(DatabaseTest, CreatedFileReopensWithItsKeyAndIsUnreadableWithoutIt) {
+    const auto file = makeFile("a.mdb");
+
+    Database db;
+    db.open(file, kKey);
+    EXPECT_EQ(readOnlyRow(db), "Inhalt");
+    db.close();
+
+    const std::string bytes = readBytes(file);
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+
+    // The engine itself, given no key, cannot read it either.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+              SQLITE_NOTADB);
+    sqlite3_close(raw);
+}
+
+TEST_F(DatabaseTest, RefusedOpenChangesNothingOnDisk) {
+    const auto file = makeFile("a.mdb");
+    struct Case { const char* name; std::filesystem::path path; std::string key; int code; };
+    const Case cases[] = {
+        {"wrong key", file, "falsch", SQLITE_NOTADB},
+        {"empty key", file, "", SQLITE_MISUSE},
+        {"missing file", folder / "b.mdb", kKey, SQLITE_CANTOPEN},
+        {"missing folder", folder / "gibtsnicht" / "a.mdb", kKey, SQLITE_CANTOPEN},
+    };
+    const std::string before = readBytes(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db;
+        const auto error = failureOf([&] { db.open(c.path, c.key); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code() & 0xFF, c.code);
+        EXPECT_FALSE(error->description().empty());
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"a.mdb"});
+    }
+}
+
+TEST_F(DatabaseTest, RefusedCreateNeverTakesOverOrLeavesAFile) {
+    const auto existing = makeFile("a.mdb");
+    const std::string before = readBytes(existing);
+    struct Case { const char* name; std::filesystem::path path; std::string key; };
+    const Case cases[] = {
+        {"file exists", existing, kKey},
+        {"missing folder", folder / "gibtsnicht" / "b.mdb", kKey},
+        {"empty key would not encrypt", folder / "b.mdb", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db;
+        EXPECT_TRUE(failureOf([&] { db.create(c.path, c.key); }).has_value());
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(readBytes(existing), before);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"a.mdb"});
+    }
+}
+
+TEST_F(DatabaseTest, OpenConnectionRefusesASecondFileAndStaysUsable) {
+    const auto file = makeFile("a.mdb");
+    Database db;
+    db.open(file, kKey);
+    EXPECT_TRUE(failureOf([&] { db.create(folder / "b.mdb", kKey); }).has_value());
+    EXPECT_TRUE(failureOf([&] { db.open(file, kKey); }).has_value());
+    EXPECT_EQ(readOnlyRow(db), "Inhalt");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"a.mdb"});
+}
+
+TEST_F(DatabaseTest, ChangedKeyReplacesTheOldOne) {
+    const auto file = makeFile("a.mdb");
+    {
+        Database db;
+        db.open(file, kKey);
+        db.changeKey("neuer Schlüssel");
+    }
+    Database db;
+    EXPECT_TRUE(failureOf([&] { db.open(file, kKey); }).has_value());
+    db.open(file, "neuer Schlüssel");
+    EXPECT_EQ(readOnlyRow(db), "Inhalt");
+}
+
+TEST_F(DatabaseTest, CloseFinalizesStatementsThatOutliveIt) {
+    const auto file = makeFile("a.mdb");
+    std::optional<platform::dao::Statement> left;
+    {
+        Database db;
+        db.open(file, kKey);
+        left.emplace(db.prepare("SELECT x FROM t"));
+        ASSERT_TRUE(left->step());
+        db.close();
+        EXPECT_FALSE(left->isValid());
+        EXPECT_TRUE(failureOf([&] { left->step(); }).has_value());
+        EXPECT_FALSE(db.isOpen());
+        db.close();  // closing twice is harmless
+    }
+    left.reset();  // the database is gone; the statement must not touch it
+}
+
+TEST_F(DatabaseTest, PrepareTakesExactlyOneStatement) {
+    const auto file = makeFile("a.mdb");
+    Database db;
+    db.open(file, kKey);
+    EXPECT_TRUE(failureOf([&] { db.prepare("SELECT 1; DROP TABLE t"); }).has_value());
+    EXPECT_TRUE(failureOf([&] { db.prepare("  "); }).has_value());
+    EXPECT_TRUE(db.hasTable("t"));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+using platform::dao::Database;
+using platform::dao::DatabaseError;
+using platform::dao::Value;
+
+namespace {
+
+class StatementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.create(folder / "s.mdb", "k");
+        db.execute("CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, v)");
+    }
+
+    std::int64_t insert(const Value& v) {
+        auto s = db.prepare("INSERT INTO t (v) VALUES (?)");
+        s.bind(1, v);
+        s.execute();
+        return db.lastInsertId();
+    }
+
+    TempFolder folder;
+    Database db;
+};
+
+TEST_F(StatementTest, BoundValuesRoundTripAndFindThemselves) {
+    struct Case { const char* name; Value value; };
+    const Case cases[] = {
+        {"apostrophe", std::string("O'Brien")},
+        {"percent sign", std::string("100 %")},
+        {"format characters", std::string("%s %d %n")},
+        {"statement text", std::string("'); DROP TABLE t; --")},
+        {"umlauts", std::string("Straße Ärger Öl")},
+        {"empty text", std::string()},
+        {"embedded zero", std::string("a\0b", 3)},
+        {"null", std::monostate{}},
+        {"largest long", std::numeric_limits<std::int64_t>::max()},
+        {"negative", std::int64_t{-32768}},
+        {"double", 1234.56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t id = insert(c.value);
+
+        auto byId = db.prepare("SELECT v FROM t WHERE Id = ?");
+        byId.bind(1, id);
+        ASSERT_TRUE(byId.step());
+        EXPECT_EQ(byId.columnValue(0), c.value);
+        EXPECT_EQ(byId.columnIsNull(0), std::holds_alternative<std::monostate>(c.value));
+
+        if (!std::holds_alternative<std::monostate>(c.value)) {
+            auto byValue = db.prepare("SELECT Id FROM t WHERE v = ?");
+            byValue.bind(1, c.value);
+            ASSERT_TRUE(byValue.step());
+            EXPECT_EQ(byValue.columnInt64(0), id);
+            EXPECT_FALSE(byValue.step());
+        }
+    }
+    EXPECT_TRUE(db.hasTable("t"));
+}
+
+TEST_F(StatementTest, ColumnsAreFoundByNameWithoutRegardToCase) {
+    auto s = db.prepare("SELECT Id, v FROM t");
+    EXPECT_EQ(s.columnIndex("ID"), 0);
+    EXPECT_EQ(s.columnIndex("V"), 1);
+    EXPECT_EQ(s.columnIndex("w"), -1);
+    EXPECT_EQ(s.columnName(1), "v");
+}
+
+TEST_F(StatementTest, ReadingNeedsACurrentRow) {
+    insert(std::int64_t{1});
+    auto s = db.prepare("SELECT v FROM t");
+    EXPECT_THROW(s.columnInt64(0), DatabaseError);  // before the first step
+    ASSERT_TRUE(s.step());
+    EXPECT_THROW(s.columnInt64(1), DatabaseError);  // no such column
+    EXPECT_FALSE(s.step());
+    EXPECT_THROW(s.columnInt64(0), DatabaseError);  // past the end
+    s.reset();
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.columnInt64(0), 1);
+}
+
+TEST_F(StatementTest, FailedStepReportsTheEngineErrorAndCanRunAgain) {
+    db.execute("CREATE TABLE u (x INTEGER NOT NULL)");
+    auto s = db.prepare("INSERT INTO u (x) VALUES (?)");
+    s.bind(1, std::monostate{});
+    try {
+        s.execute();
+        FAIL() << "a Null in a NOT NULL column was stored";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code() & 0xFF, 19);  // constraint
+        EXPECT_NE(e.context().find("INSERT INTO u"), std::string::npos);
+        EXPECT_FALSE(e.engineMessage().empty());
+    }
+    s.bind(1, std::int64_t{5});
+    s.execute();
+    EXPECT_EQ(db.changes(), 1);
+}
+
+}  // namespace

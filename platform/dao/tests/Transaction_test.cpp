@@ -1,0 +1,80 @@
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/TableDefinition.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace platform::dao;
+
+namespace {
+
+class TransactionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = folder / "t.mdb";
+        db.create(file, "k");
+        db.execute("CREATE TABLE t (x INTEGER)");
+    }
+
+    void add(std::int64_t x) {
+        auto s = db.prepare("INSERT INTO t (x) VALUES (?)");
+        s.bind(1, x);
+        s.execute();
+    }
+
+    std::int64_t count() {
+        auto s = db.prepare("SELECT count(*) FROM t");
+        s.step();
+        return s.columnInt64(0);
+    }
+
+    TempFolder folder;
+    std::filesystem::path file;
+    Database db;
+};
+
+TEST_F(TransactionTest, RolledBackTransactionLeavesNoRow) {
+    db.beginTransaction();
+    EXPECT_TRUE(db.inTransaction());
+    add(1);
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    // A store that fails half-way through rolls back as its scope ends.
+    try {
+        Transaction store(db);
+        add(2);
+        throw std::runtime_error("second table failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(count(), 0);
+
+    // So does a table appended within it.
+    {
+        Transaction store(db);
+        auto def = TableDefinition::create(db, "Neu");
+        def.addColumn({"Id", ColumnType::Integer32, 0, true});
+        def.append();
+        store.rollback();
+    }
+    EXPECT_FALSE(db.hasTable("Neu"));
+}
+
+TEST_F(TransactionTest, CommittedRowsSurviveReopening) {
+    {
+        Transaction store(db);
+        add(1);
+        add(2);
+        store.commit();
+    }
+    db.close();
+    db.open(file, "k");
+    EXPECT_EQ(count(), 2);
+}
+
+}  // namespace
