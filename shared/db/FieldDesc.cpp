@@ -24,6 +24,10 @@ ColumnDefinition columnFromDao(std::string_view name, int type, long size, long 
         column.type = ColumnType::Text;
         column.size = static_cast<int>(size);
         break;
+    case dbMemo:
+        column.type = ColumnType::Text;
+        column.size = 0;
+        break;
     default:
         throw platform::dao::DatabaseError(
             kTypeMismatch, "Der Feldtyp wird nicht unterstützt.",

@@ -10,6 +10,7 @@ inline constexpr std::int16_t dbInteger = 3;  // 16-bit
 inline constexpr std::int16_t dbLong = 4;     // 32-bit
 inline constexpr std::int16_t dbDouble = 7;
 inline constexpr std::int16_t dbText = 10;
+inline constexpr std::int16_t dbMemo = 12;  // long text without a size
 inline constexpr std::int32_t dbFixedField = 1;
 inline constexpr std::int32_t dbVariableField = 2;
 inline constexpr std::int32_t dbAutoIncrField = 16;

@@ -1,0 +1,632 @@
+#include "shared/db/CRs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
+#include "shared/db/CDb.h"
+#include "shared/db/ShowDaoError.h"
+
+using platform::dao::DatabaseError;
+using platform::dao::Value;
+
+namespace {
+
+// The engine's codes for the failures this layer finds itself.
+constexpr int kMisuse = 21;
+constexpr int kNotFound = 12;
+constexpr int kMismatch = 20;
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return result;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// The position of a keyword that stands as a word of its own, without regard to case.
+std::size_t findKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0) {
+    const std::string haystack = lower(text);
+    const std::string needle = lower(keyword);
+    for (std::size_t pos = haystack.find(needle, from); pos != std::string::npos;
+         pos = haystack.find(needle, pos + 1)) {
+        const bool startOk = pos == 0 || std::isspace(static_cast<unsigned char>(haystack[pos - 1]));
+        const std::size_t end = pos + needle.size();
+        const bool endOk = end == haystack.size() || std::isspace(static_cast<unsigned char>(haystack[end]));
+        if (startOk && endOk) return pos;
+    }
+    return std::string::npos;
+}
+
+// "Suchname,Ort DESC" as quoted columns; empty when any part is not a plain column.
+std::string orderClause(std::string_view sort) {
+    std::string clause;
+    std::size_t start = 0;
+    while (start <= sort.size()) {
+        std::size_t comma = sort.find(',', start);
+        if (comma == std::string_view::npos) comma = sort.size();
+        std::string_view item = trim(sort.substr(start, comma - start));
+        std::string direction;
+        const std::size_t blank = item.find_first_of(" \t");
+        if (blank != std::string_view::npos) {
+            const std::string word = lower(trim(item.substr(blank)));
+            if (word != "asc" && word != "desc") return {};
+            direction = word == "desc" ? " DESC" : "";
+            item = item.substr(0, blank);
+        }
+        if (!platform::dao::isPlainName(item)) return {};
+        if (!clause.empty()) clause += ", ";
+        clause += platform::dao::quotedName(item) + direction;
+        start = comma + 1;
+    }
+    return clause;
+}
+
+// Cuts a UTF-8 text to at most `characters` characters.
+std::string cutToCharacters(const std::string& text, int characters) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == characters) return text.substr(0, i);
+            ++count;
+        }
+    }
+    return text;
+}
+
+int declaredSize(const std::string& declaredType) {
+    const std::size_t open = declaredType.find('(');
+    if (open == std::string::npos) return 0;
+    return std::atoi(declaredType.c_str() + open + 1);
+}
+
+}  // namespace
+
+CRs::CRs() = default;
+
+CRs::CRs(CDb& db) : m_pDb(&db) {}
+
+CRs::~CRs() = default;
+
+void CRs::SetDatabase(CDb& db) { m_pDb = &db; }
+
+platform::dao::Database& CRs::database() {
+    if (!m_pDb || !m_pDb->IsOpen()) {
+        throw DatabaseError(kMisuse, "Die Datenbank ist nicht geöffnet.", context("Zugriff"));
+    }
+    return m_pDb->GetDatabase();
+}
+
+std::string CRs::context(const char* operation) const {
+    return std::string(operation) + (m_strTable.empty() ? "" : " in Tabelle " + m_strTable);
+}
+
+bool CRs::report(const DatabaseError& error, bool showError) {
+    if (showError) ShowDaoError(error);
+    return false;
+}
+
+void CRs::requireOpen(const char* operation) const {
+    if (!m_bOpen) throw DatabaseError(kMisuse, "Die Datensatzgruppe ist nicht geöffnet.", context(operation));
+}
+
+void CRs::requireCurrent(const char* operation) {
+    requireOpen(operation);
+    if (IsBOF() || IsEOF()) throw DatabaseError(kNotFound, "Kein aktueller Datensatz.", context(operation));
+    if (!m_bHaveRow) fetchCurrent();
+}
+
+bool CRs::OpenTable(const std::string& table, bool showError) {
+    return DoOpen("SELECT * FROM " + table, showError);
+}
+
+bool CRs::DoOpen(const std::string& sql, bool showError, const std::vector<Value>& params) {
+    try {
+        const std::string_view text = trim(sql);
+        const std::string_view prefix = "select * from ";
+        if (text.size() <= prefix.size() || lower(text.substr(0, prefix.size())) != prefix) {
+            throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
+        }
+        std::string_view rest = trim(text.substr(prefix.size()));
+        const std::size_t nameEnd = std::min(rest.find_first_of(" \t\r\n"), rest.size());
+        const std::string table(rest.substr(0, nameEnd));
+        platform::dao::quotedName(table);  // refuses anything but a plain name
+        rest = trim(rest.substr(nameEnd));
+
+        std::string where;
+        std::string sort;
+        const std::size_t order = findKeyword(rest, "order");
+        if (order != std::string::npos) {
+            const std::size_t by = findKeyword(rest, "by", order);
+            if (by == std::string::npos) throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
+            sort = std::string(trim(rest.substr(by + 2)));
+            rest = trim(rest.substr(0, order));
+        }
+        if (!rest.empty()) {
+            if (findKeyword(rest, "where") != 0) {
+                throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
+            }
+            where = std::string(trim(rest.substr(5)));
+        }
+        if (!sort.empty() && orderClause(sort).empty()) {
+            throw DatabaseError(kMisuse, "Die Sortierung wird nicht unterstützt.", "Öffnen: " + sql);
+        }
+
+        m_bOpen = false;
+        m_strTable = table;
+        m_strWhere = where;
+        m_Params = params;
+        m_strSort = sort;
+        m_EditMode = EditMode::None;
+        loadColumns();
+        loadKeys();
+        m_bOpen = true;
+        m_nPosition = 0;
+        m_bHaveRow = false;
+        if (!m_Keys.empty()) fetchCurrent();
+        return true;
+    } catch (const DatabaseError& error) {
+        m_bOpen = false;
+        return report(error, showError);
+    }
+}
+
+void CRs::loadColumns() {
+    platform::dao::Statement info =
+        database().prepare("PRAGMA table_info(" + platform::dao::quotedName(m_strTable) + ")");
+    const int nameColumn = info.columnIndex("name");
+    const int typeColumn = info.columnIndex("type");
+    m_Columns.clear();
+    m_ColumnIndex.clear();
+    while (info.step()) {
+        ColumnInfo column;
+        column.name = info.columnText(nameColumn);
+        const std::string type = lower(info.columnText(typeColumn));
+        column.isText = type.find("char") != std::string::npos || type.find("text") != std::string::npos;
+        column.size = column.isText ? declaredSize(type) : 0;
+        m_ColumnIndex[lower(column.name)] = m_Columns.size();
+        m_Columns.push_back(column);
+    }
+    if (m_Columns.empty()) {
+        throw DatabaseError(kNotFound, "Die Tabelle ist nicht vorhanden.", context("Öffnen"));
+    }
+}
+
+void CRs::loadKeys() {
+    std::string sql = "SELECT rowid FROM " + platform::dao::quotedName(m_strTable);
+    if (!m_strWhere.empty()) sql += " WHERE (" + m_strWhere + ")";
+    const std::string order = orderClause(m_strSort);
+    sql += " ORDER BY " + (order.empty() ? std::string() : order + ", ") + "rowid";
+    platform::dao::Statement keys = database().prepare(sql);
+    for (std::size_t i = 0; i < m_Params.size(); ++i) keys.bind(static_cast<int>(i) + 1, m_Params[i]);
+    m_Keys.clear();
+    while (keys.step()) m_Keys.push_back(keys.columnInt64(0));
+}
+
+void CRs::fetchCurrent() {
+    m_bHaveRow = false;
+    platform::dao::Statement row =
+        database().prepare("SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?");
+    row.bind(1, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
+    if (!row.step()) throw DatabaseError(kNotFound, "Der Datensatz wurde gelöscht.", context("Lesen"));
+    m_Row.assign(m_Columns.size(), Value{});
+    for (int i = 0; i < row.columnCount(); ++i) {
+        const auto it = m_ColumnIndex.find(lower(row.columnName(i)));
+        if (it != m_ColumnIndex.end()) m_Row[it->second] = row.columnValue(i);
+    }
+    m_bHaveRow = true;
+}
+
+bool CRs::DoClose(bool) {
+    m_bOpen = false;
+    m_Keys.clear();
+    m_Row.clear();
+    m_bHaveRow = false;
+    m_EditMode = EditMode::None;
+    m_Pending.clear();
+    m_nPosition = -1;
+    return true;
+}
+
+bool CRs::DoRequery(bool showError) {
+    try {
+        requireOpen("Neu abfragen");
+        m_EditMode = EditMode::None;
+        loadKeys();
+        m_nPosition = 0;
+        m_bHaveRow = false;
+        if (!m_Keys.empty()) fetchCurrent();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::SetSort(const std::string& sort) {
+    if (!m_bOpen) return true;
+    if (!sort.empty() && orderClause(sort).empty()) return true;  // not a column list: nothing to requery by
+    m_strSort = sort;
+    DoRequery(false);
+    return true;
+}
+
+bool CRs::DoMoveFirst(bool showError) {
+    if (!m_bOpen || m_Keys.empty()) return false;
+    try {
+        m_nPosition = 0;
+        fetchCurrent();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::DoMoveNext(bool showError) {
+    if (!m_bOpen) return false;
+    try {
+        if (m_Keys.empty() || IsEOF()) {
+            throw DatabaseError(kNotFound, "Kein aktueller Datensatz.", context("Weiterblättern"));
+        }
+        ++m_nPosition;
+        m_bHaveRow = false;
+        if (IsEOF()) {
+            m_nPosition = 0;
+            fetchCurrent();
+            return false;
+        }
+        fetchCurrent();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::DoDelete(bool showError) {
+    try {
+        requireCurrent("Löschen");
+        platform::dao::Statement remove =
+            database().prepare("DELETE FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?");
+        remove.bind(1, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
+        remove.execute();
+        m_Keys.erase(m_Keys.begin() + m_nPosition);
+        m_EditMode = EditMode::None;
+        m_bHaveRow = false;
+        m_nPosition = 0;
+        DoMoveFirst(false);
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+long CRs::CountRecords(bool showError) {
+    try {
+        requireOpen("Zählen");
+        if (m_Keys.empty()) throw DatabaseError(kNotFound, "Kein aktueller Datensatz.", context("Zählen"));
+        m_nPosition = static_cast<long>(m_Keys.size()) - 1;
+        fetchCurrent();
+        return static_cast<long>(m_Keys.size());
+    } catch (const DatabaseError& error) {
+        report(error, showError);
+        return -1;
+    }
+}
+
+bool CRs::DoFindFirst(const FindCriteria& criteria, bool showError) {
+    try {
+        requireOpen("Suchen");
+        std::string sql = "SELECT rowid FROM " + platform::dao::quotedName(m_strTable);
+        for (std::size_t i = 0; i < criteria.size(); ++i) {
+            columnInfo(criteria[i].first);  // an unknown column is an error, not a miss
+            sql += (i == 0 ? " WHERE " : " AND ") + platform::dao::quotedName(criteria[i].first) + " = ?";
+        }
+        platform::dao::Statement find = database().prepare(sql);
+        for (std::size_t i = 0; i < criteria.size(); ++i) find.bind(static_cast<int>(i) + 1, criteria[i].second);
+        std::unordered_set<std::int64_t> matches;
+        while (find.step()) matches.insert(find.columnInt64(0));
+        for (std::size_t i = 0; i < m_Keys.size(); ++i) {
+            if (matches.count(m_Keys[i])) {
+                m_nPosition = static_cast<long>(i);
+                m_EditMode = EditMode::None;
+                fetchCurrent();
+                return true;
+            }
+        }
+        return false;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::FindById(long id, bool showError) { return DoFindFirst({{"Id", Value(std::int64_t{id})}}, showError); }
+
+bool CRs::DoAddNew(bool showError) {
+    try {
+        requireOpen("Neuer Datensatz");
+        m_EditMode = EditMode::AddNew;
+        m_Pending.clear();
+        m_nPositionBeforeAdd = m_nPosition;
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::DoEdit(bool showError) {
+    try {
+        requireCurrent("Bearbeiten");
+        m_EditMode = EditMode::Edit;
+        m_Pending.clear();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::DoUpdate(bool showError) {
+    try {
+        requireOpen("Speichern");
+        const std::string table = platform::dao::quotedName(m_strTable);
+        if (m_EditMode == EditMode::AddNew) {
+            std::string columns, marks;
+            for (const auto& [index, value] : m_Pending) {
+                columns += (columns.empty() ? "" : ", ") + platform::dao::quotedName(m_Columns[index].name);
+                marks += marks.empty() ? "?" : ", ?";
+            }
+            platform::dao::Statement insert = database().prepare(
+                columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
+            int bindIndex = 1;
+            for (const auto& entry : m_Pending) insert.bind(bindIndex++, entry.second);
+            insert.execute();
+            m_Keys.push_back(database().lastInsertId());
+            m_nPosition = m_nPositionBeforeAdd;
+        } else if (m_EditMode == EditMode::Edit) {
+            if (!m_Pending.empty()) {
+                std::string assignments;
+                for (const auto& entry : m_Pending) {
+                    assignments += (assignments.empty() ? "" : ", ") +
+                                   platform::dao::quotedName(m_Columns[entry.first].name) + " = ?";
+                }
+                platform::dao::Statement update =
+                    database().prepare("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?");
+                int bindIndex = 1;
+                for (const auto& entry : m_Pending) update.bind(bindIndex++, entry.second);
+                update.bind(bindIndex, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
+                update.execute();
+            }
+        } else {
+            throw DatabaseError(kMisuse, "Speichern ohne Neu oder Bearbeiten.", context("Speichern"));
+        }
+        m_EditMode = EditMode::None;
+        m_Pending.clear();
+        m_bHaveRow = false;
+        if (!IsBOF() && !IsEOF()) fetchCurrent();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+const CRs::ColumnInfo& CRs::columnInfo(const std::string& column) const {
+    const auto it = m_ColumnIndex.find(lower(column));
+    if (it == m_ColumnIndex.end()) {
+        throw DatabaseError(kNotFound, "Das Feld " + column + " ist nicht vorhanden.", context("Feldzugriff"));
+    }
+    return m_Columns[it->second];
+}
+
+std::optional<Value> CRs::readColumn(const std::string& column) {
+    requireOpen("Lesen");
+    const std::size_t index = m_ColumnIndex.at(lower(columnInfo(column).name));
+    if (m_EditMode != EditMode::None) {
+        const auto pending = m_Pending.find(index);
+        if (pending != m_Pending.end()) return pending->second;
+        if (m_EditMode == EditMode::AddNew) return Value{};
+    }
+    requireCurrent("Lesen");
+    return m_Row[index];
+}
+
+bool CRs::setColumn(const std::string& column, Value value) {
+    try {
+        requireOpen("Schreiben");
+        const ColumnInfo& info = columnInfo(column);
+        if (m_EditMode == EditMode::None) {
+            throw DatabaseError(kMisuse, "Schreiben ohne Neu oder Bearbeiten.", context("Schreiben"));
+        }
+        if (info.isText && info.size > 0) {
+            if (auto* text = std::get_if<std::string>(&value)) *text = cutToCharacters(*text, info.size);
+        }
+        m_Pending[m_ColumnIndex.at(lower(info.name))] = std::move(value);
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+namespace {
+
+template <typename Number>
+bool readNumber(const Value& value, Number& out, const std::string& column) {
+    if (std::holds_alternative<std::monostate>(value)) return true;
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+        out = static_cast<Number>(*whole);
+        return true;
+    }
+    if (const auto* real = std::get_if<double>(&value)) {
+        out = std::is_floating_point_v<Number> ? static_cast<Number>(*real) : static_cast<Number>(std::llround(*real));
+        return true;
+    }
+    throw DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + column);
+}
+
+}  // namespace
+
+bool CRs::GetFieldLong(const std::string& column, std::int32_t& value) {
+    try {
+        return readNumber(*readColumn(column), value, column);
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+bool CRs::GetFieldShort(const std::string& column, std::int16_t& value) {
+    try {
+        return readNumber(*readColumn(column), value, column);
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+bool CRs::GetFieldDouble(const std::string& column, double& value) {
+    try {
+        return readNumber(*readColumn(column), value, column);
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+bool CRs::GetFieldText(const std::string& column, std::string& value) {
+    try {
+        const Value stored = *readColumn(column);
+        if (const auto* text = std::get_if<std::string>(&stored)) value = *text;
+        else value.clear();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+bool CRs::SetFieldLong(const std::string& column, std::int32_t value) { return setColumn(column, Value(std::int64_t{value})); }
+
+bool CRs::SetFieldShort(const std::string& column, std::int16_t value) { return setColumn(column, Value(std::int64_t{value})); }
+
+bool CRs::SetFieldDouble(const std::string& column, double value) { return setColumn(column, Value(value)); }
+
+bool CRs::SetFieldText(const std::string& column, const std::string& value) { return setColumn(column, Value(value)); }
+
+int CRs::OpenTableDef(const std::string& table, bool showError, bool create) {
+    m_pTableDef.reset();
+    try {
+        m_pTableDef = std::make_unique<platform::dao::TableDefinition>(
+            platform::dao::TableDefinition::open(database(), table));
+        return -1;
+    } catch (const DatabaseError& error) {
+        report(error, showError);
+    }
+    if (!create) return 0;
+    try {
+        m_pTableDef = std::make_unique<platform::dao::TableDefinition>(
+            platform::dao::TableDefinition::create(database(), table));
+        return 1;
+    } catch (const DatabaseError& error) {
+        report(error, true);
+        return 0;
+    }
+}
+
+bool CRs::CloseTableDef(int openResult) {
+    std::unique_ptr<platform::dao::TableDefinition> definition = std::move(m_pTableDef);
+    if (!definition) return true;
+    try {
+        if (openResult == 1) definition->append();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+void CRs::ResetFieldInfo(FieldInfo& info) {
+    info.type = 0;
+    info.size = 0;
+    info.attributes = 0;
+    info.ordinalPosition = 0;
+    info.required = false;
+    info.allowZeroLength = true;
+    info.collatingOrder = 0;
+}
+
+bool CRs::EnsureField(const FieldInfo& info) {
+    try {
+        if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Feld " + info.name);
+        if (m_pTableDef->hasColumn(info.name)) return true;
+        m_pTableDef->addColumn(columnFromDao(info.name, info.type, info.size, info.attributes, info.allowZeroLength));
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}
+
+bool CRs::CheckFields(const FieldDesc* list) {
+    bool result = true;
+    for (const FieldDesc* entry = list; entry && entry->kind != -1; ++entry) {
+        try {
+            if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Feldprüfung");
+            const FieldDesc& desc = *entry;
+            if (m_pTableDef->hasColumn(std::string_view(desc.name, strnlen(desc.name, sizeof desc.name)))) continue;
+            if (desc.kind != 0) continue;
+            ResetFieldInfo(m_FieldInfo);
+            m_FieldInfo.name.assign(desc.name, strnlen(desc.name, sizeof desc.name));
+            m_FieldInfo.type = desc.type;
+            m_FieldInfo.size = desc.size;
+            m_FieldInfo.attributes = desc.attributes;
+            m_FieldInfo.allowZeroLength = desc.allowZeroLength != 0;
+            m_pTableDef->addColumn(columnFromDao(desc));
+        } catch (const DatabaseError& error) {
+            report(error, true);
+            result = false;
+        }
+    }
+    return result;
+}
+
+void CRs::ResetIndexInfo(IndexInfo& info) {
+    info.fields.clear();
+    info.primary = false;
+    info.unique = false;
+    info.clustered = false;
+    info.ignoreNulls = false;
+    info.required = true;
+    info.foreign = false;
+    info.distinctCount = 0;
+}
+
+bool CRs::GetIndexInfo(const std::string& name, IndexInfo& info, bool showError) {
+    try {
+        if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Index " + name);
+        if (!m_pTableDef->hasIndex(name)) {
+            throw DatabaseError(kNotFound, "Der Index " + name + " ist nicht vorhanden.", "Tabelle " + m_pTableDef->name());
+        }
+        info.name = name;
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+bool CRs::CreateIndex(const IndexInfo& info) {
+    try {
+        if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Index " + info.name);
+        platform::dao::IndexDefinition index;
+        index.name = info.name;
+        index.primary = info.primary;
+        index.unique = info.unique;
+        for (const IndexInfo::Field& field : info.fields) index.fields.push_back({field.name, field.descending});
+        m_pTableDef->createIndex(index);
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, true);
+    }
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dao/Statement.h"
+#include "platform/dao/TableDefinition.h"
+#include "platform/dao/Value.h"
+#include "shared/db/FieldDesc.h"
+
+class CDb;
+
+namespace platform::dao {
+class Database;
+class DatabaseError;
+}
+
+// A column to create, as the table checks describe it.
+struct FieldInfo {
+    std::string name;
+    int type = 0;
+    long size = 0;
+    long attributes = 0;
+    long ordinalPosition = 0;
+    bool required = false;
+    bool allowZeroLength = true;
+    long collatingOrder = 0;
+};
+
+struct IndexInfo {
+    struct Field {
+        std::string name;
+        bool descending = false;
+    };
+    std::string name;
+    std::vector<Field> fields;
+    bool primary = false;
+    bool unique = false;
+    bool clustered = false;
+    bool ignoreNulls = false;
+    bool required = true;
+    bool foreign = false;
+    long distinctCount = 0;
+};
+
+// One equality condition of a search: column = value (texts compare without regard to case).
+using FindCriteria = std::vector<std::pair<std::string, platform::dao::Value>>;
+
+// The record set every table's record set derives from: the rows of "SELECT * FROM <table>
+// [WHERE ...] [ORDER BY ...]" as a keyset that sees later changes of its rows, with a current
+// row, BOF and EOF; rows added through the set join it at its end. No database failure leaves
+// it: each operation returns its failure value and shows the error box when asked to (the
+// typed accessors and the table-definition steps always do). Also runs the start-up check of a
+// table: create it when missing, add missing columns and indexes.
+class CRs {
+public:
+    CRs();
+    explicit CRs(CDb& db);
+    virtual ~CRs();
+    CRs(const CRs&) = delete;
+    CRs& operator=(const CRs&) = delete;
+
+    void SetDatabase(CDb& db);
+
+    bool OpenTable(const std::string& table, bool showError);
+    // sql: "SELECT * FROM <table>", then optionally " WHERE <condition>" and " ORDER BY <columns>";
+    // values for '?' in the condition go in params.
+    bool DoOpen(const std::string& sql, bool showError, const std::vector<platform::dao::Value>& params = {});
+    bool DoClose(bool showError);
+    bool DoRequery(bool showError);
+    // "Suchname,Ort": the rows come in that order from now on. Always TRUE.
+    bool SetSort(const std::string& sort);
+
+    bool DoMoveFirst(bool showError);
+    // At the end the set wraps to its first row and the result is FALSE.
+    bool DoMoveNext(bool showError);
+    // Deletes the current row, then moves to the first.
+    bool DoDelete(bool showError);
+    // The number of rows, the last one current afterwards; -1 on an empty set or a failure.
+    long CountRecords(bool showError);
+    bool DoFindFirst(const FindCriteria& criteria, bool showError);
+    bool FindById(long id, bool showError);
+
+    // A new row starts empty; the row current before it is current again after DoUpdate.
+    bool DoAddNew(bool showError);
+    bool DoEdit(bool showError);
+    bool DoUpdate(bool showError);
+
+    // Getters leave the value untouched on a Null column (it keeps its reset default); a Null
+    // text reads "". A text longer than its column is cut to the column's size.
+    bool GetFieldLong(const std::string& column, std::int32_t& value);
+    bool SetFieldLong(const std::string& column, std::int32_t value);
+    bool GetFieldShort(const std::string& column, std::int16_t& value);
+    bool SetFieldShort(const std::string& column, std::int16_t value);
+    bool GetFieldDouble(const std::string& column, double& value);
+    bool SetFieldDouble(const std::string& column, double value);
+    bool GetFieldText(const std::string& column, std::string& value);
+    bool SetFieldText(const std::string& column, const std::string& value);
+
+    // -1: the table exists; 1: it will be created by CloseTableDef; 0: failed.
+    int OpenTableDef(const std::string& table, bool showError, bool create);
+    bool CloseTableDef(int openResult);
+    static void ResetFieldInfo(FieldInfo& info);
+    bool EnsureField(const FieldInfo& info);
+    // Creates the listed columns the table lacks, in list order, up to the entry of kind -1.
+    bool CheckFields(const FieldDesc* list);
+    static void ResetIndexInfo(IndexInfo& info);
+    bool GetIndexInfo(const std::string& name, IndexInfo& info, bool showError);
+    bool CreateIndex(const IndexInfo& info);
+
+    bool IsOpen() const { return m_bOpen; }
+    bool IsBOF() const { return m_nPosition < 0 || m_Keys.empty(); }
+    bool IsEOF() const { return m_nPosition >= static_cast<long>(m_Keys.size()); }
+    const std::string& GetTableName() const { return m_strTable; }
+
+protected:
+    FieldInfo m_FieldInfo;
+
+private:
+    enum class EditMode { None, AddNew, Edit };
+    struct ColumnInfo {
+        std::string name;
+        bool isText = false;
+        int size = 0;  // characters; 0: no limit
+    };
+
+    platform::dao::Database& database();
+    void loadKeys();
+    void loadColumns();
+    void fetchCurrent();
+    void requireCurrent(const char* operation);
+    void requireOpen(const char* operation) const;
+    const ColumnInfo& columnInfo(const std::string& column) const;
+    std::optional<platform::dao::Value> readColumn(const std::string& column);
+    bool setColumn(const std::string& column, platform::dao::Value value);
+    std::string context(const char* operation) const;
+    bool report(const platform::dao::DatabaseError& error, bool showError);
+
+    CDb* m_pDb = nullptr;
+    std::unique_ptr<platform::dao::TableDefinition> m_pTableDef;
+
+    bool m_bOpen = false;
+    std::string m_strTable;
+    std::string m_strWhere;
+    std::vector<platform::dao::Value> m_Params;
+    std::string m_strSort;
+    std::vector<std::int64_t> m_Keys;
+    long m_nPosition = -1;
+    std::vector<ColumnInfo> m_Columns;
+    std::map<std::string, std::size_t> m_ColumnIndex;  // lower-case name -> column
+    std::vector<platform::dao::Value> m_Row;
+    bool m_bHaveRow = false;
+
+    EditMode m_EditMode = EditMode::None;
+    std::map<std::size_t, platform::dao::Value> m_Pending;
+    long m_nPositionBeforeAdd = -1;
+};

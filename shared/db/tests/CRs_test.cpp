@@ -1,0 +1,318 @@
+#include "shared/db/CRs.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/tests/TempFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/db/CDb.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using platform::ui::ScriptedMessages;
+
+namespace {
+
+struct Person {
+    const char* suchname;
+    const char* ort;
+};
+
+// The start-up check of a small employee-like table, as each table's record set runs it.
+bool checkTable(CRs& rs, bool withIndex = true) {
+    const int opened = rs.OpenTableDef("Adressen", false, true);
+    if (opened == 0) return false;
+    FieldInfo field;
+    const struct { const char* name; int type; long size; long attributes; } columns[] = {
+        {"Id", dbLong, 0, dbFixedField | dbAutoIncrField},
+        {"Suchname", dbText, 20, dbVariableField},
+        {"Ort", dbText, 10, dbVariableField},
+        {"Gehalt", dbDouble, 0, dbFixedField},
+        {"Kinder", dbInteger, 0, dbFixedField},
+    };
+    for (const auto& c : columns) {
+        CRs::ResetFieldInfo(field);
+        field.name = c.name;
+        field.type = c.type;
+        field.size = c.size;
+        field.attributes = c.attributes;
+        if (!rs.EnsureField(field)) return false;
+    }
+    IndexInfo index;
+    if (withIndex && !rs.GetIndexInfo("Primary", index, false)) {
+        CRs::ResetIndexInfo(index);
+        index.name = "Primary";
+        index.fields = {{"Id", false}};
+        index.primary = true;
+        index.unique = true;
+        if (!rs.CreateIndex(index)) return false;
+    }
+    return rs.CloseTableDef(opened);
+}
+
+class CRsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
+        CRs check(db);
+        ASSERT_TRUE(checkTable(check));
+    }
+
+    void add(std::initializer_list<Person> people) {
+        CRs rs(db);
+        ASSERT_TRUE(rs.OpenTable("Adressen", true));
+        for (const Person& p : people) {
+            ASSERT_TRUE(rs.DoAddNew(true));
+            rs.SetFieldText("Suchname", p.suchname);
+            rs.SetFieldText("Ort", p.ort);
+            ASSERT_TRUE(rs.DoUpdate(true));
+        }
+    }
+
+    static std::string name(CRs& rs) {
+        std::string text;
+        rs.GetFieldText("Suchname", text);
+        return text;
+    }
+
+    // Suchname of every row from the first, following DoMoveNext until it wraps.
+    static std::vector<std::string> walk(CRs& rs) {
+        std::vector<std::string> names;
+        if (!rs.DoMoveFirst(true)) return names;
+        do names.push_back(name(rs));
+        while (rs.DoMoveNext(true));
+        return names;
+    }
+
+    TempFolder folder;
+    ScriptedMessages messages;
+    CDb db;
+};
+
+}  // namespace
+
+TEST_F(CRsTest, MovingCountingAndFindingFollowTheRecordSetRules) {
+    struct Case {
+        const char* name;
+        std::vector<Person> rows;
+        std::function<void(CRs&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"empty set: no first row, count -1", {}, [](CRs& rs) {
+             EXPECT_FALSE(rs.DoMoveFirst(true));
+             EXPECT_TRUE(rs.IsBOF());
+             EXPECT_TRUE(rs.IsEOF());
+             EXPECT_EQ(rs.CountRecords(false), -1);
+         }},
+        {"next on the last row wraps to the first", {{"Anna", "Linz"}, {"Bert", "Wels"}}, [](CRs& rs) {
+             ASSERT_TRUE(rs.DoMoveFirst(true));
+             EXPECT_TRUE(rs.DoMoveNext(true));
+             EXPECT_FALSE(rs.DoMoveNext(true));
+             EXPECT_EQ(name(rs), "Anna");
+         }},
+        {"delete the only row", {{"Anna", "Linz"}}, [](CRs& rs) {
+             ASSERT_TRUE(rs.DoMoveFirst(true));
+             EXPECT_TRUE(rs.DoDelete(true));
+             EXPECT_FALSE(rs.DoMoveFirst(true));
+             EXPECT_TRUE(rs.IsEOF());
+         }},
+        {"count 3 leaves the third current", {{"Anna", "Linz"}, {"Bert", "Wels"}, {"Cleo", "Graz"}}, [](CRs& rs) {
+             EXPECT_EQ(rs.CountRecords(true), 3);
+             EXPECT_EQ(name(rs), "Cleo");
+         }},
+        {"find by id: miss without a box, hit makes the row current", {{"Anna", "Linz"}, {"Bert", "Wels"}}, [](CRs& rs) {
+             EXPECT_FALSE(rs.FindById(999, true));
+             ASSERT_TRUE(rs.FindById(2, true));
+             EXPECT_EQ(name(rs), "Bert");
+         }},
+        {"find compares texts without regard to case", {{"Anna", "Linz"}, {"Bert", "Wels"}}, [](CRs& rs) {
+             ASSERT_TRUE(rs.DoFindFirst({{"Ort", std::string("WELS")}}, true));
+             EXPECT_EQ(name(rs), "Bert");
+         }},
+        {"delete moves to the first row", {{"Anna", "Linz"}, {"Bert", "Wels"}, {"Cleo", "Graz"}}, [](CRs& rs) {
+             ASSERT_TRUE(rs.FindById(2, true));
+             EXPECT_TRUE(rs.DoDelete(true));
+             EXPECT_EQ(name(rs), "Anna");
+             EXPECT_EQ(rs.CountRecords(true), 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.GetDatabase().execute("DROP TABLE Adressen");  // ids start again at 1
+        CRs check(db);
+        ASSERT_TRUE(checkTable(check));
+        for (const Person& p : c.rows) add({p});
+        CRs rs(db);
+        ASSERT_TRUE(rs.OpenTable("Adressen", true));
+        c.check(rs);
+        EXPECT_TRUE(messages.texts().empty());
+        messages.clear();
+    }
+}
+
+TEST_F(CRsTest, SortVisitsRowsBySuchnameThenOrtInGermanOrder) {
+    add({{"Zott", "Wien"}, {"müller", "Wels"}, {"Müller", "Graz"}, {"Adler", "Linz"}, {"Öhler", "Steyr"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    EXPECT_TRUE(rs.SetSort("Suchname,Ort"));
+    const std::vector<std::string> expected = {"Adler", "Müller", "müller", "Öhler", "Zott"};
+    EXPECT_EQ(walk(rs), expected);
+    ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("müller")}}, true));
+    std::string ort;
+    rs.GetFieldText("Ort", ort);
+    EXPECT_EQ(ort, "Graz");  // equal names come by Ort
+
+    CRs sorted(db);
+    ASSERT_TRUE(sorted.DoOpen("SELECT * FROM Adressen ORDER BY Ort DESC", true));
+    EXPECT_EQ(walk(sorted).front(), "Zott");
+}
+
+TEST_F(CRsTest, AddedRowsJoinTheSetAndTheCurrentRowStays) {
+    add({{"Anna", "Linz"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    ASSERT_TRUE(rs.DoMoveFirst(true));
+    ASSERT_TRUE(rs.DoAddNew(true));
+    std::string text = "unchanged";
+    EXPECT_TRUE(rs.GetFieldText("Suchname", text));
+    EXPECT_EQ(text, "");  // a new row starts empty, not from the row read last
+    rs.SetFieldText("Suchname", "Bert");
+    rs.SetFieldDouble("Gehalt", 2345.67);
+    ASSERT_TRUE(rs.DoUpdate(true));
+    EXPECT_EQ(name(rs), "Anna");
+    ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+    double gehalt = 0;
+    EXPECT_TRUE(rs.GetFieldDouble("Gehalt", gehalt));
+    EXPECT_DOUBLE_EQ(gehalt, 2345.67);
+    EXPECT_EQ(walk(rs), (std::vector<std::string>{"Anna", "Bert"}));
+
+    ASSERT_TRUE(rs.DoEdit(true));
+    rs.SetFieldText("Ort", "Innsbruck-Land");  // 14 characters into a column of 10
+    ASSERT_TRUE(rs.DoUpdate(true));
+    std::string ort;
+    rs.GetFieldText("Ort", ort);
+    EXPECT_EQ(ort, "Innsbruck-");
+}
+
+TEST_F(CRsTest, NullColumnsReadAsEmptyTextAndLeaveNumbersAlone) {
+    add({{"Anna", "Linz"}});
+    db.GetDatabase().execute("UPDATE Adressen SET Ort = NULL, Gehalt = NULL, Kinder = NULL");
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    ASSERT_TRUE(rs.DoMoveFirst(true));
+    std::string ort = "vorher";
+    double gehalt = -1;
+    std::int16_t kinder = 7;
+    EXPECT_TRUE(rs.GetFieldText("Ort", ort));
+    EXPECT_TRUE(rs.GetFieldDouble("Gehalt", gehalt));
+    EXPECT_TRUE(rs.GetFieldShort("Kinder", kinder));
+    EXPECT_EQ(ort, "");
+    EXPECT_EQ(gehalt, -1);
+    EXPECT_EQ(kinder, 7);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CRsTest, AccessorFailuresAlwaysShowTheBox) {
+    add({{"Anna", "Linz"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    ASSERT_TRUE(rs.DoMoveFirst(true));
+    std::int32_t value = 0;
+    EXPECT_FALSE(rs.GetFieldLong("Fehlt", value));
+    EXPECT_FALSE(rs.SetFieldLong("Kinder", 1));  // not in add or edit mode
+    std::int32_t text = 0;
+    EXPECT_FALSE(rs.GetFieldLong("Suchname", text));
+    EXPECT_EQ(messages.texts().size(), 3u);
+    // A quote or a percent sign in a value is only data.
+    ASSERT_TRUE(rs.DoEdit(true));
+    ASSERT_TRUE(rs.SetFieldText("Suchname", "O'Neil 100%"));
+    ASSERT_TRUE(rs.DoUpdate(true));
+    ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("O'Neil 100%")}}, true));
+}
+
+TEST_F(CRsTest, OpeningRefusesQueriesItCannotKeepApart) {
+    CRs rs(db);
+    for (const char* sql : {"DELETE FROM Adressen", "SELECT * FROM Adressen; DROP TABLE Adressen",
+                            "SELECT * FROM Adressen ORDER BY Suchname; DROP TABLE Adressen", "SELECT * FROM Fehlt"}) {
+        EXPECT_FALSE(rs.DoOpen(sql, false)) << sql;
+    }
+    EXPECT_TRUE(db.GetDatabase().hasTable("Adressen"));
+    EXPECT_FALSE(rs.DoMoveFirst(true));
+    EXPECT_TRUE(rs.DoClose(true));
+    EXPECT_TRUE(messages.texts().empty());
+
+    add({{"Anna", "Linz"}, {"Bert", "Wels"}});
+    ASSERT_TRUE(rs.DoOpen("SELECT * FROM Adressen WHERE Ort = ?", true, {std::string("Wels")}));
+    EXPECT_EQ(walk(rs), std::vector<std::string>{"Bert"});
+}
+
+TEST_F(CRsTest, OpenTableDefCreatesTheTableOnlyAtClose) {
+    CRs rs(db);
+    EXPECT_EQ(rs.OpenTableDef("Neu", false, false), 0);
+    const int opened = rs.OpenTableDef("Neu", false, true);
+    EXPECT_EQ(opened, 1);
+    FieldInfo field;
+    CRs::ResetFieldInfo(field);
+    field.name = "Id";
+    field.type = dbLong;
+    field.attributes = dbAutoIncrField;
+    EXPECT_TRUE(rs.EnsureField(field));
+    EXPECT_FALSE(db.GetDatabase().hasTable("Neu"));
+    EXPECT_TRUE(rs.CloseTableDef(opened));
+    EXPECT_TRUE(db.GetDatabase().hasTable("Neu"));
+    EXPECT_EQ(rs.OpenTableDef("Neu", false, true), -1);
+    EXPECT_TRUE(rs.CloseTableDef(-1));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CRsTest, CheckFieldsAddsMissingColumnsInListOrderAndKeepsRows) {
+    add({{"Anna", "Linz"}});
+    FieldDesc list[] = {
+        {0, "Suchname", dbText, 20, dbVariableField, 1},
+        {0, "Plz", dbText, 6, dbVariableField, 1},
+        {0, "Notiz", dbMemo, 0, dbVariableField, 1},
+        {-1, "", 0, 0, 0, 0},
+    };
+    CRs rs(db);
+    const int opened = rs.OpenTableDef("Adressen", false, true);
+    ASSERT_EQ(opened, -1);
+    EXPECT_TRUE(rs.CheckFields(list));
+    EXPECT_TRUE(rs.CloseTableDef(opened));
+    const std::vector<std::string> columns = db.GetDatabase().columnNames("Adressen");
+    EXPECT_EQ(columns, (std::vector<std::string>{"Id", "Suchname", "Ort", "Gehalt", "Kinder", "Plz", "Notiz"}));
+
+    // A second check finds everything and creates nothing.
+    ASSERT_EQ(rs.OpenTableDef("Adressen", false, true), -1);
+    EXPECT_TRUE(rs.CheckFields(list));
+    EXPECT_TRUE(rs.CloseTableDef(-1));
+    EXPECT_EQ(db.GetDatabase().columnNames("Adressen").size(), 7u);
+
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    ASSERT_TRUE(rs.DoMoveFirst(true));
+    EXPECT_EQ(name(rs), "Anna");
+    std::string plz = "x";
+    EXPECT_TRUE(rs.GetFieldText("Plz", plz));
+    EXPECT_EQ(plz, "");
+}
+
+TEST_F(CRsTest, AMissingIndexIsCreatedByTheCheck) {
+    CRs rs(db);
+    db.GetDatabase().execute("DROP TABLE Adressen");
+    ASSERT_TRUE(checkTable(rs, false));
+    EXPECT_FALSE(db.GetDatabase().hasIndex("Adressen", "Primary"));
+    ASSERT_TRUE(checkTable(rs, true));
+    EXPECT_TRUE(db.GetDatabase().hasIndex("Adressen", "Primary"));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CRsTest, DeletedIdsAreNotReused) {
+    add({{"Anna", "Linz"}, {"Bert", "Wels"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    ASSERT_TRUE(rs.FindById(2, true));
+    ASSERT_TRUE(rs.DoDelete(true));
+    add({{"Cleo", "Graz"}});
+    ASSERT_TRUE(rs.DoRequery(true));
+    ASSERT_TRUE(rs.FindById(3, true));
+    EXPECT_EQ(name(rs), "Cleo");
+}
