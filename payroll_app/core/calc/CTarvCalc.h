@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "payroll_app/core/calc/CalcEnvironment.h"
+#include "shared/VXDateTime.h"
+
+// The gross-to-net calculator of one employee and one billing period (a month or part of one).
+// Every input, legal constant, intermediate value and result is a public field declared from
+// CTarvCalcFields.def; the payroll screens, reports and the storing code read and write them
+// directly. Drive it as: construct or Reset, SetAbrechnungsjahr/-monat, fill the inputs, compute.
+// Copies are independent values. Settings and user SV symbols come from a CalcEnvironment: the
+// one given at construction, else the process-wide default, else none.
+class CTarvCalc {
+public:
+    static constexpr int kLohnartGruppen = 4;  // pay-line groups 1 to 4
+    static constexpr int kZeilen = 10;         // lines of a pay-line group or deduction list
+
+    CTarvCalc();
+    explicit CTarvCalc(const CalcEnvironment* environment);
+    CTarvCalc(const CTarvCalc&) = default;
+    CTarvCalc& operator=(const CTarvCalc&) = default;
+    virtual ~CTarvCalc();
+
+    // The environment of calculators that were not given one; the program sets it at start-up.
+    static void SetDefaultEnvironment(const CalcEnvironment* environment);
+
+    // --- Lifecycle ---
+    void Reset();
+    void ClearSonderdaten();
+    void ClearAufrollung();
+    void SetAufrollung(int flag);
+    // Stores each part that is greater than 0; a part of 0 or less keeps the stored value.
+    void SetZeitraum(int year, int month, int fromDay, int toDay);
+    // Back to the stored period and its days; the legal constants are not reloaded.
+    void RestoreZeitraum();
+
+    // --- Period (each reloads what depends on it) ---
+    void SetAbrechnungsjahr(int year);
+    void SetAbrechnungsmonat(int month);
+    void SetAbrechnungsvontag(int day);
+    void SetAbrechnungsbistag(int day);
+
+    void CalcParamZeitraum();
+    // The rule period of a year and month as CalcParamZeitraum gives it without a recalculation.
+    int GetParamZeitraum(int year, int month) const;
+    // Code 0 derives the rule period from Jahr/Monat; any other code is taken as it is.
+    void LoadParameter(int code);
+    double GetDZProzent(int state) const;
+
+    int CalcTage(int year, int month, int fromDay, int toDay) const;
+    void CalcSVLStTage();
+    void CalcMVTage();
+    double CalcLStFreibetrag() const;
+
+    // --- Plain setters ---
+    void SetBezug(double value) { Bezug = value; }
+    void SetLStSVpflichtigGesamt(double value) { LStSvpflichtigGesamt = value; }
+    void SetLSt68SVpflichtigGesamt(double value) { LSt68SvpflichtigGesamt = value; }
+    void SetSachbezugGesamt(double value) { SachbezugGesamt = value; }
+    void SetLStpflichtigSVfreiGesamt(double value) { LStpflichtigSvfreiGesamt = value; }
+    void SetSchmutzzulage(double value) { Schmutzzulage = value; }
+    void SetFiktiveFahrtkosten(double value) { FiktiveFahrtkosten = value; }
+    void SetTrinkgeldpauschale(double value) { Trinkgeldpauschale = value; }
+    void SetSachbezugJahr(double value) { SachbezugJahr = value; }
+    void SetStunden(double value) { Stunden = value; }
+    void SetStundenlohn(double value) { Stundenlohn = value; }
+    void SetAufwandGesamt(double value) { Aufwandentschaedigung = value; }
+
+    // --- Setters that keep an invariant ---
+    void SetNachtarbeit(int flag);
+    int IsNachtarbeit() const;
+    void SetBonus(int type);
+    // Group 1 LStSvpflichtig, 2 LSt68Svpflichtig, 3 Sachbezug, 4 LStpflichtigSvfrei; index 0-9.
+    // Every group whose lines sum to more than 0 then takes that sum as its total. Returns 1 when
+    // group 4 was recomputed.
+    int SetLohnart(int group, int index, double amount);
+    void SetSonstAbzug(int index, double amount);
+    void SetAufwandLStfrei(int index, double amount);
+    void SetAufwandLStpflichtig(int index, double amount);
+
+    // --- Getters and tests (an index or group out of range reads 0) ---
+    // Index 10 is the group's total.
+    double GetLohnart(int group, int index) const;
+    double GetSonstAbzug(int index) const;
+    double GetAufwandLStfrei(int index) const;
+    double GetAufwandLStpflichtig(int index) const;
+    double GetAufwandLStfreiGesamt() const;
+    double GetAufwandLStpflichtigGesamt() const;
+    int HasLohnarten(int group) const;
+    int HasSonstAbzuege() const;
+    int HasAufwandLStfrei() const;
+    int HasAufwandLStpflichtig() const;
+    double GetSVGesamt() const;
+    double GetLStSZ() const;
+    double GetLStSZBemessung() const;
+    double GetUrlaubsgeld() const;
+    double GetAufrollungDifferenz() const;
+
+    // --- Clearing ---
+    void ClearLohnarten(int group);  // lines only; the total stays
+    void ClearAllLohnarten();
+    void ClearSonstAbzuege();
+
+    // --- Fields ---
+#define TARV_CALC_FIELD(type, name, policy) type name{};
+#define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};
+#include "payroll_app/core/calc/CTarvCalcFields.def"
+#undef TARV_CALC_FIELD
+#undef TARV_CALC_ARRAY
+
+private:
+    CalcSettings Settings() const;
+    static int ParamZeitraumOf(int year, int month, int aufrollung, int abrJahr, int abrMonat, int adrId);
+
+    const CalcEnvironment* environment_ = nullptr;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The user options the calculator reads (the program copies them from its settings object).
+struct CalcSettings {
+    int SvSymbol = 0;     // default SV symbol code
+    int Lohnstufen = 0;   // wage-step option of the old schilling tables
+    int Ueberteiler = 0;  // overtime divisor
+    int Mehrteiler = 0;   // additional-hours divisor
+    int Bundesland = 0;   // federal state of the DZ table; 0 = DZ rate entered by hand
+    std::string DZ;       // the hand-entered DZ rate in percent as text ("0.53" or "0,53")
+};
+
+// A client's own SV symbol (code 1000 + Id): the values the rate lookups read.
+struct UserSvSymbol {
+    std::string Text;
+    double DNSV = 0;    // employee percentage on current pay
+    double DNSVSZ = 0;  // employee percentage on special payments
+    double DGSV = 0;    // employer percentage on current pay
+    double DGSVSZ = 0;  // employer percentage on special payments
+    int KU = 0;
+    int WF = 0;
+    int LKU = 0;
+    int SW = 0;
+    int AV = 0;
+    int UV = 0;
+};
+
+// What the calculator needs from the program around it. The program implements it over its
+// settings and the client's SV-symbol table; a calculator without one works with default
+// CalcSettings and no user symbols.
+class CalcEnvironment {
+public:
+    virtual ~CalcEnvironment() = default;
+    virtual CalcSettings Settings() const = 0;
+    // The user symbol with this Id (code - 1000), or nothing.
+    virtual std::optional<UserSvSymbol> FindUserSvSymbol(int id) const = 0;
+};
