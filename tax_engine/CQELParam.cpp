@@ -1,0 +1,3 @@
+#include "tax_engine/CQELParam.h"
+
+CQELParam::~CQELParam() = default;

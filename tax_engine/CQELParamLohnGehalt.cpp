@@ -1,0 +1,3 @@
+#include "tax_engine/CQELParamLohnGehalt.h"
+
+CQELParamLohnGehalt::~CQELParamLohnGehalt() = default;
