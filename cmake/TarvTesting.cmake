@@ -2,6 +2,20 @@
 # GUI tests get a main() that holds one QApplication for the whole run.
 # One CTest entry per component. Every test runs with its profile and home redirected into the
 # build tree so that no test can touch the user's real settings; GUI tests run offscreen.
+# A German locale of our own, built into the build tree because a fresh machine has none
+# installed: tests that check numbers are read alike in every locale switch to "de_AT.UTF-8".
+set(TARV_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales)
+if(TARV_BUILD_TESTS)
+  find_program(TARV_LOCALEDEF localedef REQUIRED)
+  add_custom_command(
+    OUTPUT ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARV_TEST_LOCALE_DIR}
+    COMMAND ${TARV_LOCALEDEF} -i de_AT -f UTF-8 ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8 || test -f ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
+    COMMENT "Building the de_AT.UTF-8 locale for the tests")
+  add_custom_target(tarv_test_locales DEPENDS ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC)
+  add_library(tarv_test_support STATIC ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
+endif()
+
 function(tarv_add_test name)
   if(NOT TARV_BUILD_TESTS)
     return()
@@ -13,6 +27,8 @@ function(tarv_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   endif()
+  target_link_libraries(${name} PRIVATE tarv_test_support)
+  add_dependencies(${name} tarv_test_locales)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
@@ -23,7 +39,8 @@ function(tarv_add_test name)
     "XDG_RUNTIME_DIR=${home}/runtime"
     "QT_QPA_PLATFORM=offscreen"
     "TARV_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-    "TARV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    "TARV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "LOCPATH=${TARV_TEST_LOCALE_DIR}")
   if(TARV_SANITIZE)
     list(APPEND env
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"

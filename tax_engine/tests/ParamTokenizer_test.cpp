@@ -8,10 +8,6 @@
 #include "tax_engine/CQELParamFinanzaemter.h"
 #include "tax_engine/tests/ErrorText.h"
 
-// glibc keeps the search list it builds from LOCPATH for the life of the process; LeakSanitizer
-// would report it after the locale test.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
-
 namespace {
 
 const char kFile[] = "QELFiamt.dat";

@@ -1,0 +1,414 @@
+#include "export_lib/CSatzKonverter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "export_lib/NumberText.h"
+#include "export_lib/QuembraMessages.h"
+#include "export_lib/TextLines.h"
+#include "export_lib/Windows1252Case.h"
+#include "platform/text/CodePage.h"
+
+namespace quembra {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+std::vector<std::string_view> splitItems(std::string_view list) {
+    std::vector<std::string_view> items;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = list.find('|', start);
+        const std::string_view item = list.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!item.empty()) items.push_back(item);
+        if (end == std::string_view::npos) return items;
+        start = end + 1;
+    }
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Files that do not exist yet are compared by where they would be created.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+// Truncation toward zero of a scaled value, refused when it does not fit 64 bits.
+std::optional<std::int64_t> truncated(double scaled) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!std::isfinite(scaled) || scaled >= limit || scaled <= -limit) return std::nullopt;
+    return static_cast<std::int64_t>(scaled);
+}
+
+}  // namespace
+
+CSatzKonverter::CSatzKonverter(ConverterMessageBox& messages, ErrorLogViewer& logViewer)
+    : Messages(messages), LogViewer(logViewer) {}
+
+int CSatzKonverter::ConvertFromDialog(const fs::path& inputPath, const fs::path& outputPath) {
+    SetInputPath(inputPath);
+    SetOutputPath(outputPath);
+    return Convert(-1, 0, 1);
+}
+
+int CSatzKonverter::Convert(int limit, int append, int messageMode) {
+    if (append == 0) {
+        RecordsRead = 0;
+        RecordsWritten = 0;
+    }
+    // Cleared here so that a clean second conversion does not report the first one's errors.
+    ErrorsLogged = false;
+    if (!OpenFiles(append)) return 0;
+
+    std::string line;
+    while (RecordsRead < kMaxCount && readLine(InputFile, line)) {
+        ++RecordsRead;
+        if (ConvertRecord(line)) ++RecordsWritten;
+        if (limit > 0 && limit == RecordsRead) break;
+    }
+    CloseFiles();
+
+    const std::string read = std::to_string(RecordsRead);
+    const std::string written = std::to_string(RecordsWritten);
+    if (ErrorsLogged) {
+        const int answer = Ask(formatMessage(MsgFehlerhafteDatensaetze, read, written),
+                               ConverterMessageBox::YesNo | ConverterMessageBox::IconInformation);
+        if (answer != ConverterMessageBox::AnswerYes) return 1;
+        LogViewer.showErrorLog(LogPath);
+        return 0;
+    }
+    if (messageMode <= 0) return 1;
+    if (messageMode == 2) {
+        return Ask(formatMessage(MsgGelesenGeschrieben, read, written),
+                   ConverterMessageBox::Ok | ConverterMessageBox::IconInformation);
+    }
+    return Ask(formatMessage(MsgGeschriebeneAnzeigen, read, written),
+               ConverterMessageBox::YesNo | ConverterMessageBox::IconInformation);
+}
+
+int CSatzKonverter::OpenFiles(int append) {
+    CloseFiles();
+    auto refuse = [this](const fs::path& path) {
+        CloseFiles();
+        Ask(formatMessage(MsgDateiNichtGeoeffnet, path.string()),
+            ConverterMessageBox::Ok | ConverterMessageBox::IconError);
+        return 0;
+    };
+    if (!openForReading(InputFile, InputPath)) return refuse(InputPath);
+    LineCount = 0;
+    std::string line;
+    while (LineCount < kMaxCount && readLine(InputFile, line)) ++LineCount;
+    InputFile.clear();
+    InputFile.seekg(0);
+
+    LogPath = LogPathFor(OutputPath);
+    // Linux lets one file be opened twice, so the three files are told apart before anything
+    // is created or truncated.
+    if (sameFile(InputPath, OutputPath)) return refuse(OutputPath);
+    if (sameFile(InputPath, LogPath) || sameFile(OutputPath, LogPath)) return refuse(LogPath);
+
+    if (append == 0) {
+        OutputFile.open(OutputPath, std::ios::out | std::ios::binary | std::ios::trunc);
+    } else {
+        // Without ios::trunc and with ios::in the file must exist already.
+        OutputFile.open(OutputPath, std::ios::in | std::ios::out | std::ios::binary);
+        if (OutputFile.is_open()) OutputFile.seekp(0, std::ios::end);
+    }
+    if (!OutputFile.is_open()) return refuse(OutputPath);
+
+    LogFile.open(LogPath, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!LogFile.is_open()) return refuse(LogPath);
+    return 1;
+}
+
+void CSatzKonverter::CloseFiles() {
+    InputFile.close();
+    OutputFile.close();
+    LogFile.close();
+    InputFile.clear();
+    OutputFile.clear();
+    LogFile.clear();
+}
+
+fs::path CSatzKonverter::LogPathFor(const fs::path& outputPath) {
+    fs::path log = outputPath;
+    log.replace_extension("err");
+    return log;
+}
+
+int CSatzKonverter::ConvertRecord(std::string_view line) {
+    std::string record;
+    std::size_t processed = 0;
+    bool accepted = true;
+    for (const CFeldbeschreibung& d : Fields) {
+        std::optional<std::string> taken;
+        switch (d.Typ) {
+        case TypString:
+        case TypNum:
+            ++processed;
+            taken = BuildConstant(line, d);
+            break;
+        case TypSumme:
+            ++processed;
+            taken = ComputeSum(line, d);
+            break;
+        case TypKonstanteText:
+        case TypKonstanteZahl:
+            ++processed;
+            taken = std::string(d.GetKonstante());
+            break;
+        default: {
+            const std::optional<std::string_view> column = Column(line, d.FeldNr);
+            if (!column) continue;
+            ++processed;
+            taken = d.Typ == TypNumerisch && d.Op > 0 ? ComputeValue(*column, d) : std::string(*column);
+        }
+        }
+        const int fieldNo = static_cast<int>(std::min<std::size_t>(processed, kMaxCount));
+        if (!taken) {
+            LogError(fieldNo, Failure.code, Failure.value);
+            accepted = false;
+            break;
+        }
+        const bool isNumber = d.Typ != TypAlphanumerisch && d.Typ != TypKonstanteText && d.Typ != TypString;
+        const std::optional<std::string> formatted = FormatField(*taken, d.Laenge, isNumber, d.Dez, InputDecimal);
+        if (!formatted) {
+            for (const std::uint16_t code : Errors) LogError(fieldNo, code, *taken);
+            accepted = false;
+            break;
+        }
+        record += *formatted;
+    }
+    if (accepted && processed != Fields.size()) {
+        LogError(static_cast<int>(std::min<std::size_t>(processed, kMaxCount)), MsgTrennzeichen, {});
+        accepted = false;
+    } else if (accepted && !record.empty()) {
+        record += "\r\n";
+        OutputFile.write(record.data(), static_cast<std::streamsize>(record.size()));
+    }
+    return accepted ? 1 : 0;
+}
+
+std::optional<std::string> CSatzKonverter::FormatField(std::string_view value, int length, bool isNumber,
+                                                       int decimals, char decimalChar) {
+    const int width = std::min(length, MaxFeldLaenge);
+    const int places = std::min(decimals, MaxFeldLaenge);
+    std::string text(trimBlanks(value));
+
+    if (!isNumber) {
+        if (ConvertUmlauts) text = TransliterateUmlauts(text);
+        if (UpperCase) toUpperWindows1252(text);
+        const std::size_t keep = static_cast<std::size_t>(std::max(width, 0));
+        if (text.size() > keep) text.resize(keep);
+        if (VariableLength) {
+            text += OutputSeparator;
+        } else {
+            text.append(keep - text.size(), ' ');
+        }
+        return text;
+    }
+
+    if (CheckNumber(text, width, places, decimalChar) > 0) return std::nullopt;
+    const std::size_t point = text.find(decimalChar);
+    const std::size_t present = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (places > 0 && present < static_cast<std::size_t>(places)) {
+        text.append(static_cast<std::size_t>(places) - present, '0');
+    }
+    if (point != std::string::npos) text.erase(point, 1);
+    if (VariableLength) {
+        text += OutputSeparator;
+    } else if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+        // The zeros go in front of a minus sign too: -150 to eight places is 0000-150.
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    }
+    if (places > 0 && OutputDecimal != ' ') {
+        const std::size_t tail = static_cast<std::size_t>(places) + (VariableLength ? 1 : 0);
+        if (tail <= text.size()) text.insert(text.size() - tail, 1, OutputDecimal);
+    }
+    return text;
+}
+
+int CSatzKonverter::CheckNumber(std::string_view value, int length, int decimals, char decimalChar) {
+    Errors.clear();
+    const std::size_t point = value.find(decimalChar);
+    if (point != std::string_view::npos && value.find(decimalChar, point + 1) != std::string_view::npos) {
+        Errors.push_back(MsgMehrereDezimalzeichen);
+    }
+    const bool alien = std::any_of(value.begin(), value.end(), [&](char c) {
+        return c != decimalChar && c != '-' && (c < '0' || c > '9');
+    });
+    if (alien) Errors.push_back(MsgAlphanumerisch);
+    const auto after = static_cast<std::int64_t>(point == std::string_view::npos ? 0 : value.size() - point - 1);
+    if (after > decimals) Errors.push_back(MsgZuVieleNachkommastellen);
+    const auto before = static_cast<std::int64_t>(point == std::string_view::npos ? value.size() : point);
+    if (before > std::int64_t{length} - decimals) Errors.push_back(MsgZuVieleStellen);
+    return static_cast<int>(Errors.size());
+}
+
+std::optional<std::string> CSatzKonverter::ComputeValue(std::string_view value, const CFeldbeschreibung& d) {
+    std::string number(value);
+    std::replace(number.begin(), number.end(), ',', '.');
+    double x = leadingDouble(number);
+    if (x == 0.0) return std::string(value);
+    switch (d.Op) {
+    case OpPlus: x += d.BerWert; break;
+    case OpMinus: x -= d.BerWert; break;
+    case OpMal: x *= d.BerWert; break;
+    case OpDurch:
+        if (d.BerWert == 0.0) return Reject(MsgDivisionDurchNull, value);
+        x /= d.BerWert;
+        break;
+    default: break;
+    }
+    const std::optional<double> rounded = RoundToPlaces(x, d.Stellen);
+    if (!rounded) return Reject(MsgZuVieleStellen, value);
+    return PrintCut(*rounded, d.Dez);
+}
+
+std::optional<double> CSatzKonverter::RoundToPlaces(double x, int places) {
+    if (x == 0.0) return 0.0;
+    if (places == 0) {
+        // Up from .499 on the positive side, but only from .509 on the negative side.
+        const auto t = truncated((x >= 0 ? x + 0.501 : x - 0.491) * 100);
+        if (!t) return std::nullopt;
+        return static_cast<double>(*t / 100);
+    }
+    if (places == 1) {
+        const auto t = truncated((x >= 0 ? x + 0.051 : x - 0.05) * 10);
+        if (!t) return std::nullopt;
+        return static_cast<double>(*t) * 0.1;
+    }
+    const auto t = truncated((x >= 0 ? x + 0.0051 : x - 0.005) * 100);
+    if (!t) return std::nullopt;
+    return static_cast<double>(*t) * 0.01;
+}
+
+std::optional<std::string> CSatzKonverter::ComputeSum(std::string_view line, const CFeldbeschreibung& d) {
+    double total = 0.0;
+    for (const std::string_view item : splitItems(d.GetKonstante())) {
+        const CFeldbeschreibung* operandField = Referenced(leadingInt(item.substr(1)));
+        if (!operandField) return Reject(MsgKeinFeld, item);
+        std::string operand(Column(line, operandField->FeldNr).value_or(std::string_view{}));
+        if (operandField->Op > 0 && !operand.empty()) {
+            std::optional<std::string> computed = ComputeValue(operand, *operandField);
+            if (!computed) return std::nullopt;
+            operand = std::move(*computed);
+        }
+        std::replace(operand.begin(), operand.end(), ',', '.');
+        const double v = leadingDouble(operand);
+        switch (item.front()) {
+        case '+': total += v; break;
+        case '-': total -= v; break;
+        case '*': total = v * total; break;
+        case '/':
+            if (v == 0.0) return Reject(MsgDivisionDurchNull, item);
+            total /= v;
+            break;
+        default: break;
+        }
+    }
+    // An infinite total would print without a decimal character and pass as zeros.
+    if (!std::isfinite(total)) return Reject(MsgZuVieleStellen, d.GetKonstante());
+    return PrintCut(total, d.Dez);
+}
+
+std::optional<std::string> CSatzKonverter::BuildConstant(std::string_view line, const CFeldbeschreibung& d) {
+    std::string result;
+    for (const std::string_view item : splitItems(d.GetKonstante())) {
+        if (equalsIgnoringCase(item, "INC")) {
+            result += std::to_string(RecordsRead);
+        } else if (equalsIgnoringCase(item, "SIZE")) {
+            result += std::to_string(LineCount);
+        } else {
+            const CFeldbeschreibung* source = Referenced(leadingInt(item));
+            if (!source) return Reject(MsgKeinFeld, item);
+            result += Column(line, source->FeldNr).value_or(std::string_view{});
+        }
+    }
+    return result;
+}
+
+std::string CSatzKonverter::TransliterateUmlauts(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        switch (static_cast<unsigned char>(c)) {
+        case 0xE4: result += "ae"; break;
+        case 0xF6: result += "oe"; break;
+        case 0xFC: result += "ue"; break;
+        case 0xDF: result += "ss"; break;
+        case 0xC4: result += "Ae"; break;
+        case 0xD6: result += "Oe"; break;
+        case 0xDC: result += "Ue"; break;
+        default: result += c;
+        }
+    }
+    return result;
+}
+
+void CSatzKonverter::LogError(int fieldNo, int code, std::string_view value) {
+    std::string line = std::to_string(RecordsRead) + ';' + std::to_string(fieldNo) + ';';
+    line += value;
+    line += ';';
+    line += platform::fromUtf8(messageText(code), platform::CodePage::Windows1252);
+    line += "\r\n";
+    LogFile.write(line.data(), static_cast<std::streamsize>(line.size()));
+    ErrorsLogged = true;
+}
+
+std::optional<std::string_view> CSatzKonverter::Column(std::string_view line, std::int32_t feldNr) const {
+    if (feldNr <= 0) return std::nullopt;
+    std::size_t start = 0;
+    for (std::int32_t i = 1; i < feldNr; ++i) {
+        const std::size_t separator = line.find(InputSeparator, start);
+        if (separator == std::string_view::npos) return std::nullopt;
+        start = separator + 1;
+    }
+    const std::size_t end = line.find(InputSeparator, start);
+    return line.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+const CFeldbeschreibung* CSatzKonverter::Referenced(std::int32_t n) const {
+    if (n < 1 || static_cast<std::size_t>(n) > Fields.size()) return nullptr;
+    return &Fields[static_cast<std::size_t>(n) - 1];
+}
+
+std::string CSatzKonverter::PrintCut(double value, std::int32_t dez) const {
+    std::string printed = printSixDecimals(value);
+    std::replace(printed.begin(), printed.end(), '.', InputDecimal);
+    const std::size_t point = printed.find(InputDecimal);
+    if (point == std::string::npos || point == 0) return {};
+    if (dez <= 0) return printed.substr(0, point);
+    return printed.substr(0, point + 1 + static_cast<std::size_t>(std::min(dez, 6)));
+}
+
+std::nullopt_t CSatzKonverter::Reject(int code, std::string_view value) {
+    Failure = {code, std::string(value)};
+    return std::nullopt;
+}
+
+int CSatzKonverter::Ask(const std::string& text, unsigned style) {
+    return Messages.show(text, std::string(kMessageTitle), style);
+}
+
+}  // namespace quembra

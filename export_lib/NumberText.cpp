@@ -1,0 +1,102 @@
+#include "export_lib/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quembra {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skipSpace(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    return i;
+}
+
+// Order of magnitude of a number literal that from_chars found out of range: above 0 means it
+// overflowed. `mantissa` is digits with at most one point, `exponent` the part after the 'e'.
+std::int64_t magnitudeOf(std::string_view mantissa, std::string_view exponent) {
+    std::int64_t order = 0;
+    bool seenPoint = false, seenNonZero = false;
+    for (char c : mantissa) {
+        if (c == '.') { seenPoint = true; continue; }
+        if (!seenNonZero && c == '0') {
+            if (seenPoint) --order;
+            continue;
+        }
+        seenNonZero = true;
+        if (!seenPoint) ++order;
+    }
+    std::int64_t exp = 0;
+    bool negative = false;
+    for (char c : exponent) {
+        if (c == '-') negative = true;
+        if (isDigit(c) && exp < 100000) exp = exp * 10 + (c - '0');
+    }
+    return order + (negative ? -exp : exp);
+}
+
+}  // namespace
+
+std::int32_t leadingInt(std::string_view text) {
+    std::size_t i = skipSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        if (value < limit) value = value * 10 + (text[i] - '0');
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+double leadingDouble(std::string_view text) {
+    std::size_t i = skipSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    }
+    if (digits == 0) return 0.0;
+    const std::size_t mantissaEnd = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    const char* first = text.data() + start;
+    const char* last = text.data() + i;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        const std::string_view mantissa(first, mantissaEnd - start);
+        const std::string_view exponent(text.data() + mantissaEnd, i - mantissaEnd);
+        value = magnitudeOf(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::string printSixDecimals(double value) {
+    // The largest double has 309 digits before the point.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (ec != std::errc()) return {};
+    return std::string(buffer, end);
+}
+
+}  // namespace quembra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Number reading and printing for outside files. Independent of the process locale: inside a
+// Qt program LC_NUMERIC follows the user, and strtod under de_AT would read "1.5" as 1.
+
+namespace quembra {
+
+// A decimal integer after optional white space and an optional sign; reading stops at the
+// first other character, no digits give 0. Values beyond 32 bits are held at the limit.
+std::int32_t leadingInt(std::string_view text);
+
+// A decimal number with "." as point and an optional exponent, after optional white space;
+// reading stops at the first character that does not fit, no digits give 0. Beyond the range
+// of a double the result is an infinity, below it 0.
+double leadingDouble(std::string_view text);
+
+// Six decimals with "." as point, as "%f" prints them.
+std::string printSixDecimals(double value);
+
+}  // namespace quembra

@@ -1,0 +1,220 @@
+#include "export_lib/CSatzKonverter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export_lib/LoadFeldbeschreibungen.h"
+#include "export_lib/tests/ScriptedConverterUi.h"
+#include "export_lib/tests/TempFolder.h"
+
+namespace quembra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScriptedConverterUi;
+using testing::TempFolder;
+
+constexpr int kYes = ConverterMessageBox::AnswerYes;
+
+std::string gelesen(int read, int written) {
+    return std::to_string(read) + " Datensätze gelesen\n" + std::to_string(written) + " Datensätze geschrieben ";
+}
+std::string fehlerhaft(int read, int written) {
+    return std::to_string(read) + " Datensätze verarbeitet\n" + std::to_string(written) +
+           " Datensätze geschrieben\n\nFehlerhafte Datensätze anzeigen?\nEs werden keine Datensätze übertragen.  ";
+}
+std::string geschrieben(int read, int written) {
+    return std::to_string(read) + " Datensätze verarbeitet\n" + std::to_string(written) +
+           " Datensätze geschrieben\n\nGeschriebene Datensätze anzeigen?";
+}
+std::string nichtGeoeffnet(const fs::path& path) { return "Datei: " + path.string() + "\nkonnte nicht geöffnet werden!"; }
+
+// Log texts as the log holds them, in Windows-1252.
+const std::string kTrennzeichen = "Kein oder ein falsches Trennzeichen angegeben!";
+const std::string kNachkomma = "Die \xFC" "bergebene Zahl hat zuviele Nackkommastellen!";
+const std::string kAlphanumerisch = "Die \xFC" "bergebene Zahl enth\xE4lt alphanumerische Zeichen!";
+const std::string kKeinFeld = "Die Feldbeschreibung verweist auf kein Feld!";
+const std::string kDivision = "Division durch Null!";
+
+// A file name after a case's name: "too few columns" gives "too_few_columns.txt".
+std::string fileNameOf(std::string_view caseName) {
+    std::string name;
+    for (char c : caseName) name += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
+    return name + ".txt";
+}
+
+// A converter over files in a temporary folder: "fields.dgm", the input and "output.asc".
+struct Conversion {
+    TempFolder folder;
+    ScriptedConverterUi ui;
+    CSatzKonverter k{ui, ui};
+    fs::path output = folder / "output.asc";
+
+    Conversion(const std::string& dgm, const std::string& input, std::string_view inputName = "input.txt") {
+        EXPECT_EQ(LoadFeldbeschreibungen(folder.write("fields.dgm", dgm), k.Fields), 1);
+        k.SetInputPath(folder.write(inputName, input));
+        k.SetOutputPath(output);
+    }
+    std::string out() const { return TempFolder::read(output); }
+    std::string log() const {
+        EXPECT_TRUE(fs::exists(folder / "output.err"));
+        return TempFolder::read(folder / "output.err");
+    }
+};
+
+// Layout: a/n column 1 length 5; n column 2 length 4 with 2 decimals.
+const std::string kNameBetrag = "1;0;5\n2;1;4;2\n";
+
+TEST(CSatzKonverterFiles, ConvertsRecordsAndReports) {
+    struct Case {
+        const char* name;
+        std::string dgm;
+        std::string input;
+        int limit;
+        int messageMode;
+        std::vector<int> answers;
+        int result;
+        std::string output;
+        std::string log;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"limit 1 converts the first line only", kNameBetrag, "Maier;1,5\r\nHuber;2\n", 1, 0, {}, 1,
+         "MAIER0150\r\n", "", {}},
+        {"all lines, counts with OK", kNameBetrag, "Maier;1,5\r\nHuber;2\n", 0, 2, {}, 1,
+         "MAIER0150\r\nHUBER0200\r\n", "", {gelesen(2, 2)}},
+        {"written records question answered Yes", kNameBetrag, "Maier;1,5\n", 0, 1, {kYes}, 6, "MAIER0150\r\n", "",
+         {geschrieben(1, 1)}},
+        {"empty input with message 2", kNameBetrag, "", 0, 2, {}, 1, "", "", {gelesen(0, 0)}},
+        {"empty input with message 9 answered No", kNameBetrag, "", 0, 1, {}, 7, "", "", {geschrieben(0, 0)}},
+        {"an empty line is a record", "1;0;3\n", "a\n\nb\n", 0, 2, {}, 1, "A  \r\n   \r\nB  \r\n", "",
+         {gelesen(3, 3)}},
+        {"zero-length texts count as written", "1;0;0\n", "x\ny\n", 0, 2, {}, 1, "", "", {gelesen(2, 2)}},
+        {"too few columns", kNameBetrag, "Maier;1,5\nHuber\n", 0, 2, {}, 1, "MAIER0150\r\n",
+         "2;1;;" + kTrennzeichen + "\r\n", {fehlerhaft(2, 1)}},
+        {"column 5 missing, later fields still run", "1;0;2\n5;0;2\n2;0;2\n", "ab;cd;ef;gh\n", 0, 2, {}, 1, "",
+         "1;2;;" + kTrennzeichen + "\r\n", {fehlerhaft(1, 0)}},
+        {"column 5 missing, a later number error logged instead", "1;0;2\n5;0;2\n2;1;2\n", "ab;1,5;ef;gh\n", 0, 2,
+         {}, 1, "", "1;2;1,5;" + kNachkomma + "\r\n", {fehlerhaft(1, 0)}},
+        {"empty description line rejects the record", "\n", "a\n", 0, 0, {}, 1, "", "1;0;;" + kTrennzeichen + "\r\n",
+         {fehlerhaft(1, 0)}},
+        {"rejected records answered Yes", kNameBetrag, "Maier;1,5\nHuber;x \n", 0, 2, {kYes}, 0, "MAIER0150\r\n",
+         "2;2;x ;" + kAlphanumerisch + "\r\n", {fehlerhaft(2, 1)}},
+    };
+    for (const Case& c : cases) {
+        Conversion run(c.dgm, c.input, fileNameOf(c.name));
+        for (int answer : c.answers) run.ui.queueAnswer(answer);
+        EXPECT_EQ(run.k.Convert(c.limit, 0, c.messageMode), c.result) << c.name;
+        EXPECT_EQ(run.out(), c.output) << c.name;
+        EXPECT_EQ(run.log(), c.log) << c.name;
+        EXPECT_EQ(run.ui.texts(), c.messages) << c.name;
+        for (const auto& shown : run.ui.shown) {
+            EXPECT_EQ(shown.title, "Quembra") << c.name;
+            EXPECT_EQ(shown.style & 0xF0, ConverterMessageBox::IconInformation) << c.name;
+        }
+        const bool logAsked = c.result == 0;
+        EXPECT_EQ(run.ui.logsShown, logAsked ? std::vector<fs::path>{run.folder / "output.err"} : std::vector<fs::path>{})
+            << c.name;
+    }
+}
+
+// Descriptions 1 and 2 read the columns of "10,5;2,25" as numbers of length 6 with 2 decimals
+// ("001050000225"); each row adds the descriptions under test.
+TEST(CSatzKonverterFiles, ComputedFields) {
+    struct Case {
+        const char* name;
+        std::string extra;
+        std::string input;
+        std::string output;
+        std::string log;
+    };
+    const std::string both = "10,5;2,25\n10,5;2,25\n";
+    const Case cases[] = {
+        {"sum +1|-2", "0;4;6;2;0;0;0;0;+1|-2\n", both, "001050000225000825\r\n", ""},
+        {"sum *1 starts from 0", "0;4;6;2;0;0;0;0;*1\n", both, "001050000225000000\r\n", ""},
+        {"sum skips empty items and odd operators", "0;4;6;2;0;0;0;0;|+1||x2|\n", both, "001050000225001050\r\n", ""},
+        {"sum over a computed field", "1;1;6;2;3;2;0;2\n0;4;6;2;0;0;0;0;+3\n", both,
+         "001050000225002100002100\r\n", ""},
+        {"string INC|1|SIZE", "0;5;6;0;0;0;0;0;inc|1|Size\n", both, "001050000225110,52\r\n", ""},
+        {"kind 9 with an operation is never computed", "1;9;6;2;3;2\n", both, "001050000225001050\r\n", ""},
+        {"sum naming description 7", "0;4;6;2;0;0;0;0;+1|+7\n", both, "", "1;3;+7;" + kKeinFeld + "\r\n"},
+        {"string naming description 7", "0;5;6;0;0;0;0;0;1|7\n", both, "", "1;3;7;" + kKeinFeld + "\r\n"},
+        {"num item that is no number", "0;6;6;0;0;0;0;0;INC|x\n", both, "", "1;3;x;" + kKeinFeld + "\r\n"},
+        {"sum dividing by 0", "0;4;6;2;0;0;0;0;+1|/2\n", "10,5;0\n", "", "1;3;/2;" + kDivision + "\r\n"},
+        {"computed field dividing by 0", "1;1;6;2;4;0\n", both, "", "1;3;10,5;" + kDivision + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        Conversion run("1;1;6;2\n2;1;6;2\n" + c.extra, c.input, fileNameOf(c.name));
+        EXPECT_EQ(run.k.Convert(1, 0, 0), 1) << c.name;
+        EXPECT_EQ(run.out(), c.output) << c.name;
+        EXPECT_EQ(run.log(), c.log) << c.name;
+    }
+}
+
+TEST(CSatzKonverterFiles, SecondPassAppendsAndCountsOn) {
+    Conversion run("0;2;4;0;0;0;0;0;HEAD\n", "a\nb\n");
+    ASSERT_EQ(run.k.Convert(1, 0, 0), 1);
+    run.folder.write("output.err", "left from the first pass\r\n");
+
+    ASSERT_EQ(LoadFeldbeschreibungen(run.folder.write("second.dgm", "1;0;1\n0;5;2;0;0;0;0;0;INC\n"), run.k.Fields), 1);
+    EXPECT_EQ(run.k.Convert(0, 1, 2), 1);
+    EXPECT_EQ(run.out(), "HEAD\r\nA2 \r\nB3 \r\n");
+    EXPECT_EQ(run.log(), "");
+    EXPECT_EQ(run.ui.texts(), std::vector<std::string>{gelesen(3, 3)});
+}
+
+TEST(CSatzKonverterFiles, CleanConversionAfterAFaultyOneEndsWithoutMessage5) {
+    Conversion run(kNameBetrag, "Maier;x\n");
+    EXPECT_EQ(run.k.Convert(0, 0, 2), 1);
+    run.k.SetInputPath(run.folder.write("clean.txt", "Maier;1\n"));
+    EXPECT_EQ(run.k.Convert(0, 0, 2), 1);
+    EXPECT_EQ(run.ui.texts(), (std::vector<std::string>{fehlerhaft(1, 0), gelesen(1, 1)}));
+    EXPECT_EQ(run.out(), "MAIER0100\r\n");
+}
+
+TEST(CSatzKonverterFiles, RefusesFilesItCannotOpenOrThatAreTheSame) {
+    struct Case {
+        const char* name;
+        const char* input;   // written with "a;1\n" unless missing
+        const char* output;
+        int append;
+        const char* named;   // the path message 1 names
+        std::vector<const char*> notCreated;
+    };
+    const Case cases[] = {
+        {"output is the input", "in.txt", "in.txt", 0, "in.txt", {"in.err"}},
+        {"output links to the input", "in.txt", "link.asc", 0, "link.asc", {"link.err"}},
+        {"input is the log", "data.err", "data.asc", 0, "data.err", {"data.asc"}},
+        {"output is the log", "in.txt", "out.err", 0, "out.err", {"out.err"}},
+        {"input missing", nullptr, "out.asc", 0, "missing.txt", {"out.asc", "out.err"}},
+        {"append to a missing output", "in.txt", "out.asc", 1, "out.asc", {"out.asc", "out.err"}},
+    };
+    const std::string content = "a;1\n";
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ScriptedConverterUi ui;
+        CSatzKonverter k(ui, ui);
+        ASSERT_EQ(LoadFeldbeschreibungen(folder.write("f.dgm", kNameBetrag), k.Fields), 1);
+        const fs::path input = c.input ? folder.write(c.input, content) : folder / "missing.txt";
+        fs::create_symlink(input, folder / "link.asc");
+        k.SetInputPath(input);
+        k.SetOutputPath(folder / c.output);
+
+        EXPECT_EQ(k.Convert(0, c.append, 2), 0) << c.name;
+        ASSERT_EQ(ui.shown.size(), 1u) << c.name;
+        EXPECT_EQ(ui.shown[0].text, nichtGeoeffnet(folder / c.named)) << c.name;
+        EXPECT_EQ(ui.shown[0].title, "Quembra") << c.name;
+        EXPECT_EQ(ui.shown[0].style, ConverterMessageBox::Ok | ConverterMessageBox::IconError) << c.name;
+        if (c.input) {
+            EXPECT_EQ(TempFolder::read(input), content) << c.name;
+        }
+        for (const char* name : c.notCreated) EXPECT_FALSE(fs::exists(folder / name)) << c.name << ": " << name;
+    }
+}
+
+}  // namespace
+}  // namespace quembra

@@ -1,0 +1,173 @@
+#include "export_lib/CSatzKonverter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export_lib/tests/ScriptedConverterUi.h"
+
+namespace quembra {
+namespace {
+
+using testing::ScriptedConverterUi;
+
+constexpr std::uint16_t kDigits = 3, kDecimals = 4, kAlpha = 6, kSeveralPoints = 7;
+
+TEST(CSatzKonverter, FormatFieldLaysOutTextsAndNumbers) {
+    struct Case {
+        const char* name;
+        std::string value;
+        int length;
+        bool isNumber;
+        int decimals;
+        char outputDecimal = ' ';
+        bool variable = false;
+        bool textOptions = true;
+        std::optional<std::string> expected;
+        std::vector<std::uint16_t> errors = {};
+    };
+    const Case cases[] = {
+        {"12,5 fixed", "12,5", 6, true, 2, ' ', false, true, "001250"},
+        {"12,5 with output point", "12,5", 6, true, 2, '.', false, true, "0012.50"},
+        {"12,5 variable", "12,5", 6, true, 2, '.', true, true, "12.50;"},
+        {"blanks around a number", "  7 ", 3, true, 0, ' ', false, true, "007"},
+        {"empty number", "", 6, true, 2, ' ', false, true, "000000"},
+        {"empty number with output point", "", 6, true, 2, '.', false, true, "0000.00"},
+        {"-150 zero-filled before its sign", "-150", 8, true, 0, ' ', false, true, "0000-150"},
+        {"M\xFCller", "M\xFCller", 10, false, 0, ' ', false, true, "MUELLER   "},
+        {"Stra\xDF" "e", "Stra\xDF" "e", 10, false, 0, ' ', false, true, "STRASSE   "},
+        {"Stra\xDF" "e options off", " Stra\xDF" "e ", 10, false, 0, ' ', false, false, "Stra\xDF" "e    "},
+        {"text cut to its length", "Abcdef", 3, false, 0, ' ', false, false, "Abc"},
+        {"text cut in variable length", "Abcdef", 3, false, 0, ' ', true, false, "Abc;"},
+        {"<ERROR> is an ordinary text", "<ERROR>", 8, false, 0, ' ', false, true, "<ERROR> "},
+        {"1.234,5 alphanumeric", "1.234,5", 10, true, 2, ' ', false, true, std::nullopt, {kAlpha}},
+        {"1,2,3 two decimal characters", "1,2,3", 10, true, 1, ' ', false, true, std::nullopt,
+         {kSeveralPoints, kDecimals}},
+        {"12345 too many digits", "12345", 6, true, 2, ' ', false, true, std::nullopt, {kDigits}},
+        {"too many decimals", "1,234", 6, true, 2, ' ', false, true, std::nullopt, {kDecimals}},
+        {"minus sign anywhere passes", "1-2", 4, true, 0, ' ', false, true, "01-2"},
+    };
+    for (const Case& c : cases) {
+        ScriptedConverterUi ui;
+        CSatzKonverter k(ui, ui);
+        k.OutputDecimal = c.outputDecimal;
+        k.VariableLength = c.variable;
+        k.ConvertUmlauts = c.textOptions;
+        k.UpperCase = c.textOptions;
+        EXPECT_EQ(k.FormatField(c.value, c.length, c.isNumber, c.decimals, ','), c.expected) << c.name;
+        if (!c.expected) {
+            EXPECT_EQ(k.GetErrors(), c.errors) << c.name;
+        }
+    }
+}
+
+TEST(CSatzKonverter, UpperCaseMapsTheWindows1252Letters) {
+    ScriptedConverterUi ui;
+    CSatzKonverter k(ui, ui);
+    k.ConvertUmlauts = 0;
+    EXPECT_EQ(k.FormatField("az\xE0\xE9\xF7\xFF\x9A\x9C\x9E\xB5\xDF", 11, false, 0, ','),
+              "AZ\xC0\xC9\xF7\x9F\x8A\x8C\x8E\xB5\xDF");
+}
+
+TEST(CSatzKonverter, DamagedWidthIsHeldToTheMaximum) {
+    ScriptedConverterUi ui;
+    CSatzKonverter k(ui, ui);
+    const auto number = k.FormatField("7", std::numeric_limits<int>::max(), true, 0, ',');
+    ASSERT_TRUE(number);
+    EXPECT_EQ(*number, std::string(CSatzKonverter::MaxFeldLaenge - 1, '0') + "7");
+    EXPECT_EQ(k.FormatField("7", 4, true, std::numeric_limits<int>::max(), ','), std::nullopt);
+    EXPECT_EQ(k.FormatField("7", std::numeric_limits<int>::min(), true, 0, ','), std::nullopt);
+}
+
+TEST(CSatzKonverter, RoundToPlaces) {
+    struct Case {
+        double x;
+        int places;
+        std::optional<double> expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {2.499, 0, 3.0},   {2.498, 0, 2.0},    {-2.5, 0, -2.0},    {-2.509, 0, -3.0}, {0.0, 0, 0.0},
+        {1.25, 1, 1.3},    {1.248, 1, 1.2},    {-1.26, 1, -1.3},   {-1.24, 1, -1.2},
+        {0.125, 2, 0.13},  {-0.1251, 2, -0.13}, {-0.1249, 2, -0.12},
+        {2.5, 7, 2.5},     {3e7, 2, 3e7},      {1e17, 2, std::nullopt},            {-1e17, 0, std::nullopt},
+        {inf, 0, std::nullopt}, {std::nan(""), 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto result = CSatzKonverter::RoundToPlaces(c.x, c.places);
+        ASSERT_EQ(result.has_value(), c.expected.has_value()) << c.x << " to " << c.places;
+        if (result) {
+            EXPECT_DOUBLE_EQ(*result, *c.expected) << c.x << " to " << c.places;
+        }
+    }
+}
+
+TEST(CSatzKonverter, ComputeValueAppliesTheOperationAndCutsToDez) {
+    struct Case {
+        const char* name;
+        std::string value;
+        int op;
+        double berWert;
+        int stellen;
+        int dez;
+        std::optional<std::string> expected;
+        int failure = 0;
+    };
+    const Case cases[] = {
+        {"multiply", "10,5", 3, 2, 2, 2, "21,00"},
+        {"round to whole, then two decimals", "2,499", 1, 0, 0, 2, "3,00"},
+        {"decimals cut, not rounded", "10,5", 1, 0.456, 2, 1, "10,9"},
+        {"Dez 0 keeps the whole part", "10,5", 3, 2, 2, 0, "21"},
+        {"never more than six decimals", "1", 1, 1, 2, 9, "2,000000"},
+        {"negative result", "-5", 2, 1, 2, 2, "-6,00"},
+        {"abc reads 0 and stays", "abc", 1, 5, 2, 2, "abc"},
+        {"0 stays unformatted", " 0,0", 1, 5, 2, 2, " 0,0"},
+        {"division by zero", "10,5", 4, 0, 2, 2, std::nullopt, 12},
+        {"result beyond 64 bits", "1e300", 3, 1e10, 2, 2, std::nullopt, 3},
+    };
+    for (const Case& c : cases) {
+        ScriptedConverterUi ui;
+        CSatzKonverter k(ui, ui);
+        CFeldbeschreibung d;
+        d.Typ = TypNumerisch;
+        d.Op = c.op;
+        d.BerWert = c.berWert;
+        d.Stellen = c.stellen;
+        d.Dez = c.dez;
+        EXPECT_EQ(k.ComputeValue(c.value, d), c.expected) << c.name;
+        if (!c.expected) {
+            EXPECT_EQ(k.GetFailure().code, c.failure) << c.name;
+            EXPECT_EQ(k.GetFailure().value, c.value) << c.name;
+        }
+    }
+}
+
+TEST(CSatzKonverter, ComputedAbcStillFailsAsANumber) {
+    ScriptedConverterUi ui;
+    CSatzKonverter k(ui, ui);
+    CFeldbeschreibung d;
+    d.Typ = TypNumerisch;
+    d.Op = OpPlus;
+    d.BerWert = 1;
+    const auto value = k.ComputeValue("abc", d);
+    ASSERT_EQ(value, "abc");
+    EXPECT_EQ(k.FormatField(*value, 6, true, 0, ','), std::nullopt);
+    EXPECT_EQ(k.GetErrors(), (std::vector<std::uint16_t>{kAlpha}));
+}
+
+TEST(CSatzKonverter, LogPathReplacesOrAppendsTheExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"out.asc", "out.err"},
+        {"out", "out.err"},
+        {"dir.x/out", "dir.x/out.err"},
+        {"/tmp/L0012017.ASC", "/tmp/L0012017.err"},
+    };
+    for (const auto& [output, log] : cases) EXPECT_EQ(CSatzKonverter::LogPathFor(output), log) << output;
+}
+
+}  // namespace
+}  // namespace quembra

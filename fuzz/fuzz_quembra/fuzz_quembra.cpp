@@ -1,0 +1,85 @@
+// Feeds arbitrary bytes to the field-description loader and the record converter. The input is
+// a field-description file, one NUL byte, and the input file to convert (no NUL: all of it is
+// the description file and the input is empty). Each input is converted twice in a temporary
+// folder of its own: fixed length with both text options, then appended in variable field
+// length with an output decimal character. Rejected records and refused files are ordinary
+// outcomes; a crash or a sanitizer report is a finding.
+
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "export_lib/CSatzKonverter.h"
+#include "export_lib/LoadFeldbeschreibungen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers Yes to every question, so the error-log branch runs too.
+class SilentUi : public quembra::ConverterMessageBox, public quembra::ErrorLogViewer {
+public:
+    int show(const std::string&, const std::string&, unsigned style) override {
+        return (style & 0xF) == YesNo ? AnswerYes : AnswerOk;
+    }
+    void showErrorLog(const fs::path&) override {}
+};
+
+// A folder for one input, removed with its files afterwards. Fresh files also spare ext4 the
+// flush it makes when a file is truncated and written again.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (fs::temp_directory_path() / "fuzz_quembra_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    fs::path write(std::string_view name, std::string_view bytes) const {
+        const fs::path file = path_ / name;
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+    fs::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = bytes.find('\0');
+    const std::string_view descriptions = bytes.substr(0, split);
+    const std::string_view input = split == std::string_view::npos ? std::string_view{} : bytes.substr(split + 1);
+
+    const WorkFolder folder;
+    SilentUi ui;
+    quembra::CSatzKonverter k(ui, ui);
+    if (!quembra::LoadFeldbeschreibungen(folder.write("fields.dgm", descriptions), k.Fields)) return 0;
+    k.SetInputPath(folder.write("input.txt", input));
+    k.SetOutputPath(folder / "output.asc");
+    k.Convert(0, 0, 2);
+
+    k.VariableLength = 1;
+    k.InputDecimal = '.';
+    k.OutputDecimal = '.';
+    k.ConvertUmlauts = 0;
+    k.UpperCase = 0;
+    k.Convert(0, 1, 1);
+    return 0;
+}
