@@ -1,0 +1,133 @@
+#include "login_lib/CRsPassword.h"
+
+#include "login_lib/AdminTableCheck.h"
+#include "login_lib/PasswordHash.h"
+#include "login_lib/PelmoraSettings.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
+#include "shared/db/CDb.h"
+#include "shared/db/FieldDesc.h"
+#include "shared/db/ShowDaoError.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr char kTable[] = "Password";
+constexpr char kOldTable[] = "Password_alt";
+// Room for an Argon2id hash string with its parameters.
+constexpr int kPasswordSize = 128;
+
+const FieldDesc kFields[] = {
+    {0, "Id", dbLong, 0, dbFixedField | dbAutoIncrField, 0},
+    {0, "User", dbText, 15, dbVariableField, 1},
+    {0, "Password", dbText, kPasswordSize, dbVariableField, 1},
+    {-1, "", 0, 0, 0, 0},
+};
+
+}  // namespace
+
+CRsPassword::CRsPassword(CDb& db) : CRs(db), m_Db(db) {}
+
+bool CRsPassword::CheckTable() {
+    const int checked = pelmora::checkAdminTable(*this, kTable, kFields);
+    if (checked == 0) return false;
+    if (checked == -1) return !IsPasswordColumnTooNarrow() || WidenPasswordColumn();
+
+    // A new table: the first user, so that the first login can work.
+    if (!OpenTable()) return false;
+    m_User = "QEL";
+    const bool ok = SetPassword(PelmoraSettings::instance().GetInitialPassword()) && AddRecord(true);
+    DoClose(true);
+    return ok;
+}
+
+bool CRsPassword::OpenTable() { return CRs::OpenTable(kTable, true); }
+
+bool CRsPassword::ReadBuffer() {
+    return GetFieldLong("Id", m_Id) && GetFieldText("User", m_User) && GetFieldText("Password", m_Password);
+}
+
+bool CRsPassword::WriteBuffer() { return SetFieldText("User", m_User) && SetFieldText("Password", m_Password); }
+
+bool CRsPassword::AddRecord(bool showError) { return DoAddNew(showError) && WriteBuffer() && DoUpdate(showError); }
+
+bool CRsPassword::UpdateRecord(bool showError) { return DoEdit(showError) && WriteBuffer() && DoUpdate(showError); }
+
+bool CRsPassword::FindById(long id, bool showError) { return CRs::FindById(id, showError) && ReadBuffer(); }
+
+bool CRsPassword::FindByText(const std::string& column, const std::string& text, bool showError) {
+    return DoFindFirst({{column, platform::dao::Value(text)}}, showError) && ReadBuffer();
+}
+
+void CRsPassword::VisitSorted(const std::function<void()>& visit) {
+    SetSort("User,Id");
+    if (!DoMoveFirst(false)) return;
+    do {
+        if (!ReadBuffer()) return;
+        visit();
+    } while (DoMoveNext(false));
+}
+
+bool CRsPassword::SetPassword(std::string_view password) {
+    std::optional<std::string> hash = pelmora::hashPassword(password);
+    if (!hash) return false;
+    m_Password = std::move(*hash);
+    return true;
+}
+
+bool CRsPassword::IsPassword(std::string_view typed) const { return pelmora::verifyPassword(m_Password, typed); }
+
+bool CRsPassword::IsClearText() const { return !pelmora::isPasswordHash(m_Password); }
+
+bool CRsPassword::IsPasswordColumnTooNarrow() {
+    try {
+        platform::dao::Statement info =
+            m_Db.GetDatabase().prepare("PRAGMA table_info(" + platform::dao::quotedName(kTable) + ")");
+        while (info.step()) {
+            if (info.columnText(info.columnIndex("name")) != "Password") continue;
+            const std::string type = info.columnText(info.columnIndex("type"));
+            const std::size_t open = type.find('(');
+            return open != std::string::npos && std::atoi(type.c_str() + open + 1) < kPasswordSize;
+        }
+        return false;
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+}
+
+// SQLite cannot change a column's declared size, so the table is rebuilt under the same name
+// with its rows and Ids, all or nothing.
+bool CRsPassword::WidenPasswordColumn() {
+    using platform::dao::quotedName;
+    platform::dao::Database& db = m_Db.GetDatabase();
+    try {
+        db.execute("SAVEPOINT widen_password");
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+    bool ok = false;
+    try {
+        db.execute("ALTER TABLE " + quotedName(kTable) + " RENAME TO " + quotedName(kOldTable));
+        db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTable, "Primary") + "]");
+        if (pelmora::checkAdminTable(*this, kTable, kFields) == 1) {
+            db.execute("INSERT INTO " + quotedName(kTable) + " ([Id], [User], [Password]) " +
+                       "SELECT [Id], [User], [Password] FROM " + quotedName(kOldTable));
+            db.execute("DROP TABLE " + quotedName(kOldTable));
+            ok = true;
+        }
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
+    try {
+        if (!ok) db.execute("ROLLBACK TO widen_password");
+        db.execute("RELEASE widen_password");
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+    return ok;
+}

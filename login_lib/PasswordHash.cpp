@@ -1,0 +1,44 @@
+#include "login_lib/PasswordHash.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace pelmora {
+namespace {
+
+bool ready() {
+    // Safe to call again and again; -1 only when the library cannot start at all.
+    return sodium_init() >= 0;
+}
+
+}  // namespace
+
+std::optional<std::string> hashPassword(std::string_view password) {
+    if (!ready()) return std::nullopt;
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        return std::nullopt;
+    }
+    return std::string(out);
+}
+
+bool isPasswordHash(std::string_view stored) {
+    const std::string_view prefix = crypto_pwhash_STRPREFIX;
+    return stored.size() > prefix.size() && stored.size() < crypto_pwhash_STRBYTES &&
+           stored.substr(0, prefix.size()) == prefix;
+}
+
+bool verifyPassword(std::string_view stored, std::string_view typed) {
+    if (!ready()) return false;
+    if (isPasswordHash(stored)) {
+        char hash[crypto_pwhash_STRBYTES] = {};
+        std::memcpy(hash, stored.data(), stored.size());
+        return crypto_pwhash_str_verify(hash, typed.data(), typed.size()) == 0;
+    }
+    return stored.size() == typed.size() &&
+           (typed.empty() || sodium_memcmp(stored.data(), typed.data(), typed.size()) == 0);
+}
+
+}  // namespace pelmora

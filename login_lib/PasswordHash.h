@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Passwords of the administration database: stored as Argon2id hashes, never as typed. A stored
+// value that is not a hash is a password kept in the clear by an older database; it still
+// matches byte for byte until the next login replaces it with its hash.
+namespace pelmora {
+
+// The hash of a password; nothing when the hash could not be made (out of memory).
+std::optional<std::string> hashPassword(std::string_view password);
+
+// Whether the stored value is a hash rather than a password kept in the clear.
+bool isPasswordHash(std::string_view stored);
+
+// Whether the typed password is the one stored: a hash is verified, a clear value compared
+// byte for byte. Letter case counts.
+bool verifyPassword(std::string_view stored, std::string_view typed);
+
+}  // namespace pelmora

@@ -1,0 +1,86 @@
+#include "login_lib/Pelmora.h"
+
+#include "login_lib/CLoginDlg.h"
+#include "login_lib/CRsPassword.h"
+#include "login_lib/ModuleStateGuard.h"
+#include "login_lib/PelmoraSettings.h"
+#include "shared/db/CDb.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+
+void cancelRecord(MandantRecord* record) {
+    if (!record) return;
+    std::memset(record, 0, sizeof(MandantRecord));
+    record->Id = -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+PELMORA_API int DoLoginDlg(const char* title, const char* dbFile, MandantRecord* record) {
+    ModuleStateGuard guard(text(title));
+    if (!ModuleStateGuard::CanShowDialogs()) {
+        cancelRecord(record);
+        return -1;
+    }
+    try {
+        CLoginDlg dialog;
+        dialog.m_strTitle = text(title);
+        dialog.m_strDbFile = PelmoraSettings::instance().ResolveDatabase(text(dbFile));
+        dialog.m_pMandantRecord = record;
+        dialog.DoModal();
+        return dialog.GetResult();
+    } catch (...) {
+        cancelRecord(record);
+        return -1;
+    }
+}
+
+PELMORA_API int GetMandant(int, int) { return 1; }
+
+PELMORA_API int DoUserDlg(const char*, const char*) {
+    // The user administration is not part of the library yet.
+    return 1;
+}
+
+PELMORA_API int IsPassword(const char* dbFile, const char* user, const char* password) {
+    ModuleStateGuard guard("Pelmora");
+    try {
+        const PelmoraSettings& settings = PelmoraSettings::instance();
+        CDb db;
+        if (!settings.OpenDatabase(db, settings.ResolveDatabase(text(dbFile)))) return 0;
+        CRsPassword rs(db);
+        if (!rs.CheckTable() || !rs.OpenTable() || !rs.FindByText("User", text(user), false)) return 0;
+        return rs.IsPassword(text(password)) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+PELMORA_API int DoMandantenDlg(const char*, const char*, MandantRecord*) {
+    // The client administration is not part of the library yet.
+    return 1;
+}
+
+PELMORA_API int SetProgPath(const char* folder) {
+    PelmoraSettings::instance().SetProgPath(text(folder));
+    return 1;
+}
+
+PELMORA_API void SetDataPath(const char* folder) { PelmoraSettings::instance().SetDataPath(text(folder)); }
+
+PELMORA_API void SetDbPassword(const char* password) {
+    PelmoraSettings::instance().SetDbPassword(text(password));
+}
+
+PELMORA_API void SetInitialPassword(const char* password) {
+    PelmoraSettings::instance().SetInitialPassword(text(password));
+}
+
+}  // extern "C"

@@ -1,0 +1,47 @@
+#include "login_lib/RecordSetFill.h"
+
+#include "login_lib/CRsMandant.h"
+#include "login_lib/CRsPassword.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+int select(QComboBox& box, int index) {
+    box.setCurrentIndex(index);
+    return box.count() == 0 ? 0 : box.currentIndex();
+}
+
+}  // namespace
+
+int FillCombo(QComboBox& box, CRsMandant& rs, int index) {
+    box.clear();
+    rs.VisitSorted([&] { box.addItem(qs(rs.m_Name1), rs.m_Id); });
+    return select(box, index);
+}
+
+int FillCombo(QComboBox& box, CRsPassword& rs, int index) {
+    box.clear();
+    rs.VisitSorted([&] { box.addItem(qs(rs.m_User), rs.m_Id); });
+    return select(box, index);
+}
+
+void FillListBox(QListWidget& list, CRsMandant& rs) {
+    list.clear();
+    rs.VisitSorted([&] {
+        auto* item = new QListWidgetItem(qs(rs.m_Name1 + ", " + rs.m_Ort), &list);
+        item->setData(Qt::UserRole, rs.m_Id);
+    });
+}
+
+void FillListBox(QListWidget& list, CRsPassword& rs) {
+    list.clear();
+    rs.VisitSorted([&] {
+        auto* item = new QListWidgetItem(qs(rs.m_User), &list);
+        item->setData(Qt::UserRole, rs.m_Id);
+    });
+}

@@ -1,0 +1,155 @@
+#include "login_lib/CRsPassword.h"
+
+#include "login_lib/CRsMandant.h"
+#include "login_lib/PelmoraSettings.h"
+#include "login_lib/tests/LoginTestSupport.h"
+#include "platform/dao/Database.h"
+#include "shared/db/CDb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CRsPasswordTest : public AdminDbTest {
+protected:
+    void open() {
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        ASSERT_TRUE(rs.CheckTable());
+        ASSERT_TRUE(rs.OpenTable());
+    }
+
+    std::vector<std::string> users() {
+        std::vector<std::string> names;
+        rs.VisitSorted([&] { names.push_back(rs.m_User); });
+        return names;
+    }
+
+    std::string declaredType(const std::string& column) {
+        platform::dao::Statement info = db.GetDatabase().prepare("PRAGMA table_info([Password])");
+        while (info.step()) {
+            if (info.columnText(1) == column) return info.columnText(2);
+        }
+        return "<none>";
+    }
+
+    CDb db;
+    CRsPassword rs{db};
+};
+
+}  // namespace
+
+TEST_F(CRsPasswordTest, ANewDatabaseHoldsOnlyTheBuiltInUserWithTheConfiguredPassword) {
+    struct Case {
+        const char* name;
+        const char* setting;  // nullptr: never set
+        const char* right;
+        const char* wrong;
+    };
+    const Case cases[] = {
+        {"default: empty password", nullptr, "", "QEL"},
+        {"password from the setting", "Start#1", "Start#1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder fresh;
+        PelmoraSettings::instance().Reset();
+        if (c.setting) PelmoraSettings::instance().SetInitialPassword(c.setting);
+        CDb newDb;
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(newDb, fresh / "tzuser.mdb"));
+        CRsMandant clients(newDb);
+        CRsPassword users(newDb);
+        ASSERT_TRUE(clients.CheckTable());
+        ASSERT_TRUE(users.CheckTable());
+        ASSERT_TRUE(users.CheckTable());  // a second check adds no second user
+
+        platform::dao::Database& raw = newDb.GetDatabase();
+        EXPECT_TRUE(raw.hasIndex("Mandanten", "Primary"));
+        EXPECT_TRUE(raw.hasIndex("Password", "Primary"));
+        ASSERT_TRUE(clients.OpenTable());
+        EXPECT_FALSE(clients.DoMoveFirst(false));
+
+        ASSERT_TRUE(users.OpenTable());
+        std::vector<std::string> names;
+        users.VisitSorted([&] { names.push_back(users.m_User); });
+        EXPECT_EQ(names, std::vector<std::string>{"QEL"});
+        EXPECT_FALSE(users.IsClearText());
+        EXPECT_TRUE(users.IsPassword(c.right));
+        EXPECT_FALSE(users.IsPassword(c.wrong));
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CRsPasswordTest, PasswordsMatchOnlyExactlyWhetherHashedOrKeptInTheClear) {
+    open();
+    ASSERT_TRUE(rs.FindByText("User", "QEL", true));
+    ASSERT_TRUE(rs.SetPassword("Geheim1"));
+    ASSERT_TRUE(rs.UpdateRecord(true));
+    const std::string stored = storedPassword("QEL");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << "stored as a hash";
+    EXPECT_EQ(stored.find("Geheim1"), std::string::npos);
+
+    struct Case {
+        const char* stored;  // nullptr: the hash of "Geheim1" made above
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {nullptr, "Geheim1", true},  {nullptr, "geheim1", false}, {nullptr, "GEHEIM1", false},
+        {nullptr, "Geheim", false},  {nullptr, "Geheim1 ", false}, {nullptr, "", false},
+        {"Alt", "Alt", true},        {"Alt", "alt", false},        {"Alt", "Al", false},
+        {"Alt", "Alt2", false},      {"", "", true},               {"", "x", false},
+    };
+    for (const Case& c : cases) {
+        rs.m_Password = c.stored ? std::string(c.stored) : stored;
+        EXPECT_EQ(rs.IsPassword(c.typed), c.matches) << (c.stored ? c.stored : "hash") << " / " << c.typed;
+        EXPECT_EQ(rs.IsClearText(), c.stored != nullptr);
+    }
+}
+
+TEST_F(CRsPasswordTest, FindByTextBindsTheNameSoQuotesAreOnlyData) {
+    open();
+    addUser("O'Neil", "Kleeblatt");
+    ASSERT_TRUE(rs.DoRequery(true));
+    struct Case {
+        const char* text;
+        const char* found;  // nullptr: no row
+    };
+    const Case cases[] = {
+        {"O'Neil", "O'Neil"},
+        {"o'neil", "O'Neil"},
+        {"qel", "QEL"},
+        {"x' OR '1'='1", nullptr},
+        {"QEL'--", nullptr},
+    };
+    for (const Case& c : cases) {
+        rs.m_User = "vorher";
+        EXPECT_EQ(rs.FindByText("User", c.text, true), c.found != nullptr) << c.text;
+        EXPECT_EQ(rs.m_User, c.found ? c.found : "vorher") << c.text;
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CRsPasswordTest, ANarrowPasswordColumnIsWidenedKeepingRowsAndIds) {
+    // The layout of a database whose passwords were kept in the clear.
+    execute("CREATE TABLE [Password] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "[User] VARCHAR(15) CHECK (length([User]) <= 15), "
+            "[Password] VARCHAR(15) CHECK (length([Password]) <= 15))");
+    execute("CREATE UNIQUE INDEX [Password.Primary] ON [Password] ([Id])");
+    execute("INSERT INTO [Password] ([Id], [User], [Password]) VALUES (1, 'QEL', 'alt'), (3, 'Anna', 'Geheim')");
+
+    open();
+    EXPECT_EQ(declaredType("Password"), "VARCHAR(128)");
+    EXPECT_TRUE(db.GetDatabase().hasIndex("Password", "Primary"));
+    EXPECT_FALSE(db.GetDatabase().hasTable("Password_alt"));
+    EXPECT_EQ(users(), (std::vector<std::string>{"Anna", "QEL"}));
+    ASSERT_TRUE(rs.FindById(3, true));
+    EXPECT_EQ(rs.m_User, "Anna");
+    EXPECT_TRUE(rs.IsPassword("Geheim"));
+
+    ASSERT_TRUE(rs.SetPassword("Neu"));
+    ASSERT_TRUE(rs.UpdateRecord(true));
+    ASSERT_TRUE(rs.FindById(3, true));
+    EXPECT_FALSE(rs.IsClearText());
+    EXPECT_TRUE(rs.IsPassword("Neu"));
+    EXPECT_TRUE(messages.texts().empty());
+}
