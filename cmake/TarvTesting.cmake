@@ -13,7 +13,8 @@ if(TARV_BUILD_TESTS)
     COMMAND ${TARV_LOCALEDEF} -i de_AT -f UTF-8 ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8 || test -f ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
     COMMENT "Building the de_AT.UTF-8 locale for the tests")
   add_custom_target(tarv_test_locales DEPENDS ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC)
-  add_library(tarv_test_support STATIC ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
+  # An object library, so the suppression list is linked even though no code calls it.
+  add_library(tarv_test_support OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
 endif()
 
 function(tarv_add_test name)

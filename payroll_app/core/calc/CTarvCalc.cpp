@@ -84,6 +84,11 @@ CalcSettings CTarvCalc::Settings() const {
     return environment ? environment->Settings() : CalcSettings{};
 }
 
+std::optional<UserSvSymbol> CTarvCalc::FindUserSvSymbol(int id) const {
+    const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
+    return environment ? environment->FindUserSvSymbol(id) : std::nullopt;
+}
+
 void CTarvCalc::Reset() {
 #define TARV_CALC_FIELD(type, name, policy) ResetField<ResetPolicy::policy>(name);
 #define TARV_CALC_ARRAY(type, name, count, policy) TARV_CALC_FIELD(type, name, policy)

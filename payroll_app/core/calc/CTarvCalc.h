@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
@@ -104,6 +105,15 @@ public:
     void ClearAllLohnarten();
     void ClearSonstAbzuege();
 
+    // --- Program environment ---
+    CalcSettings Settings() const;
+    // A client's own SV symbol by Id (code - 1000); nothing when there is none.
+    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const;
+
+    // --- SV symbol tests (1 or 0; code 30 counts as 10) ---
+    int IsBauarbeiter(int code) const;
+    int IsMitAnsprAlterspension(int code) const;
+
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};
 #define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};
@@ -112,7 +122,6 @@ public:
 #undef TARV_CALC_ARRAY
 
 private:
-    CalcSettings Settings() const;
     static int ParamZeitraumOf(int year, int month, int aufrollung, int abrJahr, int abrMonat, int adrId);
 
     const CalcEnvironment* environment_ = nullptr;

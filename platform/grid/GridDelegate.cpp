@@ -1,0 +1,155 @@
+#include "platform/grid/GridDelegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "platform/grid/CellInputValidator.h"
+
+namespace platform::grid {
+namespace {
+
+Qt::Alignment qtAlignment(HorizontalAlignment a) {
+    switch (a) {
+    case HorizontalAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case HorizontalAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case HorizontalAlignment::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QStyle* styleOf(const QStyleOptionViewItem& option) {
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+// The check box indicator's square, left in the cell when it has a caption, else centred.
+QRect indicatorRect(const QStyleOptionViewItem& option, bool withCaption) {
+    QStyleOptionButton probe;
+    const QRect box = styleOf(option)->subElementRect(QStyle::SE_CheckBoxIndicator, &probe, option.widget);
+    QRect r(QPoint(0, 0), box.size());
+    r.moveCenter(option.rect.center());
+    if (withCaption) r.moveLeft(option.rect.left() + 3);
+    return r;
+}
+
+}  // namespace
+
+GridDelegate::GridDelegate(GridModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), gridColor_(QApplication::palette().color(QPalette::Mid)) {}
+
+void GridDelegate::setGridLines(bool shown, const QColor& color) {
+    gridShown_ = shown;
+    gridColor_ = color;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const CellPresentation p = model_->presentation(index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const bool current = view && view->currentIndex() == index;
+    const bool highlighted = (option.state & QStyle::State_Selected) && !current && !p.header;
+    const QRect rect = option.rect;
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(rect, highlighted ? option.palette.color(QPalette::Highlight) : p.background);
+    const QColor textColor = highlighted ? option.palette.color(QPalette::HighlightedText) : p.foreground;
+    if (gridShown_ || p.header) {
+        painter->setPen(p.header ? option.palette.color(QPalette::Mid) : gridColor_);
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+    painter->setFont(p.font.value_or(option.font));
+    QStyle* style = styleOf(option);
+    QRect textRect = rect.adjusted(3, 0, -3, 0);
+    if (p.kind == CellKind::CheckBox && !p.header) {
+        QStyleOptionButton box;
+        box.rect = indicatorRect(option, !p.text.isEmpty());
+        box.state = QStyle::State_Enabled | (p.checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+        textRect.setLeft(box.rect.right() + 4);
+        if (!p.text.isEmpty()) {
+            painter->setPen(textColor);
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, p.text);
+        }
+    } else if (p.kind == CellKind::Button && !p.header) {
+        QStyleOptionButton button;
+        button.rect = rect.adjusted(1, 1, -1, -1);
+        button.text = p.text;
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.fontMetrics = painter->fontMetrics();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    } else if (!p.text.isEmpty()) {
+        painter->setPen(textColor);
+        painter->drawText(textRect, static_cast<int>(qtAlignment(p.alignment)), p.text);
+    }
+    const QLine edges[4] = {{rect.topLeft(), rect.bottomLeft()},
+                            {rect.topRight(), rect.bottomRight()},
+                            {rect.topLeft(), rect.topRight()},
+                            {rect.bottomLeft(), rect.bottomRight()}};
+    for (std::size_t side = 0; side < 4; ++side) {
+        if (p.borders[side].style == 0) continue;
+        painter->setPen(QPen(p.borders[side].color, 1));
+        painter->drawLine(edges[side]);
+    }
+    if (current && view->hasFocus()) {
+        painter->setPen(QPen(p.foreground, 1, Qt::DotLine));
+        painter->drawRect(rect.adjusted(1, 1, -2, -2));
+    }
+    painter->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                    const QModelIndex& index) const {
+    if (!model_->isEditable(index)) return nullptr;
+    const GridSheet& s = model_->shown();
+    const CellType& type = s.type(index.column(), index.row());
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setValidator(new CellInputValidator(type, editor));
+    if (type.kind == CellKind::EditText && type.maxLength > 0) editor->setMaxLength(type.maxLength);
+    editor->setAlignment(qtAlignment(type.alignment()));
+    if (const auto font = model_->presentation(index).font) editor->setFont(*font);
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(model_->editorText(index));
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) model_->commitEdit(index, line->text());
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& /*index*/) const {
+    editor->setGeometry(option.rect);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* /*model*/, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    const GridSheet& s = model_->shown();
+    if (!index.isValid() || s.isHeaderRow(index.row()) || s.isHeaderColumn(index.column())) return false;
+    const CellKind kind = s.type(index.column(), index.row()).kind;
+    if (kind != CellKind::Button && kind != CellKind::CheckBox) return false;
+    bool act = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: return false;  // the view makes the cell current; the release acts
+    case QEvent::MouseButtonDblClick: return true;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        act = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+        break;
+    }
+    case QEvent::KeyPress: act = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space; break;
+    default: return false;
+    }
+    if (!act) return false;
+    if (kind == CellKind::Button) emit buttonPressed(index);
+    else model_->toggleCheck(index);
+    return true;
+}
+
+}  // namespace platform::grid

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+#include "platform/grid/GridModel.h"
+
+// Paints the cells of a grid view (colours, fonts, borders, grid lines, check boxes and buttons)
+// and gives typed cells a line editor that takes only what the cell's type accepts. Check boxes
+// toggle and buttons report a press on a click or the space bar; a button answers even in a locked
+// cell. One delegate per view.
+
+namespace platform::grid {
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    GridDelegate(GridModel* model, QObject* parent);
+
+    void setGridLines(bool shown, const QColor& color);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+signals:
+    void buttonPressed(const QModelIndex& index);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    GridModel* model_;
+    bool gridShown_ = true;
+    QColor gridColor_;
+};
+
+}  // namespace platform::grid

@@ -1,0 +1,961 @@
+#include "platform/grid/TSpread.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "platform/grid/GridDelegate.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/grid/Workbook.h"
+#include "platform/grid/XlsxExport.h"
+
+using platform::grid::CellKind;
+using platform::grid::CellLook;
+using platform::grid::CellType;
+using platform::grid::GridDelegate;
+using platform::grid::GridModel;
+using platform::grid::GridSheet;
+using platform::grid::GridView;
+using platform::grid::kAll;
+
+namespace {
+
+enum Pane { TopPane = 0, LeftPane = 1, CornerPane = 2 };
+
+bool isNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+TSpread::TSpread(QWidget* parent)
+    : QWidget(parent), model_(new GridModel(this)), main_(new GridView(GridView::Role::Main, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(main_);
+    setFocusProxy(main_);
+
+    main_->setModel(model_);
+    delegates_[0] = new GridDelegate(model_, main_);
+    main_->setItemDelegate(delegates_[0]);
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        auto* pane = new GridView(GridView::Role::Pane, main_);
+        pane->setModel(model_);
+        pane->setSelectionModel(main_->selectionModel());
+        delegates_[i + 1] = new GridDelegate(model_, pane);
+        pane->setItemDelegate(delegates_[i + 1]);
+        pane->hide();
+        pane->installEventFilter(this);
+        pane->viewport()->installEventFilter(this);
+        panes_[i] = pane;
+    }
+    main_->installEventFilter(this);
+    main_->viewport()->installEventFilter(this);
+
+    for (GridDelegate* delegate : delegates_) {
+        connect(delegate, &GridDelegate::buttonPressed, this, [this](const QModelIndex& index) {
+            const auto [column, row] = codesOf(index);
+            emit buttonPressed(column, row);
+        });
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+                [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::SubmitModelCache) applyEnterAction();
+                });
+    }
+    connect(model_, &GridModel::edited, this, [this](int column, int row, bool changed) {
+        if (changed) emit cellChanged(column, row);
+        emit editEnded(column, row);
+    });
+    connect(model_, &GridModel::checkToggled, this, [this](int column, int row) { emit cellChanged(column, row); });
+    connect(model_, &GridModel::sizesChanged, this, &TSpread::applyLayout);
+    connect(model_, &GridModel::sheetsChanged, this, &TSpread::updateSheetTabs);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (main_->currentIndex().isValid()) keptActiveCell_ = activeCell();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        programmaticMove_ = true;
+        if (const QModelIndex index = modelIndex(keptActiveCell_.first, keptActiveCell_.second); index.isValid()) {
+            main_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
+        programmaticMove_ = false;
+    });
+    connect(main_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TSpread::onCurrentChanged);
+    connect(main_, &GridView::geometriesUpdated, this, &TSpread::layoutPanes);
+    connect(main_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { panes_[TopPane]->horizontalScrollBar()->setValue(value); });
+    connect(main_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { panes_[LeftPane]->verticalScrollBar()->setValue(value); });
+
+    tabs_ = new QTabBar(main_);
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setDrawBase(false);
+    tabs_->hide();
+    main_->addScrollBarWidget(tabs_, Qt::AlignLeft);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && index != model_->shownSheet()) model_->setShownSheet(index);
+    });
+    applyLayout();
+}
+
+TSpread::~TSpread() {
+    // The views go before the model, without reporting their last moves.
+    disconnect(main_->selectionModel(), nullptr, this, nullptr);
+    disconnect(model_, nullptr, this, nullptr);
+    for (GridView* view : {main_, panes_[0], panes_[1], panes_[2]}) {
+        view->removeEventFilter(this);
+        view->viewport()->removeEventFilter(this);
+    }
+    delete main_;
+}
+
+GridSheet& TSpread::sheetRef() { return model_->sheet(); }
+
+const GridSheet& TSpread::sheetRef() const { return model_->sheet(); }
+
+template <class Apply>
+void TSpread::forBlock(int firstColumn, int firstRow, int lastColumn, int lastRow, Apply apply) {
+    GridSheet& s = sheetRef();
+    const GridSheet::Span columns = s.columns(firstColumn, lastColumn);
+    const GridSheet::Span rows = s.rows(firstRow, lastRow);
+    if (columns.empty() || rows.empty()) return;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        for (int c = columns.first; c <= columns.last; ++c) apply(s, c, r);
+    }
+    model_->cellsChanged(s, columns, rows);
+}
+
+template <class Change>
+void TSpread::changeStructure(Change change) {
+    GridSheet& s = sheetRef();
+    model_->beginStructureChange(s);
+    change(s);
+    model_->endStructureChange(s);
+}
+
+std::optional<std::pair<int, int>> TSpread::indexes(int column, int row) const {
+    const GridSheet& s = sheetRef();
+    const auto c = s.columnIndex(column);
+    const auto r = s.rowIndex(row);
+    if (!c || !r) return std::nullopt;
+    return std::pair{*c, *r};
+}
+
+QModelIndex TSpread::modelIndex(int column, int row) const {
+    const GridSheet& s = model_->shown();
+    const auto c = s.columnIndex(column);
+    const auto r = s.rowIndex(row);
+    return c && r ? model_->index(*r, *c) : QModelIndex();
+}
+
+std::pair<int, int> TSpread::codesOf(const QModelIndex& index) const {
+    const GridSheet& s = model_->shown();
+    return {s.columnCode(index.column()), s.rowCode(index.row())};
+}
+
+// ---- Cell values
+
+void TSpread::setValue(int column, int row, std::string_view text) {
+    forBlock(column, row, column, row, [&](GridSheet& s, int c, int r) { s.setValue(c, r, text); });
+}
+
+std::string TSpread::value(int column, int row) const {
+    const auto at = indexes(column, row);
+    return at ? sheetRef().value(at->first, at->second) : std::string{};
+}
+
+void TSpread::setFormattedText(int column, int row, std::string_view text) {
+    forBlock(column, row, column, row, [&](GridSheet& s, int c, int r) {
+        const CellType& type = s.type(c, r);
+        if (!type.isTyped()) s.setValue(c, r, text);
+        else if (const auto value = type.parseInput(text)) s.setValue(c, r, *value);
+    });
+}
+
+std::string TSpread::formattedText(int column, int row) const {
+    const auto at = indexes(column, row);
+    if (!at) return {};
+    const GridSheet& s = sheetRef();
+    return s.type(at->first, at->second).display(s.value(at->first, at->second));
+}
+
+void TSpread::setNumber(int column, int row, double value) { setNumber(column, row, column, row, value); }
+
+void TSpread::setNumber(int firstColumn, int firstRow, int lastColumn, int lastRow, double value) {
+    const std::string text = platform::grid::numberValueText(value);
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [&](GridSheet& s, int c, int r) { s.setValue(c, r, text); });
+}
+
+std::optional<double> TSpread::number(int column, int row) const {
+    return platform::grid::parseValueNumber(value(column, row));
+}
+
+void TSpread::setInteger(int column, int row, long long value) { setInteger(column, row, column, row, value); }
+
+void TSpread::setInteger(int firstColumn, int firstRow, int lastColumn, int lastRow, long long value) {
+    const std::string text = std::to_string(value);
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [&](GridSheet& s, int c, int r) { s.setValue(c, r, text); });
+}
+
+std::optional<long long> TSpread::integer(int column, int row) const {
+    const auto v = number(column, row);
+    if (!v || std::fabs(*v) > 9.0e18) return std::nullopt;
+    return static_cast<long long>(std::trunc(*v));
+}
+
+bool TSpread::setFormula(int column, int row, std::string_view formula) {
+    bool ok = false;
+    forBlock(column, row, column, row, [&](GridSheet& s, int c, int r) { ok = s.setFormula(c, r, formula); });
+    return ok;
+}
+
+std::string TSpread::formula(int column, int row) const {
+    const auto at = indexes(column, row);
+    if (!at) return {};
+    const auto* f = sheetRef().formula(at->first, at->second);
+    return f ? f->text() : std::string{};
+}
+
+void TSpread::clear(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    if (firstColumn == kAll && firstRow == kAll) {
+        // The whole grid: header cells and the grid's default look too.
+        GridSheet& s = sheetRef();
+        for (int r = 0; r < s.totalRows(); ++r) {
+            for (int c = 0; c < s.totalColumns(); ++c) s.clearCell(c, r);
+        }
+        s.setDefaultFont(std::nullopt);
+        s.setDefaultColors(std::nullopt, std::nullopt);
+        model_->cellsChanged(s, {0, s.totalColumns() - 1}, {0, s.totalRows() - 1});
+        model_->sizesChangedIn(s);
+        return;
+    }
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [](GridSheet& s, int c, int r) { s.clearCell(c, r); });
+    model_->sizesChangedIn(sheetRef());
+}
+
+void TSpread::clearData(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    if (firstColumn == kAll && firstRow == kAll) {
+        GridSheet& s = sheetRef();
+        for (int r = 0; r < s.totalRows(); ++r) {
+            for (int c = 0; c < s.totalColumns(); ++c) s.clearCellData(c, r);
+        }
+        model_->cellsChanged(s, {0, s.totalColumns() - 1}, {0, s.totalRows() - 1});
+        return;
+    }
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [](GridSheet& s, int c, int r) { s.clearCellData(c, r); });
+}
+
+// ---- Structure
+
+void TSpread::setRowCount(int rows) {
+    changeStructure([rows](GridSheet& s) { s.setRowCount(rows); });
+}
+
+int TSpread::rowCount() const { return sheetRef().rowCount(); }
+
+void TSpread::setColumnCount(int columns) {
+    changeStructure([columns](GridSheet& s) { s.setColumnCount(columns); });
+}
+
+int TSpread::columnCount() const { return sheetRef().columnCount(); }
+
+void TSpread::insertRow(int row) {
+    const GridSheet& s = sheetRef();
+    if (row < 1 || row > s.rowCount() + 1) return;
+    const int index = s.headerRowCount() + row - 1;
+    changeStructure([index](GridSheet& sheet) { sheet.insertRows(index, 1); });
+}
+
+void TSpread::deleteRow(int row) {
+    if (row < 1 || row > rowCount()) return;
+    const int index = sheetRef().headerRowCount() + row - 1;
+    changeStructure([index](GridSheet& sheet) { sheet.deleteRows(index, 1); });
+}
+
+void TSpread::insertColumn(int column) {
+    const GridSheet& s = sheetRef();
+    if (column < 1 || column > s.columnCount() + 1) return;
+    const int index = s.headerColumnCount() + column - 1;
+    changeStructure([index](GridSheet& sheet) { sheet.insertColumns(index, 1); });
+}
+
+void TSpread::deleteColumn(int column) {
+    if (column < 1 || column > columnCount()) return;
+    const int index = sheetRef().headerColumnCount() + column - 1;
+    changeStructure([index](GridSheet& sheet) { sheet.deleteColumns(index, 1); });
+}
+
+void TSpread::setColumnHeaderRows(int rows) {
+    changeStructure([rows](GridSheet& s) { s.setHeaderRowCount(rows); });
+}
+
+int TSpread::columnHeaderRows() const { return sheetRef().headerRowCount(); }
+
+void TSpread::setRowHeaderColumns(int columns) {
+    changeStructure([columns](GridSheet& s) { s.setHeaderColumnCount(columns); });
+}
+
+int TSpread::rowHeaderColumns() const { return sheetRef().headerColumnCount(); }
+
+void TSpread::setColumnHeadersShown(bool shown) {
+    columnHeadersShown_ = shown;
+    applyLayout();
+}
+
+void TSpread::setRowHeadersShown(bool shown) {
+    rowHeadersShown_ = shown;
+    applyLayout();
+}
+
+void TSpread::setFrozen(int columns, int rows) {
+    sheetRef().setFrozen(columns, rows);
+    model_->sizesChangedIn(sheetRef());
+}
+
+int TSpread::frozenColumns() const { return sheetRef().frozenColumns(); }
+
+int TSpread::frozenRows() const { return sheetRef().frozenRows(); }
+
+void TSpread::sortRows(int firstRow, int lastRow, const std::vector<GridSheet::SortKey>& keys) {
+    const GridSheet::Span rows = sheetRef().rows(firstRow < 1 ? 1 : firstRow, lastRow);
+    changeStructure([&](GridSheet& s) { s.sortRows(rows, keys); });
+}
+
+// ---- Sheets
+
+void TSpread::setSheetCount(int count) { model_->setSheetCount(count); }
+
+int TSpread::sheetCount() const { return model_->sheetCount(); }
+
+void TSpread::setSheet(int sheet) { model_->setAddressedSheet(sheet - 1); }
+
+int TSpread::sheet() const { return model_->addressedSheet() + 1; }
+
+void TSpread::setActiveSheet(int sheet) { model_->setShownSheet(sheet - 1); }
+
+int TSpread::activeSheet() const { return model_->shownSheet() + 1; }
+
+void TSpread::setSheetName(int sheet, const std::string& name) {
+    if (sheet < 1 || sheet > sheetCount()) return;
+    model_->sheetAt(sheet - 1).setName(name);
+    updateSheetTabs();
+}
+
+std::string TSpread::sheetName(int sheet) const {
+    if (sheet < 1 || sheet > sheetCount()) return {};
+    return model_->sheetAt(sheet - 1).name();
+}
+
+void TSpread::deleteSheets(int first, int count) { model_->deleteSheets(first - 1, count); }
+
+void TSpread::updateSheetTabs() {
+    const QSignalBlocker blocker(tabs_);
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    for (int i = 0; i < sheetCount(); ++i) {
+        const std::string& name = model_->sheetAt(i).name();
+        tabs_->addTab(name.empty() ? QStringLiteral("Tabelle %1").arg(i + 1) : QString::fromStdString(name));
+    }
+    tabs_->setCurrentIndex(model_->shownSheet());
+    const bool several = sheetCount() > 1;
+    tabs_->setVisible(several);
+    main_->setHorizontalScrollBarPolicy(several ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+}
+
+// ---- Cell types and look
+
+void TSpread::setCellType(int column, int row, const CellType& type) { setCellType(column, row, column, row, type); }
+
+void TSpread::setCellType(int firstColumn, int firstRow, int lastColumn, int lastRow, const CellType& type) {
+    const std::uint16_t index = sheetRef().internType(type);
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [index](GridSheet& s, int c, int r) { s.setType(c, r, index); });
+}
+
+CellType TSpread::cellType(int column, int row) const {
+    const auto at = indexes(column, row);
+    return at ? sheetRef().type(at->first, at->second) : CellType{};
+}
+
+void TSpread::setFont(int column, int row, const QFont& font) { setFont(column, row, column, row, font); }
+
+void TSpread::setFont(int firstColumn, int firstRow, int lastColumn, int lastRow, const QFont& font) {
+    GridSheet& s = sheetRef();
+    if (firstColumn == kAll && firstRow == kAll) {
+        s.setDefaultFont(font);
+        for (int r = 0; r < s.totalRows(); ++r) {
+            for (int c = 0; c < s.totalColumns(); ++c) s.setFont(c, r, 0);
+        }
+        model_->cellsChanged(s, {0, s.totalColumns() - 1}, {0, s.totalRows() - 1});
+    } else {
+        const std::uint16_t index = s.internFont(font);
+        forBlock(firstColumn, firstRow, lastColumn, lastRow, [index](GridSheet& sheet, int c, int r) { sheet.setFont(c, r, index); });
+    }
+    model_->sizesChangedIn(s);
+}
+
+QFont TSpread::cellFont(int column, int row) const {
+    const GridSheet& s = sheetRef();
+    const auto at = indexes(column, row);
+    if (at) {
+        if (const QFont* f = s.font(at->first, at->second)) return *f;
+    }
+    return gridFont(s);
+}
+
+void TSpread::setColors(int column, int row, const QColor& background, const QColor& foreground) {
+    setColors(column, row, column, row, background, foreground);
+}
+
+void TSpread::setColors(int firstColumn, int firstRow, int lastColumn, int lastRow, const QColor& background,
+                        const QColor& foreground) {
+    if (firstColumn == kAll && firstRow == kAll) {
+        GridSheet& s = sheetRef();
+        s.setDefaultColors(background, foreground);
+        forBlock(kAll, kAll, kAll, kAll, [](GridSheet& sheet, int c, int r) {
+            sheet.changeLook(c, r, [](CellLook& look) {
+                look.background.reset();
+                look.foreground.reset();
+            });
+        });
+        return;
+    }
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [&](GridSheet& s, int c, int r) {
+        s.changeLook(c, r, [&](CellLook& look) {
+            look.background = background;
+            look.foreground = foreground;
+        });
+    });
+}
+
+QColor TSpread::backgroundColor(int column, int row) const {
+    const auto at = indexes(column, row);
+    return at ? model_->present(sheetRef(), at->first, at->second).background : QColor();
+}
+
+QColor TSpread::foregroundColor(int column, int row) const {
+    const auto at = indexes(column, row);
+    return at ? model_->present(sheetRef(), at->first, at->second).foreground : QColor();
+}
+
+void TSpread::setLockColors(const QColor& background, const QColor& foreground) {
+    model_->setLockColors(background, foreground);
+}
+
+void TSpread::setSelectionColors(const QColor& background, const QColor& foreground) {
+    for (GridView* view : {main_, panes_[0], panes_[1], panes_[2]}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Highlight, background);
+        palette.setColor(QPalette::HighlightedText, foreground);
+        view->setPalette(palette);
+    }
+}
+
+void TSpread::setHeaderColors(const QColor& face, const QColor& text) { model_->setHeaderColors(face, text); }
+
+void TSpread::setGridLines(bool shown, const QColor& color) {
+    for (GridDelegate* delegate : delegates_) delegate->setGridLines(shown, color);
+    main_->viewport()->update();
+    for (GridView* pane : panes_) pane->viewport()->update();
+}
+
+void TSpread::setBorder(int firstColumn, int firstRow, int lastColumn, int lastRow, int sides, int style,
+                        const QColor& color) {
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [&](GridSheet& s, int c, int r) {
+        s.changeLook(c, r, [&](CellLook& look) {
+            for (std::size_t side = 0; side < 4; ++side) {
+                if (sides & (1 << side)) look.borders[side] = {style, color};
+            }
+        });
+    });
+}
+
+void TSpread::setColumnWidth(int column, int pixels) {
+    GridSheet& s = sheetRef();
+    if (column == kAll) {
+        s.setDefaultColumnWidth(pixels);
+        const GridSheet::Span data = s.dataColumns();
+        for (int c = data.first; c <= data.last; ++c) s.setColumnWidth(c, -1);
+    } else if (const auto c = s.columnIndex(column)) {
+        s.setColumnWidth(*c, std::max(0, pixels));
+    }
+    model_->sizesChangedIn(s);
+}
+
+int TSpread::columnWidth(int column) const {
+    const GridSheet& s = sheetRef();
+    if (column == kAll) return effectiveColumnWidth(s, s.headerColumnCount());
+    const auto c = s.columnIndex(column);
+    return c ? effectiveColumnWidth(s, *c) : 0;
+}
+
+void TSpread::setRowHeight(int row, int pixels) {
+    GridSheet& s = sheetRef();
+    if (row == kAll) {
+        s.setDefaultRowHeight(pixels);
+        const GridSheet::Span data = s.dataRows();
+        for (int r = data.first; r <= data.last; ++r) s.setRowHeight(r, -1);
+    } else if (const auto r = s.rowIndex(row)) {
+        s.setRowHeight(*r, std::max(0, pixels));
+    }
+    model_->sizesChangedIn(s);
+}
+
+int TSpread::rowHeight(int row) const {
+    const GridSheet& s = sheetRef();
+    if (row == kAll) return baseRowHeight(s);
+    const auto r = s.rowIndex(row);
+    return r ? effectiveRowHeight(s, *r, fontHeights(s)) : 0;
+}
+
+QRect TSpread::clientRect() const { return QRect(QPoint(0, 0), main_->viewport()->size()); }
+
+void TSpread::setAppearance(Appearance appearance) {
+    if (appearance == Appearance::Flat) main_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    else main_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void TSpread::setEnterAction(EnterAction action) { enterAction_ = action; }
+
+int TSpread::textWidth(const QString& text) const {
+    return QFontMetrics(gridFont(sheetRef())).horizontalAdvance(text);
+}
+
+// ---- Locking
+
+void TSpread::setLocked(int column, int row, bool locked) { setLocked(column, row, column, row, locked); }
+
+void TSpread::setLocked(int firstColumn, int firstRow, int lastColumn, int lastRow, bool locked) {
+    forBlock(firstColumn, firstRow, lastColumn, lastRow, [locked](GridSheet& s, int c, int r) { s.setLocked(c, r, locked); });
+}
+
+bool TSpread::isLocked(int column, int row) const {
+    const auto at = indexes(column, row);
+    return at && sheetRef().isLocked(at->first, at->second);
+}
+
+// ---- Active cell and selection
+
+void TSpread::setActiveCell(int column, int row) {
+    const QModelIndex index = modelIndex(column, row);
+    if (!index.isValid()) return;
+    keptActiveCell_ = {column, row};
+    programmaticMove_ = true;
+    main_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    programmaticMove_ = false;
+    main_->scrollTo(index);
+}
+
+std::pair<int, int> TSpread::activeCell() const {
+    const QModelIndex index = main_->currentIndex();
+    return index.isValid() ? codesOf(index) : std::pair{0, 0};
+}
+
+std::optional<std::pair<int, int>> TSpread::cellAt(const QPoint& point) const {
+    const QPoint inMain = main_->mapFrom(this, point);
+    for (GridView* pane : {panes_[CornerPane], panes_[TopPane], panes_[LeftPane]}) {
+        if (pane->isVisible() && pane->geometry().contains(inMain)) {
+            const QModelIndex index = pane->indexAt(pane->viewport()->mapFrom(main_, inMain));
+            return index.isValid() ? std::optional(codesOf(index)) : std::nullopt;
+        }
+    }
+    const QModelIndex index = main_->indexAt(main_->viewport()->mapFrom(main_, inMain));
+    return index.isValid() ? std::optional(codesOf(index)) : std::nullopt;
+}
+
+QRect TSpread::cellRect(int column, int row) const {
+    const QModelIndex index = modelIndex(column, row);
+    if (!index.isValid()) return {};
+    GridView* view = viewFor(index);
+    const QRect rect = view->visualRect(index).intersected(view->viewport()->rect());
+    if (rect.isEmpty()) return {};
+    return QRect(view->viewport()->mapTo(this, rect.topLeft()), rect.size());
+}
+
+void TSpread::setSelection(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    const GridSheet& s = model_->shown();
+    const GridSheet::Span columns = s.columns(firstColumn, lastColumn);
+    const GridSheet::Span rows = s.rows(firstRow, lastRow);
+    if (columns.empty() || rows.empty()) return;
+    const QItemSelection selection(model_->index(rows.first, columns.first), model_->index(rows.last, columns.last));
+    main_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+std::optional<TSpread::Block> TSpread::selection() const {
+    const QItemSelection selection = main_->selectionModel()->selection();
+    if (selection.isEmpty()) return std::nullopt;
+    int top = selection.first().top(), bottom = selection.first().bottom();
+    int left = selection.first().left(), right = selection.first().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    const GridSheet& s = model_->shown();
+    return Block{s.columnCode(left), s.rowCode(top), s.columnCode(right), s.rowCode(bottom)};
+}
+
+void TSpread::clearSelection() { main_->selectionModel()->clearSelection(); }
+
+// ---- Rows
+
+void TSpread::setRowHidden(int row, bool hidden) {
+    GridSheet& s = sheetRef();
+    if (const auto r = s.rowIndex(row)) {
+        s.setRowHidden(*r, hidden);
+        model_->sizesChangedIn(s);
+    }
+}
+
+bool TSpread::isRowHidden(int row) const {
+    const auto r = sheetRef().rowIndex(row);
+    return r && sheetRef().isRowHidden(*r);
+}
+
+// ---- Clipboard
+
+std::string TSpread::blockText(int firstColumn, int firstRow, int lastColumn, int lastRow) const {
+    const GridSheet& s = model_->shown();
+    GridSheet::Span columns = s.columns(firstColumn, lastColumn);
+    GridSheet::Span rows = s.rows(firstRow, lastRow);
+    if (columns.empty() || rows.empty()) return {};
+    if (clipboardOptions_ & kCopyColumnHeaders) rows.first = std::min(rows.first, 0);
+    if (clipboardOptions_ & kCopyRowHeaders) columns.first = std::min(columns.first, 0);
+    std::string text;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        if (s.isRowHidden(r)) continue;
+        for (int c = columns.first; c <= columns.last; ++c) {
+            if (c > columns.first) text += '\t';
+            text += s.type(c, r).display(s.value(c, r));
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string TSpread::selectionText() const {
+    if (const auto block = selection()) {
+        return blockText(block->firstColumn, block->firstRow, block->lastColumn, block->lastRow);
+    }
+    const auto [column, row] = activeCell();
+    return modelIndex(column, row).isValid() ? blockText(column, row, column, row) : std::string{};
+}
+
+bool TSpread::copySelection() {
+    const std::string text = selectionText();
+    if (text.empty()) return false;
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    return true;
+}
+
+// ---- Files
+
+bool TSpread::saveTabFile(const std::filesystem::path& path) const {
+    const GridSheet& s = sheetRef();
+    std::string text;
+    const GridSheet::Span rows = s.dataRows();
+    const GridSheet::Span columns = s.dataColumns();
+    for (int r = rows.first; r <= rows.last; ++r) {
+        for (int c = columns.first; c <= columns.last; ++c) {
+            if (c > columns.first) text += '\t';
+            text += s.type(c, r).display(s.value(c, r));
+        }
+        text += "\r\n";
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool TSpread::saveExcel(const std::filesystem::path& path, const std::string& sheetName) const {
+    return platform::grid::writeXlsx(sheetRef(), path, sheetName);
+}
+
+bool TSpread::importSheet(platform::grid::Workbook& workbook, int sheetIndex, std::string* error) {
+    platform::grid::WorkbookSheet data;
+    if (!workbook.readSheet(sheetIndex, data, error)) return false;
+    changeStructure([&](GridSheet& s) {
+        s.setRowCount(0);
+        s.setColumnCount(0);
+        s.setColumnCount(data.columnCount);
+        s.setRowCount(data.rowCount);
+        for (const platform::grid::WorkbookCell& cell : data.cells) {
+            const auto c = s.columnIndex(cell.column);
+            const auto r = s.rowIndex(cell.row);
+            if (c && r) s.setValue(*c, *r, cell.text);
+        }
+    });
+    return true;
+}
+
+// ---- Update lock
+
+void TSpread::setUpdatesLocked(bool locked) {
+    updatesLocked_ = locked;
+    setUpdatesEnabled(!locked);
+    if (!locked && layoutPending_) applyLayout();
+}
+
+// ---- Layout of the views
+
+QFont TSpread::gridFont(const GridSheet& s) const { return s.defaultFont().value_or(font()); }
+
+std::vector<int> TSpread::fontHeights(const GridSheet& s) const {
+    std::vector<int> heights(s.fontCount(), 0);
+    for (std::size_t i = 1; i < heights.size(); ++i) {
+        heights[i] = QFontMetrics(s.fontAt(static_cast<std::uint16_t>(i))).height();
+    }
+    return heights;
+}
+
+int TSpread::baseRowHeight(const GridSheet& s) const {
+    if (s.defaultRowHeight() >= 0) return s.defaultRowHeight();
+    return QFontMetrics(gridFont(s)).height() + 4;
+}
+
+int TSpread::effectiveRowHeight(const GridSheet& s, int row, const std::vector<int>& heights) const {
+    if (s.rowHeight(row) >= 0) return s.rowHeight(row);
+    int height = baseRowHeight(s);
+    // A row the layout left at the default grows to its largest font.
+    for (int c = 0; c < s.totalColumns(); ++c) {
+        const std::uint16_t f = s.fontIndex(c, row);
+        if (f != 0) height = std::max(height, heights[f] + 4);
+    }
+    return height;
+}
+
+int TSpread::effectiveColumnWidth(const GridSheet& s, int column) const {
+    if (s.columnWidth(column) >= 0) return s.columnWidth(column);
+    if (!s.isHeaderColumn(column) && s.defaultColumnWidth() >= 0) return s.defaultColumnWidth();
+    const int digit = QFontMetrics(gridFont(s)).horizontalAdvance(QLatin1Char('0'));
+    return digit * (s.isHeaderColumn(column) ? 5 : 9) + 8;
+}
+
+void TSpread::applyLayout() {
+    if (updatesLocked_) {
+        layoutPending_ = true;
+        return;
+    }
+    layoutPending_ = false;
+    const GridSheet& s = model_->shown();
+    const QFont font = gridFont(s);
+    const std::vector<int> heights = fontHeights(s);
+    const int base = baseRowHeight(s);
+    std::vector<int> rowSizes(static_cast<std::size_t>(s.totalRows()));
+    std::vector<char> rowHidden(rowSizes.size());
+    for (int r = 0; r < s.totalRows(); ++r) {
+        rowSizes[static_cast<std::size_t>(r)] = effectiveRowHeight(s, r, heights);
+        rowHidden[static_cast<std::size_t>(r)] = s.isRowHidden(r) || (s.isHeaderRow(r) && !columnHeadersShown_);
+    }
+    std::vector<int> columnSizes(static_cast<std::size_t>(s.totalColumns()));
+    for (int c = 0; c < s.totalColumns(); ++c) columnSizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
+
+    const int bandRows = std::min(s.totalRows(), s.headerRowCount() + s.frozenRows());
+    const int bandColumns = std::min(s.totalColumns(), s.headerColumnCount() + s.frozenColumns());
+    int bandHeight = 0;
+    for (int r = 0; r < bandRows; ++r) bandHeight += rowHidden[static_cast<std::size_t>(r)] ? 0 : rowSizes[static_cast<std::size_t>(r)];
+    int bandWidth = 0;
+    for (int c = 0; c < bandColumns; ++c) {
+        const bool hidden = s.isHeaderColumn(c) && !rowHeadersShown_;
+        bandWidth += hidden ? 0 : columnSizes[static_cast<std::size_t>(c)];
+    }
+
+    for (GridView* view : {main_, panes_[0], panes_[1], panes_[2]}) {
+        if (view->font() != font) view->setFont(font);
+        QHeaderView* vertical = view->verticalHeader();
+        QHeaderView* horizontal = view->horizontalHeader();
+        vertical->setDefaultSectionSize(base);
+        for (int r = 0; r < s.totalRows(); ++r) {
+            const int size = rowSizes[static_cast<std::size_t>(r)];
+            if (vertical->sectionSize(r) != size) vertical->resizeSection(r, size);
+            const bool hidden = rowHidden[static_cast<std::size_t>(r)] != 0;
+            if (view->isRowHidden(r) != hidden) view->setRowHidden(r, hidden);
+        }
+        for (int c = 0; c < s.totalColumns(); ++c) {
+            const int size = columnSizes[static_cast<std::size_t>(c)];
+            if (horizontal->sectionSize(c) != size) horizontal->resizeSection(c, size);
+            const bool hidden = s.isHeaderColumn(c) && !rowHeadersShown_;
+            if (view->isColumnHidden(c) != hidden) view->setColumnHidden(c, hidden);
+        }
+    }
+    main_->setFrozenBand(bandRows, bandColumns, bandHeight, bandWidth);
+    panes_[TopPane]->setFrozenBand(bandRows, bandColumns, bandHeight, bandWidth);
+    panes_[LeftPane]->setFrozenBand(bandRows, bandColumns, bandHeight, bandWidth);
+    panes_[CornerPane]->setFrozenBand(bandRows, bandColumns, bandHeight, bandWidth);
+    layoutPanes();
+}
+
+void TSpread::layoutPanes() {
+    const int bandHeight = [this] {
+        int h = 0;
+        for (int r = 0; r < main_->bandRows(); ++r) h += main_->isRowHidden(r) ? 0 : main_->rowHeight(r);
+        return h;
+    }();
+    const int bandWidth = [this] {
+        int w = 0;
+        for (int c = 0; c < main_->bandColumns(); ++c) w += main_->isColumnHidden(c) ? 0 : main_->columnWidth(c);
+        return w;
+    }();
+    const QRect area = main_->viewport()->geometry();
+    const int height = std::min(bandHeight, area.height());
+    const int width = std::min(bandWidth, area.width());
+    panes_[TopPane]->setGeometry(area.x(), area.y(), area.width(), height);
+    panes_[LeftPane]->setGeometry(area.x(), area.y(), width, area.height());
+    panes_[CornerPane]->setGeometry(area.x(), area.y(), width, height);
+    panes_[TopPane]->setVisible(height > 0);
+    panes_[LeftPane]->setVisible(width > 0);
+    panes_[CornerPane]->setVisible(height > 0 && width > 0);
+    panes_[CornerPane]->raise();
+    panes_[TopPane]->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
+    panes_[LeftPane]->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
+}
+
+GridView* TSpread::viewFor(const QModelIndex& index) const {
+    if (!index.isValid()) return main_;
+    const bool inRows = index.row() < main_->bandRows();
+    const bool inColumns = index.column() < main_->bandColumns();
+    GridView* view = main_;
+    if (inRows && inColumns) view = panes_[CornerPane];
+    else if (inRows) view = panes_[TopPane];
+    else if (inColumns) view = panes_[LeftPane];
+    return view->isVisible() || view == main_ ? view : main_;
+}
+
+void TSpread::routeFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool ours = focus == main_ || std::find(panes_.begin(), panes_.end(), focus) != panes_.end();
+    if (!ours) return;
+    GridView* target = viewFor(main_->currentIndex());
+    if (target != focus) target->setFocus();
+}
+
+void TSpread::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (!programmaticMove_ && previous.isValid() && current.isValid()) {
+        const auto [column, row] = codesOf(previous);
+        const auto [newColumn, newRow] = codesOf(current);
+        emit leaveCell(column, row, newColumn, newRow);
+    }
+    routeFocus();
+}
+
+void TSpread::applyEnterAction() {
+    const QModelIndex current = main_->currentIndex();
+    if (!current.isValid()) return;
+    QModelIndex next;
+    switch (enterAction_) {
+    case EnterAction::None:
+    case EnterAction::Same: return;
+    case EnterAction::Up: next = main_->moveCursorBy(GridView::Move::Up); break;
+    case EnterAction::Down: next = main_->moveCursorBy(GridView::Move::Down); break;
+    case EnterAction::Left: next = main_->moveCursorBy(GridView::Move::Left); break;
+    case EnterAction::Right: next = main_->moveCursorBy(GridView::Move::Right); break;
+    case EnterAction::Next: next = main_->moveCursorBy(GridView::Move::Next); break;
+    case EnterAction::Previous: next = main_->moveCursorBy(GridView::Move::Previous); break;
+    case EnterAction::NextRow: {
+        const QModelIndex below = main_->moveCursorBy(GridView::Move::Down);
+        if (below.isValid() && below.row() != current.row()) {
+            next = model_->index(below.row(), model_->shown().headerColumnCount());
+        }
+        break;
+    }
+    }
+    if (!next.isValid() || next == current) return;
+    main_->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    main_->scrollTo(next);
+}
+
+bool TSpread::handleKey(QKeyEvent* event, GridView* watched) {
+    // Keys an open editor let pass up to its view belong to the editor's delegate.
+    if (watched->isEditing()) return false;
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        applyEnterAction();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
+    const bool navigation = isNavigationKey(key);
+    if (watched != main_ && navigation) {
+        // The main view knows every cell; the panes only their band.
+        QCoreApplication::sendEvent(main_, event);
+        return true;
+    }
+    if (watched == main_ && !navigation) {
+        GridView* view = viewFor(main_->currentIndex());
+        if (view != main_) {
+            view->setFocus();
+            QCoreApplication::sendEvent(view, event);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TSpread::showTip(GridView* view, QHelpEvent* event) {
+    if (!textTips_) return false;
+    const QModelIndex index = view->indexAt(event->pos());
+    if (!index.isValid()) {
+        QToolTip::hideText();
+        return true;
+    }
+    const platform::grid::CellPresentation p = model_->presentation(index);
+    const QRect rect = view->visualRect(index);
+    const int width = QFontMetrics(p.font.value_or(view->font())).horizontalAdvance(p.text);
+    if (p.kind != CellKind::Button && width > rect.width() - 6) {
+        QToolTip::showText(event->globalPos(), p.text, view->viewport(), rect);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
+}
+
+bool TSpread::eventFilter(QObject* watched, QEvent* event) {
+    GridView* view = nullptr;
+    GridView* viewOfViewport = nullptr;
+    for (GridView* v : {main_, panes_[0], panes_[1], panes_[2]}) {
+        if (watched == v) view = v;
+        if (watched == v->viewport()) viewOfViewport = v;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (view) return handleKey(static_cast<QKeyEvent*>(event), view);
+        break;
+    case QEvent::Wheel:
+        if (viewOfViewport && viewOfViewport != main_) {
+            QCoreApplication::sendEvent(main_->viewport(), event);
+            return true;
+        }
+        break;
+    case QEvent::ToolTip:
+        if (viewOfViewport) return showTip(viewOfViewport, static_cast<QHelpEvent*>(event));
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

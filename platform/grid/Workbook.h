@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A spreadsheet workbook opened for reading: Excel 97-2003 (.xls) or Office Open XML (.xlsx),
+// told apart by the file's content. Workbooks come from outside and are checked: a damaged,
+// hostile or oversized file is refused with a German error text, before anything large is
+// allocated.
+
+namespace platform::grid {
+
+struct WorkbookCell {
+    int row = 0;     // from 1
+    int column = 0;  // from 1
+    std::string text;              // texts; for numbers their value text ("1234.5")
+    std::optional<double> number;  // set for numeric cells
+};
+
+struct WorkbookSheet {
+    int rowCount = 0;     // the last row that holds a value
+    int columnCount = 0;  // the last column that holds a value
+    std::vector<WorkbookCell> cells;
+};
+
+class Workbook {
+public:
+    static constexpr const char* kCannotOpen = "Die Datei konnte nicht geöffnet werden.";
+    static constexpr const char* kNotAWorkbook = "Die Datei ist keine Excel-Arbeitsmappe.";
+    static constexpr const char* kDamaged = "Die Arbeitsmappe ist beschädigt.";
+    static constexpr const char* kTooLarge = "Die Arbeitsmappe ist zu groß.";
+
+    static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+    static constexpr long kMaxSheetCells = 1'000'000;  // rows x columns of the used range
+    static constexpr int kMaxTextLength = 32767;
+
+    virtual ~Workbook() = default;
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Nothing, with the reason in *error, when the file can't be read as a workbook.
+    static std::unique_ptr<Workbook> open(const std::filesystem::path& path, std::string* error);
+
+    const std::filesystem::path& path() const { return path_; }
+    int sheetCount() const { return static_cast<int>(names_.size()); }
+    const std::vector<std::string>& sheetNames() const { return names_; }
+
+    // Reads sheet `index` (from 0). False, with the reason in *error, for a damaged or too large
+    // sheet or an index out of range.
+    virtual bool readSheet(int index, WorkbookSheet& sheet, std::string* error) = 0;
+
+protected:
+    explicit Workbook(std::filesystem::path path) : path_(std::move(path)) {}
+    static void setError(std::string* error, const char* text) {
+        if (error) *error = text;
+    }
+    // A stored number as value text, to the 15 significant digits a spreadsheet shows.
+    static std::string numberText(double value);
+    // Adds a cell and widens the used range; false when the range grows past the bounds.
+    static bool addCell(WorkbookSheet& sheet, WorkbookCell cell);
+
+    std::filesystem::path path_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace platform::grid

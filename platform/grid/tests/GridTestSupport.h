@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "platform/grid/TSpread.h"
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarv-grid-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    bool empty() const { return std::filesystem::is_empty(path_); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs a Python script with the system's interpreter (which has the Debian modules); false when
+// it is missing or the script fails.
+inline bool runPython(const std::string& script, const std::filesystem::path& argument) {
+    const std::filesystem::path scriptFile = argument.parent_path() / "fixture.py";
+    writeBytes(scriptFile, script);
+    const std::string command = "/usr/bin/python3 '" + scriptFile.string() + "' '" + argument.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+// Shows the grid in an active window so that it takes keyboard input.
+inline void showActive(QWidget& widget) {
+    widget.resize(500, 300);
+    widget.show();
+    widget.activateWindow();
+    widget.setFocus();
+    QCoreApplication::processEvents();
+}
+
+// Clicks the middle of a cell, on whichever part of the grid draws it.
+inline void clickCell(TSpread& grid, int column, int row) {
+    const QPoint point = grid.cellRect(column, row).center();
+    QWidget* target = grid.childAt(point);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(&grid, point));
+}
+
+// Types into whatever has the keyboard focus, one key at a time, as a user would.
+inline void typeText(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}

@@ -1,0 +1,301 @@
+#include "platform/grid/TSpread.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/tests/GridTestSupport.h"
+
+using platform::grid::CellType;
+using platform::grid::headerColumn;
+using platform::grid::headerRow;
+using platform::grid::kAll;
+
+namespace {
+
+const CellType kAmount = CellType::floatNumber(CellType::kFloatSeparators, 9, 2, -999999999.99, 999999999.99);
+
+// A dialog grid as the payroll page lays it out: labels, amounts, "..." buttons; all locked but
+// the input cells.
+void layoutInputGrid(CFPSpreadBaseWnd& grid) {
+    grid.setColumnCount(3);
+    grid.setRowCount(4);
+    grid.setCellType(1, 1, 1, kAll, CellType::staticText(CellType::kAlignLeft));
+    grid.setCellType(2, 1, 2, kAll, kAmount);
+    grid.setCellType(3, 1, 3, kAll, CellType::button(0, "..."));
+    grid.setLocked(kAll, kAll, kAll, kAll, true);
+    grid.setLocked(2, 1, 2, 2, false);
+    grid.setValue(1, 1, "Bezug");
+    grid.setNumber(2, 3, 99.0);
+}
+
+void pressEnter() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits after the key
+}
+
+}  // namespace
+
+TEST(TSpread, TypingIntoANumberCellStoresTheNumber) {
+    CFPSpreadBaseWnd grid;
+    layoutInputGrid(grid);
+    showActive(grid);
+    QSignalSpy ended(&grid, &TSpread::editEnded);
+    QSignalSpy changed(&grid, &TSpread::cellChanged);
+    QSignalSpy left(&grid, &TSpread::leaveCell);
+    grid.setActiveCell(2, 1);
+    EXPECT_EQ(left.count(), 0);  // moves made by the program are not reported
+    typeText("1234,5");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    pressEnter();
+    EXPECT_EQ(grid.value(2, 1), "1234.5");
+    EXPECT_EQ(grid.formattedText(2, 1), "1.234,50");
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0], (QList<QVariant>{2, 1}));
+    ASSERT_EQ(changed.count(), 1);
+    // Enter moved on to the next cell and reported leaving the edited one.
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_EQ(left[0], (QList<QVariant>{2, 1, 3, 1}));
+    EXPECT_EQ(grid.activeCell(), std::pair(3, 1));
+}
+
+TEST(TSpread, TheSameValueAgainEndsTheEditWithoutAChange) {
+    CFPSpreadBaseWnd grid;
+    layoutInputGrid(grid);
+    grid.setNumber(2, 2, 5.0);
+    showActive(grid);
+    QSignalSpy ended(&grid, &TSpread::editEnded);
+    QSignalSpy changed(&grid, &TSpread::cellChanged);
+    grid.setActiveCell(2, 2);
+    typeText("5");
+    pressEnter();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(TSpread, RefusedInputLeavesTheCell) {
+    CFPSpreadBaseWnd grid;
+    layoutInputGrid(grid);
+    showActive(grid);
+    grid.setActiveCell(2, 1);
+    typeText("12x");  // the x never reaches the editor
+    pressEnter();
+    EXPECT_EQ(grid.value(2, 1), "12");
+}
+
+TEST(TSpread, LockedCellsCannotBeEdited) {
+    CFPSpreadBaseWnd grid;
+    layoutInputGrid(grid);
+    showActive(grid);
+    QSignalSpy ended(&grid, &TSpread::editEnded);
+    grid.setActiveCell(2, 3);
+    typeText("7");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::mouseDClick(grid.childAt(grid.cellRect(2, 3).center()), Qt::LeftButton, Qt::NoModifier,
+                       grid.childAt(grid.cellRect(2, 3).center())->mapFrom(&grid, grid.cellRect(2, 3).center()));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    EXPECT_EQ(grid.value(2, 3), "99");
+    EXPECT_EQ(ended.count(), 0);
+}
+
+TEST(TSpread, ButtonCellsReportAPress) {
+    CFPSpreadBaseWnd grid;
+    layoutInputGrid(grid);
+    showActive(grid);
+    QSignalSpy pressed(&grid, &TSpread::buttonPressed);
+    clickCell(grid, 3, 2);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0], (QList<QVariant>{3, 2}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(pressed.count(), 2);
+    EXPECT_EQ(grid.value(3, 2), "");
+}
+
+TEST(TSpread, CheckBoxesToggleOnAClickUnlessLocked) {
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(2);
+    grid.setCellType(1, 1, 1, kAll, CellType::checkBox(0));
+    grid.setValue(1, 1, "0");
+    grid.setValue(1, 2, "1");
+    grid.setLocked(1, 2, true);
+    showActive(grid);
+    QSignalSpy changed(&grid, &TSpread::cellChanged);
+    clickCell(grid, 1, 1);
+    EXPECT_EQ(grid.value(1, 1), "1");
+    clickCell(grid, 1, 2);
+    EXPECT_EQ(grid.value(1, 2), "1");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0], (QList<QVariant>{1, 1}));
+}
+
+TEST(TSpread, EnterActionsMoveTheActiveCell) {
+    TSpread grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(3);
+    showActive(grid);
+    struct Case { TSpread::EnterAction action; std::pair<int, int> from; std::pair<int, int> to; };
+    const Case cases[] = {
+        {TSpread::EnterAction::Next, {3, 1}, {1, 2}},
+        {TSpread::EnterAction::Down, {2, 1}, {2, 2}},
+        {TSpread::EnterAction::Up, {2, 1}, {2, 1}},
+        {TSpread::EnterAction::NextRow, {3, 1}, {1, 2}},
+        {TSpread::EnterAction::None, {2, 2}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        grid.setEnterAction(c.action);
+        grid.setActiveCell(c.from.first, c.from.second);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(grid.activeCell(), c.to) << static_cast<int>(c.action);
+    }
+}
+
+TEST(TSpread, SeveralHeaderRowsAndColumnsHoldTheirOwnTexts) {
+    TSpread grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(2);
+    grid.setColumnHeaderRows(3);
+    grid.setRowHeaderColumns(2);
+    grid.setValue(headerColumn(2), headerRow(1), "Titel");
+    grid.setValue(2, headerRow(3), "Spalte");
+    grid.setValue(headerColumn(2), 1, "Zeile");
+    grid.setValue(1, 1, "Wert");
+    EXPECT_EQ(grid.value(headerColumn(2), 0), "Titel");
+    EXPECT_EQ(grid.value(2, headerRow(3)), "Spalte");
+    EXPECT_EQ(grid.value(headerColumn(2), 1), "Zeile");
+    EXPECT_EQ(grid.value(1, 1), "Wert");
+    EXPECT_EQ(grid.value(2, headerRow(4)), "");
+    grid.setRowHeight(headerRow(3), 3);
+    EXPECT_EQ(grid.rowHeight(headerRow(3)), 3);
+    EXPECT_EQ(grid.rowHeight(headerRow(2)), grid.rowHeight(1));
+    grid.setColumnHeaderRows(1);
+    EXPECT_EQ(grid.value(headerColumn(2), 0), "Titel");
+    EXPECT_EQ(grid.value(1, 1), "Wert");
+}
+
+TEST(TSpread, FrozenRowsAndColumnsStayInViewWhileTheRestScrolls) {
+    TSpread grid;
+    grid.setColumnCount(30);
+    grid.setRowCount(200);
+    grid.setValue(1, 1, "fest");
+    grid.setValue(5, 1, "Kopf");
+    grid.setFrozen(1, 1);
+    showActive(grid);
+    const QRect frozenBefore = grid.cellRect(1, 1);
+    const QRect topBefore = grid.cellRect(5, 1);
+    ASSERT_FALSE(frozenBefore.isEmpty());
+    grid.setActiveCell(30, 200);
+    EXPECT_FALSE(grid.cellRect(30, 200).isEmpty());
+    EXPECT_EQ(grid.cellRect(1, 1), frozenBefore);
+    EXPECT_EQ(grid.cellAt(frozenBefore.center()), std::pair(1, 1));
+    EXPECT_EQ(grid.cellAt(QPoint(frozenBefore.center().x(), grid.cellRect(30, 200).center().y())),
+              std::pair(1, 200));
+    // The frozen row scrolled sideways with the data but not down.
+    EXPECT_TRUE(grid.cellRect(5, 1).isEmpty());
+    EXPECT_EQ(grid.cellRect(30, 1).top(), topBefore.top());
+    EXPECT_EQ(grid.cellRect(30, 1).left(), grid.cellRect(30, 200).left());
+    const auto header = grid.cellAt(QPoint(frozenBefore.center().x(), 2));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->second, 0);
+}
+
+TEST(TSpread, SheetsAreAddressedAndShownApart) {
+    TSpread grid;
+    grid.setSheetCount(3);
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        grid.setSheet(sheet);
+        grid.setColumnCount(2);
+        grid.setRowCount(2);
+        grid.setValue(1, 1, "Blatt " + std::to_string(sheet));
+    }
+    grid.setSheetName(2, "Differenz");
+    grid.setSheet(2);
+    EXPECT_EQ(grid.value(1, 1), "Blatt 2");
+    grid.setActiveSheet(3);
+    EXPECT_EQ(grid.sheet(), 2);
+    EXPECT_EQ(grid.activeSheet(), 3);
+    EXPECT_EQ(grid.value(1, 1), "Blatt 2");
+    grid.deleteSheets(1, 2);
+    EXPECT_EQ(grid.sheetCount(), 1);
+    grid.setSheet(1);
+    EXPECT_EQ(grid.value(1, 1), "Blatt 3");
+    grid.deleteSheets(1, 1);
+    EXPECT_EQ(grid.sheetCount(), 1);
+    EXPECT_EQ(grid.rowCount(), 0);
+}
+
+TEST(TSpread, StructureOperations) {
+    TSpread grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(3);
+    for (int r = 1; r <= 3; ++r) grid.setValue(1, r, std::to_string(r));
+    grid.insertRow(2);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.value(1, 3), "2");
+    grid.deleteRow(1);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.value(1, 1), "");
+    EXPECT_EQ(grid.value(1, 2), "2");
+    grid.sortRows(1, kAll, {{1, false}});
+    EXPECT_EQ(grid.value(1, 1), "3");
+    grid.clearData(1, 1, 1, kAll);
+    EXPECT_EQ(grid.value(1, 1), "");
+}
+
+TEST(TSpread, GridCopyLeavesHiddenRowsOut) {
+    TSpread grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(3);
+    grid.setCellType(2, 1, 2, kAll, kAmount);
+    for (int r = 1; r <= 3; ++r) {
+        grid.setValue(1, r, "Zeile " + std::to_string(r));
+        grid.setNumber(2, r, r * 1000.5);
+    }
+    grid.setRowHidden(2, true);
+    grid.setSelection(1, 1, 2, 3);
+    ASSERT_TRUE(grid.copySelection());
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Zeile 1\t1.000,50\r\nZeile 3\t3.001,50\r\n");
+    EXPECT_EQ(grid.selection(), (TSpread::Block{1, 1, 2, 3}));
+}
+
+TEST(TSpread, RowsGrowToTheirLargestFontUnlessSized) {
+    TSpread grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(3);
+    const int plain = grid.rowHeight(1);
+    QFont large = grid.cellFont(1, 1);
+    large.setPixelSize(40);
+    grid.setFont(2, 1, large);
+    grid.setFont(2, 2, large);
+    grid.setRowHeight(2, 5);
+    EXPECT_GT(grid.rowHeight(1), 40);
+    EXPECT_EQ(grid.rowHeight(2), 5);
+    EXPECT_EQ(grid.rowHeight(3), plain);
+}
+
+TEST(TSpread, TextTipsShowTextsTooWideForTheirCell) {
+    TSpread grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(1);
+    grid.setColumnWidth(1, 30);
+    grid.setValue(1, 1, "Ein sehr langer Text, der nicht in die Zelle passt");
+    grid.setValue(2, 1, "kurz");
+    grid.setTextTips(true);
+    showActive(grid);
+    auto askTip = [&](int column) {
+        const QPoint point = grid.cellRect(column, 1).center();
+        QWidget* viewport = grid.childAt(point);
+        QHelpEvent event(QEvent::ToolTip, viewport->mapFrom(&grid, point), grid.mapToGlobal(point));
+        QCoreApplication::sendEvent(viewport, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(askTip(2), "");
+    EXPECT_EQ(askTip(1), "Ein sehr langer Text, der nicht in die Zelle passt");
+}

@@ -1,0 +1,214 @@
+#include "platform/grid/Workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/tests/GridTestSupport.h"
+
+using platform::grid::CellType;
+using platform::grid::kAll;
+using platform::grid::Workbook;
+using platform::grid::WorkbookSheet;
+
+namespace {
+
+// Packs the files below "<archive>.parts" into the archive, as a spreadsheet program would.
+const char* kZipScript = R"(
+import os, sys, zipfile
+out = sys.argv[1]
+src = out + '.parts'
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk(src):
+        for f in sorted(files):
+            full = os.path.join(root, f)
+            z.write(full, os.path.relpath(full, src))
+)";
+
+const char* kWorkbookXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+    R"(<sheet name="Daten" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const char* kRelsXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" )"
+    R"(Target="worksheets/sheet1.xml"/></Relationships>)";
+
+std::string sheetXml(const std::string& rows) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           rows + "</sheetData></worksheet>";
+}
+
+// Writes a one-sheet .xlsx from its sheet part (and shared strings, when given).
+bool makeXlsx(const std::filesystem::path& file, const std::string& sheet, const std::string& strings = {}) {
+    const std::filesystem::path parts = file.string() + ".parts";
+    std::filesystem::create_directories(parts / "xl" / "_rels");
+    std::filesystem::create_directories(parts / "xl" / "worksheets");
+    writeBytes(parts / "xl" / "workbook.xml", kWorkbookXml);
+    writeBytes(parts / "xl" / "_rels" / "workbook.xml.rels", kRelsXml);
+    writeBytes(parts / "xl" / "worksheets" / "sheet1.xml", sheet);
+    if (!strings.empty()) writeBytes(parts / "xl" / "sharedStrings.xml", strings);
+    return runPython(kZipScript, file);
+}
+
+std::map<std::pair<int, int>, std::string> cellTexts(const TSpread& grid) {
+    std::map<std::pair<int, int>, std::string> texts;
+    for (int r = 1; r <= grid.rowCount(); ++r) {
+        for (int c = 1; c <= grid.columnCount(); ++c) {
+            if (!grid.value(c, r).empty()) texts[{c, r}] = grid.value(c, r);
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(Workbook, SavedWorkbookReadsBackWithTheSameTexts) {
+    TempFolder folder;
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(5);
+    grid.setRowCount(4);
+    grid.setValue(1, 0, "Kopf");  // header cells are not data
+    grid.setCellType(2, 1, 2, kAll, CellType::number(2, -1e9, 1e9, true));
+    grid.setCellType(3, 1, 3, kAll, CellType::integer(0, 366));
+    grid.setCellType(4, 1, 4, kAll, CellType::maskedText(0, "XXXX XXXXXX"));
+    grid.setValue(1, 1, "Größe & <Maß>");
+    grid.setNumber(2, 1, 1234.5);
+    grid.setNumber(2, 2, -0.25);
+    grid.setInteger(3, 2, 360);
+    grid.setValue(4, 3, "1234010170");
+    grid.setValue(5, 4, "1.5");
+    grid.setValue(1, 4, "05.03.2010");
+    const std::string path = (folder / "liste.xlsx").string();
+    ASSERT_EQ(grid.SaveAsExcel(path), path);
+
+    std::string error;
+    const auto book = Workbook::open(path, &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->sheetNames(), std::vector<std::string>{"Import"});
+    CFPSpreadBaseWnd imported;
+    ASSERT_TRUE(imported.ImportExcelSheet(1, *book, 0, &error)) << error;
+    EXPECT_EQ(cellTexts(imported), cellTexts(grid));
+    EXPECT_EQ(imported.rowCount(), 4);
+    EXPECT_EQ(imported.columnCount(), 5);
+    EXPECT_EQ(imported.rowHeight(3), imported.rowHeight(0) + 1);
+}
+
+TEST(Workbook, GeneratedXlsImports) {
+    TempFolder folder;
+    const auto file = folder / "lohnzettel.xls";
+    const char* script = R"(
+import sys, datetime, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+book.add_sheet('Erste').write(0, 0, 'leer')
+sheet = book.add_sheet('Zweite')
+sheet.write(0, 0, 'SV-Nummer'); sheet.write(0, 1, 'Betrag')
+sheet.write(1, 0, '1234 010170'); sheet.write(1, 1, 1234.5)
+sheet.write(2, 0, 'Müller'); sheet.write(2, 1, 42)
+sheet.write(3, 2, datetime.date(2010, 3, 5), xlwt.easyxf(num_format_str='DD.MM.YYYY'))
+book.save(sys.argv[1])
+)";
+    if (!runPython(script, file)) GTEST_SKIP() << "python3-xlwt is not installed";
+    std::string error;
+    const auto book = Workbook::open(file, &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->sheetNames(), (std::vector<std::string>{"Erste", "Zweite"}));
+    CFPSpreadBaseWnd grid;
+    ASSERT_TRUE(grid.ImportExcelSheet(1, *book, 1, &error)) << error;
+    const std::map<std::pair<int, int>, std::string> expected = {
+        {{1, 1}, "SV-Nummer"}, {{2, 1}, "Betrag"}, {{1, 2}, "1234 010170"}, {{2, 2}, "1234.5"},
+        {{1, 3}, "Müller"},    {{2, 3}, "42"},     {{3, 4}, "05.03.2010"}};
+    EXPECT_EQ(cellTexts(grid), expected);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.columnCount(), 3);
+}
+
+TEST(Workbook, ReadsTheValueKindsOfAnXlsxSheet) {
+    TempFolder folder;
+    const auto file = folder / "werte.xlsx";
+    const std::string rows =
+        R"(<row r="1"><c r="A1" t="s"><v>1</v></c><c r="C1" t="inlineStr"><is><t>inline</t></is></c></row>)"
+        R"(<row r="3"><c r="B3"><v>0.30000000000000004</v></c><c t="b"><v>1</v></c><c r="E3" s="1"/></row>)";
+    const std::string strings =
+        R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>null</t></si><si><r><t>Reich</t></r><r><t>text</t></r><rPh><t>x</t></rPh></si></sst>)";
+    if (!makeXlsx(file, sheetXml(rows), strings)) GTEST_SKIP() << "python3 is not available";
+    std::string error;
+    const auto book = Workbook::open(file, &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->sheetNames(), std::vector<std::string>{"Daten"});
+    WorkbookSheet sheet;
+    ASSERT_TRUE(book->readSheet(0, sheet, &error)) << error;
+    std::map<std::pair<int, int>, std::string> texts;
+    for (const auto& cell : sheet.cells) texts[{cell.column, cell.row}] = cell.text;
+    const std::map<std::pair<int, int>, std::string> expected = {
+        {{1, 1}, "Reichtext"}, {{3, 1}, "inline"}, {{2, 3}, "0.3"}, {{3, 3}, "1"}};
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(sheet.rowCount, 3);
+    EXPECT_EQ(sheet.columnCount, 3);
+    EXPECT_FALSE(book->readSheet(1, sheet, &error));
+}
+
+TEST(Workbook, RefusesBrokenAndHostileFiles) {
+    TempFolder folder;
+    CFPSpreadBaseWnd source;
+    source.setColumnCount(3);
+    source.setRowCount(50);
+    for (int r = 1; r <= 50; ++r) source.setValue(1, r, "Zeile " + std::to_string(r));
+    const auto saved = folder / "ganz.xlsx";
+    ASSERT_FALSE(source.SaveAsExcel(saved.string()).empty());
+    const std::string xlsxBytes = readBytes(saved);
+    writeBytes(folder / "halb.xlsx", xlsxBytes.substr(0, xlsxBytes.size() / 2));
+    writeBytes(folder / "text.xls", "Name;Betrag\nMüller;12\n");
+    writeBytes(folder / "kopf.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
+
+    const bool python = makeXlsx(folder / "fern.xlsx", sheetXml(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")) &&
+                        makeXlsx(folder / "kaputt.xlsx", sheetXml("<row><c><v>1</v></c>")) &&
+                        makeXlsx(folder / "index.xlsx", sheetXml(R"(<row><c t="s"><v>7</v></c></row>)")) &&
+                        makeXlsx(folder / "bombe.xlsx", sheetXml(std::string(33u << 20, ' ')));
+    const char* hugeXls = R"(
+import sys, xlwt
+book = xlwt.Workbook()
+for i in range(6):
+    book.add_sheet('S%d' % i).write(65535, 255, 1)
+book.save(sys.argv[1])
+)";
+    const bool xlwt = runPython(hugeXls, folder / "riesig.xls");
+    if (xlwt) writeBytes(folder / "abgeschnitten.xls", readBytes(folder / "riesig.xls").substr(0, 1500));
+
+    struct Case { const char* file; bool needs; bool opens; const char* error; };
+    const Case cases[] = {
+        {"fehlt.xlsx", true, false, Workbook::kCannotOpen},
+        {"text.xls", true, false, Workbook::kNotAWorkbook},
+        {"halb.xlsx", true, false, Workbook::kDamaged},
+        {"kopf.xls", true, false, Workbook::kDamaged},
+        {"fern.xlsx", python, true, Workbook::kTooLarge},
+        {"kaputt.xlsx", python, true, Workbook::kDamaged},
+        {"index.xlsx", python, true, Workbook::kDamaged},
+        {"bombe.xlsx", python, true, Workbook::kTooLarge},
+        {"riesig.xls", xlwt, false, Workbook::kTooLarge},
+        {"abgeschnitten.xls", xlwt, false, Workbook::kDamaged},
+    };
+    for (const Case& c : cases) {
+        if (!c.needs) continue;
+        std::string error;
+        const auto book = Workbook::open(folder / c.file, &error);
+        EXPECT_EQ(book != nullptr, c.opens) << c.file;
+        if (!book) {
+            EXPECT_EQ(error, c.error) << c.file;
+            continue;
+        }
+        CFPSpreadBaseWnd grid;
+        grid.setColumnCount(2);
+        grid.setRowCount(2);
+        grid.setValue(1, 1, "bleibt");
+        EXPECT_FALSE(grid.ImportExcelSheet(1, *book, 0, &error)) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
+        EXPECT_EQ(grid.value(1, 1), "bleibt") << c.file;
+    }
+    if (!python || !xlwt) GTEST_SKIP() << "some fixtures need python3 and python3-xlwt";
+}

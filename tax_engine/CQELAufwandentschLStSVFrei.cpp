@@ -1,0 +1,3 @@
+#include "tax_engine/CQELAufwandentschLStSVFrei.h"
+
+CQELAufwandentschLStSVFrei::~CQELAufwandentschLStSVFrei() = default;

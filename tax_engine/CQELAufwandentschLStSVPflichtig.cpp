@@ -1,0 +1,3 @@
+#include "tax_engine/CQELAufwandentschLStSVPflichtig.h"
+
+CQELAufwandentschLStSVPflichtig::~CQELAufwandentschLStSVPflichtig() = default;

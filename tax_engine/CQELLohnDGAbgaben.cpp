@@ -1,0 +1,5 @@
+#include "tax_engine/CQELLohnDGAbgaben.h"
+
+CQELLohnDGAbgaben::~CQELLohnDGAbgaben() = default;
+
+void CQELLohnDGAbgaben::Initialize() { *this = CQELLohnDGAbgaben(); }

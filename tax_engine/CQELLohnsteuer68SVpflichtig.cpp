@@ -1,0 +1,3 @@
+#include "tax_engine/CQELLohnsteuer68SVpflichtig.h"
+
+CQELLohnsteuer68SVpflichtig::~CQELLohnsteuer68SVpflichtig() = default;

@@ -1,0 +1,3 @@
+#include "tax_engine/CQELLohnsteuerPflichtigSVFrei.h"
+
+CQELLohnsteuerPflichtigSVFrei::~CQELLohnsteuerPflichtigSVFrei() = default;

@@ -1,0 +1,3 @@
+#include "tax_engine/CQELLohnsteuerSVpflichtig.h"
+
+CQELLohnsteuerSVpflichtig::~CQELLohnsteuerSVpflichtig() = default;

@@ -1,0 +1,6 @@
+#include "tax_engine/CQELMehrstunden.h"
+
+int CQELMehrstunden::CalcMehrstunden() {
+    CalcBands();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "tax_engine/CQELSonstigeAbzuege.h"
+
+CQELSonstigeAbzuege::~CQELSonstigeAbzuege() = default;

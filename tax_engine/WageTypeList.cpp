@@ -1,0 +1,3 @@
+#include "tax_engine/WageTypeList.h"
+
+WageTypeList::~WageTypeList() = default;
