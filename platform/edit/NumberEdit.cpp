@@ -1,0 +1,86 @@
+#include "platform/edit/NumberEdit.h"
+
+#include <QPalette>
+#include <QValidator>
+
+#include <cmath>
+
+#include "platform/text/GermanFormat.h"
+
+namespace {
+
+// Accepts what can still become a number of the field's shape; dots may stand anywhere in the
+// integer part while typing and are regrouped when editing ends.
+class GermanNumberValidator : public QValidator {
+public:
+    GermanNumberValidator(const NumberEdit* edit) : QValidator(const_cast<NumberEdit*>(edit)), edit_(edit) {}
+
+    State validate(QString& input, int&) const override {
+        const QString text = input.trimmed();
+        int pos = 0;
+        if (pos < text.size() && text[pos] == QLatin1Char('-')) ++pos;
+        int integerDigits = 0;
+        for (; pos < text.size() && text[pos] != QLatin1Char(','); ++pos) {
+            if (text[pos].isDigit()) ++integerDigits;
+            else if (text[pos] != QLatin1Char('.')) return Invalid;
+        }
+        int fractionDigits = 0;
+        if (pos < text.size()) {
+            if (edit_->decimals() == 0) return Invalid;
+            for (++pos; pos < text.size(); ++pos) {
+                if (!text[pos].isDigit()) return Invalid;
+                ++fractionDigits;
+            }
+        }
+        if (integerDigits > edit_->integerDigits() || fractionDigits > edit_->decimals()) return Invalid;
+        return integerDigits + fractionDigits == 0 ? Intermediate : Acceptable;
+    }
+
+private:
+    const NumberEdit* edit_;
+};
+
+QString plainDigits(const QString& text) {
+    QString result = text.trimmed();
+    result.remove(QLatin1Char('.'));
+    return result;
+}
+
+}  // namespace
+
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new GermanNumberValidator(this));
+    connect(this, &QLineEdit::editingFinished, this, &NumberEdit::reformat);
+    setValue(0.0);
+}
+
+void NumberEdit::setFormat(int integerDigits, int decimals) {
+    const double current = value();
+    integerDigits_ = (integerDigits <= 0 || integerDigits > 9) ? 9 : integerDigits;
+    decimals_ = std::max(0, decimals);
+    setValue(current);
+}
+
+void NumberEdit::setValue(double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    setText(QString::fromStdString(platform::formatGermanNumber(value, decimals_)));
+}
+
+double NumberEdit::value() const {
+    const QString digits = plainDigits(text());
+    if (digits.isEmpty() || digits == QLatin1String("-")) return 0.0;
+    const auto parsed = platform::parseGermanNumber(digits.toStdString());
+    return parsed ? *parsed : 0.0;
+}
+
+void NumberEdit::setDisplayOnly(bool displayOnly) {
+    displayOnly_ = displayOnly;
+    setReadOnly(displayOnly);
+    QPalette colours = palette();
+    const QPalette standard;
+    colours.setColor(QPalette::Base, displayOnly ? standard.color(QPalette::Button) : standard.color(QPalette::Base));
+    colours.setColor(QPalette::Text, displayOnly ? standard.color(QPalette::ButtonText) : standard.color(QPalette::Text));
+    setPalette(colours);
+}
+
+void NumberEdit::reformat() { setValue(value()); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A number field in German format ("1.234,56"): at most `integerDigits` digits before the comma
+// and `decimals` after it, a leading minus allowed. While the user types only text that can
+// still become such a number is accepted; when editing ends the value is shown formatted again.
+// An empty field reads 0.
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberEdit(QWidget* parent = nullptr);
+
+    // digits outside 1..9 mean 9.
+    void setFormat(int integerDigits, int decimals);
+    int integerDigits() const { return integerDigits_; }
+    int decimals() const { return decimals_; }
+
+    void setValue(double value);
+    double value() const;
+
+    // A field that only shows a computed amount: read-only, in the colours of a button face.
+    void setDisplayOnly(bool displayOnly);
+    bool isDisplayOnly() const { return displayOnly_; }
+
+private:
+    void reformat();
+
+    int integerDigits_ = 9;
+    int decimals_ = 2;
+    bool displayOnly_ = false;
+};

@@ -1,0 +1,58 @@
+#include "platform/edit/NumberEdit.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(NumberEdit, ShowsValuesInGermanFormat) {
+    NumberEdit edit;
+    struct Case { int digits, decimals; double value; const char* text; };
+    const Case cases[] = {
+        {9, 2, 1234.56, "1.234,56"}, {9, 2, -1234.5, "-1.234,50"}, {9, 0, 1234.4, "1.234"},
+        {4, 0, 12, "12"},            {9, 3, 0.0005, "0,001"},      {9, 2, 0, "0,00"},
+    };
+    for (const Case& c : cases) {
+        edit.setFormat(c.digits, c.decimals);
+        edit.setValue(c.value);
+        EXPECT_EQ(edit.text(), c.text) << c.value;
+    }
+}
+
+TEST(NumberEdit, TypingIsHeldToTheFieldsShape) {
+    struct Case { int digits, decimals; const char* typed; const char* shown; double value; };
+    const Case cases[] = {
+        {9, 2, "1234,5", "1.234,50", 1234.5},
+        {9, 2, "1.234,56", "1.234,56", 1234.56},
+        {9, 2, "12,345", "12,34", 12.34},   // the third decimal does not fit
+        {4, 0, "123456", "1.234", 1234},    // neither do more than four digits
+        {4, 0, "12,5", "125", 125},         // no decimals: the comma is refused
+        {9, 2, "-7,5", "-7,50", -7.5},
+        {9, 2, "abc", "0,00", 0},
+    };
+    for (const Case& c : cases) {
+        NumberEdit edit;
+        edit.setFormat(c.digits, c.decimals);
+        edit.clear();
+        QTest::keyClicks(&edit, c.typed);
+        emit edit.editingFinished();
+        EXPECT_EQ(edit.text(), c.shown) << c.typed;
+        EXPECT_DOUBLE_EQ(edit.value(), c.value) << c.typed;
+    }
+}
+
+TEST(NumberEdit, DigitsOutsideOneToNineMeanNine) {
+    NumberEdit edit;
+    for (int digits : {0, 12, -3}) {
+        edit.setFormat(digits, 0);
+        EXPECT_EQ(edit.integerDigits(), 9) << digits;
+    }
+}
+
+TEST(NumberEdit, DisplayOnlyFieldsCannotBeTypedIn) {
+    NumberEdit edit;
+    edit.setValue(5);
+    edit.setDisplayOnly(true);
+    QTest::keyClicks(&edit, "9");
+    EXPECT_DOUBLE_EQ(edit.value(), 5);
+    EXPECT_TRUE(edit.isReadOnly());
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/edit/NumberEdit.h"
+
+// The number field of the payroll dialogs. Amount fields are set up with 9 digits and 2
+// decimals, counts with smaller shapes; fields that only show computed values use SetupDisplay.
+class CNumEdit : public NumberEdit {
+    Q_OBJECT
+public:
+    explicit CNumEdit(QWidget* parent = nullptr);
+
+    // integerDigits outside 1..9 mean 9. lookOption is kept for the callers' sake: every field
+    // has the same look here.
+    void Setup(double initialValue, int integerDigits, int decimals, int lookOption);
+    // A field for a computed value: 9 digits; read-only in button-face colours unless editable.
+    void SetupDisplay(double initialValue, int decimals, bool editable);
+    // The field's text, at most 30 characters.
+    QString GetText() const;
+
+    int lookOption() const { return m_nLookOption; }
+
+private:
+    int m_nLookOption = 0;
+};
