@@ -1,0 +1,601 @@
+#include "payroll_app/core/db/CAbrRs.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/GridCellWriter.h"
+#include "platform/ui/Progress.h"
+#include "shared/db/FieldDesc.h"
+
+using platform::dao::Value;
+
+namespace {
+
+// A column, or a numbered family of columns name00 .. name<count-1>.
+struct ColumnGroup {
+    const char* name;
+    std::int16_t type;
+    int count;  // 0: a single column
+};
+
+// The columns of Berechnungsbasis in table order; a new table receives them in this order.
+constexpr ColumnGroup kColumnGroups[] = {
+    {"Id", dbLong, 0},
+    {"AdrId", dbLong, 0},
+    {"Jahr", dbInteger, 0},
+    {"Monat", dbInteger, 0},
+    {"Abrvon", dbLong, 0},
+    {"Abrbis", dbLong, 0},
+    {"Svmatrix", dbLong, 0},
+    {"Svsymbol", dbInteger, 0},
+    {"Alleinverdiener", dbInteger, 0},
+    {"Kinder", dbInteger, 0},
+    {"Nachtarbeit", dbInteger, 0},
+    {"Beschraenkt", dbInteger, 0},
+    {"LStfrei", dbDouble, 0},
+    {"Pendlerpauschale", dbInteger, 0},
+    {"Zumutbar", dbInteger, 0},
+    {"Kilometer", dbInteger, 0},
+    {"Bonus", dbInteger, 0},
+    {"UBahn", dbInteger, 0},
+    {"Bezug", dbDouble, 0},
+    {"SwBezug", dbDouble, 0},
+    {"Stunden", dbDouble, 0},
+    {"SwStunden", dbDouble, 0},
+    {"Stundenlohn", dbDouble, 0},
+    {"SwStundenlohn", dbDouble, 0},
+    {"Schmutzzulage", dbDouble, 0},
+    {"Trinkgeldpauschale", dbDouble, 0},
+    {"Gewerkschaft", dbDouble, 0},
+    {"Betriebsrat", dbDouble, 0},
+    {"Aufwandentschaedigung", dbDouble, 0},
+    {"Kollektivvertragslohn", dbDouble, 0},
+    {"Kollektivlohnzuschlag", dbDouble, 0},
+    {"TeilentgeltBezug", dbDouble, 0},
+    {"TeilentgeltBezugsvfrei", dbDouble, 0},
+    {"TeilentgeltTage", dbDouble, 0},
+    {"TeilentgeltTagesvfrei", dbDouble, 0},
+    {"IsUeberstundenteiler", dbInteger, 0},
+    {"Ueberstundenteiler", dbDouble, 0},
+    {"Ueberstundengrundlohn", dbDouble, 0},
+    {"Ueberpauschale", dbLong, 0},
+    {"Ueberstunden50", dbDouble, 0},
+    {"Ueberstunden100", dbDouble, 0},
+    {"Ueberstundenfreiproc", dbLong, 0},
+    {"Ueberstundenfrei", dbDouble, 0},
+    {"UeberstundenLStproc", dbLong, 0},
+    {"UeberstundenLSt", dbDouble, 0},
+    {"IsMehrstundenteiler", dbInteger, 0},
+    {"Mehrstundenteiler", dbDouble, 0},
+    {"Mehrstundengrundlohn", dbDouble, 0},
+    {"Mehrstundenproc1", dbLong, 0},
+    {"Mehrstunden1", dbDouble, 0},
+    {"Mehrstundenproc2", dbLong, 0},
+    {"Mehrstunden2", dbDouble, 0},
+    {"Mehrstundenproc3", dbLong, 0},
+    {"Mehrstunden3", dbDouble, 0},
+    {"Jahresviertel", dbDouble, 0},
+    {"Pensionsabfindung", dbDouble, 0},
+    {"Sozialplan", dbDouble, 0},
+    {"Pensionsjahresviertel", dbDouble, 0},
+    {"Unterbrechung", dbLong, 0},
+    {"Unterbrechungjahr", dbLong, 0},
+    {"Unterbrechungmonat", dbLong, 0},
+    {"Unterbrechungtag", dbLong, 0},
+    {"Unterbrechungsgrund", dbLong, 0},
+    {"Unterbrechungsbemessung", dbDouble, 0},
+    {"Zukunftssicherung", dbDouble, 0},
+    {"AvBemessung", dbDouble, 0},
+    {"AvBemessungSz", dbDouble, 0},
+    {"eCardAnzahl", dbInteger, 0},
+    {"eCardBetrag", dbDouble, 0},
+    {"LStSvpflichtig", dbDouble, 11},
+    {"LSt68Svpflichtig", dbDouble, 11},
+    {"Sachbezug", dbDouble, 11},
+    {"LStpflichtigSVfrei", dbDouble, 11},
+    {"SonstAbzuege", dbDouble, 11},
+    {"FiktiveFahrtkosten", dbDouble, 0},
+    {"SZFixTab", dbDouble, 7},
+    {"SZVarTab0", dbDouble, 2},
+    {"SZVarTab1", dbDouble, 2},
+    {"SZVarTab2", dbDouble, 4},
+    {"SZVarTab3", dbDouble, 3},
+    {"SZVarTab4", dbDouble, 4},
+    {"BPJahr", dbInteger, 0},
+    {"BPTage", dbInteger, 0},
+    {"BPLStbisher", dbDouble, 0},
+    {"BPLStbgbisher", dbDouble, 0},
+    {"BPKueent", dbDouble, 0},
+    {"BPKueentszanteil", dbDouble, 0},
+    {"LStpflichtig", dbInteger, 0},
+    {"DBpflichtig", dbInteger, 0},
+    {"DZpflichtig", dbInteger, 0},
+    {"Kompflichtig", dbInteger, 0},
+    {"Pensionist", dbInteger, 0},
+    {"SonstSachbezug", dbDouble, 0},
+    {"Wohnung", dbDouble, 0},
+    {"KFZ", dbDouble, 0},
+    {"Darlehen", dbDouble, 0},
+    {"Altersteilzeit", dbDouble, 0},
+    {"SZAltersteilzeit", dbDouble, 0},
+    {"AufwandLStpflichtig", dbDouble, 11},
+    {"AufwandLStfrei", dbDouble, 11},
+    {"UserSVSymbol", dbLong, 0},
+    {"Version", dbInteger, 0},
+    {"Vergleichtage", dbInteger, 0},
+    {"Vergleichlfdbezug", dbDouble, 0},
+    {"Vergleichsz", dbDouble, 0},
+    {"VergleichSvFrei", dbDouble, 0},
+    {"VergleichSVBemVerbraucht", dbDouble, 0},
+    {"VergleichSVBemvormonate", dbDouble, 0},
+    {"VergleichMVAnwartschaft", dbInteger, 0},
+    {"MVKasse", dbInteger, 0},
+    {"MVAbJahr", dbInteger, 0},
+    {"MVAbMonat", dbInteger, 0},
+    {"MVAbTag", dbInteger, 0},
+    {"BuakBezug", dbDouble, 0},
+    {"BuakBezugSz", dbDouble, 0},
+    {"BuakSvDn", dbDouble, 0},
+    {"BuakSvDnSz", dbDouble, 0},
+    {"BuakSvDg", dbDouble, 0},
+    {"BuakSvDgSz", dbDouble, 0},
+    {"BuakLStTage", dbInteger, 0},
+    {"BuakDb", dbDouble, 0},
+    {"BuakDz", dbDouble, 0},
+    {"BuakKommSt", dbDouble, 0},
+    {"NeuFoeg", dbInteger, 0},
+    {"Buak", dbInteger, 0},
+    {"PendlerpauschaleEinschleifung", dbInteger, 0},
+    {"KilometerPendlereuro", dbInteger, 0},
+    {"N80Anzahl", dbInteger, 0},
+    {"N80Betrag", dbDouble, 0},
+    {"PvBonus", dbInteger, 0},
+};
+
+constexpr std::size_t columnCount() {
+    std::size_t n = 0;
+    for (const ColumnGroup& g : kColumnGroups) n += g.count == 0 ? 1 : static_cast<std::size_t>(g.count);
+    return n;
+}
+
+// The descriptor list of every column, families expanded, ended by the entry of kind -1.
+constexpr auto kFields = [] {
+    std::array<FieldDesc, columnCount() + 1> list{};
+    std::size_t next = 0;
+    for (const ColumnGroup& g : kColumnGroups) {
+        const bool isId = &g == &kColumnGroups[0];
+        for (int i = 0; i < (g.count == 0 ? 1 : g.count); ++i) {
+            FieldDesc& desc = list[next++];
+            std::size_t length = 0;
+            while (g.name[length] != '\0') {
+                desc.name[length] = g.name[length];
+                ++length;
+            }
+            if (g.count != 0) {
+                desc.name[length++] = static_cast<char>('0' + i / 10);
+                desc.name[length++] = static_cast<char>('0' + i % 10);
+            }
+            desc.type = g.type;
+            desc.attributes = isId ? dbAutoIncrField : dbFixedField;
+        }
+    }
+    list[next].kind = -1;
+    return list;
+}();
+
+static_assert(kFields.size() == 217, "Berechnungsbasis has 216 columns");
+
+// Buffer members and the columns they are read from and written to. Names compare without
+// regard to case, so "SvSymbol" and "LStpflichtigSvfrei.." reach the columns as created.
+struct ShortColumn {
+    const char* column;
+    std::int16_t CAbrRs::*member;
+};
+struct LongColumn {
+    const char* column;
+    std::int32_t CAbrRs::*member;
+};
+struct DoubleColumn {
+    const char* column;
+    double CAbrRs::*member;
+};
+struct FamilyColumns {
+    const char* prefix;
+    std::span<double> (*members)(CAbrRs&);
+};
+
+constexpr ShortColumn kShorts[] = {
+    {"Jahr", &CAbrRs::Jahr},
+    {"Monat", &CAbrRs::Monat},
+    {"SvSymbol", &CAbrRs::Svsymbol},
+    {"PvBonus", &CAbrRs::PvBonus},
+    {"Kinder", &CAbrRs::Kinder},
+    {"Alleinverdiener", &CAbrRs::Alleinverdiener},
+    {"Nachtarbeit", &CAbrRs::Nachtarbeit},
+    {"Beschraenkt", &CAbrRs::Beschraenkt},
+    {"Pensionist", &CAbrRs::Pensionist},
+    {"Pendlerpauschale", &CAbrRs::Pendlerpauschale},
+    {"Zumutbar", &CAbrRs::Zumutbar},
+    {"Kilometer", &CAbrRs::Kilometer},
+    {"PendlerpauschaleEinschleifung", &CAbrRs::PendlerpauschaleEinschleifung},
+    {"UBahn", &CAbrRs::UBahn},
+    {"Bonus", &CAbrRs::Bonus},
+    {"BPJahr", &CAbrRs::BPJahr},
+    {"BuakLStTage", &CAbrRs::BuakLStTage},
+    {"eCardAnzahl", &CAbrRs::eCardAnzahl},
+    {"N80Anzahl", &CAbrRs::N80Anzahl},
+    {"LStpflichtig", &CAbrRs::LStpflichtig},
+    {"DBpflichtig", &CAbrRs::DBpflichtig},
+    {"DZpflichtig", &CAbrRs::DZpflichtig},
+    {"Kompflichtig", &CAbrRs::Kompflichtig},
+    {"NeuFoeg", &CAbrRs::NeuFoeg},
+    {"Buak", &CAbrRs::Buak},
+};
+
+// Id is read only: the database numbers the rows.
+constexpr LongColumn kLongs[] = {
+    {"AdrId", &CAbrRs::AdrId},
+    {"Svmatrix", &CAbrRs::Svmatrix},
+    {"Abrvon", &CAbrRs::Abrvon},
+    {"Abrbis", &CAbrRs::Abrbis},
+    {"KilometerPendlereuro", &CAbrRs::KilometerPendlereuro},
+    {"UserSVSymbol", &CAbrRs::UserSVSymbol},
+    {"IsUeberstundenteiler", &CAbrRs::IsUeberstundenteiler},
+    {"Ueberpauschale", &CAbrRs::Ueberpauschale},
+    {"Ueberstundenfreiproc", &CAbrRs::Ueberstundenfreiproc},
+    {"UeberstundenLStproc", &CAbrRs::UeberstundenLStproc},
+    {"IsMehrstundenteiler", &CAbrRs::IsMehrstundenteiler},
+    {"Mehrstundenproc1", &CAbrRs::Mehrstundenproc1},
+    {"Mehrstundenproc2", &CAbrRs::Mehrstundenproc2},
+    {"Mehrstundenproc3", &CAbrRs::Mehrstundenproc3},
+    {"BPTage", &CAbrRs::BPTage},
+    {"Vergleichtage", &CAbrRs::Vergleichtage},
+    {"VergleichMVAnwartschaft", &CAbrRs::VergleichMVAnwartschaft},
+    {"MVAbJahr", &CAbrRs::MVAbJahr},
+    {"MVAbMonat", &CAbrRs::MVAbMonat},
+    {"MVAbTag", &CAbrRs::MVAbTag},
+    {"MVKasse", &CAbrRs::MVKasse},
+    {"Unterbrechung", &CAbrRs::Unterbrechung},
+    {"Unterbrechungmonat", &CAbrRs::Unterbrechungmonat},
+    {"Unterbrechungjahr", &CAbrRs::Unterbrechungjahr},
+    {"Unterbrechungtag", &CAbrRs::Unterbrechungtag},
+    {"Unterbrechungsgrund", &CAbrRs::Unterbrechungsgrund},
+};
+
+constexpr DoubleColumn kDoubles[] = {
+    {"LStfrei", &CAbrRs::LStfrei},
+    {"Bezug", &CAbrRs::Bezug},
+    {"Altersteilzeit", &CAbrRs::Altersteilzeit},
+    {"Stunden", &CAbrRs::Stunden},
+    {"Stundenlohn", &CAbrRs::Stundenlohn},
+    {"SwBezug", &CAbrRs::SwBezug},
+    {"SwStunden", &CAbrRs::SwStunden},
+    {"SwStundenlohn", &CAbrRs::SwStundenlohn},
+    {"Schmutzzulage", &CAbrRs::Schmutzzulage},
+    {"Trinkgeldpauschale", &CAbrRs::Trinkgeldpauschale},
+    {"Gewerkschaft", &CAbrRs::Gewerkschaft},
+    {"Betriebsrat", &CAbrRs::Betriebsrat},
+    {"Aufwandentschaedigung", &CAbrRs::Aufwandentschaedigung},
+    {"Kollektivvertragslohn", &CAbrRs::Kollektivvertragslohn},
+    {"Kollektivlohnzuschlag", &CAbrRs::Kollektivlohnzuschlag},
+    {"TeilentgeltBezug", &CAbrRs::TeilentgeltBezug},
+    {"TeilentgeltBezugsvfrei", &CAbrRs::TeilentgeltBezugsvfrei},
+    {"TeilentgeltTage", &CAbrRs::TeilentgeltTage},
+    {"TeilentgeltTagesvfrei", &CAbrRs::TeilentgeltTagesvfrei},
+    {"Ueberstundenteiler", &CAbrRs::Ueberstundenteiler},
+    {"Ueberstundengrundlohn", &CAbrRs::Ueberstundengrundlohn},
+    {"Ueberstunden50", &CAbrRs::Ueberstunden50},
+    {"Ueberstunden100", &CAbrRs::Ueberstunden100},
+    {"Ueberstundenfrei", &CAbrRs::Ueberstundenfrei},
+    {"UeberstundenLSt", &CAbrRs::UeberstundenLSt},
+    {"Mehrstundenteiler", &CAbrRs::Mehrstundenteiler},
+    {"Mehrstundengrundlohn", &CAbrRs::Mehrstundengrundlohn},
+    {"Mehrstunden1", &CAbrRs::Mehrstunden1},
+    {"Mehrstunden2", &CAbrRs::Mehrstunden2},
+    {"Mehrstunden3", &CAbrRs::Mehrstunden3},
+    {"Jahresviertel", &CAbrRs::Jahresviertel},
+    {"Sozialplan", &CAbrRs::Sozialplan},
+    {"Pensionsabfindung", &CAbrRs::Pensionsabfindung},
+    {"Pensionsjahresviertel", &CAbrRs::Pensionsjahresviertel},
+    {"FiktiveFahrtkosten", &CAbrRs::FiktiveFahrtkosten},
+    {"SZAltersteilzeit", &CAbrRs::SZAltersteilzeit},
+    {"BPLStbisher", &CAbrRs::BPLStbisher},
+    {"BPLStbgbisher", &CAbrRs::BPLStbgbisher},
+    {"BPKueent", &CAbrRs::BPKueent},
+    {"BPKueentszanteil", &CAbrRs::BPKueentszanteil},
+    {"Vergleichlfdbezug", &CAbrRs::Vergleichlfdbezug},
+    {"Vergleichsz", &CAbrRs::Vergleichsz},
+    {"VergleichSvFrei", &CAbrRs::VergleichSvFrei},
+    {"VergleichSVBemVerbraucht", &CAbrRs::VergleichSVBemVerbraucht},
+    {"VergleichSVBemvormonate", &CAbrRs::VergleichSVBemvormonate},
+    {"BuakBezug", &CAbrRs::BuakBezug},
+    {"BuakBezugSz", &CAbrRs::BuakBezugSz},
+    {"BuakSvDn", &CAbrRs::BuakSvDn},
+    {"BuakSvDnSz", &CAbrRs::BuakSvDnSz},
+    {"BuakSvDg", &CAbrRs::BuakSvDg},
+    {"BuakSvDgSz", &CAbrRs::BuakSvDgSz},
+    {"BuakDb", &CAbrRs::BuakDb},
+    {"BuakDz", &CAbrRs::BuakDz},
+    {"BuakKommSt", &CAbrRs::BuakKommSt},
+    {"Unterbrechungsbemessung", &CAbrRs::Unterbrechungsbemessung},
+    {"Zukunftssicherung", &CAbrRs::Zukunftssicherung},
+    {"AvBemessung", &CAbrRs::AvBemessung},
+    {"AvBemessungSz", &CAbrRs::AvBemessungSz},
+    {"eCardBetrag", &CAbrRs::eCardBetrag},
+    {"N80Betrag", &CAbrRs::N80Betrag},
+    {"SonstSachbezug", &CAbrRs::SonstSachbezug},
+    {"Wohnung", &CAbrRs::Wohnung},
+    {"KFZ", &CAbrRs::KFZ},
+    {"Darlehen", &CAbrRs::Darlehen},
+};
+
+constexpr FamilyColumns kFamilies[] = {
+    {"LStSvpflichtig", [](CAbrRs& r) { return std::span<double>(r.LStSvpflichtig); }},
+    {"LSt68Svpflichtig", [](CAbrRs& r) { return std::span<double>(r.LSt68Svpflichtig); }},
+    {"Sachbezug", [](CAbrRs& r) { return std::span<double>(r.Sachbezug); }},
+    {"LStpflichtigSvfrei", [](CAbrRs& r) { return std::span<double>(r.LStpflichtigSvfrei); }},
+    {"SonstAbzuege", [](CAbrRs& r) { return std::span<double>(r.SonstAbzuege); }},
+    {"SZFixTab", [](CAbrRs& r) { return std::span<double>(r.SZFixTab); }},
+    {"SZVarTab0", [](CAbrRs& r) { return std::span<double>(r.SZVarTab0); }},
+    {"SZVarTab1", [](CAbrRs& r) { return std::span<double>(r.SZVarTab1); }},
+    {"SZVarTab2", [](CAbrRs& r) { return std::span<double>(r.SZVarTab2); }},
+    {"SZVarTab3", [](CAbrRs& r) { return std::span<double>(r.SZVarTab3); }},
+    {"SZVarTab4", [](CAbrRs& r) { return std::span<double>(r.SZVarTab4); }},
+    {"AufwandLStfrei", [](CAbrRs& r) { return std::span<double>(r.AufwandLStfrei); }},
+    {"AufwandLStpflichtig", [](CAbrRs& r) { return std::span<double>(r.AufwandLStpflichtig); }},
+};
+
+std::string familyColumn(const char* prefix, std::size_t index) {
+    std::string name(prefix);
+    name += static_cast<char>('0' + index / 10);
+    name += static_cast<char>('0' + index % 10);
+    return name;
+}
+
+double sum(std::span<const double> values) {
+    double total = 0;
+    for (double v : values) total += v;
+    return total;
+}
+
+}  // namespace
+
+CAbrRs::CAbrRs() { ResetFields(); }
+
+CAbrRs::CAbrRs(CDb& db) : CRs(db) { ResetFields(); }
+
+CAbrRs::~CAbrRs() = default;
+
+bool CAbrRs::CheckTable() {
+    const int opened = OpenTableDef(kTableName, false, true);
+    if (opened == 0) {
+        CloseTableDef(0);
+        return false;
+    }
+    // A column or index that cannot be made has shown its box; the check goes on regardless.
+    CreateFields();
+    CheckIndexes();
+    return CloseTableDef(opened);
+}
+
+void CAbrRs::CreateFields() {
+    FieldInfo info;
+    for (const FieldDesc* desc = kFields.data(); desc->kind != -1; ++desc) {
+        ResetFieldInfo(info);
+        info.name = desc->name;
+        info.type = desc->type;
+        info.size = desc->size;
+        info.attributes = desc->attributes;
+        info.allowZeroLength = desc->allowZeroLength != 0;
+        EnsureField(info);
+    }
+}
+
+void CAbrRs::CheckIndexes() {
+    IndexInfo info;
+    if (!GetIndexInfo("Primary", info, false)) CreateIndexes();
+    if (!GetIndexInfo(kPeriodIndex, info, false)) CreatePeriodIndex();
+}
+
+void CAbrRs::CreateIndexes() {
+    IndexInfo info;
+    ResetIndexInfo(info);
+    info.name = "Primary";
+    info.fields = {{"Id", false}};
+    info.primary = true;
+    CreateIndex(info);
+}
+
+void CAbrRs::CreatePeriodIndex() {
+    // Not unique: nothing in the table has ever prevented two rows of one employee and period.
+    IndexInfo info;
+    ResetIndexInfo(info);
+    info.name = kPeriodIndex;
+    info.fields = {{"AdrId", false}, {"Jahr", false}, {"Monat", false}};
+    CreateIndex(info);
+}
+
+bool CAbrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
+
+bool CAbrRs::OpenSql(const std::string& format, const std::vector<Value>& params) {
+    std::string sql = format;
+    if (const std::size_t pos = sql.find("%s"); pos != std::string::npos) sql.replace(pos, 2, kTableName);
+    return DoOpen(sql, true, params);
+}
+
+void CAbrRs::ResetFields() {
+    for (const auto& c : kShorts) this->*c.member = 0;
+    for (const auto& c : kLongs) this->*c.member = 0;
+    for (const auto& c : kDoubles) this->*c.member = 0;
+    for (const auto& f : kFamilies) {
+        for (double& v : f.members(*this)) v = 0;
+    }
+    Id = 0;
+    TarifAlt = 0;
+    AufwandLStfreiSumme = AufwandLStpflichtigSumme = 0;
+    IsUeberstundenteiler = 1;
+    Unterbrechungsgrund = -1;
+    LStpflichtig = DBpflichtig = DZpflichtig = Kompflichtig = 1;
+}
+
+bool CAbrRs::Exchange(int direction) {
+    if (direction == kRead) {
+        ResetFields();
+        GetFieldLong("Id", Id);
+        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
+        for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
+        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        for (const auto& f : kFamilies) {
+            const std::span<double> values = f.members(*this);
+            for (std::size_t i = 0; i < values.size(); ++i) GetFieldDouble(familyColumn(f.prefix, i), values[i]);
+        }
+        AufwandLStfreiSumme = sum(AufwandLStfrei);
+        AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
+        // A row from before the Version column reads as version 0.
+        std::int16_t version = 0;
+        GetFieldShort("Version", version);
+        UpgradeVersion(version);
+    } else if (direction == kWrite) {
+        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
+        for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
+        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        for (const auto& f : kFamilies) {
+            const std::span<double> values = f.members(*this);
+            for (std::size_t i = 0; i < values.size(); ++i) SetFieldDouble(familyColumn(f.prefix, i), values[i]);
+        }
+        SetFieldShort("Version", kVersion);
+    }
+    return true;
+}
+
+void CAbrRs::UpgradeVersion(int v) {
+    // Each line gives rows written before a release the values of the columns it added.
+    if (v == 0) LStpflichtig = DBpflichtig = DZpflichtig = Kompflichtig = 1;
+    if (v < 2) Pensionist = 0;
+    if (v < 3) Pensionsjahresviertel = Jahresviertel = 0;
+    if (v < 4) Sozialplan = 0;
+    if (v < 5) {
+        Vergleichtage = 0;
+        Vergleichlfdbezug = Vergleichsz = VergleichSVBemvormonate = 0;
+    }
+    if (v < 6) MVKasse = MVAbTag = MVAbMonat = MVAbJahr = 0;
+    if (v < 7) VergleichSVBemvormonate = 0;
+    if (v < 9) Unterbrechung = Unterbrechungmonat = Unterbrechungjahr = Unterbrechungtag = 0;
+    if (v < 10) Altersteilzeit = SZAltersteilzeit = 0;
+    if (v < 11) FiktiveFahrtkosten = 0;
+    if (v < 12) Kinder = 0;
+    if (v < 13) Svmatrix = 0;
+    if (v < 14) {
+        Unterbrechungsgrund = -1;
+        Unterbrechungsbemessung = Zukunftssicherung = 0;
+    }
+    if (v < 15) {
+        eCardAnzahl = 0;
+        eCardBetrag = 0;
+    }
+    if (v < 16) Kollektivlohnzuschlag = Kollektivvertragslohn = 0;
+    if (v < 17) TeilentgeltBezug = TeilentgeltBezugsvfrei = TeilentgeltTage = TeilentgeltTagesvfrei = 0;
+    if (v < 18) AvBemessung = AvBemessungSz = 0;
+    // Rows of version 18 were computed with the wage-tax tariff in force before 2009.
+    if (v == 18) TarifAlt = 1;
+    if (v < 20) {
+        BuakLStTage = 0;
+        BuakBezug = BuakBezugSz = BuakSvDn = BuakSvDnSz = BuakSvDg = BuakSvDgSz = 0;
+    }
+    if (v < 21) VergleichSvFrei = VergleichSVBemVerbraucht = 0;
+    if (v < 22) BuakDz = BuakKommSt = 0;
+    if (v < 23) BuakDb = 0;
+    if (v < 24) NeuFoeg = Buak = 0;
+    if (v < 25) {
+        PendlerpauschaleEinschleifung = 0;
+        KilometerPendlereuro = 0;
+    }
+    if (v < 26) {
+        N80Anzahl = 0;
+        N80Betrag = 0;
+    }
+    if (v < 27) PvBonus = 0;
+}
+
+bool CAbrRs::MoveFirstRecord(bool showError) {
+    if (!DoMoveFirst(showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CAbrRs::MoveNextRecord(bool showError) {
+    if (!DoMoveNext(showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CAbrRs::FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError) {
+    const FindCriteria period = {
+        {"AdrId", Value(std::int64_t{adrId})},
+        {"Jahr", Value(std::int64_t{static_cast<std::int16_t>(jahr)})},
+        {"Monat", Value(std::int64_t{static_cast<std::int16_t>(monat)})},
+    };
+    if (!DoFindFirst(period, showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CAbrRs::AddRecord(bool showError) {
+    if (!DoAddNew(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CAbrRs::UpdateRecord(bool showError) {
+    if (!DoEdit(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CAbrRs::DeleteEmployee(std::int32_t adrId) {
+    const long rows = CountRecords(false);
+    if (rows <= 0) return true;
+    const auto progress = platform::ui::startProgress(platform::ui::ProgressKind::Reorganisation);
+    progress->setCaption(kTableName);
+    progress->setRange(0, static_cast<int>(rows));
+    progress->setStep(1);
+
+    // A delete goes back to the first row, so one pass notes the employee's rows and a second
+    // deletes them; every row is still visited once.
+    std::vector<std::int32_t> doomed;
+    if (DoMoveFirst(false) && Exchange(kRead)) {
+        do {
+            if (AdrId == adrId) doomed.push_back(Id);
+            progress->stepIt();
+        } while (DoMoveNext(false) && Exchange(kRead));
+    }
+    for (const std::int32_t id : doomed) {
+        if (!CRs::FindById(id, false) || !DoDelete(false)) break;
+    }
+    if (DoMoveFirst(false)) Exchange(kRead);
+    return true;
+}
+
+bool CAbrRs::IsSvSymbolInUse(int code) {
+    const std::int32_t current = Id;
+    bool inUse = false;
+    if (DoMoveFirst(false)) {
+        do {
+            Exchange(kRead);
+            inUse = Svsymbol == code;
+        } while (!inUse && DoMoveNext(false));
+    }
+    if (CRs::FindById(current, false)) Exchange(kRead);
+    return inUse;
+}
+
+void CAbrRs::WriteSechstelRow(GridCellWriter& grid, const CTarvCalc& c, double bruttobezugGesamt,
+                              bool withDetails, int buak) const {
+    const int row = Monat + 1;
+    grid.SetFloat(2, row, bruttobezugGesamt);
+    if (!withDetails) return;
+    if (c.Buak == buak) {
+        grid.SetFloat(3, row, c.SZAnteilMonat - c.BuakSvDn - c.BuakSvDnSz - c.SZVarTab403 - c.SZVarTab000Buak);
+    }
+    grid.SetFloat(4, row, c.SVSZBemessungGesamt);
+    grid.SetFloat(5, row, c.SZVarTab401);
+}
