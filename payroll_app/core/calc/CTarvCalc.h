@@ -114,6 +114,15 @@ public:
     int IsBauarbeiter(int code) const;
     int IsMitAnsprAlterspension(int code) const;
 
+    // --- SV percentages (row: of GetSVSymbolIndex, -1 = the own SvSymbol; 30 is stored as 10) ---
+    double GetSVProzent(int row, bool withAV, bool withBonus);
+    double GetSVSZProzent(bool withAV, bool withBonus);
+    double GetDGSVProzent(int row, bool withBonus);
+    double GetDGSVSZProzent(bool withBonus);
+    // Percentage points off the employee's unemployment share; code -1 = the own SvSymbol.
+    double GetAVMinderung(double base, int code) const;
+    int GetAVMinderungGruppe(int code) const;
+
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};
 #define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};
