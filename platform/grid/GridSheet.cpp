@@ -72,13 +72,13 @@ void GridSheet::resize(int headerRows, int rows, int headerColumns, int columns)
     };
     std::vector<GridCell> cells(static_cast<std::size_t>(newTotalRows) * static_cast<std::size_t>(newTotalColumns));
     std::vector<int> heights(static_cast<std::size_t>(newTotalRows), -1);
-    std::vector<char> hidden(static_cast<std::size_t>(newTotalRows), 0);
+    std::vector<char> flags(static_cast<std::size_t>(newTotalRows), 0);
     std::vector<int> widths(static_cast<std::size_t>(newTotalColumns), -1);
     for (int r = 0; r < totalRows(); ++r) {
         const int nr = mapIndex(r, headerRows_, headerRows, rows);
         if (nr < 0) continue;
         heights[static_cast<std::size_t>(nr)] = rowHeights_[static_cast<std::size_t>(r)];
-        hidden[static_cast<std::size_t>(nr)] = rowHidden_[static_cast<std::size_t>(r)];
+        flags[static_cast<std::size_t>(nr)] = rowFlags_[static_cast<std::size_t>(r)];
         for (int c = 0; c < totalColumns(); ++c) {
             const int nc = mapIndex(c, headerColumns_, headerColumns, columns);
             if (nc < 0) continue;
@@ -96,7 +96,7 @@ void GridSheet::resize(int headerRows, int rows, int headerColumns, int columns)
     columns_ = columns;
     cells_ = std::move(cells);
     rowHeights_ = std::move(heights);
-    rowHidden_ = std::move(hidden);
+    rowFlags_ = std::move(flags);
     columnWidths_ = std::move(widths);
     formulaCount_ = 0;
     for (const GridCell& c : cells_) formulaCount_ += c.formula ? 1 : 0;
@@ -247,7 +247,7 @@ void GridSheet::insertRows(int row, int count) {
     std::rotate(cells_.begin() + static_cast<std::ptrdiff_t>(at), cells_.begin() + static_cast<std::ptrdiff_t>(oldSize),
                 cells_.end());
     rowHeights_.insert(rowHeights_.begin() + row, static_cast<std::size_t>(count), -1);
-    rowHidden_.insert(rowHidden_.begin() + row, static_cast<std::size_t>(count), 0);
+    rowFlags_.insert(rowFlags_.begin() + row, static_cast<std::size_t>(count), 0);
     rows_ += count;
     if (formulaCount_ > 0) formulasDirty_ = true;
 }
@@ -266,8 +266,8 @@ void GridSheet::deleteRows(int row, int count) {
     }
     rowHeights_.erase(rowHeights_.begin() + row, rowHeights_.begin() + row + count);
     rowHeights_.insert(rowHeights_.end(), static_cast<std::size_t>(count), -1);
-    rowHidden_.erase(rowHidden_.begin() + row, rowHidden_.begin() + row + count);
-    rowHidden_.insert(rowHidden_.end(), static_cast<std::size_t>(count), 0);
+    rowFlags_.erase(rowFlags_.begin() + row, rowFlags_.begin() + row + count);
+    rowFlags_.insert(rowFlags_.end(), static_cast<std::size_t>(count), 0);
     if (formulaCount_ > 0) formulasDirty_ = true;
 }
 
@@ -338,18 +338,18 @@ void GridSheet::sortRows(Span span, const std::vector<SortKey>& keys) {
     const std::size_t width = static_cast<std::size_t>(totalColumns());
     std::vector<GridCell> moved(static_cast<std::size_t>(span.size()) * width);
     std::vector<int> heights;
-    std::vector<char> hidden;
+    std::vector<char> flags;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int from = order[i];
         for (std::size_t c = 0; c < width; ++c) moved[i * width + c] = std::move(cell(static_cast<int>(c), from));
         heights.push_back(rowHeights_[static_cast<std::size_t>(from)]);
-        hidden.push_back(rowHidden_[static_cast<std::size_t>(from)]);
+        flags.push_back(rowFlags_[static_cast<std::size_t>(from)]);
     }
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int to = span.first + static_cast<int>(i);
         for (std::size_t c = 0; c < width; ++c) cell(static_cast<int>(c), to) = std::move(moved[i * width + c]);
         rowHeights_[static_cast<std::size_t>(to)] = heights[i];
-        rowHidden_[static_cast<std::size_t>(to)] = hidden[i];
+        rowFlags_[static_cast<std::size_t>(to)] = flags[i];
     }
     if (formulaCount_ > 0) formulasDirty_ = true;
 }

@@ -13,7 +13,8 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridCell.h"
 
-// One sheet of a grid: its cells, header rows and columns, sizes, hidden rows and frozen area.
+// One sheet of a grid: its cells, header rows and columns, sizes, hidden rows, page breaks and
+// frozen area.
 // Cells are addressed by index here: header rows (columns) come first, from index 0, then the data
 // rows (columns); rowIndex()/columnIndex() and rows()/columns() translate the views' coordinates
 // (GridAddress.h). Formulas are recomputed lazily, the first time a value is read after a change.
@@ -107,17 +108,21 @@ public:
     void setDefaultRowHeight(int pixels) { defaultRowHeight_ = pixels; }
     int defaultColumnWidth() const { return defaultColumnWidth_; }
     void setDefaultColumnWidth(int pixels) { defaultColumnWidth_ = pixels; }
-    bool isRowHidden(int row) const { return rowHidden_[static_cast<std::size_t>(row)] != 0; }
-    void setRowHidden(int row, bool hidden) { rowHidden_[static_cast<std::size_t>(row)] = hidden ? 1 : 0; }
+    bool isRowHidden(int row) const { return hasRowFlag(row, kRowHidden); }
+    void setRowHidden(int row, bool hidden) { setRowFlag(row, kRowHidden, hidden); }
+    // A printed page ends before this row.
+    bool hasPageBreak(int row) const { return hasRowFlag(row, kRowPageBreak); }
+    void setPageBreak(int row, bool on) { setRowFlag(row, kRowPageBreak, on); }
 
     // Data rows (columns) by index. Inserting grows the count; deleting moves the rest up (left)
-    // and keeps the count, with empty rows (columns) at the end.
+    // and keeps the count, with empty rows (columns) at the end. A row's height, hidden state and
+    // page break move with it.
     void insertRows(int row, int count);
     void deleteRows(int row, int count);
     void insertColumns(int column, int count);
     void deleteColumns(int column, int count);
-    // Reorders whole rows (cells, heights, hidden state) of the span; numbers compare as numbers,
-    // texts in German order without regard to case. Stable.
+    // Reorders whole rows (cells, heights, hidden state, page breaks) of the span; numbers compare
+    // as numbers, texts in German order without regard to case. Stable.
     void sortRows(Span rows, const std::vector<SortKey>& keys);
 
     // Leading data columns and rows that stay in view.
@@ -134,6 +139,15 @@ public:
     bool hasFormulas() const { return formulaCount_ > 0; }
 
 private:
+    // Bits of rowFlags_.
+    static constexpr char kRowHidden = 1;
+    static constexpr char kRowPageBreak = 2;
+
+    bool hasRowFlag(int row, char flag) const { return (rowFlags_[static_cast<std::size_t>(row)] & flag) != 0; }
+    void setRowFlag(int row, char flag, bool on) {
+        char& flags = rowFlags_[static_cast<std::size_t>(row)];
+        flags = static_cast<char>(on ? flags | flag : flags & ~flag);
+    }
     GridCell& cell(int column, int row) { return cells_[offset(column, row)]; }
     const GridCell& cell(int column, int row) const { return cells_[offset(column, row)]; }
     std::size_t offset(int column, int row) const {
@@ -156,7 +170,7 @@ private:
     std::vector<GridCell> cells_;
     std::vector<int> rowHeights_;
     std::vector<int> columnWidths_;
-    std::vector<char> rowHidden_;
+    std::vector<char> rowFlags_;
     std::vector<CellType> types_;
     std::vector<QFont> fonts_;
     std::vector<CellLook> looks_;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolTip>
@@ -17,7 +18,10 @@
 
 #include "platform/grid/GridDelegate.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridPageLayout.h"
+#include "platform/grid/GridPrinter.h"
 #include "platform/grid/GridView.h"
+#include "platform/grid/PrintTarget.h"
 #include "platform/grid/Workbook.h"
 #include "platform/grid/XlsxExport.h"
 
@@ -711,6 +715,38 @@ bool TSpread::importSheet(platform::grid::Workbook& workbook, int sheetIndex, st
     return true;
 }
 
+// ---- Printing
+
+void TSpread::setPageBreak(int row, bool on) {
+    GridSheet& s = sheetRef();
+    if (row >= 1) {
+        if (const auto r = s.rowIndex(row)) s.setPageBreak(*r, on);
+    }
+}
+
+bool TSpread::pageBreak(int row) const {
+    const GridSheet& s = sheetRef();
+    const auto r = row >= 1 ? s.rowIndex(row) : std::nullopt;
+    return r && s.hasPageBreak(*r);
+}
+
+bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintFormat& format) {
+    const GridSheet& s = sheetRef();
+    platform::grid::GridPageLayout::Sizes sizes;
+    sizes.rowHeights = rowSizes(s);
+    sizes.columnWidths = columnSizes(s);
+    sizes.breakBefore.resize(sizes.rowHeights.size());
+    for (int r = 0; r < s.totalRows(); ++r) {
+        const auto at = static_cast<std::size_t>(r);
+        if (s.isRowHidden(r)) sizes.rowHeights[at] = 0;
+        sizes.breakBefore[at] = s.hasPageBreak(r) ? 1 : 0;
+    }
+    sizes.headerRows = s.headerRowCount();
+    sizes.headerColumns = s.headerColumnCount();
+    const platform::grid::GridPrinter printer(*model_, s, std::move(sizes), gridFont(s), logicalDpiY(), format);
+    return platform::grid::runPrintJob({jobName, [&printer](QPrinter& target) { return printer.print(target); }, this});
+}
+
 // ---- Update lock
 
 void TSpread::setUpdatesLocked(bool locked) {
@@ -754,6 +790,19 @@ int TSpread::effectiveColumnWidth(const GridSheet& s, int column) const {
     return digit * (s.isHeaderColumn(column) ? 5 : 9) + 8;
 }
 
+std::vector<int> TSpread::rowSizes(const GridSheet& s) const {
+    const std::vector<int> heights = fontHeights(s);
+    std::vector<int> sizes(static_cast<std::size_t>(s.totalRows()));
+    for (int r = 0; r < s.totalRows(); ++r) sizes[static_cast<std::size_t>(r)] = effectiveRowHeight(s, r, heights);
+    return sizes;
+}
+
+std::vector<int> TSpread::columnSizes(const GridSheet& s) const {
+    std::vector<int> sizes(static_cast<std::size_t>(s.totalColumns()));
+    for (int c = 0; c < s.totalColumns(); ++c) sizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
+    return sizes;
+}
+
 void TSpread::applyLayout() {
     if (updatesLocked_) {
         layoutPending_ = true;
@@ -762,25 +811,24 @@ void TSpread::applyLayout() {
     layoutPending_ = false;
     const GridSheet& s = model_->shown();
     const QFont font = gridFont(s);
-    const std::vector<int> heights = fontHeights(s);
     const int base = baseRowHeight(s);
-    std::vector<int> rowSizes(static_cast<std::size_t>(s.totalRows()));
-    std::vector<char> rowHidden(rowSizes.size());
+    const std::vector<int> rowPixels = rowSizes(s);
+    std::vector<char> rowHidden(rowPixels.size());
     for (int r = 0; r < s.totalRows(); ++r) {
-        rowSizes[static_cast<std::size_t>(r)] = effectiveRowHeight(s, r, heights);
         rowHidden[static_cast<std::size_t>(r)] = s.isRowHidden(r) || (s.isHeaderRow(r) && !columnHeadersShown_);
     }
-    std::vector<int> columnSizes(static_cast<std::size_t>(s.totalColumns()));
-    for (int c = 0; c < s.totalColumns(); ++c) columnSizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
+    const std::vector<int> columnPixels = columnSizes(s);
 
     const int bandRows = std::min(s.totalRows(), s.headerRowCount() + s.frozenRows());
     const int bandColumns = std::min(s.totalColumns(), s.headerColumnCount() + s.frozenColumns());
     int bandHeight = 0;
-    for (int r = 0; r < bandRows; ++r) bandHeight += rowHidden[static_cast<std::size_t>(r)] ? 0 : rowSizes[static_cast<std::size_t>(r)];
+    for (int r = 0; r < bandRows; ++r) {
+        bandHeight += rowHidden[static_cast<std::size_t>(r)] ? 0 : rowPixels[static_cast<std::size_t>(r)];
+    }
     int bandWidth = 0;
     for (int c = 0; c < bandColumns; ++c) {
         const bool hidden = s.isHeaderColumn(c) && !rowHeadersShown_;
-        bandWidth += hidden ? 0 : columnSizes[static_cast<std::size_t>(c)];
+        bandWidth += hidden ? 0 : columnPixels[static_cast<std::size_t>(c)];
     }
 
     for (GridView* view : {main_, panes_[0], panes_[1], panes_[2]}) {
@@ -789,13 +837,13 @@ void TSpread::applyLayout() {
         QHeaderView* horizontal = view->horizontalHeader();
         vertical->setDefaultSectionSize(base);
         for (int r = 0; r < s.totalRows(); ++r) {
-            const int size = rowSizes[static_cast<std::size_t>(r)];
+            const int size = rowPixels[static_cast<std::size_t>(r)];
             if (vertical->sectionSize(r) != size) vertical->resizeSection(r, size);
             const bool hidden = rowHidden[static_cast<std::size_t>(r)] != 0;
             if (view->isRowHidden(r) != hidden) view->setRowHidden(r, hidden);
         }
         for (int c = 0; c < s.totalColumns(); ++c) {
-            const int size = columnSizes[static_cast<std::size_t>(c)];
+            const int size = columnPixels[static_cast<std::size_t>(c)];
             if (horizontal->sectionSize(c) != size) horizontal->resizeSection(c, size);
             const bool hidden = s.isHeaderColumn(c) && !rowHeadersShown_;
             if (view->isColumnHidden(c) != hidden) view->setColumnHidden(c, hidden);

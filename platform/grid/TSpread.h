@@ -16,6 +16,7 @@
 
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
+#include "platform/grid/GridPrintFormat.h"
 #include "platform/grid/GridSheet.h"
 
 class QHelpEvent;
@@ -182,6 +183,13 @@ public:
     // sheet's size. False, with the reason in *error, when the sheet can't be read.
     bool importSheet(platform::grid::Workbook& workbook, int sheetIndex, std::string* error);
 
+    // Printing of the addressed sheet. A printed page ends before a row with a page break.
+    void setPageBreak(int row, bool on);
+    bool pageBreak(int row) const;
+    // Prints as the job `jobName` through the installed print target: a print preview, from which
+    // the user prints, unless a test installed another. False when cancelled or failed.
+    bool print(const std::string& jobName, const platform::grid::GridPrintFormat& format);
+
     // Cell tips: the whole text of a cell too narrow for it, in a tool tip.
     void setTextTips(bool on) { textTips_ = on; }
     bool textTips() const { return textTips_; }
@@ -222,6 +230,9 @@ private:
     int baseRowHeight(const platform::grid::GridSheet& s) const;
     int effectiveRowHeight(const platform::grid::GridSheet& s, int row, const std::vector<int>& fontHeights) const;
     int effectiveColumnWidth(const platform::grid::GridSheet& s, int column) const;
+    // Every row's (column's) size by index, hidden ones included.
+    std::vector<int> rowSizes(const platform::grid::GridSheet& s) const;
+    std::vector<int> columnSizes(const platform::grid::GridSheet& s) const;
     QFont gridFont(const platform::grid::GridSheet& s) const;
     platform::grid::GridView* viewFor(const QModelIndex& index) const;
     void routeFocus();

@@ -102,6 +102,26 @@ TEST(GridSheet, InsertingGrowsDeletingKeepsTheCount) {
     EXPECT_EQ(get(s, 3, 2), "");
 }
 
+TEST(GridSheet, PageBreaksMoveWithTheirRowsApartFromTheHiddenState) {
+    GridSheet s = makeSheet(1, 4);
+    for (int r = 1; r <= 4; ++r) set(s, 1, r, std::to_string(r));
+    s.setPageBreak(*s.rowIndex(3), true);
+    s.setRowHidden(*s.rowIndex(2), true);
+    s.setRowHidden(*s.rowIndex(3), true);
+    s.setRowHidden(*s.rowIndex(3), false);
+    EXPECT_TRUE(s.hasPageBreak(*s.rowIndex(3)));  // showing the row kept its break
+    s.insertRows(*s.rowIndex(1), 1);
+    EXPECT_TRUE(s.hasPageBreak(*s.rowIndex(4)));
+    EXPECT_FALSE(s.hasPageBreak(*s.rowIndex(3)));
+    EXPECT_TRUE(s.isRowHidden(*s.rowIndex(3)));
+    EXPECT_FALSE(s.isRowHidden(*s.rowIndex(4)));
+    s.sortRows(s.rows(1, kAll), {{1, false}});
+    EXPECT_EQ(columnValues(s, 1), (std::vector<std::string>{"4", "3", "2", "1", ""}));
+    EXPECT_TRUE(s.hasPageBreak(*s.rowIndex(2)));  // row "3" took its break along
+    s.deleteRows(*s.rowIndex(2), 1);
+    for (int r = 1; r <= 5; ++r) EXPECT_FALSE(s.hasPageBreak(*s.rowIndex(r))) << r;
+}
+
 TEST(GridSheet, ResizingKeepsTheCellsThatStay) {
     GridSheet s = makeSheet(3, 3);
     set(s, 3, 3, "corner");

@@ -1,0 +1,84 @@
+#include "platform/grid/GridPageLayout.h"
+
+#include <algorithm>
+
+namespace platform::grid {
+namespace {
+
+using Band = std::vector<int>;
+
+// Fills bands of at most `room` with the indexes first..last of nonzero size, in order; a band
+// holds at least one index, so one too large for the room gets a band of its own.
+std::vector<Band> splitIntoBands(const std::vector<int>& sizes, const std::vector<char>* breakBefore, int first,
+                                 int last, double room) {
+    std::vector<Band> bands;
+    Band band;
+    double used = 0;
+    bool pendingBreak = false;
+    for (int i = first; i <= last; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (breakBefore && at < breakBefore->size() && (*breakBefore)[at]) pendingBreak = true;
+        if (sizes[at] <= 0) continue;
+        if (!band.empty() && (pendingBreak || used + sizes[at] > room)) {
+            bands.push_back(std::move(band));
+            band.clear();
+            used = 0;
+        }
+        pendingBreak = false;
+        band.push_back(i);
+        used += sizes[at];
+    }
+    if (!band.empty() || bands.empty()) bands.push_back(std::move(band));
+    return bands;
+}
+
+// The printed header indexes below `count` and their extent.
+Band headers(const std::vector<int>& sizes, int count, bool printed, double* extent) {
+    Band band;
+    *extent = 0;
+    if (!printed) return band;
+    for (int i = 0; i < count; ++i) {
+        if (sizes[static_cast<std::size_t>(i)] <= 0) continue;
+        band.push_back(i);
+        *extent += sizes[static_cast<std::size_t>(i)];
+    }
+    return band;
+}
+
+}  // namespace
+
+GridPageLayout::GridPageLayout(const Sizes& sizes, const GridPrintFormat& format, QSizeF page,
+                               double devicePixelsPerGridPixel)
+    : scale_(devicePixelsPerGridPixel) {
+    const int totalRows = static_cast<int>(sizes.rowHeights.size());
+    const int totalColumns = static_cast<int>(sizes.columnWidths.size());
+    double headerHeight = 0;
+    double headerWidth = 0;
+    const Band headerRows = headers(sizes.rowHeights, sizes.headerRows, format.columnHeaders, &headerHeight);
+    const Band headerColumns = headers(sizes.columnWidths, sizes.headerColumns, format.rowHeaders, &headerWidth);
+
+    if (format.fitToPageWidth) {
+        double width = headerWidth;
+        for (int c = sizes.headerColumns; c < totalColumns; ++c) {
+            width += std::max(0, sizes.columnWidths[static_cast<std::size_t>(c)]);
+        }
+        // Only ever smaller: a narrow grid keeps its size.
+        if (width * scale_ > page.width() && width > 0) scale_ = page.width() / width;
+    }
+    const double pageWidth = page.width() / scale_;
+    const double pageHeight = page.height() / scale_;
+    const std::vector<Band> columnBands =
+        splitIntoBands(sizes.columnWidths, nullptr, sizes.headerColumns, totalColumns - 1, pageWidth - headerWidth);
+    const std::vector<Band> rowBands = splitIntoBands(sizes.rowHeights, &sizes.breakBefore, sizes.headerRows,
+                                                      totalRows - 1, pageHeight - headerHeight);
+    for (const Band& columns : columnBands) {
+        for (const Band& rows : rowBands) {
+            Page p{headerRows, headerColumns};
+            p.rows.insert(p.rows.end(), rows.begin(), rows.end());
+            p.columns.insert(p.columns.end(), columns.begin(), columns.end());
+            pages_.push_back(std::move(p));
+        }
+    }
+}
+
+}  // namespace platform::grid

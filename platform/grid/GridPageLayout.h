@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSizeF>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/grid/GridPrintFormat.h"
+
+// Splits a grid into printed pages: the scale it prints at and which rows and columns each page
+// shows. Rows fill a page from the top until the next one would not fit or a page break comes
+// before it; columns that do not fit the width go on further pages, which follow after all the
+// pages of the columns before them. The header rows (columns) the format asks for repeat on every
+// page. Sizes are the grid's pixels; a row or column of size 0 (hidden) is not printed, and a
+// page break before a hidden row ends the page before the next printed row.
+
+namespace platform::grid {
+
+class GridPageLayout {
+public:
+    // A sheet's sizes by index, header rows (columns) first.
+    struct Sizes {
+        std::vector<int> rowHeights;
+        std::vector<int> columnWidths;
+        std::vector<char> breakBefore;  // by row index
+        int headerRows = 0;
+        int headerColumns = 0;
+    };
+    struct Page {
+        std::vector<int> rows;     // top to bottom, the repeated header rows first
+        std::vector<int> columns;  // left to right, the repeated header columns first
+    };
+
+    // `page`: the printable area in device pixels; `devicePixelsPerGridPixel`: the scale at which a
+    // grid prints at its screen size.
+    GridPageLayout(const Sizes& sizes, const GridPrintFormat& format, QSizeF page, double devicePixelsPerGridPixel);
+
+    // Device pixels per grid pixel.
+    double scale() const { return scale_; }
+    // At least one page, even for a grid with nothing to print.
+    const std::vector<Page>& pages() const { return pages_; }
+
+private:
+    double scale_;
+    std::vector<Page> pages_;
+};
+
+}  // namespace platform::grid

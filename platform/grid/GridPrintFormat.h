@@ -1,0 +1,35 @@
+#pragma once
+
+// How a grid prints. A zeroed record prints the data cells' texts in black on white, at the
+// size they have on screen, with no lines and no headers. The report views print with
+// report(), the form views (the wage slip and the statements laid out like paper forms) with form().
+
+namespace platform::grid {
+
+struct GridPrintFormat {
+    bool borders = false;         // the cells' border lines (in black unless colours print too)
+    bool colors = false;          // cell backgrounds and text colours
+    bool gridLines = false;       // thin lines between all cells
+    bool columnHeaders = false;   // the column-header rows, on top of every page
+    bool rowHeaders = false;      // the row-header columns, at the left of every page
+    bool fitToPageWidth = false;  // shrinks a grid wider than the page so that all columns fit
+
+    // Report grids: their header rows and caption columns repeat on every page.
+    static constexpr GridPrintFormat report() {
+        GridPrintFormat format;
+        format.borders = true;
+        format.columnHeaders = true;
+        format.rowHeaders = true;
+        format.fitToPageWidth = true;
+        return format;
+    }
+    // Forms draw their own headings in data cells and show no headers.
+    static constexpr GridPrintFormat form() {
+        GridPrintFormat format;
+        format.borders = true;
+        format.fitToPageWidth = true;
+        return format;
+    }
+};
+
+}  // namespace platform::grid

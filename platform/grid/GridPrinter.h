@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridPageLayout.h"
+#include "platform/grid/GridPrintFormat.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+// Paints one sheet of a grid on paper, page by page as GridPageLayout splits it: each cell as the
+// screen shows it (text, font, alignment, check box, button), with the colours, borders, grid lines
+// and headers that the print format asks for. A grid pixel prints as a pixel of the screen the grid
+// was laid out on, so fonts keep their size against the cells.
+
+namespace platform::grid {
+
+class GridPrinter {
+public:
+    // `gridFont`: the font of cells without one of their own; `gridDpi`: the screen's logical
+    // resolution, which turns grid pixels (and point sizes) into lengths on paper.
+    GridPrinter(const GridModel& model, const GridSheet& sheet, GridPageLayout::Sizes sizes, QFont gridFont,
+                double gridDpi, GridPrintFormat format);
+
+    // Paints every page on the device; false when the device can't be painted on.
+    bool print(QPagedPaintDevice& device) const;
+
+private:
+    void paintPage(QPainter& painter, const GridPageLayout::Page& page) const;
+    void paintContent(QPainter& painter, const QRectF& rect, const CellPresentation& cell) const;
+    void paintLines(QPainter& painter, const QRectF& rect, const CellPresentation& cell) const;
+    QFont paperFont(const QFont& font) const;
+
+    const GridModel& model_;
+    const GridSheet& sheet_;
+    GridPageLayout::Sizes sizes_;
+    QFont gridFont_;
+    double gridDpi_;
+    GridPrintFormat format_;
+};
+
+}  // namespace platform::grid

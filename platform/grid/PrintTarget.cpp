@@ -1,0 +1,35 @@
+#include "platform/grid/PrintTarget.h"
+
+#include <QMarginsF>
+#include <QPrinter>
+
+#include "platform/grid/PreviewPrintTarget.h"
+
+namespace platform::grid {
+namespace {
+
+constexpr double kMarginMillimetres = 10.0;
+
+PrintTarget* g_target = nullptr;
+
+}  // namespace
+
+bool runPrintJob(const PrintJob& job) {
+    if (g_target) return g_target->print(job);
+    PreviewPrintTarget preview;
+    return preview.print(job);
+}
+
+PrintTarget* setPrintTarget(PrintTarget* target) {
+    PrintTarget* previous = g_target;
+    g_target = target;
+    return previous;
+}
+
+void preparePrinter(QPrinter& printer, const PrintJob& job) {
+    printer.setDocName(QString::fromStdString(job.name));
+    const double m = kMarginMillimetres;
+    printer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+}
+
+}  // namespace platform::grid

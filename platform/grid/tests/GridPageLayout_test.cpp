@@ -1,0 +1,112 @@
+#include "platform/grid/GridPageLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::grid::GridPageLayout;
+using platform::grid::GridPrintFormat;
+
+namespace {
+
+// One header row of 20 and `rows` data rows of 20 pixels; one header column of 30 and `columns`
+// data columns of 50 pixels.
+GridPageLayout::Sizes uniformSizes(int rows, int columns) {
+    GridPageLayout::Sizes sizes;
+    sizes.headerRows = 1;
+    sizes.headerColumns = 1;
+    sizes.rowHeights.assign(static_cast<std::size_t>(rows + 1), 20);
+    sizes.columnWidths.assign(static_cast<std::size_t>(columns + 1), 50);
+    sizes.columnWidths[0] = 30;
+    sizes.breakBefore.assign(sizes.rowHeights.size(), 0);
+    return sizes;
+}
+
+GridPrintFormat withHeaders() {
+    GridPrintFormat format;
+    format.columnHeaders = true;
+    format.rowHeaders = true;
+    return format;
+}
+
+std::string join(const std::vector<int>& indexes) {
+    std::string text;
+    for (const int i : indexes) text += (text.empty() ? "" : ",") + std::to_string(i);
+    return text;
+}
+
+// "rows 0,1,2 cols 0,1 | rows ..." for readable comparisons.
+std::string describe(const GridPageLayout& layout) {
+    std::string text;
+    for (const GridPageLayout::Page& page : layout.pages()) {
+        if (!text.empty()) text += " | ";
+        text += "rows " + join(page.rows) + " cols " + join(page.columns);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(GridPageLayout, SplitsRowsAndColumnsIntoPages) {
+    struct Case {
+        const char* name;
+        GridPageLayout::Sizes sizes;
+        GridPrintFormat format;
+        QSizeF page;
+        const char* pages;
+    };
+    // A page of 200 x 110 grid pixels holds the header row and four rows of 20.
+    GridPageLayout::Sizes broken = uniformSizes(6, 2);
+    broken.breakBefore[3] = 1;
+    GridPageLayout::Sizes breakOnHidden = uniformSizes(6, 2);
+    breakOnHidden.rowHeights[3] = 0;
+    breakOnHidden.breakBefore[3] = 1;
+    GridPageLayout::Sizes breakFirst = uniformSizes(3, 2);
+    breakFirst.breakBefore[1] = 1;
+    GridPageLayout::Sizes tall = uniformSizes(3, 2);
+    tall.rowHeights[2] = 500;
+    GridPageLayout::Sizes wide = uniformSizes(5, 4);
+    const Case cases[] = {
+        {"rows fill the page and the header row repeats", uniformSizes(10, 2), withHeaders(), {200, 110},
+         "rows 0,1,2,3,4 cols 0,1,2 | rows 0,5,6,7,8 cols 0,1,2 | rows 0,9,10 cols 0,1,2"},
+        {"a page break ends the page early", broken, withHeaders(), {200, 110},
+         "rows 0,1,2 cols 0,1,2 | rows 0,3,4,5,6 cols 0,1,2"},
+        {"a break before a hidden row ends the page before the next printed row", breakOnHidden, withHeaders(),
+         {200, 110}, "rows 0,1,2 cols 0,1,2 | rows 0,4,5,6 cols 0,1,2"},
+        {"a break before the first row makes no empty page", breakFirst, withHeaders(), {200, 110},
+         "rows 0,1,2,3 cols 0,1,2"},
+        {"without headers the rows take the whole height", uniformSizes(6, 2), GridPrintFormat{}, {200, 110},
+         "rows 1,2,3,4,5 cols 1,2 | rows 6 cols 1,2"},
+        {"a row taller than the page gets a page of its own", tall, withHeaders(), {200, 110},
+         "rows 0,1 cols 0,1,2 | rows 0,2 cols 0,1,2 | rows 0,3 cols 0,1,2"},
+        {"further columns follow after all rows of the first ones, with the row headers again", wide, withHeaders(),
+         {140, 110},
+         "rows 0,1,2,3,4 cols 0,1,2 | rows 0,5 cols 0,1,2 | rows 0,1,2,3,4 cols 0,3,4 | rows 0,5 cols 0,3,4"},
+        {"an empty grid still prints its headers on one page", uniformSizes(0, 0), withHeaders(), {200, 110},
+         "rows 0 cols 0"},
+    };
+    for (const Case& c : cases) {
+        const GridPageLayout layout(c.sizes, c.format, c.page, 1.0);
+        EXPECT_EQ(describe(layout), c.pages) << c.name;
+        EXPECT_EQ(layout.scale(), 1.0) << c.name;
+    }
+}
+
+TEST(GridPageLayout, FitToPageWidthOnlyEverShrinks) {
+    GridPrintFormat format = withHeaders();
+    format.fitToPageWidth = true;
+    // 30 + 8 x 50 = 430 grid pixels at 2 device pixels each on a page 430 device pixels wide.
+    const GridPageLayout wide(uniformSizes(40, 8), format, {430, 430}, 2.0);
+    EXPECT_DOUBLE_EQ(wide.scale(), 1.0);
+    for (const GridPageLayout::Page& page : wide.pages()) EXPECT_EQ(join(page.columns), "0,1,2,3,4,5,6,7,8");
+    // The smaller scale lets more rows onto a page: (430 - 20) / 20 of them.
+    EXPECT_EQ(join(wide.pages().front().rows), "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+
+    const GridPageLayout narrow(uniformSizes(3, 2), format, {430, 430}, 2.0);
+    EXPECT_DOUBLE_EQ(narrow.scale(), 2.0);
+
+    format.rowHeaders = false;  // the fit counts only what prints
+    const GridPageLayout noRowHeaders(uniformSizes(3, 8), format, {400, 430}, 2.0);
+    EXPECT_DOUBLE_EQ(noRowHeaders.scale(), 1.0);
+}
