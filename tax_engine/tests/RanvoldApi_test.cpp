@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <string>
 
 #include "tax_engine/tests/ScriptedQuestions.h"
@@ -12,6 +14,9 @@
 static_assert(sizeof(CQELLohnData::QELLohnParameter) == 168);
 static_assert(sizeof(CQELLohnDGAbgaben) == 8 + 58 * 8);
 static_assert(sizeof(CQELLohnBerechnung) == 8 + 21 * 8 + sizeof(CQELLohnDGAbgaben));
+// The calculation object lives on the callers' stack: its size is its period state's.
+static_assert(sizeof(CQELBerechnung) == sizeof(CQELObject));
+static_assert(sizeof(CQELObject) == 8 + 8 + 12 * 8 + 4 + 7 * 4 + 11 * 8);
 
 TEST(RanvoldApi, CallersBuildACaseByWritingItsFields) {
     CQELLohn lohn;
@@ -119,4 +124,49 @@ TEST(RanvoldApi, BenefitCalculators) {
     EXPECT_DOUBLE_EQ(car.Request(2006, 30000.0, false, 0.0, 0.0, false, 0.0, false, 0, false), 450.0);
     CQELCalcDienstwohnung apartment;
     EXPECT_NEAR(apartment.Request(2005, 1975, 80.0, 1, 0.0, false, 0.0, false, 0.0), 174.40, 1e-9);
+}
+
+TEST(RanvoldApi, CallersComputeThroughTheCalculationObject) {
+    CQELBerechnung berechnung;
+    CQELLohn lohn;
+    lohn.SetPathFinanzaemter(RANVOLD_PARAM_DIR "/QELFiamt.dat");
+    ASSERT_TRUE(lohn.RetrieveFinanzaemter(2018));
+
+    berechnung.Initialize(eAPPCODE_LOHNVERRECHNUNG, 2018, 3);
+    lohn.Initialize();
+    lohn.LohnGehalt.SetAbrechnungsjahr(2018);
+    lohn.LohnGehalt.SetAbrechnungsmonat(3);
+    lohn.SetLStBemessung(2000.0);
+    lohn.SetAnzahlKinder(2);
+    lohn.LohnParameter.AVAB = 1;
+    lohn.LohnParameter.Pensionsbezug = 0;
+    lohn.LohnParameter.Bundesland = 9;
+    lohn.DGAbgaben.SetDBBemessung(3000.0);
+    lohn.DGAbgaben.SetDZBemessung(2500.0);
+    lohn.DGAbgaben.SetKommunalsteuerBemessung(2000.0);
+
+    EXPECT_TRUE(berechnung.Request(CQELBerechnung::enCalcLSt, lohn));
+    // Annual 24000 less 192: tariff 3782.80, less traffic credit 400 and sole earner 669.
+    EXPECT_NEAR(lohn.GetLSt(), 226.15, 1e-6);
+    EXPECT_TRUE(berechnung.Request(CQELBerechnung::enCalcDGAbgaben, lohn));
+    EXPECT_NEAR(lohn.DGAbgaben.GetDBBetrag(), 117.00, 1e-6);  // Wien 2018: 3.9 %
+    EXPECT_NEAR(lohn.DGAbgaben.GetDZBetrag(), 10.00, 1e-6);   // 0.40 %
+    EXPECT_TRUE(berechnung.Request(CQELBerechnung::enCalcKommunalsteuer, lohn));
+    EXPECT_NEAR(lohn.DGAbgaben.GetKommunalsteuerBetrag(), 60.00, 1e-6);
+    EXPECT_EQ(berechnung.GetLStSZFreibetrag(), 620.0);
+    EXPECT_EQ(berechnung.GetLStSZFreigrenze(), 2100.0);
+
+    lohn.SetEinkommensteuer(true);
+    lohn.SetLStBemessung(24000.0);
+    berechnung.Request(CQELBerechnung::enCalcLSt, lohn);
+    EXPECT_NEAR(lohn.GetLSt(), 3850.0 - 669.0, 1e-6);
+}
+
+// Programs that load the library by name find the one-shot function under its plain name.
+TEST(RanvoldApi, OneShotWageTaxByName) {
+    EXPECT_NEAR(QELGetLohnsteuer(2005, 1, 30, 2000.0, 0, 0, 0, 0), 412.34, 1e-6);
+    using Function = double (*)(short, short, short, double, short, short, short, short);
+    const auto function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, "QELGetLohnsteuer"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_NEAR(function(2016, 1, 30, 2000.0, 0, 0, 0, 0), 281.90, 1e-6);
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tax_engine/CQELBerechnungbase.h"
+#include "tax_engine/CQELLohn.h"
+#include "tax_engine/RanvoldExport.h"
+
+// The calculation object callers build (on their stack) beside a payroll case: Initialize
+// sets the month, then each Request copies the case's inputs and writes one kind of result
+// into the case. Reused across requests and months; adds no fields.
+class RANVOLD_API CQELBerechnung : public CQELBerechnungbase {
+public:
+    enum enCalc : std::int32_t {
+        enCalcLohnGehalt = 0,      // the whole month: SI, MV fund, wage tax, levies, municipal tax
+        enCalcLSt = 1,             // wage tax, or income tax when the case asks for it
+        enCalcDGAbgaben = 2,       // DB and DZ on the bases the caller set
+        enCalcKommunalsteuer = 3,  // municipal tax on the base the caller set
+    };
+
+    CQELBerechnung() = default;
+    CQELBerechnung(const CQELBerechnung&) = default;
+    CQELBerechnung& operator=(const CQELBerechnung&) = default;
+    ~CQELBerechnung() override;
+
+    // False (after copying the inputs) for a kind outside 0-3. Kind 0 reads the SI rate files
+    // of the case, whose reader's errors leave as std::runtime_error.
+    bool Request(enCalc kind, CQELLohn& lohn);
+
+    double GetLStSZFreibetrag() const { return LStSZFreibetrag; }
+    double GetLStSZFreigrenze() const { return LStSZFreigrenze; }
+
+protected:
+    // The steps of the full run, each writing its results into the case; always true.
+    bool DoCalcLohnGehalt(CQELLohn& lohn);
+    bool DoCalcBemessungen(CQELLohn* lohn);
+    bool DoCalcSV(CQELLohn* lohn);
+    bool DoCalcDGSV(CQELLohn* lohn);
+    bool DoCalcMV(CQELLohn* lohn);
+    bool DoCalcLStBemessung(CQELLohn* lohn);
+    bool DoCalcLSt(CQELLohn* lohn);
+    bool DoCalcDGAbgabenBemessung(CQELLohn* lohn);
+    bool DoCalcDGAbgaben(CQELLohn* lohn);
+    bool DoCalcKommunalsteuer(CQELLohn* lohn);
+
+    // Copies the case's inputs into the period state for the tax formulas.
+    void InitLohnparameter(CQELLohn* lohn);
+};
+
+// The wage tax of a base for a number of wage-tax days in a month, without a case of the
+// caller's; the commuter steps count only with a distance.
+extern "C" RANVOLD_API double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, short avab,
+                                               short kinder, short pendlerKm, short pendlerStufen);
