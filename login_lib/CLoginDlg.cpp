@@ -1,5 +1,6 @@
 #include "login_lib/CLoginDlg.h"
 
+#include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsMandant.h"
 #include "login_lib/CRsPassword.h"
 #include "login_lib/MandantRecord.h"
@@ -179,8 +180,13 @@ bool CLoginDlg::OpenClientDlg(long current, bool editOnly) {
     return m_pMandantBox->count() > 0;
 }
 
-void CLoginDlg::RunClientDlg(long, bool) {
-    // The client administration is not part of the library yet: nothing to run.
+void CLoginDlg::RunClientDlg(long current, bool editOnly) {
+    CMandantDlg dialog(this);
+    dialog.m_strTitle = m_strTitle;
+    dialog.m_strDbFile = m_strDbFile;
+    dialog.m_nCurrent = current;
+    dialog.m_bEditOnly = editOnly;
+    dialog.DoModal();
 }
 
 void CLoginDlg::OnHelpInfo() { openHelp(PelmoraSettings::instance().GetHelpFile(), kHelpTopic); }

@@ -36,7 +36,17 @@ const FieldDesc kFields[] = {
 
 }  // namespace
 
-CRsMandant::CRsMandant(CDb& db) : CRs(db), m_Mandant("999") {}
+CRsMandant::CRsMandant(CDb& db) : CRs(db) { ResetFields(); }
+
+void CRsMandant::ResetFields() {
+    m_Id = 0;
+    m_Mandant = "999";
+    for (std::string* text : {&m_Name1, &m_Name2, &m_Name3, &m_Strasse, &m_Plz, &m_Nation, &m_Ort, &m_Finanzamt,
+                              &m_KKLeitzahl, &m_MVLeitzahl, &m_Telefonnummer, &m_DVRNR, &m_Auszahlungstext}) {
+        text->clear();
+    }
+    m_Finanzamtnummer = m_Steuernummer = m_Vondatum = m_Bisdatum = m_Letztebetriebspruefung = 0;
+}
 
 bool CRsMandant::CheckTable() { return pelmora::checkAdminTable(*this, kTable, kFields) != 0; }
 

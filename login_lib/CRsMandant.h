@@ -15,6 +15,8 @@ class CRsMandant : public CRs {
 public:
     explicit CRsMandant(CDb& db);
 
+    // The buffer of a new client: Id 0, Mandant "999", every other text empty, every number 0.
+    void ResetFields();
     bool CheckTable();
     bool OpenTable();
     // 0: reads every column of the current row into the buffer; 1: writes every column but Id.

@@ -1,7 +1,9 @@
 #include "login_lib/Pelmora.h"
 
 #include "login_lib/CLoginDlg.h"
+#include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsPassword.h"
+#include "login_lib/CUserDlg.h"
 #include "login_lib/ModuleStateGuard.h"
 #include "login_lib/PelmoraSettings.h"
 #include "shared/db/CDb.h"
@@ -44,8 +46,17 @@ PELMORA_API int DoLoginDlg(const char* title, const char* dbFile, MandantRecord*
 
 PELMORA_API int GetMandant(int, int) { return 1; }
 
-PELMORA_API int DoUserDlg(const char*, const char*) {
-    // The user administration is not part of the library yet.
+PELMORA_API int DoUserDlg(const char* title, const char* dbFile) {
+    ModuleStateGuard guard(text(title));
+    if (!ModuleStateGuard::CanShowDialogs()) return 1;
+    try {
+        CUserDlg dialog;
+        dialog.m_strTitle = text(title);
+        dialog.m_strDbFile = PelmoraSettings::instance().ResolveDatabase(text(dbFile));
+        dialog.DoModal();
+    } catch (...) {
+        // Nothing to hand back: the users stay as the database holds them.
+    }
     return 1;
 }
 
@@ -63,8 +74,20 @@ PELMORA_API int IsPassword(const char* dbFile, const char* user, const char* pas
     }
 }
 
-PELMORA_API int DoMandantenDlg(const char*, const char*, MandantRecord*) {
-    // The client administration is not part of the library yet.
+PELMORA_API int DoMandantenDlg(const char* title, const char* dbFile, MandantRecord* record) {
+    ModuleStateGuard guard(text(title));
+    if (!ModuleStateGuard::CanShowDialogs()) return 1;
+    try {
+        CMandantDlg dialog;
+        dialog.m_strTitle = text(title);
+        dialog.m_strDbFile = PelmoraSettings::instance().ResolveDatabase(text(dbFile));
+        dialog.m_nCurrent = record ? record->Id : -1;
+        dialog.m_bEditOnly = false;
+        dialog.m_pMandantRecord = record;
+        dialog.DoModal();
+    } catch (...) {
+        // The record is written only after a successful save; it stays as it was.
+    }
     return 1;
 }
 

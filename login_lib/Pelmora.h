@@ -28,8 +28,9 @@ PELMORA_API int DoMandantenDlg(const char* title, const char* dbFile, MandantRec
 // 200: the program folder, where the help file "tarvenz.chm" lies; always 1. Called first.
 PELMORA_API int SetProgPath(const char* folder);
 
-// The program's settings, handed over at start before any other call. The data folder (the
-// option "Datenpfad"); empty means the program's data folder in the user's home.
+// The program's settings, handed over at start before any other call. The data folder; while
+// it is empty the library reads the option "Datenpfad" of the program's profile, and when that
+// is empty too it uses the program's data folder in the user's home.
 PELMORA_API void SetDataPath(const char* folder);
 // The administration database's password; the built-in one until set.
 PELMORA_API void SetDbPassword(const char* password);

@@ -1,12 +1,25 @@
 #include "login_lib/PelmoraSettings.h"
 
+#include "platform/ui/Profile.h"
 #include "shared/db/CDb.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
 
+#include <cstdio>
+
 namespace fs = std::filesystem;
+
+namespace {
+
+// The program's profile and its option naming the data folder.
+constexpr char kProfileOrganisation[] = "Orvelle";
+constexpr char kProfileApplication[] = "Tarvenza";
+constexpr char kProfileSection[] = "Options";
+constexpr char kDataPathKey[] = "Datenpfad";
+
+}  // namespace
 
 PelmoraSettings::PelmoraSettings() { Reset(); }
 
@@ -28,14 +41,33 @@ void PelmoraSettings::SetDbPassword(std::string password) {
 
 fs::path PelmoraSettings::GetHelpFile() const { return fs::path(m_strProgPath + "/tarvenz.chm"); }
 
+fs::path PelmoraSettings::GetFinanzamtList() const { return fs::path(m_strProgPath + "/Param/fatab.txt"); }
+
 fs::path PelmoraSettings::GetDataFolder() const {
-    if (!m_strDataPath.empty()) return fs::path(m_strDataPath);
+    std::string chosen = m_strDataPath;
+    // Read at every call: the program may change its option while the library is loaded.
+    if (chosen.empty()) {
+        chosen = platform::ui::Profile(kProfileOrganisation, kProfileApplication)
+                     .readString(kProfileSection, kDataPathKey, "");
+    }
+    if (chosen.empty()) return DefaultDataFolder();
+    const fs::path folder(chosen);
+    return folder.is_absolute() ? folder : DefaultDataFolder() / folder;
+}
+
+fs::path PelmoraSettings::DefaultDataFolder() {
     QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (location.isEmpty()) location = QDir::homePath();
     const fs::path folder = location.toStdString();
     std::error_code ec;
     fs::create_directories(folder, ec);  // a failure shows when the database cannot be created
     return folder;
+}
+
+fs::path PelmoraSettings::GetClientDatabase(long id) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "Tarv%03ld.mdb", id);
+    return GetDataFolder() / name;
 }
 
 fs::path PelmoraSettings::ResolveDatabase(const std::string& file) const {

@@ -5,6 +5,7 @@
 #include "login_lib/CRsPassword.h"
 #include "login_lib/PelmoraSettings.h"
 #include "platform/dao/Database.h"
+#include "platform/ui/Profile.h"
 #include "shared/db/CDb.h"
 
 #include <QApplication>
@@ -22,7 +23,17 @@ void openDb(CDb& db, const std::filesystem::path& file) {
 
 }  // namespace
 
-AdminDbTest::AdminDbTest() { PelmoraSettings::instance().Reset(); }
+AdminDbTest::AdminDbTest() {
+    PelmoraSettings::instance().Reset();
+    // The program's profile too starts empty, away from the user's.
+    platform::ui::Profile::setStorageFolder(profileFolder.path());
+}
+
+void AdminDbTest::setProfileDataPath(const std::string& folder) {
+    platform::ui::Profile profile("Orvelle", "Tarvenza");
+    profile.writeString("Options", "Datenpfad", folder);
+    profile.sync();
+}
 
 AdminDbTest::~AdminDbTest() { PelmoraSettings::instance().Reset(); }
 
@@ -83,15 +94,16 @@ void AdminDbTest::execute(const std::string& sql) {
     db.GetDatabase().execute(sql);
 }
 
-WhenLoginShown::WhenLoginShown(std::function<void(CLoginDlg&)> action) : m_Action(std::move(action)) {
+WhenDialogShown::WhenDialogShown(const QMetaObject& kind, std::function<void(QDialog&)> action)
+    : m_Kind(kind), m_Action(std::move(action)) {
     qApp->installEventFilter(this);
 }
 
-WhenLoginShown::~WhenLoginShown() { qApp->removeEventFilter(this); }
+WhenDialogShown::~WhenDialogShown() { qApp->removeEventFilter(this); }
 
-bool WhenLoginShown::eventFilter(QObject* watched, QEvent* event) {
-    auto* dialog = qobject_cast<CLoginDlg*>(watched);
-    if (dialog && event->type() == QEvent::Show && !m_bPosted) {
+bool WhenDialogShown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !m_bPosted && watched->metaObject()->inherits(&m_Kind)) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
         m_bPosted = true;
         QMetaObject::invokeMethod(
             dialog,
@@ -103,6 +115,26 @@ bool WhenLoginShown::eventFilter(QObject* watched, QEvent* event) {
             Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void activate(QWidget& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+}
+
+void typeInto(QWidget& dialog, const char* edit, const QString& text) {
+    auto& field = child<QLineEdit>(dialog, edit);
+    field.setFocus(Qt::MouseFocusReason);
+    field.selectAll();
+    if (text.isEmpty()) QTest::keyClick(&field, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        // Key codes exist for ASCII only; an umlaut comes as the text of a key.
+        if (c.unicode() < 128) {
+            QTest::keyClick(&field, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }
 
 void enterLogin(CLoginDlg& dialog, int clientIndex, const QString& user, const QString& password,

@@ -3,20 +3,22 @@
 #include "platform/dao/tests/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDialog>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 class CLoginDlg;
 class CRsMandant;
 
 // A fresh administration database file in a temporary folder, the library's settings as at
-// load, and scripted message boxes. Every helper works through its own connection, as a second
-// user of the file would.
+// load, an empty program profile, and scripted message boxes. Every helper works through its
+// own connection, as a second user of the file would.
 class AdminDbTest : public ::testing::Test {
 protected:
     AdminDbTest();
@@ -33,27 +35,57 @@ protected:
     std::string storedPassword(const std::string& user);
     void storeRawPassword(const std::string& user, const std::string& value);
     void execute(const std::string& sql);
+    // The option "Datenpfad" as the program keeps it in its profile.
+    void setProfileDataPath(const std::string& folder);
 
+    TempFolder profileFolder;
     TempFolder folder;
     platform::ui::ScriptedMessages messages;
 };
 
-// Runs an action from inside the modal loop of the next login dialog that is shown, then
+// Runs an action from inside the modal loop of the next dialog of a kind that is shown, then
 // cancels the dialog should it still be open, so that a failing test never hangs.
-class WhenLoginShown : public QObject {
+class WhenDialogShown : public QObject {
 public:
-    explicit WhenLoginShown(std::function<void(CLoginDlg&)> action);
-    ~WhenLoginShown() override;
+    WhenDialogShown(const QMetaObject& kind, std::function<void(QDialog&)> action);
+    ~WhenDialogShown() override;
     bool ran() const { return m_bRan; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(CLoginDlg&)> m_Action;
+    const QMetaObject& m_Kind;
+    std::function<void(QDialog&)> m_Action;
     bool m_bPosted = false;
     bool m_bRan = false;
 };
+
+template <class Dialog>
+class WhenShown : public WhenDialogShown {
+public:
+    explicit WhenShown(std::function<void(Dialog&)> action)
+        : WhenDialogShown(Dialog::staticMetaObject,
+                          [action = std::move(action)](QDialog& dialog) { action(static_cast<Dialog&>(dialog)); }) {}
+};
+
+using WhenLoginShown = WhenShown<CLoginDlg>;
+
+// Makes a shown dialog the active window, so that the focus moves between its controls (and
+// leaves them) as it does for a user.
+void activate(QWidget& dialog);
+
+// Clicks into the dialog's edit of that name, which takes the focus from where it was, and
+// types the text over what the edit held; an empty text empties it.
+void typeInto(QWidget& dialog, const char* edit, const QString& text);
+
+// The dialog's child of that type and name; fails the test when there is none.
+template <class Child>
+Child& child(QWidget& dialog, const char* name) {
+    Child* found = dialog.findChild<Child*>(name);
+    if (!found) throw std::runtime_error(std::string("no control ") + name);
+    return *found;
+}
 
 // Drives a shown login dialog like a user: picks the client by position and the user by name,
 // types the password and presses the button with the given object name.

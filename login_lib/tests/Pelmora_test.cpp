@@ -1,12 +1,19 @@
 #include "login_lib/Pelmora.h"
 
+#include "login_lib/CAuswahl.h"
 #include "login_lib/CLoginDlg.h"
+#include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsMandant.h"
+#include "login_lib/CUserDlg.h"
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/text/CodePage.h"
 
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,27 +80,126 @@ TEST_F(PelmoraTest, ALoginWithoutClientsAndNoEndsBeforeTheDialogShows) {
 }
 
 TEST_F(PelmoraTest, DatabaseNamesLieInTheDataFolderNeverInTheCurrentOne) {
+    TempFolder option;
     TempFolder other;
     const fs::path appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    fs::create_directories(appData / "lohn");
     struct Case {
         const char* name;
-        std::string dataPath;
+        std::string dataPath;  // handed over through SetDataPath
+        std::string datenpfad;  // the program's option
         std::string file;
         fs::path expected;
     };
     const Case cases[] = {
-        {"the setting", folder.path().string(), "tzuser.mdb", folder / "tzuser.mdb"},
-        {"empty setting: the program's data folder", "", "tzuser.mdb", appData / "tzuser.mdb"},
-        {"a full path stays", folder.path().string(), (other / "eigen.mdb").string(), other / "eigen.mdb"},
+        {"the folder handed over comes before the option", folder.path().string(), option.path().string(),
+         "tzuser.mdb", folder / "tzuser.mdb"},
+        {"the program's option", "", option.path().string(), "tzuser.mdb", option / "tzuser.mdb"},
+        {"a relative option lies in the program's data folder", "", "lohn", "tzuser.mdb",
+         appData / "lohn" / "tzuser.mdb"},
+        {"neither: the program's data folder", "", "", "tzuser.mdb", appData / "tzuser.mdb"},
+        {"a full path stays", folder.path().string(), "", (other / "eigen.mdb").string(), other / "eigen.mdb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetDataPath(c.dataPath.c_str());
+        setProfileDataPath(c.datenpfad);
+        EXPECT_FALSE(fs::exists(c.expected));
         EXPECT_EQ(IsPassword(c.file.c_str(), "QEL", ""), 1);
         EXPECT_TRUE(fs::exists(c.expected));
         EXPECT_FALSE(fs::exists(fs::current_path() / fs::path(c.file).filename()));
     }
     fs::remove(appData / "tzuser.mdb");
+    fs::remove_all(appData / "lohn");
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(PelmoraTest, ALoginWithoutClientsLeadsIntoTheClientAdministrationAndOnToTheNewClient) {
+    SetDataPath(folder.path().c_str());
+    messages.queueAnswer(platform::ui::IDYES);
+    WhenShown<CMandantDlg> administration([](CMandantDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Tarvenza - Mandantenverwaltung");
+        typeInto(d, "name1Edit", "Neu GmbH");
+        typeInto(d, "ortEdit", "Graz");
+        typeInto(d, "finanzamtEdit", "Finanzamt Graz-Stadt");
+        typeInto(d, "finanzamtNrEdit", "68");
+        QTest::mouseClick(&child<QPushButton>(d, "speichernButton"), Qt::LeftButton);
+    });
+    WhenLoginShown login([](CLoginDlg& d) {
+        EXPECT_EQ(child<QComboBox>(d, "mandantBox").itemText(0), "Neu GmbH");
+        enterLogin(d, 0, "QEL", "");
+    });
+    MandantRecord record;
+    EXPECT_EQ(DoLoginDlg("Tarvenza", "tzuser.mdb", &record), 1);
+    EXPECT_TRUE(administration.ran());
+    EXPECT_TRUE(login.ran());
+    EXPECT_EQ(record.Id, 1);
+    EXPECT_STREQ(record.Name1, "Neu GmbH");
+    EXPECT_STREQ(record.Ort, "Graz");
+    EXPECT_EQ(record.Finanzamtnummer, 68);
+    EXPECT_STREQ(record.User, "QEL");
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Es wurde noch kein Mandant angelegt! Ein Mandant ist für den Ablauf des "
+                                       "Programmes unbedingt erforderlich. Soll ein Mandant angelegt werden?\nBei "
+                                       "\"Nein\" wird das Programm beendet\" "});
+}
+
+TEST_F(PelmoraTest, DoMandantenDlgRefreshesTheRecordOnlyFromTheCurrentClient) {
+    seed();
+    addClient("Bauer KG", "Wels");
+    struct Case {
+        const char* name;
+        const char* chosen;
+        bool save;
+        const char* name1After;
+    };
+    const Case cases[] = {
+        {"the current client saved", "Moser Bau GmbH, Linz", true, "Moser Bau AG"},
+        {"another client saved", "Bauer KG, Wels", true, "Moser Bau AG"},
+        {"cancelled", "Moser Bau AG, Linz", false, "Moser Bau AG"},
+    };
+    MandantRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.Id = 1;
+    std::strcpy(record.Name1, "Moser Bau GmbH");
+    std::strcpy(record.User, "O'Neil");
+    record.Steuernummer = 4711;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenShown<CMandantDlg> administration([&](CMandantDlg& d) {
+            WhenShown<CAuswahl> picker([&](CAuswahl& p) {
+                auto& list = child<QListWidget>(p, "mandantList");
+                list.setCurrentItem(list.findItems(c.chosen, Qt::MatchExactly).value(0));
+                QTest::mouseClick(&child<QPushButton>(p, "okButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(&child<QPushButton>(d, "auswahlButton"), Qt::LeftButton);
+            typeInto(d, "name1Edit", QString(c.chosen).section(',', 0, 0).replace("GmbH", "AG"));
+            typeInto(d, "finanzamtEdit", "Finanzamt Linz");
+            if (c.save) QTest::mouseClick(&child<QPushButton>(d, "speichernButton"), Qt::LeftButton);
+        });
+        EXPECT_EQ(DoMandantenDlg("Tarvenza", "tzuser.mdb", &record), 1);
+        EXPECT_TRUE(administration.ran());
+        EXPECT_EQ(record.Id, 1);
+        EXPECT_STREQ(record.Name1, c.name1After);
+        EXPECT_STREQ(record.User, "O'Neil");
+        EXPECT_STREQ(record.Finanzamt, "Finanzamt Linz");
+        EXPECT_EQ(record.Steuernummer, 0);  // the row's
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(PelmoraTest, DoUserDlgKeepsTheUsersOfTheDatabaseInTheDataFolder) {
+    seed();
+    WhenShown<CUserDlg> administration([](CUserDlg& d) {
+        activate(d);
+        typeInto(d, "nameEdit", "Neu");
+        typeInto(d, "newPasswordEdit", "Start1");
+        QTest::mouseClick(&child<QPushButton>(d, "speichernButton"), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(DoUserDlg("Tarvenza", "tzuser.mdb"), 1);
+    EXPECT_TRUE(administration.ran());
+    EXPECT_EQ(IsPassword("tzuser.mdb", "Neu", "Start1"), 1);
     EXPECT_TRUE(messages.texts().empty());
 }
 

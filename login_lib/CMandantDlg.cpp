@@ -1,0 +1,361 @@
+#include "login_lib/CMandantDlg.h"
+
+#include "login_lib/CAuswahl.h"
+#include "login_lib/CFinanzamtDlg.h"
+#include "login_lib/CRsMandant.h"
+#include "login_lib/MandantRecord.h"
+#include "login_lib/PelmoraSettings.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kHelpTopic = 400;
+
+// One edit of the form and the column it shows: a text, or a number checked as the dialog data
+// exchange does (a whole number, and within its range where it has one).
+struct FieldSpec {
+    const char* objectName;
+    int limit;  // characters the user may type; 0: no limit
+    bool digitsOnly;
+    bool rightAligned;
+    std::string CRsMandant::*text;
+    std::int32_t CRsMandant::*number;
+    bool ranged;
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+
+constexpr FieldSpec kFields[CMandantDlg::FieldCount] = {
+    {"name1Edit", 30, false, false, &CRsMandant::m_Name1, nullptr, false, 0, 0},
+    {"strasseEdit", 30, false, false, &CRsMandant::m_Strasse, nullptr, false, 0, 0},
+    {"plzEdit", 8, true, false, &CRsMandant::m_Plz, nullptr, false, 0, 0},
+    {"ortEdit", 30, false, false, &CRsMandant::m_Ort, nullptr, false, 0, 0},
+    {"telefonEdit", 30, false, false, &CRsMandant::m_Telefonnummer, nullptr, false, 0, 0},
+    {"dvrEdit", 7, true, false, &CRsMandant::m_DVRNR, nullptr, false, 0, 0},
+    {"gemeindeEdit", 5, true, false, nullptr, &CRsMandant::m_Letztebetriebspruefung, false, 0, 0},
+    {"auszahlungEdit", 48, false, false, &CRsMandant::m_Auszahlungstext, nullptr, false, 0, 0},
+    {"finanzamtEdit", 30, false, false, &CRsMandant::m_Finanzamt, nullptr, false, 0, 0},
+    {"finanzamtNrEdit", 2, true, false, nullptr, &CRsMandant::m_Finanzamtnummer, true, 0, 99},
+    {"steuernummerEdit", 8, true, false, nullptr, &CRsMandant::m_Steuernummer, true, 0, 99999999},
+    {"krankenkasseEdit", 30, false, false, &CRsMandant::m_Name2, nullptr, false, 0, 0},
+    {"svLeitzahlEdit", 0, true, true, &CRsMandant::m_KKLeitzahl, nullptr, false, 0, 0},
+    {"kontoEdit", 30, false, true, &CRsMandant::m_Name3, nullptr, false, 0, 0},
+    {"bvkLeitzahlEdit", 0, true, true, &CRsMandant::m_MVLeitzahl, nullptr, false, 0, 0},
+};
+
+constexpr int kNoLimit = 32767;
+
+constexpr char kDeleteQuestion[] =
+    "Löschen eines Mandanten:\n\n"
+    "Beim löschen eines Mandanten wird der Mandant und alle zugehörenden Daten gelöscht.\n"
+    "Ein Wiederherstellen ist nur über die letzte von Ihnen durchgeführte Datensicherung möglich.\n\n"
+    "Soll das Löschen durchgeführt werden?";
+
+QPushButton* makeButton(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+CMandantDlg::CMandantDlg(QWidget* parent)
+    : QDialog(parent),
+      m_pFinanzamtButton(makeButton("Finanzamt", "finanzamtButton", this)),
+      m_pLoeschenButton(makeButton("Löschen", "loeschenButton", this)),
+      m_pAuswahlButton(makeButton("Auswahl", "auswahlButton", this)),
+      m_pSpeichernButton(makeButton("Speichern", "speichernButton", this)),
+      m_pAbbrechenButton(makeButton("Abbrechen", "abbrechenButton", this)) {
+    setWindowTitle(QStringLiteral("Mandantenverwaltung"));
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec& spec = kFields[i];
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(spec.objectName);
+        edit->setMaxLength(spec.limit > 0 ? spec.limit : kNoLimit);
+        if (spec.digitsOnly) edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+        if (spec.rightAligned) edit->setAlignment(Qt::AlignRight);
+        if (spec.number) edit->setText(QStringLiteral("0"));
+        m_Edits[i] = edit;
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, limit = spec.limit](const QString& text) {
+            // A longer value shown by the program may be shortened but not lengthened.
+            if (limit > 0 && edit->maxLength() > limit) edit->setMaxLength(std::max<int>(limit, text.size()));
+            OnFieldChanged();
+        });
+    }
+    m_pSpeichernButton->setDefault(true);
+
+    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    auto* form = new QGridLayout;
+    form->addWidget(label("Mandantenname"), 0, 0);
+    form->addWidget(m_Edits[Name1], 0, 1, 1, 5);
+    form->addWidget(label("Strasse"), 1, 0);
+    form->addWidget(m_Edits[Strasse], 1, 1, 1, 5);
+    form->addWidget(label("Plz/Ort"), 2, 0);
+    form->addWidget(m_Edits[Plz], 2, 1);
+    form->addWidget(m_Edits[Ort], 2, 2, 1, 4);
+    form->addWidget(label("Telefonnummer"), 3, 0);
+    form->addWidget(m_Edits[Telefonnummer], 3, 1, 1, 5);
+    form->addWidget(label("DVR NR"), 4, 0);
+    form->addWidget(m_Edits[DVRNR], 4, 1);
+    form->addWidget(label("Gemeindekennzahl"), 4, 2);
+    form->addWidget(m_Edits[Gemeindekennzahl], 4, 3);
+    form->addWidget(m_pFinanzamtButton, 5, 0);
+    form->addWidget(m_Edits[Finanzamt], 5, 1, 1, 5);
+    form->addWidget(label("Fi.Nr"), 6, 0);
+    form->addWidget(m_Edits[Finanzamtnummer], 6, 1);
+    form->addWidget(label("Steuernummer"), 6, 2);
+    form->addWidget(m_Edits[Steuernummer], 6, 3);
+
+    auto* kasse = new QGroupBox(QStringLiteral("Krankenkasse"), this);
+    auto* kasseLayout = new QGridLayout(kasse);
+    kasseLayout->addWidget(m_Edits[Krankenkasse], 0, 0, 1, 2);
+    kasseLayout->addWidget(label("SV Leitzahl"), 1, 0);
+    kasseLayout->addWidget(m_Edits[SVLeitzahl], 1, 1);
+    kasseLayout->addWidget(label("Kontonummer"), 2, 0);
+    kasseLayout->addWidget(m_Edits[Kontonummer], 2, 1);
+    kasseLayout->addWidget(label("BVK Leitzahl"), 3, 0);
+    kasseLayout->addWidget(m_Edits[BVKLeitzahl], 3, 1);
+
+    auto* hinweis = new QGroupBox(QStringLiteral("Lohnauszahlungshinweis auf dem Lohnkonto  "), this);
+    auto* hinweisLayout = new QVBoxLayout(hinweis);
+    hinweisLayout->addWidget(m_Edits[Auszahlungstext]);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pLoeschenButton);
+    buttons->addWidget(m_pAuswahlButton);
+    buttons->addStretch();
+    buttons->addWidget(m_pSpeichernButton);
+    buttons->addWidget(m_pAbbrechenButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(kasse);
+    layout->addWidget(hinweis);
+    layout->addLayout(buttons);
+
+    connect(m_pSpeichernButton, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_pAbbrechenButton, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(m_pAuswahlButton, &QPushButton::clicked, this, [this] { OnAuswahl(); });
+    connect(m_pLoeschenButton, &QPushButton::clicked, this, [this] { OnLoeschen(); });
+    connect(m_pFinanzamtButton, &QPushButton::clicked, this, [this] { OnFinanzamt(); });
+}
+
+CMandantDlg::~CMandantDlg() = default;
+
+int CMandantDlg::DoModal() {
+    if (!OnInitDialog()) return QDialog::Rejected;
+    return exec();
+}
+
+bool CMandantDlg::OnInitDialog() {
+    // A database that cannot be opened makes the table check fail, which ends the dialog.
+    PelmoraSettings::instance().OpenDatabase(m_Db, m_strDbFile);
+    m_pRs = std::make_unique<CRsMandant>(m_Db);
+    if (!m_pRs->CheckTable() || !m_pRs->OpenTable()) {
+        OnCancel();
+        return false;
+    }
+
+    m_nNewClient = 1;
+    setWindowTitle(QString::fromStdString(m_strTitle + " - Mandantenverwaltung"));
+    m_pSpeichernButton->setEnabled(false);
+    m_pLoeschenButton->setEnabled(false);
+    if (m_nCurrent < 0) m_pAuswahlButton->setEnabled(false);
+    if (m_bEditOnly) {
+        m_pAuswahlButton->hide();
+        m_pLoeschenButton->hide();
+        if (m_pRs->FindById(m_nCurrent, false)) {
+            Transfer(0);
+            m_nNewClient = 0;
+            m_nEditId = m_nCurrent;
+        }
+    }
+    return true;
+}
+
+std::optional<CMandantDlg::Numbers> CMandantDlg::TakeNumbers() {
+    Numbers numbers{};
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec& spec = kFields[i];
+        if (!spec.number) continue;
+        bool ok = false;
+        const int value = m_Edits[i]->text().trimmed().toInt(&ok);
+        std::string problem;
+        if (!ok) {
+            problem = "Geben Sie eine ganze Zahl ein.";
+        } else if (spec.ranged && (value < spec.minimum || value > spec.maximum)) {
+            problem = "Geben Sie eine ganze Zahl zwischen " + std::to_string(spec.minimum) + " und " +
+                      std::to_string(spec.maximum) + " ein.";
+        }
+        if (!problem.empty()) {
+            showMessage(problem, MB_OK | MB_ICONEXCLAMATION, m_strTitle + " - Meldung");
+            m_Edits[i]->setFocus();
+            m_Edits[i]->selectAll();
+            return std::nullopt;
+        }
+        numbers[i] = value;
+    }
+    return numbers;
+}
+
+void CMandantDlg::CopyToBuffer(const Numbers& numbers) {
+    for (int i = 0; i < FieldCount; ++i) {
+        if (kFields[i].text) (*m_pRs).*kFields[i].text = m_Edits[i]->text().toStdString();
+        if (kFields[i].number) (*m_pRs).*kFields[i].number = numbers[i];
+    }
+}
+
+bool CMandantDlg::Transfer(int direction) {
+    if (direction == 1) {
+        const std::optional<Numbers> numbers = TakeNumbers();
+        if (!numbers) return false;
+        CopyToBuffer(*numbers);
+        return true;
+    }
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec& spec = kFields[i];
+        ShowValue(static_cast<Field>(i), spec.text ? QString::fromStdString((*m_pRs).*spec.text)
+                                                   : QString::number((*m_pRs).*spec.number));
+    }
+    UpdateSaveButton();
+    return true;
+}
+
+// A value the program shows is never cut by the typing limit: a tax office from the list may
+// be longer than a user may type.
+void CMandantDlg::ShowValue(Field field, const QString& text) {
+    const int limit = kFields[field].limit;
+    m_Edits[field]->setMaxLength(limit > 0 ? std::max<int>(limit, text.size()) : kNoLimit);
+    m_Edits[field]->setText(text);
+}
+
+void CMandantDlg::UpdateSaveButton() {
+    m_pSpeichernButton->setEnabled(!m_Edits[Finanzamt]->text().isEmpty() && !m_Edits[Name1]->text().isEmpty());
+}
+
+void CMandantDlg::OnFieldChanged() {
+    if (m_bEnded) return;
+    Transfer(1);
+    UpdateSaveButton();
+}
+
+void CMandantDlg::OnOK() {
+    if (m_bEnded || !m_pSpeichernButton->isEnabled()) return;
+    // A number that is not valid keeps the dialog open: nothing half-checked is saved.
+    const std::optional<Numbers> numbers = TakeNumbers();
+    if (!numbers) return;
+    bool saved = false;
+    if (m_nNewClient == 1) {
+        m_pRs->ResetFields();
+        CopyToBuffer(*numbers);
+        saved = m_pRs->AddRecord(true);
+    } else if (m_pRs->FindById(m_nEditId, true)) {
+        CopyToBuffer(*numbers);
+        saved = m_pRs->UpdateRecord(true);
+    }
+    if (!saved) return;  // the error box has told; the input stays for another try
+
+    if (m_pMandantRecord && m_pMandantRecord->Id == m_nCurrent && m_pRs->FindById(m_nCurrent, false)) {
+        m_pRs->CopyToRecord(*m_pMandantRecord);
+    }
+    EndDialog(QDialog::Accepted);
+}
+
+void CMandantDlg::OnCancel() {
+    if (m_bEnded) return;
+    EndDialog(QDialog::Rejected);
+}
+
+void CMandantDlg::reject() { OnCancel(); }
+
+void CMandantDlg::EndDialog(int code) {
+    if (m_pRs) m_pRs->DoClose(true);
+    m_Db.Close(false);
+    m_pRs.reset();
+    m_bEnded = true;
+    QDialog::done(code);
+}
+
+void CMandantDlg::OnAuswahl() {
+    if (m_bEnded) return;
+    CAuswahl picker(*m_pRs, this);
+    if (picker.DoModal() != QDialog::Accepted) return;
+    Transfer(0);
+    m_nEditId = m_pRs->m_Id;
+    m_pLoeschenButton->setEnabled(m_nEditId != m_nCurrent);
+    m_nNewClient = 0;
+}
+
+void CMandantDlg::OnFinanzamt() {
+    if (m_bEnded) return;
+    CFinanzamtDlg picker(this);
+    if (picker.DoModal() != QDialog::Accepted) return;
+    ShowValue(Finanzamt, QString::fromStdString(picker.m_strName));
+    ShowValue(Finanzamtnummer, QString::number(picker.m_nNumber));
+    OnFieldChanged();
+}
+
+void CMandantDlg::OnLoeschen() {
+    if (m_bEnded || m_nNewClient == 1 || m_nEditId == m_nCurrent) return;
+    if (showMessage(kDeleteQuestion, MB_YESNO | MB_ICONINFORMATION, m_strTitle + " - Meldung") != IDYES) return;
+    // The payroll database goes only once its client's row is gone.
+    if (!m_pRs->FindById(m_nEditId, true) || !m_pRs->DoDelete(true)) return;
+    RemoveClientDatabase(m_nEditId);
+    ClearForm();
+}
+
+// Only the file "Tarv%03ld.mdb" in the data folder, or a link in its place (not what it points
+// to), is removed; a folder of that name is left.
+void CMandantDlg::RemoveClientDatabase(long id) {
+    if (id <= 0) return;
+    const fs::path file = PelmoraSettings::instance().GetClientDatabase(id);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (!fs::exists(status)) return;  // nothing to delete is nothing to report
+    bool removed = false;
+    if (fs::is_regular_file(status) || fs::is_symlink(status)) removed = fs::remove(file, ec) && !ec;
+    if (removed) return;
+    showMessage("Die Datei: " + file.string() + "  konnte nicht gelöscht werden\n\n" +
+                    "Sie Haben keine Rechte zum löschen von Dateien oder \n " +
+                    "die Datei wird von einen anderen Benutzer verwendet\n",
+                MB_OK | MB_ICONINFORMATION, m_strTitle + " - Meldung");
+}
+
+void CMandantDlg::ClearForm() {
+    for (int i = 0; i < FieldCount; ++i) {
+        ShowValue(static_cast<Field>(i), kFields[i].number ? QStringLiteral("0") : QString());
+    }
+    if (m_nCurrent < 0) m_pAuswahlButton->setEnabled(false);
+    m_pSpeichernButton->setEnabled(false);
+    m_pLoeschenButton->setEnabled(false);
+    m_nNewClient = 1;
+    m_nEditId = -1;
+}
+
+void CMandantDlg::OnHelpInfo() { openHelp(PelmoraSettings::instance().GetHelpFile(), kHelpTopic); }
+
+void CMandantDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        OnHelpInfo();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,432 @@
+#include "login_lib/CMandantDlg.h"
+
+#include "login_lib/CAuswahl.h"
+#include "login_lib/CFinanzamtDlg.h"
+#include "login_lib/CRsMandant.h"
+#include "login_lib/PelmoraSettings.h"
+#include "login_lib/tests/LoginTestSupport.h"
+#include "platform/dao/Database.h"
+#include "platform/ui/Help.h"
+#include "shared/db/CDb.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+
+namespace {
+
+QPushButton& button(QWidget& dialog, const char* name) { return child<QPushButton>(dialog, name); }
+QString textOf(QWidget& dialog, const char* edit) { return child<QLineEdit>(dialog, edit).text(); }
+void click(QWidget& dialog, const char* name) { QTest::mouseClick(&button(dialog, name), Qt::LeftButton); }
+
+std::vector<QString> lines(const QListWidget& list) {
+    std::vector<QString> result;
+    for (int i = 0; i < list.count(); ++i) result.push_back(list.item(i)->text());
+    return result;
+}
+
+class CMandantDlgTest : public AdminDbTest {
+protected:
+    // The clients "Moser Bau GmbH" (1, the current one), "Bauer KG" (2) and "Zorn KG" (3); the
+    // data folder is the program's option.
+    void seed() {
+        setProfileDataPath(folder.path().string());
+        addClient("Moser Bau GmbH", "Linz", [](CRsMandant& rs) {
+            rs.m_Mandant = "042";
+            rs.m_Finanzamt = "Finanzamt Linz";
+            rs.m_Finanzamtnummer = 46;
+            rs.m_Steuernummer = 1234567;
+        });
+        addClient("Bauer KG", "Wels", [](CRsMandant& rs) {
+            rs.m_Finanzamt = "Finanzamt Grieskirchen Wels";
+            rs.m_Finanzamtnummer = 54;
+        });
+        addClient("Zorn KG", "Steyr", [](CRsMandant& rs) { rs.m_Finanzamt = "Finanzamt Kirchdorf Perg Steyr"; });
+    }
+
+    bool start(CMandantDlg& dialog, long current, bool editOnly = false) {
+        dialog.m_strTitle = "Tarvenza";
+        dialog.m_strDbFile = dbFile();
+        dialog.m_nCurrent = current;
+        dialog.m_bEditOnly = editOnly;
+        if (!dialog.OnInitDialog()) return false;
+        activate(dialog);
+        return true;
+    }
+
+    // Picks a client by its line in the picker; `take` false cancels the picker instead.
+    static void choose(CMandantDlg& dialog, const QString& line, bool take = true) {
+        WhenShown<CAuswahl> picker([&](CAuswahl& p) {
+            auto& list = child<QListWidget>(p, "mandantList");
+            const QList<QListWidgetItem*> items = list.findItems(line, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << line.toStdString();
+            list.setCurrentItem(items.front());
+            click(p, take ? "okButton" : "cancelButton");
+        });
+        click(dialog, "auswahlButton");
+        EXPECT_TRUE(picker.ran());
+    }
+
+    // The tax-office list of the program folder "prog".
+    fs::path writeFinanzamtList(const std::string& text) {
+        const fs::path prog = folder / "prog";
+        fs::create_directories(prog / "Param");
+        std::ofstream(prog / "Param" / "fatab.txt") << text;
+        PelmoraSettings::instance().SetProgPath(prog.string());
+        return prog / "Param" / "fatab.txt";
+    }
+
+    // Every client as "Id Mandant Name1, Ort / Finanzamt Finanzamtnummer".
+    std::vector<std::string> clients() {
+        CDb db;
+        EXPECT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        platform::dao::Statement query = db.GetDatabase().prepare(
+            "SELECT [Id], [Mandant], [Name1], [Ort], [Finanzamt], [Finanzamtnummer] FROM [Mandanten] ORDER BY [Id]");
+        std::vector<std::string> rows;
+        while (query.step()) {
+            rows.push_back(query.columnText(0) + " " + query.columnText(1) + " " + query.columnText(2) + ", " +
+                           query.columnText(3) + " / " + query.columnText(4) + " " + query.columnText(5));
+        }
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(CMandantDlgTest, ANewClientIsSavedOnceNameAndTaxOfficeAreGiven) {
+    CMandantDlg dialog;
+    ASSERT_TRUE(start(dialog, -1));
+    EXPECT_EQ(dialog.windowTitle(), "Tarvenza - Mandantenverwaltung");
+    EXPECT_FALSE(button(dialog, "auswahlButton").isEnabled());
+    EXPECT_FALSE(button(dialog, "loeschenButton").isEnabled());
+    EXPECT_EQ(textOf(dialog, "steuernummerEdit"), "0");
+
+    struct Step {
+        const char* edit;
+        const char* text;
+        bool canSave;
+    };
+    const Step steps[] = {
+        {"name1Edit", "Grünwald Bau GmbH", false},
+        {"finanzamtEdit", "Finanzamt Linz", true},
+        {"name1Edit", "", false},
+        {"name1Edit", "Grünwald Bau GmbH", true},
+        {"ortEdit", "Linz", true},
+        {"plzEdit", "40x20", true},  // digits only
+        {"finanzamtNrEdit", "4x67", true},  // two digits at most
+        {"steuernummerEdit", "123456789", true},
+        {"gemeindeEdit", "40101", true},
+        {"krankenkasseEdit", "ÖGK Oberösterreich", true},
+        {"auszahlungEdit", "Überweisung auf das Konto", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.edit) + " = " + step.text);
+        typeInto(dialog, step.edit, QString::fromUtf8(step.text));
+        EXPECT_EQ(button(dialog, "speichernButton").isEnabled(), step.canSave);
+    }
+    EXPECT_EQ(textOf(dialog, "plzEdit"), "4020");
+    EXPECT_EQ(textOf(dialog, "finanzamtNrEdit"), "46");
+    click(dialog, "speichernButton");
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(clients(), std::vector<std::string>{"1 999 Grünwald Bau GmbH, Linz / Finanzamt Linz 46"});
+    CDb db;
+    ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+    CRsMandant rs(db);
+    ASSERT_TRUE(rs.OpenTable() && rs.FindById(1, true));
+    EXPECT_EQ(rs.m_Plz, "4020");
+    EXPECT_EQ(rs.m_Steuernummer, 12345678);
+    EXPECT_EQ(rs.m_Letztebetriebspruefung, 40101);
+    EXPECT_EQ(rs.m_Name2, "ÖGK Oberösterreich");
+    EXPECT_EQ(rs.m_Auszahlungstext, "Überweisung auf das Konto");
+}
+
+TEST_F(CMandantDlgTest, ANumberThatIsNoWholeNumberInRangeIsSaidAndNothingIsSaved) {
+    writeFinanzamtList("123;Finanzamt Übersee;\n");
+    struct Case {
+        const char* name;
+        std::function<void(CMandantDlg&)> enter;
+        std::string message;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"Fi.Nr emptied", [](CMandantDlg& d) { typeInto(d, "finanzamtNrEdit", ""); },
+         "Geben Sie eine ganze Zahl ein.", "finanzamtNrEdit"},
+        {"Steuernummer emptied", [](CMandantDlg& d) { typeInto(d, "steuernummerEdit", ""); },
+         "Geben Sie eine ganze Zahl ein.", "steuernummerEdit"},
+        {"Gemeindekennzahl emptied", [](CMandantDlg& d) { typeInto(d, "gemeindeEdit", ""); },
+         "Geben Sie eine ganze Zahl ein.", "gemeindeEdit"},
+        {"a tax-office number over 99 from the list",
+         [](CMandantDlg& d) {
+             WhenShown<CFinanzamtDlg> picker([](CFinanzamtDlg& p) {
+                 child<QListWidget>(p, "finanzamtList").setCurrentRow(0);
+                 click(p, "okButton");
+             });
+             click(d, "finanzamtButton");
+         },
+         "Geben Sie eine ganze Zahl zwischen 0 und 99 ein.", "finanzamtNrEdit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, -1));
+        typeInto(dialog, "name1Edit", "Neu GmbH");
+        typeInto(dialog, "finanzamtEdit", "Finanzamt Linz");
+        c.enter(dialog);
+        ASSERT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(messages.shown()[0].caption, "Tarvenza - Meldung");
+        EXPECT_EQ(dialog.focusWidget(), &child<QLineEdit>(dialog, c.field));
+
+        messages.clear();
+        click(dialog, "speichernButton");
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    }
+    EXPECT_TRUE(clients().empty());
+}
+
+TEST_F(CMandantDlgTest, TheTaxOfficePickerOffersTheListSortedAndFillsNameAndNumber) {
+    const std::string longName = "Finanzamt " + std::string(50, 'X');  // 60 characters
+    writeFinanzamtList("Finanzämter, Stand 2018\n"
+                       "46;Finanzamt Linz;Oberösterreich\r\n"
+                       "16;Finanzamt Baden Mödling;\n"
+                       ";Kopfzeile;\n"
+                       "57;nur ein Feld\n"
+                       "Amt;Ämterliste ohne Nummer;\n"
+                       "72;" + longName + ";Steiermark\n");
+    CMandantDlg dialog;
+    ASSERT_TRUE(start(dialog, -1));
+    typeInto(dialog, "name1Edit", "Neu GmbH");
+    WhenShown<CFinanzamtDlg> picker([&](CFinanzamtDlg& p) {
+        EXPECT_EQ(p.windowTitle(), "Tarvenza - Finanzämter");
+        auto& list = child<QListWidget>(p, "finanzamtList");
+        const std::vector<QString> expected = {"Ämterliste ohne Nummer", "Finanzamt Baden Mödling", "Finanzamt Linz",
+                                               QString::fromStdString(longName.substr(0, 49))};
+        EXPECT_EQ(lines(list), expected);
+        EXPECT_EQ(list.item(0)->data(Qt::UserRole).toInt(), 0);
+        EXPECT_FALSE(button(p, "okButton").isEnabled());
+        list.setCurrentRow(3);
+        EXPECT_TRUE(button(p, "okButton").isEnabled());
+        click(p, "okButton");
+    });
+    click(dialog, "finanzamtButton");
+    ASSERT_TRUE(picker.ran());
+
+    // Shown whole although a user may type only 30 characters there.
+    EXPECT_EQ(textOf(dialog, "finanzamtEdit").toStdString(), longName.substr(0, 49));
+    EXPECT_EQ(textOf(dialog, "finanzamtNrEdit"), "72");
+    ASSERT_TRUE(button(dialog, "speichernButton").isEnabled());
+    click(dialog, "speichernButton");
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(clients(), std::vector<std::string>{"1 999 Neu GmbH,  / " + longName.substr(0, 49) + " 72"});
+}
+
+TEST_F(CMandantDlgTest, ATaxOfficeListThatCannotBeReadIsReported) {
+    struct Case {
+        const char* name;
+        bool folderInItsPlace;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", false, " - konnte nicht geöffnet werden"},
+        {"a folder in its place", true, " - konnte nicht gelesen werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const fs::path list = writeFinanzamtList("");
+        fs::remove(list);
+        if (c.folderInItsPlace) fs::create_directories(list);
+        CFinanzamtDlg picker;
+        picker.OnInitDialog();
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei: " + list.string() + c.message});
+        EXPECT_EQ(child<QListWidget>(picker, "finanzamtList").count(), 0);
+        EXPECT_FALSE(button(picker, "okButton").isEnabled());
+        fs::remove_all(list);
+    }
+}
+
+TEST_F(CMandantDlgTest, DeletingAClientRemovesItsDatabaseFromTheDataFolderAndNothingElse) {
+    TempFolder startFolder;
+    TempFolder outside;
+    const fs::path keptStart = fs::current_path();
+    fs::current_path(startFolder.path());
+    std::ofstream(startFolder / "Tarv002.mdb") << "im Startordner";
+    std::ofstream(outside / "fremd.mdb") << "anderswo";
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> place;  // what lies at the client's file name
+        int answer;
+        std::vector<std::string> folderAfter;
+        bool reported;
+    };
+    const std::vector<std::string> everything = {"Tarv001.mdb", "Tarv002.mdb", "Tarv003.mdb", "tzuser.mdb"};
+    const std::vector<std::string> withoutTwo = {"Tarv001.mdb", "Tarv003.mdb", "tzuser.mdb"};
+    const Case cases[] = {
+        {"the database file", [](const fs::path& p) { std::ofstream(p) << "Lohndaten"; }, IDYES, withoutTwo, false},
+        {"no file: the row goes silently", [](const fs::path&) {}, IDYES, withoutTwo, false},
+        {"a link: the link goes, not its target",
+         [&](const fs::path& p) { fs::create_symlink(outside / "fremd.mdb", p); }, IDYES, withoutTwo, false},
+        {"a folder of that name stays", [](const fs::path& p) { fs::create_directory(p); }, IDYES, everything, true},
+        {"No keeps everything", [](const fs::path& p) { std::ofstream(p) << "Lohndaten"; }, IDNO, everything, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        messages.clear();
+        seed();
+        std::ofstream(folder / "Tarv001.mdb") << "Lohndaten";
+        std::ofstream(folder / "Tarv003.mdb") << "Lohndaten";
+        c.place(folder / "Tarv002.mdb");
+
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, 1));
+        choose(dialog, "Bauer KG, Wels");
+        EXPECT_EQ(textOf(dialog, "finanzamtNrEdit"), "54");
+        messages.queueAnswer(c.answer);
+        click(dialog, "loeschenButton");
+
+        ASSERT_FALSE(messages.shown().empty());
+        EXPECT_EQ(messages.texts()[0],
+                  "Löschen eines Mandanten:\n\nBeim löschen eines Mandanten wird der Mandant und alle zugehörenden "
+                  "Daten gelöscht.\nEin Wiederherstellen ist nur über die letzte von Ihnen durchgeführte "
+                  "Datensicherung möglich.\n\nSoll das Löschen durchgeführt werden?");
+        EXPECT_EQ(messages.shown()[0].style, MB_YESNO | MB_ICONINFORMATION);
+        EXPECT_EQ(messages.shown()[0].caption, "Tarvenza - Meldung");
+        EXPECT_EQ(folder.entries(), c.folderAfter);
+        const std::vector<std::string> texts = messages.texts();
+        const std::vector<std::string> reports(texts.begin() + 1, texts.end());
+        EXPECT_EQ(reports, c.reported ? std::vector<std::string>{"Die Datei: " + (folder / "Tarv002.mdb").string() +
+                                                                 "  konnte nicht gelöscht werden\n\nSie Haben keine "
+                                                                 "Rechte zum löschen von Dateien oder \n die Datei "
+                                                                 "wird von einen anderen Benutzer verwendet\n"}
+                                      : std::vector<std::string>{});
+        if (c.answer == IDYES) {
+            EXPECT_EQ(clients(), (std::vector<std::string>{"1 042 Moser Bau GmbH, Linz / Finanzamt Linz 46",
+                                                           "3 999 Zorn KG, Steyr / Finanzamt Kirchdorf Perg Steyr 0"}));
+            // The form is ready for a new client.
+            EXPECT_EQ(textOf(dialog, "name1Edit"), "");
+            EXPECT_EQ(textOf(dialog, "finanzamtNrEdit"), "0");
+            EXPECT_FALSE(button(dialog, "loeschenButton").isEnabled());
+            EXPECT_FALSE(button(dialog, "speichernButton").isEnabled());
+        } else {
+            EXPECT_EQ(clients(), (std::vector<std::string>{"1 042 Moser Bau GmbH, Linz / Finanzamt Linz 46",
+                                                           "2 999 Bauer KG, Wels / Finanzamt Grieskirchen Wels 54",
+                                                           "3 999 Zorn KG, Steyr / Finanzamt Kirchdorf Perg Steyr 0"}));
+            EXPECT_EQ(textOf(dialog, "name1Edit"), "Bauer KG");
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+        EXPECT_EQ(readBytes(startFolder / "Tarv002.mdb"), "im Startordner");
+        EXPECT_EQ(readBytes(outside / "fremd.mdb"), "anderswo");
+    }
+    fs::current_path(keptStart);
+}
+
+TEST_F(CMandantDlgTest, LoeschenIsNeverOfferedForTheCurrentClient) {
+    seed();
+    struct Case {
+        const char* name;
+        long current;
+        bool editOnly;
+        const char* chosen;  // nullptr: nothing chosen
+        bool auswahl;
+        bool loeschen;
+    };
+    const Case cases[] = {
+        {"nothing chosen yet", 1, false, nullptr, true, false},
+        {"the current client chosen", 1, false, "Moser Bau GmbH, Linz", true, false},
+        {"another client chosen", 1, false, "Zorn KG, Steyr", true, true},
+        {"no current client: no choice", -1, false, nullptr, false, false},
+        {"edit-only: neither button", 1, true, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, c.current, c.editOnly));
+        if (c.chosen) choose(dialog, c.chosen);
+        EXPECT_EQ(button(dialog, "auswahlButton").isVisible() && button(dialog, "auswahlButton").isEnabled(), c.auswahl);
+        EXPECT_EQ(button(dialog, "loeschenButton").isVisible() && button(dialog, "loeschenButton").isEnabled(),
+                  c.loeschen);
+        dialog.reject();
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CMandantDlgTest, SpeichernUpdatesTheClientShownAndNoOther) {
+    struct Case {
+        const char* name;
+        bool editOnly;
+        std::function<void(CMandantDlg&)> pick;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"edit-only shows the current client at once", true, [](CMandantDlg&) {},
+         {"1 042 Moser Bau GmbH, Traun / Finanzamt Linz 46", "2 999 Bauer KG, Wels / Finanzamt Grieskirchen Wels 54",
+          "3 999 Zorn KG, Steyr / Finanzamt Kirchdorf Perg Steyr 0"}},
+        {"a chosen client", false, [](CMandantDlg& d) { choose(d, "Bauer KG, Wels"); },
+         {"1 042 Moser Bau GmbH, Linz / Finanzamt Linz 46", "2 999 Bauer KG, Traun / Finanzamt Grieskirchen Wels 54",
+          "3 999 Zorn KG, Steyr / Finanzamt Kirchdorf Perg Steyr 0"}},
+        {"a chosen client, then a choice cancelled",
+         false,
+         [](CMandantDlg& d) {
+             choose(d, "Zorn KG, Steyr");
+             choose(d, "Moser Bau GmbH, Linz", false);
+         },
+         {"1 042 Moser Bau GmbH, Linz / Finanzamt Linz 46", "2 999 Bauer KG, Wels / Finanzamt Grieskirchen Wels 54",
+          "3 999 Zorn KG, Traun / Finanzamt Kirchdorf Perg Steyr 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dbFile());
+        seed();
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, 1, c.editOnly));
+        c.pick(dialog);
+        EXPECT_TRUE(button(dialog, "speichernButton").isEnabled());
+        typeInto(dialog, "ortEdit", "Traun");
+        click(dialog, "speichernButton");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(clients(), c.after);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CMandantDlgTest, F1OpensTopic400InTheClientDialogs) {
+    seed();
+    PelmoraSettings::instance().SetProgPath("/opt/tarvenza");
+    CDb db;
+    ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+    CRsMandant rs(db);
+    ASSERT_TRUE(rs.OpenTable());
+    CMandantDlg administration;
+    ASSERT_TRUE(start(administration, 1));
+    CAuswahl clientPicker(rs);
+    clientPicker.OnInitDialog();
+    CFinanzamtDlg officePicker;
+    officePicker.OnInitDialog();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&administration, &clientPicker, &officePicker}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        HelpRecorder help;
+        dialog->show();
+        QTest::keyClick(dialog, Qt::Key_F1);
+        ASSERT_EQ(help.requests().size(), 1u);
+        EXPECT_EQ(help.requests()[0].file, "/opt/tarvenza/tarvenz.chm");
+        EXPECT_EQ(help.requests()[0].topicId, 400);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    administration.reject();
+}

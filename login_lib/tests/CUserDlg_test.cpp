@@ -1,0 +1,205 @@
+#include "login_lib/CUserDlg.h"
+
+#include "login_lib/Pelmora.h"
+#include "login_lib/PelmoraSettings.h"
+#include "login_lib/tests/LoginTestSupport.h"
+#include "platform/ui/Help.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+QLineEdit& edit(QWidget& dialog, const char* name) { return child<QLineEdit>(dialog, name); }
+QPushButton& speichern(QWidget& dialog) { return child<QPushButton>(dialog, "speichernButton"); }
+
+std::vector<QString> users(QWidget& dialog) {
+    auto& list = child<QListWidget>(dialog, "userList");
+    std::vector<QString> names;
+    for (int i = 0; i < list.count(); ++i) names.push_back(list.item(i)->text());
+    return names;
+}
+
+// A click on the user's line in the list.
+void select(QWidget& dialog, const QString& user) {
+    auto& list = child<QListWidget>(dialog, "userList");
+    const QList<QListWidgetItem*> items = list.findItems(user, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << user.toStdString();
+    list.setFocus(Qt::MouseFocusReason);
+    list.setCurrentItem(items.front());
+}
+
+void tabFrom(QWidget& dialog, const char* name) { QTest::keyClick(&edit(dialog, name), Qt::Key_Tab); }
+void returnIn(QWidget& dialog, const char* name) { QTest::keyClick(&edit(dialog, name), Qt::Key_Return); }
+void clickSpeichern(QWidget& dialog) { QTest::mouseClick(&speichern(dialog), Qt::LeftButton); }
+
+class CUserDlgTest : public AdminDbTest {
+protected:
+    // "QEL" with password "Geheim1", "anna" with "a1", and "Bernhard" with "b1" kept in the clear
+    // by an older database.
+    void seed() {
+        PelmoraSettings::instance().SetInitialPassword("Geheim1");
+        createTables();
+        addUser("anna", "a1");
+        execute("INSERT INTO [Password] ([User], [Password]) VALUES ('Bernhard', 'b1')");
+    }
+
+    bool start(CUserDlg& dialog) {
+        dialog.m_strTitle = "Tarvenza";
+        dialog.m_strDbFile = dbFile();
+        if (!dialog.OnInitDialog()) return false;
+        activate(dialog);
+        return true;
+    }
+
+    int login(const char* user, const char* password) { return IsPassword(dbFile().c_str(), user, password); }
+};
+
+}  // namespace
+
+TEST_F(CUserDlgTest, StartsForANewUserWithTheUsersListedAndF1OpensTopic560) {
+    seed();
+    PelmoraSettings::instance().SetProgPath("/opt/tarvenza");
+    CUserDlg dialog;
+    ASSERT_TRUE(start(dialog));
+    EXPECT_EQ(dialog.windowTitle(), "Tarvenza - Userverwaltung");
+    EXPECT_EQ(users(dialog), (std::vector<QString>{"anna", "Bernhard", "QEL"}));
+    EXPECT_FALSE(edit(dialog, "oldPasswordEdit").isEnabled());
+    EXPECT_FALSE(speichern(dialog).isEnabled());
+    EXPECT_EQ(edit(dialog, "nameEdit").maxLength(), 10);
+    EXPECT_EQ(edit(dialog, "newPasswordEdit").echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(messages.texts().empty());
+
+    HelpRecorder help;
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    ASSERT_EQ(help.requests().size(), 1u);
+    EXPECT_EQ(help.requests()[0].file, "/opt/tarvenza/tarvenz.chm");
+    EXPECT_EQ(help.requests()[0].topicId, 560);
+    QTest::mouseClick(&child<QPushButton>(dialog, "abbrechenButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(CUserDlgTest, UsersAreAddedAndChangedOnlyWithTheirOldPassword) {
+    struct Login {
+        const char* user;
+        const char* password;
+        int expected;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CUserDlg&)> act;
+        std::vector<std::string> messages;
+        bool saved;  // the form is empty again
+        std::vector<QString> usersAfter;
+        std::vector<Login> logins;
+    };
+    const std::vector<QString> unchanged = {"anna", "Bernhard", "QEL"};
+    const Case cases[] = {
+        {"a new name with an empty new password",
+         [](CUserDlg& d) {
+             typeInto(d, "nameEdit", "Neu");
+             EXPECT_FALSE(edit(d, "oldPasswordEdit").isEnabled());
+             EXPECT_TRUE(speichern(d).isEnabled());
+             clickSpeichern(d);
+         },
+         {}, true, {"anna", "Bernhard", "Neu", "QEL"}, {{"Neu", "", 1}}},
+        {"a selected user with its old password, renamed",
+         [](CUserDlg& d) {
+             select(d, "anna");
+             EXPECT_EQ(edit(d, "nameEdit").text(), "anna");
+             typeInto(d, "oldPasswordEdit", "a1");
+             typeInto(d, "newPasswordEdit", "n1");
+             typeInto(d, "nameEdit", "Anne");
+             clickSpeichern(d);
+         },
+         {}, true, {"Anne", "Bernhard", "QEL"}, {{"Anne", "n1", 1}, {"anna", "a1", 0}}},
+        {"the beginning of a listed name loads that user, and saving renames it",
+         [](CUserDlg& d) {
+             typeInto(d, "nameEdit", "bern");
+             tabFrom(d, "nameEdit");
+             EXPECT_TRUE(edit(d, "oldPasswordEdit").isEnabled());
+             EXPECT_FALSE(speichern(d).isEnabled());
+             typeInto(d, "oldPasswordEdit", "b1");
+             typeInto(d, "newPasswordEdit", "x1");
+             clickSpeichern(d);
+         },
+         {}, true, {"anna", "bern", "QEL"}, {{"bern", "x1", 1}, {"Bernhard", "b1", 0}}},
+        {"the full name of a user asks for its old password",
+         [](CUserDlg& d) {
+             typeInto(d, "nameEdit", "QEL");
+             tabFrom(d, "nameEdit");
+             EXPECT_TRUE(edit(d, "oldPasswordEdit").isEnabled());
+             EXPECT_FALSE(speichern(d).isEnabled());
+             typeInto(d, "oldPasswordEdit", "geheim1");
+             typeInto(d, "newPasswordEdit", "Neu2");
+             EXPECT_FALSE(speichern(d).isEnabled());
+             typeInto(d, "oldPasswordEdit", "Geheim1");
+             typeInto(d, "newPasswordEdit", "Neu2");
+             EXPECT_TRUE(speichern(d).isEnabled());
+             clickSpeichern(d);
+         },
+         {"Password nicht korrekt!"}, true, unchanged, {{"QEL", "Neu2", 1}, {"QEL", "Geheim1", 0}}},
+        {"an old password changed after it matched saves nothing",
+         [](CUserDlg& d) {
+             select(d, "anna");
+             typeInto(d, "oldPasswordEdit", "a1");
+             typeInto(d, "newPasswordEdit", "x");
+             EXPECT_TRUE(speichern(d).isEnabled());
+             typeInto(d, "oldPasswordEdit", "zz");
+             returnIn(d, "oldPasswordEdit");
+             EXPECT_FALSE(speichern(d).isEnabled());
+         },
+         {"Password nicht korrekt!"}, false, unchanged, {{"anna", "a1", 1}, {"anna", "x", 0}}},
+        {"a listed name saved at once as a new user makes no second one",
+         [](CUserDlg& d) {
+             typeInto(d, "newPasswordEdit", "x");
+             typeInto(d, "nameEdit", "ANNA");
+             returnIn(d, "nameEdit");
+             EXPECT_TRUE(edit(d, "oldPasswordEdit").isEnabled());
+             EXPECT_FALSE(speichern(d).isEnabled());
+         },
+         {"Password nicht korrekt!"}, false, unchanged, {{"anna", "a1", 1}, {"ANNA", "x", 0}}},
+        {"a user renamed to another user's name changes nothing",
+         [](CUserDlg& d) {
+             select(d, "anna");
+             typeInto(d, "oldPasswordEdit", "a1");
+             typeInto(d, "newPasswordEdit", "x");
+             typeInto(d, "nameEdit", "qel");
+             returnIn(d, "nameEdit");
+         },
+         {"Password nicht korrekt!"}, false, unchanged, {{"anna", "a1", 1}, {"QEL", "Geheim1", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dbFile());
+        seed();
+        messages.clear();
+        CUserDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        c.act(dialog);
+
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(users(dialog), c.usersAfter);
+        if (c.saved) {
+            for (const char* name : {"nameEdit", "oldPasswordEdit", "newPasswordEdit"}) {
+                EXPECT_EQ(edit(dialog, name).text(), "") << name;
+            }
+            EXPECT_FALSE(edit(dialog, "oldPasswordEdit").isEnabled());
+            EXPECT_FALSE(speichern(dialog).isEnabled());
+        }
+        dialog.reject();
+        for (const Login& l : c.logins) {
+            EXPECT_EQ(login(l.user, l.password), l.expected) << l.user << " / " << l.password;
+            if (l.expected == 1) {
+                EXPECT_EQ(storedPassword(l.user).rfind("$argon2id$", 0), 0u) << l.user;
+            }
+        }
+    }
+}
