@@ -10,23 +10,8 @@
 namespace quembra {
 namespace {
 
-constexpr std::size_t kTokenCount = 10;
-
-// Tokens 0 to 9 of a line split at ";"; missing ones stay empty, further ones are ignored.
-std::array<std::string_view, kTokenCount> splitTokens(std::string_view line) {
-    std::array<std::string_view, kTokenCount> tokens{};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < kTokenCount; ++i) {
-        const std::size_t end = line.find(';', start);
-        tokens[i] = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return tokens;
-}
-
 CFeldbeschreibung parseLine(std::string_view line) {
-    const auto t = splitTokens(line);
+    const auto t = SplitFeldTokens(line);
     CFeldbeschreibung d;
     d.FeldNr = leadingInt(t[0]);
     d.Typ = leadingInt(t[1]);
@@ -42,6 +27,18 @@ CFeldbeschreibung parseLine(std::string_view line) {
 }
 
 }  // namespace
+
+std::array<std::string_view, kFeldTokenCount> SplitFeldTokens(std::string_view line) {
+    std::array<std::string_view, kFeldTokenCount> tokens{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < kFeldTokenCount; ++i) {
+        const std::size_t end = line.find(';', start);
+        tokens[i] = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return tokens;
+}
 
 int LoadFeldbeschreibungen(const std::filesystem::path& path, std::vector<CFeldbeschreibung>& list) {
     list.clear();

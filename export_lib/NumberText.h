@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,13 @@ double leadingDouble(std::string_view text);
 
 // Six decimals with "." as point, as "%f" prints them.
 std::string printSixDecimals(double value);
+
+// At most `digits` significant digits with "." as point, trailing zeros dropped, as "%.*g"
+// prints them ("1.5", "100", "1e+20").
+std::string printSignificant(double value, int digits);
+
+// The whole text as a finite number with "." as point and an optional exponent; blanks around
+// it are allowed. Nothing when anything else is in it or it is empty.
+std::optional<double> wholeDouble(std::string_view text);
 
 }  // namespace quembra

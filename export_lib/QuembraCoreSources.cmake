@@ -3,6 +3,7 @@
 set(QUEMBRA_CORE_SOURCES
   export_lib/CFeldbeschreibung.cpp
   export_lib/CSatzKonverter.cpp
+  export_lib/DescriptionRows.cpp
   export_lib/LoadFeldbeschreibungen.cpp
   export_lib/NumberText.cpp
   export_lib/QuembraMessages.cpp

@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the field-description loader and the record converter. The input is
-// a field-description file, one NUL byte, and the input file to convert (no NUL: all of it is
-// the description file and the input is empty). Each input is converted twice in a temporary
-// folder of its own: fixed length with both text options, then appended in variable field
-// length with an output decimal character. Rejected records and refused files are ordinary
-// outcomes; a crash or a sanitizer report is a finding.
+// Feeds arbitrary bytes to the field-description loader, the editor's reader and writer, and
+// the record converter. The input is a field-description file, one NUL byte, and the input file
+// to convert (no NUL: all of it is the description file and the input is empty). The editor
+// must read as many rows as the loader reads descriptions, with the same numbers, and read back
+// what it wrote. Each input is then converted twice in a temporary folder of its own: fixed
+// length with both text options, then appended in variable field length with an output decimal
+// character. Rejected records and refused files are ordinary outcomes; a crash, a sanitizer
+// report or a broken agreement is a finding.
 
 #include <stdlib.h>
 
@@ -14,8 +16,10 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export_lib/CSatzKonverter.h"
+#include "export_lib/DescriptionRows.h"
 #include "export_lib/LoadFeldbeschreibungen.h"
 
 namespace {
@@ -59,6 +63,31 @@ private:
     fs::path path_;
 };
 
+// The editor's rows agree with the loader's descriptions, and survive being written and read.
+void checkEditorRows(std::string_view bytes, const std::vector<quembra::CFeldbeschreibung>& fields) {
+    using namespace quembra;
+    const std::vector<DescriptionRow> rows = ParseDescriptionRows(bytes);
+    if (rows.size() != fields.size()) std::abort();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CFeldbeschreibung& d = fields[i];
+        const bool offered = d.Typ >= 0 && d.Typ < static_cast<std::int32_t>(kKindTexts.size());
+        if (rows[i].kind != (offered ? d.Typ : 0)) std::abort();
+        if (rows[i].text[ColFeldNr] != std::to_string(d.FeldNr) || rows[i].text[ColLaenge] != std::to_string(d.Laenge) ||
+            rows[i].text[ColDez] != std::to_string(d.Dez)) {
+            std::abort();
+        }
+    }
+    const std::vector<DescriptionRow> again = ParseDescriptionRows(WriteDescriptionRows(rows));
+    if (again.size() != rows.size()) std::abort();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t c = 0; c < DescriptionColumnCount; ++c) {
+            // An operand at the edge of the double range may print as a neighbour of itself.
+            if (c != ColBerWert && again[i].text[c] != rows[i].text[c]) std::abort();
+        }
+        if (again[i].kind != rows[i].kind) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SilentUi ui;
     quembra::CSatzKonverter k(ui, ui);
     if (!quembra::LoadFeldbeschreibungen(folder.write("fields.dgm", descriptions), k.Fields)) return 0;
+    checkEditorRows(descriptions, k.Fields);
     k.SetInputPath(folder.write("input.txt", input));
     k.SetOutputPath(folder / "output.asc");
     k.Convert(0, 0, 2);
