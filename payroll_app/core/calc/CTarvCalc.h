@@ -123,6 +123,36 @@ public:
     double GetAVMinderung(double base, int code) const;
     int GetAVMinderungGruppe(int code) const;
 
+    // --- Flat-rate SV symbols (30 is stored as 10) ---
+    int IsSVPauschaliert();
+    double GetSVPauschFaktor();
+
+    // --- Gross pay of the month ---
+    double CalcBruttobezug(bool full);
+    double CalcUeberstundenGesamt();
+    double CalcMehrstundenGesamt();
+
+    // --- Contribution bases and employee SV of current pay ---
+    void CalcBemessungen();
+    void CalcSVBemDN();
+    void CalcSVBemSZEinmalig();
+    void CalcSVBemUAUE();
+    int CalcECardGebuehr();
+    void CalcMVBeitrag();
+    double GetUmlagenAnteil();
+    double CalcUmlagenProzent();
+
+    // --- Unemployment reduction of pay that reaches beyond the month ---
+    void CalcAVMinderung();
+    void AddAVMinderungBemessung(double rate, double amount, bool split, double part);
+
+    // --- Overtime, additional hours, commuter allowance ---
+    void CalcUeberstunden();
+    void CalcMehrstunden();
+    void CalcLStfreiUeberstunden();
+    double CalcPendlerpauschale();
+    double GetPendlerpauschaleAnteilig();
+
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};
 #define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};

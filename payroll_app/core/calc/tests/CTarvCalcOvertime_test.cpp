@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <variant>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "shared/NumericHelpers.h"
+
+using calc_test::FakeEnvironment;
+
+namespace {
+
+CTarvCalc MakeMonth(int year, int month, const CalcEnvironment* env = nullptr) {
+    CTarvCalc calc(env);
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
+    return calc;
+}
+
+}  // namespace
+
+TEST(CTarvCalcOvertime, AmountsFromDivisorAndPremiums) {
+    struct Case {
+        const char* name;
+        int ueberteiler;
+        double teiler, kv;
+        double grundlohn, betrag50, betrag100;
+    };
+    const Case cases[] = {
+        {"divisor 0, setting 0: 173", 0, 0, 0, 20, 300, 200},
+        {"divisor 0, setting 160", 160, 0, 0, 21.625, 324.375, 216.25},
+        {"own divisor 346", 160, 346, 0, 10, 150, 100},
+        // Premium on the collective-agreement wage 10: 10 x (20 + 5), 5 x (20 + 10).
+        {"collective-agreement wage", 0, 0, 10, 20, 250, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEnvironment env;
+        env.settings().Ueberteiler = c.ueberteiler;
+        CTarvCalc calc = MakeMonth(2015, 3, &env);
+        calc.Ueberstundenteiler = c.teiler;
+        calc.Kollektivvertragslohn = c.kv;
+        calc.Bezug = 3460;
+        calc.Ueberstunden50 = 10;
+        calc.Ueberstunden100 = 5;
+        calc.CalcUeberstunden();
+        EXPECT_DOUBLE_EQ(calc.Ueberstundengrundlohn, c.grundlohn);
+        EXPECT_NEAR(calc.Ueberstunden50Betrag, c.betrag50, 0.005);
+        EXPECT_NEAR(calc.Ueberstunden100Betrag, c.betrag100, 0.005);
+        EXPECT_NEAR(calc.UeberstundenGesamt, RoundValue(c.betrag50, 2) + RoundValue(c.betrag100, 2), 0.005);
+        EXPECT_GT(calc.Ueberstundenteiler, 0) << "the divisor used is kept";
+    }
+}
+
+TEST(CTarvCalcOvertime, FixedAmountsStayAsTyped) {
+    CTarvCalc calc = MakeMonth(2015, 3);
+    calc.UeberstundenFix = calc.MehrstundenFix = 1;
+    calc.Bezug = 3460;
+    calc.Ueberstunden50 = 10;
+    calc.Ueberstunden50Betrag = 123.45;
+    calc.Mehrstunden1 = 4;
+    calc.Mehrstunden1Betrag = 67.89;
+    calc.CalcUeberstunden();
+    calc.CalcMehrstunden();
+    EXPECT_DOUBLE_EQ(calc.Ueberstunden50Betrag, 123.45);
+    EXPECT_DOUBLE_EQ(calc.Mehrstunden1Betrag, 67.89);
+}
+
+TEST(CTarvCalcOvertime, AdditionalHoursAndANegativeSetting) {
+    FakeEnvironment env;
+    CTarvCalc calc = MakeMonth(2015, 3, &env);
+    calc.Bezug = 3460;
+    calc.Mehrstunden1 = 4;
+    calc.Mehrstundenproc1 = 25;
+    calc.Mehrstunden3 = 2;
+    calc.CalcMehrstunden();
+    EXPECT_DOUBLE_EQ(calc.Mehrstundenteiler, 173);
+    EXPECT_NEAR(calc.Mehrstunden1Betrag, 100, 0.005);
+    EXPECT_NEAR(calc.Mehrstunden3Betrag, 40, 0.005);
+    EXPECT_NEAR(calc.MehrstundenGesamt, 140, 0.005);
+
+    env.settings().Mehrteiler = -346;
+    CTarvCalc negative = MakeMonth(2015, 3, &env);
+    negative.Bezug = 3460;
+    negative.Mehrstunden1 = 4;
+    negative.CalcMehrstunden();
+    EXPECT_DOUBLE_EQ(negative.Mehrstundenteiler, -346);
+    EXPECT_NEAR(negative.Mehrstunden1Betrag, -40, 0.005);
+}
+
+TEST(CTarvCalcOvertime, TaxFreePremiums) {
+    struct Case {
+        const char* name;
+        int year;
+        double ue50, mehr1;
+        int proc1;
+        double schmutz;
+        int nacht;
+        double ueberstunden, zuschlaege;
+    };
+    const Case cases[] = {
+        {"12 h at 50 % in 2012: 10 h x 10 capped at 86", 2012, 12, 0, 0, 0, 0, 86, 0},
+        // 4 h x 10 + 6 of the 8 additional hours x 5 (premium 25 %).
+        {"4 h overtime and 8 additional hours in 2009", 2009, 4, 8, 25, 0, 0, 70, 0},
+        {"allowances capped at 360", 2015, 0, 0, 0, 600, 0, 0, 360},
+        {"night work raises the cap to 540", 2015, 0, 0, 0, 600, 1, 0, 540},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 3);
+        calc.SetNachtarbeit(c.nacht);
+        calc.Bezug = 3460;
+        calc.Ueberstunden50 = c.ue50;
+        calc.Mehrstunden1 = c.mehr1;
+        calc.Mehrstundenproc1 = c.proc1;
+        calc.Schmutzzulage = c.schmutz;
+        calc.CalcUeberstunden();
+        calc.CalcMehrstunden();
+        calc.CalcLStfreiUeberstunden();
+        EXPECT_NEAR(calc.LStfrei68Ueberstunden, c.ueberstunden, 0.005);
+        EXPECT_NEAR(calc.LStfrei68Zuschlaege, c.zuschlaege, 0.005);
+        EXPECT_NEAR(calc.LStfrei68Gesamt, c.ueberstunden + c.zuschlaege, 0.005);
+    }
+}
+
+TEST(CTarvCalcCommuter, AllowanceOfTheMonthWithPhaseIn) {
+    struct Case {
+        const char* name;
+        int year, kilometer, einschleifung, claimed;
+        double amount;
+    };
+    const Case cases[] = {
+        {"band 2 large, 2014, phase-in 2/3", 2014, 2, 1, 1, 142.67},
+        {"band 2 large, 2014, phase-in 1/3", 2014, 2, 2, 1, 71.33},
+        {"band 2 large, 2014, full", 2014, 2, 0, 1, 214},
+        {"2012 knows no phase-in", 2012, 2, 1, 1, 214},
+        {"no band", 2014, -1, 0, 1, 0},
+        {"not claimed", 2014, 2, 0, 0, 0},
+        {"year without rules", 2019, 2, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 3);
+        calc.Zumutbar = 1;
+        calc.Kilometer = c.kilometer;
+        calc.PendlerpauschaleEinschleifung = c.einschleifung;
+        calc.Pendlerpauschale = c.claimed;
+        EXPECT_NEAR(calc.CalcPendlerpauschale(), c.amount, 0.005);
+        EXPECT_NEAR(calc.PendlerpauschaleMonat, c.amount, 0.005);
+    }
+    CTarvCalc half = MakeMonth(2012, 3);
+    half.SetAbrechnungsbistag(15);
+    half.Zumutbar = half.Pendlerpauschale = 1;
+    half.Kilometer = 2;
+    EXPECT_NEAR(half.GetPendlerpauschaleAnteilig(), 107, 0.005);
+}
+
+// Degenerate inputs must never leave NaN or infinity in any field.
+TEST(CTarvCalcDegenerate, EveryDoubleFieldStaysFinite) {
+    struct Case {
+        const char* name;
+        std::function<void(CTarvCalc&)> setUp;
+    };
+    const Case cases[] = {
+        {"zero SV days", [](CTarvCalc& c) { c.SetAbrechnungsvontag(20); c.SetAbrechnungsbistag(10); c.Bezug = 2000; }},
+        {"notice days eat all SV days",
+         [](CTarvCalc& c) { c.Bezug = 2000; c.KueentSVBemessung = 500; c.KueentTage = 30; c.SVTage = 30; }},
+        {"negative bases", [](CTarvCalc& c) { c.Bezug = -2000; c.SachbezugGesamt = -300; c.SZVarTab401 = -50; }},
+        {"holiday compensation without days after notice",
+         [](CTarvCalc& c) { c.Abrbis = 20; c.KueentSVBemessung = 1200; c.KueentTage = 40; c.ErsatzBrutto1Bezug = 300; }},
+        {"hours without amounts", [](CTarvCalc& c) { c.UeberstundenFix = c.MehrstundenFix = 1; c.Ueberstunden50 = 0;
+                                                      c.Mehrstunden1 = 0; c.Mehrstunden2 = 3; c.Mehrstundenproc1 = -100; }},
+        {"premium of -100 %", [](CTarvCalc& c) { c.Ueberstundenfrei = 2; c.Ueberstundenfreiproc = -100; c.Mehrstunden1 = 2;
+                                                  c.Mehrstundenproc1 = -100; c.Bezug = 1000; }},
+        {"fund member without days", [](CTarvCalc& c) { c.MVKasse = 1; c.MVAbTag = 1; c.MVAbMonat = 1; c.MVAbJahr = 2010;
+                                                         c.SVTage = 0; c.Bezug = 1000; }},
+        {"1998 holiday compensation without SV days", [](CTarvCalc& c) { c.SetAbrechnungsjahr(1998);
+                                                       c.UAUEJahresviertel = 900; c.UAUESVTageSZ = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(2015, 6);
+        calc.SvSymbol = 20;
+        c.setUp(calc);
+        calc.CalcPendlerpauschale();
+        calc.CalcUeberstunden();
+        calc.CalcMehrstunden();
+        calc.CalcBruttobezug(true);
+        calc.CalcBemessungen();
+        calc.CalcLStfreiUeberstunden();
+        for (const CalcField& field : CalcFieldTable::Fields()) {
+            for (int i = 0; i < field.count; ++i) {
+                const CalcFieldPtr element = field.at(calc, i);
+                if (auto* p = std::get_if<double*>(&element)) {
+                    EXPECT_TRUE(std::isfinite(**p)) << field.name << "[" << i << "]";
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcEnvironment.h"
+#include "shared/NumericHelpers.h"
+
+namespace {
+
+class UserSymbolEnvironment : public CalcEnvironment {
+public:
+    CalcSettings settings;
+    std::optional<UserSvSymbol> symbol;  // Id 1
+    CalcSettings Settings() const override { return settings; }
+    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override { return id == 1 ? symbol : std::nullopt; }
+};
+
+CTarvCalc MakeMonth(int year, int month, int code, const CalcEnvironment* env = nullptr) {
+    CTarvCalc calc(env);
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
+    calc.SvSymbol = code;
+    return calc;
+}
+
+}  // namespace
+
+TEST(CTarvCalcECard, FeeIsDueInNovemberForThoseInsuredOnThe15th) {
+    struct Case {
+        const char* name;
+        int year, month, abrbis, code, entered;
+        int count;
+        double amount;
+    };
+    const Case cases[] = {
+        {"Nov 2013, to the 15th, two entered: one fee", 2013, 11, 15, 20, 2, 1, 10.30},
+        {"Nov 2013, to the 14th: none", 2013, 11, 14, 20, 2, 0, 0},
+        {"Nov 2012: both entered fees", 2012, 11, 30, 20, 2, 2, 20.00},
+        {"Oct 2013: not due", 2013, 10, 31, 20, 1, 0, 0},
+        {"Nov 2004: before the fee", 2004, 11, 30, 20, 1, 0, 0},
+        {"marginal symbol 10 never pays", 2013, 11, 30, 10, 1, 0, 0},
+        {"old marginal code 30 counts as 10", 2013, 11, 30, 30, 1, 0, 0},
+        {"pensioner symbol 200 never pays", 2016, 11, 30, 200, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, c.month, c.code);
+        calc.Abrbis = c.abrbis;
+        calc.SVBemessungLfd = 2000;
+        calc.eCardAnzahl = c.entered;
+        EXPECT_EQ(calc.CalcECardGebuehr(), c.count);
+        EXPECT_EQ(calc.eCardAnzahl, c.count);
+        EXPECT_DOUBLE_EQ(calc.eCardBetrag, c.amount);
+    }
+}
+
+TEST(CTarvCalcSvBases, SchillingWageSteps) {
+    struct Case {
+        const char* name;
+        double bezug;
+        double base;
+    };
+    const Case cases[] = {{"900 -> 600", 900, 600}, {"901 -> 1,200", 901, 1200}, {"1 -> 0", 1, 0},
+                          {"1,501 -> 1,800", 1501, 1800}};
+    UserSymbolEnvironment env;
+    env.settings.Lohnstufen = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(1999, 3, 20, &env);
+        calc.Bruttobezug = c.bezug;
+        calc.CalcSVBemDN();
+        EXPECT_DOUBLE_EQ(calc.SVBemessungLfd, c.base);
+    }
+    CTarvCalc euro = MakeMonth(2002, 3, 20, &env);
+    euro.Bruttobezug = 900;
+    euro.CalcSVBemDN();
+    EXPECT_DOUBLE_EQ(euro.SVBemessungLfd, 900) << "no steps in euro periods";
+}
+
+TEST(CTarvCalcSvBases, PartMonthIsCappedAsAMonthlyRate) {
+    CTarvCalc calc = MakeMonth(2015, 6, 0);
+    calc.SetAbrechnungsbistag(15);  // 15 SV days
+    calc.Bruttobezug = 3000;        // 6,000 a month, above the maximum base 4,650
+    calc.CalcSVBemDN();
+    EXPECT_DOUBLE_EQ(calc.SVBemessungLfd, 2325);
+    EXPECT_DOUBLE_EQ(calc.SVBemGeld, 3000);
+}
+
+TEST(CTarvCalcSvBases, EmployeeSvAndTheTwentyPercentRule) {
+    struct Case {
+        const char* name;
+        int code;
+        double bezug, sachbezug;
+        double svLfd, uebernahme, zuschlag;
+    };
+    const Case cases[] = {
+        // 18.07 % of 3,000 = 542.10 exceeds 20 % of the cash pay 1,000: 200 + 1 % levies of 3,000.
+        {"benefits in kind over 20 %", 0, 1000, 2000, 230.00, 312.10, 0},
+        {"cash pay only", 0, 3000, 0, 542.10, 0, 0},
+        // Flat rate 130: (0.75 + 1.17 x (17.87 - 0.75)) % of 2,000.
+        {"flat-rate symbol 130", 130, 2000, 0, 415.61, 0, 340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(2015, 6, c.code);
+        calc.Bruttobezug = c.bezug;
+        calc.SachbezugGesamt = c.sachbezug;
+        calc.SVBemessung = c.bezug + c.sachbezug;
+        calc.CalcBemessungen();
+        EXPECT_NEAR(calc.SVLfd, c.svLfd, 0.005);
+        EXPECT_NEAR(calc.SVDGUebernahme, c.uebernahme, 0.005);
+        EXPECT_NEAR(calc.SVBemZuschlagPauschaliert, c.zuschlag, 0.005);
+    }
+}
+
+TEST(CTarvCalcSvBases, FundDaysShortenOnlyTheCurrentPart) {
+    CTarvCalc calc = MakeMonth(2015, 6, 0);
+    calc.MVKasse = 1;
+    calc.MVAbTag = 16;  // joins the fund on 16 June: 15 of 30 days
+    calc.MVAbMonat = 6;
+    calc.MVAbJahr = 2015;
+    calc.Bezug = 2000;
+    calc.SZAnteilMonat = 1000;
+    calc.CalcMVBeitrag();
+    EXPECT_EQ(calc.MVTage, 15);
+    EXPECT_DOUBLE_EQ(calc.MVBemessung, 2000);  // 1,000 of the current 2,000 + the whole 1,000
+    EXPECT_DOUBLE_EQ(calc.MVBeitrag, 30.60);
+
+    calc.MVKasse = 0;
+    calc.Unterbrechungtag = 3;
+    calc.CalcMVBeitrag();
+    EXPECT_DOUBLE_EQ(calc.MVBeitrag, 0);
+    EXPECT_EQ(calc.Unterbrechungtag, 0);
+}
+
+TEST(CTarvCalcLevies, LevyShareByPeriodBlock) {
+    struct Case {
+        const char* name;
+        int year, code;
+        double anteil;
+    };
+    const Case cases[] = {
+        {"1997, 120 (old row 11)", 1997, 120, 0.75},  {"1999, 160 (old row 15)", 1999, 160, 1},
+        {"2005, 40 (row 6)", 2005, 40, 1},             {"2012, 40 with bad weather", 2012, 40, 1.7},
+        {"2010, 81 reads on into 2012's block", 2010, 81, 1}, {"2016, 81", 2016, 81, 0.7},
+        {"year without rules: newest block", 2019, 120, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 3, c.code);
+        EXPECT_DOUBLE_EQ(calc.GetUmlagenAnteil(), c.anteil);
+    }
+}
+
+TEST(CTarvCalcLevies, LevyPercentageOfPartTimeBeforeRetirement) {
+    struct Case {
+        const char* name;
+        int year, month, code;
+        double percent;
+    };
+    const Case cases[] = {{"2015, 40: chamber, housing, bad weather", 2015, 3, 40, 1.7},
+                          {"07/2007, 40: without bad weather", 2007, 9, 40, 1.0},
+                          {"2015, 120: agricultural chamber", 2015, 3, 120, 0.75}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, c.month, c.code);
+        EXPECT_DOUBLE_EQ(calc.CalcUmlagenProzent(), c.percent);
+        EXPECT_DOUBLE_EQ(calc.UmlagenProzentAltersteilzeit, c.percent);
+    }
+}
+
+TEST(CTarvCalcLevies, UserSymbolFlagsCountFromJuly2008) {
+    UserSymbolEnvironment env;
+    env.symbol = UserSvSymbol{};
+    env.symbol->KU = env.symbol->WF = env.symbol->SW = 1;
+    CTarvCalc calc = MakeMonth(2009, 3, 1001, &env);
+    EXPECT_DOUBLE_EQ(calc.GetUmlagenAnteil(), 1.0);
+    EXPECT_DOUBLE_EQ(calc.CalcUmlagenProzent(), 1.7);
+    env.symbol->KU = 0;
+    env.symbol->LKU = 1;
+    EXPECT_DOUBLE_EQ(calc.GetUmlagenAnteil(), 1.25);
+    CTarvCalc early = MakeMonth(2008, 3, 1001, &env);
+    EXPECT_DOUBLE_EQ(early.GetUmlagenAnteil(), 0);
+    CTarvCalc missing = MakeMonth(2009, 3, 1002, &env);
+    EXPECT_DOUBLE_EQ(missing.CalcUmlagenProzent(), 0);
+}
