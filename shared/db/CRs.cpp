@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
+#include "platform/ui/Progress.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
 
@@ -628,5 +629,36 @@ bool CRs::CreateIndex(const IndexInfo& info) {
         return true;
     } catch (const DatabaseError& error) {
         return report(error, true);
+    }
+}
+
+void CRs::DeleteMatchingRows(const std::string& column, std::int32_t value, const std::string& caption) {
+    const long rows = CountRecords(false);
+    if (rows <= 0) return;
+    const auto progress = platform::ui::startProgress(platform::ui::ProgressKind::Reorganisation);
+    progress->setCaption(caption);
+    progress->setRange(0, static_cast<int>(rows));
+    progress->setStep(1);
+
+    std::vector<std::int64_t> matching;
+    try {
+        if (DoMoveFirst(false)) {
+            do {
+                const Value key = *readColumn(column);
+                const auto* number = std::get_if<std::int64_t>(&key);
+                if (number && *number == value) matching.push_back(m_Keys[static_cast<std::size_t>(m_nPosition)]);
+                progress->stepIt();
+            } while (DoMoveNext(false));
+        }
+    } catch (const DatabaseError& error) {
+        report(error, true);
+        return;
+    }
+    for (const std::int64_t rowId : matching) {
+        const auto at = std::find(m_Keys.begin(), m_Keys.end(), rowId);
+        if (at == m_Keys.end()) continue;
+        m_nPosition = static_cast<long>(at - m_Keys.begin());
+        m_bHaveRow = false;
+        if (!DoDelete(false)) break;
     }
 }

@@ -119,6 +119,11 @@ public:
     const std::string& GetTableName() const { return m_strTable; }
 
 protected:
+    // Deletes every row whose `column` holds `value`, one progress step per row visited, under a
+    // reorganisation progress titled `caption`. A delete makes the first row current, so the rows
+    // are noted in one pass and deleted in a second.
+    void DeleteMatchingRows(const std::string& column, std::int32_t value, const std::string& caption);
+
     FieldInfo m_FieldInfo;
 
 private:

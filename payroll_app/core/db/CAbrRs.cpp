@@ -6,7 +6,6 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
-#include "platform/ui/Progress.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -380,18 +379,7 @@ bool CAbrRs::CheckTable() {
     return CloseTableDef(opened);
 }
 
-void CAbrRs::CreateFields() {
-    FieldInfo info;
-    for (const FieldDesc* desc = kFields.data(); desc->kind != -1; ++desc) {
-        ResetFieldInfo(info);
-        info.name = desc->name;
-        info.type = desc->type;
-        info.size = desc->size;
-        info.attributes = desc->attributes;
-        info.allowZeroLength = desc->allowZeroLength != 0;
-        EnsureField(info);
-    }
-}
+void CAbrRs::CreateFields() { CheckFields(kFields.data()); }
 
 void CAbrRs::CheckIndexes() {
     IndexInfo info;
@@ -552,25 +540,7 @@ bool CAbrRs::UpdateRecord(bool showError) {
 }
 
 bool CAbrRs::DeleteEmployee(std::int32_t adrId) {
-    const long rows = CountRecords(false);
-    if (rows <= 0) return true;
-    const auto progress = platform::ui::startProgress(platform::ui::ProgressKind::Reorganisation);
-    progress->setCaption(kTableName);
-    progress->setRange(0, static_cast<int>(rows));
-    progress->setStep(1);
-
-    // A delete goes back to the first row, so one pass notes the employee's rows and a second
-    // deletes them; every row is still visited once.
-    std::vector<std::int32_t> doomed;
-    if (DoMoveFirst(false) && Exchange(kRead)) {
-        do {
-            if (AdrId == adrId) doomed.push_back(Id);
-            progress->stepIt();
-        } while (DoMoveNext(false) && Exchange(kRead));
-    }
-    for (const std::int32_t id : doomed) {
-        if (!CRs::FindById(id, false) || !DoDelete(false)) break;
-    }
+    DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
     return true;
 }

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "platform/ui/Progress.h"
 #include "shared/db/CDb.h"
 #include "shared/db/FieldDesc.h"
 
@@ -181,18 +180,7 @@ bool CAufRs::CheckTable() {
     return CloseTableDef(opened);
 }
 
-void CAufRs::CreateFields() {
-    FieldInfo info;
-    for (const FieldDesc* desc = kFields.data(); desc->kind != -1; ++desc) {
-        ResetFieldInfo(info);
-        info.name = desc->name;
-        info.type = desc->type;
-        info.size = desc->size;
-        info.attributes = desc->attributes;
-        info.allowZeroLength = desc->allowZeroLength != 0;
-        EnsureField(info);
-    }
-}
+void CAufRs::CreateFields() { CheckFields(kFields.data()); }
 
 bool CAufRs::CheckIndexes() {
     IndexInfo info;
@@ -335,26 +323,7 @@ bool CAufRs::HasRow(CDb& db, const std::string& sql, const std::vector<Value>& p
 }
 
 bool CAufRs::DeleteEmployee(std::int32_t adrId) {
-    const long rows = CountRecords(false);
-    if (rows <= 0) return true;
-    const auto progress = platform::ui::startProgress(platform::ui::ProgressKind::Reorganisation);
-    progress->setCaption(kTableName);
-    progress->setRange(0, static_cast<int>(rows));
-    progress->setStep(1);
-
-    // A delete goes back to the first row, so one pass notes the employee's rows and a second
-    // deletes them; every row is visited once. The employee's payroll-basis and result rows
-    // are not touched here: deleting an employee clears those tables before this one.
-    std::vector<std::int32_t> doomed;
-    if (DoMoveFirst(false) && Exchange(kRead)) {
-        do {
-            if (AdrId == adrId) doomed.push_back(Id);
-            progress->stepIt();
-        } while (DoMoveNext(false) && Exchange(kRead));
-    }
-    for (const std::int32_t id : doomed) {
-        if (!CRs::FindById(id, false) || !DoDelete(false)) break;
-    }
+    DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
     return true;
 }
