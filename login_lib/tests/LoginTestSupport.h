@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>

@@ -1,6 +1,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/TableDefinition.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

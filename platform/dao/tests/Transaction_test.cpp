@@ -2,7 +2,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/TableDefinition.h"
 #include "platform/dao/Transaction.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "shared/db/CDb.h"
 
 #include "platform/dao/DatabaseError.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "shared/db/CRs.h"
 
 #include "platform/dao/Database.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 

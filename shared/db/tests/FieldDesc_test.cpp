@@ -2,7 +2,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
 #include "shared/db/CDb.h"

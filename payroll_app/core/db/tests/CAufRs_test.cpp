@@ -16,7 +16,7 @@
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
 #include "shared/db/CDb.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dao/Database.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 

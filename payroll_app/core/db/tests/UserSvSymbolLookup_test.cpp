@@ -7,7 +7,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 

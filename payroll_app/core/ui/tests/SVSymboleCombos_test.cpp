@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "payroll_app/core/db/CSVSymboleRs.h"
-#include "platform/dao/tests/TempFolder.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/CExComboBox.h"
