@@ -1,9 +1,11 @@
 #include "shared/CFileSystem.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -203,4 +205,73 @@ bool CFileSystem::DeleteFiles(const std::string& pattern, int filter) {
         if (!RemoveFile(path)) allDeleted = false;
     }
     return allDeleted;
+}
+
+bool CFileSystem::CreateDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::create_directory(toNative(path), error) && !error;
+}
+
+bool CFileSystem::CloseFile(std::FILE*& file) {
+    if (!file) return false;
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    return closed;
+}
+
+bool CFileSystem::CopyFile(const std::string& source, const std::string& target, std::size_t bufferSize) {
+    if (bufferSize == 0 || FileExists(target)) return false;
+    std::FILE* in = std::fopen(toNative(source).c_str(), "rb");
+    if (!in) return false;
+    // "x" creates the target or fails, so a file or link that appeared meanwhile is never written through.
+    std::FILE* out = std::fopen(toNative(target).c_str(), "wbx");
+    if (!out) {
+        CloseFile(in);
+        return false;
+    }
+
+    bool copied = true;
+    struct stat sourceStatus {};
+    if (::fstat(::fileno(in), &sourceStatus) != 0) copied = false;
+    std::vector<char> buffer(bufferSize);
+    auto remaining = static_cast<unsigned long long>(sourceStatus.st_size);
+    while (copied && remaining > 0) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<unsigned long long>(remaining, bufferSize));
+        const std::size_t read = std::fread(buffer.data(), 1, wanted, in);
+        if (std::ferror(in)) copied = false;
+        if (read == 0) break;  // the file shrank meanwhile: what was there is copied
+        if (std::fwrite(buffer.data(), 1, read, out) != read) copied = false;
+        remaining -= read;
+    }
+    if (!CloseFile(out)) copied = false;
+    CloseFile(in);
+    if (!copied) RemoveFile(target);
+    return copied;
+}
+
+bool CFileSystem::CopyFiles(const std::string& sourcePattern, const std::string& targetFolder,
+                            bool continueOnFailure, int filter) {
+    bool allCopied = true;
+    for (const std::string& path : FindFilesRecursive(sourcePattern, filter, false)) {
+        if (CopyFile(path, AppendPath(targetFolder, GetFileName(path)), kCopyBufferSize)) continue;
+        allCopied = false;
+        if (!continueOnFailure) break;
+    }
+    return allCopied;
+}
+
+void CFileSystem::RemoveFolder(const std::string& folder, bool subFolders) {
+    // An empty name would stand for the current folder.
+    if (folder.empty()) return;
+    const fs::path native = toNative(folder);
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(native, error))) {
+        fs::remove(native, error);
+        return;
+    }
+    if (subFolders) {
+        for (const std::string& sub : GetSubDirectories(folder, true)) RemoveFolder(sub, true);
+        DeleteFiles(AppendPath(folder, "*.*"), -1);
+    }
+    ::rmdir(native.c_str());
 }

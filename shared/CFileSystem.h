@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,6 +60,27 @@ public:
 
     static int AttributesOf(const std::filesystem::path& path);
     static bool PassesFilter(int attributes, int filter);
+
+    // Creates the one folder named; its parent must exist. False also when it exists already.
+    static bool CreateDirectory(const std::string& path);
+    // Closes the file and clears the handle; false when there was none or closing failed.
+    static bool CloseFile(std::FILE*& file);
+    // Copies the bytes of one file in blocks of bufferSize. An existing target (also a link) is
+    // never overwritten: that is a failure. Read and write errors give false and take the
+    // half-written target away again. Attributes and times are not copied.
+    static bool CopyFile(const std::string& source, const std::string& target, std::size_t bufferSize);
+    // Copies the matching entries of the pattern's folder (no sub-folders), by name, into
+    // targetFolder under their names. Without continueOnFailure the first failure ends the
+    // copying. True when every copy succeeded.
+    bool CopyFiles(const std::string& sourcePattern, const std::string& targetFolder, bool continueOnFailure,
+                   int filter);
+    // Removes the folder; with subFolders its sub-folders and files first. A symbolic link is
+    // removed as a link and never followed. Whatever cannot be removed stays, silently, and then
+    // so does the folder that holds it.
+    void RemoveFolder(const std::string& folder, bool subFolders);
+
+    // The block size CopyFiles copies with.
+    static constexpr std::size_t kCopyBufferSize = 10240;
     // DOS-style mask: '*' any run, '?' one character, letters without regard to case;
     // "*.*" matches every name.
     static bool MatchesMask(const std::string& name, const std::string& mask);

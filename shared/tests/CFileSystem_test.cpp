@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -161,4 +162,137 @@ TEST_F(CFileSystemFolder, ExistsAndRemove) {
     EXPECT_TRUE(fs::exists(root / "tree"));
     EXPECT_TRUE(CFileSystem::RemoveFile((root / "tree" / "f.txt").string()));
     EXPECT_FALSE(CFileSystem::RemoveFile((root / "tree" / "f.txt").string()));
+}
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(CFileSystemFolder, CreateDirectoryMakesOneFolderOnly) {
+    const std::string folder = (root / "neu").string();
+    EXPECT_TRUE(CFileSystem::CreateDirectory(folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(CFileSystem::CreateDirectory(folder));  // exists already
+    EXPECT_FALSE(CFileSystem::CreateDirectory((root / "fehlt" / "neu").string()));
+    EXPECT_FALSE(fs::exists(root / "fehlt"));
+}
+
+TEST_F(CFileSystemFolder, CloseFileClosesOnceAndClearsTheHandle) {
+    std::FILE* file = std::fopen((root / "f.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(CFileSystem::CloseFile(file));
+    EXPECT_EQ(file, nullptr);
+    EXPECT_FALSE(CFileSystem::CloseFile(file));
+}
+
+TEST_F(CFileSystemFolder, CopyFileCopiesBytesAndNeverOverwrites) {
+    const fs::path source = root / "quelle.bin";
+    const std::string bytes = std::string("ab\0cd\xFF", 6) + std::string(25, 'x');
+    std::ofstream(source, std::ios::binary) << bytes;
+    touch(root / "leer");
+    std::ofstream(root / "leer", std::ios::trunc);
+
+    // Blocks smaller than the file, and an empty file.
+    EXPECT_TRUE(CFileSystem::CopyFile(source.string(), (root / "kopie.bin").string(), 4));
+    EXPECT_EQ(readAll(root / "kopie.bin"), bytes);
+    EXPECT_TRUE(CFileSystem::CopyFile((root / "leer").string(), (root / "leer-kopie").string(), 10240));
+    ASSERT_TRUE(fs::is_regular_file(root / "leer-kopie"));
+    EXPECT_EQ(fs::file_size(root / "leer-kopie"), 0u);
+
+    // An existing target stays as it is, also a link whose target would be created.
+    std::ofstream(root / "alt.bin") << "alt";
+    EXPECT_FALSE(CFileSystem::CopyFile(source.string(), (root / "alt.bin").string(), 4));
+    EXPECT_EQ(readAll(root / "alt.bin"), "alt");
+    fs::create_symlink(root / "ziel-des-links", root / "link.bin");
+    EXPECT_FALSE(CFileSystem::CopyFile(source.string(), (root / "link.bin").string(), 4));
+    EXPECT_FALSE(fs::exists(root / "ziel-des-links"));
+
+    // A missing source, and a folder that cannot be read as a file, leave no target behind.
+    EXPECT_FALSE(CFileSystem::CopyFile((root / "fehlt").string(), (root / "t1").string(), 4));
+    EXPECT_FALSE(fs::exists(root / "t1"));
+    EXPECT_FALSE(CFileSystem::CopyFile(tree(), (root / "t2").string(), 4));
+    EXPECT_FALSE(fs::exists(root / "t2"));
+}
+
+TEST_F(CFileSystemFolder, CopyFilesStopsAtTheFirstFailureUnlessToldToGoOn) {
+    struct Case { const char* name; bool continueOnFailure; bool cCopied; bool dCopied; };
+    const Case cases[] = {
+        {"stop at b", false, false, false},
+        {"go on after b", true, true, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "quelle");
+        fs::remove_all(root / "ziel");
+        for (const char* name : {"a.png", "b.png", "c.png", "d"}) touch(root / "quelle" / name);
+        fs::create_directories(root / "quelle" / "unterordner");
+        touch(root / "ziel" / "b.png");
+        std::ofstream(root / "ziel" / "b.png") << "alt";
+
+        CFileSystem files;
+        EXPECT_FALSE(files.CopyFiles((root / "quelle" / "*.*").string(), (root / "ziel").string(),
+                                     c.continueOnFailure, 128)) << c.name;
+        EXPECT_TRUE(fs::exists(root / "ziel" / "a.png")) << c.name;
+        EXPECT_EQ(readAll(root / "ziel" / "b.png"), "alt") << c.name;
+        EXPECT_EQ(fs::exists(root / "ziel" / "c.png"), c.cCopied) << c.name;
+        EXPECT_EQ(fs::exists(root / "ziel" / "d"), c.dCopied) << c.name;  // "*.*" takes a name without a dot
+        EXPECT_FALSE(fs::exists(root / "ziel" / "unterordner")) << c.name;
+    }
+    CFileSystem files;
+    fs::remove_all(root / "ziel");
+    fs::create_directories(root / "ziel");
+    EXPECT_TRUE(files.CopyFiles((root / "quelle" / "*.png").string(), (root / "ziel").string(), false, 128));
+    EXPECT_TRUE(fs::exists(root / "ziel" / "c.png"));
+}
+
+TEST_F(CFileSystemFolder, RemoveFolderTakesTheTreeOnlyWhenAsked) {
+    touch(root / "tree" / "README");
+    touch(root / "tree" / ".versteckt");
+    touch(root / "tree" / "a" / "b" / "tief.htm");
+    touch(root / "tree" / "seite.htm");
+
+    CFileSystem files;
+    files.RemoveFolder(tree(), false);
+    EXPECT_TRUE(fs::exists(root / "tree" / "README"));
+    EXPECT_TRUE(fs::exists(root / "tree" / "a" / "b" / "tief.htm"));
+    EXPECT_TRUE(fs::exists(root / "tree" / "seite.htm"));
+
+    files.RemoveFolder(tree(), true);
+    EXPECT_FALSE(fs::exists(root / "tree"));
+
+    // An empty folder goes without the flag.
+    fs::create_directories(root / "leer");
+    files.RemoveFolder((root / "leer").string(), false);
+    EXPECT_FALSE(fs::exists(root / "leer"));
+}
+
+TEST_F(CFileSystemFolder, RemoveFolderRemovesLinksNotWhatTheyPointTo) {
+    touch(root / "outside" / "bleibt.txt");
+    touch(root / "outside" / "innen" / "auch.txt");
+    touch(root / "tree" / "x.htm");
+    fs::create_directory_symlink(root / "outside", root / "tree" / "ordner-link");
+    fs::create_symlink(root / "outside" / "bleibt.txt", root / "tree" / "datei-link");
+    fs::create_directory_symlink(root / "outside", root / "link-oben");
+
+    CFileSystem files;
+    files.RemoveFolder(tree(), true);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "tree")));
+    files.RemoveFolder((root / "link-oben").string(), true);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "link-oben")));
+    EXPECT_TRUE(fs::exists(root / "outside" / "bleibt.txt"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "innen" / "auch.txt"));
+}
+
+TEST_F(CFileSystemFolder, RemoveFolderOfAnEmptyNameLeavesTheCurrentFolderAlone) {
+    touch(root / "tree" / "bleibt.txt");
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "tree");
+    CFileSystem files;
+    files.RemoveFolder("", true);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::exists(root / "tree" / "bleibt.txt"));
 }
