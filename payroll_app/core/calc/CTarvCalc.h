@@ -153,6 +153,28 @@ public:
     double CalcPendlerpauschale();
     double GetPendlerpauschaleAnteilig();
 
+    // --- Wage tax of current pay: base, tariffs by period and credits ---
+    void CalcLStBemessung();
+    // withBase non-zero: CalcLStBemessung first.
+    void CalcLStSonstBezTarif(int withBase);
+    // Tax for `days` wage-tax days on a base that belongs to them; 0 without days.
+    double CalcLSt(double base, int days);
+    double CalcLStTarif2016(double amount, int days, int soleEarner);
+    double CalcLStTarif2009(double amount, int days, int soleEarner);
+    double CalcLStTarif2005(double amount, int days, int soleEarner);
+    double CalcLStTarif2004(double amount, int days, int soleEarner);
+    double CalcLStTarif2002(double amount, int days, int soleEarner);
+    // pensioner 9: only the case's Pensionist flag counts.
+    double CalcLStTarif2000(double amount, int days, int soleEarners, int annual, int incomeTaxMode, int pensioner);
+    double CalcPensionistenabsetzbetrag2000(double amount);
+    double CalcPensionistenabsetzbetrag2002(double amount);
+    double CalcPensionistenabsetzbetrag2005(double amount, int soleEarner);
+    double GetAlleinverdienerabsetzbetrag();
+    double CalcPendlereuro();
+    double ApplyPendlerEinschleifung(double amount);
+    // wageTaxMode 0: income tax, whole units.
+    double CalcEStTarif(double amount, int days, int pensioner, int soleEarners, int wageTaxMode);
+
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};
 #define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};

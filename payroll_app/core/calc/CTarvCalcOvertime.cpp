@@ -10,8 +10,6 @@ namespace {
 
 // 40 hours a week times 52 weeks / 12 months: the usual hours of a month.
 constexpr double kStandardTeiler = 173;
-// The phase-in fractions of part-time commuting exist from 2013 (Pendlerverordnung).
-constexpr int kEinschleifungAb = 201301;
 
 // The part of an amount that belongs to `part` of `whole` hours; no hours give nothing.
 double ShareOf(double amount, double part, double whole) { return whole > 0 ? part * amount / whole : 0.0; }
@@ -95,11 +93,7 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
 double CTarvCalc::CalcPendlerpauschale() {
     double amount = 0;
     if (ParamZeitraum != 0 && Kilometer >= 0 && Pendlerpauschale != 0) {
-        amount = GetPendlerpauschaleBetrag(ParamZeitraum, Kilometer, Zumutbar);
-        if (ParamZeitraum >= kEinschleifungAb) {
-            if (PendlerpauschaleEinschleifung == 1) amount = amount / 3 * 2;
-            else if (PendlerpauschaleEinschleifung >= 2) amount = amount / 3;
-        }
+        amount = ApplyPendlerEinschleifung(GetPendlerpauschaleBetrag(ParamZeitraum, Kilometer, Zumutbar));
     }
     PendlerpauschaleMonat = amount;
     return amount;

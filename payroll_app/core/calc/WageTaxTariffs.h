@@ -1,0 +1,192 @@
+#pragma once
+
+#include <array>
+#include <limits>
+#include <span>
+#include <string_view>
+
+// The Austrian wage-tax tariffs (EStG 1988 § 33) as bracket tables, the phased general tax credit
+// and the small pure rules the tariff routines of CTarvCalc share. Amounts are annual, schilling
+// before 2002 and euro from 2002. No state.
+namespace wage_tax {
+
+// Tax on a taxable amount E in the bracket: base + rate x (E - from), for E above `above`.
+struct Bracket {
+    double above;
+    double base;
+    double rate;
+    double from;
+};
+
+struct BracketTable {
+    std::span<const Bracket> rows;  // highest bracket first; the last row takes every E
+    std::string_view source;
+};
+
+inline constexpr double kEveryAmount = std::numeric_limits<double>::lowest();
+
+inline constexpr Bracket kBrackets199601Rows[] = {
+    {700000, -107000, 0.50, 0}, {300000, -51000, 0.42, 0}, {150000, -21000, 0.32, 0},
+    {50000, -6000, 0.22, 0},    {kEveryAmount, 0, 0.10, 0},
+};
+inline constexpr BracketTable kBrackets199601 = {kBrackets199601Rows,
+                                                 "EStG 1988 § 33 (1), tariff 1989-1999: 10/22/32/42/50 %"};
+
+inline constexpr Bracket kBrackets200001Rows[] = {
+    {700000, -113500, 0.50, 0}, {300000, -50500, 0.41, 0}, {100000, -20500, 0.31, 0},
+    {50000, -10500, 0.21, 0},   {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets200001 = {
+    kBrackets200001Rows, "EStG 1988 § 33 (1) as of the Steuerreformgesetz 2000, BGBl I 106/1999: 0/21/31/41/50 %"};
+
+inline constexpr Bracket kBrackets200201Rows[] = {
+    {50870, -8249.7, 0.50, 0}, {21800, -3671.4, 0.41, 0}, {7270, -1491.4, 0.31, 0},
+    {3640, -764.4, 0.21, 0},   {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets200201 = {kBrackets200201Rows,
+                                                 "EStG 1988 § 33 (1), euro amounts from 2002 (BGBl I 59/2001), "
+                                                 "unchanged in 2004"};
+
+inline constexpr Bracket kBrackets200501Rows[] = {
+    {51000, 17085, 0.50, 51000},
+    {25000, 5750, 0.43596153846153846, 25000},  // 11,335 / 26,000
+    {10000, 0, 0.38333333333333336, 10000},     // 5,750 / 15,000
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets200501 = {kBrackets200501Rows,
+                                                 "EStG 1988 § 33 (1) as of the Steuerreformgesetz 2005, BGBl I 57/2004"};
+
+inline constexpr Bracket kBrackets200901Rows[] = {
+    {60000, 20235, 0.50, 60000},
+    {25000, 5110, 0.43214285714285716, 25000},  // 15,125 / 35,000
+    {11000, 0, 0.36500000000000005, 11000},     // 5,110 / 14,000
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets200901 = {kBrackets200901Rows,
+                                                 "EStG 1988 § 33 (1) as of the Steuerreformgesetz 2009, BGBl I 26/2009"};
+
+inline constexpr Bracket kBrackets201601Rows[] = {
+    {1000000, 487880, 0.55, 1000000}, {90000, 32880, 0.50, 90000}, {60000, 18480, 0.48, 60000},
+    {31000, 6300, 0.42, 31000},       {18000, 1750, 0.35, 18000},  {11000, 0, 0.25, 11000},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets201601 = {
+    kBrackets201601Rows, "EStG 1988 § 33 (1) as of the Steuerreformgesetz 2015/2016, BGBl I 118/2015"};
+
+// Tax of the first bracket that E lies above.
+double BracketTax(const BracketTable& table, double e);
+
+// One step of the phased general tax credit: 0 below lo, (E - lo) x slope up to hi, delta above.
+struct CreditSegment {
+    double lo;
+    double hi;
+    double delta;
+    double slope;
+};
+
+constexpr CreditSegment Segment(double lo, double hi, double delta) { return {lo, hi, delta, delta / (hi - lo)}; }
+
+struct CreditSegments {
+    std::span<const CreditSegment> rows;
+    std::string_view source;
+};
+
+// The segments' sum; the general tax credit (EStG 1988 § 33 (3)) is AllgSteuerabsetzbetrag plus it.
+double PhasedCredit(std::span<const CreditSegments> parts, double e);
+
+// 2004: 1,264 down to 889 at 15,000, 617 at 21,800 and 0 at 35,511. The middle slope is the double
+// just below 0.04, as the payroll has always stored 272 / 6,800.
+inline constexpr CreditSegment kCredit200401Rows[] = {
+    Segment(10000, 15000, -375), {15000, 21800, -272, -0.039999999999999994}, Segment(21800, 35511, -617)};
+inline constexpr CreditSegments kCredit200401 = {kCredit200401Rows,
+                                                 "EStG 1988 § 33 (3) as of the Budgetbegleitgesetz 2003, BGBl I 71/2003"};
+
+// 2002-2003: the wage-tax table's phased credit of 887, by the sole-earner flag, then for both.
+inline constexpr CreditSegment kCredit200201AlleinRows[] = {
+    Segment(6177, 7270, -385),   Segment(7270, 8357, 131),    Segment(8357, 9920, 483),
+    Segment(9920, 10901, -127), Segment(10901, 11301, -131), Segment(11301, 14535, -29)};
+inline constexpr CreditSegment kCredit200201OhneRows[] = {
+    Segment(8866, 9811, -116), Segment(9811, 10901, 94), Segment(10901, 14535, -36)};
+inline constexpr CreditSegment kCredit200201BeideRows[] = {
+    Segment(14535, 18168, -146), Segment(18168, 21800, -70), Segment(21800, 35421, -613)};
+inline constexpr std::string_view kCredit200201Source =
+    "EStG 1988 § 33 (3), euro amounts from 2002 (BGBl I 59/2001), phased as in the official wage-tax table";
+inline constexpr CreditSegments kCredit200201Allein = {kCredit200201AlleinRows, kCredit200201Source};
+inline constexpr CreditSegments kCredit200201Ohne = {kCredit200201OhneRows, kCredit200201Source};
+inline constexpr CreditSegments kCredit200201Beide = {kCredit200201BeideRows, kCredit200201Source};
+
+// 2000-2001 (schilling): the credit of 12,200 by sole-earner flag and wage- or income-tax mode,
+// then the phase-out of the year.
+inline constexpr std::string_view kCredit200001Source =
+    "EStG 1988 § 33 (3) as of the Steuerreformgesetz 2000, BGBl I 106/1999, phased as in the official tables";
+inline constexpr CreditSegment kCredit200001AlleinEStRows[] = {
+    Segment(50000, 70000, -8000),    Segment(70000, 90000, 2100),     Segment(90000, 111500, 6800),
+    Segment(111500, 133000, -2800), Segment(133000, 150000, 1600), Segment(150000, 200000, -500)};
+inline constexpr CreditSegment kCredit200001AlleinLStRows[] = {
+    Segment(85000, 100000, -5300),   Segment(100000, 115000, 1800),  Segment(115000, 136500, 6650),
+    Segment(136500, 150000, -1750), Segment(150000, 155500, -1800), Segment(155500, 200000, -400)};
+inline constexpr CreditSegment kCredit200001OhneEStRows[] = {
+    Segment(85000, 100000, -2900), Segment(100000, 110000, -1000), Segment(110000, 150000, 3600),
+    Segment(150000, 200000, -500)};
+inline constexpr CreditSegment kCredit200001OhneLStRows[] = {
+    Segment(122000, 135000, -1600), Segment(135000, 150000, 1300), Segment(150000, 200000, -500)};
+inline constexpr CreditSegment kCreditPhaseOut2000Rows[] = {
+    Segment(200000, 250000, -2000), Segment(250000, 400000, -2900), Segment(400000, 500000, -4000),
+    Segment(500000, 700000, -2000)};
+inline constexpr CreditSegment kCreditPhaseOut2001Rows[] = {
+    Segment(200000, 250000, -2000), Segment(250000, 300000, -967), Segment(300000, 487400, -8433)};
+inline constexpr CreditSegments kCredit200001AlleinESt = {kCredit200001AlleinEStRows, kCredit200001Source};
+inline constexpr CreditSegments kCredit200001AlleinLSt = {kCredit200001AlleinLStRows, kCredit200001Source};
+inline constexpr CreditSegments kCredit200001OhneESt = {kCredit200001OhneEStRows, kCredit200001Source};
+inline constexpr CreditSegments kCredit200001OhneLSt = {kCredit200001OhneLStRows, kCredit200001Source};
+inline constexpr CreditSegments kCreditPhaseOut2000 = {kCreditPhaseOut2000Rows, kCredit200001Source};
+inline constexpr CreditSegments kCreditPhaseOut2001 = {
+    kCreditPhaseOut2001Rows, "EStG 1988 § 33 (3) as of the Budgetbegleitgesetz 2001, BGBl I 142/2000"};
+
+// 1997-1999: the general credit is taken back between these incomes (schilling).
+struct TakeBack {
+    double from;
+    double to;
+};
+inline constexpr TakeBack kAllgTakeBack199701 = {200000, 500000};  // EStG 1988 § 33 (3), Strukturanpassungsgesetz 1996
+
+// 1996-2001: a tax below Pauschalabzug is phased in as 2 x tax - Pauschalabzug, at least 0.
+double PhaseInSmallTax(double tax, double pauschalabzug);
+
+// Pensioner credit phase-outs (EStG 1988 § 33 (6)).
+struct CreditPhaseOut {
+    double from;
+    double to;
+};
+inline constexpr CreditPhaseOut kPensionist200101 = {230000, 300000};  // schilling, Budgetbegleitgesetz 2001
+inline constexpr double kPensionist200101Slope = 0.07857142857142857;  // 5,500 / 70,000
+inline constexpr CreditPhaseOut kPensionist200201 = {16715, 21800};    // euro amounts from 2002
+inline constexpr double kPensionist200201Slope = 0.00019665683382497542;  // 1 / 5,085
+inline constexpr double kPensionist200501From = 17000;                    // Steuerreformgesetz 2005
+inline constexpr double kPensionist200501Slope = 0.000125;                // 1 / 8,000
+// From 2013 the raised credit phases out up to this income (EStG 1988 § 33 (6) Z 1).
+inline constexpr double kPensionistErhoehtBis = 25000;
+
+// Children's supplements of the sole-earner credit (EStG 1988 § 33 (4) Z 1).
+struct KinderZuschlag {
+    int from;
+    double first;
+    double second;
+    double further;  // for each child from the third
+    std::string_view source;
+};
+inline constexpr KinderZuschlag kKinderZuschlag[] = {
+    {199601, 0, 0, 0, "no children's supplement before July 2004"},
+    {200407, 130, 175, 220, "EStG 1988 § 33 (4) Z 1 as of the Steuerreformgesetz 2005, BGBl I 57/2004"},
+};
+const KinderZuschlag& KinderZuschlagAt(int period);
+
+// 2016: the transport credit rises by 290 for commuters with an income up to 12,200, falling to 0
+// at 13,000 (EStG 1988 § 33 (5) Z 2 as of the Steuerreformgesetz 2015/2016, BGBl I 118/2015).
+inline constexpr double kPendlerZuschlag201601 = 290;
+inline constexpr double kPendlerZuschlagVoll = 12200;
+inline constexpr double kPendlerZuschlagBis = 13000;
+inline constexpr double kPendlerZuschlagSlope = 0.3625;  // 290 / 800
+double PendlerZuschlag2016(double e);
+
+}  // namespace wage_tax
