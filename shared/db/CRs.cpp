@@ -428,7 +428,7 @@ const CRs::ColumnInfo& CRs::columnInfo(const std::string& column) const {
     return m_Columns[it->second];
 }
 
-std::optional<Value> CRs::readColumn(const std::string& column) {
+Value CRs::readColumn(const std::string& column) {
     requireOpen("Lesen");
     const std::size_t index = m_ColumnIndex.at(lower(columnInfo(column).name));
     if (m_EditMode != EditMode::None) {
@@ -477,7 +477,7 @@ bool readNumber(const Value& value, Number& out, const std::string& column) {
 
 bool CRs::GetFieldLong(const std::string& column, std::int32_t& value) {
     try {
-        return readNumber(*readColumn(column), value, column);
+        return readNumber(readColumn(column), value, column);
     } catch (const DatabaseError& error) {
         return report(error, true);
     }
@@ -485,7 +485,7 @@ bool CRs::GetFieldLong(const std::string& column, std::int32_t& value) {
 
 bool CRs::GetFieldShort(const std::string& column, std::int16_t& value) {
     try {
-        return readNumber(*readColumn(column), value, column);
+        return readNumber(readColumn(column), value, column);
     } catch (const DatabaseError& error) {
         return report(error, true);
     }
@@ -493,7 +493,7 @@ bool CRs::GetFieldShort(const std::string& column, std::int16_t& value) {
 
 bool CRs::GetFieldDouble(const std::string& column, double& value) {
     try {
-        return readNumber(*readColumn(column), value, column);
+        return readNumber(readColumn(column), value, column);
     } catch (const DatabaseError& error) {
         return report(error, true);
     }
@@ -501,7 +501,7 @@ bool CRs::GetFieldDouble(const std::string& column, double& value) {
 
 bool CRs::GetFieldText(const std::string& column, std::string& value) {
     try {
-        const Value stored = *readColumn(column);
+        const Value stored = readColumn(column);
         if (const auto* text = std::get_if<std::string>(&stored)) value = *text;
         else value.clear();
         return true;
@@ -644,7 +644,7 @@ void CRs::DeleteMatchingRows(const std::string& column, std::int32_t value, cons
     try {
         if (DoMoveFirst(false)) {
             do {
-                const Value key = *readColumn(column);
+                const Value key = readColumn(column);
                 const auto* number = std::get_if<std::int64_t>(&key);
                 if (number && *number == value) matching.push_back(m_Keys[static_cast<std::size_t>(m_nPosition)]);
                 progress->stepIt();

@@ -141,7 +141,7 @@ private:
     void requireCurrent(const char* operation);
     void requireOpen(const char* operation) const;
     const ColumnInfo& columnInfo(const std::string& column) const;
-    std::optional<platform::dao::Value> readColumn(const std::string& column);
+    platform::dao::Value readColumn(const std::string& column);
     bool setColumn(const std::string& column, platform::dao::Value value);
     std::string context(const char* operation) const;
     bool report(const platform::dao::DatabaseError& error, bool showError);
