@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "platform/dao/Database.h"
 #include "platform/testing/TempFolder.h"
@@ -182,7 +183,6 @@ const std::vector<Column>& TableColumns() {
 }
 
 // One row by column name; a Null reads as NaN, which equals nothing.
-using Row = std::map<std::string, double>;
 
 void AddFamily(Row& row, const std::string& prefix, std::span<const double> values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -420,23 +420,6 @@ void ExpectColumns(const Row& actual, const Row& expected, bool withId = true) {
     }
 }
 
-class RecordingProgress : public platform::ui::ProgressIndicator {
-public:
-    explicit RecordingProgress(std::vector<std::string>& log) : log_(log) {}
-    void setCaption(const std::string& caption) override { log_.push_back("caption " + caption); }
-    void setRange(int lower, int upper) override {
-        log_.push_back("range " + std::to_string(lower) + " " + std::to_string(upper));
-    }
-    void setStep(int step) override { log_.push_back("step size " + std::to_string(step)); }
-    int stepIt() override {
-        log_.push_back("step");
-        return 0;
-    }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 class RecordingGrid : public GridCellWriter {
 public:
     struct Cell {
@@ -454,12 +437,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
         rs.SetDatabase(db);
-        previousProgress = platform::ui::setProgressFactory([this](platform::ui::ProgressKind kind) {
-            progress.push_back(kind == platform::ui::ProgressKind::Reorganisation ? "reorganisation" : "check");
-            return std::make_unique<RecordingProgress>(progress);
-        });
     }
-    void TearDown() override { platform::ui::setProgressFactory(std::move(previousProgress)); }
 
     void OpenChecked() {
         ASSERT_TRUE(rs.CheckTable());
@@ -467,30 +445,9 @@ protected:
     }
 
     // Writes a row behind the record set's back, as an older release or another set left it.
-    std::int64_t Insert(const Row& values) {
-        std::string columns, marks;
-        for (const auto& entry : values) {
-            columns += (columns.empty() ? "" : ", ") + entry.first;
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        auto insert = db.GetDatabase().prepare("INSERT INTO Berechnungsbasis (" + columns + ") VALUES (" + marks + ")");
-        int index = 1;
-        for (const auto& entry : values) insert.bind(index++, Value(entry.second));
-        insert.execute();
-        return db.GetDatabase().lastInsertId();
-    }
+    std::int64_t Insert(const Row& values) { return InsertRow(db, "Berechnungsbasis", values); }
 
-    Row Stored(std::int64_t id) {
-        auto select = db.GetDatabase().prepare("SELECT * FROM Berechnungsbasis WHERE Id = ?");
-        select.bind(1, Value(id));
-        Row row;
-        if (!select.step()) return row;
-        for (int i = 0; i < select.columnCount(); ++i) {
-            row[select.columnName(i)] =
-                select.columnIsNull(i) ? std::numeric_limits<double>::quiet_NaN() : select.columnDouble(i);
-        }
-        return row;
-    }
+    Row Stored(std::int64_t id) { return StoredRow(db, "Berechnungsbasis", id); }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
         auto select = db.GetDatabase().prepare("SELECT AdrId, Monat FROM Berechnungsbasis ORDER BY Id");
@@ -512,8 +469,8 @@ protected:
     ScriptedMessages messages;
     CDb db;
     CAbrRs rs;
-    std::vector<std::string> progress;
-    platform::ui::ProgressFactory previousProgress;
+    ProgressLog progressLog;
+    std::vector<std::string>& progress = progressLog.entries;
 };
 
 Row Month(int adrId, int jahr, int monat, double bezug = 0) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
@@ -151,7 +152,6 @@ std::vector<Column> TableColumns() {
 }
 
 // One row by column name; a Null reads as NaN, which equals nothing.
-using Row = std::map<std::string, double>;
 
 // The buffer under the names of the columns it is stored in (Version has no member).
 Row BufferOf(const CAufRs& r) {
@@ -310,34 +310,12 @@ void ExpectValues(const Row& actual, const Row& expected) {
     }
 }
 
-class RecordingProgress : public platform::ui::ProgressIndicator {
-public:
-    explicit RecordingProgress(std::vector<std::string>& log) : log_(log) {}
-    void setCaption(const std::string& caption) override { log_.push_back("caption " + caption); }
-    void setRange(int lower, int upper) override {
-        log_.push_back("range " + std::to_string(lower) + " " + std::to_string(upper));
-    }
-    void setStep(int step) override { log_.push_back("step size " + std::to_string(step)); }
-    int stepIt() override {
-        log_.push_back("step");
-        return 0;
-    }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 class CAufRsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
         rs.SetDatabase(db);
-        previousProgress = platform::ui::setProgressFactory([this](platform::ui::ProgressKind kind) {
-            progress.push_back(kind == platform::ui::ProgressKind::Reorganisation ? "reorganisation" : "check");
-            return std::make_unique<RecordingProgress>(progress);
-        });
     }
-    void TearDown() override { platform::ui::setProgressFactory(std::move(previousProgress)); }
 
     void OpenChecked() {
         ASSERT_TRUE(rs.CheckTable());
@@ -345,30 +323,9 @@ protected:
     }
 
     // Writes a row behind the record set's back, as an older release left it.
-    std::int64_t Insert(const Row& values) {
-        std::string columns, marks;
-        for (const auto& entry : values) {
-            columns += (columns.empty() ? "" : ", ") + entry.first;
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        auto insert = db.GetDatabase().prepare("INSERT INTO Aufrollung (" + columns + ") VALUES (" + marks + ")");
-        int index = 1;
-        for (const auto& entry : values) insert.bind(index++, Value(entry.second));
-        insert.execute();
-        return db.GetDatabase().lastInsertId();
-    }
+    std::int64_t Insert(const Row& values) { return InsertRow(db, "Aufrollung", values); }
 
-    Row Stored(std::int64_t id) {
-        auto select = db.GetDatabase().prepare("SELECT * FROM Aufrollung WHERE Id = ?");
-        select.bind(1, Value(id));
-        Row row;
-        if (!select.step()) return row;
-        for (int i = 0; i < select.columnCount(); ++i) {
-            row[select.columnName(i)] =
-                select.columnIsNull(i) ? std::numeric_limits<double>::quiet_NaN() : select.columnDouble(i);
-        }
-        return row;
-    }
+    Row Stored(std::int64_t id) { return StoredRow(db, "Aufrollung", id); }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
         auto select = db.GetDatabase().prepare("SELECT AdrId, AufrollungMonat FROM Aufrollung ORDER BY Id");
@@ -381,8 +338,8 @@ protected:
     ScriptedMessages messages;
     CDb db;
     CAufRs rs;
-    std::vector<std::string> progress;
-    platform::ui::ProgressFactory previousProgress;
+    ProgressLog progressLog;
+    std::vector<std::string>& progress = progressLog.entries;
 };
 
 }  // namespace

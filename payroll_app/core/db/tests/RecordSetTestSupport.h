@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dao/Database.h"
+#include "platform/ui/Progress.h"
+#include "shared/db/CDb.h"
+
+// Test support for the table record sets: rows written and read behind a record set's back (as
+// an older release left them), and a log of what the delete loops report as progress.
+
+// Column name -> value; a Null column reads as NaN.
+using Row = std::map<std::string, double>;
+
+inline std::int64_t InsertRow(CDb& db, const std::string& table, const Row& values) {
+    std::string columns, marks;
+    for (const auto& entry : values) {
+        columns += (columns.empty() ? "" : ", ") + entry.first;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    auto insert = db.GetDatabase().prepare("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
+    int index = 1;
+    for (const auto& entry : values) insert.bind(index++, platform::dao::Value(entry.second));
+    insert.execute();
+    return db.GetDatabase().lastInsertId();
+}
+
+inline Row StoredRow(CDb& db, const std::string& table, std::int64_t id) {
+    auto select = db.GetDatabase().prepare("SELECT * FROM " + table + " WHERE Id = ?");
+    select.bind(1, platform::dao::Value(id));
+    Row row;
+    if (!select.step()) return row;
+    for (int i = 0; i < select.columnCount(); ++i) {
+        row[select.columnName(i)] =
+            select.columnIsNull(i) ? std::numeric_limits<double>::quiet_NaN() : select.columnDouble(i);
+    }
+    return row;
+}
+
+class RecordingProgress : public platform::ui::ProgressIndicator {
+public:
+    explicit RecordingProgress(std::vector<std::string>& log) : log_(log) {}
+    void setCaption(const std::string& caption) override { log_.push_back("caption " + caption); }
+    void setRange(int lower, int upper) override {
+        log_.push_back("range " + std::to_string(lower) + " " + std::to_string(upper));
+    }
+    void setStep(int step) override { log_.push_back("step size " + std::to_string(step)); }
+    int stepIt() override {
+        log_.push_back("step");
+        return 0;
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// While alive, every progress request is logged ("reorganisation" or "check", then its calls).
+class ProgressLog {
+public:
+    ProgressLog() {
+        previous_ = platform::ui::setProgressFactory([this](platform::ui::ProgressKind kind) {
+            entries.push_back(kind == platform::ui::ProgressKind::Reorganisation ? "reorganisation" : "check");
+            return std::make_unique<RecordingProgress>(entries);
+        });
+    }
+    ~ProgressLog() { platform::ui::setProgressFactory(std::move(previous_)); }
+    ProgressLog(const ProgressLog&) = delete;
+    ProgressLog& operator=(const ProgressLog&) = delete;
+
+    std::vector<std::string> entries;
+
+private:
+    platform::ui::ProgressFactory previous_;
+};
