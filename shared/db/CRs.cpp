@@ -183,6 +183,13 @@ bool CRs::DoOpen(const std::string& sql, bool showError, const std::vector<Value
     }
 }
 
+bool CRs::DoOpenOnTable(const std::string& format, const std::string& table, bool showError,
+                        const std::vector<Value>& params) {
+    std::string sql = format;
+    if (const std::size_t pos = sql.find("%s"); pos != std::string::npos) sql.replace(pos, 2, table);
+    return DoOpen(sql, showError, params);
+}
+
 void CRs::loadColumns() {
     platform::dao::Statement info =
         database().prepare("PRAGMA table_info(" + platform::dao::quotedName(m_strTable) + ")");

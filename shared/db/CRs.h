@@ -71,6 +71,10 @@ public:
     // sql: "SELECT * FROM <table>", then optionally " WHERE <condition>" and " ORDER BY <columns>";
     // values for '?' in the condition go in params.
     bool DoOpen(const std::string& sql, bool showError, const std::vector<platform::dao::Value>& params = {});
+    // DoOpen on a text of the program's own whose first "%s" stands for the table name (plain
+    // substitution, never a printf format).
+    bool DoOpenOnTable(const std::string& format, const std::string& table, bool showError,
+                       const std::vector<platform::dao::Value>& params = {});
     bool DoClose(bool showError);
     bool DoRequery(bool showError);
     // "Suchname,Ort": the rows come in that order from now on. Always TRUE.

@@ -408,9 +408,7 @@ void CAbrRs::CreatePeriodIndex() {
 bool CAbrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
 
 bool CAbrRs::OpenSql(const std::string& format, const std::vector<Value>& params) {
-    std::string sql = format;
-    if (const std::size_t pos = sql.find("%s"); pos != std::string::npos) sql.replace(pos, 2, kTableName);
-    return DoOpen(sql, true, params);
+    return DoOpenOnTable(format, kTableName, true, params);
 }
 
 void CAbrRs::ResetFields() {

@@ -207,9 +207,7 @@ bool CAufRs::CreateIndexes() {
 bool CAufRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
 
 bool CAufRs::OpenSql(const std::string& format, const std::vector<Value>& params) {
-    std::string sql = format;
-    if (const std::size_t pos = sql.find("%s"); pos != std::string::npos) sql.replace(pos, 2, kTableName);
-    return DoOpen(sql, true, params);
+    return DoOpenOnTable(format, kTableName, true, params);
 }
 
 void CAufRs::ResetFields() {
