@@ -126,6 +126,8 @@ public:
     // --- Flat-rate SV symbols (30 is stored as 10) ---
     int IsSVPauschaliert();
     double GetSVPauschFaktor();
+    // Employer percentage on the plain base of a flat-rate symbol; 0 for every other symbol.
+    double GetSVPauschZuschlag();
 
     // --- The month from gross to net ---
     // Runs every step of the month in its fixed order; the result carries no meaning.

@@ -7,4 +7,3 @@ void CTarvCalc::CalcKuendigungsentschaedigung() {}
 void CTarvCalc::CalcSZSV() {}
 void CTarvCalc::CalcSZFreibetrag() {}
 void CTarvCalc::CalcLStSZ() {}
-int CTarvCalc::CalcDGAbgaben() { return 0; }
