@@ -257,6 +257,24 @@ TEST(CTarvCalcOldNoticeCompensation, BurdenPercentageAndItsSv) {
     }
 }
 
+TEST(CTarvCalcOldNoticeCompensation, ItsSvIsPartOfTheCurrentSvBefore2001) {
+    CTarvCalc calc = MakeMonth(1999, 6, 0);
+    calc.BPKueent = 100000;
+    calc.BPKueentszanteil = 20000;
+    calc.BPTage = 30;
+    calc.CalcSZSummen();
+    calc.Bruttobezug = 20000 + calc.SZAnteilMonat;
+    calc.CalcBemessungen();
+    EXPECT_NEAR(calc.SVZusatz4, 7518.90, kCent);
+    EXPECT_NEAR(calc.SVLfd, 3530.00 + 7518.90, kCent);  // 17.65 % of 20,000 and the notice part
+
+    CTarvCalc later = MakeMonth(2003, 6, 0);
+    later.BPKueent = 100000;
+    later.SVZusatz4 = 12.34;
+    later.CalcBemessungen();
+    EXPECT_NEAR(later.SVZusatz4, 12.34, kCent) << "from 2001 the step leaves it alone";
+}
+
 TEST(CTarvCalcOldNoticeCompensation, WageTaxByTheSchillingTariff) {
     struct Case {
         const char* name;
