@@ -210,6 +210,9 @@ TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
              c.MVAbTag = 1;
              c.MVAbMonat = 1;
              c.MVAbJahr = 2010;
+             // The notice-compensation page runs its step before the month, as the loader does:
+             // the special-payment sums read its totals ahead of the step in the month.
+             c.CalcKuendigungsentschaedigung();
          }},
         {"U-Bahn with the last day beyond the month", 2013, 6, 0,
          [](CTarvCalc& c) { c.Bezug = 2500; c.UBahn = 1; c.Abrbis = 31; }},
