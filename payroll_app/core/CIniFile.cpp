@@ -18,6 +18,8 @@ enum class SaveRule {
     // The typed-in DZ rate is only in force without a federal state; with one, the rate stored
     // before stays untouched.
     OnlyWithoutFederalState,
+    // Read only: the program never writes it.
+    Never,
 };
 
 struct SettingKey {
@@ -31,8 +33,9 @@ struct SettingKey {
 };
 
 // Every option once: its profile key, whether it belongs to a client, how a missing key reads,
-// and the value the object starts with.
-const SettingKey kKeys[] = {
+// and the value the object starts with. Constant, so the program's settings object can be built
+// before any other object of the program.
+constexpr SettingKey kKeys[] = {
     {"StartUp", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nStartUp, 0, nullptr},
     {"Dialogs", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nDialogs, 0, nullptr},
     {"Dialog1", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nDialog1, 0, nullptr},
@@ -54,6 +57,9 @@ const SettingKey kKeys[] = {
     {"Copy", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nCopy, 1, nullptr},
     {"DZ", true, ReadDefault::Current, SaveRule::OnlyWithoutFederalState, &CIniFile::m_strDZ, 0, "0.53"},
     {"Datenpfad", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_strDatenpfad, 0, ""},
+    {"Datenbankkennwort", false, ReadDefault::Fixed, SaveRule::Never, &CIniFile::m_strDbPassword, 0, ""},
+    {"Parameterschluessel", false, ReadDefault::Fixed, SaveRule::Never, &CIniFile::m_strParamFileKey, 0, ""},
+    {"Erstkennwort", false, ReadDefault::Fixed, SaveRule::Never, &CIniFile::m_strInitialPassword, 0, ""},
 };
 
 std::string keyName(const SettingKey& setting, int index) {
@@ -93,6 +99,7 @@ void CIniFile::Load(int index, platform::ui::Profile& profile) {
 
 void CIniFile::Save(int index, platform::ui::Profile& profile) {
     for (const SettingKey& setting : kKeys) {
+        if (setting.saveRule == SaveRule::Never) continue;
         if (setting.saveRule == SaveRule::OnlyWithoutFederalState && m_nBundesland != 0) continue;
         const std::string key = keyName(setting, index);
         if (auto intMember = std::get_if<int CIniFile::*>(&setting.member)) {

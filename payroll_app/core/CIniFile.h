@@ -44,4 +44,11 @@ public:
     int m_nCopy;
     std::string m_strDZ;
     std::string m_strDatenpfad;
+
+    // Keys the system once built into its code. An administrator may set them in the profile;
+    // empty means the built-in value. They are read but never written back, so that a secret
+    // only lands in the profile when someone puts it there.
+    std::string m_strDbPassword;       // password of the client and administration databases
+    std::string m_strParamFileKey;     // key of the engine's parameter files
+    std::string m_strInitialPassword;  // the first user's password in a new administration database
 };

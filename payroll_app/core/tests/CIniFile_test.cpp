@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/ui/Profile.h"
 
 using platform::ui::Profile;
@@ -151,4 +154,32 @@ TEST_F(CIniFileTest, LoadAndSaveWithoutAProfileUseTheApplicationsOne) {
     CIniFile other;
     other.Load(5);
     EXPECT_EQ(other.m_nMehrteiler, 168);
+}
+
+TEST_F(CIniFileTest, TheBuiltInKeysAreReadButNeverWrittenBack) {
+    CIniFile fresh;
+    EXPECT_EQ(fresh.m_strDbPassword, "");
+    EXPECT_EQ(fresh.m_strParamFileKey, "");
+    EXPECT_EQ(fresh.m_strInitialPassword, "");
+
+    profile->writeString("Options", "Datenbankkennwort", "Ahorn-17");
+    profile->writeString("Options", "Parameterschluessel", "Schlüssel 9");
+    CIniFile ini;
+    ini.Load(4, *profile);
+    EXPECT_EQ(ini.m_strDbPassword, "Ahorn-17");
+    EXPECT_EQ(ini.m_strParamFileKey, "Schlüssel 9");
+    EXPECT_EQ(ini.m_strInitialPassword, "");
+
+    ini.m_strDbPassword = "Geaendert-2";
+    ini.m_strInitialPassword = "Erst-1";
+    ini.Save(4, *profile);
+    EXPECT_EQ(profile->readString("Options", "Datenbankkennwort", ""), "Ahorn-17");
+    EXPECT_FALSE(profile->contains("Options", "Erstkennwort"));
+    EXPECT_FALSE(profile->contains("Options", "Erstkennwort4"));
+    const std::string written = [&] {
+        std::ifstream in(profile->fileName());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_EQ(written.find("Geaendert-2"), std::string::npos);
+    EXPECT_EQ(written.find("Erst-1"), std::string::npos);
 }
