@@ -1,11 +1,8 @@
 #include "login_lib/PelmoraSettings.h"
 
+#include "platform/ui/DataFolder.h"
 #include "platform/ui/Profile.h"
 #include "shared/db/CDb.h"
-
-#include <QDir>
-#include <QStandardPaths>
-#include <QString>
 
 #include <cstdio>
 
@@ -50,18 +47,7 @@ fs::path PelmoraSettings::GetDataFolder() const {
         chosen = platform::ui::Profile(kProfileOrganisation, kProfileApplication)
                      .readString(kProfileSection, kDataPathKey, "");
     }
-    if (chosen.empty()) return DefaultDataFolder();
-    const fs::path folder(chosen);
-    return folder.is_absolute() ? folder : DefaultDataFolder() / folder;
-}
-
-fs::path PelmoraSettings::DefaultDataFolder() {
-    QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (location.isEmpty()) location = QDir::homePath();
-    const fs::path folder = location.toStdString();
-    std::error_code ec;
-    fs::create_directories(folder, ec);  // a failure shows when the database cannot be created
-    return folder;
+    return platform::ui::resolveDataFolder(chosen);
 }
 
 fs::path PelmoraSettings::GetClientDatabase(long id) const {

@@ -45,7 +45,6 @@ public:
 
 private:
     PelmoraSettings();
-    static std::filesystem::path DefaultDataFolder();
 
     std::string m_strProgPath;
     std::string m_strDataPath;
