@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "login_lib/MandantRecord.h"
+#include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/ProgramCalcEnvironment.h"
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "shared/db/CDb.h"
+
+// The program-wide state of the payroll program, used by name from every part of it and only on
+// the user-interface thread. All of it is built before the application object and torn down
+// after it, the record sets before the database they use, the database before the settings.
+// The start-up fills the paths, loads the settings, logs in and opens the client's database.
+
+// Files and folders beside the program; empty until the start-up fills them.
+extern std::string g_strHelpFile;       // the program's help file
+extern std::string g_strVorlagenDir;    // the report project files
+extern std::string g_strExportDir;      // the export folder
+extern std::string g_strInfoHelpFile;
+extern std::string g_strWorkspaceFile;
+extern std::string g_strTipsFile;
+extern std::string g_strHtmlDir;
+
+// The settings of the current client.
+extern CIniFile g_IniFile;
+// The calculator of the current employee and month, and the one of the annual overview. Both
+// read their settings and user symbols through g_CalcEnvironment.
+extern CTarvCalc g_Calc;
+extern CTarvCalc g_CalcJahr;
+// The current client's database and its tables, one record set each.
+extern CDb g_Db;
+extern CAbrRs g_AbrRs;
+extern CAufRs g_AufRs;
+extern CSVSymboleRs g_SVSymboleRs;
+
+// The calculators' view of g_IniFile and g_SVSymboleRs; the start-up makes it the default of
+// every calculator.
+extern ProgramCalcEnvironment g_CalcEnvironment;
+
+// The logged-in client as the login library hands it over (Id -1 until a login succeeded), and
+// its number, which names its database and its settings.
+extern MandantRecord g_CurrentMandant;
+extern int g_nCurrentMandant;
