@@ -189,6 +189,11 @@ void CMainFrame::CreateCommands() {
 
 void CMainFrame::SetHandler(int id, std::function<void()> handler) { m_commands.at(id).handler = std::move(handler); }
 
+void CMainFrame::SetApplicationCommand(int id, std::function<void()> handler) {
+    SetHandler(id, std::move(handler));
+    UpdateCommands();
+}
+
 void CMainFrame::SetReportHandler(int id, ReportTab report, std::function<void()> handler) {
     Command& command = m_commands.at(id);
     command.handler = std::move(handler);

@@ -53,6 +53,9 @@ public:
     // The calculation direction: 1 gross to net, 0 net to gross.
     int GetCalcDirection() const { return m_nCalcDirection; }
 
+    // The application's own commands (news, about), which the application object handles.
+    void SetApplicationCommand(int id, std::function<void()> handler);
+
     // How the calculation window makes its sheet.
     void SetSheetFactory(CTarvFrame::SheetFactory makeSheet) { m_makeSheet = std::move(makeSheet); }
     // The payroll input page holds the period boxes disabled while it recalculates a past month.

@@ -1,8 +1,7 @@
 #include <QApplication>
-#include <QMainWindow>
-#include <QStatusBar>
 
 #include "payroll_app/core/ui/CReorgDlg.h"
+#include "payroll_app/shell/CTarvenzaApp.h"
 #include "platform/ui/DesktopHelpViewer.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -10,8 +9,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Orvelle");
-    QApplication::setApplicationName("Tarvenza");
 
     platform::ui::WidgetMessagePresenter messages("Tarvenza");
     platform::ui::setMessagePresenter(&messages);
@@ -19,16 +16,9 @@ int main(int argc, char* argv[]) {
     platform::ui::setHelpViewer(&helpViewer);
     installProgressDialogs();
 
-    QMainWindow window;
-    window.setWindowTitle("Tarvenza");
-    window.resize(1024, 720);
-    platform::ui::setHelpNoticeSink(
-        [&window](const std::string& text) { window.statusBar()->showMessage(QString::fromStdString(text)); });
-    window.show();
-
-    const int result = QApplication::exec();
+    // A start-up that ends early still runs the exit, as the framework does.
+    const int result = theApp.InitInstance() ? theApp.ExitInstance(QApplication::exec()) : theApp.ExitInstance(1);
     platform::ui::setProgressFactory({});
-    platform::ui::setHelpNoticeSink({});
     platform::ui::setHelpViewer(nullptr);
     platform::ui::setMessagePresenter(nullptr);
     return result;

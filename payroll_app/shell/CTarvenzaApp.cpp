@@ -1,0 +1,224 @@
+#include "payroll_app/shell/CTarvenzaApp.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QStatusBar>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <functional>
+
+#include "login_lib/Pelmora.h"
+#include "payroll_app/core/ClientDatabase.h"
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/ui/CCheckDlg.h"
+#include "payroll_app/shell/AppProgramState.h"
+#include "payroll_app/shell/CAboutDlg.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CNewsDlg.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "platform/ui/DataFolder.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Profile.h"
+#include "shared/CFileSystem.h"
+#include "tax_engine/ParamFileKey.h"
+
+namespace fs = std::filesystem;
+using platform::ui::showMessage;
+
+CTarvenzaApp theApp;
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The record sets of the client's tables, in the order they are given the database.
+std::array<CRs*, 3> RecordSets() { return {&g_AbrRs, &g_AufRs, &g_SVSymboleRs}; }
+
+struct TableStep {
+    const char* status;
+    std::function<bool()> run;
+};
+
+}  // namespace
+
+CTarvenzaApp::CTarvenzaApp() = default;
+
+CMainFrame* CTarvenzaApp::GetMainWnd() const { return m_pMainWnd.data(); }
+
+CTarvenzaApp::~CTarvenzaApp() {
+    for (void* handle : {m_hLogin, m_hDialogs, m_hEngine, m_hConverter}) {
+        if (handle != nullptr) dlclose(handle);
+    }
+}
+
+void CTarvenzaApp::SetProgramFile(const fs::path& file) {
+    m_strHelpFilePath = fs::path(file).replace_extension(".chm").string();
+}
+
+std::string CTarvenzaApp::GetProgPath() const {
+    std::string folder = CFileSystem::GetDirectory(m_strHelpFilePath, true);
+    if (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+    return folder;
+}
+
+std::string CTarvenzaApp::GetVorlagenPath() const { return GetProgPath() + "/vorlagen"; }
+
+std::string CTarvenzaApp::GetExportPath() const { return GetProgPath() + "/export"; }
+
+std::string CTarvenzaApp::GetHtmlPath() const { return GetProgPath() + "/html"; }
+
+fs::path CTarvenzaApp::GetNewsFile() const { return fs::path(GetProgPath()) / "Param" / "news.txt"; }
+
+bool CTarvenzaApp::LoadLibraries() {
+    // The libraries are linked at load time; this load by the path of the program folder (never
+    // by a bare name, which the loader would search for elsewhere) holds one handle per library
+    // for the lifetime of the application.
+    struct Library {
+        const char* file;
+        const char* message;
+        bool required;
+        void* CTarvenzaApp::*handle;
+    };
+    static constexpr Library kLibraries[] = {
+        {"libpelmora.so", "pelmora.dll konnte nicht geladen werden", false, &CTarvenzaApp::m_hLogin},
+#ifdef TARV_HAVE_DORVANI
+        {"libdorvani.so", "dorvani.dll konnte nicht geladen werden", true, &CTarvenzaApp::m_hDialogs},
+#endif
+        {"libranvold.so", "ranvold.dll konnte nicht geladen werden", true, &CTarvenzaApp::m_hEngine},
+        {"libquembra.so", "quembra.dll konnte nicht geladen werden", true, &CTarvenzaApp::m_hConverter},
+    };
+    const fs::path folder = GetProgPath();
+    for (const Library& library : kLibraries) {
+        this->*library.handle = dlopen((folder / library.file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (this->*library.handle != nullptr) continue;
+        showMessage(library.message, platform::ui::MB_OK);
+        if (library.required) return false;
+    }
+    return true;
+}
+
+bool CTarvenzaApp::InitInstance() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvelle"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvenza"));
+    platform::ui::Profile::setApplicationProfile("Orvelle", "Tarvenza");
+    if (m_strHelpFilePath.empty()) SetProgramFile(QCoreApplication::applicationFilePath().toStdString());
+
+    if (!LoadLibraries()) return false;
+
+    g_strHelpFile = CFileSystem::GetDirectory(m_strHelpFilePath, true);
+    if (!g_strHelpFile.empty() && IsSeparator(g_strHelpFile.back())) g_strHelpFile.pop_back();
+    SetProgPath(GetProgPath().c_str());
+
+    g_strVorlagenDir = GetVorlagenPath();
+    g_strInfoHelpFile = GetProgPath();
+    g_strWorkspaceFile = GetProgPath();
+    g_strTipsFile = GetProgPath();
+    g_strExportDir = GetExportPath();
+    g_strHtmlDir = GetHtmlPath();
+    g_strHelpFile = CFileSystem::AppendPath(g_strHelpFile, "Tarvenz.chm");
+    g_strInfoHelpFile = CFileSystem::AppendPath(g_strInfoHelpFile, "Tzinfo.chm");
+    g_strTipsFile = CFileSystem::AppendPath(g_strTipsFile, "Param");
+    g_strTipsFile = CFileSystem::AppendPath(g_strTipsFile, "Tips.txt");
+    g_strWorkspaceFile = CFileSystem::AppendPath(g_strWorkspaceFile, "Tarvenza.wsp");
+    platform::ui::setApplicationHelpFile(g_strHelpFile);
+
+    g_IniFile.Load(-1);
+    // The keys the libraries and the database need, from the settings (empty: the built-in ones).
+    SetDbPassword(g_IniFile.m_strDbPassword.c_str());
+    SetInitialPassword(g_IniFile.m_strInitialPassword.c_str());
+    g_Db.SetPassword(g_IniFile.m_strDbPassword.empty() ? std::string(kDefaultDbPassword) : g_IniFile.m_strDbPassword);
+    if (!g_IniFile.m_strParamFileKey.empty()) SetParamFileKey(g_IniFile.m_strParamFileKey);
+    CTarvCalc::SetDefaultEnvironment(&g_CalcEnvironment);
+
+    g_nCurrentMandant = RunLogin(g_CurrentMandant);
+    if (g_nCurrentMandant == -1) {
+        showMessage("Login konnte nicht durchgeführt werden", platform::ui::MB_OK);
+        return false;
+    }
+    g_IniFile.Load(g_nCurrentMandant);
+
+    if (!CheckAndOpenDatabase()) {
+        showMessage("Datenbank konnte nicht geprüft werden\nProgramm wird beendet", platform::ui::MB_OK);
+        return false;
+    }
+
+    m_pState = std::make_unique<AppProgramState>(*this);
+    m_pMainWnd = new CMainFrame(*m_pState);
+    m_pMainWnd->SetApplicationCommand(cmd::News, [this] { OnNews(); });
+    m_pMainWnd->SetApplicationCommand(cmd::About, [this] { OnAppAbout(); });
+    platform::ui::setHelpNoticeSink([frame = m_pMainWnd](const std::string& text) {
+        if (frame) frame->statusBar()->showMessage(QString::fromStdString(text));
+    });
+    m_pMainWnd->show();
+
+    if (g_IniFile.m_nStartUp != 1 && g_IniFile.m_nStartUp != 3) {
+        m_pMainWnd->GetCommand(cmd::Lohnberechnung)->trigger();
+    }
+    return true;
+}
+
+int CTarvenzaApp::ExitInstance(int exitCode) {
+    delete m_pMainWnd.data();
+    platform::ui::setHelpNoticeSink({});
+    m_pState.reset();
+    g_Db.Close(true);
+    // Before a login succeeded there are only the values read without a client (or the
+    // defaults, when the start-up ended earlier); storing them would overwrite the options.
+    if (g_CurrentMandant.Id != -1) g_IniFile.Save(g_CurrentMandant.Id);
+    return exitCode;
+}
+
+int CTarvenzaApp::RunLogin(MandantRecord& record) {
+    // The administration database lies in the same data folder as the client databases.
+    SetDataPath(platform::ui::resolveDataFolder(g_IniFile.m_strDatenpfad).c_str());
+    return DoLoginDlg("Tarvenza", "tzuser.mdb", &record);
+}
+
+void CTarvenzaApp::CloseDatabase() {
+    for (CRs* rs : RecordSets()) rs->DoClose(false);
+    g_Db.Close(false);
+}
+
+bool CTarvenzaApp::CheckAndOpenDatabase() {
+    CCheckDlg dialog;
+    dialog.SetStep(5);
+    dialog.Create();
+
+    const std::string name = ClientDatabaseName(g_nCurrentMandant);
+    const QString title = QStringLiteral("Überprüfe Datenbank %1").arg(QString::fromStdString(name));
+    dialog.SetStatusText(title);
+    dialog.setCaption(title.toStdString());
+
+    const bool opened = g_Db.Open(ClientDatabasePath(g_IniFile.m_strDatenpfad, g_nCurrentMandant));
+    dialog.StepIt();
+    for (CRs* rs : RecordSets()) rs->SetDatabase(g_Db);
+    if (!opened) return false;
+
+    const TableStep steps[] = {
+        {"Überprüfe: Berechnungsbasistabelle", [] { return g_AbrRs.CheckTable(); }},
+        {"Überprüfe: SVSymboltabelle", [] { return g_SVSymboleRs.CheckTable(); }},
+        {"Überprüfe: Aufrollungstabelle", [] { return g_AufRs.CheckTable(); }},
+        {"Öffne: Berechnungsbasistabelle", [] { return g_AbrRs.OpenTable(); }},
+        {"Öffne: SVSymboltabelle", [] { return g_SVSymboleRs.OpenTable(); }},
+        {"Öffne: Aufrollungstabelle", [] { return g_AufRs.OpenTable(); }},
+    };
+    for (const TableStep& step : steps) {
+        dialog.SetStatusText(QString::fromUtf8(step.status));
+        if (!step.run()) return false;
+        dialog.StepIt();
+    }
+    return true;
+}
+
+void CTarvenzaApp::OnNews() {
+    CNewsDlg dialog(GetNewsFile(), m_pMainWnd);
+    dialog.exec();
+}
+
+void CTarvenzaApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainWnd);
+    dialog.exec();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class ProgramState;
+struct MandantRecord;
+
+// The application object of the payroll program; the one instance is theApp. Its start-up
+// names the profile, loads the program's libraries once more by path, derives the program
+// folder and the path globals, logs in through the login library, loads the client's settings,
+// opens and checks the client's database and shows the main window. Its exit closes the
+// database and stores the settings; its destructor gives the libraries back. Runs on the
+// user-interface thread between the construction of the QApplication and its end.
+class CTarvenzaApp {
+public:
+    CTarvenzaApp();
+    ~CTarvenzaApp();
+    CTarvenzaApp(const CTarvenzaApp&) = delete;
+    CTarvenzaApp& operator=(const CTarvenzaApp&) = delete;
+
+    // The start-up; false ends the program (ExitInstance still runs).
+    bool InitInstance();
+    // After the main window has closed, or after a failed start-up; returns exitCode.
+    int ExitInstance(int exitCode);
+
+    // Opens the current client's database and checks and opens its tables under a progress
+    // dialog; false at the first step that fails.
+    bool CheckAndOpenDatabase();
+    // Closes the client's record sets and database without an error box.
+    void CloseDatabase();
+    // The login library's login on the record: the chosen client number, -1 when cancelled.
+    int RunLogin(MandantRecord& record);
+
+    // The program folder (without a trailing separator) and the folders beside the program.
+    std::string GetProgPath() const;
+    std::string GetVorlagenPath() const;
+    std::string GetExportPath() const;
+    std::string GetHtmlPath() const;
+    // The news text of the program folder.
+    std::filesystem::path GetNewsFile() const;
+
+    void OnNews();
+    void OnAppAbout();
+
+    // The main window; nullptr before the start-up has made it and after the exit.
+    CMainFrame* GetMainWnd() const;
+
+    // The program file whose folder is the program folder; the running executable unless set
+    // before the start-up (tests run the start-up for the built program's folder).
+    void SetProgramFile(const std::filesystem::path& file);
+
+private:
+    bool LoadLibraries();
+
+    // The help-file path of the application: the program file with the extension ".chm".
+    std::string m_strHelpFilePath;
+
+    // The libraries loaded by path at start-up; null when not loaded.
+    void* m_hLogin = nullptr;
+    void* m_hDialogs = nullptr;
+    void* m_hEngine = nullptr;
+    void* m_hConverter = nullptr;
+
+    std::unique_ptr<ProgramState> m_pState;
+    QPointer<CMainFrame> m_pMainWnd;
+};
+
+extern CTarvenzaApp theApp;

@@ -1,0 +1,158 @@
+#include "payroll_app/shell/tests/AppTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "login_lib/CRsMandant.h"
+#include "login_lib/CRsPassword.h"
+#include "login_lib/PelmoraSettings.h"
+#include "payroll_app/core/ProgramGlobals.h"
+#include "platform/ui/Profile.h"
+#include "shared/db/CDb.h"
+
+namespace fs = std::filesystem;
+
+WhenDialogShown::WhenDialogShown(const char* className, std::function<void(QDialog&)> action)
+    : m_strClass(className), m_Action(std::move(action)) {
+    qApp->installEventFilter(this);
+}
+
+WhenDialogShown::~WhenDialogShown() { qApp->removeEventFilter(this); }
+
+bool WhenDialogShown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !m_bPosted && m_strClass == watched->metaObject()->className()) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        m_bPosted = true;
+        QMetaObject::invokeMethod(
+            dialog,
+            [this, dialog] {
+                m_bRan = true;
+                m_Action(*dialog);
+                if (dialog->isVisible()) dialog->reject();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EnterLogin(QDialog& login, const QString& user, const QString& password, const char* button) {
+    auto* clients = login.findChild<QComboBox*>("mandantBox");
+    auto* users = login.findChild<QComboBox*>("userBox");
+    auto* edit = login.findChild<QLineEdit*>("passwordEdit");
+    auto* pressed = login.findChild<QPushButton*>(button);
+    ASSERT_TRUE(clients && users && edit && pressed);
+    clients->setCurrentIndex(0);
+    const int userIndex = users->findText(user);
+    ASSERT_GE(userIndex, 0) << user.toStdString();
+    users->setCurrentIndex(userIndex);
+    edit->clear();
+    QTest::keyClicks(edit, password);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+}
+
+// Closes every message box that shows and notes its text.
+class StartUpTest::BoxCloser : public QObject {
+public:
+    explicit BoxCloser(std::vector<std::string>& texts) : m_texts(texts) { qApp->installEventFilter(this); }
+    ~BoxCloser() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                m_texts.push_back(box->text().toStdString());
+                QMetaObject::invokeMethod(box, [box] { box->reject(); }, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<std::string>& m_texts;
+};
+
+StartUpTest::StartUpTest() : m_pBoxCloser(std::make_unique<BoxCloser>(unexpectedBoxes)) {
+    platform::ui::Profile::setStorageFolder(profileFolder.path());
+    WriteOption("Datenpfad", dataFolder.path().string());
+    WriteOption("Datenbankkennwort", std::string(kDbPassword));
+    app.SetProgramFile(BinFolder() / "tarvenza");
+}
+
+StartUpTest::~StartUpTest() {
+    app.ExitInstance(0);
+    app.CloseDatabase();
+    g_IniFile = CIniFile();
+    g_Calc = CTarvCalc(&g_CalcEnvironment);
+    g_CalcJahr = CTarvCalc(&g_CalcEnvironment);
+    std::memset(&g_CurrentMandant, 0, sizeof g_CurrentMandant);
+    g_CurrentMandant.Id = -1;
+    g_nCurrentMandant = 0;
+    for (std::string* path : {&g_strHelpFile, &g_strVorlagenDir, &g_strExportDir, &g_strInfoHelpFile,
+                              &g_strWorkspaceFile, &g_strTipsFile, &g_strHtmlDir}) {
+        path->clear();
+    }
+    EXPECT_TRUE(unexpectedBoxes.empty()) << unexpectedBoxes.front();
+}
+
+fs::path StartUpTest::BinFolder() {
+    const char* bin = std::getenv("TARV_BIN_DIR");
+    return bin != nullptr ? fs::path(bin) : fs::path();
+}
+
+void StartUpTest::SeedAdministration() {
+    PelmoraSettings& settings = PelmoraSettings::instance();
+    settings.Reset();
+    settings.SetDbPassword(kDbPassword);
+    CDb db;
+    ASSERT_TRUE(settings.OpenDatabase(db, dataFolder / "tzuser.mdb"));
+    CRsMandant clients(db);
+    ASSERT_TRUE(clients.CheckTable());
+    ASSERT_TRUE(clients.OpenTable());
+    clients.ResetFields();
+    clients.m_Name1 = "Moser Bau GmbH";
+    clients.m_Ort = "Linz";
+    ASSERT_TRUE(clients.AddRecord(true));
+    db.GetDatabase().execute("UPDATE Mandanten SET Id = " + std::to_string(kMandant));
+    CRsPassword users(db);
+    ASSERT_TRUE(users.CheckTable());
+    ASSERT_TRUE(users.OpenTable());
+    users.m_User = kUser;
+    ASSERT_TRUE(users.SetPassword(kPassword));
+    ASSERT_TRUE(users.AddRecord(true));
+    settings.Reset();
+}
+
+void StartUpTest::WriteOption(const std::string& key, int value) {
+    platform::ui::Profile profile("Orvelle", "Tarvenza");
+    profile.writeInt("Options", key, value);
+    profile.sync();
+}
+
+void StartUpTest::WriteOption(const std::string& key, const std::string& value) {
+    platform::ui::Profile profile("Orvelle", "Tarvenza");
+    profile.writeString("Options", key, value);
+    profile.sync();
+}
+
+int StartUpTest::ReadOption(const std::string& key, int fallback) {
+    return platform::ui::Profile("Orvelle", "Tarvenza").readInt("Options", key, fallback);
+}
+
+bool StartUpTest::HasOption(const std::string& key) {
+    return platform::ui::Profile("Orvelle", "Tarvenza").contains("Options", key);
+}
+
+bool StartUpTest::StartWithLogin() {
+    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, kUser, kPassword); });
+    const bool started = app.InitInstance();
+    EXPECT_TRUE(login.ran());
+    return started;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "payroll_app/shell/CTarvenzaApp.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/MessageBox.h"
+
+// Runs an action from inside the modal loop of the next shown dialog whose class has this name
+// (the login dialog lives in the login library, whose classes the test cannot name), then
+// rejects the dialog should it still be open, so that a failing test never hangs.
+class WhenDialogShown : public QObject {
+public:
+    WhenDialogShown(const char* className, std::function<void(QDialog&)> action);
+    ~WhenDialogShown() override;
+    bool ran() const { return m_bRan; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string m_strClass;
+    std::function<void(QDialog&)> m_Action;
+    bool m_bPosted = false;
+    bool m_bRan = false;
+};
+
+// Picks the first client and the user in the login dialog, types the password and presses OK
+// (or the button of that name).
+void EnterLogin(QDialog& login, const QString& user, const QString& password, const char* button = "okButton");
+
+// The program run by the test: an empty profile and data folder of its own, the program folder
+// of the built program, scripted message boxes and an administration database with one client.
+// Message boxes of the login library (which carries its own message layer) are closed and
+// recorded as unexpected. The program's globals are reset afterwards.
+class StartUpTest : public ::testing::Test {
+protected:
+    static constexpr long kMandant = 12;
+    static constexpr const char* kUser = "Huber";
+    static constexpr const char* kPassword = "Klee-4";
+    static constexpr const char* kDbPassword = "Ahorn-17";
+
+    StartUpTest();
+    ~StartUpTest() override;
+
+    static std::filesystem::path BinFolder();
+    // The administration database with the client kMandant "Moser Bau GmbH" and the user kUser.
+    void SeedAdministration();
+    void WriteOption(const std::string& key, int value);
+    void WriteOption(const std::string& key, const std::string& value);
+    int ReadOption(const std::string& key, int fallback);
+    bool HasOption(const std::string& key);
+    // The start-up with the login answered by a user who logs in correctly.
+    bool StartWithLogin();
+    std::filesystem::path ClientDatabase() const { return dataFolder / "Tarv012.mdb"; }
+
+    TempFolder profileFolder;
+    TempFolder dataFolder;
+    platform::ui::ScriptedMessages messages;
+    std::vector<std::string> unexpectedBoxes;
+    CTarvenzaApp app;
+
+private:
+    class BoxCloser;
+    std::unique_ptr<BoxCloser> m_pBoxCloser;
+};

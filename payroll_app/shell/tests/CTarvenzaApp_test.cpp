@@ -1,0 +1,182 @@
+#include "payroll_app/shell/CTarvenzaApp.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CNewsDlg.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/tests/AppTestSupport.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTables[] = {"Abfertigung", "Adressen", "Berechnungsbasis", "Berechnungsergebnis", "Hinzurechnung",
+                               "Postleitzahlen", "Texte", "SVSymbole", "Aufrollung"};
+
+std::vector<std::string> TablesOf(const fs::path& file, const std::string& key) {
+    platform::dao::Database db;
+    db.open(file, key);
+    std::vector<std::string> present;
+    for (const char* table : kTables) {
+        if (db.hasTable(table)) present.push_back(table);
+    }
+    return present;
+}
+
+bool OpensWith(const fs::path& file, const std::string& key) {
+    try {
+        platform::dao::Database db;
+        db.open(file, key);
+        db.execute("SELECT count(*) FROM sqlite_master");
+        return true;
+    } catch (const platform::dao::DatabaseError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TEST_F(StartUpTest, ALoginCreatesTheClientsDatabaseEncryptedWithItsTablesAndShowsTheMainWindow) {
+    SeedAdministration();
+    WriteOption("Überteiler12", 150);
+    WriteOption("StartUp", 1);
+
+    ASSERT_TRUE(StartWithLogin());
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(g_nCurrentMandant, kMandant);
+    EXPECT_STREQ(g_CurrentMandant.Name1, "Moser Bau GmbH");
+    EXPECT_STREQ(g_CurrentMandant.User, kUser);
+    EXPECT_EQ(g_IniFile.m_nUeberteiler, 150);  // the client's own settings
+
+    // The database of client 12 in the data folder, under the configured password only.
+    ASSERT_TRUE(fs::exists(ClientDatabase()));
+    EXPECT_NE(TempFolder::read(ClientDatabase()).substr(0, 15), "SQLite format 3");
+    EXPECT_FALSE(OpensWith(ClientDatabase(), kDefaultDbPassword));
+    EXPECT_TRUE(OpensWith(ClientDatabase(), kDbPassword));
+    EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword), std::vector<std::string>(std::begin(kTables), std::end(kTables)));
+    EXPECT_TRUE(g_Db.IsOpen());
+    for (const CRs* rs : {static_cast<const CRs*>(&g_AbrRs), static_cast<const CRs*>(&g_AufRs),
+                          static_cast<const CRs*>(&g_SVSymboleRs)}) {
+        EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();
+    }
+
+    const std::string bin = BinFolder().string();
+    const struct {
+        const char* name;
+        const std::string& value;
+        std::string expected;
+    } paths[] = {
+        {"help file", g_strHelpFile, bin + "/Tarvenz.chm"},
+        {"report projects", g_strVorlagenDir, bin + "/vorlagen"},
+        {"export folder", g_strExportDir, bin + "/export"},
+        {"info help", g_strInfoHelpFile, bin + "/Tzinfo.chm"},
+        {"workspace", g_strWorkspaceFile, bin + "/Tarvenza.wsp"},
+        {"tips", g_strTipsFile, bin + "/Param/Tips.txt"},
+        {"html", g_strHtmlDir, bin + "/html"},
+    };
+    for (const auto& path : paths) EXPECT_EQ(path.value, path.expected) << path.name;
+
+    CMainFrame* frame = app.GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Tarvenza - Moser Bau GmbH");
+
+    // The exit closes the database and stores the settings under the client's number.
+    g_IniFile.m_nUBahn = 1;
+    EXPECT_EQ(app.ExitInstance(0), 0);
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_FALSE(g_Db.IsOpen());
+    EXPECT_EQ(ReadOption("UBahn12", -1), 1);
+}
+
+TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {
+    SeedAdministration();
+    const struct {
+        int startUp;
+        bool calcWindow;
+    } cases[] = {{0, true}, {1, false}, {2, true}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startUp);
+        WriteOption("StartUp", c.startUp);
+        ASSERT_TRUE(StartWithLogin());
+        const CTarvFrame* calcWindow = app.GetMainWnd()->GetCalcWindow();
+        EXPECT_EQ(calcWindow != nullptr && calcWindow->isVisible(), c.calcWindow);
+        app.ExitInstance(0);
+    }
+}
+
+TEST_F(StartUpTest, ACancelledLoginEndsTheStartUpWithoutTouchingDatabaseOrSettings) {
+    SeedAdministration();
+    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, kUser, "", "cancelButton"); });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(login.ran());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Login konnte nicht durchgeführt werden"});
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_FALSE(fs::exists(ClientDatabase()));
+
+    app.ExitInstance(1);
+    EXPECT_FALSE(HasOption("StartUp"));
+    EXPECT_FALSE(HasOption("UBahn"));
+}
+
+TEST_F(StartUpTest, AMissingLibraryShowsItsMessageAndOnlyTheLoginLibraryMayBeMissing) {
+    SeedAdministration();
+    const struct {
+        const char* missing;
+        const char* message;
+        bool started;
+    } cases[] = {
+        {"libpelmora.so", "pelmora.dll konnte nicht geladen werden", true},
+        {"libranvold.so", "ranvold.dll konnte nicht geladen werden", false},
+        {"libquembra.so", "quembra.dll konnte nicht geladen werden", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        TempFolder program;
+        for (const char* library : {"libpelmora.so", "libranvold.so", "libquembra.so"}) {
+            if (std::string(library) != c.missing) fs::create_symlink(BinFolder() / library, program / library);
+        }
+        messages.clear();
+        CTarvenzaApp other;
+        other.SetProgramFile(program / "tarvenza");
+        WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, kUser, kPassword); });
+        EXPECT_EQ(other.InitInstance(), c.started);
+        EXPECT_EQ(login.ran(), c.started);
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts().front(), c.message);
+        EXPECT_EQ(messages.texts().size(), 1u);
+        EXPECT_EQ(other.GetMainWnd() != nullptr, c.started);
+        other.ExitInstance(0);
+    }
+}
+
+TEST_F(StartUpTest, TheNewsAndAboutCommandsOpenTheirDialogs) {
+    SeedAdministration();
+    WriteOption("StartUp", 1);
+    ASSERT_TRUE(StartWithLogin());
+    CMainFrame* frame = app.GetMainWnd();
+
+    QString news;
+    WhenDialogShown newsShown("CNewsDlg", [&news](QDialog& dialog) { news = static_cast<CNewsDlg&>(dialog).text(); });
+    frame->GetCommand(cmd::News)->trigger();
+    EXPECT_TRUE(newsShown.ran());
+    EXPECT_TRUE(news.startsWith(QStringLiteral("Tarvenza 2018.07"))) << news.toStdString();
+
+    QString version;
+    WhenDialogShown aboutShown("CAboutDlg", [&version](QDialog& dialog) {
+        version = dialog.findChild<QLabel*>("versionText")->text();
+    });
+    frame->GetCommand(cmd::About)->trigger();
+    EXPECT_TRUE(aboutShown.ran());
+    EXPECT_EQ(version.toStdString(), "2018.07");
+}
