@@ -175,6 +175,20 @@ public:
     // wageTaxMode 0: income tax, whole units.
     double CalcEStTarif(double amount, int days, int pensioner, int soleEarners, int wageTaxMode);
 
+    // --- Wage tax on special payments ---
+    void CalcSZFreibetrag();
+    void CalcLStSZ();
+    void CalcLStSZTeile();
+    // The percentage for the regular and one-off special payments (graduated from 2013).
+    double CalcSZSteuersatz();
+
+    // --- Special-payment SV and termination steps that the wage tax on special payments calls ---
+    void CalcSVSZSechstel();
+    double CalcLStSozialplan(double amount);
+    double CalcLStPensionsabfindung(double amount);
+    void CalcBelastungsprozentsatz();
+    void CalcLStKueentAlt();
+
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};
 #define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};
@@ -184,6 +198,11 @@ public:
 
 private:
     static int ParamZeitraumOf(int year, int month, int aufrollung, int abrJahr, int abrMonat, int adrId);
+    // The special-payment kinds with their bases, every tax at the fixed rate.
+    void CalcLStSZTeileFixsatz();
+    // Moves up to `betrag` out of the bases of the kinds with a graduated rate into their surplus
+    // above the sixth; returns what was moved.
+    double VerschiebeUeberStaffel(double betrag);
 
     const CalcEnvironment* environment_ = nullptr;
 };
