@@ -204,12 +204,30 @@ public:
     // The percentage for the regular and one-off special payments (graduated from 2013).
     double CalcSZSteuersatz();
 
+    // --- Net to gross and the annual calculation ---
+    // Finds the Bezug whose month nets the wanted Nettobezug and leaves that month computed.
+    // Returns false when no pay gives the net to the cent ("no match"); Bezug and the month are
+    // then those of the last try, or of a pay of 0 when the net would need a negative pay.
+    bool CalcNettoBrutto();
+    // The twelve months of Jahr from Jahresbrutto (or AnzahlBezuege x Bezug with an hourly wage)
+    // into the annual sums; leaves Monat at 12 with December computed.
+    void CalcJahresBruttoNetto();
+    // Finds the Jahresbrutto, in whole units, whose year nets the wanted JahresNetto.
+    void CalcJahresNettoBrutto();
+    double CalcJahresNetto();
+    double CalcUeberstundenJahr();
+    double CalcMehrstundenJahr();
+    void CalcBezugAusJahresbrutto();
+
     // --- Special-payment SV and termination steps that the wage tax on special payments calls ---
     void CalcSVSZSechstel();
     double CalcLStSozialplan(double amount);
     double CalcLStPensionsabfindung(double amount);
     void CalcBelastungsprozentsatz();
     void CalcLStKueentAlt();
+    void CalcAbfertigung();
+    void CalcSechstel();
+    void CalcSVSZ();
 
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};

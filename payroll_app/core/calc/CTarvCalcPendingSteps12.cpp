@@ -11,3 +11,9 @@ double CTarvCalc::CalcLStPensionsabfindung(double) { return 0; }
 void CTarvCalc::CalcBelastungsprozentsatz() {}
 
 void CTarvCalc::CalcLStKueentAlt() {}
+
+void CTarvCalc::CalcAbfertigung() {}
+
+void CTarvCalc::CalcSechstel() {}
+
+void CTarvCalc::CalcSVSZ() {}
