@@ -2,6 +2,7 @@
 
 #include "doc_reader/help_core/CQZHelpDb.h"
 #include "doc_reader/help_core/CQZXmlDocument.h"
+#include "doc_reader/ui/QZWaitCursor.h"
 #include "platform/text/CodePage.h"
 #include "shared/CFileSystem.h"
 
@@ -10,7 +11,6 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPrintDialog>
@@ -105,15 +105,6 @@ QString notFoundPage(const QString& pageName) {
                           "<h1>Seite nicht gefunden</h1><p>%1</p></body></html>")
         .arg(text);
 }
-
-// Covers the extraction with the wait cursor.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -216,7 +207,7 @@ void CLumarexView::doSetSource(const QUrl& url, QTextDocument::ResourceType) {
             target = NotFoundUrl();
         } else {
             {
-                WaitCursor wait;
+                QZWaitCursor wait;
                 ExtractIfMissing(pageName);
             }
             target = CacheUrlOf(pageName);

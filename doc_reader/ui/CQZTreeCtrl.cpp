@@ -54,6 +54,15 @@ int CQZTreeCtrl::GetItemImage(const QTreeWidgetItem* item) {
     return image.isValid() ? image.toInt() : -1;
 }
 
+void CQZTreeCtrl::SetItemData(QTreeWidgetItem* item, int data) { item->setData(0, DataRole, data); }
+
+int CQZTreeCtrl::GetItemData(const QTreeWidgetItem* item) { return item->data(0, DataRole).toInt(); }
+
+QTreeWidgetItem* CQZTreeCtrl::GetSelectedItem() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
 void CQZTreeCtrl::SwitchChapterImage(QTreeWidgetItem* item, int from, int to) {
     if (GetItemImage(item) == from) SetItemImage(item, to);
 }

@@ -12,8 +12,9 @@
 class CQZTreeCtrl : public QTreeWidget {
     Q_OBJECT
 public:
-    // The role under which an item keeps its image number; Qt::UserRole stays free for the panes.
+    // The roles under which an item keeps its image number and the number its pane gives it.
     static constexpr int ImageRole = Qt::UserRole + 1;
+    static constexpr int DataRole = Qt::UserRole;
 
     explicit CQZTreeCtrl(QWidget* parent = nullptr);
 
@@ -24,6 +25,11 @@ public:
     QTreeWidgetItem* InsertItem(const QString& text, int image, QTreeWidgetItem* parent = nullptr);
     void SetItemImage(QTreeWidgetItem* item, int image);
     static int GetItemImage(const QTreeWidgetItem* item);
+    static void SetItemData(QTreeWidgetItem* item, int data);
+    // 0 for an item that was given none.
+    static int GetItemData(const QTreeWidgetItem* item);
+    // The selected item, or nullptr.
+    QTreeWidgetItem* GetSelectedItem() const;
 
 signals:
     void selectedItemChanged();

@@ -19,8 +19,8 @@ void noticeOnce(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-bool openHelp(const std::filesystem::path& file, int topicId) {
-    const HelpRequest request{file, topicId};
+bool openRequest(const HelpRequest& request) {
+    const std::filesystem::path& file = request.file;
     if (g_recorder) g_recorder->requests_.push_back(request);
 
     std::error_code error;
@@ -34,11 +34,17 @@ bool openHelp(const std::filesystem::path& file, int topicId) {
     return false;
 }
 
+bool openHelp(const std::filesystem::path& file, int topicId) { return openRequest({file, topicId, {}}); }
+
+bool openHelpPage(const std::filesystem::path& file, const std::string& page) { return openRequest({file, 0, page}); }
+
 void setApplicationHelpFile(const std::filesystem::path& file) { g_applicationHelpFile = file; }
 
 const std::filesystem::path& applicationHelpFile() { return g_applicationHelpFile; }
 
 bool openApplicationHelp(int topicId) { return openHelp(g_applicationHelpFile, topicId); }
+
+bool openApplicationHelpPage(const std::string& page) { return openHelpPage(g_applicationHelpFile, page); }
 
 HelpViewer* setHelpViewer(HelpViewer* viewer) {
     HelpViewer* previous = g_viewer;

@@ -15,6 +15,7 @@ namespace platform::ui {
 struct HelpRequest {
     std::filesystem::path file;
     int topicId = 0;
+    std::string page;  // a page inside the help file, opened in place of a topic when set
 };
 
 class HelpViewer {
@@ -26,11 +27,14 @@ public:
 
 // Opens the help file at a topic. Returns true when a viewer showed it.
 bool openHelp(const std::filesystem::path& file, int topicId);
+// Opens the help file at one of its pages ("files/start.htm").
+bool openHelpPage(const std::filesystem::path& file, const std::string& page);
 
 // The program's own help file, opened by F1 and the help buttons of its windows.
 void setApplicationHelpFile(const std::filesystem::path& file);
 const std::filesystem::path& applicationHelpFile();
 bool openApplicationHelp(int topicId);
+bool openApplicationHelpPage(const std::string& page);
 
 HelpViewer* setHelpViewer(HelpViewer* viewer);
 
@@ -50,7 +54,7 @@ public:
     std::vector<int> topicIds() const;
 
 private:
-    friend bool openHelp(const std::filesystem::path&, int);
+    friend bool openRequest(const HelpRequest&);
     std::vector<HelpRequest> requests_;
     HelpRecorder* previous_;
 };

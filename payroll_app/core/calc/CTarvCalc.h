@@ -143,13 +143,12 @@ public:
     // May correct Abrvon and Abrbis to the month.
     void CalcUBahnAbgabe();
 
-    // --- Special and termination payments and their wage tax ---
-    void CalcSZSummen();
-    void CalcVergleich();
-    void CalcKuendigungsentschaedigung();
-    void CalcSZSV();
+    // --- Wage tax on special payments ---
     void CalcSZFreibetrag();
     void CalcLStSZ();
+    void CalcLStSZTeile();
+    // The percentage for the regular and one-off special payments (graduated from 2013).
+    double CalcSZSteuersatz();
 
     // --- Gross pay of the month ---
     double CalcBruttobezug(bool full);
@@ -199,11 +198,6 @@ public:
     // wageTaxMode 0: income tax, whole units.
     double CalcEStTarif(double amount, int days, int pensioner, int soleEarners, int wageTaxMode);
 
-    // --- Wage tax on special payments (CalcSZFreibetrag and CalcLStSZ above) ---
-    void CalcLStSZTeile();
-    // The percentage for the regular and one-off special payments (graduated from 2013).
-    double CalcSZSteuersatz();
-
     // --- Net to gross and the annual calculation ---
     // Finds the Bezug whose month nets the wanted Nettobezug and leaves that month computed.
     // Returns false when no pay gives the net to the cent ("no match"); Bezug and the month are
@@ -219,16 +213,58 @@ public:
     double CalcMehrstundenJahr();
     void CalcBezugAusJahresbrutto();
 
-    // --- Special-payment SV and termination steps that the wage tax on special payments calls ---
-    void CalcSVSZSechstel();
-    double CalcLStSozialplan(double amount);
-    double CalcLStPensionsabfindung(double amount);
-    void CalcBelastungsprozentsatz();
-    void CalcLStKueentAlt();
-    void CalcAbfertigung();
+    // ===== Special payments and termination payments =====
+    // --- Special payments: sums of the month, the annual sixth, SV on special payments ---
+    void CalcSZSummen();
+    // Severance first, then the sixth and the SV on special payments; SVSZ then also holds the
+    // SV of the settlement's and the notice compensation's special parts.
+    void CalcSZSV();
     void CalcSechstel();
     void CalcSVSZ();
+    void CalcSVSZSechstel();
+    void CalcSVEinmaligLfd();
 
+    // --- Termination payments: severance, social plan, pension settlement, notice
+    // compensation, settlement ---
+    void CalcAbfertigung();
+    // The wage tax of the amount; sets the parts taxed otherwise.
+    double CalcLStSozialplan(double amount);
+    double CalcLStPensionsabfindung(double amount);
+    // Notice compensation before 2001: the burden percentage and the SV on its current part.
+    void CalcBelastungsprozentsatz();
+    void CalcKueentAltBemessung();
+    void CalcLStKueentAlt();
+    // Notice compensation from 2001; nothing to compute before clears its results.
+    void CalcKuendigungsentschaedigung();
+    double GetKueentSVBemessung(double amount, double days);
+    double GetKueentSVSZBemessung(double amount, double usedBase);
+    double CalcKueentSV(double base);
+    double CalcKueentSVSZ(double base);
+    // The settlement from 2001; it adds its days to SVTage once, however often it runs, and
+    // clears its results when there is no settlement.
+    void CalcVergleich();
+    double GetVergleichSVBemessung(double amount, double usedBase, double days);
+    double GetVergleichSVSZBemessung(double amount, double previousBase, double days);
+    double CalcVergleichSV(double base, double previousBase, double days);
+    double CalcVergleichSVSZ(double base);
+    // The SV of a settlement split by its part taxed with current pay and its fixed-rate part.
+    double GetVergleichSVAnteilTarif(double amount, double sv, double fixedPart);
+    double GetVergleichSVAnteilFix(double amount, double sv, double fixedPart);
+
+private:
+    // The days of the period before and after the settlement step last added its days; a run
+    // that finds the days as it left them starts again from the days before. The period
+    // setters forget it.
+    struct VergleichTage {
+        int svVorher;
+        int lstVorher;
+        int svNachher;
+        int lstNachher;
+    };
+    std::optional<VergleichTage> vergleichTage_;
+    // ===== End of special payments and termination payments =====
+
+public:
     // --- Fields ---
 #define TARV_CALC_FIELD(type, name, policy) type name{};
 #define TARV_CALC_ARRAY(type, name, count, policy) std::array<type, count> name{};

@@ -152,6 +152,8 @@ int CTarvCalc::CalcTage(int year, int month, int fromDay, int toDay) const {
 }
 
 void CTarvCalc::CalcSVLStTage() {
+    // The days start afresh, without the days a settlement added to them.
+    vergleichTage_.reset();
     const int last = DaysOfMonth(Monat, Jahr);
     if (Abrbis == 0) Abrbis = last;
     long long days = static_cast<long long>(Abrbis) - Abrvon + 1;

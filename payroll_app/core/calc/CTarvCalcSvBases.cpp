@@ -76,8 +76,11 @@ void CTarvCalc::CalcBemessungen() {
                 SVLfd = RoundValue(0.2 * cash + u * SVBemessungLfd / 100, 2);
             }
         }
-        // Before 2001 the old notice compensation's SV (burden-percentage step) belongs in
-        // SVZusatz4; that step is not built yet, so SVZusatz4 keeps its value here.
+        // Before 2001 the SV on the current part of the old notice compensation.
+        if (ParamZeitraum < 200101) {
+            CalcBelastungsprozentsatz();
+            SVZusatz4 = RoundValue(BelastungSV, 2);
+        }
         SVLfd += SVZusatz4;
         if (ParamZeitraum >= 200101) SVLfd = RoundValue(SVLfd + SVVergleichLfd + SVKueentLfd, 2);
     }

@@ -71,3 +71,13 @@ TEST_F(HelpTest, NoticesGoToTheSinkWhenOneIsSet) {
     EXPECT_EQ(statusTexts, std::vector<std::string>{"Für die Hilfedatei \"Tarvenz.chm\" ist kein Anzeigeprogramm vorhanden."});
     EXPECT_TRUE(messages.shown().empty());
 }
+
+TEST_F(HelpTest, APageIsHandedToTheViewerLikeATopic) {
+    EXPECT_TRUE(openHelpPage(existing, "files/start.htm"));
+    EXPECT_FALSE(openHelpPage(folder / "Feltaron.chm", "files/start.htm"));
+    ASSERT_EQ(recorder.requests().size(), 2u);
+    EXPECT_EQ(recorder.requests()[0].file, existing);
+    EXPECT_EQ(recorder.requests()[0].page, "files/start.htm");
+    EXPECT_EQ(viewer.shown, std::vector<int>{0});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden."});
+}

@@ -210,9 +210,20 @@ TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
              c.MVAbTag = 1;
              c.MVAbMonat = 1;
              c.MVAbJahr = 2010;
+             // The notice-compensation page runs its step before the month, as the loader does:
+             // the special-payment sums read its totals ahead of the step in the month.
+             c.CalcKuendigungsentschaedigung();
          }},
         {"U-Bahn with the last day beyond the month", 2013, 6, 0,
          [](CTarvCalc& c) { c.Bezug = 2500; c.UBahn = 1; c.Abrbis = 31; }},
+        {"settlement of 75 days beside current pay", 2017, 4, 0,
+         [](CTarvCalc& c) {
+             c.Bezug = 2400;
+             c.Vergleichlfdbezug = 6000;
+             c.Vergleichsz = 800;
+             c.Vergleichtage = 75;
+             c.CalcVergleich();
+         }},
         {"negative net", 2018, 3, 10, [](CTarvCalc& c) { c.Bezug = 400; c.SetSonstAbzug(0, 1500); }},
     };
     for (const Case& c : cases) {
@@ -224,6 +235,7 @@ TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
         twice.CalcMonat();
         twice.CalcMonat();
         EXPECT_EQ(calc_test::ChangedFields(once, twice), std::vector<std::string>{});
+        EXPECT_EQ(once.SVTage, twice.SVTage);
         EXPECT_GT(once.Bruttobezug, 0);
     }
 }

@@ -162,6 +162,37 @@ TEST(CTarvCalcWageTax, EveryEuroTariffIsContinuousAtItsLimits) {
     }
 }
 
+// The schilling tariff of 2000-2001 as a function of the taxable amount, taken annually (whole
+// schillings), at its bracket, credit-segment and phase-out limits in every mode.
+TEST(CTarvCalcWageTax, SchillingTariff2000IsContinuousAtItsLimits) {
+    struct Case {
+        const char* name;
+        int year, soleEarners, incomeTaxMode;
+        Person person;
+    };
+    const Case cases[] = {
+        {"2000 wage tax", 2000, 0, 0, {}},
+        {"2000 wage tax, sole earner", 2000, 1, 0, {}},
+        {"2000 income tax", 2000, 0, 1, {}},
+        {"2000 income tax, sole earner", 2000, 1, 1, {}},
+        {"2001 wage tax, pensioner", 2001, 0, 0, {.pensionist = 1}},
+        {"2001 wage tax, sole earner", 2001, 1, 0, {}},
+    };
+    const double limits[] = {50000,  70000,  85000,  90000,  100000, 110000, 111500, 115000,
+                             122000, 133000, 135000, 136500, 150000, 155500, 200000, 230000,
+                             250000, 300000, 400000, 487400, 500000, 700000};
+    for (const Case& c : cases) {
+        CTarvCalc calc = MakeMonth(c.year, 6);
+        Apply(calc, c.person);
+        for (double limit : limits) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(limit));
+            const double below = calc.CalcLStTarif2000(limit - 0.001, 360, c.soleEarners, 1, c.incomeTaxMode, 9);
+            const double above = calc.CalcLStTarif2000(limit + 0.001, 360, c.soleEarners, 1, c.incomeTaxMode, 9);
+            EXPECT_LE(std::fabs(above - below), 0.01);
+        }
+    }
+}
+
 TEST(CTarvCalcWageTax, CommuterEuroAndSupplement) {
     struct Case {
         const char* name;
@@ -382,22 +413,4 @@ TEST(CTarvCalcWageTax, TaxOfTheMonthAddsThePartsTaxedByTheTariff) {
         CTarvCalc reference = MakeMonth(c.year, 6);
         EXPECT_DOUBLE_EQ(calc.LSt, c.lstpflichtig ? reference.CalcLSt(2000 + c.addedBase, 30) : 0);
     }
-}
-
-// A salaried employee (symbol 0), March 2018, a full month, no e-card fee, gross 3,000.00, through
-// the steps of the month that exist: gross pay, employee SV, wage-tax base and tax.
-TEST(CTarvCalcWageTax, March2018SalaryToTheCent) {
-    CTarvCalc calc = MakeMonth(2018, 3);
-    calc.SvSymbol = 0;
-    calc.LStpflichtig = 1;
-    calc.eCardAnzahl = 0;
-    calc.Bezug = 3000;
-    calc.CalcBruttobezug(true);
-    calc.CalcBemessungen();
-    calc.CalcLStSonstBezTarif(1);
-    EXPECT_DOUBLE_EQ(calc.Bruttobezug, 3000);
-    EXPECT_NEAR(calc.SVLfd, 543.60, 0.001);
-    EXPECT_NEAR(calc.LStBemessung, 2456.40, 0.001);
-    EXPECT_NEAR(calc.LSt, 441.64, 0.001);
-    EXPECT_NEAR(calc.Bruttobezug - calc.SVLfd - calc.LSt, 2014.76, 0.001);
 }

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "shared/NumericHelpers.h"
+
+namespace {
+
+constexpr double kCent = 0.005;
+
+// A whole month of a period with the given SV symbol, as the payroll screens set it up.
+CTarvCalc MakeMonth(int year, int month, int code) {
+    CTarvCalc calc;
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
+    calc.SvSymbol = code;
+    return calc;
+}
+
+}  // namespace
+
+TEST(CTarvCalcSpecialPayments, SumsOfTheMonthByEra) {
+    struct Case {
+        const char* name;
+        int year;
+        double sum;
+    };
+    // Each amount a power of two, so that the sum names the amounts it took.
+    const Case cases[] = {
+        {"2000: holiday compensation within and above the quarter", 2000, 1 + 2 + 4 + 8 + 16 + 32 + 64},
+        {"2017: holiday compensation from 2001 and the BUAK amounts", 2017, 1 + 2 + 4 + 8 + 128 + 256 + 512 + 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 6, 0);
+        calc.SZVarTab000 = 1;
+        calc.SZVarTab001 = 2;
+        calc.VergleichBetrag = 4;
+        calc.AbfertigungBeguenstigt = 8;
+        calc.UAUEJahresviertel = 16;
+        calc.UAUEUeberhang = 32;
+        calc.BPKueent = c.year < 2001 ? 64 : 0;
+        calc.ErsatzBrutto2Bezug = 128;
+        calc.BuakSvDn = 256;
+        calc.BuakSvDnSz = 512;
+        calc.SZVarTab000Buak = 1024;
+        calc.CalcSZSummen();
+        EXPECT_NEAR(calc.SZAnteilMonat, c.sum, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, OldNoticeCompensationBaseIsCappedByItsDays) {
+    struct Case {
+        const char* name;
+        int bpTage;
+        double zusatz4;
+        int tage;
+    };
+    // 1999: maximum base 42,600 a month; 100,000 with a special share of 20,000.
+    const Case cases[] = {
+        {"no days count as a month", 0, 42600, 30},
+        {"15 days: half the maximum", 15, 21300, 15},
+        {"90 days: the current part whole", 90, 80000, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(1999, 6, 0);
+        calc.BPKueent = 100000;
+        calc.BPKueentszanteil = 20000;
+        calc.BPLStbisher = 60000;
+        calc.BPLStbgbisher = 300000;
+        calc.BPTage = c.bpTage;
+        calc.CalcSZSummen();
+        EXPECT_NEAR(calc.SVBemessungZusatz4, c.zusatz4, kCent);
+        EXPECT_EQ(calc.BelastungTage, c.tage);
+        EXPECT_EQ(calc.KueentAltTage, c.tage);
+        EXPECT_NEAR(calc.BelastungKueent, 100000, kCent);
+        EXPECT_NEAR(calc.BelastungKueentszanteil, 20000, kCent);
+        EXPECT_NEAR(calc.BelastungLStbisher, 60000, kCent);
+        EXPECT_NEAR(calc.BelastungLStbgbisher, 300000, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, AnnualSixthAndItsSurplus) {
+    struct Case {
+        const char* name;
+        int year, buak;
+        double sechstel, vormonate, ueberhangVormonate;
+        double urlaub, weihnacht, einmaligSVLfd, ersatzLfd;
+        double ueberhang, ueberhang401, sechstelueberhang, ersatzSechstel;
+    };
+    const Case cases[] = {
+        {"June: holiday pay within the sixth", 2017, 0, 5000, 0, 0, 3000, 0, 0, 0, 0, 0, 0, 0},
+        {"November: Christmas pay 1,000 above", 2017, 0, 5000, 3000, 0, 0, 3000, 0, 0, 1000, 0, 1000, 0},
+        {"surplus of earlier months counts once", 2017, 0, 5000, 3000, 400, 0, 3000, 0, 0, 600, 0, 600, 0},
+        {"surplus never above the month's payments", 2017, 0, 1000, 6000, 0, 0, 3000, 0, 0, 3000, 0, 3000, 0},
+        {"BUAK: half the sixth", 2017, 1, 10000, 3000, 0, 0, 3000, 0, 0, 1000, 0, 1000, 0},
+        {"without BUAK the same is within", 2017, 0, 10000, 3000, 0, 0, 3000, 0, 0, 0, 0, 0, 0},
+        {"one-off payment after a full sixth", 2017, 0, 5000, 5000, 0, 0, 0, 800, 0, 0, 800, 800, 0},
+        {"holiday compensation widens the sixth", 2017, 0, 5000, 3000, 0, 0, 3000, 0, 6000, 0, 0, 0, 1000},
+        {"holiday compensation before 2001 does not", 2000, 0, 5000, 3000, 0, 0, 3000, 0, 6000, 1000, 0, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 6, 0);
+        calc.Buak = c.buak;
+        calc.SZFixTab00 = c.sechstel;
+        calc.SZFixTab01 = c.vormonate;
+        calc.SZFixTab02 = c.ueberhangVormonate;
+        calc.SZVarTab000 = c.urlaub;
+        calc.SZVarTab001 = c.weihnacht;
+        calc.SZVarTab401 = c.einmaligSVLfd;
+        calc.ErsatzBrutto1Bezug = c.ersatzLfd;
+        calc.CalcSechstel();
+        EXPECT_NEAR(calc.UeberhangSZ, c.ueberhang, kCent);
+        EXPECT_NEAR(calc.UeberhangSZVarTab401, c.ueberhang401, kCent);
+        EXPECT_NEAR(calc.Sechstelueberhang, c.sechstelueberhang, kCent);
+        EXPECT_NEAR(calc.ErsatzSechstel, c.ersatzSechstel, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, OneOffKindsFillWhatIsLeftOfTheSixthInTurn) {
+    // 1,000 of the sixth is left: the SV-current kind (500) fits, 500 of the SV-free kind
+    // (1,000) fit, its other 500 and the whole 302 kind (700) lie above.
+    CTarvCalc calc = MakeMonth(2017, 11, 0);
+    calc.SZFixTab00 = 6000;
+    calc.SZFixTab01 = 5000;
+    calc.SZVarTab401 = 500;
+    calc.SZVarTab402 = 1000;
+    calc.SZVarTab302 = 700;
+    calc.CalcSechstel();
+    EXPECT_NEAR(calc.UeberhangSZ, 0, kCent);
+    EXPECT_NEAR(calc.UeberhangSZVarTab401, 0, kCent);
+    EXPECT_NEAR(calc.UeberhangSZVarTab402, 500, kCent);
+    EXPECT_NEAR(calc.UeberhangSZVarTab302, 700, kCent);
+    EXPECT_NEAR(calc.Sechstelueberhang, 1200, kCent);
+}
+
+TEST(CTarvCalcSpecialPayments, AnnualMaximumOfTheSvBase) {
+    struct Case {
+        const char* name;
+        double weihnacht, vormonate, tab302, altersteilzeit;
+        double regulaer, bem302, atz, gesamt, svsz;
+    };
+    // 2017, white-collar symbol: maximum base 4,980 a month, SV on special payments 17.12 %.
+    const Case cases[] = {
+        {"12,000 stop at 9,960", 12000, 0, 0, 0, 9960, 0, 0, 9960, 1705.15},
+        {"previous months used 4,000", 12000, 4000, 0, 0, 5960, 0, 0, 5960, 1020.35},
+        {"previous months used it all", 3000, 10000, 0, 0, 0, 0, 0, 0, 0},
+        {"Christmas pay within", 3000, 0, 0, 0, 3000, 0, 0, 3000, 513.60},
+        {"the 302 kind takes what is left", 9000, 0, 2000, 0, 9000, 960, 0, 9960, 1705.15},
+        {"part-time-before-retirement part shares the room", 9500, 0, 0, 1000, 9500, 0, 460, 9500, 1626.40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(2017, 12, 0);
+        calc.SZVarTab001 = c.weihnacht;
+        calc.SZFixTab03 = c.vormonate;
+        calc.SZVarTab302 = c.tab302;
+        calc.SZAltersteilzeit = c.altersteilzeit;
+        calc.SVSZBemessung = c.weihnacht + c.tab302;
+        calc.CalcSZSV();
+        EXPECT_NEAR(calc.SVSZBemessungRegulaer, c.regulaer, kCent);
+        EXPECT_NEAR(calc.SVSZBemessungVarTab302, c.bem302, kCent);
+        EXPECT_NEAR(calc.SVSZBemessungATZ, c.atz, kCent);
+        EXPECT_NEAR(calc.SVSZBemessungGesamt, c.gesamt, kCent);
+        EXPECT_NEAR(calc.SVSZ, c.svsz, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, BuakSpecialPaymentsHaveTheirOwnBaseFrom2010) {
+    struct Case {
+        const char* name;
+        int year;
+        double bemBuak, svBuak;
+    };
+    // 1,000 of BUAK special pay at 17.12 % in 2017; before 2010 the base does not exist.
+    const Case cases[] = {
+        {"2017", 2017, 1000, 171.20},
+        {"2009: no BUAK base yet", 2009, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 6, 0);
+        calc.BuakBezugSz = 600;
+        calc.SZVarTab000Buak = 400;
+        calc.SVSZBemessung = 5000;
+        calc.CalcSVSZ();
+        EXPECT_NEAR(calc.SVSZBemessungBuak, c.bemBuak, kCent);
+        EXPECT_NEAR(calc.SVSZBuak, c.svBuak, kCent);
+        EXPECT_NEAR(calc.SVSZ, c.svBuak, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, FlatRateSymbolKeepsOnlyTheUnemploymentReduction) {
+    struct Case {
+        const char* name;
+        double svszBemessung;
+        double svsz, kopie;
+    };
+    // Symbol 130 in 2017: 1,000 of Christmas pay. Up to 1,342 the unemployment share is 3
+    // points lower: the employee gets 30 back and the copy keeps 14.12 % of 1,000.
+    const Case cases[] = {
+        {"low base: the reduction as a credit", 1000, -30.00, 141.20},
+        {"higher base: nothing", 2000, 0, 171.20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(2017, 12, 130);
+        calc.SZVarTab001 = 1000;
+        calc.SVSZBemessung = c.svszBemessung;
+        calc.CalcSVSZ();
+        EXPECT_NEAR(calc.SVSZ, c.svsz, kCent);
+        EXPECT_NEAR(calc.SVSZRegulaer, c.svsz, kCent);
+        EXPECT_NEAR(calc.SVSZRegulaerPauschaliert, c.kopie, kCent);
+        EXPECT_NEAR(calc.SVSZBemessungRegulaer, 0, kCent);
+        EXPECT_NEAR(calc.SVSZBemessungGesamt, 0, kCent);
+
+        // The settlement's and the notice compensation's special SV are added as for every symbol.
+        calc.VergleichSVSZ = 20;
+        calc.KueentSVSZ = 50;
+        calc.CalcSZSV();
+        EXPECT_NEAR(calc.SVSZ, c.svsz + 70, kCent);
+        EXPECT_NEAR(calc.SVSZSechstelRegulaer, 0, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, SvWithinAndAboveTheSixth) {
+    // 2017: sixth 5,000, holiday pay 3,000 counted before, Christmas pay 3,000: 2,000 of it lie
+    // within the sixth, 1,000 above; 17.12 % on each.
+    CTarvCalc calc = MakeMonth(2017, 11, 0);
+    calc.SZFixTab00 = 5000;
+    calc.SZFixTab01 = 3000;
+    calc.SZVarTab001 = 3000;
+    calc.SVSZBemessung = 3000;
+    calc.CalcSZSV();
+    EXPECT_NEAR(calc.SVSZSechstelBemRegulaer, 2000, kCent);
+    EXPECT_NEAR(calc.SVSZSechstelRegulaer, 342.40, kCent);
+    EXPECT_NEAR(calc.SVSZRegulaer, 513.60, kCent);
+    EXPECT_NEAR(calc.SVSZUeberhangRegulaer, 171.20, kCent);
+    EXPECT_NEAR(calc.SVSZ, 513.60, kCent);
+}
+
+TEST(CTarvCalcSpecialPayments, OneOffPaymentWithSvAsCurrentPay) {
+    struct Case {
+        const char* name;
+        int svTage;
+        double anteil, ueberhang;
+    };
+    // 2017, 18.12 %: current base 4,000 and a one-off 2,000 fill the month's maximum 4,980; the
+    // 980 that fit pay 177.58 as current pay, the rest of the 362.40 stays special.
+    const Case cases[] = {
+        {"a whole month", 30, 177.58, 184.82},
+        {"no SV days: nothing fits, no division", 0, 0, 362.40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(2017, 6, 0);
+        calc.SVTage = c.svTage;
+        calc.SVBemessungLfd = 4000;
+        calc.SZVarTab401 = 2000;
+        calc.SVZusatz1 = 362.40;
+        calc.SVBemessung = 6000;
+        calc.CalcSVEinmaligLfd();
+        ASSERT_TRUE(std::isfinite(calc.SVEinmaligLfdAnteil));
+        EXPECT_NEAR(calc.SVEinmaligLfdAnteil, c.anteil, kCent);
+        EXPECT_NEAR(calc.SVSZUeberhangEinmalig, c.ueberhang, kCent);
+    }
+}
+
+TEST(CTarvCalcSpecialPayments, SchillingPeriodsRoundToWholeSchillings) {
+    // 1999, 16.65 %: 10,000.40 of Christmas pay is a base of 10,000.
+    CTarvCalc calc = MakeMonth(1999, 11, 0);
+    calc.SZVarTab001 = 10000.40;
+    calc.SVSZBemessung = 10000.40;
+    calc.CalcSVSZ();
+    EXPECT_NEAR(calc.SVSZBemessungRegulaer, 10000, kCent);
+    EXPECT_NEAR(calc.SVSZRegulaer, 1665, kCent);
+}

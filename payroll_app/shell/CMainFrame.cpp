@@ -1,0 +1,565 @@
+#include "payroll_app/shell/CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstring>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/shell/EmptyCalculationSheet.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/ProgramState.h"
+#include "payroll_app/shell/ReportTabView.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Profile.h"
+#include "shared/ui/LookupCombos.h"
+
+int g_nHelpContext = 10;
+
+namespace {
+
+using platform::ui::showMessage;
+
+constexpr int kHelpDefault = 10;
+constexpr int kHelpCalcWindowF1 = 320;
+constexpr int kHelpCalcWindow = 690;
+constexpr int kHelpSvReports = 430;
+constexpr int kFirstYear = 2002;
+
+const char kCalcWindowCaption[] = "Tarvenza - Lohn-/Gehaltsberechnung";
+const char kLayoutSection[] = "CommandBars";
+
+QString Name1Of(const MandantRecord& record) {
+    const std::size_t length = strnlen(record.Name1, sizeof record.Name1);
+    return QString::fromStdString(platform::toUtf8({record.Name1, length}, platform::CodePage::Windows1252));
+}
+
+// The text a toolbar button shows without an image: the menu text without mnemonic, dots and
+// the shortcut after the tab.
+QString ButtonText(const QString& menuText) {
+    QString text = menuText.section('\t', 0, 0);
+    text.remove('&');
+    text.remove(QStringLiteral("..."));
+    return text.trimmed();
+}
+
+struct ContextEntry {
+    int id;
+    const char* text;
+};
+
+// The frame's context menu: the first pop-up of menu 511.
+constexpr ContextEntry kContextMenu[] = {
+    {cmd::ContextCopy, "Kopieren"},
+    {cmd::Lohnberechnung, "Lohn- Gehaltsberechnung..."},
+    {cmd::Dienstnehmerverwaltung, "Dienstnehmerverwaltung..."},
+    {cmd::Journal, "&Lohn/Gehaltsberechnungsjournal..."},
+    {cmd::Schnellabrechnung, "&Schnellabrechnung aller Dienstnehmer..."},
+    {cmd::Optionen, "Optionen..."},
+};
+
+bool IsCheckable(CommandRule rule) {
+    switch (rule) {
+    case CommandRule::R3:
+    case CommandRule::R3R2:
+    case CommandRule::ToolbarView:
+    case CommandRule::StatusBarView:
+    case CommandRule::CalcWindow:
+    case CommandRule::GrossToNet:
+    case CommandRule::NetToGross:
+    case CommandRule::AnnualView: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(ProgramState& state, std::function<QDate()> today, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_today(std::move(today)) {
+    m_makeSheet = [](QWidget* parent) -> CalculationSheet* { return new EmptyCalculationSheet(parent); };
+    m_pTabView = new CVenzaTabView(state.Calc(), TabCreateContext{this}, this);
+    setCentralWidget(m_pTabView);
+    connect(m_pTabView, &CVenzaTabView::reportsChanged, this, &CMainFrame::UpdateCommands);
+
+    CreateStatusBar();
+    CreateCommands();
+    CreateMenuBar();
+    CreateToolBar();
+    ApplyPeriod();
+    UpdateTitle("Tarvenza - %1");
+    RestoreLayout();
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    // The bars, the tab view and the calculation window still report while the base window
+    // takes them down; the commands are gone by then.
+    disconnect(m_pToolBar, nullptr, this, nullptr);
+    disconnect(m_pTabView, nullptr, this, nullptr);
+    if (m_pTarvFrame != nullptr) disconnect(m_pTarvFrame, nullptr, this, nullptr);
+}
+
+QDate CMainFrame::Today() const { return m_today ? m_today() : QDate::currentDate(); }
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    // Qt cannot read the lock keys' state, so the indicators are shown as off.
+    for (const char* indicator : {"UF", "NUM", "RF"}) {
+        auto* pane = new QLabel(QString::fromLatin1(indicator), bar);
+        pane->setEnabled(false);
+        bar->addPermanentWidget(pane);
+    }
+}
+
+void CMainFrame::CreateCommands() {
+    for (const MainCommand& spec : MainCommands()) {
+        auto* action = new QAction(QString::fromUtf8(spec.text), this);
+        action->setData(spec.id);
+        action->setIconText(ButtonText(action->text()));
+        action->setCheckable(IsCheckable(spec.rule));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, id = spec.id] { RunCommand(id); });
+        m_commands[spec.id] = Command{action, spec.rule, {}, std::nullopt};
+    }
+
+    GetCommand(cmd::FileNew)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    GetCommand(cmd::OpenNachversteuerung)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    GetCommand(cmd::Save)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    GetCommand(cmd::Print)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    GetCommand(cmd::Copy)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    GetCommand(cmd::Help)->setShortcut(QKeySequence(Qt::Key_F1));
+    // F1 has no menu entry; the window carries it.
+    addAction(GetCommand(cmd::Help));
+
+    SetHandler(cmd::FileNew, [this] { OnFileNew(); });
+    SetHandler(cmd::Exit, [this] { close(); });
+    SetHandler(cmd::Lohnberechnung, [this] { OnLohnGehaltsberechnung(); });
+    SetHandler(cmd::ViewToolbar, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisibleTo(this)); });
+    SetHandler(cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisibleTo(this)); });
+    SetHandler(cmd::Mandantenwechsel, [this] { OnMandantenwechsel(); });
+    SetHandler(cmd::HelpTopics, [this] { OnHelpTopics(); });
+    SetHandler(cmd::Help, [this] { OnHelp(); });
+
+    SetReportHandler(cmd::Journal, ReportTab::Journal, [this] { m_pTabView->ShowJournal(); });
+    SetReportHandler(cmd::Beitragsnachweis, ReportTab::Beitragsnachweis, [this] {
+        g_nHelpContext = kHelpSvReports;
+        HideCalcWindow(false);
+        m_pTabView->ShowBeitragsnachweis();
+        g_nHelpContext = kHelpDefault;
+    });
+    SetReportHandler(cmd::BeitragsgrundlagenAA, ReportTab::BeitragsgrundlagenAA, [this] {
+        g_nHelpContext = kHelpSvReports;
+        HideCalcWindow(true);
+        m_pTabView->ShowBeitragsgrundlagenAA();
+        g_nHelpContext = kHelpDefault;
+    });
+    SetReportHandler(cmd::BeitragsgrundlagenGfg, ReportTab::BeitragsgrundlagenGfg, [this] {
+        g_nHelpContext = kHelpSvReports;
+        HideCalcWindow(true);
+        m_pTabView->ShowBeitragsgrundlagenGfg();
+        g_nHelpContext = kHelpDefault;
+    });
+    SetReportHandler(cmd::DgaJahresliste, ReportTab::DgaJahresliste, [this] {
+        HideCalcWindow(true);
+        m_pTabView->ShowDgaJahresliste();
+    });
+    SetReportHandler(cmd::Lohnkonto, ReportTab::Lohnkonto, [this] {
+        HideCalcWindow(true);
+        m_pTabView->ShowLohnkonto();
+    });
+    SetReportHandler(cmd::L16, ReportTab::L16, [this] {
+        HideCalcWindow(true);
+        m_pTabView->ShowL16();
+    });
+}
+
+void CMainFrame::SetHandler(int id, std::function<void()> handler) { m_commands.at(id).handler = std::move(handler); }
+
+void CMainFrame::SetReportHandler(int id, ReportTab report, std::function<void()> handler) {
+    Command& command = m_commands.at(id);
+    command.handler = std::move(handler);
+    command.report = report;
+}
+
+QAction* CMainFrame::GetCommand(int id) const {
+    const auto found = m_commands.find(id);
+    return found == m_commands.end() ? nullptr : found->second.action;
+}
+
+void CMainFrame::CreateMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("Menu"));
+    const auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0) menu->addSeparator();
+            else menu->addAction(GetCommand(id));
+        }
+    };
+    const auto popup = [this](QMenu* parent, const char* title) {
+        QMenu* menu = parent->addMenu(QString::fromUtf8(title));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+        return menu;
+    };
+    const auto top = [this, bar](const char* title) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+        return menu;
+    };
+
+    QMenu* datei = top("&Datei");
+    add(datei, {cmd::FileNew});
+    add(popup(datei, "Ö&ffnen"), {cmd::OpenNachversteuerung});
+    add(datei, {cmd::Save});
+    add(popup(datei, "Speichern &als"), {cmd::SaveAsText, cmd::SaveAsExcel});
+    add(datei, {cmd::Print, 0});
+    add(popup(datei, "&Import"), {cmd::ImportLohnzettel, cmd::ImportExcel});
+    add(popup(datei, "&Export"), {cmd::ExportDienstgebermeldung, cmd::ExportLohnkonto, cmd::ExportStammdaten});
+    add(datei, {0, cmd::PrintSetup, 0, cmd::Exit});
+
+    add(top("DGM &Bearbeiten"), {cmd::Copy, 0, cmd::LohnzettelNachberechnung, cmd::OemToAnsi});
+
+    add(top("Be&rechnung"),
+        {cmd::Lohnberechnung, cmd::Schnellabrechnung, cmd::Jahresbrutto, 0, cmd::Bruttonetto, cmd::Nettobrutto, 0,
+         cmd::Lohnsteuertabelle, cmd::Einkommensteuertabelle, 0, cmd::KfzPrivatnutzung, cmd::Dienstwohnung,
+         cmd::Zinsersparnis, cmd::StockOptions, 0, cmd::Nebenkosten, cmd::Belastungsprozentsatz,
+         cmd::Nachversteuerung, 0, cmd::Jahreslohnkonto});
+
+    add(top("&Ansicht"), {cmd::ViewToolbar, cmd::ViewStatusBar, 0, cmd::Journal});
+
+    QMenu* auswertungen = top("A&uswertungen");
+    add(auswertungen, {cmd::Beitragsnachweis});
+    add(popup(auswertungen, "Beitrags&grundlagennachweis"), {cmd::BeitragsgrundlagenAA, cmd::BeitragsgrundlagenGfg});
+    add(auswertungen, {0, cmd::DgaGesamt, cmd::Dienstgeberliste, cmd::DgaJahresliste, 0, cmd::Dienstnehmerliste,
+                       cmd::Lohnkonto, cmd::L16});
+
+    add(top("&Drucken"), {cmd::PrintPayslips});
+
+    add(top("&Extras"), {cmd::Dienstnehmerverwaltung, cmd::SvBeitragsgruppen, 0, cmd::Mandantenverwaltung,
+                         cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation, 0,
+                         cmd::Optionen});
+
+    add(top("&?"), {cmd::HelpTopics, cmd::News, 0, cmd::About});
+}
+
+void CMainFrame::CreateToolBar() {
+    m_pToolBar = addToolBar(QStringLiteral("Standard"));
+    m_pToolBar->setObjectName(QStringLiteral("Standard"));
+    m_pToolBar->setMovable(true);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommands);
+
+    const QStyle* style = this->style();
+    GetCommand(cmd::FileNew)->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    GetCommand(cmd::Save)->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    GetCommand(cmd::About)->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
+
+    m_pYearBox = new QComboBox(m_pToolBar);
+    m_pYearBox->setObjectName(QStringLiteral("yearBox"));
+    m_pYearBox->setFixedWidth(80);
+    m_pYearBox->setToolTip(QStringLiteral("Abrechnungsjahr"));
+    m_pYearBox->setStatusTip(QStringLiteral("Abrechnungsjahr"));
+    FillJahrCombo(*m_pYearBox, kFirstYear, calc_legal::kLastRuleYear, true, Today());
+    connect(m_pYearBox, &QComboBox::activated, this, [this] {
+        OnYearChanged();
+        UpdateCommands();
+    });
+
+    m_pMonthBox = new QComboBox(m_pToolBar);
+    m_pMonthBox->setObjectName(QStringLiteral("monthBox"));
+    m_pMonthBox->setFixedWidth(110);
+    m_pMonthBox->setToolTip(QStringLiteral("Abrechnungmonat"));
+    m_pMonthBox->setStatusTip(QStringLiteral("Abrechnungmonat"));
+    FillMonatCombo(*m_pMonthBox, Today());
+    connect(m_pMonthBox, &QComboBox::activated, this, [this] {
+        OnMonthChanged();
+        UpdateCommands();
+    });
+
+    for (int id : {cmd::FileNew, cmd::Save, 0, cmd::Print, 0}) {
+        if (id == 0) m_pToolBar->addSeparator();
+        else m_pToolBar->addAction(GetCommand(id));
+    }
+    m_pToolBar->addWidget(m_pYearBox);
+    m_pToolBar->addWidget(m_pMonthBox);
+    for (int id : {0, cmd::Lohnberechnung, 0, cmd::Bruttonetto, cmd::Nettobrutto, 0, cmd::Lohnkonto,
+                   cmd::Lohnsteuertabelle, cmd::Nebenkosten, cmd::Beitragsnachweis, 0, cmd::Dienstnehmerverwaltung, 0,
+                   cmd::About}) {
+        if (id == 0) m_pToolBar->addSeparator();
+        else m_pToolBar->addAction(GetCommand(id));
+    }
+}
+
+void CMainFrame::UpdateTitle(const char* format) {
+    setWindowTitle(QString::fromUtf8(format).arg(Name1Of(m_state.CurrentMandant())));
+}
+
+bool CMainFrame::IsCalcWindowVisible() const { return m_pTarvFrame != nullptr && m_pTarvFrame->isVisible(); }
+
+CalculationSheet* CMainFrame::Sheet() const { return m_pTarvFrame != nullptr ? m_pTarvFrame->GetSheet() : nullptr; }
+
+bool CMainFrame::IsAvailable(const Command& command) const {
+    if (!command.handler) return false;
+    return !command.report || m_pTabView->HasViewClass(*command.report);
+}
+
+CommandState CMainFrame::CurrentState() const {
+    CommandState state;
+    state.recalculation = m_state.Calc().Aufrollung != 0;
+    state.wageSlipTabOpen = m_pTabView->GetView(ReportTab::Dienstgebermeldung) != nullptr;
+    const WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
+    state.wageSlipHasData = module != nullptr && module->HoldsImportedData();
+    state.calcWindowVisible = IsCalcWindowVisible();
+    state.calcFirstPage = Sheet() != nullptr && Sheet()->ActivePage() == 0;
+    state.toolbarVisible = m_pToolBar != nullptr && m_pToolBar->isVisibleTo(this);
+    state.statusBarVisible = statusBar()->isVisibleTo(this);
+    state.direction = m_nCalcDirection;
+    return state;
+}
+
+void CMainFrame::UpdateCommands() {
+    if (m_pMonthBox == nullptr) return;  // still being built
+    CommandState state = CurrentState();
+    for (auto& [id, command] : m_commands) {
+        CommandLook look;
+        if (IsAvailable(command)) {
+            state.reportViewExists = command.report && m_pTabView->GetView(*command.report) != nullptr;
+            look = EvaluateRule(command.rule, state);
+        }
+        command.action->setEnabled(look.enabled);
+        if (command.action->isCheckable()) command.action->setChecked(look.checked);
+    }
+    const bool boxes = !state.wageSlipTabOpen && m_pTabView->GetView(ReportTab::Beitragsnachweis) == nullptr &&
+                       !m_bPeriodBoxesHeld;
+    m_pYearBox->setEnabled(boxes);
+    m_pMonthBox->setEnabled(boxes);
+}
+
+void CMainFrame::HoldPeriodBoxes(bool hold) {
+    m_bPeriodBoxesHeld = hold;
+    UpdateCommands();
+}
+
+void CMainFrame::RunCommand(int id) {
+    const Command& command = m_commands.at(id);
+    // A shortcut or a stale button must not reach a command that is not available now.
+    UpdateCommands();
+    if (!command.action->isEnabled()) return;
+    command.handler();
+    UpdateCommands();
+}
+
+void CMainFrame::HideCalcWindow(bool prompt) {
+    if (!IsCalcWindowVisible()) return;
+    if (prompt) Sheet()->PromptSave();
+    m_pTarvFrame->hide();
+}
+
+// The period-end date is the calculator's last day of the period, kept inside the month.
+void CMainFrame::SetPeriodDates() {
+    CTarvCalc& calc = m_state.Calc();
+    const int lastDay = QDate(calc.Jahr, calc.Monat, 1).daysInMonth();
+    calc.UAUEAusDatum = VXDateTime(calc.Jahr, calc.Monat, std::clamp(calc.Abrbis, 1, std::max(lastDay, 1)));
+    calc.UAUEUrlDatum = VXDateTime(calc.Jahr, 1, 1);
+}
+
+void CMainFrame::OnMonthChanged() {
+    m_state.Calc().SetAbrechnungsmonat(m_pMonthBox->currentData().toInt());
+    SetPeriodDates();
+    ApplyPeriod();
+}
+
+void CMainFrame::OnYearChanged() {
+    m_state.Calc().SetAbrechnungsjahr(m_pYearBox->currentData().toInt());
+    SetPeriodDates();
+    OnFileNew();
+}
+
+void CMainFrame::ApplyPeriod() {
+    CTarvCalc& calc = m_state.Calc();
+    CTarvCalc& calcJahr = m_state.CalcJahr();
+    if (calc.Monat < 1 || calc.Monat > 12 || calc.Jahr <= 1970) {
+        calc.SetAbrechnungsjahr(calc_legal::kLastRuleYear);
+        calc.SetAbrechnungsmonat(Today().month());
+        calc.Reset();
+    }
+    const int boxYear = m_pYearBox->currentData().toInt();
+    const int boxMonth = m_pMonthBox->currentData().toInt();
+
+    const int year = calc.Jahr;
+    const int month = calc.Monat;
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    calcJahr.SetAbrechnungsjahr(year);
+    calcJahr.SetAbrechnungsmonat(month);
+    calc.SetZeitraum(boxYear, boxMonth, 0, 0);
+    calc.CalcParamZeitraum();
+    calcJahr.CalcParamZeitraum();
+
+    if (CalculationSheet* sheet = Sheet()) {
+        sheet->SetPeriod(boxMonth, boxYear);
+        sheet->SetActivePage(0);
+        sheet->SwitchAufrollungMode(1);
+    }
+    m_pTabView->RefreshViews();
+}
+
+void CMainFrame::OnFileNew() {
+    if (CalculationSheet* sheet = Sheet()) {
+        sheet->PromptSave();
+        sheet->ResetInputs(1);
+        sheet->LoadEmployeeList();
+        sheet->SwitchAufrollungMode(1);
+    }
+    m_state.Calc().SetAufrollung(0);
+    ApplyPeriod();
+}
+
+void CMainFrame::OnLohnGehaltsberechnung() {
+    m_pTabView->CloseReportTabs(false, true);
+    if (m_pTarvFrame == nullptr) {
+        auto* frame = new CTarvFrame(this);
+        if (!frame->Create(QString::fromUtf8(kCalcWindowCaption), m_makeSheet)) {
+            delete frame;
+            return;
+        }
+        m_pTarvFrame = frame;
+        connect(m_pTarvFrame, &CTarvFrame::visibilityChanged, this, &CMainFrame::UpdateCommands);
+        // The window's borders are known once it has its platform window.
+        m_pTarvFrame->winId();
+        QRect placed = m_pTarvFrame->frameGeometry();
+        placed.moveCenter(frameGeometry().center());
+        m_pTarvFrame->move(placed.topLeft());
+        ApplyPeriod();
+    }
+    if (m_pTarvFrame->isVisible()) {
+        Sheet()->PromptSave();
+        m_pTarvFrame->hide();
+    } else {
+        m_pTarvFrame->show();
+        m_pTarvFrame->raise();
+        m_pTarvFrame->activateWindow();
+        Sheet()->OnNew();
+    }
+    g_nHelpContext = m_pTarvFrame->isVisible() ? kHelpCalcWindow : kHelpDefault;
+}
+
+void CMainFrame::OnHelp() {
+    if (g_nHelpContext == kHelpDefault && IsCalcWindowVisible()) g_nHelpContext = kHelpCalcWindowF1;
+    platform::ui::openApplicationHelp(g_nHelpContext);
+}
+
+void CMainFrame::OnHelpTopics() { platform::ui::openApplicationHelpPage("files/start.htm"); }
+
+void CMainFrame::OnMandantenwechsel() {
+    m_pTabView->CloseReportTabs(true, true);
+    if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
+    OnFileNew();
+
+    const int current = m_state.CurrentMandantNumber();
+    m_state.SaveSettings(current);
+    MandantRecord chosen = m_state.CurrentMandant();
+    const int result = m_state.RunLogin(chosen);
+    if (result != -1 && result != current) {
+        const MandantRecord previous = m_state.CurrentMandant();
+        m_state.CurrentMandant() = chosen;
+        m_state.SetCurrentMandantNumber(result);
+        m_state.CloseDatabase();
+        if (m_state.CheckAndOpenDatabase()) {
+            m_state.LoadSettings(result);
+        } else {
+            // Carrying on with the tables of a database that did not open would lose every
+            // entry; the client that worked stays chosen.
+            showMessage(QStringLiteral("Die Datenbank des Mandanten %1 konnte nicht geöffnet werden.\n"
+                                       "Der Mandant %2 bleibt gewählt.")
+                            .arg(Name1Of(chosen), Name1Of(previous))
+                            .toStdString(),
+                        platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            m_state.CurrentMandant() = previous;
+            m_state.SetCurrentMandantNumber(current);
+            m_state.CloseDatabase();
+            if (!m_state.CheckAndOpenDatabase()) {
+                showMessage("Datenbank konnte nicht geprüft werden\nProgramm wird beendet",
+                            platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+                UpdateTitle("Orvelle - Tarvenza - %1");
+                close();
+                return;
+            }
+        }
+    } else if (result == current) {
+        m_state.CurrentMandant() = chosen;
+    }
+
+    if (CalculationSheet* sheet = Sheet()) {
+        sheet->ResetInputs(1);
+        sheet->LoadEmployeeList();
+    }
+    UpdateTitle("Orvelle - Tarvenza - %1");
+}
+
+QMenu* CMainFrame::BuildContextMenu(QWidget* parent) {
+    UpdateCommands();
+    auto* menu = new QMenu(parent);
+    for (const ContextEntry& entry : kContextMenu) {
+        QAction* item = menu->addAction(QString::fromUtf8(entry.text));
+        item->setData(entry.id);
+        const QAction* command = GetCommand(entry.id);
+        item->setEnabled(command != nullptr && command->isEnabled());
+        if (command != nullptr && command->isCheckable()) {
+            item->setCheckable(true);
+            item->setChecked(command->isChecked());
+        }
+        if (command != nullptr) connect(item, &QAction::triggered, this, [this, id = entry.id] { RunCommand(id); });
+    }
+    return menu;
+}
+
+void CMainFrame::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                          ? centralWidget()->mapToGlobal(QPoint(5, 5))
+                          : event->globalPos();
+    QMenu* menu = BuildContextMenu(this);
+    menu->exec(at);
+    delete menu;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    const WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
+    if (module != nullptr && module->HoldsImportedData() && module->IsChanged()) {
+        const int answer = showMessage("In der Nachversteuerung wurden Änderungen durchgeführt.\nAktuelle Änderungen speichern?",
+                                       platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+        if (answer == platform::ui::IDYES) m_pTabView->GetWageSlipModule()->SaveProject();
+    }
+    if (CalculationSheet* sheet = Sheet()) sheet->PromptSave();
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::SaveLayout() {
+    platform::ui::Profile& profile = platform::ui::Profile::application();
+    profile.writeString(kLayoutSection, "State", saveState().toBase64().toStdString());
+    profile.writeString(kLayoutSection, "Placement", saveGeometry().toBase64().toStdString());
+    profile.sync();
+}
+
+void CMainFrame::RestoreLayout() {
+    const platform::ui::Profile& profile = platform::ui::Profile::application();
+    const std::string placement = profile.readString(kLayoutSection, "Placement", "");
+    if (placement.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(placement)))) {
+        resize(1024, 720);
+    }
+    const std::string state = profile.readString(kLayoutSection, "State", "");
+    if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}

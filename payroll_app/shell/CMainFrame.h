@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "payroll_app/shell/CTarvFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/shell/CommandRules.h"
+
+class ProgramState;
+class QAction;
+class QComboBox;
+class QMenu;
+class QToolBar;
+
+// The help topic that F1 in the main window opens: 10 normally, 690 while the calculation
+// window is shown, and the topic of a report or dialog while that is being opened.
+extern int g_nHelpContext;
+
+// The main window of the payroll program: menu bar, toolbar with the month and year boxes,
+// status bar and the main tab view, and the calculation window, which it creates on first use
+// and then shows and hides. The period lives in the calculators; the boxes choose it. Commands
+// whose work is not available are present and disabled. Lives until the program ends.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // today: the clock (tests set it); empty means the system's.
+    explicit CMainFrame(ProgramState& state, std::function<QDate()> today = {}, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    void ApplyPeriod();
+    void OnFileNew();
+    void OnLohnGehaltsberechnung();
+    void OnHelp();
+    void OnHelpTopics();
+    void OnMandantenwechsel();
+    void OnMonthChanged();
+    void OnYearChanged();
+
+    // Enables and checks every command for what the program is doing now.
+    void UpdateCommands();
+
+    CVenzaTabView* GetTabView() const { return m_pTabView; }
+    // The calculation window; nullptr until it was first created.
+    CTarvFrame* GetCalcWindow() const { return m_pTarvFrame; }
+    QComboBox* GetMonthBox() const { return m_pMonthBox; }
+    QComboBox* GetYearBox() const { return m_pYearBox; }
+    QAction* GetCommand(int id) const;
+    // The calculation direction: 1 gross to net, 0 net to gross.
+    int GetCalcDirection() const { return m_nCalcDirection; }
+
+    // How the calculation window makes its sheet.
+    void SetSheetFactory(CTarvFrame::SheetFactory makeSheet) { m_makeSheet = std::move(makeSheet); }
+    // The payroll input page holds the period boxes disabled while it recalculates a past month.
+    void HoldPeriodBoxes(bool hold);
+
+    // The frame's context menu with the state of its commands.
+    QMenu* BuildContextMenu(QWidget* parent);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct Command {
+        QAction* action = nullptr;
+        CommandRule rule = CommandRule::R0;
+        std::function<void()> handler;
+        // The report tab whose view the command opens; its view class must exist.
+        std::optional<ReportTab> report;
+    };
+
+    void CreateCommands();
+    void CreateMenuBar();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void SetHandler(int id, std::function<void()> handler);
+    void SetReportHandler(int id, ReportTab report, std::function<void()> handler);
+    void RunCommand(int id);
+    bool IsAvailable(const Command& command) const;
+    CommandState CurrentState() const;
+    bool IsCalcWindowVisible() const;
+    CalculationSheet* Sheet() const;
+    // Hides a visible calculation window, after asking to save when prompt is set.
+    void HideCalcWindow(bool prompt);
+    void SetPeriodDates();
+    void UpdateTitle(const char* format);
+    void SaveLayout();
+    void RestoreLayout();
+    QDate Today() const;
+
+    ProgramState& m_state;
+    std::function<QDate()> m_today;
+    CVenzaTabView* m_pTabView = nullptr;
+    CTarvFrame* m_pTarvFrame = nullptr;
+    CTarvFrame::SheetFactory m_makeSheet;
+    QToolBar* m_pToolBar = nullptr;
+    QComboBox* m_pMonthBox = nullptr;
+    QComboBox* m_pYearBox = nullptr;
+    int m_nCalcDirection = 1;
+    bool m_bPeriodBoxesHeld = false;
+    std::map<int, Command> m_commands;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class CalculationSheet;
+
+// The calculation window: a small tool window of the main frame whose one child is the
+// calculation sheet, sized to it. The main frame creates it once and then shows and hides it;
+// closing it only hides it, so the sheet keeps everything. Destroyed with the main frame.
+class CTarvFrame : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the sheet as a child of the given window; nullptr when it cannot be made.
+    using SheetFactory = std::function<CalculationSheet*(QWidget* parent)>;
+
+    explicit CTarvFrame(QWidget* parent);
+
+    // Creates the sheet and sizes the window to it; false, and no sheet, when that fails.
+    bool Create(const QString& caption, const SheetFactory& makeSheet);
+    CalculationSheet* GetSheet() const { return m_pSheet; }
+
+signals:
+    void visibilityChanged(bool visible);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    CalculationSheet* m_pSheet = nullptr;
+};

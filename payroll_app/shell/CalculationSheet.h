@@ -1,0 +1,33 @@
+#pragma once
+
+class CTarvFrame;
+class QWidget;
+
+// What the main frame and the calculation window call on the calculation sheet and its payroll
+// input page. The sheet is the one child of the calculation window and lives as long as it.
+class CalculationSheet {
+public:
+    virtual ~CalculationSheet() = default;
+
+    // The sheet's window; the sheet object itself.
+    virtual QWidget* Widget() = 0;
+    // The calculation window that holds the sheet.
+    virtual void SetFrame(CTarvFrame* frame) = 0;
+
+    // Index of the page shown (0 = the input page), and showing a page.
+    virtual int ActivePage() const = 0;
+    virtual void SetActivePage(int page) = 0;
+
+    // The window is shown anew: no employee, the current period, defaults, first page.
+    virtual void OnNew() = 0;
+    // The calculation window was activated (true) or deactivated.
+    virtual void FrameActivated(bool active) = 0;
+
+    // The input page.
+    virtual void PromptSave() = 0;
+    virtual void ResetInputs(int defaults) = 0;
+    virtual void LoadEmployeeList() = 0;
+    // 1 leaves the recalculation mode, 0 enters it.
+    virtual void SwitchAufrollungMode(int leave) = 0;
+    virtual void SetPeriod(int month, int year) = 0;
+};

@@ -1,0 +1,3 @@
+#include "payroll_app/shell/EmptyCalculationSheet.h"
+
+EmptyCalculationSheet::EmptyCalculationSheet(QWidget* parent) : QWidget(parent) { resize(640, 480); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include "payroll_app/shell/CalculationSheet.h"
+
+// The calculation sheet before its pages exist: one empty page, nothing to ask or to reset.
+class EmptyCalculationSheet : public QWidget, public CalculationSheet {
+    Q_OBJECT
+public:
+    explicit EmptyCalculationSheet(QWidget* parent = nullptr);
+
+    QWidget* Widget() override { return this; }
+    void SetFrame(CTarvFrame*) override {}
+    int ActivePage() const override { return 0; }
+    void SetActivePage(int) override {}
+    void OnNew() override {}
+    void FrameActivated(bool) override {}
+    void PromptSave() override {}
+    void ResetInputs(int) override {}
+    void LoadEmployeeList() override {}
+    void SwitchAufrollungMode(int) override {}
+    void SetPeriod(int, int) override {}
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// What the main tab view calls on the views that live in its tabs. A report view is a widget
+// that also implements ReportTabView; the tab view owns it and deletes it with its tab.
+class ReportTabView {
+public:
+    virtual ~ReportTabView() = default;
+    // The view sits in its new tab: fill it (the first update of a new view).
+    virtual void OnInitialUpdate() = 0;
+    // The billing period changed: reload for it.
+    virtual void RefreshPeriod(int year, int month) = 0;
+};
+
+// The payroll-account report, which can show one employee's account.
+class PayrollAccountTabView : public ReportTabView {
+public:
+    virtual void ShowSelectedEmployee(long employeeId, bool show) = 0;
+};
+
+// The view of the annual wage-slip module (tab "Dienstgebermeldung"): what the main window
+// asks of it and hands to it.
+class WageSlipModuleView : public ReportTabView {
+public:
+    // The module keeps its own period; a change of the billing period does not reload it.
+    void RefreshPeriod(int, int) final {}
+
+    // Its import grid holds more than the heading row.
+    virtual bool HoldsImportedData() const = 0;
+    // Its changed flag: the recalculation project has unsaved changes.
+    virtual bool IsChanged() const = 0;
+    // Its upper tab view shows the wage slip (its third tab).
+    virtual bool ShowsWageSlip() const = 0;
+
+    virtual void ImportTransferFile(const std::string& path) = 0;
+    // 0 asks for a recalculation project file and opens it.
+    virtual void Open(int flag) = 0;
+    // Writes the recalculation project, asking for a file name when none is set.
+    virtual void SaveProject() = 0;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/shell/ProgramState.h"
+#include "payroll_app/shell/ReportTabView.h"
+
+MandantRecord MakeMandant(int id, const char* name);
+
+// The program around the main window: calculators, client and database, with a login whose
+// answers and client databases that fail are set by the test. Every step is logged.
+class ScriptedProgramState : public ProgramState {
+public:
+    ScriptedProgramState();
+
+    CTarvCalc& Calc() override { return calc; }
+    CTarvCalc& CalcJahr() override { return calcJahr; }
+    MandantRecord& CurrentMandant() override { return mandant; }
+    int CurrentMandantNumber() const override { return number; }
+    void SetCurrentMandantNumber(int value) override { number = value; }
+    bool IsDatabaseOpen() const override { return openDatabase != -1; }
+    void LoadSettings(int mandantNumber) override;
+    void SaveSettings(int mandantNumber) override;
+    int RunLogin(MandantRecord& record) override;
+    void CloseDatabase() override;
+    bool CheckAndOpenDatabase() override;
+
+    // The next login: the client chosen and its record; without one the login is cancelled.
+    void QueueLogin(int chosen, const MandantRecord& record) { logins.push_back({chosen, record}); }
+
+    CTarvCalc calc;
+    CTarvCalc calcJahr;
+    MandantRecord mandant;
+    int number = 7;
+    int openDatabase = 7;  // the client whose database is open; -1 none
+    std::set<int> brokenDatabases;
+    std::vector<std::string> log;
+
+private:
+    struct Login {
+        int chosen;
+        MandantRecord record;
+    };
+    std::deque<Login> logins;
+};
+
+// A calculation sheet that logs what it is asked.
+class RecordingSheet : public QWidget, public CalculationSheet {
+    Q_OBJECT
+public:
+    explicit RecordingSheet(QWidget* parent, std::vector<std::string>& log);
+
+    QWidget* Widget() override { return this; }
+    void SetFrame(CTarvFrame* frame) override { this->frame = frame; }
+    int ActivePage() const override { return page; }
+    void SetActivePage(int value) override;
+    void OnNew() override { log.push_back("OnNew"); }
+    void FrameActivated(bool active) override { log.push_back(active ? "activated" : "deactivated"); }
+    void PromptSave() override { log.push_back("PromptSave"); }
+    void ResetInputs(int defaults) override { log.push_back("ResetInputs " + std::to_string(defaults)); }
+    void LoadEmployeeList() override { log.push_back("LoadEmployeeList"); }
+    void SwitchAufrollungMode(int leave) override { log.push_back("SwitchAufrollungMode " + std::to_string(leave)); }
+    void SetPeriod(int month, int year) override;
+
+    std::vector<std::string>& log;
+    CTarvFrame* frame = nullptr;
+    int page = 0;
+};
+
+// A report view that logs its updates as "<title> init" and "<title> refresh <year>/<month>".
+class RecordingReportView : public QWidget, public PayrollAccountTabView {
+    Q_OBJECT
+public:
+    RecordingReportView(ReportTab report, std::vector<std::string>& log);
+    ~RecordingReportView() override;
+
+    void OnInitialUpdate() override;
+    void RefreshPeriod(int year, int month) override;
+    void ShowSelectedEmployee(long employeeId, bool show) override;
+
+    ReportTab report;
+    std::vector<std::string>& log;
+};
+
+// The wage-slip module's view with its state set by the test.
+class ScriptedWageSlipModule : public QWidget, public WageSlipModuleView {
+    Q_OBJECT
+public:
+    explicit ScriptedWageSlipModule(std::vector<std::string>& log) : log(log) {}
+
+    void OnInitialUpdate() override { log.push_back("module init"); }
+    bool HoldsImportedData() const override { return importedData; }
+    bool IsChanged() const override { return changed; }
+    bool ShowsWageSlip() const override { return false; }
+    void ImportTransferFile(const std::string& path) override { log.push_back("module import " + path); }
+    void Open(int flag) override { log.push_back("module open " + std::to_string(flag)); }
+    void SaveProject() override { log.push_back("module save"); }
+
+    std::vector<std::string>& log;
+    bool importedData = false;
+    bool changed = false;
+};
+
+// View classes that make the recording views above and remember the last one made.
+struct ViewClasses {
+    std::vector<std::string> log;
+    QPointer<ScriptedWageSlipModule> module;
+    bool moduleHasData = false;
+    bool moduleChanged = false;
+
+    CVenzaTabView::ViewClass Report();
+    CVenzaTabView::ViewClass Module();
+    // Every report, the wage-slip module among them.
+    void RegisterAll(CVenzaTabView& view);
+};
+
+// The titles of the tabs, in order.
+std::vector<std::string> TabTitles(const QTabWidget& tabs);
