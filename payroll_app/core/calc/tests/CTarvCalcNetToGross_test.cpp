@@ -249,3 +249,31 @@ TEST(CTarvCalcAnnual, FindsTheAnnualGrossOfAnAnnualNet) {
     EXPECT_NEAR(search.Jahresbrutto, 42000, 3);
     EXPECT_EQ(std::trunc(search.JahresNetto), std::trunc(net));
 }
+
+// The salaries beyond twelve fall into the first months of the half-year of Monat. In 2018 the
+// unemployment reduction on a special payment of 1,600 is 1 point up to June and 3 points from
+// July, so the SV on them shows which months carried them.
+TEST(CTarvCalcAnnual, SpecialPaymentMonthsFollowTheHalfYear) {
+    struct Case {
+        const char* name;
+        double anzahl;
+        int month;
+        double svsz;
+    };
+    const double january = 257.92;  // 1,600 x 16.12 %
+    const double july = 225.92;     // 1,600 x 14.12 %
+    const Case cases[] = {
+        {"14 salaries in March: January and February", 14, 3, 2 * january},
+        {"14 salaries in September: July and August", 14, 9, 2 * july},
+        {"15 salaries in March: three months", 15, 3, 3 * january},
+        {"15 salaries in December: July to September", 15, 12, 3 * july},
+        {"12 salaries: none", 12, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeYear(1600 * c.anzahl, c.anzahl, c.month);
+        calc.CalcJahresBruttoNetto();
+        EXPECT_NEAR(calc.JahresSVSZ, c.svsz, 0.005);
+        EXPECT_NEAR(calc.JahresBruttoSumme, 1600 * c.anzahl, 0.005);
+    }
+}

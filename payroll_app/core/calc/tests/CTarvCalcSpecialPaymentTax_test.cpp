@@ -384,3 +384,32 @@ TEST(CTarvCalcSpecialPaymentTax, RateMovesTheExcessOutOfTheOneOffPaymentsFirst) 
     ExpectCents(calc.UeberhangSZ, 0, "regular surplus");
     ExpectCents(calc.LStSZBemEinmaligSVFrei, 82713, "base left");
 }
+
+// The whole month: salaried, June 2018, 3,000.00 gross, annual sixth 6,000.00 entered, no e-card
+// fee, holiday pay of 3,000.00 as the first special payment of the year.
+TEST(CTarvCalcSpecialPaymentTax, HolidayPayInTheMonthlyRun) {
+    CTarvCalc calc = MakeMonth(2018, 6);
+    calc.eCardAnzahl = 0;
+    calc.Bezug = 3000;
+    calc.SZFixTab00 = 6000;
+    calc.SZVarTab000 = 3000;
+    calc.CalcMonat();
+    ExpectCents(calc.SVSZ, 513.60, "SV on the holiday pay");
+    ExpectCents(calc.LStSZ, 111.98, "wage tax on it: (3,000 - 620 - 513.60) x 6 %");
+    ExpectCents(calc.LStSZBemessung, 1866.40, "its base");
+}
+
+// A regular special payment above 83,333: the SV within the sixth follows every move, and the
+// part left in the sixth lands at the last step.
+TEST(CTarvCalcSpecialPaymentTax, RegularPaymentAboveTheLastStepInTheMonthlyRun) {
+    CTarvCalc calc = MakeMonth(2016, 11);
+    calc.eCardAnzahl = 0;
+    calc.Bezug = 5000;
+    calc.SZFixTab00 = 100000;
+    calc.SZVarTab001 = 100000;
+    calc.CalcMonat();
+    EXPECT_NEAR(calc.LStSZBemRegulaer, 82713, 0.02);
+    ExpectCents(calc.LStSZ, 20129.35, "33,333 at 35.75 %, 25,000 at 27 %, 24,380 at 6 %");
+    EXPECT_NEAR(calc.UeberhangSZ + calc.LStSZBemRegulaer + 620 + calc.SVSZSechstelRegulaer, 100000, 0.02);
+    EXPECT_NEAR(calc.Sechstelueberhang, calc.UeberhangSZ, 0.005);
+}
