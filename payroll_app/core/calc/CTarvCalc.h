@@ -126,6 +126,30 @@ public:
     // --- Flat-rate SV symbols (30 is stored as 10) ---
     int IsSVPauschaliert();
     double GetSVPauschFaktor();
+    // Employer percentage on the plain base of a flat-rate symbol; 0 for every other symbol.
+    double GetSVPauschZuschlag();
+
+    // --- The month from gross to net ---
+    // Runs every step of the month in its fixed order; the result carries no meaning.
+    int CalcMonat();
+    double CalcAbzuegeGesamt();
+    double CalcNettobezug();
+    // The month's pay as the annual sixth of the special-payment screens counts it.
+    double GetBruttobezugGesamt();
+
+    // --- Employer levies: SV, DB, DZ, municipal tax, U-Bahn and bad-weather levy ---
+    // Nothing happens without a year and a month; the result carries no meaning.
+    int CalcDGAbgaben();
+    // May correct Abrvon and Abrbis to the month.
+    void CalcUBahnAbgabe();
+
+    // --- Special and termination payments and their wage tax ---
+    void CalcSZSummen();
+    void CalcVergleich();
+    void CalcKuendigungsentschaedigung();
+    void CalcSZSV();
+    void CalcSZFreibetrag();
+    void CalcLStSZ();
 
     // --- Gross pay of the month ---
     double CalcBruttobezug(bool full);

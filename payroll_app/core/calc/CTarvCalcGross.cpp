@@ -43,6 +43,15 @@ double CTarvCalc::GetSVPauschFaktor() {
     return 1.0;
 }
 
+double CTarvCalc::GetSVPauschZuschlag() {
+    if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
+    double percent = 0;
+    for (const PauschalZuschlag& row : kPauschalZuschlaege) {
+        if (row.code == SvSymbol && row.from <= ParamZeitraum) percent = row.percent;
+    }
+    return percent;
+}
+
 double CTarvCalc::CalcUeberstundenGesamt() {
     UeberstundenGesamt = RoundValue(Ueberstunden50Betrag, 2) + RoundValue(Ueberstunden100Betrag, 2) +
                          RoundValue(UeberstundenfreiBetrag, 2) + RoundValue(UeberstundenLStBetrag, 2);

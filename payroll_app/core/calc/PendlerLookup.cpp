@@ -38,7 +38,13 @@ std::vector<PendlerRow> PendlerEinschleifungRows(int period) {
 }
 
 double GetPendlerpauschaleBetrag(int period, int band, int large) {
-    const std::vector<PendlerRow> rows = PendlerpauschaleRows(period, large);
-    if (band < 0 || band >= static_cast<int>(rows.size())) return 0;
-    return AmountOf(rows[static_cast<std::size_t>(band)].amount);
+    // Counted in place: the monthly run asks this for every month and allocates nothing.
+    const std::span<const PendlerRow> table =
+        large ? std::span<const PendlerRow>(calc_legal::kPendlerpauschaleGross) : calc_legal::kPendlerpauschaleKlein;
+    int n = 0;
+    for (const PendlerRow& row : table) {
+        if (!ValidIn(row, period)) continue;
+        if (n++ == band) return AmountOf(row.amount);
+    }
+    return 0;
 }

@@ -69,6 +69,24 @@ inline constexpr PauschalSymbol kPauschalSymbole[] = {{100, 199601}, {130, 19960
 // from public rates.
 inline constexpr double kPauschalFaktor = 1.17;
 
+// The employer surcharge of a flat-rate symbol, a percentage of the plain base on top of the
+// factored one: the last row of the code not after the rule period; no row gives 0.
+struct PauschalZuschlag {
+    int code;
+    int from;
+    double percent;
+    std::string_view source;
+};
+inline constexpr PauschalZuschlag kPauschalZuschlaege[] = {
+    {100, 199601, 2.3, "authored from public rates (apprentice flat rate, 1996)"},
+    {100, 200010, 0, "authored from public rates (no surcharge from 10/2000)"},
+    {130, 199601, 0.7, "authored from public rates (worker with LKU flat rate, 1996)"},
+    {130, 200401, 0.75, "authored from public rates (LKU flat rate from 2004)"},
+    {130, 200807, 0, "authored from public rates (no surcharge from 07/2008)"},
+    {180, 199601, 3.5, "authored from public rates (flat rate 1996)"},
+    {180, 200010, 0.5, "authored from public rates (flat rate from 10/2000)"},
+};
+
 // Flat-rate test by row: the codes 100, 130, 180 in the old map; 44, 45, 100, 130, 180 in the new.
 inline constexpr int kPauschalRowsAltBis = 200301;
 inline constexpr int kPauschalRowsAlt[] = {9, 12, 17};

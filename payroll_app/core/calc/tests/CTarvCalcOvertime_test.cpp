@@ -187,12 +187,8 @@ TEST(CTarvCalcDegenerate, EveryDoubleFieldStaysFinite) {
         CTarvCalc calc = MakeMonth(2015, 6);
         calc.SvSymbol = 20;
         c.setUp(calc);
-        calc.CalcPendlerpauschale();
-        calc.CalcUeberstunden();
-        calc.CalcMehrstunden();
-        calc.CalcBruttobezug(true);
-        calc.CalcBemessungen();
-        calc.CalcLStfreiUeberstunden();
+        calc.UBahn = 1;
+        calc.CalcMonat();
         for (const CalcField& field : CalcFieldTable::Fields()) {
             for (int i = 0; i < field.count; ++i) {
                 const CalcFieldPtr element = field.at(calc, i);

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "shared/NumericHelpers.h"
+
+namespace {
+
+constexpr double kCent = 0.001;
+
+const calc_test::FakeEnvironment& Wien() {
+    static const calc_test::FakeEnvironment env([] {
+        CalcSettings settings;
+        settings.Bundesland = 9;
+        return settings;
+    }());
+    return env;
+}
+
+// A full month of a stored employee in Vienna.
+CTarvCalc MakeMonth(int year, int month, int code = 0) {
+    CTarvCalc calc(&Wien());
+    calc.AdrId = 1;
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
+    calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
+    calc.SvSymbol = code;
+    return calc;
+}
+
+}  // namespace
+
+// A salaried employee (symbol 0), March 2018, a full month, no e-card fee, gross 3,000.00.
+TEST(CTarvCalcMonth, March2018SalaryToTheCent) {
+    CTarvCalc calc = MakeMonth(2018, 3);
+    calc.eCardAnzahl = 0;
+    calc.Bezug = 3000;
+    calc.CalcMonat();
+    EXPECT_NEAR(calc.Bruttobezug, 3000.00, kCent);
+    EXPECT_NEAR(calc.SVLfd, 543.60, kCent);
+    EXPECT_NEAR(calc.GetSVGesamt(), 543.60, kCent);
+    EXPECT_NEAR(calc.LStBemessung, 2456.40, kCent);
+    EXPECT_NEAR(calc.LSt, 441.64, kCent);
+    EXPECT_NEAR(calc.Abzuegegesamt, 985.24, kCent);
+    EXPECT_NEAR(calc.Nettobezug, 2014.76, kCent);
+}
+
+TEST(CTarvCalcMonth, DeductionsRoundTheirTaxAndFeePartsAndNetAddsTaxFreeAllowances) {
+    CTarvCalc calc = MakeMonth(2018, 3);
+    calc.eCardBetrag = 10.30;
+    calc.SonstAbzuegeGesamt = 4.996;  // with the e-card fee 15.296 -> 15.30
+    calc.LStSonstBezuege = 2.004;     // 2.00
+    calc.Betriebsrat = 3.336;         // 3.34
+    calc.Gewerkschaft = 7.122;        // 7.12
+    calc.LStSZ = 50.004;              // 50.00
+    calc.LSt = 100.006;               // 100.01
+    calc.SVZusatz3 = 0.333;           // the SV amounts count as they are
+    calc.SVZusatz2 = 0.444;
+    calc.SVZusatz1 = 0.555;
+    calc.SVLfd = 300.123;
+    calc.SVSZ = 45.678;
+    EXPECT_NEAR(calc.CalcAbzuegeGesamt(), 524.903, 1e-9);
+    EXPECT_NEAR(calc.Abzuegegesamt, 524.903, 1e-9);
+
+    calc.Bruttobezug = 2000;
+    calc.SetAufwandLStfrei(0, 30);
+    calc.SetAufwandLStfrei(9, 20.5);
+    calc.SetAufwandLStpflichtig(0, 999);  // already part of the gross pay
+    EXPECT_NEAR(calc.CalcNettobezug(), 1525.597, 1e-9);
+    EXPECT_NEAR(calc.Nettobezug, 1525.597, 1e-9);
+}
+
+TEST(CTarvCalcMonth, NetIsNotClampedAtZero) {
+    // A marginal employee pays no SV and no wage tax: the deductions alone exceed the pay.
+    CTarvCalc calc = MakeMonth(2018, 3, 10);
+    calc.Bezug = 400;
+    calc.SetSonstAbzug(0, 1500);
+    calc.CalcMonat();
+    EXPECT_NEAR(calc.Abzuegegesamt, 1500, kCent);
+    EXPECT_NEAR(calc.Nettobezug, -1100, kCent);
+}
+
+TEST(CTarvCalcMonth, WithoutAYearTheLeviesStayAsTheyWere) {
+    CTarvCalc calc = MakeMonth(2018, 3);
+    calc.SetAbrechnungsjahr(0);
+    calc.Bezug = 2000;
+    calc.UBahn = 1;
+    calc.DGSV = 1;
+    calc.DGSVSZ = 2;
+    calc.DBBemessung = 3;
+    calc.DB = 4;
+    calc.DZ = 5;
+    calc.KommStBemessung = 6;
+    calc.KommSt = 7;
+    calc.UBahnAbgabe = 8;
+    calc.SwBeitrag = 9;
+    calc.CalcMonat();
+    EXPECT_NEAR(calc.Bruttobezug, 2000, kCent);
+    EXPECT_GT(calc.Abzuegegesamt, 0);
+    EXPECT_NEAR(calc.Nettobezug, 2000 - calc.Abzuegegesamt, 1e-9);
+    EXPECT_EQ(calc.DGSV, 1);
+    EXPECT_EQ(calc.DGSVSZ, 2);
+    EXPECT_EQ(calc.DBBemessung, 3);
+    EXPECT_EQ(calc.DB, 4);
+    EXPECT_EQ(calc.DZ, 5);
+    EXPECT_EQ(calc.KommStBemessung, 6);
+    EXPECT_EQ(calc.KommSt, 7);
+    EXPECT_EQ(calc.UBahnAbgabe, 8);
+    EXPECT_EQ(calc.SwBeitrag, 9);
+}
+
+TEST(CTarvCalcMonth, SvBasesOfTheGrossPayByPeriod) {
+    struct Case {
+        const char* name;
+        int year, month;
+        bool full;
+        double svBase, svSzBase;
+    };
+    // Pay 2,000, settlement 300 (its special part 70), notional travel costs 50, part-time before
+    // retirement 400 (special part 30), Christmas pay 1,000.
+    const Case cases[] = {
+        {"December 2009: the settlement is SV pay", 2009, 12, true, 2300, 1070},
+        {"December 2009 without full: the same", 2009, 12, false, 2300, 1070},
+        {"January 2010: no settlement, less the travel costs", 2010, 1, true, 1950, 1000},
+        {"January 2011: part-time before retirement too", 2011, 1, true, 2350, 1030},
+        {"2015 without full leaves both bases", 2015, 6, false, -1, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, c.month);
+        calc.Bezug = 2000;
+        calc.Vergleichlfdbezug = 300;
+        calc.VergleichSVSZBemessung = 70;
+        calc.FiktiveFahrtkosten = 50;
+        calc.Altersteilzeit = 400;
+        calc.SZAltersteilzeit = 30;
+        calc.SZVarTab001 = 1000;
+        calc.SVBemessung = -1;
+        calc.SVSZBemessung = -2;
+        EXPECT_NEAR(calc.CalcBruttobezug(c.full), 2000, kCent);
+        EXPECT_NEAR(calc.SVBemessung, c.svBase, kCent);
+        EXPECT_NEAR(calc.SVSZBemessung, c.svSzBase, kCent);
+    }
+}
+
+TEST(CTarvCalcMonth, GrossOfTheAnnualSixthCountsEmployerPartTimeSvFrom2011) {
+    struct Case {
+        int year;
+        double total;
+    };
+    // Pay 2,000 with special payments of 300.004 inside the gross (taken out rounded), future
+    // provision 25, BUAK pay 10, employer SV on part-time before retirement 40, benefits 100.
+    for (const Case c : {Case{2010, 2135.004}, Case{2011, 2175.004}}) {
+        CTarvCalc calc = MakeMonth(c.year, 6);
+        calc.Bezug = 2000;
+        calc.SZAnteilMonat = 300.004;
+        calc.Zukunftssicherung = 25;
+        calc.BuakBezug = 10;
+        calc.DGSVAltersteilzeit = 40;
+        calc.SachbezugGesamt = 100;
+        EXPECT_NEAR(calc.GetBruttobezugGesamt(), c.total, 1e-9) << c.year;
+    }
+}
+
+// Running a month twice gives what running it once gives, field for field. A step that read a
+// value only a later step produces would show here, since the second run would see it.
+TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
+    struct Case {
+        const char* name;
+        int year, month, code;
+        std::function<void(CTarvCalc&)> setUp;
+    };
+    const Case cases[] = {
+        {"salaried", 2018, 3, 0, [](CTarvCalc& c) { c.Bezug = 3000; }},
+        {"overtime, additional hours, commuter allowance and U-Bahn", 2013, 5, 20,
+         [](CTarvCalc& c) {
+             c.Bezug = 2200;
+             c.Ueberstunden50 = 12;
+             c.Ueberstunden100 = 3;
+             c.Ueberstundenfrei = 2;
+             c.Ueberstundenfreiproc = 50;
+             c.Mehrstunden1 = 4;
+             c.Mehrstundenproc1 = 25;
+             c.Pendlerpauschale = 1;
+             c.Kilometer = 1;
+             c.KilometerPendlereuro = 30;
+             c.UBahn = 1;
+             c.SetLohnart(3, 0, 150);
+             c.SetAufwandLStfrei(0, 40);
+             c.SetSonstAbzug(0, 25);
+             c.Gewerkschaft = 18;
+         }},
+        {"flat-rate symbol with bonus", 2010, 6, 180, [](CTarvCalc& c) { c.Bezug = 900; c.SetBonus(1); }},
+        {"schilling period, pensioner, sole earner", 1999, 11, 0,
+         [](CTarvCalc& c) { c.Bezug = 25000; c.Pensionist = 1; c.Alleinverdiener = 1; c.DBFreibetragAnwenden = 1; }},
+        {"part-time before retirement and BUAK", 2011, 6, 20,
+         [](CTarvCalc& c) { c.Bezug = 1800; c.Altersteilzeit = 300; c.BuakBezug = 200; c.SwRest = 100; }},
+        {"notice and holiday compensation beyond the month, fund member", 2015, 6, 20,
+         [](CTarvCalc& c) {
+             c.SetAbrechnungsbistag(20);
+             c.Bezug = 1200;
+             c.KueentSVBemessung = 1500;
+             c.KueentTage = 40;
+             c.ErsatzBrutto1Bezug = 600;
+             c.ErsatzSVTage = 12;
+             c.MVKasse = 1;
+             c.MVAbTag = 1;
+             c.MVAbMonat = 1;
+             c.MVAbJahr = 2010;
+         }},
+        {"U-Bahn with the last day beyond the month", 2013, 6, 0,
+         [](CTarvCalc& c) { c.Bezug = 2500; c.UBahn = 1; c.Abrbis = 31; }},
+        {"negative net", 2018, 3, 10, [](CTarvCalc& c) { c.Bezug = 400; c.SetSonstAbzug(0, 1500); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc once = MakeMonth(c.year, c.month, c.code);
+        c.setUp(once);
+        CTarvCalc twice = once;
+        once.CalcMonat();
+        twice.CalcMonat();
+        twice.CalcMonat();
+        EXPECT_EQ(calc_test::ChangedFields(once, twice), std::vector<std::string>{});
+        EXPECT_GT(once.Bruttobezug, 0);
+    }
+}
