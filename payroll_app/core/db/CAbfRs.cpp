@@ -5,6 +5,7 @@
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/payroll_input/CalcMonatsentgelt.h"
 #include "shared/db/FieldDesc.h"
 
 namespace {
@@ -336,8 +337,7 @@ void CAbfRs::CopyToCalc(CTarvCalc& c) const {
     c.SZVarTab200 = 0;
     c.JahreGesamt = Jahrebisher + Jahreaktuell;
     c.GesAbfertigung2 = GesAbfertigung;
-    // The full-month base of a statutory severance (CalcMonatsentgelt) is computed here once
-    // the monthly run exists.
+    if (GesAbfertigung != 0) CalcMonatsentgelt(c, m_Period);
 
     c.UAUEUrlDatum = dateOf(UAUEUrlJahr, UAUEUrlMonat, UAUEUrlTag);
     c.UAUEAusDatum = dateOf(UAUEAusJahr, UAUEAusMonat, UAUEAusTag);

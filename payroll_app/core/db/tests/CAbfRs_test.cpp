@@ -446,8 +446,7 @@ TEST_F(CAbfRsTest, ACopyToACalculatorAndBackRoundTripsEveryMappedColumn) {
     OpenChecked();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ValueRow stored = NumberedRow(5, c.jahr, 6);
-        stored["GesAbfertigung"] = Value(0.0);  // no statutory severance: no full-month base to compute
+        const ValueRow stored = NumberedRow(5, c.jahr, 6);
         Read(stored);
         CTarvCalc calc;
         calc.SetAbrechnungsjahr(c.jahr);
@@ -556,6 +555,33 @@ TEST_F(CAbfRsTest, From2001TheCompensationGoesIntoItsCopiesAndTheDays) {
     EXPECT_EQ(calc.LStTage, 30);
     EXPECT_EQ(calc.FrwAbfertigungTarif, 0);
     EXPECT_EQ(calc.SZVarTab200, 0);
+}
+
+TEST_F(CAbfRsTest, AStatutorySeveranceGetsTheWageTaxBaseOfAFullMonth) {
+    // A full month of 3,000.00 salary in March 2018 has the wage-tax base 2,456.40.
+    const struct {
+        const char* name;
+        double gesAbfertigung;
+        double base;
+    } cases[] = {
+        {"a statutory severance", 9000, 2456.40},
+        {"none", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc;
+        calc.SetAbrechnungsjahr(2018);
+        calc.SetAbrechnungsmonat(3);
+        calc.SetAbrechnungsbistag(15);
+        calc.eCardAnzahl = 0;
+        rs.ResetFields();
+        rs.LfdBezug = 2800;
+        rs.Zulagen = 200;
+        rs.GesAbfertigung = c.gesAbfertigung;
+        rs.CopyToCalc(calc);
+        EXPECT_NEAR(calc.LStBemessungMonat, c.base, 0.005);
+        EXPECT_EQ(calc.GesAbfertigung2, c.gesAbfertigung);
+    }
 }
 
 TEST_F(CAbfRsTest, TheCopyBackTakesTheCompensationCopiesForEmptyAmountsAndMarksInvalidDates) {
