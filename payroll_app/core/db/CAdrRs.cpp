@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CLstRs.h"
 #include "platform/text/DateTime.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/FieldDesc.h"
@@ -349,6 +354,17 @@ bool CAdrRs::MoveFirstRecord(bool showError) {
 bool CAdrRs::MoveNextRecord(bool showError) {
     if (!DoMoveNext(showError)) return false;
     return Exchange(kRead);
+}
+
+bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
+    // An employee who is still there keeps the payroll rows.
+    if (!DoDelete(showError)) return false;
+    payroll.abr.DeleteEmployee(Id);
+    payroll.erg.DeleteEmployee(Id);
+    payroll.auf.DeleteEmployee(Id);
+    payroll.abf.DeleteEmployee(Id);
+    payroll.lst.DeleteEmployee(Id);
+    return true;
 }
 
 bool CAdrRs::IsListed(int year) const { return Ausgetreten == 0 || AustrittJahr >= year; }

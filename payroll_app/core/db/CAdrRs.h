@@ -5,8 +5,23 @@
 
 #include "shared/db/CRs.h"
 
+class CAbfRs;
+class CAbrRs;
+class CAufRs;
 class CDb;
+class CErgRs;
 class CIniFile;
+class CLstRs;
+
+// The record sets of the five payroll tables that hold an employee's rows by AdrId; the
+// program passes g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs and g_LstRs, each open on its whole table.
+struct PayrollRecordSets {
+    CAbrRs& abr;
+    CErgRs& erg;
+    CAufRs& auf;
+    CAbfRs& abf;
+    CLstRs& lst;
+};
 
 // The record set of table Adressen: the master data of the client's employees, one row each;
 // a row's Id is the AdrId of the employee's rows in every payroll table. The program keeps one
@@ -45,6 +60,11 @@ public:
     bool FindById(long id, bool showError);
     bool MoveFirstRecord(bool showError);
     bool MoveNextRecord(bool showError);
+    // Deletes the current row and then, only when that succeeded, the rows of the employee whose
+    // Id the buffer holds from the five payroll tables, in the order Berechnungsbasis,
+    // Berechnungsergebnis, Aufrollung, Abfertigung, Hinzurechnung, each under its own progress.
+    // The set's first row is current afterwards; the buffer keeps the deleted employee.
+    bool DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll);
 
     // Whether the employee in the buffer belongs in the employee lists of a year: everyone but
     // those who left before it.

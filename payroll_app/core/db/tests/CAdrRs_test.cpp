@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CLstRs.h"
 #include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
@@ -493,6 +499,171 @@ TEST_F(CAdrRsTest, FindByIdReadsTheRowAndAMissLeavesTheBuffer) {
     EXPECT_EQ(rs.Suchname, "Maier");
     EXPECT_EQ(rs.Id, 2);
     EXPECT_TRUE(messages.texts().empty());
+}
+
+namespace {
+
+const char* const kPayrollTables[] = {"Berechnungsbasis", "Berechnungsergebnis", "Aufrollung", "Abfertigung",
+                                      "Hinzurechnung"};
+
+using EmployeesByTable = std::map<std::string, std::vector<int>>;
+
+// Employees 1 to 3 with rows in the five payroll tables (the AdrId of each row in table order);
+// employee 1 holds every payroll-basis row.
+const EmployeesByTable kPayrollRows = {
+    {"Berechnungsbasis", {1, 1}},
+    {"Berechnungsergebnis", {2, 1, 2}},
+    {"Aufrollung", {1, 2}},
+    {"Abfertigung", {2, 1, 1}},
+    {"Hinzurechnung", {3, 1, 2}},
+};
+
+// The deletion of an employee with the five payroll record sets open on their whole tables.
+class EmployeeDeletionTest : public CAdrRsTest {
+protected:
+    void SetUp() override {
+        CAdrRsTest::SetUp();
+        ASSERT_TRUE(rs.CheckTable());
+        ASSERT_TRUE(abr.CheckTable());
+        ASSERT_TRUE(erg.CheckTable());
+        ASSERT_TRUE(auf.CheckTable());
+        ASSERT_TRUE(abf.CheckTable());
+        ASSERT_TRUE(lst.CheckTable());
+        ASSERT_TRUE(rs.OpenTable());
+        ASSERT_TRUE(abr.OpenTable());
+        ASSERT_TRUE(erg.OpenTable());
+        ASSERT_TRUE(auf.OpenTable());
+        ASSERT_TRUE(abf.OpenTable());
+        ASSERT_TRUE(lst.OpenTable());
+    }
+
+    // The three employees and their payroll rows, afresh.
+    void Fill() {
+        db.GetDatabase().execute("DELETE FROM Adressen");
+        for (const char* table : kPayrollTables) db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        int id = 0;
+        for (const char* name : {"Huber", "Maier", "Berger"}) {
+            Insert({{"Id", Int(++id)}, {"Suchname", Value(std::string(name))}, {"Version", Int(CAdrRs::kVersion)}});
+        }
+        for (const auto& [table, employees] : kPayrollRows) {
+            for (int adrId : employees) InsertValues(db, table, {{"AdrId", Int(adrId)}});
+        }
+        for (CRs* set : std::initializer_list<CRs*>{&rs, &abr, &erg, &auf, &abf, &lst}) {
+            ASSERT_TRUE(set->DoRequery(true));
+        }
+        progress.clear();
+    }
+
+    EmployeesByTable StoredEmployees() {
+        EmployeesByTable employees;
+        for (const char* table : kPayrollTables) {
+            auto select = db.GetDatabase().prepare(std::string("SELECT AdrId FROM ") + table + " ORDER BY Id");
+            std::vector<int>& ids = employees[table];
+            while (select.step()) ids.push_back(static_cast<int>(select.columnInt64(0)));
+        }
+        return employees;
+    }
+
+    std::vector<int> StoredAdressen() {
+        auto select = db.GetDatabase().prepare("SELECT Id FROM Adressen ORDER BY Id");
+        std::vector<int> ids;
+        while (select.step()) ids.push_back(static_cast<int>(select.columnInt64(0)));
+        return ids;
+    }
+
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const std::string& entry : progress) {
+            if (entry.starts_with("caption ")) captions.push_back(entry.substr(8));
+        }
+        return captions;
+    }
+
+    CTarvCalc period;
+    CAbrRs abr{db};
+    CErgRs erg{db};
+    CAufRs auf{db};
+    CAbfRs abf{db, period};
+    CLstRs lst{db};
+    PayrollRecordSets payroll{abr, erg, auf, abf, lst};
+    ProgressLog progressLog;
+    std::vector<std::string>& progress = progressLog.entries;
+};
+
+}  // namespace
+
+TEST_F(EmployeeDeletionTest, DeletingAnEmployeeRemovesExactlyTheirRowsFromTheFivePayrollTables) {
+    const struct {
+        const char* name;
+        int id;
+        EmployeesByTable remaining;
+    } cases[] = {
+        // The payroll-basis table is empty before the severance rows' turn; they go all the same.
+        {"the employee of every payroll-basis row", 1,
+         {{"Berechnungsbasis", {}},
+          {"Berechnungsergebnis", {2, 2}},
+          {"Aufrollung", {2}},
+          {"Abfertigung", {2}},
+          {"Hinzurechnung", {3, 2}}}},
+        {"an employee without payroll-basis rows", 2,
+         {{"Berechnungsbasis", {1, 1}},
+          {"Berechnungsergebnis", {1}},
+          {"Aufrollung", {1}},
+          {"Abfertigung", {1, 1}},
+          {"Hinzurechnung", {3, 1}}}},
+        {"an employee with rows in one table", 3,
+         {{"Berechnungsbasis", {1, 1}},
+          {"Berechnungsergebnis", {2, 1, 2}},
+          {"Aufrollung", {1, 2}},
+          {"Abfertigung", {2, 1, 1}},
+          {"Hinzurechnung", {1, 2}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill();
+        ASSERT_TRUE(rs.FindById(c.id, false));
+
+        EXPECT_TRUE(rs.DeleteCurrentEmployee(true, payroll));
+
+        EXPECT_EQ(StoredEmployees(), c.remaining);
+        std::vector<int> adressen = {1, 2, 3};
+        std::erase(adressen, c.id);
+        EXPECT_EQ(StoredAdressen(), adressen);
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Berechnungsbasis", "Berechnungsergebnis", "Aufrollung",
+                                                        "Abfertigung", "Hinzurechnung"}));
+        EXPECT_EQ(rs.Id, c.id);  // the buffer keeps the deleted employee
+        std::int32_t current = 0;
+        ASSERT_TRUE(rs.GetFieldLong("Id", current));
+        EXPECT_EQ(current, adressen.front());  // while the first row is current
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(EmployeeDeletionTest, AnEmployeeWhoseRowCannotBeDeletedKeepsThePayrollRows) {
+    const struct {
+        const char* name;
+        bool showError;
+        void (*breakSet)(CAdrRs&);
+    } cases[] = {
+        {"no current row", true,
+         [](CAdrRs& set) { ASSERT_TRUE(set.DoOpen("SELECT * FROM Adressen WHERE Id = ?", true, {Int(9)})); }},
+        {"the set closed, no box asked", false, [](CAdrRs& set) { set.DoClose(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(rs.OpenTable());
+        Fill();
+        ASSERT_TRUE(rs.FindById(1, false));
+        c.breakSet(rs);
+        messages.clear();
+
+        EXPECT_FALSE(rs.DeleteCurrentEmployee(c.showError, payroll));
+
+        EXPECT_EQ(StoredEmployees(), kPayrollRows);
+        EXPECT_EQ(StoredAdressen(), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(progress, std::vector<std::string>{});
+        EXPECT_EQ(messages.texts().empty(), !c.showError);
+    }
 }
 
 TEST_F(CAdrRsTest, CheckFailsWithTheBoxWhenTheTableCannotBeMade) {
