@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
@@ -200,11 +199,11 @@ CAdrRs::CAdrRs(CDb& db) : CRs(db) { ResetFields(); }
 
 CAdrRs::~CAdrRs() = default;
 
-void CAdrRs::SetIniFile(const CIniFile* settings) { m_pIniFile = settings; }
+void CAdrRs::SetSettings(const EmployeeSettings* settings) { m_pSettings = settings; }
 
-int CAdrRs::DefaultSvSymbol() const { return m_pIniFile ? m_pIniFile->m_nSvSymbol : 0; }
+int CAdrRs::DefaultSvSymbol() const { return m_pSettings ? m_pSettings->DefaultSvSymbol() : 0; }
 
-int CAdrRs::DefaultNeuFoeg() const { return m_pIniFile ? m_pIniFile->m_nNeufoeg : 0; }
+int CAdrRs::DefaultNeuFoeg() const { return m_pSettings ? m_pSettings->DefaultNeuFoeg() : 0; }
 
 bool CAdrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "payroll_app/core/db/EmployeeSettings.h"
 #include "shared/db/CRs.h"
 
 class CAbfRs;
@@ -10,7 +11,6 @@ class CAbrRs;
 class CAufRs;
 class CDb;
 class CErgRs;
-class CIniFile;
 class CLstRs;
 
 // The record sets of the five payroll tables that hold an employee's rows by AdrId; the
@@ -39,9 +39,9 @@ public:
     explicit CAdrRs(CDb& db);
     ~CAdrRs() override;
 
-    // The settings whose default SV symbol and new-business flag a fresh row and an old row
-    // without the flag take; the program passes g_IniFile. Without settings both are 0.
-    void SetIniFile(const CIniFile* settings);
+    // Without settings the SV symbol and the new-business flag default to 0. The settings must
+    // outlive the set.
+    void SetSettings(const EmployeeSettings* settings);
 
     bool OpenTable();
     // The start-up check: creates the table, its missing columns and its indexes.
@@ -154,5 +154,5 @@ private:
     int DefaultSvSymbol() const;
     int DefaultNeuFoeg() const;
 
-    const CIniFile* m_pIniFile = nullptr;
+    const EmployeeSettings* m_pSettings = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -241,14 +240,22 @@ std::vector<std::string> Differences(const ValueRow& actual, const ValueRow& exp
     return names;
 }
 
+class FixedSettings : public EmployeeSettings {
+public:
+    int DefaultSvSymbol() const override { return svSymbol; }
+    int DefaultNeuFoeg() const override { return neuFoeg; }
+    int svSymbol = 0;
+    int neuFoeg = 0;
+};
+
 class CAdrRsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
         rs.SetDatabase(db);
-        settings.m_nSvSymbol = 25;
-        settings.m_nNeufoeg = 1;
-        rs.SetIniFile(&settings);
+        settings.svSymbol = 25;
+        settings.neuFoeg = 1;
+        rs.SetSettings(&settings);
     }
 
     void OpenChecked() {
@@ -269,7 +276,7 @@ protected:
 
     TempFolder folder;
     ScriptedMessages messages;
-    CIniFile settings;
+    FixedSettings settings;
     CDb db;
     CAdrRs rs;
 };
