@@ -20,9 +20,8 @@ constexpr struct {
     const char* plz;
     const char* ort;
 } kCapitals[] = {
-    {"6020", "Innsbruck"}, {"6900", "Bregenz"}, {"5020", "Salzburg"},
-    {"4020", "Linz"},      {"3100", "St.Pölten"}, {"7000", "Eisenstadt"},
-    {"8020", "Graz"},      {"9020", "Klagenfurt"}, {"1010", "Wien"},
+    {"6020", "Innsbruck"}, {"6900", "Bregenz"}, {"5020", "Salzburg"}, {"4020", "Linz"}, {"3100", "St.Pölten"},
+    {"7000", "Eisenstadt"}, {"8020", "Graz"}, {"9020", "Klagenfurt"}, {"1010", "Wien"},
 };
 
 }  // namespace

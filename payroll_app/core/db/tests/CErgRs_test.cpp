@@ -18,11 +18,24 @@ using platform::ui::ScriptedMessages;
 namespace {
 
 const std::vector<std::string> kDeclared = {
-    "Id INTEGER",           "AdrId INTEGER",           "AbrId INTEGER",          "Jahr SMALLINT",
-    "Monat SMALLINT",       "Abrvon INTEGER",          "Abrbis INTEGER",         "Bruttobezug DOUBLE",
-    "SV DOUBLE",            "LSt DOUBLE",              "Abzuegegesamt DOUBLE",   "Aufwandentschaedigung DOUBLE",
-    "Nettobezug DOUBLE",    "Sonderzahlungstext VARCHAR(50)", "Bezugstext VARCHAR(40)", "Text1 VARCHAR(40)",
-    "Text2 VARCHAR(40)",    "Text3 VARCHAR(40)",
+    "Id INTEGER",
+    "AdrId INTEGER",
+    "AbrId INTEGER",
+    "Jahr SMALLINT",
+    "Monat SMALLINT",
+    "Abrvon INTEGER",
+    "Abrbis INTEGER",
+    "Bruttobezug DOUBLE",
+    "SV DOUBLE",
+    "LSt DOUBLE",
+    "Abzuegegesamt DOUBLE",
+    "Aufwandentschaedigung DOUBLE",
+    "Nettobezug DOUBLE",
+    "Sonderzahlungstext VARCHAR(50)",
+    "Bezugstext VARCHAR(40)",
+    "Text1 VARCHAR(40)",
+    "Text2 VARCHAR(40)",
+    "Text3 VARCHAR(40)",
 };
 
 Value Int(std::int64_t v) { return Value(v); }

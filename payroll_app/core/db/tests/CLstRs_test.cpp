@@ -18,9 +18,9 @@ using platform::ui::ScriptedMessages;
 namespace {
 
 const std::vector<std::string> kDeclared = {
-    "Id INTEGER",         "AdrId INTEGER",      "Jahr SMALLINT",   "Zeitraum SMALLINT",
-    "LSttage SMALLINT",   "Alleinverdiener SMALLINT", "Steuerpflicht SMALLINT", "Pension SMALLINT",
-    "Bemessung DOUBLE",   "Hinzurechnung DOUBLE", "Memo TEXT",
+    "Id INTEGER",       "AdrId INTEGER",       "Jahr SMALLINT",    "Zeitraum SMALLINT",
+    "LSttage SMALLINT", "Alleinverdiener SMALLINT", "Steuerpflicht SMALLINT", "Pension SMALLINT",
+    "Bemessung DOUBLE", "Hinzurechnung DOUBLE", "Memo TEXT",
 };
 
 class CLstRsTest : public ::testing::Test {

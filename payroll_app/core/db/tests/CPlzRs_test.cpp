@@ -17,8 +17,8 @@ using platform::ui::ScriptedMessages;
 namespace {
 
 const std::vector<std::string> kCapitalsByTown = {
-    "A 6900 Bregenz",    "A 7000 Eisenstadt", "A 8020 Graz",     "A 6020 Innsbruck", "A 9020 Klagenfurt",
-    "A 4020 Linz",       "A 5020 Salzburg",   "A 3100 St.Pölten", "A 1010 Wien"};
+    "A 6900 Bregenz", "A 7000 Eisenstadt", "A 8020 Graz",     "A 6020 Innsbruck", "A 9020 Klagenfurt",
+    "A 4020 Linz",    "A 5020 Salzburg",   "A 3100 St.Pölten", "A 1010 Wien"};
 
 class CPlzRsTest : public ::testing::Test {
 protected:
