@@ -146,6 +146,9 @@ public:
     // --- Wage tax on special payments ---
     void CalcSZFreibetrag();
     void CalcLStSZ();
+    void CalcLStSZTeile();
+    // The percentage for the regular and one-off special payments (graduated from 2013).
+    double CalcSZSteuersatz();
 
     // --- Gross pay of the month ---
     double CalcBruttobezug(bool full);
@@ -194,6 +197,21 @@ public:
     double ApplyPendlerEinschleifung(double amount);
     // wageTaxMode 0: income tax, whole units.
     double CalcEStTarif(double amount, int days, int pensioner, int soleEarners, int wageTaxMode);
+
+    // --- Net to gross and the annual calculation ---
+    // Finds the Bezug whose month nets the wanted Nettobezug and leaves that month computed.
+    // Returns false when no pay gives the net to the cent ("no match"); Bezug and the month are
+    // then those of the last try, or of a pay of 0 when the net would need a negative pay.
+    bool CalcNettoBrutto();
+    // The twelve months of Jahr from Jahresbrutto (or AnzahlBezuege x Bezug with an hourly wage)
+    // into the annual sums; leaves Monat at 12 with December computed.
+    void CalcJahresBruttoNetto();
+    // Finds the Jahresbrutto, in whole units, whose year nets the wanted JahresNetto.
+    void CalcJahresNettoBrutto();
+    double CalcJahresNetto();
+    double CalcUeberstundenJahr();
+    double CalcMehrstundenJahr();
+    void CalcBezugAusJahresbrutto();
 
     // ===== Special payments and termination payments =====
     // --- Special payments: sums of the month, the annual sixth, SV on special payments ---
@@ -256,6 +274,11 @@ public:
 
 private:
     static int ParamZeitraumOf(int year, int month, int aufrollung, int abrJahr, int abrMonat, int adrId);
+    // The special-payment kinds with their bases, every tax at the fixed rate.
+    void CalcLStSZTeileFixsatz();
+    // Moves up to `betrag` out of the bases of the kinds with a graduated rate into their surplus
+    // above the sixth; returns what was moved.
+    double VerschiebeUeberStaffel(double betrag);
 
     const CalcEnvironment* environment_ = nullptr;
 };

@@ -30,6 +30,30 @@ inline std::int64_t InsertRow(CDb& db, const std::string& table, const Row& valu
     return db.GetDatabase().lastInsertId();
 }
 
+// The same with values of any kind (texts, Nulls); a monostate value stores Null.
+using ValueRow = std::map<std::string, platform::dao::Value>;
+
+inline std::int64_t InsertValues(CDb& db, const std::string& table, const ValueRow& values) {
+    std::string columns, marks;
+    for (const auto& entry : values) {
+        columns += (columns.empty() ? "" : ", ") + entry.first;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    auto insert = db.GetDatabase().prepare("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
+    int index = 1;
+    for (const auto& entry : values) insert.bind(index++, entry.second);
+    insert.execute();
+    return db.GetDatabase().lastInsertId();
+}
+
+// "name TYPE" of every column in table order, as a new table declares them.
+inline std::vector<std::string> DeclaredColumns(CDb& db, const std::string& table) {
+    auto info = db.GetDatabase().prepare("PRAGMA table_info(" + table + ")");
+    std::vector<std::string> columns;
+    while (info.step()) columns.push_back(info.columnText(1) + " " + info.columnText(2));
+    return columns;
+}
+
 inline Row StoredRow(CDb& db, const std::string& table, std::int64_t id) {
     auto select = db.GetDatabase().prepare("SELECT * FROM " + table + " WHERE Id = ?");
     select.bind(1, platform::dao::Value(id));

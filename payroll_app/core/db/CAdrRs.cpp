@@ -1,0 +1,369 @@
+#include "payroll_app/core/db/CAdrRs.h"
+
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CLstRs.h"
+#include "platform/text/DateTime.h"
+#include "shared/NumericHelpers.h"
+#include "shared/db/FieldDesc.h"
+
+namespace {
+
+// The columns of Adressen in table order, the order a new table receives them in.
+constexpr FieldDesc kFields[] = {
+    {0, "Id", dbLong, 0, dbAutoIncrField, 0},
+    {0, "NextId", dbLong, 0, dbFixedField, 0},
+    {0, "Art", dbInteger, 0, dbFixedField, 0},
+    {0, "Suchname", dbText, 40, dbVariableField, 1},
+    {0, "Suchfeld", dbInteger, 0, dbFixedField, 0},
+    {0, "Anrede", dbText, 40, dbVariableField, 1},
+    {0, "Titel", dbText, 40, dbVariableField, 1},
+    {0, "Name1", dbText, 40, dbVariableField, 1},
+    {0, "Name2", dbText, 40, dbVariableField, 1},
+    {0, "Name3", dbText, 40, dbVariableField, 1},
+    {0, "Strasse", dbText, 40, dbVariableField, 1},
+    {0, "Nation", dbText, 5, dbVariableField, 1},
+    {0, "Plz", dbText, 15, dbVariableField, 1},
+    {0, "Ort", dbText, 40, dbVariableField, 1},
+    {0, "Kontakt", dbText, 40, dbVariableField, 1},
+    {0, "Telefon1", dbText, 40, dbVariableField, 1},
+    {0, "Telefon2", dbText, 40, dbVariableField, 1},
+    {0, "Telefon3", dbText, 40, dbVariableField, 1},
+    {0, "Email", dbText, 40, dbVariableField, 1},
+    {0, "Internet", dbText, 60, dbVariableField, 1},
+    {0, "Svsymbol", dbInteger, 0, dbFixedField, 0},
+    {0, "Eintritt", dbText, 10, dbVariableField, 1},
+    {0, "Austritt", dbText, 10, dbVariableField, 1},
+    {0, "Ausgetreten", dbInteger, 0, dbFixedField, 0},
+    {0, "Unterbrechungdatum", dbText, 10, dbVariableField, 1},
+    {0, "Unterbrechung", dbInteger, 0, dbFixedField, 0},
+    {0, "Unterbrechnungsgrund", dbInteger, 0, dbFixedField, 0},
+    {0, "Unterbrechungsmvbemessung", dbDouble, 0, dbFixedField, 0},
+    {0, "Zukunftsicherungsbetrag", dbDouble, 0, dbFixedField, 0},
+    {0, "Stundenlohn", dbInteger, 0, dbFixedField, 0},
+    {0, "Bezug", dbDouble, 0, dbFixedField, 0},
+    {0, "Altersteilzeit", dbDouble, 0, dbFixedField, 0},
+    {0, "Stunden", dbDouble, 0, dbFixedField, 0},
+    {0, "Stdlohn", dbDouble, 0, dbFixedField, 0},
+    {0, "Geschlecht", dbInteger, 0, dbFixedField, 0},
+    {0, "Lohnsteuer", dbInteger, 0, dbFixedField, 0},
+    {0, "DBpflichtig", dbInteger, 0, dbFixedField, 0},
+    {0, "DZpflichtig", dbInteger, 0, dbFixedField, 0},
+    {0, "Kompflichtig", dbInteger, 0, dbFixedField, 0},
+    {0, "Svnummer", dbText, 20, dbVariableField, 1},
+    {0, "Svnummer2", dbText, 20, dbVariableField, 1},
+    {0, "Alleinverdiener", dbInteger, 0, dbFixedField, 0},
+    {0, "Kinder", dbInteger, 0, dbFixedField, 0},
+    {0, "Alleinerzieher", dbInteger, 0, dbFixedField, 0},
+    {0, "SozStellung", dbInteger, 0, dbFixedField, 0},
+    {0, "Nachtarbeit", dbInteger, 0, dbFixedField, 0},
+    {0, "Pensionist", dbInteger, 0, dbFixedField, 0},
+    {0, "Steuerpflicht", dbInteger, 0, dbFixedField, 0},
+    {0, "Lstfreibetrag", dbDouble, 0, dbFixedField, 0},
+    {0, "Sachbezug", dbDouble, 0, dbFixedField, 0},
+    {0, "Wohnung", dbDouble, 0, dbFixedField, 0},
+    {0, "KFZ", dbDouble, 0, dbFixedField, 0},
+    {0, "FiktiveFahrtkosten", dbDouble, 0, dbFixedField, 0},
+    {0, "Trinkgeldpauschale", dbDouble, 0, dbFixedField, 0},
+    {0, "Darlehen", dbDouble, 0, dbFixedField, 0},
+    {0, "Pendlerpauschale", dbInteger, 0, dbFixedField, 0},
+    {0, "Oeffentlich", dbInteger, 0, dbFixedField, 0},
+    {0, "Kilometer", dbInteger, 0, dbFixedField, 0},
+    {0, "Landarbeiter", dbInteger, 0, dbFixedField, 0},
+    {0, "MVKasse", dbInteger, 0, dbFixedField, 0},
+    {0, "MVAb", dbText, 10, dbVariableField, 1},
+    {0, "eCardAnzahl", dbInteger, 0, dbFixedField, 0},
+    {0, "Version", dbInteger, 0, dbFixedField, 0},
+    {0, "NeuFoeg", dbInteger, 0, dbFixedField, 0},
+    {0, "Buak", dbInteger, 0, dbFixedField, 0},
+    {0, "PendlerpauschaleEinschleifung", dbInteger, 0, dbFixedField, 0},
+    {0, "KilometerPendlereuro", dbInteger, 0, dbFixedField, 0},
+    {0, "PvBonus", dbInteger, 0, dbFixedField, 0},
+    {-1, "", 0, 0, 0, 0},
+};
+
+static_assert(std::size(kFields) == 69, "Adressen has 68 columns");
+
+// Buffer members by column. Id is read only (the database numbers the rows); Darlehen and
+// Version have no member. Each list gives its columns' fresh-row defaults where they are not
+// 0 or "" (the settings' values are set apart).
+struct TextColumn {
+    const char* column;
+    std::string CAdrRs::*member;
+};
+struct ShortColumn {
+    const char* column;
+    std::int16_t CAdrRs::*member;
+    std::int16_t fresh;
+};
+struct DoubleColumn {
+    const char* column;
+    double CAdrRs::*member;
+};
+// A date text and the three parts it is split into.
+struct DateColumn {
+    const char* column;
+    std::string CAdrRs::*text;
+    std::int32_t CAdrRs::*year;
+    std::int32_t CAdrRs::*month;
+    std::int32_t CAdrRs::*day;
+};
+
+constexpr TextColumn kTexts[] = {
+    {"Suchname", &CAdrRs::Suchname},   {"Anrede", &CAdrRs::Anrede},     {"Titel", &CAdrRs::Titel},
+    {"Name1", &CAdrRs::Name1},         {"Name2", &CAdrRs::Name2},       {"Name3", &CAdrRs::Name3},
+    {"Strasse", &CAdrRs::Strasse},     {"Nation", &CAdrRs::Nation},     {"Plz", &CAdrRs::Plz},
+    {"Ort", &CAdrRs::Ort},             {"Kontakt", &CAdrRs::Kontakt},   {"Telefon1", &CAdrRs::Telefon1},
+    {"Telefon2", &CAdrRs::Telefon2},   {"Telefon3", &CAdrRs::Telefon3}, {"Email", &CAdrRs::Email},
+    {"Internet", &CAdrRs::Internet},   {"Svnummer", &CAdrRs::Svnummer}, {"Svnummer2", &CAdrRs::Svnummer2},
+};
+
+constexpr DateColumn kDates[] = {
+    {"Eintritt", &CAdrRs::Eintritt, &CAdrRs::EintrittJahr, &CAdrRs::EintrittMonat, &CAdrRs::EintrittTag},
+    {"Austritt", &CAdrRs::Austritt, &CAdrRs::AustrittJahr, &CAdrRs::AustrittMonat, &CAdrRs::AustrittTag},
+    {"MVAb", &CAdrRs::MVAb, &CAdrRs::MVAbJahr, &CAdrRs::MVAbMonat, &CAdrRs::MVAbTag},
+    {"Unterbrechungdatum", &CAdrRs::Unterbrechungdatum, &CAdrRs::Unterbrechungjahr, &CAdrRs::Unterbrechungmonat,
+     &CAdrRs::Unterbrechungtag},
+};
+
+// NeuFoeg's fresh value comes from the settings.
+constexpr ShortColumn kShorts[] = {
+    {"Art", &CAdrRs::Art, 0},
+    {"Suchfeld", &CAdrRs::Suchfeld, 1},
+    {"Ausgetreten", &CAdrRs::Ausgetreten, 0},
+    {"MVKasse", &CAdrRs::MVKasse, 0},
+    {"Unterbrechung", &CAdrRs::Unterbrechung, 0},
+    {"Unterbrechnungsgrund", &CAdrRs::Unterbrechnungsgrund, -1},
+    {"Geschlecht", &CAdrRs::Geschlecht, 0},
+    {"Lohnsteuer", &CAdrRs::Lohnsteuer, 1},
+    {"DBpflichtig", &CAdrRs::DBpflichtig, 1},
+    {"DZpflichtig", &CAdrRs::DZpflichtig, 1},
+    {"Kompflichtig", &CAdrRs::Kompflichtig, 1},
+    {"Kinder", &CAdrRs::Kinder, 0},
+    {"Alleinverdiener", &CAdrRs::Alleinverdiener, 0},
+    {"Alleinerzieher", &CAdrRs::Alleinerzieher, 0},
+    {"SozStellung", &CAdrRs::SozStellung, 2},
+    {"Pensionist", &CAdrRs::Pensionist, 0},
+    {"Nachtarbeit", &CAdrRs::Nachtarbeit, 0},
+    {"Steuerpflicht", &CAdrRs::Steuerpflicht, 0},
+    {"Pendlerpauschale", &CAdrRs::Pendlerpauschale, 0},
+    {"Oeffentlich", &CAdrRs::Oeffentlich, 1},
+    {"Kilometer", &CAdrRs::Kilometer, 0},
+    {"PendlerpauschaleEinschleifung", &CAdrRs::PendlerpauschaleEinschleifung, 0},
+    {"KilometerPendlereuro", &CAdrRs::KilometerPendlereuro, 0},
+    {"Landarbeiter", &CAdrRs::Landarbeiter, 0},
+    {"Stundenlohn", &CAdrRs::Stundenlohn, 0},
+    {"eCardAnzahl", &CAdrRs::eCardAnzahl, 0},
+    {"NeuFoeg", &CAdrRs::NeuFoeg, 0},
+    {"Buak", &CAdrRs::Buak, 0},
+    {"PvBonus", &CAdrRs::PvBonus, 0},
+};
+
+constexpr DoubleColumn kDoubles[] = {
+    {"Unterbrechungsmvbemessung", &CAdrRs::Unterbrechungsmvbemessung},
+    {"Zukunftsicherungsbetrag", &CAdrRs::Zukunftsicherungsbetrag},
+    {"Bezug", &CAdrRs::Bezug},
+    {"Altersteilzeit", &CAdrRs::Altersteilzeit},
+    {"Trinkgeldpauschale", &CAdrRs::Trinkgeldpauschale},
+    {"Lstfreibetrag", &CAdrRs::Lstfreibetrag},
+    {"Sachbezug", &CAdrRs::Sachbezug},
+    {"KFZ", &CAdrRs::KFZ},
+    {"FiktiveFahrtkosten", &CAdrRs::FiktiveFahrtkosten},
+    {"Wohnung", &CAdrRs::Wohnung},
+    {"Stdlohn", &CAdrRs::Stdlohn},
+    {"Stunden", &CAdrRs::Stunden},
+};
+
+// Splits "DD.MM.YYYY" into the three parts; an empty text, or one that is no valid date, gives
+// -1 in each.
+void SplitDate(CAdrRs& r, const DateColumn& d) {
+    platform::DateTime date = platform::DateTime::invalid();
+    ParseDateString(date, r.*d.text);
+    const bool valid = date.isValid();
+    r.*d.year = valid ? date.year() : -1;
+    r.*d.month = valid ? date.month() : -1;
+    r.*d.day = valid ? date.day() : -1;
+}
+
+}  // namespace
+
+CAdrRs::CAdrRs() { ResetFields(); }
+
+CAdrRs::CAdrRs(CDb& db) : CRs(db) { ResetFields(); }
+
+CAdrRs::~CAdrRs() = default;
+
+void CAdrRs::SetSettings(const EmployeeSettings* settings) { m_pSettings = settings; }
+
+int CAdrRs::DefaultSvSymbol() const { return m_pSettings ? m_pSettings->DefaultSvSymbol() : 0; }
+
+int CAdrRs::DefaultNeuFoeg() const { return m_pSettings ? m_pSettings->DefaultNeuFoeg() : 0; }
+
+bool CAdrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
+
+bool CAdrRs::CheckTable() {
+    const int opened = OpenTableDef(kTableName, false, true);
+    if (opened == 0) {
+        CloseTableDef(0);
+        return false;
+    }
+    CreateFields();
+    CheckIndexes();
+    return CloseTableDef(opened);
+}
+
+bool CAdrRs::CreateFields() {
+    CheckFields(kFields);
+    return true;
+}
+
+bool CAdrRs::CheckIndexes() {
+    IndexInfo info;
+    if (GetIndexInfo("Primary", info, false)) return true;
+    return CreateIndexes();
+}
+
+bool CAdrRs::CreateIndexes() {
+    const auto create = [this](const char* name, std::vector<IndexInfo::Field> fields, bool primary, bool unique) {
+        IndexInfo info;
+        ResetIndexInfo(info);
+        info.name = name;
+        info.fields = std::move(fields);
+        info.primary = primary;
+        info.unique = unique;
+        return CreateIndex(info);
+    };
+    return create("Primary", {{"Id", false}}, true, false) &&
+           create("Index1", {{"Art", false}, {"Id", false}}, false, true) &&
+           create("Index2", {{"Suchname", false}, {"Id", false}}, false, true) &&
+           create("Index3", {{"Art", false}, {"Suchname", false}, {"Id", false}}, false, true);
+}
+
+void CAdrRs::ResetFields() {
+    Id = NextId = 0;
+    for (const auto& c : kTexts) (this->*c.member).clear();
+    for (const auto& d : kDates) {
+        (this->*d.text).clear();
+        this->*d.year = this->*d.month = this->*d.day = 0;
+    }
+    // The provident-fund start that rows without provident-fund data read with.
+    MVAbJahr = 2003;
+    MVAbMonat = 1;
+    MVAbTag = 1;
+    for (const auto& c : kShorts) this->*c.member = c.fresh;
+    for (const auto& c : kDoubles) this->*c.member = 0;
+    Svsymbol = DefaultSvSymbol();
+    NeuFoeg = static_cast<std::int16_t>(DefaultNeuFoeg());
+}
+
+void CAdrRs::UpgradeVersion(int v) {
+    // Each line gives rows written before a release the values of the columns it added.
+    if (v == 0) DBpflichtig = DZpflichtig = Kompflichtig = Lohnsteuer;
+    if (v <= 1) {
+        Unterbrechnungsgrund = -1;
+        Unterbrechungsmvbemessung = Zukunftsicherungsbetrag = 0;
+    }
+    if (v <= 2) Kinder = 0;
+    if (v <= 3) {
+        Pensionist = Alleinerzieher = 0;
+        SozStellung = 2;
+        Svnummer2.clear();
+    }
+    if (v <= 4) {
+        MVKasse = 0;
+        MVAbJahr = 2003;
+        MVAbMonat = 1;
+        MVAbTag = 1;
+    }
+    if (v <= 5) {
+        Unterbrechung = 0;
+        Unterbrechungdatum.clear();
+        Unterbrechungjahr = Unterbrechungmonat = Unterbrechungtag = 0;
+    }
+    if (v <= 6) Trinkgeldpauschale = 0;
+    if (v <= 7) Altersteilzeit = 0;
+    if (v <= 8) eCardAnzahl = 0;
+    if (v <= 9) FiktiveFahrtkosten = 0;
+    if (v <= 10) {
+        NeuFoeg = static_cast<std::int16_t>(DefaultNeuFoeg());
+        Buak = 0;
+    }
+    if (v <= 11) PendlerpauschaleEinschleifung = KilometerPendlereuro = 0;
+    if (v <= 12) PvBonus = 0;
+}
+
+bool CAdrRs::Exchange(int direction) {
+    if (direction == kRead) {
+        ResetFields();
+        if (!GetFieldLong("Id", Id)) return true;
+        GetFieldLong("NextId", NextId);
+        for (const auto& c : kTexts) GetFieldText(c.column, this->*c.member);
+        for (const auto& d : kDates) {
+            GetFieldText(d.column, this->*d.text);
+            SplitDate(*this, d);
+        }
+        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
+        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        GetFieldLong("Svsymbol", Svsymbol);
+        // A row from before the Version column reads as version 0.
+        std::int32_t version = 0;
+        GetFieldLong("Version", version);
+        UpgradeVersion(version);
+    } else if (direction == kWrite) {
+        SetFieldLong("NextId", NextId);
+        for (const auto& c : kTexts) SetFieldText(c.column, this->*c.member);
+        for (const auto& d : kDates) SetFieldText(d.column, this->*d.text);
+        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
+        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        SetFieldLong("Svsymbol", Svsymbol);
+        SetFieldShort("Version", kVersion);
+    }
+    return true;
+}
+
+bool CAdrRs::AddRecord(bool showError) {
+    if (!DoAddNew(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CAdrRs::UpdateRecord(bool showError) {
+    if (!DoEdit(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CAdrRs::FindById(long id, bool showError) {
+    if (!CRs::FindById(id, showError)) return false;
+    Exchange(kRead);
+    return true;
+}
+
+bool CAdrRs::MoveFirstRecord(bool showError) {
+    if (!DoMoveFirst(showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CAdrRs::MoveNextRecord(bool showError) {
+    if (!DoMoveNext(showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
+    // An employee who is still there keeps the payroll rows.
+    if (!DoDelete(showError)) return false;
+    payroll.abr.DeleteEmployee(Id);
+    payroll.erg.DeleteEmployee(Id);
+    payroll.auf.DeleteEmployee(Id);
+    payroll.abf.DeleteEmployee(Id);
+    payroll.lst.DeleteEmployee(Id);
+    return true;
+}
+
+bool CAdrRs::IsListed(int year) const { return Ausgetreten == 0 || AustrittJahr >= year; }

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "payroll_app/core/db/EmployeeSettings.h"
+#include "shared/db/CRs.h"
+
+class CAbfRs;
+class CAbrRs;
+class CAufRs;
+class CDb;
+class CErgRs;
+class CLstRs;
+
+// The record sets of the five payroll tables that hold an employee's rows by AdrId; the
+// program passes g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs and g_LstRs, each open on its whole table.
+struct PayrollRecordSets {
+    CAbrRs& abr;
+    CErgRs& erg;
+    CAufRs& auf;
+    CAbfRs& abf;
+    CLstRs& lst;
+};
+
+// The record set of table Adressen: the master data of the client's employees, one row each;
+// a row's Id is the AdrId of the employee's rows in every payroll table. The program keeps one
+// open on the whole table from start-up until the client database closes; the master-data
+// sheet, the payroll window and the reports read and write its buffer directly.
+class CAdrRs : public CRs {
+public:
+    static constexpr const char* kTableName = "Adressen";
+    // The row format every write stores; older rows read with the upgrade defaults.
+    static constexpr std::int16_t kVersion = 13;
+    static constexpr int kRead = 0;
+    static constexpr int kWrite = 1;
+
+    CAdrRs();
+    explicit CAdrRs(CDb& db);
+    ~CAdrRs() override;
+
+    // Without settings the SV symbol and the new-business flag default to 0. The settings must
+    // outlive the set.
+    void SetSettings(const EmployeeSettings* settings);
+
+    bool OpenTable();
+    // The start-up check: creates the table, its missing columns and its indexes.
+    bool CheckTable();
+    bool CreateFields();
+    bool CheckIndexes();
+    bool CreateIndexes();
+
+    void ResetFields();
+    void UpgradeVersion(int version);
+    // direction kRead: current row -> buffer, the date texts split into their parts;
+    // kWrite: buffer -> row being added or edited (the parts are not stored).
+    bool Exchange(int direction);
+    bool AddRecord(bool showError);
+    bool UpdateRecord(bool showError);
+    bool FindById(long id, bool showError);
+    bool MoveFirstRecord(bool showError);
+    bool MoveNextRecord(bool showError);
+    // Deletes the current row and then, only when that succeeded, the rows of the employee whose
+    // Id the buffer holds from the five payroll tables, in the order Berechnungsbasis,
+    // Berechnungsergebnis, Aufrollung, Abfertigung, Hinzurechnung, each under its own progress.
+    // The set's first row is current afterwards; the buffer keeps the deleted employee.
+    bool DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll);
+
+    // Whether the employee in the buffer belongs in the employee lists of a year: everyone but
+    // those who left before it.
+    bool IsListed(int year) const;
+
+    std::int32_t Id = 0;
+    std::int32_t NextId = 0;
+    std::int16_t Art = 0;
+    std::string Suchname;
+    std::int16_t Suchfeld = 1;
+    std::string Anrede;
+    std::string Titel;
+    std::string Name1;
+    std::string Name2;
+    std::string Name3;
+    std::string Strasse;
+    std::string Nation;
+    std::string Plz;
+    std::string Ort;
+    std::string Kontakt;
+    std::string Telefon1;
+    std::string Telefon2;
+    std::string Telefon3;
+    std::string Email;
+    std::string Internet;
+    std::string Eintritt;  // "DD.MM.YYYY"
+    std::string Austritt;
+    std::string MVAb;
+    std::int16_t MVKasse = 0;
+    // The parts of the date texts; -1 each for an empty text or one that is no valid date.
+    std::int32_t MVAbJahr = 2003;
+    std::int32_t MVAbMonat = 1;
+    std::int32_t MVAbTag = 1;
+    std::int32_t AustrittJahr = 0;
+    std::int32_t AustrittMonat = 0;
+    std::int32_t AustrittTag = 0;
+    std::int32_t EintrittJahr = 0;
+    std::int32_t EintrittMonat = 0;
+    std::int32_t EintrittTag = 0;
+    std::int16_t Ausgetreten = 0;
+    std::int16_t Unterbrechung = 0;
+    std::string Unterbrechungdatum;
+    double Unterbrechungsmvbemessung = 0;
+    double Zukunftsicherungsbetrag = 0;
+    std::int16_t Unterbrechnungsgrund = -1;
+    std::int32_t Unterbrechungjahr = 0;
+    std::int32_t Unterbrechungmonat = 0;
+    std::int32_t Unterbrechungtag = 0;
+    std::int32_t Svsymbol = 0;
+    std::int16_t PvBonus = 0;
+    double Bezug = 0;
+    double Trinkgeldpauschale = 0;
+    double Altersteilzeit = 0;
+    std::int16_t Geschlecht = 0;
+    std::int16_t Lohnsteuer = 1;
+    std::int16_t DBpflichtig = 1;
+    std::int16_t DZpflichtig = 1;
+    std::int16_t Kompflichtig = 1;
+    std::string Svnummer;
+    std::string Svnummer2;
+    std::int16_t Pensionist = 0;
+    std::int16_t Kinder = 0;
+    std::int16_t Alleinerzieher = 0;
+    std::int16_t Alleinverdiener = 0;
+    std::int16_t Nachtarbeit = 0;
+    std::int16_t Steuerpflicht = 0;
+    double Lstfreibetrag = 0;
+    double Sachbezug = 0;
+    double KFZ = 0;
+    double FiktiveFahrtkosten = 0;
+    double Wohnung = 0;
+    std::int16_t Pendlerpauschale = 0;
+    std::int16_t Oeffentlich = 1;
+    std::int16_t Kilometer = 0;
+    std::int16_t PendlerpauschaleEinschleifung = 0;
+    std::int16_t KilometerPendlereuro = 0;
+    std::int16_t Landarbeiter = 0;
+    std::int16_t Stundenlohn = 0;
+    std::int16_t SozStellung = 2;
+    double Stunden = 0;
+    double Stdlohn = 0;
+    std::int16_t eCardAnzahl = 0;
+    std::int16_t NeuFoeg = 0;
+    std::int16_t Buak = 0;
+
+private:
+    int DefaultSvSymbol() const;
+    int DefaultNeuFoeg() const;
+
+    const EmployeeSettings* m_pSettings = nullptr;
+};

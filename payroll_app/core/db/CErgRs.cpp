@@ -1,0 +1,174 @@
+#include "payroll_app/core/db/CErgRs.h"
+
+#include "shared/db/FieldDesc.h"
+
+using platform::dao::Value;
+
+namespace {
+
+// The columns of Berechnungsergebnis in table order.
+constexpr FieldDesc kFields[] = {
+    {0, "Id", dbLong, 0, dbAutoIncrField, 0},
+    {0, "AdrId", dbLong, 0, dbFixedField, 0},
+    {0, "AbrId", dbLong, 0, dbFixedField, 0},
+    {0, "Jahr", dbInteger, 0, dbFixedField, 0},
+    {0, "Monat", dbInteger, 0, dbFixedField, 0},
+    {0, "Abrvon", dbLong, 0, dbFixedField, 0},
+    {0, "Abrbis", dbLong, 0, dbFixedField, 0},
+    {0, "Bruttobezug", dbDouble, 0, dbFixedField, 0},
+    {0, "SV", dbDouble, 0, dbFixedField, 0},
+    {0, "LSt", dbDouble, 0, dbFixedField, 0},
+    {0, "Abzuegegesamt", dbDouble, 0, dbFixedField, 0},
+    {0, "Aufwandentschaedigung", dbDouble, 0, dbFixedField, 0},
+    {0, "Nettobezug", dbDouble, 0, dbFixedField, 0},
+    {0, "Sonderzahlungstext", dbText, 50, dbVariableField, 1},
+    {0, "Bezugstext", dbText, 40, dbVariableField, 1},
+    {0, "Text1", dbText, 40, dbVariableField, 1},
+    {0, "Text2", dbText, 40, dbVariableField, 1},
+    {0, "Text3", dbText, 40, dbVariableField, 1},
+    {-1, "", 0, 0, 0, 0},
+};
+
+// Id is read only: the database numbers the rows.
+constexpr struct {
+    const char* column;
+    std::int32_t CErgRs::*member;
+} kLongs[] = {
+    {"AdrId", &CErgRs::AdrId},
+    {"AbrId", &CErgRs::AbrId},
+    {"Abrvon", &CErgRs::Abrvon},
+    {"Abrbis", &CErgRs::Abrbis},
+};
+
+constexpr struct {
+    const char* column;
+    std::int16_t CErgRs::*member;
+} kShorts[] = {
+    {"Jahr", &CErgRs::Jahr},
+    {"Monat", &CErgRs::Monat},
+};
+
+constexpr struct {
+    const char* column;
+    double CErgRs::*member;
+} kDoubles[] = {
+    {"Bruttobezug", &CErgRs::Bruttobezug},
+    {"SV", &CErgRs::SV},
+    {"LSt", &CErgRs::LSt},
+    {"Abzuegegesamt", &CErgRs::Abzuegegesamt},
+    {"Aufwandentschaedigung", &CErgRs::Aufwandentschaedigung},
+    {"Nettobezug", &CErgRs::Nettobezug},
+};
+
+constexpr struct {
+    const char* column;
+    std::string CErgRs::*member;
+} kTexts[] = {
+    {"Sonderzahlungstext", &CErgRs::Sonderzahlungstext},
+    {"Bezugstext", &CErgRs::Bezugstext},
+    {"Text1", &CErgRs::Text1},
+    {"Text2", &CErgRs::Text2},
+    {"Text3", &CErgRs::Text3},
+};
+
+}  // namespace
+
+CErgRs::CErgRs() { ResetFields(); }
+
+CErgRs::CErgRs(CDb& db) : CRs(db) { ResetFields(); }
+
+CErgRs::~CErgRs() = default;
+
+bool CErgRs::CheckTable() {
+    const int opened = OpenTableDef(kTableName, false, true);
+    if (opened == 0) {
+        CloseTableDef(0);
+        return false;
+    }
+    // A column or index that cannot be made has shown its box; the check goes on regardless.
+    CheckFields(kFields);
+    IndexInfo info;
+    if (!GetIndexInfo("Primary", info, false)) {
+        ResetIndexInfo(info);
+        info.name = "Primary";
+        info.fields = {{"Id", false}};
+        info.primary = true;
+        CreateIndex(info);
+    }
+    return CloseTableDef(opened);
+}
+
+bool CErgRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
+
+bool CErgRs::OpenSql(const std::string& format, const std::vector<Value>& params) {
+    return DoOpenOnTable(format, kTableName, true, params);
+}
+
+void CErgRs::ResetFields() {
+    Id = 0;
+    for (const auto& c : kLongs) this->*c.member = 0;
+    for (const auto& c : kShorts) this->*c.member = 0;
+    for (const auto& c : kDoubles) this->*c.member = 0;
+    Sonderzahlungstext = kFreshSonderzahlungstext;
+    Bezugstext = kDefaultBezugstext;
+    Text1.clear();
+    Text2.clear();
+    Text3.clear();
+}
+
+void CErgRs::ApplyTextDefaults() {
+    if (Sonderzahlungstext.empty()) Sonderzahlungstext = kDefaultSonderzahlungstext;
+    if (Bezugstext.empty()) Bezugstext = kDefaultBezugstext;
+    Text1.clear();
+    Text2.clear();
+    Text3.clear();
+}
+
+bool CErgRs::Exchange(int direction) {
+    if (direction == kRead) {
+        ResetFields();
+        GetFieldLong("Id", Id);
+        for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
+        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
+        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        for (const auto& c : kTexts) GetFieldText(c.column, this->*c.member);
+        ApplyTextDefaults();
+    } else if (direction == kWrite) {
+        ApplyTextDefaults();
+        for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
+        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
+        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        for (const auto& c : kTexts) SetFieldText(c.column, this->*c.member);
+    }
+    return true;
+}
+
+bool CErgRs::FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError) {
+    const FindCriteria period = {
+        {"AdrId", Value(std::int64_t{adrId})},
+        {"Jahr", Value(std::int64_t{static_cast<std::int16_t>(jahr)})},
+        {"Monat", Value(std::int64_t{static_cast<std::int16_t>(monat)})},
+    };
+    if (!DoFindFirst(period, showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CErgRs::AddRecord(bool showError) {
+    if (!DoAddNew(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CErgRs::UpdateRecord(bool showError) {
+    if (!DoEdit(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CErgRs::DeleteCurrent(bool showError) { return DoDelete(showError); }
+
+bool CErgRs::DeleteEmployee(std::int32_t adrId) {
+    DeleteMatchingRows("AdrId", adrId, kTableName);
+    if (DoMoveFirst(false)) Exchange(kRead);
+    return true;
+}

@@ -1,0 +1,108 @@
+#include "payroll_app/core/db/CLstRs.h"
+
+#include "shared/db/FieldDesc.h"
+
+namespace {
+
+// The columns of Hinzurechnung in table order.
+constexpr FieldDesc kFields[] = {
+    {0, "Id", dbLong, 0, dbAutoIncrField, 0},
+    {0, "AdrId", dbLong, 0, dbFixedField, 0},
+    {0, "Jahr", dbInteger, 0, dbFixedField, 0},
+    {0, "Zeitraum", dbInteger, 0, dbFixedField, 0},
+    {0, "LSttage", dbInteger, 0, dbFixedField, 0},
+    {0, "Alleinverdiener", dbInteger, 0, dbFixedField, 0},
+    {0, "Steuerpflicht", dbInteger, 0, dbFixedField, 0},
+    {0, "Pension", dbInteger, 0, dbFixedField, 0},
+    {0, "Bemessung", dbDouble, 0, dbFixedField, 0},
+    {0, "Hinzurechnung", dbDouble, 0, dbFixedField, 0},
+    {0, "Memo", dbMemo, 0, dbVariableField, 1},
+    {-1, "", 0, 0, 0, 0},
+};
+
+constexpr struct {
+    const char* column;
+    std::int16_t CLstRs::*member;
+} kShorts[] = {
+    {"Jahr", &CLstRs::Jahr},
+    {"Zeitraum", &CLstRs::Zeitraum},
+    {"LSttage", &CLstRs::LSttage},
+    {"Alleinverdiener", &CLstRs::Alleinverdiener},
+    {"Pension", &CLstRs::Pension},
+    {"Steuerpflicht", &CLstRs::Steuerpflicht},
+};
+
+}  // namespace
+
+CLstRs::CLstRs() { ResetFields(); }
+
+CLstRs::CLstRs(CDb& db) : CRs(db) { ResetFields(); }
+
+CLstRs::~CLstRs() = default;
+
+bool CLstRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
+
+bool CLstRs::CheckTable() {
+    const int opened = OpenTableDef(kTableName, false, true);
+    if (opened == 0) {
+        CloseTableDef(0);
+        return false;
+    }
+    // A column or index that cannot be made has shown its box; the check goes on regardless.
+    CreateFields();
+    CheckIndexes();
+    return CloseTableDef(opened);
+}
+
+bool CLstRs::CreateFields() {
+    CheckFields(kFields);
+    return true;
+}
+
+bool CLstRs::CheckIndexes() {
+    IndexInfo info;
+    if (GetIndexInfo("Primary", info, false)) return true;
+    return CreateIndexes();
+}
+
+bool CLstRs::CreateIndexes() {
+    IndexInfo info;
+    ResetIndexInfo(info);
+    info.name = "Primary";
+    info.fields = {{"Id", false}};
+    info.primary = true;
+    return CreateIndex(info);
+}
+
+void CLstRs::ResetFields() {
+    Id = AdrId = 0;
+    for (const auto& c : kShorts) this->*c.member = 0;
+    Bemessung = Hinzurechnung = 0;
+    Memo.clear();
+}
+
+bool CLstRs::Exchange(int direction) {
+    if (direction == kRead) {
+        ResetFields();
+        // Unlike the other tables, a failed Id read does not end the copy.
+        GetFieldLong("Id", Id);
+        GetFieldLong("AdrId", AdrId);
+        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
+        GetFieldDouble("Bemessung", Bemessung);
+        GetFieldDouble("Hinzurechnung", Hinzurechnung);
+        GetFieldText("Memo", Memo);
+    } else if (direction == kWrite) {
+        SetFieldLong("AdrId", AdrId);
+        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
+        SetFieldDouble("Bemessung", Bemessung);
+        SetFieldDouble("Hinzurechnung", Hinzurechnung);
+        SetFieldText("Memo", Memo);
+    }
+    return true;
+}
+
+bool CLstRs::DeleteEmployee(std::int32_t adrId) {
+    DeleteMatchingRows("AdrId", adrId, kTableName);
+    if (DoMoveFirst(false)) Exchange(kRead);
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "payroll_app/core/db/CTextRs.h"
+
+#include "shared/db/FieldDesc.h"
+
+using platform::dao::Value;
+
+namespace {
+
+// The columns of Texte in table order.
+constexpr FieldDesc kFields[] = {
+    {0, "Id", dbLong, 0, dbAutoIncrField, 0},
+    {0, "Art", dbInteger, 0, dbFixedField, 0},
+    {0, "Text", dbText, 30, dbVariableField, 1},
+    {0, "Version", dbInteger, 0, dbFixedField, 0},
+    {-1, "", 0, 0, 0, 0},
+};
+
+// The texts a new table starts with, by kind: 1 bonuses of current pay, 2 hardship and danger
+// allowances, 3 benefits in kind (seven lines left empty for the user), 4 items liable to wage
+// tax and free of SV, 5 deductions, 10 tax-free and 11 taxable expense allowances.
+constexpr struct {
+    std::int16_t art;
+    const char* text;
+} kDefaultTexts[] = {
+    {1, "Provision lfd. Bezug"},
+    {1, "Prämie lfd. Bezug"},
+    {2, "Erschwerniszulage"},
+    {2, "Gefahrenzulage"},
+    {3, "Freie Verpflegung"},
+    {3, ""},
+    {3, ""},
+    {3, ""},
+    {3, ""},
+    {3, ""},
+    {3, ""},
+    {3, ""},
+    {3, "Kfz Privatnutzung"},
+    {3, "Dienstwohnung"},
+    {4, "Fahrkosten Wohnung - Arbeit"},
+    {4, "Mankogeld SV. frei"},
+    {5, "Akontozahlung"},
+    {5, "Darlehens Rückzahlung"},
+    {10, "Kilometergeld"},
+    {10, "Tagesgeld"},
+    {10, "Nächtigungsgeld"},
+    {11, "Tagesgeld pflichtig"},
+};
+
+}  // namespace
+
+CTextRs::CTextRs() = default;
+
+CTextRs::CTextRs(CDb& db) : CRs(db) {}
+
+CTextRs::~CTextRs() = default;
+
+bool CTextRs::OpenSql(const std::string& format, const std::vector<Value>& params) {
+    return DoOpenOnTable(format, kTableName, true, params);
+}
+
+bool CTextRs::CheckTable() {
+    const int opened = OpenTableDef(kTableName, false, true);
+    if (opened == 0) {
+        CloseTableDef(0);
+        return false;
+    }
+    if (!CheckFields(kFields)) return false;
+    if (!CheckIndexes()) return false;
+    if (!CloseTableDef(opened)) return false;
+    // Only a table made just now is filled; one that exists stays as it is, even when empty.
+    if (opened == 1 && CRs::OpenTable(kTableName, true)) {
+        AddDefaultTexts();
+        DoClose(true);
+    }
+    return true;
+}
+
+bool CTextRs::CheckIndexes() {
+    IndexInfo info;
+    if (GetIndexInfo("Primary", info, false)) return true;
+    return CreateIndexes();
+}
+
+bool CTextRs::CreateIndexes() {
+    IndexInfo info;
+    ResetIndexInfo(info);
+    info.name = "Primary";
+    info.fields = {{"Id", false}};
+    info.primary = true;
+    return CreateIndex(info);
+}
+
+bool CTextRs::Exchange(int direction) {
+    if (direction == kRead) {
+        Id = 0;
+        Art = 0;
+        Text.clear();
+        GetFieldLong("Id", Id);
+        GetFieldShort("Art", Art);
+        GetFieldText("Text", Text);
+    } else if (direction == kWrite) {
+        SetFieldShort("Art", Art);
+        SetFieldText("Text", Text);
+    }
+    return true;
+}
+
+bool CTextRs::AddRecord(bool showError) {
+    if (!DoAddNew(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CTextRs::UpdateRecord(bool showError) {
+    if (!DoEdit(showError)) return false;
+    Exchange(kWrite);
+    return DoUpdate(true);
+}
+
+bool CTextRs::MoveFirstRecord(bool showError) {
+    if (!DoMoveFirst(showError)) return false;
+    return Exchange(kRead);
+}
+
+bool CTextRs::MoveNextRecord(bool showError) {
+    if (!DoMoveNext(showError)) return false;
+    return Exchange(kRead);
+}
+
+void CTextRs::AddDefaultTexts() {
+    for (const auto& row : kDefaultTexts) {
+        Art = row.art;
+        Text = row.text;
+        if (!DoAddNew(false)) continue;
+        SetFieldShort("Art", Art);
+        SetFieldText("Text", Text);
+        DoUpdate(true);
+    }
+}

@@ -1,0 +1,272 @@
+#include "payroll_app/core/db/CErgRs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "payroll_app/core/db/tests/RecordSetTestSupport.h"
+#include "platform/dao/Database.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/db/CDb.h"
+
+using platform::dao::Value;
+using platform::ui::ScriptedMessages;
+
+namespace {
+
+const std::vector<std::string> kDeclared = {
+    "Id INTEGER",
+    "AdrId INTEGER",
+    "AbrId INTEGER",
+    "Jahr SMALLINT",
+    "Monat SMALLINT",
+    "Abrvon INTEGER",
+    "Abrbis INTEGER",
+    "Bruttobezug DOUBLE",
+    "SV DOUBLE",
+    "LSt DOUBLE",
+    "Abzuegegesamt DOUBLE",
+    "Aufwandentschaedigung DOUBLE",
+    "Nettobezug DOUBLE",
+    "Sonderzahlungstext VARCHAR(50)",
+    "Bezugstext VARCHAR(40)",
+    "Text1 VARCHAR(40)",
+    "Text2 VARCHAR(40)",
+    "Text3 VARCHAR(40)",
+};
+
+Value Int(std::int64_t v) { return Value(v); }
+Value Str(const char* text) { return Value(std::string(text)); }
+
+// A month's result row of an employee.
+ValueRow Result(int adrId, int jahr, int monat, double brutto = 2400.5) {
+    return {{"AdrId", Int(adrId)},          {"AbrId", Int(3)},           {"Jahr", Int(jahr)},
+            {"Monat", Int(monat)},          {"Abrvon", Int(1)},          {"Abrbis", Int(31)},
+            {"Bruttobezug", Value(brutto)}, {"SV", Value(434.11)},      {"LSt", Value(180.25)},
+            {"Abzuegegesamt", Value(614.36)}, {"Aufwandentschaedigung", Value(55.0)},
+            {"Nettobezug", Value(1841.14)}, {"Sonderzahlungstext", Str("Urlaubszuschuss")},
+            {"Bezugstext", Str("Gehalt")},  {"Text1", Str("")},          {"Text2", Str("")},
+            {"Text3", Str("")}};
+}
+
+class CErgRsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
+        rs.SetDatabase(db);
+    }
+
+    void OpenChecked() {
+        ASSERT_TRUE(rs.CheckTable());
+        ASSERT_TRUE(rs.OpenTable());
+    }
+
+    std::int64_t Insert(const ValueRow& row) { return InsertValues(db, "Berechnungsergebnis", row); }
+
+    ValueRow Stored(std::int64_t id) {
+        auto select = db.GetDatabase().prepare("SELECT * FROM Berechnungsergebnis WHERE Id = ?");
+        select.bind(1, Int(id));
+        ValueRow row;
+        if (!select.step()) return row;
+        for (int i = 0; i < select.columnCount(); ++i) row[select.columnName(i)] = select.columnValue(i);
+        return row;
+    }
+
+    std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
+        auto select = db.GetDatabase().prepare("SELECT AdrId, Monat FROM Berechnungsergebnis ORDER BY Id");
+        std::vector<std::pair<int, int>> rows;
+        while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
+        return rows;
+    }
+
+    TempFolder folder;
+    ScriptedMessages messages;
+    CDb db;
+    CErgRs rs;
+    ProgressLog progressLog;
+    std::vector<std::string>& progress = progressLog.entries;
+};
+
+}  // namespace
+
+TEST_F(CErgRsTest, CheckCreatesTheEighteenColumnsAndThePrimaryIndexOnce) {
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "created" : "checked again");
+        ASSERT_TRUE(rs.CheckTable());
+        EXPECT_EQ(DeclaredColumns(db, "Berechnungsergebnis"), kDeclared);
+        EXPECT_TRUE(db.GetDatabase().hasIndex("Berechnungsergebnis", "Primary"));
+    }
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, AFreshBufferAndAnEmptyStoredTextHaveTheirTwoDifferentDefaults) {
+    EXPECT_EQ(rs.GetSonderzahlungstext(), "SZ LSt und SV als Sonderzahlung");
+    EXPECT_EQ(rs.GetBezugstext(), "Bezug");
+
+    const struct {
+        const char* name;
+        Value sonderzahlungstext, bezugstext, text1;
+        std::string expectedSonderzahlungstext, expectedBezugstext;
+    } cases[] = {
+        {"empty texts", Str(""), Str(""), Str("x"), "SZ LSt u. SV als Sonderzahlung", "Bezug"},
+        {"Null texts", Value{}, Value{}, Value{}, "SZ LSt u. SV als Sonderzahlung", "Bezug"},
+        {"texts of their own", Str("Weihnachtsremuneration"), Str("Lohn"), Str("Notiz"), "Weihnachtsremuneration",
+         "Lohn"},
+    };
+    OpenChecked();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.GetDatabase().execute("DELETE FROM Berechnungsergebnis");
+        ValueRow row = Result(1, 2018, 5);
+        row["Sonderzahlungstext"] = c.sonderzahlungstext;
+        row["Bezugstext"] = c.bezugstext;
+        row["Text1"] = c.text1;
+        row["Text2"] = Str("zwei");
+        row["Text3"] = Str("drei");
+        Insert(row);
+        ASSERT_TRUE(rs.DoRequery(true));
+        ASSERT_TRUE(rs.DoMoveFirst(false));
+        rs.Exchange(CErgRs::kRead);
+        EXPECT_EQ(rs.GetSonderzahlungstext(), c.expectedSonderzahlungstext);
+        EXPECT_EQ(rs.GetBezugstext(), c.expectedBezugstext);
+        EXPECT_EQ(rs.Text1 + rs.Text2 + rs.Text3, "");
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, AWriteStoresEveryColumnWithTheTextDefaultsAndBlankExtraTexts) {
+    OpenChecked();
+    rs.Id = 77;
+    rs.AdrId = 4;
+    rs.AbrId = 9;
+    rs.Jahr = 2018;
+    rs.Monat = 6;
+    rs.Abrvon = 1;
+    rs.Abrbis = 15;
+    rs.Bruttobezug = 1200.1;
+    rs.SV = 217.06;
+    rs.LSt = 12.34;
+    rs.Abzuegegesamt = 229.4;
+    rs.Aufwandentschaedigung = 30.5;
+    rs.Nettobezug = 1001.2;
+    rs.Sonderzahlungstext = "";
+    rs.Bezugstext = "";
+    rs.Text1 = "eins";
+    rs.Text3 = "drei";
+    ASSERT_TRUE(rs.AddRecord(true));
+
+    const ValueRow expected = {
+        {"Id", Int(1)},                   {"AdrId", Int(4)},          {"AbrId", Int(9)},
+        {"Jahr", Int(2018)},              {"Monat", Int(6)},          {"Abrvon", Int(1)},
+        {"Abrbis", Int(15)},              {"Bruttobezug", Value(1200.1)}, {"SV", Value(217.06)},
+        {"LSt", Value(12.34)},            {"Abzuegegesamt", Value(229.4)}, {"Aufwandentschaedigung", Value(30.5)},
+        {"Nettobezug", Value(1001.2)},    {"Sonderzahlungstext", Str("SZ LSt u. SV als Sonderzahlung")},
+        {"Bezugstext", Str("Bezug")},     {"Text1", Str("")},          {"Text2", Str("")},
+        {"Text3", Str("")},
+    };
+    EXPECT_EQ(Stored(1), expected);
+
+    // An edit writes the buffer again.
+    ASSERT_TRUE(rs.FindPeriod(4, 2018, 6, true));
+    rs.Bezugstext = "Lohn";
+    rs.Nettobezug = 999.99;
+    ASSERT_TRUE(rs.UpdateRecord(true));
+    EXPECT_EQ(Stored(1).at("Bezugstext"), Str("Lohn"));
+    EXPECT_EQ(Stored(1).at("Nettobezug"), Value(999.99));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, FindPeriodReadsTheEmployeesMonthAndAMissLeavesTheBuffer) {
+    OpenChecked();
+    Insert(Result(1, 2018, 5, 100));
+    Insert(Result(2, 2018, 5, 200));
+    Insert(Result(2, 2018, 6, 300));
+    Insert(Result(2, 2017, 6, 400));
+    ASSERT_TRUE(rs.DoRequery(true));
+    const struct {
+        const char* name;
+        int adrId, jahr, monat;
+        bool found;
+        double brutto;  // the buffer afterwards
+    } cases[] = {
+        {"the employee's month", 2, 2018, 6, true, 300},
+        {"the same month of the year before", 2, 2017, 6, true, 400},
+        {"a month without a row", 2, 2018, 7, false, 400},
+        {"another employee's month", 1, 2018, 5, true, 100},
+        {"an employee without rows", 3, 2018, 5, false, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rs.FindPeriod(c.adrId, c.jahr, c.monat, false), c.found);
+        EXPECT_EQ(rs.Bruttobezug, c.brutto);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, DeleteCurrentLeavesTheFirstRowCurrent) {
+    OpenChecked();
+    Insert(Result(1, 2018, 5, 100));
+    Insert(Result(2, 2018, 5, 200));
+    ASSERT_TRUE(rs.DoRequery(true));
+    ASSERT_TRUE(rs.FindPeriod(2, 2018, 5, false));
+    ASSERT_TRUE(rs.DeleteCurrent(true));
+    EXPECT_EQ(StoredEmployeesAndMonths(), (std::vector<std::pair<int, int>>{{1, 5}}));
+    std::int32_t current = 0;
+    ASSERT_TRUE(rs.GetFieldLong("AdrId", current));
+    EXPECT_EQ(current, 1);
+    ASSERT_TRUE(rs.DeleteCurrent(true));
+    EXPECT_FALSE(rs.DoMoveFirst(false));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeAndNoOther) {
+    const struct {
+        const char* name;
+        std::vector<int> employees;  // AdrId of the rows in table order; Monat = position
+        std::vector<std::pair<int, int>> remaining;
+    } cases[] = {
+        {"the employee's rows first", {7, 7, 2, 3}, {{2, 3}, {3, 4}}},
+        {"rows spread through the table", {7, 2, 7, 7, 3, 7}, {{2, 2}, {3, 5}}},
+        {"only the employee's rows", {7, 7}, {}},
+        {"an employee without rows", {2, 3}, {{2, 1}, {3, 2}}},
+    };
+    ASSERT_TRUE(rs.CheckTable());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.GetDatabase().execute("DELETE FROM Berechnungsergebnis");
+        for (std::size_t i = 0; i < c.employees.size(); ++i) {
+            Insert(Result(c.employees[i], 2018, static_cast<int>(i) + 1));
+        }
+        ASSERT_TRUE(rs.OpenTable());
+        progress.clear();
+
+        EXPECT_TRUE(rs.DeleteEmployee(7));
+
+        EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
+        std::vector<std::string> expected = {"reorganisation", "caption Berechnungsergebnis",
+                                             "range 0 " + std::to_string(c.employees.size()), "step size 1"};
+        expected.insert(expected.end(), c.employees.size(), "step");
+        EXPECT_EQ(progress, expected);
+        if (!c.remaining.empty()) {  // the buffer holds the first row left
+            EXPECT_EQ(rs.AdrId, c.remaining.front().first);
+            EXPECT_EQ(rs.Monat, c.remaining.front().second);
+        }
+    }
+    ASSERT_TRUE(rs.OpenTable());
+    progress.clear();
+    db.GetDatabase().execute("DELETE FROM Berechnungsergebnis");
+    ASSERT_TRUE(rs.DoRequery(true));
+    EXPECT_TRUE(rs.DeleteEmployee(7));
+    EXPECT_TRUE(progress.empty());  // an empty table shows no progress
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, CheckFailsWithTheBoxWhenTheTableCannotBeMade) {
+    ASSERT_TRUE(db.Close(true));
+    EXPECT_FALSE(rs.CheckTable());
+    EXPECT_FALSE(messages.texts().empty());
+}
