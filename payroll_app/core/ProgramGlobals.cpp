@@ -14,13 +14,20 @@ std::string g_strTipsFile TARV_PROGRAM_GLOBAL;
 std::string g_strHtmlDir TARV_PROGRAM_GLOBAL;
 
 constinit ProgramCalcEnvironment g_CalcEnvironment TARV_PROGRAM_GLOBAL(g_IniFile, g_SVSymboleRs);
+constinit ProgramEmployeeSettings g_EmployeeSettings TARV_PROGRAM_GLOBAL(g_IniFile);
 
 CIniFile g_IniFile TARV_PROGRAM_GLOBAL;
 CTarvCalc g_Calc TARV_PROGRAM_GLOBAL(&g_CalcEnvironment);
 CTarvCalc g_CalcJahr TARV_PROGRAM_GLOBAL(&g_CalcEnvironment);
 CDb g_Db TARV_PROGRAM_GLOBAL;
+CAdrRs g_AdrRs TARV_PROGRAM_GLOBAL(&g_EmployeeSettings);
+CAbfRs g_AbfRs TARV_PROGRAM_GLOBAL(g_Calc);
 CAbrRs g_AbrRs TARV_PROGRAM_GLOBAL;
 CAufRs g_AufRs TARV_PROGRAM_GLOBAL;
+CErgRs g_ErgRs TARV_PROGRAM_GLOBAL;
+CPlzRs g_PlzRs TARV_PROGRAM_GLOBAL;
+CTextRs g_TextRs TARV_PROGRAM_GLOBAL;
+CLstRs g_LstRs TARV_PROGRAM_GLOBAL;
 CSVSymboleRs g_SVSymboleRs TARV_PROGRAM_GLOBAL;
 
 namespace {

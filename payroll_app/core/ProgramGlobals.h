@@ -5,10 +5,17 @@
 #include "login_lib/MandantRecord.h"
 #include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/ProgramCalcEnvironment.h"
+#include "payroll_app/core/ProgramEmployeeSettings.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CLstRs.h"
+#include "payroll_app/core/db/CPlzRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/core/db/CTextRs.h"
 #include "shared/db/CDb.h"
 
 // The program-wide state of the payroll program, used by name from every part of it and only on
@@ -33,13 +40,21 @@ extern CTarvCalc g_Calc;
 extern CTarvCalc g_CalcJahr;
 // The current client's database and its tables, one record set each.
 extern CDb g_Db;
-extern CAbrRs g_AbrRs;
-extern CAufRs g_AufRs;
-extern CSVSymboleRs g_SVSymboleRs;
+extern CAdrRs g_AdrRs;              // Adressen
+extern CAbfRs g_AbfRs;              // Abfertigung, dated by g_Calc's period
+extern CAbrRs g_AbrRs;              // Berechnungsbasis
+extern CAufRs g_AufRs;              // Aufrollung
+extern CErgRs g_ErgRs;              // Berechnungsergebnis
+extern CPlzRs g_PlzRs;              // Postleitzahlen
+extern CTextRs g_TextRs;            // Texte
+extern CLstRs g_LstRs;              // Hinzurechnung
+extern CSVSymboleRs g_SVSymboleRs;  // SVSymbole
 
 // The calculators' view of g_IniFile and g_SVSymboleRs; the start-up makes it the default of
 // every calculator.
 extern ProgramCalcEnvironment g_CalcEnvironment;
+// The employee table's view of g_IniFile, which g_AdrRs reads for fresh rows.
+extern ProgramEmployeeSettings g_EmployeeSettings;
 
 // The logged-in client as the login library hands it over (Id -1 until a login succeeded), and
 // its number, which names its database and its settings.

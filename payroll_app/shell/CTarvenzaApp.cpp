@@ -35,7 +35,9 @@ namespace {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The record sets of the client's tables, in the order they are given the database.
-std::array<CRs*, 3> RecordSets() { return {&g_AbrRs, &g_AufRs, &g_SVSymboleRs}; }
+std::array<CRs*, 9> RecordSets() {
+    return {&g_AdrRs, &g_AbfRs, &g_AbrRs, &g_AufRs, &g_ErgRs, &g_PlzRs, &g_TextRs, &g_LstRs, &g_SVSymboleRs};
+}
 
 struct TableStep {
     const char* status;
@@ -197,11 +199,24 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
     for (CRs* rs : RecordSets()) rs->SetDatabase(g_Db);
     if (!opened) return false;
 
+    // Every table is checked before any is opened; the first step that fails ends the sequence.
     const TableStep steps[] = {
+        {"Überprüfe: Abfertigungstabelle", [] { return g_AbfRs.CheckTable(); }},
+        {"Überprüfe: Adressentabelle", [] { return g_AdrRs.CheckTable(); }},
         {"Überprüfe: Berechnungsbasistabelle", [] { return g_AbrRs.CheckTable(); }},
+        {"Überprüfe: Berechnungsergebnistabelle", [] { return g_ErgRs.CheckTable(); }},
+        {"Überprüfe: Hinzurechnungstabelle", [] { return g_LstRs.CheckTable(); }},
+        {"Überprüfe: Postleitzahlentabelle", [] { return g_PlzRs.CheckTable(); }},
+        {"Überprüfe: Texttabelle", [] { return g_TextRs.CheckTable(); }},
         {"Überprüfe: SVSymboltabelle", [] { return g_SVSymboleRs.CheckTable(); }},
         {"Überprüfe: Aufrollungstabelle", [] { return g_AufRs.CheckTable(); }},
+        {"Öffne: Abfertigungstabelle", [] { return g_AbfRs.OpenTable(); }},
+        {"Öffne: Adressentabelle", [] { return g_AdrRs.OpenTable(); }},
         {"Öffne: Berechnungsbasistabelle", [] { return g_AbrRs.OpenTable(); }},
+        {"Öffne: Berechnungsergebnistabelle", [] { return g_ErgRs.OpenTable(); }},
+        {"Öffne: Hinzurechnungstabelle", [] { return g_LstRs.OpenTable(); }},
+        {"Öffne: Postleitzahlentabelle", [] { return g_PlzRs.OpenSql("SELECT * FROM %s ORDER BY Nation,Ort"); }},
+        {"Öffne: Texttabelle", [] { return g_TextRs.OpenSql("SELECT * FROM %s ORDER BY Art"); }},
         {"Öffne: SVSymboltabelle", [] { return g_SVSymboleRs.OpenTable(); }},
         {"Öffne: Aufrollungstabelle", [] { return g_AufRs.OpenTable(); }},
     };

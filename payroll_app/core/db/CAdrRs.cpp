@@ -197,6 +197,8 @@ CAdrRs::CAdrRs() { ResetFields(); }
 
 CAdrRs::CAdrRs(CDb& db) : CRs(db) { ResetFields(); }
 
+CAdrRs::CAdrRs(const EmployeeSettings* settings) : m_pSettings(settings) { ResetFields(); }
+
 CAdrRs::~CAdrRs() = default;
 
 void CAdrRs::SetSettings(const EmployeeSettings* settings) { m_pSettings = settings; }

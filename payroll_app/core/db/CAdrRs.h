@@ -37,6 +37,8 @@ public:
 
     CAdrRs();
     explicit CAdrRs(CDb& db);
+    // Without a database yet, with the settings that fresh rows read (see SetSettings).
+    explicit CAdrRs(const EmployeeSettings* settings);
     ~CAdrRs() override;
 
     // Without settings the SV symbol and the new-business flag default to 0. The settings must

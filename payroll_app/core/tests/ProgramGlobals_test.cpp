@@ -18,6 +18,7 @@ protected:
         g_Db.Close(false);
         g_IniFile = CIniFile();
         g_Calc = CTarvCalc(&g_CalcEnvironment);
+        g_AdrRs.ResetFields();
     }
 
     TempFolder folder;
@@ -26,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgramGlobalsTest, TheCalculatorsReadTheSettingsObject) {
+TEST_F(ProgramGlobalsTest, TheCalculatorsAndTheEmployeeTableReadTheSettingsObject) {
     g_IniFile.m_nSvSymbol = 20;
     g_IniFile.m_nUeberteiler = 167;
     g_IniFile.m_nMehrteiler = 160;
@@ -41,6 +42,12 @@ TEST_F(ProgramGlobalsTest, TheCalculatorsReadTheSettingsObject) {
         EXPECT_DOUBLE_EQ(calc->Mehrstundenteiler, 160);
         EXPECT_DOUBLE_EQ(calc->GetDZProzent(0), 0.45);
     }
+    // A fresh employee row takes the default symbol and the client's new-business flag.
+    g_IniFile.m_nNeufoeg = 1;
+    g_AdrRs.ResetFields();
+    EXPECT_EQ(g_AdrRs.Svsymbol, 20);
+    EXPECT_EQ(g_AdrRs.NeuFoeg, 1);
+
     // A copy, as the dialogs make one, keeps reading the program's settings.
     CTarvCalc copy = g_Calc;
     g_IniFile.m_nUeberteiler = 150;

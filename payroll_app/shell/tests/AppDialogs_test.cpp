@@ -50,7 +50,8 @@ TEST(CNewsDlg, ShowsTheFileLineByLineOrSaysWhyNot) {
     } cases[] = {
         {"two lines with CR LF", folder.write("zwei.txt", "Erste Zeile\r\nZweite Zeile: Lohnverrechnung\r\n"),
          "Erste Zeile\nZweite Zeile: Lohnverrechnung\n"},
-        {"last line without line end, umlauts", folder.write("umlaute.txt", "Jänner\nÄnderung"), "Jänner\nÄnderung\n"},
+        {"last line without line end, umlauts", folder.write("umlaute.txt", "Jänner\nÄnderung"),
+         "Jänner\nÄnderung\n"},
         {"missing file", missing, "Datei: <" + missing.string() + "> - nicht gefunden!"},
         {"empty file", folder.write("leer.txt", ""),
          "Datei: <" + (folder / "leer.txt").string() + "> - konnte nicht gelesen werden!"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/shell/CMainFrame.h"
@@ -31,6 +32,10 @@ std::vector<std::string> TablesOf(const fs::path& file, const std::string& key) 
         if (db.hasTable(table)) present.push_back(table);
     }
     return present;
+}
+
+std::vector<const CRs*> ProgramRecordSets() {
+    return {&g_AdrRs, &g_AbfRs, &g_AbrRs, &g_AufRs, &g_ErgRs, &g_PlzRs, &g_TextRs, &g_LstRs, &g_SVSymboleRs};
 }
 
 bool OpensWith(const fs::path& file, const std::string& key) {
@@ -63,12 +68,18 @@ TEST_F(StartUpTest, ALoginCreatesTheClientsDatabaseEncryptedWithItsTablesAndShow
     EXPECT_NE(TempFolder::read(ClientDatabase()).substr(0, 15), "SQLite format 3");
     EXPECT_FALSE(OpensWith(ClientDatabase(), kDefaultDbPassword));
     EXPECT_TRUE(OpensWith(ClientDatabase(), kDbPassword));
-    EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword), std::vector<std::string>(std::begin(kTables), std::end(kTables)));
+    EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword),
+              std::vector<std::string>(std::begin(kTables), std::end(kTables)));
     EXPECT_TRUE(g_Db.IsOpen());
-    for (const CRs* rs : {static_cast<const CRs*>(&g_AbrRs), static_cast<const CRs*>(&g_AufRs),
-                          static_cast<const CRs*>(&g_SVSymboleRs)}) {
-        EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();
+    for (const CRs* rs : ProgramRecordSets()) EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();
+    // The postcode set is open sorted by country and town, not in the order its rows were made.
+    std::vector<std::string> towns;
+    for (bool row = g_PlzRs.MoveFirstRecord(true); row;
+         row = g_PlzRs.DoMoveNext(true) && g_PlzRs.Exchange(CPlzRs::kRead)) {
+        towns.push_back(g_PlzRs.Ort);
     }
+    EXPECT_EQ(towns, (std::vector<std::string>{"Bregenz", "Eisenstadt", "Graz", "Innsbruck", "Klagenfurt", "Linz",
+                                               "Salzburg", "St.Pölten", "Wien"}));
 
     const std::string bin = BinFolder().string();
     const struct {
@@ -97,6 +108,24 @@ TEST_F(StartUpTest, ALoginCreatesTheClientsDatabaseEncryptedWithItsTablesAndShow
     EXPECT_EQ(app.GetMainWnd(), nullptr);
     EXPECT_FALSE(g_Db.IsOpen());
     EXPECT_EQ(ReadOption("UBahn12", -1), 1);
+}
+
+TEST_F(StartUpTest, AFailedHinzurechnungCheckEndsTheStartUpBeforeTheLaterTables) {
+    SeedAdministration();
+    {
+        // A client database in which the table Hinzurechnung cannot be made: a view holds its name.
+        platform::dao::Database db;
+        db.create(ClientDatabase(), kDbPassword);
+        db.execute("CREATE VIEW Hinzurechnung AS SELECT 1 AS Id");
+    }
+    EXPECT_FALSE(StartWithLogin());
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts().back(), "Datenbank konnte nicht geprüft werden\nProgramm wird beendet");
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    // The tables before it were checked (and so made); none after it was checked, none opened.
+    EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword),
+              (std::vector<std::string>{"Abfertigung", "Adressen", "Berechnungsbasis", "Berechnungsergebnis"}));
+    for (const CRs* rs : ProgramRecordSets()) EXPECT_FALSE(rs->IsOpen()) << rs->GetTableName();
 }
 
 TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {
