@@ -14,6 +14,8 @@
 #include "login_lib/CRsMandant.h"
 #include "login_lib/CRsPassword.h"
 #include "login_lib/PelmoraSettings.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "platform/ui/Profile.h"
 #include "shared/db/CDb.h"
@@ -43,13 +45,16 @@ bool WhenDialogShown::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void EnterLogin(QDialog& login, const QString& user, const QString& password, const char* button) {
+void EnterLogin(QDialog& login, const QString& client, const QString& user, const QString& password,
+                const char* button) {
     auto* clients = login.findChild<QComboBox*>("mandantBox");
     auto* users = login.findChild<QComboBox*>("userBox");
     auto* edit = login.findChild<QLineEdit*>("passwordEdit");
     auto* pressed = login.findChild<QPushButton*>(button);
     ASSERT_TRUE(clients && users && edit && pressed);
-    clients->setCurrentIndex(0);
+    const int clientIndex = clients->findText(client);
+    ASSERT_GE(clientIndex, 0) << client.toStdString();
+    clients->setCurrentIndex(clientIndex);
     const int userIndex = users->findText(user);
     ASSERT_GE(userIndex, 0) << user.toStdString();
     users->setCurrentIndex(userIndex);
@@ -108,6 +113,21 @@ fs::path StartUpTest::BinFolder() {
 }
 
 void StartUpTest::SeedAdministration() {
+    AddClient(kMandant, "Moser Bau GmbH");
+    PelmoraSettings& settings = PelmoraSettings::instance();
+    settings.SetDbPassword(kDbPassword);
+    CDb db;
+    ASSERT_TRUE(settings.OpenDatabase(db, dataFolder / "tzuser.mdb"));
+    CRsPassword users(db);
+    ASSERT_TRUE(users.CheckTable());
+    ASSERT_TRUE(users.OpenTable());
+    users.m_User = kUser;
+    ASSERT_TRUE(users.SetPassword(kPassword));
+    ASSERT_TRUE(users.AddRecord(true));
+    settings.Reset();
+}
+
+void StartUpTest::AddClient(long number, const std::string& name1) {
     PelmoraSettings& settings = PelmoraSettings::instance();
     settings.Reset();
     settings.SetDbPassword(kDbPassword);
@@ -117,16 +137,12 @@ void StartUpTest::SeedAdministration() {
     ASSERT_TRUE(clients.CheckTable());
     ASSERT_TRUE(clients.OpenTable());
     clients.ResetFields();
-    clients.m_Name1 = "Moser Bau GmbH";
-    clients.m_Ort = "Linz";
+    clients.m_Name1 = name1;
     ASSERT_TRUE(clients.AddRecord(true));
-    db.GetDatabase().execute("UPDATE Mandanten SET Id = " + std::to_string(kMandant));
-    CRsPassword users(db);
-    ASSERT_TRUE(users.CheckTable());
-    ASSERT_TRUE(users.OpenTable());
-    users.m_User = kUser;
-    ASSERT_TRUE(users.SetPassword(kPassword));
-    ASSERT_TRUE(users.AddRecord(true));
+    platform::dao::Statement renumber = db.GetDatabase().prepare("UPDATE Mandanten SET Id = ? WHERE Id = ?");
+    renumber.bind(1, platform::dao::Value(static_cast<std::int64_t>(number)));
+    renumber.bind(2, platform::dao::Value(db.GetDatabase().lastInsertId()));
+    renumber.execute();
     settings.Reset();
 }
 
@@ -150,8 +166,8 @@ bool StartUpTest::HasOption(const std::string& key) {
     return platform::ui::Profile("Orvelle", "Tarvenza").contains("Options", key);
 }
 
-bool StartUpTest::StartWithLogin() {
-    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, kUser, kPassword); });
+bool StartUpTest::StartWithLogin(const QString& client) {
+    WhenDialogShown login("CLoginDlg", [client](QDialog& dialog) { EnterLogin(dialog, client, kUser, kPassword); });
     const bool started = app.InitInstance();
     EXPECT_TRUE(login.ran());
     return started;

@@ -34,9 +34,10 @@ private:
     bool m_bRan = false;
 };
 
-// Picks the first client and the user in the login dialog, types the password and presses OK
+// Picks the client and the user in the login dialog by name, types the password and presses OK
 // (or the button of that name).
-void EnterLogin(QDialog& login, const QString& user, const QString& password, const char* button = "okButton");
+void EnterLogin(QDialog& login, const QString& client, const QString& user, const QString& password,
+                const char* button = "okButton");
 
 // The program run by the test: an empty profile and data folder of its own, the program folder
 // of the built program, scripted message boxes and an administration database with one client.
@@ -55,12 +56,13 @@ protected:
     static std::filesystem::path BinFolder();
     // The administration database with the client kMandant "Moser Bau GmbH" and the user kUser.
     void SeedAdministration();
+    void AddClient(long number, const std::string& name1);
     void WriteOption(const std::string& key, int value);
     void WriteOption(const std::string& key, const std::string& value);
     int ReadOption(const std::string& key, int fallback);
     bool HasOption(const std::string& key);
-    // The start-up with the login answered by a user who logs in correctly.
-    bool StartWithLogin();
+    // The start-up with the login answered by a user who logs in correctly for the client.
+    bool StartWithLogin(const QString& client = "Moser Bau GmbH");
     std::filesystem::path ClientDatabase() const { return dataFolder / "Tarv012.mdb"; }
 
     TempFolder profileFolder;

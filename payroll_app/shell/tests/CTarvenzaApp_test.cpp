@@ -146,7 +146,7 @@ TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {
 
 TEST_F(StartUpTest, ACancelledLoginEndsTheStartUpWithoutTouchingDatabaseOrSettings) {
     SeedAdministration();
-    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, kUser, "", "cancelButton"); });
+    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, "Moser Bau GmbH", kUser, "", "cancelButton"); });
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(login.ran());
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Login konnte nicht durchgeführt werden"});
@@ -178,7 +178,8 @@ TEST_F(StartUpTest, AMissingLibraryShowsItsMessageAndOnlyTheLoginLibraryMayBeMis
         messages.clear();
         CTarvenzaApp other;
         other.SetProgramFile(program / "tarvenza");
-        WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, kUser, kPassword); });
+        WhenDialogShown login("CLoginDlg",
+                              [](QDialog& dialog) { EnterLogin(dialog, "Moser Bau GmbH", kUser, kPassword); });
         EXPECT_EQ(other.InitInstance(), c.started);
         EXPECT_EQ(login.ran(), c.started);
         ASSERT_FALSE(messages.texts().empty());
@@ -187,6 +188,30 @@ TEST_F(StartUpTest, AMissingLibraryShowsItsMessageAndOnlyTheLoginLibraryMayBeMis
         EXPECT_EQ(other.GetMainWnd() != nullptr, c.started);
         other.ExitInstance(0);
     }
+}
+
+TEST_F(StartUpTest, AChangeOfClientStoresTheOldSettingsAndOpensTheOtherDatabase) {
+    SeedAdministration();
+    AddClient(34, "Aigner Transporte KG");
+    WriteOption("StartUp", 1);
+    WriteOption("UBahn34", 1);
+    ASSERT_TRUE(StartWithLogin());
+    g_IniFile.m_nUeberteiler = 160;
+
+    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) {
+        EnterLogin(dialog, "Aigner Transporte KG", kUser, kPassword);
+    });
+    app.GetMainWnd()->GetCommand(cmd::Mandantenwechsel)->trigger();
+    EXPECT_TRUE(login.ran());
+    EXPECT_EQ(g_nCurrentMandant, 34);
+    EXPECT_STREQ(g_CurrentMandant.Name1, "Aigner Transporte KG");
+    EXPECT_EQ(ReadOption("Überteiler12", -1), 160);
+    EXPECT_EQ(g_IniFile.m_nUBahn, 1);
+    EXPECT_EQ(g_Db.GetDbFile(), dataFolder / "Tarv034.mdb");
+    EXPECT_EQ(TablesOf(dataFolder / "Tarv034.mdb", kDbPassword),
+              std::vector<std::string>(std::begin(kTables), std::end(kTables)));
+    for (const CRs* rs : ProgramRecordSets()) EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(StartUpTest, TheNewsAndAboutCommandsOpenTheirDialogs) {
