@@ -94,6 +94,7 @@ bool CTarvenzaApp::LoadLibraries() {
     };
     const fs::path folder = GetProgPath();
     for (const Library& library : kLibraries) {
+        if (this->*library.handle != nullptr) continue;
         this->*library.handle = dlopen((folder / library.file).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (this->*library.handle != nullptr) continue;
         showMessage(library.message, platform::ui::MB_OK);
