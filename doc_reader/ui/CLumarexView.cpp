@@ -224,6 +224,7 @@ void CLumarexView::OnNavigateComplete(const QUrl& url) {
     // The document's history is the only one: the browser's own would let keys move past it.
     clearHistory();
     UpdateCommands();
+    emit navigateComplete(url);
 }
 
 void CLumarexView::ExtractIfMissing(const QString& pageName) {

@@ -81,6 +81,10 @@ public:
     const std::string& GetCacheFolder() const { return m_cacheFolder; }
     const std::string& GetImagesFolder() const { return m_imagesFolder; }
 
+signals:
+    // A page, the blank one or the not-found page is shown and entered into the history.
+    void navigateComplete(const QUrl& url);
+
 protected:
     void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
     QVariant loadResource(int type, const QUrl& name) override;
