@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/grid/TSpread.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 
 // Drives the library's dialogs offscreen as a user would.
 namespace quembra::testing {
@@ -59,44 +60,8 @@ inline void clickGridAt(TSpread& grid, QPoint point) {
 
 inline void clickCell(TSpread& grid, int column, int row) { clickGridAt(grid, grid.cellRect(column, row).center()); }
 
-// Runs an action from inside the modal loop of the next top-level dialog that matches once it is
-// shown, then rejects the dialog should it still be open, so that a failing test never hangs.
-class WhenDialogShown : public QObject {
-public:
-    WhenDialogShown(std::function<bool(QDialog&)> matches, std::function<void(QDialog&)> action)
-        : m_Matches(std::move(matches)), m_Action(std::move(action)) {
-        qApp->installEventFilter(this);
-    }
-    ~WhenDialogShown() override { qApp->removeEventFilter(this); }
-    bool ran() const { return m_bRan; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = event->type() == QEvent::Show ? qobject_cast<QDialog*>(watched) : nullptr;
-        if (dialog && !m_bPosted && dialog->isWindow() && m_Matches(*dialog)) {
-            m_bPosted = true;
-            QMetaObject::invokeMethod(
-                dialog,
-                [this, dialog] {
-                    m_bRan = true;
-                    m_Action(*dialog);
-                    if (dialog->isVisible()) dialog->reject();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QDialog&)> m_Matches;
-    std::function<void(QDialog&)> m_Action;
-    bool m_bPosted = false;
-    bool m_bRan = false;
-};
-
-inline std::function<bool(QDialog&)> titled(const QString& title) {
-    return [title](QDialog& d) { return d.windowTitle() == title; };
-}
+using platform::ui::testing::WhenDialogShown;
+using platform::ui::testing::titled;
 
 inline std::function<bool(QDialog&)> titleStartsWith(const QString& start) {
     return [start](QDialog& d) { return d.windowTitle().startsWith(start); };

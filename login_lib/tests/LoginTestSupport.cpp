@@ -94,29 +94,6 @@ void AdminDbTest::execute(const std::string& sql) {
     db.GetDatabase().execute(sql);
 }
 
-WhenDialogShown::WhenDialogShown(const QMetaObject& kind, std::function<void(QDialog&)> action)
-    : m_Kind(kind), m_Action(std::move(action)) {
-    qApp->installEventFilter(this);
-}
-
-WhenDialogShown::~WhenDialogShown() { qApp->removeEventFilter(this); }
-
-bool WhenDialogShown::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && !m_bPosted && watched->metaObject()->inherits(&m_Kind)) {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        m_bPosted = true;
-        QMetaObject::invokeMethod(
-            dialog,
-            [this, dialog] {
-                m_bRan = true;
-                m_Action(*dialog);
-                if (dialog->isVisible()) dialog->reject();
-            },
-            Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void activate(QWidget& dialog) {
     dialog.show();
     QApplication::setActiveWindow(&dialog);

@@ -2,6 +2,7 @@
 
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 
 #include <QDialog>
 #include <QObject>
@@ -43,23 +44,7 @@ protected:
     platform::ui::ScriptedMessages messages;
 };
 
-// Runs an action from inside the modal loop of the next dialog of a kind that is shown, then
-// cancels the dialog should it still be open, so that a failing test never hangs.
-class WhenDialogShown : public QObject {
-public:
-    WhenDialogShown(const QMetaObject& kind, std::function<void(QDialog&)> action);
-    ~WhenDialogShown() override;
-    bool ran() const { return m_bRan; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    const QMetaObject& m_Kind;
-    std::function<void(QDialog&)> m_Action;
-    bool m_bPosted = false;
-    bool m_bRan = false;
-};
+using platform::ui::testing::WhenDialogShown;
 
 template <class Dialog>
 class WhenShown : public WhenDialogShown {

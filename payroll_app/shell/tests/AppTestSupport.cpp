@@ -22,29 +22,6 @@
 
 namespace fs = std::filesystem;
 
-WhenDialogShown::WhenDialogShown(const char* className, std::function<void(QDialog&)> action)
-    : m_strClass(className), m_Action(std::move(action)) {
-    qApp->installEventFilter(this);
-}
-
-WhenDialogShown::~WhenDialogShown() { qApp->removeEventFilter(this); }
-
-bool WhenDialogShown::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && !m_bPosted && m_strClass == watched->metaObject()->className()) {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        m_bPosted = true;
-        QMetaObject::invokeMethod(
-            dialog,
-            [this, dialog] {
-                m_bRan = true;
-                m_Action(*dialog);
-                if (dialog->isVisible()) dialog->reject();
-            },
-            Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void EnterLogin(QDialog& login, const QString& client, const QString& user, const QString& password,
                 const char* button) {
     auto* clients = login.findChild<QComboBox*>("mandantBox");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/testing/WhenDialogShown.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QString>
@@ -15,24 +17,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 
-// Runs an action from inside the modal loop of the next shown dialog whose class has this name
-// (the login dialog lives in the login library, whose classes the test cannot name), then
-// rejects the dialog should it still be open, so that a failing test never hangs.
-class WhenDialogShown : public QObject {
-public:
-    WhenDialogShown(const char* className, std::function<void(QDialog&)> action);
-    ~WhenDialogShown() override;
-    bool ran() const { return m_bRan; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::string m_strClass;
-    std::function<void(QDialog&)> m_Action;
-    bool m_bPosted = false;
-    bool m_bRan = false;
-};
+using platform::ui::testing::WhenDialogShown;
 
 // Picks the client and the user in the login dialog by name, types the password and presses OK
 // (or the button of that name).
