@@ -1,5 +1,7 @@
 #include "doc_reader/help_core/QZTextCase.h"
 
+#include "platform/text/CodePage.h"
+
 #include <QChar>
 
 namespace {
@@ -45,20 +47,8 @@ bool isRawByte(char32_t cp) { return cp >= (kRawByte | 0x80) && cp <= (kRawByte 
 void encode(char32_t cp, std::string& out) {
     if (isRawByte(cp)) {
         out += static_cast<char>(cp & 0xFF);
-    } else if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        platform::appendUtf8(out, cp);
     }
 }
 

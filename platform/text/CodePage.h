@@ -17,4 +17,7 @@ std::string toUtf8(std::string_view bytes, CodePage page);
 // to whether any such replacement happened.
 std::string fromUtf8(std::string_view utf8, CodePage page, bool* lossy = nullptr);
 
+// Appends the UTF-8 encoding of one code point.
+void appendUtf8(std::string& out, char32_t cp);
+
 }  // namespace platform
