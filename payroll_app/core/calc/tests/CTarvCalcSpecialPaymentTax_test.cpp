@@ -15,7 +15,7 @@ using calc_test::Fields;
 namespace {
 
 // A month of a stored employee with the inputs entered.
-CTarvCalc MonthWith(int year, int month, const Fields& inputs) {
+CTarvCalc EmployeeMonthWith(int year, int month, const Fields& inputs) {
     CTarvCalc calc = calc_test::MakeEmployeeMonth(year, month);
     calc_test::SetFields(calc, inputs);
     return calc;
@@ -23,7 +23,7 @@ CTarvCalc MonthWith(int year, int month, const Fields& inputs) {
 
 // The same month after the tax-free amount and the tax on its special payments.
 CTarvCalc TaxedMonth(int year, int month, const Fields& inputs) {
-    CTarvCalc calc = MonthWith(year, month, inputs);
+    CTarvCalc calc = EmployeeMonthWith(year, month, inputs);
     calc.CalcSZFreibetrag();
     calc.CalcLStSZ();
     return calc;
@@ -79,7 +79,7 @@ TEST(CTarvCalcSpecialPaymentTax, OpenTaxFreeAmountAfterEachKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MonthWith(c.year, c.month, c.inputs);
+        CTarvCalc calc = EmployeeMonthWith(c.year, c.month, c.inputs);
         calc.CalcSZFreibetrag();
         ExpectFields(calc, {{"SZFreibetragOffen", c.offen},
                             {"SZFreibetragNachRegulaer", c.nachRegulaer},
@@ -140,7 +140,7 @@ TEST(CTarvCalcSpecialPaymentTax, TaxOfTheMonthsSpecialPayments) {
 }
 
 TEST(CTarvCalcSpecialPaymentTax, OldNoticeCompensationAtTheBurdenPercentage) {
-    CTarvCalc calc = MonthWith(1999, 10, {{"Belastungsprozentsatz", 20}, {"BPKueent", 10000}, {"SVZusatz4", 1000}});
+    CTarvCalc calc = EmployeeMonthWith(1999, 10, {{"Belastungsprozentsatz", 20}, {"BPKueent", 10000}, {"SVZusatz4", 1000}});
     // 20,000 tax on 100,000 after the flat allowances: 20 %.
     calc.BPLStbisher = 20000;
     calc.BPLStbgbisher = 100000 + static_cast<int>(calc.Sonderausgabenpauschale) + calc.Werbungskostenpauschale;
@@ -206,7 +206,7 @@ TEST(CTarvCalcSpecialPaymentTax, RateMovesTheExcessOutOfTheOneOffPaymentsFirst) 
 // fee, holiday pay of 3,000.00 as the first special payment of the year.
 TEST(CTarvCalcSpecialPaymentTax, HolidayPayInTheMonthlyRun) {
     CTarvCalc calc =
-        MonthWith(2018, 6, {{"eCardAnzahl", 0}, {"Bezug", 3000}, {"SZFixTab00", 6000}, {"SZVarTab000", 3000}});
+        EmployeeMonthWith(2018, 6, {{"eCardAnzahl", 0}, {"Bezug", 3000}, {"SZFixTab00", 6000}, {"SZVarTab000", 3000}});
     calc.CalcMonat();
     // The SV on the holiday pay, the wage tax on it: (3,000 - 620 - 513.60) x 6 %, and its base.
     ExpectFields(calc, {{"SVSZ", 513.60}, {"LStSZ", 111.98}, {"LStSZBemessung", 1866.40}});
@@ -216,7 +216,7 @@ TEST(CTarvCalcSpecialPaymentTax, HolidayPayInTheMonthlyRun) {
 // part left in the sixth lands at the last step.
 TEST(CTarvCalcSpecialPaymentTax, RegularPaymentAboveTheLastStepInTheMonthlyRun) {
     CTarvCalc calc =
-        MonthWith(2016, 11, {{"eCardAnzahl", 0}, {"Bezug", 5000}, {"SZFixTab00", 100000}, {"SZVarTab001", 100000}});
+        EmployeeMonthWith(2016, 11, {{"eCardAnzahl", 0}, {"Bezug", 5000}, {"SZFixTab00", 100000}, {"SZVarTab001", 100000}});
     calc.CalcMonat();
     EXPECT_NEAR(calc.LStSZBemRegulaer, 82713, 0.02);
     // 33,333 at 35.75 %, 25,000 at 27 %, 24,380 at 6 %.

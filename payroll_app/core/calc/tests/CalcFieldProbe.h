@@ -23,9 +23,7 @@ public:
     explicit FakeEnvironment(CalcSettings settings = {}, std::optional<UserSvSymbol> userSymbol = std::nullopt)
         : settings_(std::move(settings)), userSymbol_(std::move(userSymbol)) {}
     CalcSettings Settings() const override { return settings_; }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override {
-        return id == 1 ? userSymbol_ : std::nullopt;
-    }
+    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override { return id == 1 ? userSymbol_ : std::nullopt; }
     CalcSettings& settings() { return settings_; }
     std::optional<UserSvSymbol>& userSymbol() { return userSymbol_; }
 

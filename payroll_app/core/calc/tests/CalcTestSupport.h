@@ -113,6 +113,14 @@ inline void SetFields(CTarvCalc& calc, const Fields& fields) {
     }
 }
 
+// A month as MakeMonth sets it up, with the inputs entered.
+inline CTarvCalc MonthWith(int year, int month, const Fields& inputs, int code = 0,
+                           const CalcEnvironment* env = nullptr) {
+    CTarvCalc calc = MakeMonth(year, month, code, env);
+    SetFields(calc, inputs);
+    return calc;
+}
+
 // Each field against its expected value, within the tolerance.
 inline void ExpectFields(const CTarvCalc& calc, const Fields& expected, double tolerance = kCent) {
     for (const auto& [name, value] : expected) {
