@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -105,7 +106,8 @@ inline void SetFields(CTarvCalc& calc, const Fields& fields) {
         const CalcFieldPtr element = field->at(calc, 0);
         if (auto* p = std::get_if<double*>(&element)) {
             **p = value;
-        } else if (auto* q = std::get_if<int*>(&element); q && value == std::trunc(value)) {
+        } else if (auto* q = std::get_if<int*>(&element);
+                   q && value == std::trunc(value) && std::abs(value) <= std::numeric_limits<int>::max()) {
             **q = static_cast<int>(value);
         } else {
             ADD_FAILURE() << name << " takes no " << value;
