@@ -20,7 +20,6 @@ constexpr double kJahresFaktor = 1.3;
 constexpr int kJahresKorrekturen = 100;
 constexpr int kVerteilungKorrekturen = 100;
 constexpr double kStandardTeiler = 173;  // hours of a month when no divisor is set
-constexpr int kSechstelAbJahr = 1997;    // the SV within the sixth is followed from 1997
 
 double Cents(double value) { return RoundValue(value, 2); }
 
@@ -186,11 +185,7 @@ void CTarvCalc::CalcJahresBruttoNetto() {
         Bruttobezug = CalcBruttobezug(false);
         SVTage = LStTage = 30;
         CalcBemessungen();
-        CalcAbfertigung();
-        CalcSechstel();
-        CalcSVSZ();
-        if (Jahr >= kSechstelAbJahr) CalcSVSZSechstel();
-        SVSZ = Cents(VergleichSVSZ + KueentSVSZ + SVSZ);
+        CalcSZSV();
         // The same commuter allowance as the monthly run, with its phase-in.
         CalcPendlerpauschale();
 

@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvBaseRules.h"
 #include "shared/NumericHelpers.h"
 
-namespace {
+using calc_legal::Lohnstufe;
+using calc_legal::SZJahreshoechstRest;
 
-// Special payments bear SV up to twice the monthly maximum base a year (ASVG § 54 (1)).
-constexpr double kSZHoechstMonate = 2;
+namespace {
 
 // From 2001 the holiday compensation's special share counts with the regular special payments.
 constexpr int kErsatzleistungAb = 200101;
@@ -23,9 +24,6 @@ constexpr int kPauschalKopieAb = 199701;
 
 // At least lo, then at most hi.
 double Between(double value, double lo, double hi) { return std::min(std::max(value, lo), hi); }
-
-// The schilling contribution tables went in wage steps of 600 around their middle.
-double Lohnstufe(double base) { return base > 1 ? 600.0 * (1 + std::trunc((base - 301) / 600)) : 0.0; }
 
 // What is left of the annual maximum base, handed out base by base.
 class Jahreshoechst {
@@ -95,7 +93,7 @@ void CTarvCalc::CalcSechstel() {
 void CTarvCalc::CalcSVSZ() {
     const bool cent = ParamZeitraum >= kCentAb;
     const auto rund = [cent](double value) { return RoundValue(value, cent ? 2 : 0); };
-    const double jahreshoechst = std::max(kSZHoechstMonate * Hoechstbeitragsgrundlage - SZFixTab03, 0.0);
+    const double jahreshoechst = SZJahreshoechstRest(Hoechstbeitragsgrundlage, SZFixTab03);
     Jahreshoechst rest(jahreshoechst);
 
     const double drei = SZVarTab400 + SZVarTab001 + SZVarTab000;
@@ -163,7 +161,7 @@ void CTarvCalc::CalcSVEinmaligLfd() {
 
 void CTarvCalc::CalcSVSZSechstel() {
     const bool ersatz = ParamZeitraum >= kErsatzleistungAb;
-    double rest = std::max(kSZHoechstMonate * Hoechstbeitragsgrundlage - SZFixTab03, 0.0);
+    double rest = SZJahreshoechstRest(Hoechstbeitragsgrundlage, SZFixTab03);
     const double regulaer = SZVarTab400 + SZVarTab001 + SZVarTab000;
 
     double b1 = regulaer - UeberhangSZ;

@@ -7,6 +7,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/SvBaseRules.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "shared/NumericHelpers.h"
@@ -18,9 +19,6 @@ namespace {
 bool Contains(std::span<const int> values, int value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
-
-// The schilling contribution tables went in wage steps of 600 around their middle.
-double Lohnstufe(double base) { return base > 1 ? 600.0 * (1 + std::trunc((base - 301) / 600)) : 0.0; }
 
 // Monthly rate of an amount earned over `days` SV days; no days give no rate.
 double MonthlyRate(double amount, double days) { return days > 0 ? amount * 30 / days : 0.0; }

@@ -10,10 +10,12 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvBaseRules.h"
 #include "payroll_app/core/calc/WageTaxTariffs.h"
 #include "shared/NumericHelpers.h"
 
 using namespace wage_tax;
+using calc_legal::SZJahreshoechstRest;
 
 namespace {
 
@@ -43,9 +45,6 @@ constexpr double kFuenftelDeckel = 1.8;       // tax-free fifth: a fifth of 9 x 
 
 // Social plan and pension settlement within the quarter-year base: 6 % (EStG 1988 § 67 (6)).
 constexpr double kSechsProzent = 0.06;
-
-// Special payments bear SV up to twice the monthly maximum base a year (ASVG § 54 (1)).
-constexpr double kSZHoechstMonate = 2;
 
 // Notice compensation and settlement have their own rules from 2001; the settlement's SV runs in
 // 30-day blocks, each with its own unemployment reduction, from 2010; the SV shares of a
@@ -83,6 +82,18 @@ bool MitDeckel(const CTarvCalc& c) {
 
 // Rounded to cents from 2002, to whole units before.
 double Rund(const CTarvCalc& c, double value) { return RoundValue(value, c.Jahr >= 2002 ? 2 : 0); }
+
+// The tax-free fifth of notice compensation and settlement, capped from March 2014.
+double SteuerfreiesFuenftel(const CTarvCalc& c, double amount) {
+    const double frei = RoundValue(amount / 5, 2);
+    return MitDeckel(c) ? std::min(frei, kFuenftelDeckel * c.Hoechstbeitragsgrundlage) : frei;
+}
+
+// The special part of notice compensation or settlement, at most what is left of the annual
+// maximum base.
+double SZTeilBemessung(const CTarvCalc& c, double amount, double used) {
+    return std::min(Rund(c, amount), SZJahreshoechstRest(c.Hoechstbeitragsgrundlage, used));
+}
 
 // The bracket tax without credits of the social plan and the pension settlement.
 double Klassensteuer(const CTarvCalc& c, double e) {
@@ -236,8 +247,7 @@ void CTarvCalc::CalcKuendigungsentschaedigung() {
     KueentSV = CalcKueentSVSZ(KueentSVSZBemessung) + CalcKueentSV(KueentSVBemessung);
     KueentGesamt = KueentBrutto = Kueent + KueentSZAnteil;
     KueentNetto = KueentGesamt - KueentSV;
-    KueentFrei = RoundValue(KueentNetto / 5, 2);
-    if (MitDeckel(*this)) KueentFrei = std::min(KueentFrei, kFuenftelDeckel * Hoechstbeitragsgrundlage);
+    KueentFrei = SteuerfreiesFuenftel(*this, KueentNetto);
     KueentTarif = KueentNetto - KueentFrei;
 }
 
@@ -246,7 +256,7 @@ double CTarvCalc::GetKueentSVBemessung(double amount, double days) {
 }
 
 double CTarvCalc::GetKueentSVSZBemessung(double amount, double usedBase) {
-    return std::min(Rund(*this, amount), std::max(kSZHoechstMonate * Hoechstbeitragsgrundlage - usedBase, 0.0));
+    return SZTeilBemessung(*this, amount, usedBase);
 }
 
 double CTarvCalc::CalcKueentSV(double base) {
@@ -292,21 +302,16 @@ void CTarvCalc::CalcVergleich() {
     SVVergleich = VergleichSVSZ + SVVergleichLfd;
     VergleichBetrag = Vergleichlfdbezug;
 
-    const bool mitDeckel = MitDeckel(*this);
-    const auto fuenftel = [this, mitDeckel](double value) {
-        const double frei = RoundValue(value / 5, 2);
-        return mitDeckel ? std::min(frei, kFuenftelDeckel * Hoechstbeitragsgrundlage) : frei;
-    };
     double svTarif = 0;
     if (VergleichMVAnwartschaft != 0) {
         // With a BV-fund entitlement a part up to the limit is taxed at the fixed rate.
         VergleichFixTeil = std::min(Vergleichlfdbezug, VergleichGrenze);
         svTarif = GetVergleichSVAnteilTarif(Vergleichlfdbezug, SVVergleich, VergleichFixTeil);
-        VergleichFrei = fuenftel(Vergleichlfdbezug - VergleichFixTeil - svTarif);
+        VergleichFrei = SteuerfreiesFuenftel(*this, Vergleichlfdbezug - VergleichFixTeil - svTarif);
         VergleichTarif = Vergleichlfdbezug - VergleichFixTeil - VergleichFrei;
         VergleichLSt = RoundValue(VergleichFixTeil * SZSteuersatz / 100, 2);
     } else {
-        VergleichFrei = fuenftel(Vergleichlfdbezug - SVVergleich);
+        VergleichFrei = SteuerfreiesFuenftel(*this, Vergleichlfdbezug - SVVergleich);
         VergleichTarif = Vergleichlfdbezug - VergleichFrei;
         VergleichFixTeil = 0;
         VergleichLSt = 0;
@@ -341,7 +346,7 @@ double CTarvCalc::GetVergleichSVSZBemessung(double amount, double previousBase, 
     } else if (SVSZBemessungGesamt == 0 && SVSZBemessung == 0) {
         SVSZBemessung = days > 0 ? amount / days * 30 : 0.0;
     }
-    return std::min(Rund(*this, amount), std::max(kSZHoechstMonate * Hoechstbeitragsgrundlage - previousBase, 0.0));
+    return SZTeilBemessung(*this, amount, previousBase);
 }
 
 double CTarvCalc::CalcVergleichSV(double base, double previousBase, double days) {

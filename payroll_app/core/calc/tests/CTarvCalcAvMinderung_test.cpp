@@ -1,30 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/core/calc/CalcEnvironment.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
+
+using calc_test::MakeMonth;
 
 namespace {
-
-class OneUserSymbol : public CalcEnvironment {
-public:
-    CalcSettings Settings() const override { return {}; }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override {
-        return id == 1 ? std::optional<UserSvSymbol>(UserSvSymbol{}) : std::nullopt;
-    }
-};
-
-CTarvCalc MakeMonth(int year, int month, int code, const CalcEnvironment* env = nullptr) {
-    CTarvCalc calc(env);
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SvSymbol = code;
-    return calc;
-}
 
 using ByRate = std::array<double, 6>;  // rates 0, 3, 2, 1, 1.2, 0.2
 
@@ -42,7 +26,7 @@ TEST(CTarvCalcFlatRate, FlatRateSymbolsByPeriod) {
         {"180 in 1996", 1996, 180, 1, 1.17}, {"130 in 2017", 2017, 130, 1, 1.17}, {"20 in 2017", 2017, 20, 0, 1.0},
         {"user symbol", 2017, 1001, 0, 1.0},
     };
-    OneUserSymbol env;
+    const calc_test::FakeEnvironment env({}, UserSvSymbol{});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(c.year, 3, c.code, &env);

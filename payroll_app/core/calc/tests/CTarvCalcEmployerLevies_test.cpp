@@ -1,32 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
 
 namespace {
 
 constexpr double kCent = 0.001;
 
-// Vienna (state 9) for the DZ rate.
-const calc_test::FakeEnvironment& Wien() {
-    static const calc_test::FakeEnvironment env([] {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }());
-    return env;
+// A full month of a stored employee in Vienna (state 9 for the DZ rate).
+CTarvCalc MakeMonth(int year, int month, int code = 0) {
+    return calc_test::MakeEmployeeMonth(year, month, code, &calc_test::Wien());
 }
 
-// A full month of a stored employee in Vienna.
-CTarvCalc MakeMonth(int year, int month, int code = 0) {
-    CTarvCalc calc(&Wien());
-    calc.AdrId = 1;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-    calc.SvSymbol = code;
+// June of the year with the inputs entered and the employer levies computed.
+CTarvCalc LeviesOf(int year, const calc_test::Fields& inputs, int code = 0) {
+    CTarvCalc calc = MakeMonth(year, 6, code);
+    calc_test::SetFields(calc, inputs);
+    calc.CalcDGAbgaben();
     return calc;
 }
 
@@ -98,9 +88,7 @@ TEST(CTarvCalcEmployerLevies, DBAndDZByPeriodSymbolAndExemption) {
         calc.DBFreibetragAnwenden = c.freibetrag;
         calc.NeuFoeg = c.neuFoeg;
         calc.CalcMonat();
-        EXPECT_NEAR(calc.DBBemessung, c.base, kCent);
-        EXPECT_NEAR(calc.DB, c.db, kCent);
-        EXPECT_NEAR(calc.DZ, c.dz, kCent);
+        calc_test::ExpectFields(calc, {{"DBBemessung", c.base}, {"DB", c.db}, {"DZ", c.dz}}, kCent);
     }
 }
 
@@ -171,14 +159,8 @@ TEST(CTarvCalcEmployerLevies, BuakPayAndTheEmployerBorneSvByPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6);
-        calc.Bezug = 2000;
-        calc.BuakBezug = c.buakBezug;
-        calc.BuakDb = c.buakDb;
-        calc.CalcDGAbgaben();
-        EXPECT_NEAR(calc.DBBemessung, c.dbBase, kCent);
-        EXPECT_NEAR(calc.DB, c.db, kCent);
-        EXPECT_NEAR(calc.DZ, c.dz, kCent);
+        const CTarvCalc calc = LeviesOf(c.year, {{"Bezug", 2000}, {"BuakBezug", c.buakBezug}, {"BuakDb", c.buakDb}});
+        calc_test::ExpectFields(calc, {{"DBBemessung", c.dbBase}, {"DB", c.db}, {"DZ", c.dz}}, kCent);
     }
 }
 
@@ -200,18 +182,15 @@ TEST(CTarvCalcEmployerLevies, PartTimeBeforeRetirementAndTakenOverSvCountAsPay) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6);
-        calc.Bezug = 2000;
-        calc.DGSVAltersteilzeit = 40;
-        calc.SVSZATZDG = 10;
-        calc.SVDGUebernahme = 5;
-        calc.Altersteilzeit = c.altersteilzeit;
-        calc.SZAltersteilzeit = c.szAltersteilzeit;
-        calc.CalcDGAbgaben();
-        EXPECT_NEAR(calc.DBBemessung, c.base, kCent);
-        EXPECT_NEAR(calc.KommStBemessung, c.base, kCent);
-        EXPECT_NEAR(calc.DGSV, c.dgsv, kCent);
-        EXPECT_NEAR(calc.DGSVSZ, c.dgsvsz, kCent);
+        const CTarvCalc calc = LeviesOf(c.year, {{"Bezug", 2000},
+                                                 {"DGSVAltersteilzeit", 40},
+                                                 {"SVSZATZDG", 10},
+                                                 {"SVDGUebernahme", 5},
+                                                 {"Altersteilzeit", c.altersteilzeit},
+                                                 {"SZAltersteilzeit", c.szAltersteilzeit}});
+        calc_test::ExpectFields(
+            calc, {{"DBBemessung", c.base}, {"KommStBemessung", c.base}, {"DGSV", c.dgsv}, {"DGSVSZ", c.dgsvsz}},
+            kCent);
         EXPECT_DOUBLE_EQ(calc.DGSVAltersteilzeit, c.atzAfter);
         EXPECT_DOUBLE_EQ(calc.SVSZATZDG, c.szAtzAfter);
     }
@@ -234,18 +213,15 @@ TEST(CTarvCalcEmployerLevies, PensionSettlementAndTerminationLevyFrom2013) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6);
-        calc.Bezug = 2000;
-        calc.SZAnteilMonat = 1000;
-        calc.Pensionsabfindung = 1000;
-        calc.PensionsabfindungBemessung = c.bemessung;
-        calc.PensionsabfindungOhneDB = c.ohneDB;
-        calc.N80Anzahl = 1;
-        calc.N80Betrag = -1;
-        calc.CalcDGAbgaben();
-        EXPECT_NEAR(calc.KommStBemessung, c.kommStBase, kCent);
-        EXPECT_NEAR(calc.DBBemessung, c.dbBase, kCent);
-        EXPECT_NEAR(calc.N80Betrag, c.n80, kCent);
+        const CTarvCalc calc = LeviesOf(c.year, {{"Bezug", 2000},
+                                                 {"SZAnteilMonat", 1000},
+                                                 {"Pensionsabfindung", 1000},
+                                                 {"PensionsabfindungBemessung", c.bemessung},
+                                                 {"PensionsabfindungOhneDB", c.ohneDB},
+                                                 {"N80Anzahl", 1},
+                                                 {"N80Betrag", -1}});
+        calc_test::ExpectFields(
+            calc, {{"KommStBemessung", c.kommStBase}, {"DBBemessung", c.dbBase}, {"N80Betrag", c.n80}}, kCent);
     }
 }
 
@@ -330,9 +306,7 @@ TEST(CTarvCalcEmployerLevies, EmployerSvOnCurrentPayAndSpecialPayments) {
         calc.SVSZBemessungATZ = c.szAtz;
         calc.SVDGUebernahme = c.uebernahme;
         calc.CalcDGAbgaben();
-        EXPECT_NEAR(calc.DGSVBemessung, c.base, 1e-9);
-        EXPECT_NEAR(calc.DGSV, c.dgsv, 1e-9);
-        EXPECT_NEAR(calc.DGSVSZ, c.dgsvsz, 1e-9);
+        calc_test::ExpectFields(calc, {{"DGSVBemessung", c.base}, {"DGSV", c.dgsv}, {"DGSVSZ", c.dgsvsz}}, 1e-9);
     }
 }
 
@@ -368,10 +342,7 @@ TEST(CTarvCalcEmployerLevies, BadWeatherLevy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, c.code);
-        calc.SetZeitraum(c.storedYear, 0, 0, 0);
-        calc.SwRest = 1000;
-        calc.CalcDGAbgaben();
+        const CTarvCalc calc = LeviesOf(c.year, {{"ZeitraumJahr", c.storedYear}, {"SwRest", 1000}}, c.code);
         EXPECT_NEAR(calc.SwBeitrag, c.levy, kCent);
     }
 }

@@ -1,34 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
+
+using calc_test::MonthCase;
 
 namespace {
 
 constexpr double kCent = 0.001;
 
-const calc_test::FakeEnvironment& Wien() {
-    static const calc_test::FakeEnvironment env([] {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }());
-    return env;
-}
-
 // A full month of a stored employee in Vienna.
 CTarvCalc MakeMonth(int year, int month, int code = 0) {
-    CTarvCalc calc(&Wien());
-    calc.AdrId = 1;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-    calc.SvSymbol = code;
-    return calc;
+    return calc_test::MakeEmployeeMonth(year, month, code, &calc_test::Wien());
 }
 
 }  // namespace
@@ -88,28 +72,14 @@ TEST(CTarvCalcMonth, WithoutAYearTheLeviesStayAsTheyWere) {
     calc.SetAbrechnungsjahr(0);
     calc.Bezug = 2000;
     calc.UBahn = 1;
-    calc.DGSV = 1;
-    calc.DGSVSZ = 2;
-    calc.DBBemessung = 3;
-    calc.DB = 4;
-    calc.DZ = 5;
-    calc.KommStBemessung = 6;
-    calc.KommSt = 7;
-    calc.UBahnAbgabe = 8;
-    calc.SwBeitrag = 9;
+    const calc_test::Fields levies = {{"DGSV", 1}, {"DGSVSZ", 2}, {"DBBemessung", 3}, {"DB", 4}, {"DZ", 5},
+                                      {"KommStBemessung", 6}, {"KommSt", 7}, {"UBahnAbgabe", 8}, {"SwBeitrag", 9}};
+    calc_test::SetFields(calc, levies);
     calc.CalcMonat();
     EXPECT_NEAR(calc.Bruttobezug, 2000, kCent);
     EXPECT_GT(calc.Abzuegegesamt, 0);
     EXPECT_NEAR(calc.Nettobezug, 2000 - calc.Abzuegegesamt, 1e-9);
-    EXPECT_EQ(calc.DGSV, 1);
-    EXPECT_EQ(calc.DGSVSZ, 2);
-    EXPECT_EQ(calc.DBBemessung, 3);
-    EXPECT_EQ(calc.DB, 4);
-    EXPECT_EQ(calc.DZ, 5);
-    EXPECT_EQ(calc.KommStBemessung, 6);
-    EXPECT_EQ(calc.KommSt, 7);
-    EXPECT_EQ(calc.UBahnAbgabe, 8);
-    EXPECT_EQ(calc.SwBeitrag, 9);
+    calc_test::ExpectFields(calc, levies, 0);
 }
 
 TEST(CTarvCalcMonth, SvBasesOfTheGrossPayByPeriod) {
@@ -168,27 +138,13 @@ TEST(CTarvCalcMonth, GrossOfTheAnnualSixthCountsEmployerPartTimeSvFrom2011) {
 // Running a month twice gives what running it once gives, field for field. A step that read a
 // value only a later step produces would show here, since the second run would see it.
 TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
-    struct Case {
-        const char* name;
-        int year, month, code;
-        std::function<void(CTarvCalc&)> setUp;
-    };
-    const Case cases[] = {
+    const MonthCase cases[] = {
         {"salaried", 2018, 3, 0, [](CTarvCalc& c) { c.Bezug = 3000; }},
         {"overtime, additional hours, commuter allowance and U-Bahn", 2013, 5, 20,
          [](CTarvCalc& c) {
-             c.Bezug = 2200;
-             c.Ueberstunden50 = 12;
-             c.Ueberstunden100 = 3;
+             calc_test::EnterOvertimeCommuterAndUBahn(c, 1);
              c.Ueberstundenfrei = 2;
              c.Ueberstundenfreiproc = 50;
-             c.Mehrstunden1 = 4;
-             c.Mehrstundenproc1 = 25;
-             c.Pendlerpauschale = 1;
-             c.Kilometer = 1;
-             c.KilometerPendlereuro = 30;
-             c.UBahn = 1;
-             c.SetLohnart(3, 0, 150);
              c.SetAufwandLStfrei(0, 40);
              c.SetSonstAbzug(0, 25);
              c.Gewerkschaft = 18;
@@ -200,16 +156,7 @@ TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
          [](CTarvCalc& c) { c.Bezug = 1800; c.Altersteilzeit = 300; c.BuakBezug = 200; c.SwRest = 100; }},
         {"notice and holiday compensation beyond the month, fund member", 2015, 6, 20,
          [](CTarvCalc& c) {
-             c.SetAbrechnungsbistag(20);
-             c.Bezug = 1200;
-             c.KueentSVBemessung = 1500;
-             c.KueentTage = 40;
-             c.ErsatzBrutto1Bezug = 600;
-             c.ErsatzSVTage = 12;
-             c.MVKasse = 1;
-             c.MVAbTag = 1;
-             c.MVAbMonat = 1;
-             c.MVAbJahr = 2010;
+             calc_test::EnterCompensationBeyondTheMonth(c);
              // The notice-compensation page runs its step before the month, as the loader does:
              // the special-payment sums read its totals ahead of the step in the month.
              c.CalcKuendigungsentschaedigung();
@@ -226,7 +173,7 @@ TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
          }},
         {"negative net", 2018, 3, 10, [](CTarvCalc& c) { c.Bezug = 400; c.SetSonstAbzug(0, 1500); }},
     };
-    for (const Case& c : cases) {
+    for (const MonthCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc once = MakeMonth(c.year, c.month, c.code);
         c.setUp(once);

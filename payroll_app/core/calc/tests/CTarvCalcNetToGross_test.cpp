@@ -4,31 +4,14 @@
 #include <functional>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
 
-const calc_test::FakeEnvironment& Wien() {
-    static const calc_test::FakeEnvironment env([] {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }());
-    return env;
-}
-
-// A full month of a salaried employee (symbol 0) in Vienna, liable to wage tax and the levies.
-CTarvCalc MakeMonth(int year, int month) {
-    CTarvCalc calc(&Wien());
-    calc.AdrId = 1;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-    calc.LStpflichtig = calc.DBpflichtig = calc.DZpflichtig = calc.Kompflichtig = 1;
-    return calc;
-}
+// A full month of a salaried employee (symbol 0) in Vienna, liable to wage tax and the levies as
+// every new calculator is.
+CTarvCalc MakeMonth(int year, int month) { return calc_test::MakeEmployeeMonth(year, month, 0, &calc_test::Wien()); }
 
 using Inputs = std::function<void(CTarvCalc&)>;
 

@@ -8,18 +8,16 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "shared/NumericHelpers.h"
 
 using calc_test::FakeEnvironment;
 
 namespace {
 
+// A month with the default SV symbol of the environment's settings, 0 in every case here.
 CTarvCalc MakeMonth(int year, int month, const CalcEnvironment* env = nullptr) {
-    CTarvCalc calc(env);
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    return calc;
+    return calc_test::MakeMonth(year, month, 0, env);
 }
 
 }  // namespace

@@ -3,23 +3,14 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
 
-namespace {
+// SV symbol 0 is the salaried employee.
 
-constexpr double kCent = 0.005;
-
-// A whole month of a period with the given SV symbol, as the payroll screens set it up.
-CTarvCalc MakeMonth(int year, int month, int code) {
-    CTarvCalc calc;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SvSymbol = code;
-    return calc;
-}
-
-}  // namespace
+using calc_test::ExpectFields;
+using calc_test::kCent;
+using calc_test::MonthWith;
+using calc_test::SetFields;
 
 TEST(CTarvCalcSpecialPayments, SumsOfTheMonthByEra) {
     struct Case {
@@ -34,18 +25,18 @@ TEST(CTarvCalcSpecialPayments, SumsOfTheMonthByEra) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.SZVarTab000 = 1;
-        calc.SZVarTab001 = 2;
-        calc.VergleichBetrag = 4;
-        calc.AbfertigungBeguenstigt = 8;
-        calc.UAUEJahresviertel = 16;
-        calc.UAUEUeberhang = 32;
-        calc.BPKueent = c.year < 2001 ? 64 : 0;
-        calc.ErsatzBrutto2Bezug = 128;
-        calc.BuakSvDn = 256;
-        calc.BuakSvDnSz = 512;
-        calc.SZVarTab000Buak = 1024;
+        CTarvCalc calc = MonthWith(c.year, 6,
+                                   {{"SZVarTab000", 1},
+                                    {"SZVarTab001", 2},
+                                    {"VergleichBetrag", 4},
+                                    {"AbfertigungBeguenstigt", 8},
+                                    {"UAUEJahresviertel", 16},
+                                    {"UAUEUeberhang", 32},
+                                    {"BPKueent", c.year < 2001 ? 64 : 0},
+                                    {"ErsatzBrutto2Bezug", 128},
+                                    {"BuakSvDn", 256},
+                                    {"BuakSvDnSz", 512},
+                                    {"SZVarTab000Buak", 1024}});
         calc.CalcSZSummen();
         EXPECT_NEAR(calc.SZAnteilMonat, c.sum, kCent);
     }
@@ -66,20 +57,21 @@ TEST(CTarvCalcSpecialPayments, OldNoticeCompensationBaseIsCappedByItsDays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(1999, 6, 0);
-        calc.BPKueent = 100000;
-        calc.BPKueentszanteil = 20000;
-        calc.BPLStbisher = 60000;
-        calc.BPLStbgbisher = 300000;
-        calc.BPTage = c.bpTage;
+        CTarvCalc calc = MonthWith(1999, 6,
+                                   {{"BPKueent", 100000},
+                                    {"BPKueentszanteil", 20000},
+                                    {"BPLStbisher", 60000},
+                                    {"BPLStbgbisher", 300000},
+                                    {"BPTage", c.bpTage}});
         calc.CalcSZSummen();
         EXPECT_NEAR(calc.SVBemessungZusatz4, c.zusatz4, kCent);
         EXPECT_EQ(calc.BelastungTage, c.tage);
         EXPECT_EQ(calc.KueentAltTage, c.tage);
-        EXPECT_NEAR(calc.BelastungKueent, 100000, kCent);
-        EXPECT_NEAR(calc.BelastungKueentszanteil, 20000, kCent);
-        EXPECT_NEAR(calc.BelastungLStbisher, 60000, kCent);
-        EXPECT_NEAR(calc.BelastungLStbgbisher, 300000, kCent);
+        // The copies of the inputs that the old notice compensation's steps read.
+        ExpectFields(calc, {{"BelastungKueent", 100000},
+                            {"BelastungKueentszanteil", 20000},
+                            {"BelastungLStbisher", 60000},
+                            {"BelastungLStbgbisher", 300000}});
     }
 }
 
@@ -104,38 +96,38 @@ TEST(CTarvCalcSpecialPayments, AnnualSixthAndItsSurplus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.Buak = c.buak;
-        calc.SZFixTab00 = c.sechstel;
-        calc.SZFixTab01 = c.vormonate;
-        calc.SZFixTab02 = c.ueberhangVormonate;
-        calc.SZVarTab000 = c.urlaub;
-        calc.SZVarTab001 = c.weihnacht;
-        calc.SZVarTab401 = c.einmaligSVLfd;
-        calc.ErsatzBrutto1Bezug = c.ersatzLfd;
+        CTarvCalc calc = MonthWith(c.year, 6,
+                                   {{"Buak", c.buak},
+                                    {"SZFixTab00", c.sechstel},
+                                    {"SZFixTab01", c.vormonate},
+                                    {"SZFixTab02", c.ueberhangVormonate},
+                                    {"SZVarTab000", c.urlaub},
+                                    {"SZVarTab001", c.weihnacht},
+                                    {"SZVarTab401", c.einmaligSVLfd},
+                                    {"ErsatzBrutto1Bezug", c.ersatzLfd}});
         calc.CalcSechstel();
-        EXPECT_NEAR(calc.UeberhangSZ, c.ueberhang, kCent);
-        EXPECT_NEAR(calc.UeberhangSZVarTab401, c.ueberhang401, kCent);
-        EXPECT_NEAR(calc.Sechstelueberhang, c.sechstelueberhang, kCent);
-        EXPECT_NEAR(calc.ErsatzSechstel, c.ersatzSechstel, kCent);
+        ExpectFields(calc, {{"UeberhangSZ", c.ueberhang},
+                            {"UeberhangSZVarTab401", c.ueberhang401},
+                            {"Sechstelueberhang", c.sechstelueberhang},
+                            {"ErsatzSechstel", c.ersatzSechstel}});
     }
 }
 
 TEST(CTarvCalcSpecialPayments, OneOffKindsFillWhatIsLeftOfTheSixthInTurn) {
     // 1,000 of the sixth is left: the SV-current kind (500) fits, 500 of the SV-free kind
     // (1,000) fit, its other 500 and the whole 302 kind (700) lie above.
-    CTarvCalc calc = MakeMonth(2017, 11, 0);
-    calc.SZFixTab00 = 6000;
-    calc.SZFixTab01 = 5000;
-    calc.SZVarTab401 = 500;
-    calc.SZVarTab402 = 1000;
-    calc.SZVarTab302 = 700;
+    CTarvCalc calc = MonthWith(2017, 11,
+                               {{"SZFixTab00", 6000},
+                                {"SZFixTab01", 5000},
+                                {"SZVarTab401", 500},
+                                {"SZVarTab402", 1000},
+                                {"SZVarTab302", 700}});
     calc.CalcSechstel();
-    EXPECT_NEAR(calc.UeberhangSZ, 0, kCent);
-    EXPECT_NEAR(calc.UeberhangSZVarTab401, 0, kCent);
-    EXPECT_NEAR(calc.UeberhangSZVarTab402, 500, kCent);
-    EXPECT_NEAR(calc.UeberhangSZVarTab302, 700, kCent);
-    EXPECT_NEAR(calc.Sechstelueberhang, 1200, kCent);
+    ExpectFields(calc, {{"UeberhangSZ", 0},
+                        {"UeberhangSZVarTab401", 0},
+                        {"UeberhangSZVarTab402", 500},
+                        {"UeberhangSZVarTab302", 700},
+                        {"Sechstelueberhang", 1200}});
 }
 
 TEST(CTarvCalcSpecialPayments, AnnualMaximumOfTheSvBase) {
@@ -155,18 +147,18 @@ TEST(CTarvCalcSpecialPayments, AnnualMaximumOfTheSvBase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(2017, 12, 0);
-        calc.SZVarTab001 = c.weihnacht;
-        calc.SZFixTab03 = c.vormonate;
-        calc.SZVarTab302 = c.tab302;
-        calc.SZAltersteilzeit = c.altersteilzeit;
-        calc.SVSZBemessung = c.weihnacht + c.tab302;
+        CTarvCalc calc = MonthWith(2017, 12,
+                                   {{"SZVarTab001", c.weihnacht},
+                                    {"SZFixTab03", c.vormonate},
+                                    {"SZVarTab302", c.tab302},
+                                    {"SZAltersteilzeit", c.altersteilzeit},
+                                    {"SVSZBemessung", c.weihnacht + c.tab302}});
         calc.CalcSZSV();
-        EXPECT_NEAR(calc.SVSZBemessungRegulaer, c.regulaer, kCent);
-        EXPECT_NEAR(calc.SVSZBemessungVarTab302, c.bem302, kCent);
-        EXPECT_NEAR(calc.SVSZBemessungATZ, c.atz, kCent);
-        EXPECT_NEAR(calc.SVSZBemessungGesamt, c.gesamt, kCent);
-        EXPECT_NEAR(calc.SVSZ, c.svsz, kCent);
+        ExpectFields(calc, {{"SVSZBemessungRegulaer", c.regulaer},
+                            {"SVSZBemessungVarTab302", c.bem302},
+                            {"SVSZBemessungATZ", c.atz},
+                            {"SVSZBemessungGesamt", c.gesamt},
+                            {"SVSZ", c.svsz}});
     }
 }
 
@@ -183,14 +175,10 @@ TEST(CTarvCalcSpecialPayments, BuakSpecialPaymentsHaveTheirOwnBaseFrom2010) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.BuakBezugSz = 600;
-        calc.SZVarTab000Buak = 400;
-        calc.SVSZBemessung = 5000;
+        CTarvCalc calc =
+            MonthWith(c.year, 6, {{"BuakBezugSz", 600}, {"SZVarTab000Buak", 400}, {"SVSZBemessung", 5000}});
         calc.CalcSVSZ();
-        EXPECT_NEAR(calc.SVSZBemessungBuak, c.bemBuak, kCent);
-        EXPECT_NEAR(calc.SVSZBuak, c.svBuak, kCent);
-        EXPECT_NEAR(calc.SVSZ, c.svBuak, kCent);
+        ExpectFields(calc, {{"SVSZBemessungBuak", c.bemBuak}, {"SVSZBuak", c.svBuak}, {"SVSZ", c.svBuak}});
     }
 }
 
@@ -208,15 +196,14 @@ TEST(CTarvCalcSpecialPayments, FlatRateSymbolKeepsOnlyTheUnemploymentReduction) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(2017, 12, 130);
-        calc.SZVarTab001 = 1000;
-        calc.SVSZBemessung = c.svszBemessung;
+        CTarvCalc calc = calc_test::MakeMonth(2017, 12, 130);
+        SetFields(calc, {{"SZVarTab001", 1000}, {"SVSZBemessung", c.svszBemessung}});
         calc.CalcSVSZ();
-        EXPECT_NEAR(calc.SVSZ, c.svsz, kCent);
-        EXPECT_NEAR(calc.SVSZRegulaer, c.svsz, kCent);
-        EXPECT_NEAR(calc.SVSZRegulaerPauschaliert, c.kopie, kCent);
-        EXPECT_NEAR(calc.SVSZBemessungRegulaer, 0, kCent);
-        EXPECT_NEAR(calc.SVSZBemessungGesamt, 0, kCent);
+        ExpectFields(calc, {{"SVSZ", c.svsz},
+                            {"SVSZRegulaer", c.svsz},
+                            {"SVSZRegulaerPauschaliert", c.kopie},
+                            {"SVSZBemessungRegulaer", 0},
+                            {"SVSZBemessungGesamt", 0}});
 
         // The settlement's and the notice compensation's special SV are added as for every symbol.
         calc.VergleichSVSZ = 20;
@@ -230,17 +217,14 @@ TEST(CTarvCalcSpecialPayments, FlatRateSymbolKeepsOnlyTheUnemploymentReduction) 
 TEST(CTarvCalcSpecialPayments, SvWithinAndAboveTheSixth) {
     // 2017: sixth 5,000, holiday pay 3,000 counted before, Christmas pay 3,000: 2,000 of it lie
     // within the sixth, 1,000 above; 17.12 % on each.
-    CTarvCalc calc = MakeMonth(2017, 11, 0);
-    calc.SZFixTab00 = 5000;
-    calc.SZFixTab01 = 3000;
-    calc.SZVarTab001 = 3000;
-    calc.SVSZBemessung = 3000;
+    CTarvCalc calc = MonthWith(
+        2017, 11, {{"SZFixTab00", 5000}, {"SZFixTab01", 3000}, {"SZVarTab001", 3000}, {"SVSZBemessung", 3000}});
     calc.CalcSZSV();
-    EXPECT_NEAR(calc.SVSZSechstelBemRegulaer, 2000, kCent);
-    EXPECT_NEAR(calc.SVSZSechstelRegulaer, 342.40, kCent);
-    EXPECT_NEAR(calc.SVSZRegulaer, 513.60, kCent);
-    EXPECT_NEAR(calc.SVSZUeberhangRegulaer, 171.20, kCent);
-    EXPECT_NEAR(calc.SVSZ, 513.60, kCent);
+    ExpectFields(calc, {{"SVSZSechstelBemRegulaer", 2000},
+                        {"SVSZSechstelRegulaer", 342.40},
+                        {"SVSZRegulaer", 513.60},
+                        {"SVSZUeberhangRegulaer", 171.20},
+                        {"SVSZ", 513.60}});
 }
 
 TEST(CTarvCalcSpecialPayments, OneOffPaymentWithSvAsCurrentPay) {
@@ -257,12 +241,12 @@ TEST(CTarvCalcSpecialPayments, OneOffPaymentWithSvAsCurrentPay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(2017, 6, 0);
-        calc.SVTage = c.svTage;
-        calc.SVBemessungLfd = 4000;
-        calc.SZVarTab401 = 2000;
-        calc.SVZusatz1 = 362.40;
-        calc.SVBemessung = 6000;
+        CTarvCalc calc = MonthWith(2017, 6,
+                                   {{"SVTage", c.svTage},
+                                    {"SVBemessungLfd", 4000},
+                                    {"SZVarTab401", 2000},
+                                    {"SVZusatz1", 362.40},
+                                    {"SVBemessung", 6000}});
         calc.CalcSVEinmaligLfd();
         ASSERT_TRUE(std::isfinite(calc.SVEinmaligLfdAnteil));
         EXPECT_NEAR(calc.SVEinmaligLfdAnteil, c.anteil, kCent);
@@ -272,9 +256,7 @@ TEST(CTarvCalcSpecialPayments, OneOffPaymentWithSvAsCurrentPay) {
 
 TEST(CTarvCalcSpecialPayments, SchillingPeriodsRoundToWholeSchillings) {
     // 1999, 16.65 %: 10,000.40 of Christmas pay is a base of 10,000.
-    CTarvCalc calc = MakeMonth(1999, 11, 0);
-    calc.SZVarTab001 = 10000.40;
-    calc.SVSZBemessung = 10000.40;
+    CTarvCalc calc = MonthWith(1999, 11, {{"SZVarTab001", 10000.40}, {"SVSZBemessung", 10000.40}});
     calc.CalcSVSZ();
     EXPECT_NEAR(calc.SVSZBemessungRegulaer, 10000, kCent);
     EXPECT_NEAR(calc.SVSZRegulaer, 1665, kCent);

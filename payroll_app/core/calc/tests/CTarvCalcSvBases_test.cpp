@@ -1,32 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/core/calc/CalcEnvironment.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
 
-namespace {
-
-class UserSymbolEnvironment : public CalcEnvironment {
-public:
-    CalcSettings settings;
-    std::optional<UserSvSymbol> symbol;  // Id 1
-    CalcSettings Settings() const override { return settings; }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override { return id == 1 ? symbol : std::nullopt; }
-};
-
-CTarvCalc MakeMonth(int year, int month, int code, const CalcEnvironment* env = nullptr) {
-    CTarvCalc calc(env);
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SvSymbol = code;
-    return calc;
-}
-
-}  // namespace
+using calc_test::FakeEnvironment;
+using calc_test::MakeMonth;
 
 TEST(CTarvCalcECard, FeeIsDueInNovemberForThoseInsuredOnThe15th) {
     struct Case {
@@ -65,8 +46,8 @@ TEST(CTarvCalcSvBases, SchillingWageSteps) {
     };
     const Case cases[] = {{"900 -> 600", 900, 600}, {"901 -> 1,200", 901, 1200}, {"1 -> 0", 1, 0},
                           {"1,501 -> 1,800", 1501, 1800}};
-    UserSymbolEnvironment env;
-    env.settings.Lohnstufen = 1;
+    FakeEnvironment env;
+    env.settings().Lohnstufen = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(1999, 3, 20, &env);
@@ -173,14 +154,15 @@ TEST(CTarvCalcLevies, LevyPercentageOfPartTimeBeforeRetirement) {
 }
 
 TEST(CTarvCalcLevies, UserSymbolFlagsCountFromJuly2008) {
-    UserSymbolEnvironment env;
-    env.symbol = UserSvSymbol{};
-    env.symbol->KU = env.symbol->WF = env.symbol->SW = 1;
+    FakeEnvironment env;
+    std::optional<UserSvSymbol>& symbol = env.userSymbol();
+    symbol = UserSvSymbol{};
+    symbol->KU = symbol->WF = symbol->SW = 1;
     CTarvCalc calc = MakeMonth(2009, 3, 1001, &env);
     EXPECT_DOUBLE_EQ(calc.GetUmlagenAnteil(), 1.0);
     EXPECT_DOUBLE_EQ(calc.CalcUmlagenProzent(), 1.7);
-    env.symbol->KU = 0;
-    env.symbol->LKU = 1;
+    symbol->KU = 0;
+    symbol->LKU = 1;
     EXPECT_DOUBLE_EQ(calc.GetUmlagenAnteil(), 1.25);
     CTarvCalc early = MakeMonth(2008, 3, 1001, &env);
     EXPECT_DOUBLE_EQ(early.GetUmlagenAnteil(), 0);

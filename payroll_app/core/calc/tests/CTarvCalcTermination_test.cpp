@@ -1,43 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/core/calc/CalcEnvironment.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
+
+using calc_test::ExpectFields;
+using calc_test::kCent;
+using calc_test::MakeMonth;
+using calc_test::MonthWith;
+using calc_test::RoundRateSymbol;
+using calc_test::SetFields;
 
 namespace {
 
-constexpr double kCent = 0.005;
 constexpr int kUserCode = 1001;
 
-// One client symbol (code 1001) with round percentages, so that the SV of a case is plain.
-class RoundRateSymbol : public CalcEnvironment {
-public:
-    RoundRateSymbol(double dn, double dnSz, int av) {
-        symbol_.DNSV = dn;
-        symbol_.DNSVSZ = dnSz;
-        symbol_.AV = av;
-    }
-    CalcSettings Settings() const override { return {}; }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override {
-        return id == 1 ? std::optional<UserSvSymbol>(symbol_) : std::nullopt;
-    }
-
-private:
-    UserSvSymbol symbol_;
-};
-
-CTarvCalc MakeMonth(int year, int month, int code, const CalcEnvironment* env = nullptr) {
-    CTarvCalc calc(env);
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SvSymbol = code;
+// Pay of 1,000 up to the 15th of June 2017 beside a settlement of 3,000 for 60 days.
+CTarvCalc HalfMonthWithASettlement() {
+    CTarvCalc calc = MakeMonth(2017, 6);
+    calc.SetAbrechnungsbistag(15);
+    SetFields(calc, {{"Bezug", 1000}, {"Vergleichlfdbezug", 3000}, {"Vergleichtage", 60}});
+    calc.CalcVergleich();
     return calc;
 }
 
@@ -54,10 +41,9 @@ TEST(CTarvCalcSeverance, MonthlyPaysByYearsOfService) {
                           {15, 6}, {20, 9}, {24, 9}, {25, 12}, {40, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.jahre) + " years");
-        CTarvCalc calc = MakeMonth(2017, 6, 0);
-        calc.Jahrebisher = c.jahre - 1;
-        calc.Jahreaktuell = 1;
-        calc.Jahresviertel = 9000;  // 3,000 a month
+        // A quarter-year base of 9,000 is 3,000 a month.
+        CTarvCalc calc =
+            MonthWith(2017, 6, {{"Jahrebisher", c.jahre - 1}, {"Jahreaktuell", 1}, {"Jahresviertel", 9000}});
         calc.CalcAbfertigung();
         EXPECT_EQ(calc.AbfertigungMonate, c.monate);
         EXPECT_NEAR(calc.AbfertigungAnspruch, 3000.0 * c.monate, kCent);
@@ -79,18 +65,18 @@ TEST(CTarvCalcSeverance, VoluntarySeveranceWithinTheQuarterAndTheEntitlement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(2017, 6, 0);
-        calc.Jahrebisher = 10;
-        calc.Jahresviertel = 9000;
-        calc.FrwAbfertigung = c.frw;
-        calc.GesAbfertigung2 = c.gesetzlich;
-        calc.ErhalteneAbfertigung = c.erhalten;
+        CTarvCalc calc = MonthWith(2017, 6,
+                                   {{"Jahrebisher", 10},
+                                    {"Jahresviertel", 9000},
+                                    {"FrwAbfertigung", c.frw},
+                                    {"GesAbfertigung2", c.gesetzlich},
+                                    {"ErhalteneAbfertigung", c.erhalten}});
         calc.CalcAbfertigung();
-        EXPECT_NEAR(calc.FrwAbfertigungViertel, c.viertel, kCent);
-        EXPECT_NEAR(calc.FrwAbfertigungAnspruch, c.anspruch, kCent);
-        EXPECT_NEAR(calc.FrwAbfertigungTarif, c.tarif, kCent);
-        EXPECT_NEAR(calc.FrwAbfertigungRest, c.tarif, kCent);
-        EXPECT_NEAR(calc.AbfertigungBeguenstigt, c.beguenstigt, kCent);
+        ExpectFields(calc, {{"FrwAbfertigungViertel", c.viertel},
+                            {"FrwAbfertigungAnspruch", c.anspruch},
+                            {"FrwAbfertigungTarif", c.tarif},
+                            {"FrwAbfertigungRest", c.tarif},
+                            {"AbfertigungBeguenstigt", c.beguenstigt}});
     }
 }
 
@@ -110,16 +96,14 @@ TEST(CTarvCalcSeverance, CapsOnTheQuarterAndTheEntitlementFromMarch2014) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, c.month, 0);
-        calc.Jahrebisher = 25;
-        calc.Jahresviertel = 60000;
-        calc.FrwAbfertigung = 250000;
+        CTarvCalc calc = MakeMonth(c.year, c.month);
+        SetFields(calc, {{"Jahrebisher", 25}, {"Jahresviertel", 60000}, {"FrwAbfertigung", 250000}});
         calc.CalcAbfertigung();
-        EXPECT_NEAR(calc.JahresviertelRest, c.rest, kCent);
-        EXPECT_NEAR(calc.AbfertigungAnspruch, c.anspruch, kCent);
-        EXPECT_NEAR(calc.FrwAbfertigungViertel, c.viertel, kCent);
-        EXPECT_NEAR(calc.FrwAbfertigungTarif, c.tarif, kCent);
-        EXPECT_NEAR(calc.AbfertigungBeguenstigt, 250000 - c.tarif, kCent);
+        ExpectFields(calc, {{"JahresviertelRest", c.rest},
+                            {"AbfertigungAnspruch", c.anspruch},
+                            {"FrwAbfertigungViertel", c.viertel},
+                            {"FrwAbfertigungTarif", c.tarif},
+                            {"AbfertigungBeguenstigt", 250000 - c.tarif}});
     }
 }
 
@@ -138,20 +122,20 @@ TEST(CTarvCalcSeverance, SocialPlanAndPensionSettlementShareWhatIsLeftOfTheQuart
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.Jahresviertel = 9000;
-        calc.UAUEJahresviertel = 1000;
-        calc.FrwAbfertigung = 2000;
-        calc.Sozialplan = 4000;
-        calc.Pensionsabfindung = 5000;
+        CTarvCalc calc = MonthWith(c.year, 6,
+                                   {{"Jahresviertel", 9000},
+                                    {"UAUEJahresviertel", 1000},
+                                    {"FrwAbfertigung", 2000},
+                                    {"Sozialplan", 4000},
+                                    {"Pensionsabfindung", 5000}});
         calc.CalcAbfertigung();
-        EXPECT_NEAR(calc.JahresviertelRest, c.rest, kCent);
-        EXPECT_NEAR(calc.ViertelNachAbfertigung, c.rest - 2000, kCent);
-        EXPECT_NEAR(calc.SozialplanViertel, c.sozialplanViertel, kCent);
-        EXPECT_NEAR(calc.SozialplanUeberViertel, 0, kCent);
-        EXPECT_NEAR(calc.ViertelNachSozialplan, c.nachSozialplan, kCent);
-        EXPECT_NEAR(calc.PensionsabfindungViertel, c.pensionViertel, kCent);
-        EXPECT_NEAR(calc.PensionsabfindungUeberViertel, c.pensionUeber, kCent);
+        ExpectFields(calc, {{"JahresviertelRest", c.rest},
+                            {"ViertelNachAbfertigung", c.rest - 2000},
+                            {"SozialplanViertel", c.sozialplanViertel},
+                            {"SozialplanUeberViertel", 0},
+                            {"ViertelNachSozialplan", c.nachSozialplan},
+                            {"PensionsabfindungViertel", c.pensionViertel},
+                            {"PensionsabfindungUeberViertel", c.pensionUeber}});
     }
 }
 
@@ -179,14 +163,11 @@ TEST(CTarvCalcSocialPlan, SixPercentWithinTheQuarterAndHalfTheTariffBeyond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.TarifAlt = c.tarifAlt;
-        calc.Jahresviertel = c.jahresviertel;
-        calc.Sozialplan = c.sozialplan;
+        CTarvCalc calc = MonthWith(
+            c.year, 6, {{"TarifAlt", c.tarifAlt}, {"Jahresviertel", c.jahresviertel}, {"Sozialplan", c.sozialplan}});
         calc.CalcAbfertigung();
         EXPECT_NEAR(calc.CalcLStSozialplan(calc.Sozialplan), c.steuer, kCent);
-        EXPECT_NEAR(calc.SozialplanTarif, c.tarif, kCent);
-        EXPECT_NEAR(calc.SozialplanTarifAlt, c.tarifAltTeil, kCent);
+        ExpectFields(calc, {{"SozialplanTarif", c.tarif}, {"SozialplanTarifAlt", c.tarifAltTeil}});
     }
 }
 
@@ -212,14 +193,12 @@ TEST(CTarvCalcSocialPlan, PensionSettlementByLimitAndPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.Jahresviertel = c.jahresviertel;
-        calc.Pensionsabfindung = c.abfindung;
-        calc.SVPensionsabfindung = c.sv;
+        CTarvCalc calc = MonthWith(
+            c.year, 6,
+            {{"Jahresviertel", c.jahresviertel}, {"Pensionsabfindung", c.abfindung}, {"SVPensionsabfindung", c.sv}});
         calc.CalcAbfertigung();
         EXPECT_NEAR(calc.CalcLStPensionsabfindung(c.abfindung), c.steuer, 1e-6);
-        EXPECT_NEAR(calc.PensionsabfindungTarif, c.tarif, kCent);
-        EXPECT_NEAR(calc.PensionsabfindungFrei, c.frei, kCent);
+        ExpectFields(calc, {{"PensionsabfindungTarif", c.tarif}, {"PensionsabfindungFrei", c.frei}});
     }
 }
 
@@ -243,12 +222,12 @@ TEST(CTarvCalcOldNoticeCompensation, BurdenPercentageAndItsSv) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(1999, 6, 0);
-        calc.BelastungLStbgbisher = c.bgBisher;
-        calc.BelastungLStbisher = 60000;
-        calc.BelastungTage = c.tage;
-        calc.BelastungKueent = 100000;
-        calc.BelastungKueentszanteil = 20000;
+        CTarvCalc calc = MonthWith(1999, 6,
+                                   {{"BelastungLStbgbisher", c.bgBisher},
+                                    {"BelastungLStbisher", 60000},
+                                    {"BelastungTage", c.tage},
+                                    {"BelastungKueent", 100000},
+                                    {"BelastungKueentszanteil", 20000}});
         calc.CalcBelastungsprozentsatz();
         ASSERT_TRUE(std::isfinite(calc.Belastungsprozentsatz));
         EXPECT_NEAR(calc.Belastungsprozentsatz, c.prozent, kCent);
@@ -258,19 +237,14 @@ TEST(CTarvCalcOldNoticeCompensation, BurdenPercentageAndItsSv) {
 }
 
 TEST(CTarvCalcOldNoticeCompensation, ItsSvIsPartOfTheCurrentSvBefore2001) {
-    CTarvCalc calc = MakeMonth(1999, 6, 0);
-    calc.BPKueent = 100000;
-    calc.BPKueentszanteil = 20000;
-    calc.BPTage = 30;
+    CTarvCalc calc = MonthWith(1999, 6, {{"BPKueent", 100000}, {"BPKueentszanteil", 20000}, {"BPTage", 30}});
     calc.CalcSZSummen();
     calc.Bruttobezug = 20000 + calc.SZAnteilMonat;
     calc.CalcBemessungen();
     EXPECT_NEAR(calc.SVZusatz4, 7518.90, kCent);
     EXPECT_NEAR(calc.SVLfd, 3530.00 + 7518.90, kCent);  // 17.65 % of 20,000 and the notice part
 
-    CTarvCalc later = MakeMonth(2003, 6, 0);
-    later.BPKueent = 100000;
-    later.SVZusatz4 = 12.34;
+    CTarvCalc later = MonthWith(2003, 6, {{"BPKueent", 100000}, {"SVZusatz4", 12.34}});
     later.CalcBemessungen();
     EXPECT_NEAR(later.SVZusatz4, 12.34, kCent) << "from 2001 the step leaves it alone";
 }
@@ -296,21 +270,19 @@ TEST(CTarvCalcOldNoticeCompensation, WageTaxByTheSchillingTariff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(1999, 6, 0);
-        calc.SZVarTab301 = c.betrag;
-        calc.LStfrei = c.lstFrei;
-        calc.BPTage = c.bpTage;
-        calc.LStTage = c.lstTage;
-        calc.Beschraenkt = c.beschraenkt;
-        calc.LStpflichtig = c.pflichtig;
+        CTarvCalc calc = MonthWith(1999, 6,
+                                   {{"SZVarTab301", c.betrag},
+                                    {"LStfrei", c.lstFrei},
+                                    {"BPTage", c.bpTage},
+                                    {"LStTage", c.lstTage},
+                                    {"Beschraenkt", c.beschraenkt},
+                                    {"LStpflichtig", c.pflichtig}});
         calc.CalcLStKueentAlt();
         ASSERT_TRUE(std::isfinite(calc.LStSonstBezuege));
         EXPECT_NEAR(calc.LStSonstBezuege, c.steuer, kCent);
     }
 
-    CTarvCalc later = MakeMonth(2001, 6, 0);
-    later.SZVarTab301 = 60000;
-    later.LStSonstBezuege = 99;
+    CTarvCalc later = MonthWith(2001, 6, {{"SZVarTab301", 60000}, {"LStSonstBezuege", 99}});
     later.CalcLStKueentAlt();
     EXPECT_NEAR(later.LStSonstBezuege, 0, kCent) << "no old notice compensation from 2001";
 }
@@ -333,28 +305,28 @@ TEST(CTarvCalcNoticeCompensation, SvTaxFreeFifthAndTheRest) {
         {"February 2014: the fifth uncapped", 2014, 2, 60000, 0, 0, 450, 60000, 0, 12000, 9600, 38400},
         {"March 2014: at most 1.8 x 4,530", 2014, 3, 60000, 0, 0, 450, 60000, 0, 12000, 8154, 39846},
     };
-    const RoundRateSymbol env(20, 20, 0);
+    const calc_test::FakeEnvironment env = RoundRateSymbol(20, 20, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(c.year, c.month, kUserCode, &env);
-        calc.Kueent = c.kueent;
-        calc.KueentSZAnteil = c.szAnteil;
-        calc.KueentLStBisher = c.lstBisher;
-        calc.KueentTage = c.tage;
+        SetFields(calc, {{"Kueent", c.kueent},
+                         {"KueentSZAnteil", c.szAnteil},
+                         {"KueentLStBisher", c.lstBisher},
+                         {"KueentTage", c.tage}});
         calc.CalcKuendigungsentschaedigung();
-        EXPECT_NEAR(calc.KueentSVBemessung, c.svBem, kCent);
-        EXPECT_NEAR(calc.KueentSVSZBemessung, c.svszBem, kCent);
-        EXPECT_NEAR(calc.KueentSV, c.sv, kCent);
-        EXPECT_NEAR(calc.KueentGesamt, c.kueent + c.szAnteil, kCent);
-        EXPECT_NEAR(calc.KueentBrutto, c.kueent + c.szAnteil, kCent);
-        EXPECT_NEAR(calc.KueentNetto, c.kueent + c.szAnteil - c.sv, kCent);
-        EXPECT_NEAR(calc.KueentFrei, c.frei, kCent);
-        EXPECT_NEAR(calc.KueentTarif, c.tarif, kCent);
+        ExpectFields(calc, {{"KueentSVBemessung", c.svBem},
+                            {"KueentSVSZBemessung", c.svszBem},
+                            {"KueentSV", c.sv},
+                            {"KueentGesamt", c.kueent + c.szAnteil},
+                            {"KueentBrutto", c.kueent + c.szAnteil},
+                            {"KueentNetto", c.kueent + c.szAnteil - c.sv},
+                            {"KueentFrei", c.frei},
+                            {"KueentTarif", c.tarif}});
     }
 }
 
 TEST(CTarvCalcNoticeCompensation, UnemploymentReductionComesOffTheCurrentSv) {
-    const RoundRateSymbol env(20, 20, 0);
+    const calc_test::FakeEnvironment env = RoundRateSymbol(20, 20, 0);
     CTarvCalc calc = MakeMonth(2015, 6, kUserCode, &env);
     calc.AVMinderungKueentBetrag = 30;
     EXPECT_NEAR(calc.CalcKueentSV(1000), 170, kCent);
@@ -364,17 +336,12 @@ TEST(CTarvCalcNoticeCompensation, UnemploymentReductionComesOffTheCurrentSv) {
 }
 
 TEST(CTarvCalcNoticeCompensation, NothingOfItBefore2001) {
-    CTarvCalc calc = MakeMonth(2000, 6, 0);
-    calc.Kueent = 10000;
-    calc.KueentTage = 30;
-    calc.KueentGesamt = 10000;  // left by a run in a later period
-    calc.KueentTarif = 8000;
-    calc.SVKueentLfd = 1800;
+    // The totals as a run in a later period left them.
+    CTarvCalc calc = MonthWith(
+        2000, 6,
+        {{"Kueent", 10000}, {"KueentTage", 30}, {"KueentGesamt", 10000}, {"KueentTarif", 8000}, {"SVKueentLfd", 1800}});
     calc.CalcKuendigungsentschaedigung();
-    EXPECT_NEAR(calc.KueentGesamt, 0, kCent);
-    EXPECT_NEAR(calc.KueentTarif, 0, kCent);
-    EXPECT_NEAR(calc.SVKueentLfd, 0, kCent);
-    EXPECT_NEAR(calc.KueentSVBemessung, 0, kCent);
+    ExpectFields(calc, {{"KueentGesamt", 0}, {"KueentTarif", 0}, {"SVKueentLfd", 0}, {"KueentSVBemessung", 0}});
 }
 
 // --- Settlement ---
@@ -393,24 +360,24 @@ TEST(CTarvCalcSettlement, FixedRatePartWithBvFundEntitlement) {
         {"2006 with: all SV on the rest", 2006, 6, 1, 7500, 2000, 0, 400, 100, 450},
         {"2002 with: no fixed-rate limit yet", 2002, 6, 1, 0, 2000, 0, 1600, 6400, 0},
     };
-    const RoundRateSymbol env(20, 20, 0);
+    const calc_test::FakeEnvironment env = RoundRateSymbol(20, 20, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(c.year, c.month, kUserCode, &env);
-        calc.Bezug = 2000;
-        calc.Vergleichlfdbezug = 10000;
-        calc.Vergleichtage = 120;
-        calc.VergleichMVAnwartschaft = c.flag;
+        SetFields(calc, {{"Bezug", 2000},
+                         {"Vergleichlfdbezug", 10000},
+                         {"Vergleichtage", 120},
+                         {"VergleichMVAnwartschaft", c.flag}});
         calc.CalcVergleich();
-        EXPECT_NEAR(calc.VergleichSVBemessung, 10000, kCent);
-        EXPECT_NEAR(calc.SVVergleich, 2000, kCent);
-        EXPECT_NEAR(calc.VergleichBetrag, 10000, kCent);
-        EXPECT_NEAR(calc.VergleichFixTeil, c.fix, kCent);
-        EXPECT_NEAR(calc.VergleichSVTarifTeil, c.svTarif, kCent);
-        EXPECT_NEAR(calc.VergleichSVFixTeil, c.svFix, kCent);
-        EXPECT_NEAR(calc.VergleichFrei, c.frei, kCent);
-        EXPECT_NEAR(calc.VergleichTarif, c.tarif, kCent);
-        EXPECT_NEAR(calc.VergleichLSt, c.lst, kCent);
+        ExpectFields(calc, {{"VergleichSVBemessung", 10000},
+                            {"SVVergleich", 2000},
+                            {"VergleichBetrag", 10000},
+                            {"VergleichFixTeil", c.fix},
+                            {"VergleichSVTarifTeil", c.svTarif},
+                            {"VergleichSVFixTeil", c.svFix},
+                            {"VergleichFrei", c.frei},
+                            {"VergleichTarif", c.tarif},
+                            {"VergleichLSt", c.lst}});
     }
 }
 
@@ -421,17 +388,14 @@ TEST(CTarvCalcSettlement, TaxFreeFifthCappedFromMarch2014) {
         double frei;
     };
     const Case cases[] = {{"February 2014", 2, 9600}, {"March 2014", 3, 8154}};
-    const RoundRateSymbol env(20, 20, 0);
+    const calc_test::FakeEnvironment env = RoundRateSymbol(20, 20, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(2014, c.month, kUserCode, &env);
-        calc.Bezug = 2000;
-        calc.Vergleichlfdbezug = 60000;
-        calc.Vergleichtage = 450;
+        SetFields(calc, {{"Bezug", 2000}, {"Vergleichlfdbezug", 60000}, {"Vergleichtage", 450}});
         calc.CalcVergleich();
-        EXPECT_NEAR(calc.SVVergleich, 12000, kCent);
-        EXPECT_NEAR(calc.VergleichFrei, c.frei, kCent);
-        EXPECT_NEAR(calc.VergleichTarif, 60000 - c.frei - 12000, kCent);
+        ExpectFields(calc,
+                     {{"SVVergleich", 12000}, {"VergleichFrei", c.frei}, {"VergleichTarif", 60000 - c.frei - 12000}});
     }
 }
 
@@ -449,12 +413,11 @@ TEST(CTarvCalcSettlement, SvIn30DayBlocksEachWithItsOwnReduction) {
         {"60 days: two blocks", 3000, 60, 510.00, 0, 1500},
         {"75 days: three blocks", 3750, 75, 622.50, 750, 1500},
     };
-    const RoundRateSymbol env(18, 17, 1);
+    const calc_test::FakeEnvironment env = RoundRateSymbol(18, 17, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(2017, 6, kUserCode, &env);
-        calc.Vergleichlfdbezug = c.betrag;
-        calc.Vergleichtage = c.tage;
+        SetFields(calc, {{"Vergleichlfdbezug", c.betrag}, {"Vergleichtage", c.tage}});
         calc.CalcVergleich();
         EXPECT_EQ(calc.SVTage, static_cast<int>(c.tage)) << "no current pay: the settlement's days";
         EXPECT_EQ(calc.LStTage, 30);
@@ -476,11 +439,8 @@ TEST(CTarvCalcSettlement, RunningAgainAddsItsDaysOnce) {
     const Case cases[] = {{"2009", 2009}, {"2017", 2017}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, 6, 0);
-        calc.Bezug = 2000;
-        calc.Vergleichlfdbezug = 3000;
-        calc.Vergleichsz = 500;
-        calc.Vergleichtage = 60;
+        CTarvCalc calc = MonthWith(
+            c.year, 6, {{"Bezug", 2000}, {"Vergleichlfdbezug", 3000}, {"Vergleichsz", 500}, {"Vergleichtage", 60}});
         // The settlement step and the contribution step after it, as in the monthly run.
         const auto run = [&calc] {
             calc.CalcVergleich();
@@ -497,12 +457,7 @@ TEST(CTarvCalcSettlement, RunningAgainAddsItsDaysOnce) {
 }
 
 TEST(CTarvCalcSettlement, ARemovedSettlementGivesItsDaysBack) {
-    CTarvCalc calc = MakeMonth(2017, 6, 0);
-    calc.SetAbrechnungsbistag(15);
-    calc.Bezug = 1000;
-    calc.Vergleichlfdbezug = 3000;
-    calc.Vergleichtage = 60;
-    calc.CalcVergleich();
+    CTarvCalc calc = HalfMonthWithASettlement();
     EXPECT_EQ(calc.SVTage, 75);
     EXPECT_EQ(calc.LStTage, 30);
 
@@ -510,20 +465,15 @@ TEST(CTarvCalcSettlement, ARemovedSettlementGivesItsDaysBack) {
     calc.CalcVergleich();
     EXPECT_EQ(calc.SVTage, 15);
     EXPECT_EQ(calc.LStTage, 15);
-    EXPECT_NEAR(calc.VergleichBetrag, 0, kCent);
-    EXPECT_NEAR(calc.SVVergleichLfd, 0, kCent);
-    EXPECT_NEAR(calc.SVVergleich, 0, kCent);
-    EXPECT_NEAR(calc.VergleichTarif, 0, kCent);
-    EXPECT_NEAR(calc.VergleichFrei, 0, kCent);
+    ExpectFields(calc, {{"VergleichBetrag", 0},
+                        {"SVVergleichLfd", 0},
+                        {"SVVergleich", 0},
+                        {"VergleichTarif", 0},
+                        {"VergleichFrei", 0}});
 }
 
 TEST(CTarvCalcSettlement, DaysCountedAfreshTakeTheSettlementOnce) {
-    CTarvCalc calc = MakeMonth(2017, 6, 0);
-    calc.SetAbrechnungsbistag(15);
-    calc.Bezug = 1000;
-    calc.Vergleichlfdbezug = 3000;
-    calc.Vergleichtage = 60;
-    calc.CalcVergleich();
+    CTarvCalc calc = HalfMonthWithASettlement();
 
     calc.SetAbrechnungsbistag(20);  // the period setters count the days afresh
     calc.CalcVergleich();
@@ -538,22 +488,16 @@ TEST(CTarvCalcSettlement, DaysCountedAfreshTakeTheSettlementOnce) {
 
 TEST(CTarvCalcSettlement, NoDivisionByZero) {
     // 2009: no days and no current pay would make a monthly rate of the settlement.
-    CTarvCalc calc = MakeMonth(2009, 6, 0);
-    calc.Vergleichlfdbezug = 3000;
-    calc.Vergleichsz = 1000;
-    calc.Vergleichtage = 0;
+    CTarvCalc calc = MonthWith(2009, 6, {{"Vergleichlfdbezug", 3000}, {"Vergleichsz", 1000}, {"Vergleichtage", 0}});
     calc.CalcVergleich();
-    EXPECT_NEAR(calc.SVBemessung, 0, kCent);
-    EXPECT_NEAR(calc.SVSZBemessung, 0, kCent);
-    EXPECT_NEAR(calc.VergleichSVBemessung, 0, kCent);
-    EXPECT_NEAR(calc.VergleichSVSZBemessung, 1000, kCent);
+    ExpectFields(
+        calc,
+        {{"SVBemessung", 0}, {"SVSZBemessung", 0}, {"VergleichSVBemessung", 0}, {"VergleichSVSZBemessung", 1000}});
 
     // 2012 with the entitlement but no settlement amount beside its special part.
-    const RoundRateSymbol env(20, 10, 0);
+    const calc_test::FakeEnvironment env = RoundRateSymbol(20, 10, 0);
     CTarvCalc share = MakeMonth(2012, 6, kUserCode, &env);
-    share.Vergleichsz = 1000;
-    share.Vergleichtage = 30;
-    share.VergleichMVAnwartschaft = 1;
+    SetFields(share, {{"Vergleichsz", 1000}, {"Vergleichtage", 30}, {"VergleichMVAnwartschaft", 1}});
     share.CalcVergleich();
     for (double value : {share.VergleichFrei, share.VergleichTarif, share.VergleichLSt, share.VergleichSVTarifTeil,
                          share.VergleichSVFixTeil}) {
@@ -576,7 +520,7 @@ TEST(CTarvCalcSettlement, SvSharesOfTheTwoParts) {
         {"all of it fixed", 7500, 1000, 7500, 0, 1000},
         {"no settlement amount: all with current pay", 0, 300, 0, 300, 0},
     };
-    CTarvCalc calc = MakeMonth(2012, 6, 0);
+    CTarvCalc calc = MakeMonth(2012, 6);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(calc.GetVergleichSVAnteilTarif(c.betrag, c.sv, c.fix), c.tarif, kCent);

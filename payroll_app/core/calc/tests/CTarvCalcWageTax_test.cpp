@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
 
 // A full month of a stored employee (AdrId set, so that early 2004 keeps its own rules).
-CTarvCalc MakeMonth(int year, int month) {
-    CTarvCalc calc;
-    calc.AdrId = 1;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    return calc;
-}
+CTarvCalc MakeMonth(int year, int month) { return calc_test::MakeEmployeeMonth(year, month); }
 
 struct Person {
     int alleinverdiener = 0;

@@ -17,15 +17,19 @@
 
 namespace calc_test {
 
+// Settings a test sets, and at most one client symbol: Id 1, code 1001.
 class FakeEnvironment : public CalcEnvironment {
 public:
-    explicit FakeEnvironment(CalcSettings settings = {}) : settings_(std::move(settings)) {}
+    explicit FakeEnvironment(CalcSettings settings = {}, std::optional<UserSvSymbol> userSymbol = std::nullopt)
+        : settings_(std::move(settings)), userSymbol_(std::move(userSymbol)) {}
     CalcSettings Settings() const override { return settings_; }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int) const override { return std::nullopt; }
+    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override { return id == 1 ? userSymbol_ : std::nullopt; }
     CalcSettings& settings() { return settings_; }
+    std::optional<UserSvSymbol>& userSymbol() { return userSymbol_; }
 
 private:
     CalcSettings settings_;
+    std::optional<UserSvSymbol> userSymbol_;
 };
 
 // A value for element i of the field at position k of the table, distinct per field and element.

@@ -11,7 +11,9 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
-#include "shared/NumericHelpers.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
+
+using calc_test::MonthCase;
 
 namespace {
 
@@ -78,21 +80,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace {
-
-CTarvCalc MakeMonth(int year, int month, int code, const CalcEnvironment* env) {
-    CTarvCalc calc(env);
-    calc.AdrId = 1;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    calc.SetAbrechnungsbistag(DaysOfMonth(month, year));
-    calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-    calc.SvSymbol = code;
-    return calc;
-}
-
-}  // namespace
-
 TEST(CalcMonatAllocation, TheCountingAllocatorSeesTheCopyOfAText) {
     const CTarvCalc calc;
     std::size_t size = 0;
@@ -105,41 +92,13 @@ TEST(CalcMonatAllocation, TheCountingAllocatorSeesTheCopyOfAText) {
 }
 
 TEST(CalcMonatAllocation, NoHeapAllocationInAMonth) {
-    struct Case {
-        const char* name;
-        int year, month, code;
-        std::function<void(CTarvCalc&)> setUp;
-    };
-    const Case cases[] = {
+    const MonthCase cases[] = {
         {"salaried 2018", 2018, 3, 0, [](CTarvCalc& c) { c.Bezug = 3000; }},
         {"overtime, commuter allowance and U-Bahn 2013", 2013, 5, 20,
-         [](CTarvCalc& c) {
-             c.Bezug = 2200;
-             c.Ueberstunden50 = 12;
-             c.Ueberstunden100 = 3;
-             c.Mehrstunden1 = 4;
-             c.Mehrstundenproc1 = 25;
-             c.Pendlerpauschale = 1;
-             c.Kilometer = 2;
-             c.KilometerPendlereuro = 30;
-             c.UBahn = 1;
-             c.SetLohnart(3, 0, 150);
-         }},
+         [](CTarvCalc& c) { calc_test::EnterOvertimeCommuterAndUBahn(c, 2); }},
         {"flat-rate symbol 2010", 2010, 6, 180, [](CTarvCalc& c) { c.Bezug = 900; }},
         {"schilling period with wage steps", 1999, 11, 20, [](CTarvCalc& c) { c.Bezug = 25000; }},
-        {"notice and holiday compensation, fund member", 2015, 6, 20,
-         [](CTarvCalc& c) {
-             c.SetAbrechnungsbistag(20);
-             c.Bezug = 1200;
-             c.KueentSVBemessung = 1500;
-             c.KueentTage = 40;
-             c.ErsatzBrutto1Bezug = 600;
-             c.ErsatzSVTage = 12;
-             c.MVKasse = 1;
-             c.MVAbJahr = 2010;
-             c.MVAbMonat = 1;
-             c.MVAbTag = 1;
-         }},
+        {"notice and holiday compensation, fund member", 2015, 6, 20, calc_test::EnterCompensationBeyondTheMonth},
         {"part-time before retirement 2011", 2011, 6, 20, [](CTarvCalc& c) { c.Bezug = 1800; c.Altersteilzeit = 300; }},
     };
     // A hand-entered DZ rate, as a client outside the state table keeps it.
@@ -147,9 +106,9 @@ TEST(CalcMonatAllocation, NoHeapAllocationInAMonth) {
     settings.DZ = "0,42";
     settings.Lohnstufen = 1;
     const calc_test::FakeEnvironment env(settings);
-    for (const Case& c : cases) {
+    for (const MonthCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CTarvCalc calc = MakeMonth(c.year, c.month, c.code, &env);
+        CTarvCalc calc = calc_test::MakeEmployeeMonth(c.year, c.month, c.code, &env);
         c.setUp(calc);
         // The rate tables composed once for the whole program are built by the first month.
         CTarvCalc first = calc;
