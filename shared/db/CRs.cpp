@@ -614,10 +614,14 @@ void CRs::ResetIndexInfo(IndexInfo& info) {
 bool CRs::GetIndexInfo(const std::string& name, IndexInfo& info, bool showError) {
     try {
         if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Index " + name);
-        if (!m_pTableDef->hasIndex(name)) {
+        const std::optional<platform::dao::IndexDefinition> index = m_pTableDef->index(name);
+        if (!index) {
             throw DatabaseError(kNotFound, "Der Index " + name + " ist nicht vorhanden.", "Tabelle " + m_pTableDef->name());
         }
         info.name = name;
+        info.unique = index->unique || index->primary;
+        info.fields.clear();
+        for (const platform::dao::IndexField& field : index->fields) info.fields.push_back({field.column, field.descending});
         return true;
     } catch (const DatabaseError& error) {
         return report(error, showError);
@@ -636,6 +640,20 @@ bool CRs::CreateIndex(const IndexInfo& info) {
         return true;
     } catch (const DatabaseError& error) {
         return report(error, true);
+    }
+}
+
+long CRs::CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable) {
+    try {
+        if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Index " + info.name);
+        platform::dao::IndexDefinition index;
+        index.name = info.name;
+        index.unique = true;
+        for (const IndexInfo::Field& field : info.fields) index.fields.push_back({field.name, field.descending});
+        return m_pTableDef->makeUniqueIndex(index, asideTable);
+    } catch (const DatabaseError& error) {
+        report(error, true);
+        return -1;
     }
 }
 

@@ -114,8 +114,12 @@ public:
     // Creates the listed columns the table lacks, in list order, up to the entry of kind -1.
     bool CheckFields(const FieldDesc* list);
     static void ResetIndexInfo(IndexInfo& info);
+    // Fills the name, the fields and whether the index is unique.
     bool GetIndexInfo(const std::string& name, IndexInfo& info, bool showError);
     bool CreateIndex(const IndexInfo& info);
+    // Makes the index unique (replacing one of its name); rows that would break it are moved into
+    // asideTable first, nothing is lost. The number of rows moved, or -1 after the error box.
+    long CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable);
 
     bool IsOpen() const { return m_bOpen; }
     bool IsBOF() const { return m_nPosition < 0 || m_Keys.empty(); }

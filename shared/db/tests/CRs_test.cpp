@@ -305,6 +305,45 @@ TEST_F(CRsTest, AMissingIndexIsCreatedByTheCheck) {
     EXPECT_TRUE(messages.texts().empty());
 }
 
+TEST_F(CRsTest, AUniqueIndexSetsAsideTheRowsThatBreakItAndFailuresShowTheBox) {
+    add({{"Anna", "Linz"}, {"Anna", "Linz"}, {"Bert", "Wels"}});
+    CRs rs(db);
+    ASSERT_EQ(rs.OpenTableDef("Adressen", false, false), -1);
+    IndexInfo index;
+    CRs::ResetIndexInfo(index);
+    index.name = "Ort";
+    index.fields = {{"Suchname", false}, {"Ort", true}};
+    ASSERT_TRUE(rs.CreateIndex(index));
+
+    IndexInfo read;
+    CRs::ResetIndexInfo(read);
+    ASSERT_TRUE(rs.GetIndexInfo("Ort", read, true));
+    EXPECT_FALSE(read.unique);
+    ASSERT_EQ(read.fields.size(), 2u);
+    EXPECT_EQ(read.fields[1].name, "Ort");
+    EXPECT_TRUE(read.fields[1].descending);
+
+    EXPECT_EQ(rs.CreateUniqueIndex(index, "AdressenDoppelt"), 1);
+    ASSERT_TRUE(rs.GetIndexInfo("Ort", read, true));
+    EXPECT_TRUE(read.unique);
+    EXPECT_EQ(rs.CreateUniqueIndex(index, "AdressenDoppelt"), 0);
+    EXPECT_TRUE(messages.texts().empty());
+
+    index.fields = {{"Fehlt", false}};
+    EXPECT_EQ(rs.CreateUniqueIndex(index, "AdressenDoppelt"), -1);
+    EXPECT_FALSE(messages.texts().empty());
+    messages.clear();
+    EXPECT_FALSE(rs.GetIndexInfo("Index9", read, false));
+    EXPECT_TRUE(messages.texts().empty());
+    ASSERT_TRUE(rs.CloseTableDef(-1));
+
+    CRs rows(db);
+    ASSERT_TRUE(rows.OpenTable("Adressen", true));
+    EXPECT_EQ(walk(rows), (std::vector<std::string>{"Anna", "Bert"}));
+    ASSERT_TRUE(rows.OpenTable("AdressenDoppelt", true));
+    EXPECT_EQ(walk(rows), (std::vector<std::string>{"Anna"}));
+}
+
 TEST_F(CRsTest, DeletedIdsAreNotReused) {
     add({{"Anna", "Linz"}, {"Bert", "Wels"}});
     CRs rs(db);
