@@ -384,7 +384,8 @@ void CAbrRs::CreateFields() { CheckFields(kFields.data()); }
 void CAbrRs::CheckIndexes() {
     IndexInfo info;
     if (!GetIndexInfo("Primary", info, false)) CreateIndexes();
-    if (!GetIndexInfo(kPeriodIndex, info, false)) CreatePeriodIndex();
+    ResetIndexInfo(info);
+    if (!GetIndexInfo(kPeriodIndex, info, false) || !info.unique) CreatePeriodIndex();
 }
 
 void CAbrRs::CreateIndexes() {
@@ -397,12 +398,13 @@ void CAbrRs::CreateIndexes() {
 }
 
 void CAbrRs::CreatePeriodIndex() {
-    // Not unique: nothing in the table has ever prevented two rows of one employee and period.
+    // Replaces the index of earlier releases, which let a second row of a period in.
     IndexInfo info;
     ResetIndexInfo(info);
     info.name = kPeriodIndex;
     info.fields = {{"AdrId", false}, {"Jahr", false}, {"Monat", false}};
-    CreateIndex(info);
+    info.unique = true;
+    CreateUniqueIndex(info, kDuplicatesTable);
 }
 
 bool CAbrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }

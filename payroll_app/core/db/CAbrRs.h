@@ -21,8 +21,12 @@ public:
     static constexpr std::int16_t kVersion = 27;
     static constexpr int kRead = 0;
     static constexpr int kWrite = 1;
-    // Serves the find of an employee's period, which runs for every stored month a report loads.
+    // One row per employee and period, unique; it also serves the find of an employee's period,
+    // which runs for every stored month a report loads.
     static constexpr const char* kPeriodIndex = "AdrIdJahrMonat";
+    // Where the start-up check keeps the surplus rows of a period that an older database holds
+    // more than once (every row but the first); reports would count them twice.
+    static constexpr const char* kDuplicatesTable = "BerechnungsbasisDoppelt";
 
     CAbrRs();
     explicit CAbrRs(CDb& db);
