@@ -6,6 +6,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -556,6 +557,14 @@ bool CAbrRs::IsSvSymbolInUse(int code) {
     }
     if (CRs::FindById(current, false)) Exchange(kRead);
     return inUse;
+}
+
+void CAbrRs::FillSechstelRow(GridCellWriter& grid, CTarvCalc& c, bool withDetails, int buak,
+                             CalculationRecords& records) {
+    c.Reset();
+    LoadCalcFromRecords(*this, nullptr, c, records);
+    c.CalcMonat();
+    WriteSechstelRow(grid, c, c.GetBruttobezugGesamt(), withDetails, buak);
 }
 
 void CAbrRs::WriteSechstelRow(GridCellWriter& grid, const CTarvCalc& c, double bruttobezugGesamt,

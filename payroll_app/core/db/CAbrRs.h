@@ -9,6 +9,7 @@
 
 class CTarvCalc;
 class GridCellWriter;
+struct CalculationRecords;
 
 // The record set of table Berechnungsbasis: the inputs of one employee's monthly calculation,
 // one row per employee and period. The program keeps one open on the whole table from start-up
@@ -54,6 +55,9 @@ public:
     // Scans the set; the row current before is read into the buffer again when it still exists.
     bool IsSvSymbolInUse(int code);
 
+    // Computes the buffer's month on c (reset, loaded without texts through records, CalcMonat)
+    // and writes it into the annual-sixth grid as WriteSechstelRow does.
+    void FillSechstelRow(GridCellWriter& grid, CTarvCalc& c, bool withDetails, int buak, CalculationRecords& records);
     // The annual-sixth grid's cells of the buffer's month from a calculator that has computed
     // it: column 2 the month's gross total (bruttobezugGesamt); with details, columns 3 (only
     // when the calculator's BUAK flag equals buak), 4 and 5.
