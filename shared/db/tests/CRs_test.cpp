@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using platform::ui::ScriptedMessages;
@@ -192,6 +193,43 @@ TEST_F(CRsTest, AddedRowsJoinTheSetAndTheCurrentRowStays) {
     std::string ort;
     rs.GetFieldText("Ort", ort);
     EXPECT_EQ(ort, "Innsbruck-");
+}
+
+TEST_F(CRsTest, RepeatedReadsSeeOtherWritersLeaveNoReadOpenAndOutliveAReopen) {
+    add({{"Anna", "Linz"}, {"Bert", "Wels"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    for (const char* ort : {"Graz", "Steyr"}) {
+        SCOPED_TRACE(ort);
+        // Another user writes while the set holds its row: the set has no read left open that
+        // would keep the writer waiting, and reads the row as it now is.
+        platform::dao::Database other;
+        other.setBusyTimeout(std::chrono::milliseconds(0));
+        other.open(folder / "Tarv001.mdb", kDefaultDbPassword);
+        auto update = other.prepare("UPDATE Adressen SET Ort = ? WHERE Suchname = 'Bert'");
+        update.bind(1, std::string(ort));
+        other.beginTransaction();
+        update.execute();
+        EXPECT_NO_THROW(other.commit());
+        other.close();
+
+        ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+        std::string read;
+        rs.GetFieldText("Ort", read);
+        EXPECT_EQ(read, ort);
+        EXPECT_TRUE(rs.DoMoveFirst(true));
+        EXPECT_EQ(name(rs), "Anna");
+    }
+
+    // The database closed and opened again under the set.
+    ASSERT_TRUE(db.Close(true));
+    ASSERT_TRUE(db.Open());
+    ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+    EXPECT_EQ(name(rs), "Bert");
+    ASSERT_TRUE(rs.DoEdit(true));
+    rs.SetFieldDouble("Gehalt", 10);
+    EXPECT_TRUE(rs.DoUpdate(true));
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(CRsTest, NullColumnsReadAsEmptyTextAndLeaveNumbersAlone) {
