@@ -154,7 +154,8 @@ void CRs::takeRow(PreparedStatement& source, int first) {
         source.rowColumns.assign(static_cast<std::size_t>(count), -1);
         for (int i = first; i < count; ++i) {
             const auto it = m_ColumnIndex.find(row.columnName(i));
-            if (it != m_ColumnIndex.end()) source.rowColumns[static_cast<std::size_t>(i)] = static_cast<int>(it->second);
+            if (it == m_ColumnIndex.end()) continue;
+            source.rowColumns[static_cast<std::size_t>(i)] = static_cast<int>(it->second);
         }
     }
     m_Row.assign(m_Columns.size(), Value{});

@@ -256,7 +256,8 @@ TEST_F(UniqueIndexTest, SurplusRowsOfAKeyMoveAsideAndTheFirstStays) {
     auto def = TableDefinition::open(db, "Monate");
     EXPECT_EQ(def.makeUniqueIndex(periodIndex(false), "MonateDoppelt"), 2);
     EXPECT_EQ(rows("Monate"),
-              (std::vector<std::string>{"1 1 1 10.5 erste", "3 2 1 20.0 t", "5 - 1 30.0 t", "6 - 1 31.0 t", "7 1 2 40.0 t"}));
+              (std::vector<std::string>{"1 1 1 10.5 erste", "3 2 1 20.0 t", "5 - 1 30.0 t", "6 - 1 31.0 t",
+                                        "7 1 2 40.0 t"}));
     EXPECT_EQ(rows("MonateDoppelt"), (std::vector<std::string>{"2 1 1 11.5 zweite", "4 1 1 12.5 dritte"}));
     EXPECT_TRUE(def.index("Periode")->unique);
     EXPECT_THROW(add(2, 1, 21), DatabaseError);

@@ -60,7 +60,8 @@ struct MonthCase {
 // Months as the calculation window leaves them before saving: inputs set, the month computed.
 const std::vector<MonthCase>& Months() {
     static const std::vector<MonthCase> months = {
-        {"current pay with overtime, commuting and allowances, 03.2018", 2018, 3, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+        {"current pay with overtime, commuting and allowances, 03.2018",
+         2018, 3, false, false, [](CTarvCalc& c, const CTarvCalc&) {
              c.SetBezug(3200);
              c.Kinder = 2;
              c.Alleinverdiener = 1;
@@ -83,13 +84,15 @@ const std::vector<MonthCase>& Months() {
              c.MVAbMonat = 1;
              c.MVAbTag = 1;
          }},
-        {"holiday pay and a one-off payment, 06.2016", 2016, 6, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+        {"holiday pay and a one-off payment, 06.2016",
+         2016, 6, false, false, [](CTarvCalc& c, const CTarvCalc&) {
              c.SetBezug(2800);
              c.SZFixTab00 = 5600;
              c.SZVarTab000 = 2800;
              c.SZVarTab401 = 500;
          }},
-        {"Christmas pay after earlier special payments, 11.2014", 2014, 11, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+        {"Christmas pay after earlier special payments, 11.2014",
+         2014, 11, false, false, [](CTarvCalc& c, const CTarvCalc&) {
              c.SetBezug(2500);
              c.SZFixTab00 = 5000;
              c.SZFixTab01 = 2500;
@@ -97,7 +100,8 @@ const std::vector<MonthCase>& Months() {
              c.SZFixTab04 = 430.25;
              c.SZVarTab001 = 2500;
          }},
-        {"statutory and voluntary severance, 09.2015", 2015, 9, true, false, [](CTarvCalc& c, const CTarvCalc& program) {
+        {"statutory and voluntary severance, 09.2015",
+         2015, 9, true, false, [](CTarvCalc& c, const CTarvCalc& program) {
              c.SetBezug(3000);
              c.Abfertigung = 1;
              c.Jahreaktuell = 10;
@@ -115,14 +119,16 @@ const std::vector<MonthCase>& Months() {
              page.CopyToCalc(c);
              c.CalcAbfertigung();
          }},
-        {"schilling month with an old notice compensation, 05.1999", 1999, 5, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+        {"schilling month with an old notice compensation, 05.1999",
+         1999, 5, false, false, [](CTarvCalc& c, const CTarvCalc&) {
              c.SetBezug(28000);
              c.BPKueent = 20000;
              c.BPTage = 30;
              c.BPLStbisher = 45000;
              c.BPLStbgbisher = 310000;
          }},
-        {"recalculated past month billed later, 04.2017 in 09.2017", 2017, 4, false, true, [](CTarvCalc& c, const CTarvCalc&) {
+        {"recalculated past month billed later, 04.2017 in 09.2017",
+         2017, 4, false, true, [](CTarvCalc& c, const CTarvCalc&) {
              c.SetBezug(3100);
              c.SetAufrollung(1);
              c.AufrollungJahr = 2017;
