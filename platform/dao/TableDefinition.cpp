@@ -122,6 +122,111 @@ void TableDefinition::createIndex(const IndexDefinition& index) {
     }
 }
 
+std::optional<IndexDefinition> TableDefinition::index(std::string_view name) const {
+    if (isNew_) {
+        for (const IndexDefinition& i : newIndexes_) {
+            if (equalNoCase(i.name, name)) return i;
+        }
+        return std::nullopt;
+    }
+    const std::string object = indexObjectName(name_, name);
+    Statement list = db_->prepare("PRAGMA index_list(" + quotedName(name_) + ")");
+    const int nameColumn = list.columnIndex("name");
+    const int uniqueColumn = list.columnIndex("unique");
+    while (list.step()) {
+        if (!equalNoCase(list.columnText(nameColumn), object)) continue;
+        IndexDefinition found;
+        found.name = std::string(name);
+        found.unique = list.columnInt64(uniqueColumn) != 0;
+        Statement fields = db_->prepare("PRAGMA index_xinfo([" + object + "])");
+        const int columnName = fields.columnIndex("name");
+        const int descColumn = fields.columnIndex("desc");
+        const int keyColumn = fields.columnIndex("key");
+        while (fields.step()) {
+            if (fields.columnInt64(keyColumn) == 0) continue;  // the row id that ends every entry
+            found.fields.push_back({fields.columnText(columnName), fields.columnInt64(descColumn) != 0});
+        }
+        return found;
+    }
+    return std::nullopt;
+}
+
+void TableDefinition::deleteIndex(std::string_view index) {
+    const std::string object = indexObjectName(name_, index);
+    if (!hasIndex(index)) refuse("Der Index ist nicht vorhanden.", name_, index);
+    if (isNew_) {
+        newIndexes_.erase(std::remove_if(newIndexes_.begin(), newIndexes_.end(),
+                                         [&](const IndexDefinition& i) { return equalNoCase(i.name, index); }),
+                          newIndexes_.end());
+        return;
+    }
+    db_->execute("DROP INDEX [" + object + "]");
+}
+
+long TableDefinition::makeUniqueIndex(const IndexDefinition& index, std::string_view asideTable) {
+    IndexDefinition unique = index;
+    unique.unique = true;
+    if (isNew_) {
+        if (hasIndex(unique.name)) deleteIndex(unique.name);
+        createIndex(unique);
+        return 0;
+    }
+    const std::string table = quotedName(name_);
+    const std::string aside = quotedName(asideTable);
+    if (equalNoCase(name_, asideTable)) refuse("Die Tabelle kann nicht ihre eigene Ablage sein.", name_, asideTable);
+    indexObjectName(name_, unique.name);
+    if (unique.fields.empty()) refuse("Der Index hat keine Felder.", name_, unique.name);
+    std::string keys, keysPresent;
+    for (const IndexField& field : unique.fields) {
+        if (!hasColumn(field.column)) refuse("Das Feld des Index ist nicht vorhanden.", name_, field.column);
+        keys += (keys.empty() ? "" : ", ") + quotedName(field.column);
+        keysPresent += (keysPresent.empty() ? "" : " AND ") + quotedName(field.column) + " IS NOT NULL";
+    }
+    // Of the rows of one key the one with the lowest row id stays: a search in row order has
+    // always found that one, so it is the row that was read and updated.
+    const std::string surplus = keysPresent + " AND rowid NOT IN (SELECT MIN(rowid) FROM " + table + " WHERE " +
+                                keysPresent + " GROUP BY " + keys + ")";
+
+    db_->execute("SAVEPOINT unique_index");
+    try {
+        long moved = 0;
+        {
+            Statement count = db_->prepare("SELECT count(*) FROM " + table + " WHERE " + surplus);
+            count.step();
+            moved = static_cast<long>(count.columnInt64(0));
+        }
+        if (moved > 0) {
+            const std::vector<std::string> columns = db_->columnNames(name_);
+            if (!db_->hasTable(asideTable)) {
+                db_->execute("CREATE TABLE " + aside + " AS SELECT * FROM " + table + " WHERE 0");
+            } else {
+                const std::vector<std::string> present = db_->columnNames(asideTable);
+                for (const std::string& column : columns) {
+                    const bool has = std::any_of(present.begin(), present.end(),
+                                                 [&](const std::string& p) { return equalNoCase(p, column); });
+                    if (!has) db_->execute("ALTER TABLE " + aside + " ADD COLUMN " + quotedName(column));
+                }
+            }
+            std::string list;
+            for (const std::string& column : columns) list += (list.empty() ? "" : ", ") + quotedName(column);
+            db_->execute("INSERT INTO " + aside + " (" + list + ") SELECT " + list + " FROM " + table + " WHERE " +
+                         surplus);
+            db_->execute("DELETE FROM " + table + " WHERE " + surplus);
+        }
+        if (hasIndex(unique.name)) db_->execute("DROP INDEX [" + indexObjectName(name_, unique.name) + "]");
+        executeIndex(unique);
+        db_->execute("RELEASE unique_index");
+        return moved;
+    } catch (const DatabaseError&) {
+        try {
+            db_->execute("ROLLBACK TO unique_index");
+            db_->execute("RELEASE unique_index");
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+}
+
 void TableDefinition::executeIndex(const IndexDefinition& index) {
     std::string sql = index.primary || index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
     sql += "[" + indexObjectName(name_, index.name) + "] ON " + quotedName(name_) + " (";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,20 @@ public:
     bool hasColumn(std::string_view column) const;
     bool hasIndex(std::string_view index) const;
 
+    // The index as the database holds it (its fields and whether it is unique); nothing when
+    // the table has none of that name. `primary` is never set: the file does not record it.
+    std::optional<IndexDefinition> index(std::string_view name) const;
+
     // An auto-increment column can only be part of a new table.
     void addColumn(const ColumnDefinition& column);
     void createIndex(const IndexDefinition& index);
+    void deleteIndex(std::string_view index);
+    // Makes the index unique, replacing one of that name. The rows of an existing table that
+    // would break it, every row of a key but the one with the lowest row id, are moved first into
+    // asideTable (created with the table's columns, or given the ones it lacks), so that nothing
+    // is lost; a row with an empty key column breaks nothing. All or nothing. Returns the number
+    // of rows moved.
+    long makeUniqueIndex(const IndexDefinition& index, std::string_view asideTable);
     // Creates the new table with its columns and indexes, all or nothing.
     void append();
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -92,7 +91,34 @@ int declaredSize(const std::string& declaredType) {
     return std::atoi(declaredType.c_str() + open + 1);
 }
 
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Ends a statement's run however the reading ends, so that no read stays open on the file.
+class Finished {
+public:
+    explicit Finished(platform::dao::Statement& statement) : statement_(statement) {}
+    ~Finished() {
+        if (statement_.isValid()) statement_.reset();
+    }
+    Finished(const Finished&) = delete;
+    Finished& operator=(const Finished&) = delete;
+
+private:
+    platform::dao::Statement& statement_;
+};
+
 }  // namespace
+
+std::size_t CRs::NameHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool CRs::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
 
 CRs::CRs() = default;
 
@@ -107,6 +133,47 @@ platform::dao::Database& CRs::database() {
         throw DatabaseError(kMisuse, "Die Datenbank ist nicht geöffnet.", context("Zugriff"));
     }
     return m_pDb->GetDatabase();
+}
+
+CRs::PreparedStatement& CRs::prepared(const std::string& sql) {
+    platform::dao::Database& db = database();
+    const auto found = m_Statements.find(sql);
+    if (found != m_Statements.end()) {
+        if (found->second.statement.isValid()) return found->second;
+        m_Statements.erase(found);  // its database was closed in the meantime
+    }
+    return m_Statements.emplace(sql, PreparedStatement{db.prepare(sql), {}}).first->second;
+}
+
+void CRs::forgetStatements() { m_Statements.clear(); }
+
+void CRs::takeRow(PreparedStatement& source, int first) {
+    platform::dao::Statement& row = source.statement;
+    const int count = row.columnCount();
+    if (source.rowColumns.size() != static_cast<std::size_t>(count)) {
+        source.rowColumns.assign(static_cast<std::size_t>(count), -1);
+        for (int i = first; i < count; ++i) {
+            const auto it = m_ColumnIndex.find(row.columnName(i));
+            if (it == m_ColumnIndex.end()) continue;
+            source.rowColumns[static_cast<std::size_t>(i)] = static_cast<int>(it->second);
+        }
+    }
+    m_Row.assign(m_Columns.size(), Value{});
+    for (int i = first; i < count; ++i) {
+        const int column = source.rowColumns[static_cast<std::size_t>(i)];
+        if (column >= 0) m_Row[static_cast<std::size_t>(column)] = row.columnValue(i);
+    }
+}
+
+const std::unordered_map<std::int64_t, std::size_t>& CRs::keyPositions() {
+    if (!m_bKeyPositionsValid) {
+        m_KeyPositions.clear();
+        m_KeyPositions.reserve(m_Keys.size());
+        // A key the set holds twice counts at its first position.
+        for (std::size_t i = 0; i < m_Keys.size(); ++i) m_KeyPositions.emplace(m_Keys[i], i);
+        m_bKeyPositionsValid = true;
+    }
+    return m_KeyPositions;
 }
 
 std::string CRs::context(const char* operation) const {
@@ -165,6 +232,7 @@ bool CRs::DoOpen(const std::string& sql, bool showError, const std::vector<Value
         }
 
         m_bOpen = false;
+        forgetStatements();
         m_strTable = table;
         m_strWhere = where;
         m_Params = params;
@@ -203,7 +271,7 @@ void CRs::loadColumns() {
         const std::string type = lower(info.columnText(typeColumn));
         column.isText = type.find("char") != std::string::npos || type.find("text") != std::string::npos;
         column.size = column.isText ? declaredSize(type) : 0;
-        m_ColumnIndex[lower(column.name)] = m_Columns.size();
+        m_ColumnIndex[column.name] = m_Columns.size();
         m_Columns.push_back(column);
     }
     if (m_Columns.empty()) {
@@ -219,26 +287,26 @@ void CRs::loadKeys() {
     platform::dao::Statement keys = database().prepare(sql);
     for (std::size_t i = 0; i < m_Params.size(); ++i) keys.bind(static_cast<int>(i) + 1, m_Params[i]);
     m_Keys.clear();
+    m_bKeyPositionsValid = false;
     while (keys.step()) m_Keys.push_back(keys.columnInt64(0));
 }
 
 void CRs::fetchCurrent() {
     m_bHaveRow = false;
-    platform::dao::Statement row =
-        database().prepare("SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?");
+    PreparedStatement& fetch = prepared("SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?");
+    platform::dao::Statement& row = fetch.statement;
+    const Finished finished(row);
     row.bind(1, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
     if (!row.step()) throw DatabaseError(kNotFound, "Der Datensatz wurde gelöscht.", context("Lesen"));
-    m_Row.assign(m_Columns.size(), Value{});
-    for (int i = 0; i < row.columnCount(); ++i) {
-        const auto it = m_ColumnIndex.find(lower(row.columnName(i)));
-        if (it != m_ColumnIndex.end()) m_Row[it->second] = row.columnValue(i);
-    }
+    takeRow(fetch, 0);
     m_bHaveRow = true;
 }
 
 bool CRs::DoClose(bool) {
     m_bOpen = false;
+    forgetStatements();
     m_Keys.clear();
+    m_bKeyPositionsValid = false;
     m_Row.clear();
     m_bHaveRow = false;
     m_EditMode = EditMode::None;
@@ -280,6 +348,13 @@ bool CRs::DoMoveFirst(bool showError) {
     }
 }
 
+bool CRs::DoMoveFirstUnread() {
+    if (!m_bOpen || m_Keys.empty()) return false;
+    m_nPosition = 0;
+    m_bHaveRow = false;
+    return true;
+}
+
 bool CRs::DoMoveNext(bool showError) {
     if (!m_bOpen) return false;
     try {
@@ -303,11 +378,12 @@ bool CRs::DoMoveNext(bool showError) {
 bool CRs::DoDelete(bool showError) {
     try {
         requireCurrent("Löschen");
-        platform::dao::Statement remove =
-            database().prepare("DELETE FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?");
+        platform::dao::Statement& remove =
+            prepared("DELETE FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?").statement;
         remove.bind(1, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
         remove.execute();
         m_Keys.erase(m_Keys.begin() + m_nPosition);
+        m_bKeyPositionsValid = false;
         m_EditMode = EditMode::None;
         m_bHaveRow = false;
         m_nPosition = 0;
@@ -334,25 +410,36 @@ long CRs::CountRecords(bool showError) {
 bool CRs::DoFindFirst(const FindCriteria& criteria, bool showError) {
     try {
         requireOpen("Suchen");
-        std::string sql = "SELECT rowid FROM " + platform::dao::quotedName(m_strTable);
+        // The matching rows come with their columns, so that the one found needs no fetch of its own.
+        std::string sql = "SELECT rowid, * FROM " + platform::dao::quotedName(m_strTable);
         for (std::size_t i = 0; i < criteria.size(); ++i) {
             columnInfo(criteria[i].first);  // an unknown column is an error, not a miss
             sql += (i == 0 ? " WHERE " : " AND ") + platform::dao::quotedName(criteria[i].first) + " = ?";
         }
-        platform::dao::Statement find = database().prepare(sql);
-        for (std::size_t i = 0; i < criteria.size(); ++i) find.bind(static_cast<int>(i) + 1, criteria[i].second);
-        std::unordered_set<std::int64_t> matches;
-        while (find.step()) matches.insert(find.columnInt64(0));
-        for (std::size_t i = 0; i < m_Keys.size(); ++i) {
-            if (matches.count(m_Keys[i])) {
-                m_nPosition = static_cast<long>(i);
-                m_EditMode = EditMode::None;
-                fetchCurrent();
-                return true;
+        PreparedStatement& find = prepared(sql);
+        std::size_t first = m_Keys.size();
+        {
+            const Finished finished(find.statement);
+            for (std::size_t i = 0; i < criteria.size(); ++i) {
+                find.statement.bind(static_cast<int>(i) + 1, criteria[i].second);
+            }
+            // The matching row that comes first in the set.
+            const auto& positions = keyPositions();
+            while (find.statement.step()) {
+                const auto at = positions.find(find.statement.columnInt64(0));
+                if (at == positions.end() || at->second >= first) continue;
+                first = at->second;
+                m_bHaveRow = false;
+                takeRow(find, 1);
             }
         }
-        return false;
+        if (first == m_Keys.size()) return false;
+        m_nPosition = static_cast<long>(first);
+        m_EditMode = EditMode::None;
+        m_bHaveRow = true;
+        return true;
     } catch (const DatabaseError& error) {
+        m_bHaveRow = false;  // read the current row afresh
         return report(error, showError);
     }
 }
@@ -392,13 +479,15 @@ bool CRs::DoUpdate(bool showError) {
                 columns += (columns.empty() ? "" : ", ") + platform::dao::quotedName(m_Columns[index].name);
                 marks += marks.empty() ? "?" : ", ?";
             }
-            platform::dao::Statement insert = database().prepare(
-                columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
+            platform::dao::Statement& insert =
+                prepared(columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                         : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")")
+                    .statement;
             int bindIndex = 1;
             for (const auto& entry : m_Pending) insert.bind(bindIndex++, entry.second);
             insert.execute();
             m_Keys.push_back(database().lastInsertId());
+            if (m_bKeyPositionsValid) m_KeyPositions.emplace(m_Keys.back(), m_Keys.size() - 1);
             m_nPosition = m_nPositionBeforeAdd;
         } else if (m_EditMode == EditMode::Edit) {
             if (!m_Pending.empty()) {
@@ -407,8 +496,8 @@ bool CRs::DoUpdate(bool showError) {
                     assignments += (assignments.empty() ? "" : ", ") +
                                    platform::dao::quotedName(m_Columns[entry.first].name) + " = ?";
                 }
-                platform::dao::Statement update =
-                    database().prepare("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?");
+                platform::dao::Statement& update =
+                    prepared("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?").statement;
                 int bindIndex = 1;
                 for (const auto& entry : m_Pending) update.bind(bindIndex++, entry.second);
                 update.bind(bindIndex, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
@@ -427,17 +516,18 @@ bool CRs::DoUpdate(bool showError) {
     }
 }
 
-const CRs::ColumnInfo& CRs::columnInfo(const std::string& column) const {
-    const auto it = m_ColumnIndex.find(lower(column));
+std::size_t CRs::columnIndex(std::string_view column) const {
+    const auto it = m_ColumnIndex.find(column);
     if (it == m_ColumnIndex.end()) {
-        throw DatabaseError(kNotFound, "Das Feld " + column + " ist nicht vorhanden.", context("Feldzugriff"));
+        throw DatabaseError(kNotFound, "Das Feld " + std::string(column) + " ist nicht vorhanden.",
+                            context("Feldzugriff"));
     }
-    return m_Columns[it->second];
+    return it->second;
 }
 
-Value CRs::readColumn(const std::string& column) {
+Value CRs::readColumn(std::string_view column) {
     requireOpen("Lesen");
-    const std::size_t index = m_ColumnIndex.at(lower(columnInfo(column).name));
+    const std::size_t index = columnIndex(column);
     if (m_EditMode != EditMode::None) {
         const auto pending = m_Pending.find(index);
         if (pending != m_Pending.end()) return pending->second;
@@ -447,17 +537,18 @@ Value CRs::readColumn(const std::string& column) {
     return m_Row[index];
 }
 
-bool CRs::setColumn(const std::string& column, Value value) {
+bool CRs::setColumn(std::string_view column, Value value) {
     try {
         requireOpen("Schreiben");
-        const ColumnInfo& info = columnInfo(column);
+        const std::size_t index = columnIndex(column);
+        const ColumnInfo& info = m_Columns[index];
         if (m_EditMode == EditMode::None) {
             throw DatabaseError(kMisuse, "Schreiben ohne Neu oder Bearbeiten.", context("Schreiben"));
         }
         if (info.isText && info.size > 0) {
             if (auto* text = std::get_if<std::string>(&value)) *text = cutToCharacters(*text, info.size);
         }
-        m_Pending[m_ColumnIndex.at(lower(info.name))] = std::move(value);
+        m_Pending[index] = std::move(value);
         return true;
     } catch (const DatabaseError& error) {
         return report(error, true);
@@ -467,7 +558,7 @@ bool CRs::setColumn(const std::string& column, Value value) {
 namespace {
 
 template <typename Number>
-bool readNumber(const Value& value, Number& out, const std::string& column) {
+bool readNumber(const Value& value, Number& out, std::string_view column) {
     if (std::holds_alternative<std::monostate>(value)) return true;
     if (const auto* whole = std::get_if<std::int64_t>(&value)) {
         out = static_cast<Number>(*whole);
@@ -477,12 +568,12 @@ bool readNumber(const Value& value, Number& out, const std::string& column) {
         out = std::is_floating_point_v<Number> ? static_cast<Number>(*real) : static_cast<Number>(std::llround(*real));
         return true;
     }
-    throw DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + column);
+    throw DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + std::string(column));
 }
 
 }  // namespace
 
-bool CRs::GetFieldLong(const std::string& column, std::int32_t& value) {
+bool CRs::GetFieldLong(std::string_view column, std::int32_t& value) {
     try {
         return readNumber(readColumn(column), value, column);
     } catch (const DatabaseError& error) {
@@ -490,7 +581,7 @@ bool CRs::GetFieldLong(const std::string& column, std::int32_t& value) {
     }
 }
 
-bool CRs::GetFieldShort(const std::string& column, std::int16_t& value) {
+bool CRs::GetFieldShort(std::string_view column, std::int16_t& value) {
     try {
         return readNumber(readColumn(column), value, column);
     } catch (const DatabaseError& error) {
@@ -498,7 +589,7 @@ bool CRs::GetFieldShort(const std::string& column, std::int16_t& value) {
     }
 }
 
-bool CRs::GetFieldDouble(const std::string& column, double& value) {
+bool CRs::GetFieldDouble(std::string_view column, double& value) {
     try {
         return readNumber(readColumn(column), value, column);
     } catch (const DatabaseError& error) {
@@ -506,7 +597,7 @@ bool CRs::GetFieldDouble(const std::string& column, double& value) {
     }
 }
 
-bool CRs::GetFieldText(const std::string& column, std::string& value) {
+bool CRs::GetFieldText(std::string_view column, std::string& value) {
     try {
         const Value stored = readColumn(column);
         if (const auto* text = std::get_if<std::string>(&stored)) value = *text;
@@ -517,13 +608,13 @@ bool CRs::GetFieldText(const std::string& column, std::string& value) {
     }
 }
 
-bool CRs::SetFieldLong(const std::string& column, std::int32_t value) { return setColumn(column, Value(std::int64_t{value})); }
+bool CRs::SetFieldLong(std::string_view column, std::int32_t value) { return setColumn(column, Value(std::int64_t{value})); }
 
-bool CRs::SetFieldShort(const std::string& column, std::int16_t value) { return setColumn(column, Value(std::int64_t{value})); }
+bool CRs::SetFieldShort(std::string_view column, std::int16_t value) { return setColumn(column, Value(std::int64_t{value})); }
 
-bool CRs::SetFieldDouble(const std::string& column, double value) { return setColumn(column, Value(value)); }
+bool CRs::SetFieldDouble(std::string_view column, double value) { return setColumn(column, Value(value)); }
 
-bool CRs::SetFieldText(const std::string& column, const std::string& value) { return setColumn(column, Value(value)); }
+bool CRs::SetFieldText(std::string_view column, const std::string& value) { return setColumn(column, Value(value)); }
 
 int CRs::OpenTableDef(const std::string& table, bool showError, bool create) {
     m_pTableDef.reset();
@@ -614,10 +705,14 @@ void CRs::ResetIndexInfo(IndexInfo& info) {
 bool CRs::GetIndexInfo(const std::string& name, IndexInfo& info, bool showError) {
     try {
         if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Index " + name);
-        if (!m_pTableDef->hasIndex(name)) {
+        const std::optional<platform::dao::IndexDefinition> index = m_pTableDef->index(name);
+        if (!index) {
             throw DatabaseError(kNotFound, "Der Index " + name + " ist nicht vorhanden.", "Tabelle " + m_pTableDef->name());
         }
         info.name = name;
+        info.unique = index->unique || index->primary;
+        info.fields.clear();
+        for (const platform::dao::IndexField& field : index->fields) info.fields.push_back({field.column, field.descending});
         return true;
     } catch (const DatabaseError& error) {
         return report(error, showError);
@@ -636,6 +731,20 @@ bool CRs::CreateIndex(const IndexInfo& info) {
         return true;
     } catch (const DatabaseError& error) {
         return report(error, true);
+    }
+}
+
+long CRs::CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable) {
+    try {
+        if (!m_pTableDef) throw DatabaseError(kMisuse, "Keine Tabellendefinition geöffnet.", "Index " + info.name);
+        platform::dao::IndexDefinition index;
+        index.name = info.name;
+        index.unique = true;
+        for (const IndexInfo::Field& field : info.fields) index.fields.push_back({field.name, field.descending});
+        return m_pTableDef->makeUniqueIndex(index, asideTable);
+    } catch (const DatabaseError& error) {
+        report(error, true);
+        return -1;
     }
 }
 

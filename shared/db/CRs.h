@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,14 +99,14 @@ public:
 
     // Getters leave the value untouched on a Null column (it keeps its reset default); a Null
     // text reads "". A text longer than its column is cut to the column's size.
-    bool GetFieldLong(const std::string& column, std::int32_t& value);
-    bool SetFieldLong(const std::string& column, std::int32_t value);
-    bool GetFieldShort(const std::string& column, std::int16_t& value);
-    bool SetFieldShort(const std::string& column, std::int16_t value);
-    bool GetFieldDouble(const std::string& column, double& value);
-    bool SetFieldDouble(const std::string& column, double value);
-    bool GetFieldText(const std::string& column, std::string& value);
-    bool SetFieldText(const std::string& column, const std::string& value);
+    bool GetFieldLong(std::string_view column, std::int32_t& value);
+    bool SetFieldLong(std::string_view column, std::int32_t value);
+    bool GetFieldShort(std::string_view column, std::int16_t& value);
+    bool SetFieldShort(std::string_view column, std::int16_t value);
+    bool GetFieldDouble(std::string_view column, double& value);
+    bool SetFieldDouble(std::string_view column, double value);
+    bool GetFieldText(std::string_view column, std::string& value);
+    bool SetFieldText(std::string_view column, const std::string& value);
 
     // -1: the table exists; 1: it will be created by CloseTableDef; 0: failed.
     int OpenTableDef(const std::string& table, bool showError, bool create);
@@ -114,8 +116,12 @@ public:
     // Creates the listed columns the table lacks, in list order, up to the entry of kind -1.
     bool CheckFields(const FieldDesc* list);
     static void ResetIndexInfo(IndexInfo& info);
+    // Fills the name, the fields and whether the index is unique.
     bool GetIndexInfo(const std::string& name, IndexInfo& info, bool showError);
     bool CreateIndex(const IndexInfo& info);
+    // Makes the index unique (replacing one of its name); rows that would break it are moved into
+    // asideTable first, nothing is lost. The number of rows moved, or -1 after the error box.
+    long CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable);
 
     bool IsOpen() const { return m_bOpen; }
     bool IsBOF() const { return m_nPosition < 0 || m_Keys.empty(); }
@@ -123,6 +129,9 @@ public:
     const std::string& GetTableName() const { return m_strTable; }
 
 protected:
+    // Makes the first row current without reading it: it is read when a column of it is. FALSE
+    // on a closed or empty set.
+    bool DoMoveFirstUnread();
     // Deletes every row whose `column` holds `value`, one progress step per row visited, under a
     // reorganisation progress titled `caption`. A delete makes the first row current, so the rows
     // are noted in one pass and deleted in a second.
@@ -138,15 +147,38 @@ private:
         int size = 0;  // characters; 0: no limit
     };
 
+    // Column names compare without regard to case, and without copying the name looked up.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    // A statement of this set, prepared on first use and kept while the set stays on its table;
+    // for one that reads rows, which column of the set each of its columns fills.
+    struct PreparedStatement {
+        platform::dao::Statement statement;
+        std::vector<int> rowColumns;  // -1: no column of the set
+    };
+
     platform::dao::Database& database();
+    PreparedStatement& prepared(const std::string& sql);
+    void forgetStatements();
+    // The statement's current row, from its column `first` on, into the row buffer.
+    void takeRow(PreparedStatement& source, int first);
+    // The position of every key in the set, for the finds.
+    const std::unordered_map<std::int64_t, std::size_t>& keyPositions();
     void loadKeys();
     void loadColumns();
     void fetchCurrent();
     void requireCurrent(const char* operation);
     void requireOpen(const char* operation) const;
-    const ColumnInfo& columnInfo(const std::string& column) const;
-    platform::dao::Value readColumn(const std::string& column);
-    bool setColumn(const std::string& column, platform::dao::Value value);
+    std::size_t columnIndex(std::string_view column) const;
+    const ColumnInfo& columnInfo(std::string_view column) const { return m_Columns[columnIndex(column)]; }
+    platform::dao::Value readColumn(std::string_view column);
+    bool setColumn(std::string_view column, platform::dao::Value value);
     std::string context(const char* operation) const;
     bool report(const platform::dao::DatabaseError& error, bool showError);
 
@@ -161,8 +193,11 @@ private:
     std::vector<std::int64_t> m_Keys;
     long m_nPosition = -1;
     std::vector<ColumnInfo> m_Columns;
-    std::map<std::string, std::size_t> m_ColumnIndex;  // lower-case name -> column
+    std::unordered_map<std::string, std::size_t, NameHash, NameEqual> m_ColumnIndex;  // name -> column
     std::vector<platform::dao::Value> m_Row;
+    std::map<std::string, PreparedStatement> m_Statements;
+    std::unordered_map<std::int64_t, std::size_t> m_KeyPositions;
+    bool m_bKeyPositionsValid = false;
     bool m_bHaveRow = false;
 
     EditMode m_EditMode = EditMode::None;

@@ -10,12 +10,24 @@
 
 namespace {
 
-// "JVMonat" and 0 give "JVMonat01": the families number their entries from 01.
-std::string familyColumn(const char* prefix, std::size_t index) {
-    std::string name(prefix);
-    name += static_cast<char>('0' + (index + 1) / 10);
-    name += static_cast<char>('0' + (index + 1) % 10);
-    return name;
+// The numbered families of the buffer; their entries are numbered from 01.
+enum Family { kJVMonat, kJVJahr, kJVBezug, kDZFirma, kDZVon, kDZBis, kDZAbfErhalten, kFamilyCount };
+
+// kJVMonat and 0 give "JVMonat01"; the names are made once, reads run for every row a find visits.
+const std::string& familyColumn(Family family, std::size_t index) {
+    static const auto names = [] {
+        constexpr const char* prefixes[kFamilyCount] = {"JVMonat", "JVJahr", "JVBezug", "DZFirma",
+                                                        "DZVon", "DZBis", "DZAbfErhalten"};
+        std::array<std::array<std::string, 12>, kFamilyCount> all;
+        for (std::size_t f = 0; f < all.size(); ++f) {
+            for (std::size_t i = 0; i < all[f].size(); ++i) {
+                all[f][i] = std::string(prefixes[f]) + static_cast<char>('0' + (i + 1) / 10) +
+                            static_cast<char>('0' + (i + 1) % 10);
+            }
+        }
+        return all;
+    }();
+    return names[family][index];
 }
 
 // The columns of Abfertigung in table order, the order a new table receives them in.
@@ -215,15 +227,15 @@ bool CAbfRs::Exchange(int direction) {
         for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
         for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
         for (std::size_t i = 0; i < 12; ++i) {
-            GetFieldLong(familyColumn("JVMonat", i), JVMonat[i]);
-            GetFieldLong(familyColumn("JVJahr", i), JVJahr[i]);
-            GetFieldDouble(familyColumn("JVBezug", i), JVBezug[i]);
+            GetFieldLong(familyColumn(kJVMonat, i), JVMonat[i]);
+            GetFieldLong(familyColumn(kJVJahr, i), JVJahr[i]);
+            GetFieldDouble(familyColumn(kJVBezug, i), JVBezug[i]);
         }
         for (std::size_t i = 0; i < 10; ++i) {
-            GetFieldText(familyColumn("DZFirma", i), DZFirma[i]);
-            GetFieldText(familyColumn("DZVon", i), DZVon[i]);
-            GetFieldText(familyColumn("DZBis", i), DZBis[i]);
-            GetFieldDouble(familyColumn("DZAbfErhalten", i), DZAbfErhalten[i]);
+            GetFieldText(familyColumn(kDZFirma, i), DZFirma[i]);
+            GetFieldText(familyColumn(kDZVon, i), DZVon[i]);
+            GetFieldText(familyColumn(kDZBis, i), DZBis[i]);
+            GetFieldDouble(familyColumn(kDZAbfErhalten, i), DZAbfErhalten[i]);
         }
         // A row from before the Version column reads as version 0.
         std::int32_t version = 0;
@@ -233,15 +245,15 @@ bool CAbfRs::Exchange(int direction) {
         for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
         for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
         for (std::size_t i = 0; i < 12; ++i) {
-            SetFieldLong(familyColumn("JVMonat", i), JVMonat[i]);
-            SetFieldLong(familyColumn("JVJahr", i), JVJahr[i]);
-            SetFieldDouble(familyColumn("JVBezug", i), JVBezug[i]);
+            SetFieldLong(familyColumn(kJVMonat, i), JVMonat[i]);
+            SetFieldLong(familyColumn(kJVJahr, i), JVJahr[i]);
+            SetFieldDouble(familyColumn(kJVBezug, i), JVBezug[i]);
         }
         for (std::size_t i = 0; i < 10; ++i) {
-            SetFieldText(familyColumn("DZFirma", i), DZFirma[i]);
-            SetFieldText(familyColumn("DZVon", i), DZVon[i]);
-            SetFieldText(familyColumn("DZBis", i), DZBis[i]);
-            SetFieldDouble(familyColumn("DZAbfErhalten", i), DZAbfErhalten[i]);
+            SetFieldText(familyColumn(kDZFirma, i), DZFirma[i]);
+            SetFieldText(familyColumn(kDZVon, i), DZVon[i]);
+            SetFieldText(familyColumn(kDZBis, i), DZBis[i]);
+            SetFieldDouble(familyColumn(kDZAbfErhalten, i), DZAbfErhalten[i]);
         }
         SetFieldLong("Version", kVersion);
     }
@@ -268,10 +280,17 @@ void CAbfRs::UpgradeVersion(int v) {
 }
 
 bool CAbfRs::FindPeriod(std::int32_t adrId, int jahr, int monat) {
-    if (!DoMoveFirst(false) || !Exchange(kRead)) return false;
-    do {
-        if (AdrId == adrId && Jahr == jahr && Monat == monat) return true;
-    } while (DoMoveNext(false) && Exchange(kRead));
+    // The outcome of reading the rows in turn, without reading them all: the first row of the
+    // period in the set's order; after a miss the last row in the buffer and the set on its first.
+    if (!IsOpen() || (IsBOF() && IsEOF())) return false;
+    const FindCriteria period = {
+        {"AdrId", platform::dao::Value(std::int64_t{adrId})},
+        {"Jahr", platform::dao::Value(std::int64_t{jahr})},
+        {"Monat", platform::dao::Value(std::int64_t{monat})},
+    };
+    if (DoFindFirst(period, false)) return Exchange(kRead);
+    if (CountRecords(false) > 0) Exchange(kRead);
+    DoMoveFirstUnread();
     return false;
 }
 

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <span>
+#include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -346,11 +349,20 @@ constexpr FamilyColumns kFamilies[] = {
     {"AufwandLStpflichtig", [](CAbrRs& r) { return std::span<double>(r.AufwandLStpflichtig); }},
 };
 
-std::string familyColumn(const char* prefix, std::size_t index) {
-    std::string name(prefix);
-    name += static_cast<char>('0' + index / 10);
-    name += static_cast<char>('0' + index % 10);
-    return name;
+// "LStSvpflichtig" and 3 give "LStSvpflichtig03"; the names are made once, reads and writes run
+// for every stored month.
+const std::string& familyColumn(std::size_t family, std::size_t index) {
+    static const auto names = [] {
+        std::array<std::array<std::string, 11>, std::size(kFamilies)> all;
+        for (std::size_t f = 0; f < all.size(); ++f) {
+            for (std::size_t i = 0; i < all[f].size(); ++i) {
+                all[f][i] = std::string(kFamilies[f].prefix) + static_cast<char>('0' + i / 10) +
+                            static_cast<char>('0' + i % 10);
+            }
+        }
+        return all;
+    }();
+    return names[family][index];
 }
 
 double sum(std::span<const double> values) {
@@ -384,7 +396,8 @@ void CAbrRs::CreateFields() { CheckFields(kFields.data()); }
 void CAbrRs::CheckIndexes() {
     IndexInfo info;
     if (!GetIndexInfo("Primary", info, false)) CreateIndexes();
-    if (!GetIndexInfo(kPeriodIndex, info, false)) CreatePeriodIndex();
+    ResetIndexInfo(info);
+    if (!GetIndexInfo(kPeriodIndex, info, false) || !info.unique) CreatePeriodIndex();
 }
 
 void CAbrRs::CreateIndexes() {
@@ -397,12 +410,13 @@ void CAbrRs::CreateIndexes() {
 }
 
 void CAbrRs::CreatePeriodIndex() {
-    // Not unique: nothing in the table has ever prevented two rows of one employee and period.
+    // Replaces the index of earlier releases, which let a second row of a period in.
     IndexInfo info;
     ResetIndexInfo(info);
     info.name = kPeriodIndex;
     info.fields = {{"AdrId", false}, {"Jahr", false}, {"Monat", false}};
-    CreateIndex(info);
+    info.unique = true;
+    CreateUniqueIndex(info, kDuplicatesTable);
 }
 
 bool CAbrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
@@ -433,9 +447,9 @@ bool CAbrRs::Exchange(int direction) {
         for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
         for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
         for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
-        for (const auto& f : kFamilies) {
-            const std::span<double> values = f.members(*this);
-            for (std::size_t i = 0; i < values.size(); ++i) GetFieldDouble(familyColumn(f.prefix, i), values[i]);
+        for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
+            const std::span<double> values = kFamilies[f].members(*this);
+            for (std::size_t i = 0; i < values.size(); ++i) GetFieldDouble(familyColumn(f, i), values[i]);
         }
         AufwandLStfreiSumme = sum(AufwandLStfrei);
         AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
@@ -447,9 +461,9 @@ bool CAbrRs::Exchange(int direction) {
         for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
         for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
         for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
-        for (const auto& f : kFamilies) {
-            const std::span<double> values = f.members(*this);
-            for (std::size_t i = 0; i < values.size(); ++i) SetFieldDouble(familyColumn(f.prefix, i), values[i]);
+        for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
+            const std::span<double> values = kFamilies[f].members(*this);
+            for (std::size_t i = 0; i < values.size(); ++i) SetFieldDouble(familyColumn(f, i), values[i]);
         }
         SetFieldShort("Version", kVersion);
     }
@@ -554,6 +568,14 @@ bool CAbrRs::IsSvSymbolInUse(int code) {
     }
     if (CRs::FindById(current, false)) Exchange(kRead);
     return inUse;
+}
+
+void CAbrRs::FillSechstelRow(GridCellWriter& grid, CTarvCalc& c, bool withDetails, int buak,
+                             CalculationRecords& records) {
+    c.Reset();
+    LoadCalcFromRecords(*this, nullptr, c, records);
+    c.CalcMonat();
+    WriteSechstelRow(grid, c, c.GetBruttobezugGesamt(), withDetails, buak);
 }
 
 void CAbrRs::WriteSechstelRow(GridCellWriter& grid, const CTarvCalc& c, double bruttobezugGesamt,

@@ -9,6 +9,7 @@
 
 class CTarvCalc;
 class GridCellWriter;
+struct CalculationRecords;
 
 // The record set of table Berechnungsbasis: the inputs of one employee's monthly calculation,
 // one row per employee and period. The program keeps one open on the whole table from start-up
@@ -21,8 +22,12 @@ public:
     static constexpr std::int16_t kVersion = 27;
     static constexpr int kRead = 0;
     static constexpr int kWrite = 1;
-    // Serves the find of an employee's period, which runs for every stored month a report loads.
+    // One row per employee and period, unique; it also serves the find of an employee's period,
+    // which runs for every stored month a report loads.
     static constexpr const char* kPeriodIndex = "AdrIdJahrMonat";
+    // Where the start-up check keeps the surplus rows of a period that an older database holds
+    // more than once (every row but the first); reports would count them twice.
+    static constexpr const char* kDuplicatesTable = "BerechnungsbasisDoppelt";
 
     CAbrRs();
     explicit CAbrRs(CDb& db);
@@ -50,6 +55,9 @@ public:
     // Scans the set; the row current before is read into the buffer again when it still exists.
     bool IsSvSymbolInUse(int code);
 
+    // Computes the buffer's month on c (reset, loaded without texts through records, CalcMonat)
+    // and writes it into the annual-sixth grid as WriteSechstelRow does.
+    void FillSechstelRow(GridCellWriter& grid, CTarvCalc& c, bool withDetails, int buak, CalculationRecords& records);
     // The annual-sixth grid's cells of the buffer's month from a calculator that has computed
     // it: column 2 the month's gross total (bruttobezugGesamt); with details, columns 3 (only
     // when the calculator's BUAK flag equals buak), 4 and 5.

@@ -95,6 +95,14 @@ bool CErgRs::CheckTable() {
         info.primary = true;
         CreateIndex(info);
     }
+    ResetIndexInfo(info);
+    if (!GetIndexInfo(kPeriodIndex, info, false) || !info.unique) {
+        ResetIndexInfo(info);
+        info.name = kPeriodIndex;
+        info.fields = {{"AdrId", false}, {"Jahr", false}, {"Monat", false}};
+        info.unique = true;
+        CreateUniqueIndex(info, kDuplicatesTable);
+    }
     return CloseTableDef(opened);
 }
 

@@ -24,12 +24,17 @@ public:
     static constexpr const char* kFreshSonderzahlungstext = "SZ LSt und SV als Sonderzahlung";
     static constexpr const char* kDefaultSonderzahlungstext = "SZ LSt u. SV als Sonderzahlung";
     static constexpr const char* kDefaultBezugstext = "Bezug";
+    // One row per employee and period, unique.
+    static constexpr const char* kPeriodIndex = "AdrIdJahrMonat";
+    // Where the start-up check keeps the surplus rows of a period that an older database holds
+    // more than once (every row but the first).
+    static constexpr const char* kDuplicatesTable = "BerechnungsergebnisDoppelt";
 
     CErgRs();
     explicit CErgRs(CDb& db);
     ~CErgRs() override;
 
-    // The start-up check: creates the table, its missing columns and its index.
+    // The start-up check: creates the table, its missing columns and its indexes.
     bool CheckTable();
     bool OpenTable();
     // The first "%s" of the program's own text becomes the table name; values for '?' go in params.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace platform::dao;
 
 namespace {
@@ -167,6 +171,129 @@ TEST_F(TableDefinitionTest, FailedAppendLeavesNoTable) {
     EXPECT_THROW(def.append(), DatabaseError);
     EXPECT_FALSE(db.hasTable("Halb"));
     EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(TableDefinitionTest, IndexReadsBackItsFieldsAndWhetherItIsUnique) {
+    makeTable("Texte");
+    auto def = TableDefinition::open(db, "Texte");
+    def.addColumn({"Nr", ColumnType::Integer16});
+    def.createIndex({"Index1", {{"Name"}, {"Nr", true}}, false, false});
+    def.createIndex({"Index2", {{"Nr"}}, false, true});
+
+    const auto index1 = def.index("INDEX1");
+    ASSERT_TRUE(index1.has_value());
+    EXPECT_EQ(index1->name, "INDEX1");
+    EXPECT_FALSE(index1->unique);
+    ASSERT_EQ(index1->fields.size(), 2u);
+    EXPECT_EQ(index1->fields[0].column, "Name");
+    EXPECT_FALSE(index1->fields[0].descending);
+    EXPECT_EQ(index1->fields[1].column, "Nr");
+    EXPECT_TRUE(index1->fields[1].descending);
+    EXPECT_TRUE(def.index("Index2")->unique);
+    EXPECT_TRUE(def.index("Primary")->unique);
+    EXPECT_FALSE(def.index("Index3").has_value());
+
+    def.deleteIndex("index1");
+    EXPECT_FALSE(db.hasIndex("Texte", "Index1"));
+    EXPECT_THROW(def.deleteIndex("Index1"), DatabaseError);
+
+    auto fresh = TableDefinition::create(db, "Neu");
+    fresh.addColumn(idColumn());
+    fresh.createIndex({"Index1", {{"Id"}}, false, true});
+    EXPECT_TRUE(fresh.index("Index1")->unique);
+    EXPECT_FALSE(fresh.index("Index2").has_value());
+}
+
+// A payroll-like table: Id, employee, month and an amount.
+class UniqueIndexTest : public TableDefinitionTest {
+protected:
+    void SetUp() override {
+        TableDefinitionTest::SetUp();
+        auto def = TableDefinition::create(db, "Monate");
+        def.addColumn(idColumn());
+        def.addColumn({"AdrId", ColumnType::Integer32});
+        def.addColumn({"Monat", ColumnType::Integer16});
+        def.addColumn({"Betrag", ColumnType::Double});
+        def.addColumn(textColumn("Text", 20));
+        def.createIndex(primaryOnId());
+        def.createIndex(periodIndex(false));
+        def.append();
+    }
+
+    static IndexDefinition periodIndex(bool unique) { return {"Periode", {{"AdrId"}, {"Monat"}}, false, unique}; }
+
+    void add(std::optional<int> adrId, int monat, double betrag, const std::string& text = "t") {
+        auto s = db.prepare("INSERT INTO Monate (AdrId, Monat, Betrag, Text) VALUES (?, ?, ?, ?)");
+        s.bind(1, adrId ? Value(std::int64_t{*adrId}) : Value{});
+        s.bind(2, std::int64_t{monat});
+        s.bind(3, betrag);
+        s.bind(4, text);
+        s.execute();
+    }
+
+    // "Id AdrId Monat Betrag Text" of every row in Id order; an empty column reads "-".
+    std::vector<std::string> rows(const char* table) {
+        auto s = db.prepare(std::string("SELECT Id, AdrId, Monat, Betrag, Text FROM ") + table + " ORDER BY Id");
+        std::vector<std::string> result;
+        while (s.step()) {
+            std::string line;
+            for (int i = 0; i < 5; ++i) line += (i ? " " : "") + (s.columnIsNull(i) ? "-" : s.columnText(i));
+            result.push_back(line);
+        }
+        return result;
+    }
+};
+
+TEST_F(UniqueIndexTest, SurplusRowsOfAKeyMoveAsideAndTheFirstStays) {
+    add(1, 1, 10.5, "erste");
+    add(1, 1, 11.5, "zweite");
+    add(2, 1, 20);
+    add(1, 1, 12.5, "dritte");
+    add(std::nullopt, 1, 30);
+    add(std::nullopt, 1, 31);
+    add(1, 2, 40);
+
+    auto def = TableDefinition::open(db, "Monate");
+    EXPECT_EQ(def.makeUniqueIndex(periodIndex(false), "MonateDoppelt"), 2);
+    EXPECT_EQ(rows("Monate"),
+              (std::vector<std::string>{"1 1 1 10.5 erste", "3 2 1 20.0 t", "5 - 1 30.0 t", "6 - 1 31.0 t",
+                                        "7 1 2 40.0 t"}));
+    EXPECT_EQ(rows("MonateDoppelt"), (std::vector<std::string>{"2 1 1 11.5 zweite", "4 1 1 12.5 dritte"}));
+    EXPECT_TRUE(def.index("Periode")->unique);
+    EXPECT_THROW(add(2, 1, 21), DatabaseError);
+    add(std::nullopt, 1, 32);  // an empty key breaks nothing
+
+    // Checked again: nothing left to move, the index stays.
+    EXPECT_EQ(def.makeUniqueIndex(periodIndex(false), "MonateDoppelt"), 0);
+    EXPECT_EQ(rows("MonateDoppelt"), (std::vector<std::string>{"2 1 1 11.5 zweite", "4 1 1 12.5 dritte"}));
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(UniqueIndexTest, AnAsideTableOfAnEarlierCheckGainsTheColumnsItLacks) {
+    db.execute("CREATE TABLE MonateDoppelt (Id INTEGER, AdrId INTEGER)");
+    add(3, 4, 1.25, "a");
+    add(3, 4, 2.25, "b");
+    auto def = TableDefinition::open(db, "Monate");
+    EXPECT_EQ(def.makeUniqueIndex(periodIndex(true), "MonateDoppelt"), 1);
+    EXPECT_EQ(rows("MonateDoppelt"), (std::vector<std::string>{"2 3 4 2.25 b"}));
+}
+
+TEST_F(UniqueIndexTest, AFailedMoveLeavesTableAndIndexAsTheyWere) {
+    // An aside table that refuses the rows makes the move fail half way.
+    db.execute("CREATE TABLE MonateDoppelt (Id INTEGER, AdrId INTEGER, Monat INTEGER, Betrag DOUBLE, "
+               "Text TEXT CHECK (Text IS NULL))");
+    add(5, 6, 1, "a");
+    add(5, 6, 2, "b");
+    auto def = TableDefinition::open(db, "Monate");
+    EXPECT_THROW(def.makeUniqueIndex(periodIndex(false), "MonateDoppelt"), DatabaseError);
+    EXPECT_EQ(rows("Monate"), (std::vector<std::string>{"1 5 6 1.0 a", "2 5 6 2.0 b"}));
+    EXPECT_TRUE(rows("MonateDoppelt").empty());
+    ASSERT_TRUE(def.index("Periode").has_value());
+    EXPECT_FALSE(def.index("Periode")->unique);
+    EXPECT_FALSE(db.inTransaction());
+
+    EXPECT_THROW(def.makeUniqueIndex(periodIndex(false), "Monate"), DatabaseError);
+    EXPECT_THROW(def.makeUniqueIndex({"Periode", {{"Fehlt"}}}, "MonateDoppelt"), DatabaseError);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using platform::ui::ScriptedMessages;
@@ -194,6 +195,43 @@ TEST_F(CRsTest, AddedRowsJoinTheSetAndTheCurrentRowStays) {
     EXPECT_EQ(ort, "Innsbruck-");
 }
 
+TEST_F(CRsTest, RepeatedReadsSeeOtherWritersLeaveNoReadOpenAndOutliveAReopen) {
+    add({{"Anna", "Linz"}, {"Bert", "Wels"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    for (const char* ort : {"Graz", "Steyr"}) {
+        SCOPED_TRACE(ort);
+        // Another user writes while the set holds its row: the set has no read left open that
+        // would keep the writer waiting, and reads the row as it now is.
+        platform::dao::Database other;
+        other.setBusyTimeout(std::chrono::milliseconds(0));
+        other.open(folder / "Tarv001.mdb", kDefaultDbPassword);
+        auto update = other.prepare("UPDATE Adressen SET Ort = ? WHERE Suchname = 'Bert'");
+        update.bind(1, std::string(ort));
+        other.beginTransaction();
+        update.execute();
+        EXPECT_NO_THROW(other.commit());
+        other.close();
+
+        ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+        std::string read;
+        rs.GetFieldText("Ort", read);
+        EXPECT_EQ(read, ort);
+        EXPECT_TRUE(rs.DoMoveFirst(true));
+        EXPECT_EQ(name(rs), "Anna");
+    }
+
+    // The database closed and opened again under the set.
+    ASSERT_TRUE(db.Close(true));
+    ASSERT_TRUE(db.Open());
+    ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+    EXPECT_EQ(name(rs), "Bert");
+    ASSERT_TRUE(rs.DoEdit(true));
+    rs.SetFieldDouble("Gehalt", 10);
+    EXPECT_TRUE(rs.DoUpdate(true));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(CRsTest, NullColumnsReadAsEmptyTextAndLeaveNumbersAlone) {
     add({{"Anna", "Linz"}});
     db.GetDatabase().execute("UPDATE Adressen SET Ort = NULL, Gehalt = NULL, Kinder = NULL");
@@ -303,6 +341,45 @@ TEST_F(CRsTest, AMissingIndexIsCreatedByTheCheck) {
     ASSERT_TRUE(checkTable(rs, true));
     EXPECT_TRUE(db.GetDatabase().hasIndex("Adressen", "Primary"));
     EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CRsTest, AUniqueIndexSetsAsideTheRowsThatBreakItAndFailuresShowTheBox) {
+    add({{"Anna", "Linz"}, {"Anna", "Linz"}, {"Bert", "Wels"}});
+    CRs rs(db);
+    ASSERT_EQ(rs.OpenTableDef("Adressen", false, false), -1);
+    IndexInfo index;
+    CRs::ResetIndexInfo(index);
+    index.name = "Ort";
+    index.fields = {{"Suchname", false}, {"Ort", true}};
+    ASSERT_TRUE(rs.CreateIndex(index));
+
+    IndexInfo read;
+    CRs::ResetIndexInfo(read);
+    ASSERT_TRUE(rs.GetIndexInfo("Ort", read, true));
+    EXPECT_FALSE(read.unique);
+    ASSERT_EQ(read.fields.size(), 2u);
+    EXPECT_EQ(read.fields[1].name, "Ort");
+    EXPECT_TRUE(read.fields[1].descending);
+
+    EXPECT_EQ(rs.CreateUniqueIndex(index, "AdressenDoppelt"), 1);
+    ASSERT_TRUE(rs.GetIndexInfo("Ort", read, true));
+    EXPECT_TRUE(read.unique);
+    EXPECT_EQ(rs.CreateUniqueIndex(index, "AdressenDoppelt"), 0);
+    EXPECT_TRUE(messages.texts().empty());
+
+    index.fields = {{"Fehlt", false}};
+    EXPECT_EQ(rs.CreateUniqueIndex(index, "AdressenDoppelt"), -1);
+    EXPECT_FALSE(messages.texts().empty());
+    messages.clear();
+    EXPECT_FALSE(rs.GetIndexInfo("Index9", read, false));
+    EXPECT_TRUE(messages.texts().empty());
+    ASSERT_TRUE(rs.CloseTableDef(-1));
+
+    CRs rows(db);
+    ASSERT_TRUE(rows.OpenTable("Adressen", true));
+    EXPECT_EQ(walk(rows), (std::vector<std::string>{"Anna", "Bert"}));
+    ASSERT_TRUE(rows.OpenTable("AdressenDoppelt", true));
+    EXPECT_EQ(walk(rows), (std::vector<std::string>{"Anna"}));
 }
 
 TEST_F(CRsTest, DeletedIdsAreNotReused) {

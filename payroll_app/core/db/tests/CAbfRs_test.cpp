@@ -394,6 +394,10 @@ TEST_F(CAbfRsTest, FindPeriodScansForTheEmployeesMonth) {
         EXPECT_EQ(rs.FindPeriod(c.adrId, c.jahr, c.monat), c.found);
         EXPECT_EQ(rs.Id, c.id);
     }
+    // After a miss the set is on its first row again.
+    ASSERT_TRUE(rs.DoMoveNext(true));
+    ASSERT_TRUE(rs.Exchange(CAbfRs::kRead));
+    EXPECT_EQ(rs.Id, 2);
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
@@ -546,6 +547,40 @@ TEST_F(CAbrRsTest, TableOfAnOlderReleaseGainsItsColumnsAndIndexAndItsRowsReadWit
     EXPECT_TRUE(messages.texts().empty());
 }
 
+TEST_F(CAbrRsTest, APeriodStoredTwiceByAnEarlierReleaseKeepsItsFirstRowAndTheOthersGoAside) {
+    ASSERT_TRUE(rs.CheckTable());
+    // The period index of earlier releases let a second row of a month in.
+    db.GetDatabase().execute("DROP INDEX [Berechnungsbasis.AdrIdJahrMonat]");
+    db.GetDatabase().execute("CREATE INDEX [Berechnungsbasis.AdrIdJahrMonat] ON Berechnungsbasis (AdrId, Jahr, Monat)");
+    const auto month = [](int monat, double bezug) {
+        Row row = NumberedRow(CAbrRs::kVersion);
+        row["AdrId"] = 4;
+        row["Jahr"] = 2018;
+        row["Monat"] = monat;
+        row["Bezug"] = bezug;
+        return row;
+    };
+    const std::int64_t first = Insert(month(3, 1000));
+    const std::int64_t second = Insert(month(3, 1100));
+    Insert(month(4, 1200));
+    const std::int64_t third = Insert(month(3, 1300));
+    const Row secondRow = Stored(second);
+    const Row thirdRow = Stored(third);
+
+    OpenChecked();
+    EXPECT_EQ(StoredEmployeesAndMonths(), (std::vector<std::pair<int, int>>{{4, 3}, {4, 4}}));
+    ASSERT_TRUE(rs.FindPeriod(4, 2018, 3, false));
+    EXPECT_EQ(rs.Id, first);
+    EXPECT_EQ(rs.Bezug, 1000);
+    EXPECT_EQ(StoredRow(db, CAbrRs::kDuplicatesTable, second), secondRow);
+    EXPECT_EQ(StoredRow(db, CAbrRs::kDuplicatesTable, third), thirdRow);
+    EXPECT_THROW(Insert(month(3, 1400)), platform::dao::DatabaseError);
+
+    ASSERT_TRUE(rs.CheckTable());  // nothing left to set aside
+    EXPECT_EQ(StoredRow(db, CAbrRs::kDuplicatesTable, second), secondRow);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(CAbrRsTest, EveryRowVersionReadsWithTheDefaultsItsUpgradesGive) {
     OpenChecked();
     for (int version = 0; version <= CAbrRs::kVersion; ++version) {
@@ -610,12 +645,13 @@ TEST_F(CAbrRsTest, WritesStoreVersion27AndTheWholeBuffer) {
         EXPECT_EQ(stored.at("Version"), CAbrRs::kVersion);
     }
     {
-        SCOPED_TRACE("a row read from version 3, added again");
+        SCOPED_TRACE("a row read from version 3, added again for another employee");
         Row old = NumberedRow(3);
         old["AdrId"] = 9;
         const std::int64_t oldId = Insert(old);
         ASSERT_TRUE(rs.DoRequery(true));
         ASSERT_TRUE(rs.FindPeriod(9, static_cast<int>(old["Jahr"]), static_cast<int>(old["Monat"]), false));
+        rs.AdrId = 10;
         ASSERT_TRUE(rs.AddRecord(true));
         const Row copy = Stored(db.GetDatabase().lastInsertId());
         ExpectColumns(copy, BufferOf(rs), false);

@@ -8,6 +8,7 @@
 
 #include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
@@ -92,14 +93,39 @@ protected:
 
 }  // namespace
 
-TEST_F(CErgRsTest, CheckCreatesTheEighteenColumnsAndThePrimaryIndexOnce) {
+TEST_F(CErgRsTest, CheckCreatesTheEighteenColumnsAndBothIndexesOnce) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "created" : "checked again");
         ASSERT_TRUE(rs.CheckTable());
         EXPECT_EQ(DeclaredColumns(db, "Berechnungsergebnis"), kDeclared);
         EXPECT_TRUE(db.GetDatabase().hasIndex("Berechnungsergebnis", "Primary"));
+        EXPECT_TRUE(db.GetDatabase().hasIndex("Berechnungsergebnis", CErgRs::kPeriodIndex));
     }
     EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CErgRsTest, APeriodStoredTwiceByAnEarlierReleaseKeepsItsFirstRowAndTheOthersGoAside) {
+    // Earlier releases had no period index at all.
+    ASSERT_TRUE(rs.CheckTable());
+    db.GetDatabase().execute("DROP INDEX [Berechnungsergebnis.AdrIdJahrMonat]");
+    const std::int64_t first = Insert(Result(6, 2017, 12, 2000));
+    const std::int64_t second = Insert(Result(6, 2017, 12, 2100));
+    Insert(Result(7, 2017, 12, 2200));
+    const ValueRow secondRow = Stored(second);
+
+    OpenChecked();
+    EXPECT_EQ(StoredEmployeesAndMonths(), (std::vector<std::pair<int, int>>{{6, 12}, {7, 12}}));
+    ASSERT_TRUE(rs.FindPeriod(6, 2017, 12, false));
+    EXPECT_EQ(rs.Id, first);
+    EXPECT_EQ(rs.Bruttobezug, 2000);
+    auto aside = db.GetDatabase().prepare("SELECT * FROM BerechnungsergebnisDoppelt");
+    ValueRow asideRow;
+    ASSERT_TRUE(aside.step());
+    for (int i = 0; i < aside.columnCount(); ++i) asideRow[aside.columnName(i)] = aside.columnValue(i);
+    EXPECT_EQ(asideRow, secondRow);
+    EXPECT_FALSE(aside.step());
+    EXPECT_THROW(Insert(Result(7, 2017, 12)), platform::dao::DatabaseError);
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -1,0 +1,287 @@
+#include "payroll_app/core/db/StoreCalculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CalculationColumns.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
+#include "shared/db/CDb.h"
+#include "shared/db/ShowDaoError.h"
+
+using namespace calculation_columns;
+
+namespace {
+
+// Days held as a double, stored as a whole number: cut toward zero.
+std::int32_t WholeDays(double days) {
+    if (!std::isfinite(days)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(days), -2147483648.0, 2147483647.0));
+}
+
+std::int16_t Short(int value) { return static_cast<std::int16_t>(value); }
+
+void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
+    b.AdrId = adrId;
+    b.Svmatrix = c.Svmatrix;
+    b.Jahr = Short(c.Jahr);
+    b.Monat = Short(c.Monat);
+    b.Abrvon = c.Abrvon;
+    b.Abrbis = c.Abrbis;
+    b.Svsymbol = Short(c.SvSymbol);
+    b.Nachtarbeit = Short(c.IsNachtarbeit());
+    b.PvBonus = Short(c.PvBonus);
+    b.Alleinverdiener = Short(c.Alleinverdiener);
+    b.Kinder = Short(c.Kinder);
+    b.Pensionist = Short(c.Pensionist);
+    b.Beschraenkt = Short(c.Beschraenkt);
+    b.LStfrei = c.LStfrei;
+    b.Pendlerpauschale = Short(c.Pendlerpauschale);
+    b.NeuFoeg = Short(c.NeuFoeg);
+    b.Buak = Short(c.Buak);
+    b.Zumutbar = Short(c.Zumutbar);
+    b.Kilometer = Short(c.Kilometer);
+    b.PendlerpauschaleEinschleifung = Short(c.PendlerpauschaleEinschleifung);
+    b.KilometerPendlereuro = c.KilometerPendlereuro;
+    b.UBahn = Short(c.UBahn);
+    b.Bonus = Short(c.Bonus);
+    b.Stunden = c.Stunden;
+    b.Stundenlohn = c.Stundenlohn;
+    b.Bezug = c.Bezug;
+    b.SwBezug = c.SwBezug;
+    b.SwStunden = c.SwStunden;
+    b.SwStundenlohn = c.SwStundenlohn;
+    b.Schmutzzulage = c.Schmutzzulage;
+    b.Trinkgeldpauschale = c.Trinkgeldpauschale;
+    b.Altersteilzeit = c.Altersteilzeit;
+    b.Pensionsjahresviertel = c.Pensionsjahresviertel;
+    b.TeilentgeltTagesvfrei = c.TeilentgeltTagesvfrei;
+    for (const ShortColumn& s : kShorts) b.*s.column = Short(c.*s.field);
+    for (const LongColumn& l : kLongs) b.*l.column = c.*l.field;
+    for (const DoubleColumn& d : kDoubles) b.*d.column = c.*d.field;
+
+    // Lines 00 to 09; the tenth allowance lines are left as the row holds them.
+    b.Aufwandentschaedigung = c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt();
+    for (int i = 0; i < CTarvCalc::kZeilen; ++i) {
+        b.AufwandLStfrei[i] = c.GetAufwandLStfrei(i);
+        b.AufwandLStpflichtig[i] = c.GetAufwandLStpflichtig(i);
+    }
+    double* const groups[CTarvCalc::kLohnartGruppen] = {b.LStSvpflichtig, b.LSt68Svpflichtig, b.Sachbezug,
+                                                        b.LStpflichtigSvfrei};
+    for (int group = 1; group <= CTarvCalc::kLohnartGruppen; ++group) {
+        for (int i = 0; i < CTarvCalc::kZeilen; ++i) groups[group - 1][i] = c.GetLohnart(group, i);
+    }
+    for (int i = 0; i < CTarvCalc::kZeilen; ++i) b.SonstAbzuege[i] = c.GetSonstAbzug(i);
+    b.LStSvpflichtig[CTarvCalc::kZeilen] = c.LStSvpflichtigGesamt;
+    b.LSt68Svpflichtig[CTarvCalc::kZeilen] = c.LSt68SvpflichtigGesamt;
+    b.Sachbezug[CTarvCalc::kZeilen] = c.SachbezugGesamt;
+    b.LStpflichtigSvfrei[CTarvCalc::kZeilen] = c.LStpflichtigSvfreiGesamt;
+    b.SonstAbzuege[CTarvCalc::kZeilen] = c.SonstAbzuegeGesamt;
+
+    b.FiktiveFahrtkosten = c.FiktiveFahrtkosten;
+    b.Unterbrechungjahr = c.Unterbrechungjahr;
+    b.Unterbrechungmonat = c.Unterbrechungmonat;
+    b.Unterbrechungtag = c.Unterbrechungtag;
+    b.Unterbrechungsbemessung = c.Unterbrechungsbemessung;
+    b.Unterbrechungsgrund = c.Unterbrechungsgrund;
+    b.Unterbrechung = c.Unterbrechung != 0 ? 1 : 0;
+    b.Zukunftssicherung = c.Zukunftssicherung;
+    b.AvBemessung = c.AvBemessung;
+    b.AvBemessungSz = c.AvBemessungSz;
+    b.eCardAnzahl = Short(c.eCardAnzahl);
+    b.eCardBetrag = c.eCardBetrag;
+    b.N80Anzahl = Short(c.N80Anzahl);
+    b.N80Betrag = c.N80Betrag;
+
+    if (c.ParamZeitraum < kVergleichAb) {
+        // The settlement columns keep what the row holds.
+        b.BPTage = c.BPTage;
+        b.BPLStbisher = c.BPLStbisher;
+        b.BPLStbgbisher = c.BPLStbgbisher;
+        b.BPKueent = c.BPKueent;
+        b.BPKueentszanteil = c.BPKueentszanteil;
+    } else {
+        b.BPTage = WholeDays(c.KueentTage);
+        b.BPKueent = c.Kueent;
+        b.BPKueentszanteil = c.KueentSZAnteil;
+        b.BPLStbisher = c.KueentLStBisher;
+        b.BPLStbgbisher = 0;
+        b.Vergleichtage = WholeDays(c.Vergleichtage);
+        b.Vergleichlfdbezug = c.Vergleichlfdbezug;
+        b.Vergleichsz = c.Vergleichsz;
+        b.VergleichSvFrei = c.VergleichSvFrei;
+        b.VergleichSVBemvormonate = c.VergleichSVBemvormonate;
+        b.VergleichMVAnwartschaft = c.VergleichMVAnwartschaft;
+    }
+    if (c.ParamZeitraum >= kMVKasseAb) {
+        b.MVKasse = c.MVKasse != 0 ? 1 : 0;
+        b.MVAbJahr = c.MVAbJahr;
+        b.MVAbMonat = c.MVAbMonat;
+        b.MVAbTag = c.MVAbTag;
+    } else {
+        b.MVKasse = b.MVAbJahr = b.MVAbMonat = b.MVAbTag = 0;
+    }
+
+    b.SZAltersteilzeit = c.SZAltersteilzeit;
+    b.SZFixTab[0] = c.SZFixTab00;
+    b.SZFixTab[1] = c.SZFixTab01;
+    b.SZFixTab[2] = c.SZFixTab02;
+    b.SZFixTab[3] = c.SZFixTab03;
+    if (c.ParamZeitraum >= kSZFixTab04Ab) {
+        b.SZFixTab[4] = c.SZFixTab04;
+        b.SZFixTab[5] = 0;
+        b.SZFixTab[6] = 0;
+    } else {
+        // Before 2013 these held the holiday compensation's SV days and special-payment shares.
+        b.SZFixTab[4] = c.UAUESVTageSZ;
+        b.SZFixTab[5] = c.UAUEJahresviertelSz;
+        b.SZFixTab[6] = c.UAUEUeberhangSz;
+    }
+    b.SZVarTab0[0] = c.Buak != 0 ? c.SZVarTab000Buak : c.SZVarTab000;
+    b.SZVarTab0[1] = c.SZVarTab001;
+    b.SZVarTab1[0] = c.UAUEJahresviertel;
+    b.SZVarTab1[1] = c.UAUEUeberhang;
+    b.SZVarTab2[0] = c.SZVarTab200;
+    b.SZVarTab2[1] = c.FrwAbfertigung;
+    b.SZVarTab2[2] = c.GesAbfertigung2;
+    b.SZVarTab2[3] = c.FrwAbfertigungTarif;
+    b.SZVarTab3[0] = c.BPKueent;
+    b.SZVarTab3[1] = c.SZVarTab301;
+    b.SZVarTab3[2] = c.SZVarTab302;
+    b.SZVarTab4[0] = c.SZVarTab400;
+    b.SZVarTab4[1] = c.SZVarTab401;
+    b.SZVarTab4[2] = c.SZVarTab402;
+    b.SZVarTab4[3] = c.SZVarTab403;
+
+    b.BuakBezug = c.BuakBezug;
+    b.BuakBezugSz = c.BuakBezugSz;
+    b.BuakSvDn = c.BuakSvDn;
+    b.BuakSvDnSz = c.BuakSvDnSz;
+    b.BuakSvDg = c.BuakSvDg;
+    b.BuakSvDgSz = c.BuakSvDgSz;
+    b.BuakLStTage = Short(c.BuakLStTage);
+    b.BuakDb = c.BuakDb;
+    b.BuakDz = c.BuakDz;
+    b.BuakKommSt = c.BuakKommSt;
+}
+
+// The result computes parts of the month once more, so it runs after the severance row.
+void FillResult(CErgRs& e, std::int32_t adrId, CTarvCalc& c) {
+    e.AdrId = adrId;
+    e.Jahr = Short(c.Jahr);
+    e.Monat = Short(c.Monat);
+    e.Abrvon = c.Abrvon;
+    e.Abrbis = c.Abrbis;
+    e.Bruttobezug = c.CalcBruttobezug(false);
+    e.SV = c.GetSVGesamt();
+    e.LSt = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
+    e.Abzuegegesamt = c.CalcAbzuegeGesamt();
+    e.Sonderzahlungstext = c.Sonderzahlungstext;
+    e.Bezugstext = c.Bezugstext;
+    e.Text1.clear();
+    e.Text2.clear();
+    e.Text3.clear();
+    e.Aufwandentschaedigung = c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt();
+    e.Nettobezug = c.CalcNettobezug();
+}
+
+bool HasTerminationPayment(const CTarvCalc& c) {
+    return c.GesAbfertigung != 0 || c.FrwAbfertigung != 0 || c.UAUEJahresviertel != 0 || c.UAUEUeberhang != 0 ||
+           c.ErsatzBrutto1Bezug > 0 || c.ErsatzDavonSz > 0;
+}
+
+bool RecalculationChanged(const CTarvCalc& c) {
+    const double differences[] = {
+        c.GetAufrollungDifferenz(),
+        (c.AufrollungUBahnneu + c.AufrollungKomstneu) - (c.AufrollungUBahnalt + c.AufrollungKomstalt),
+        (c.AufrollungLStSZneu + c.AufrollungLStneu + c.AufrollungDZneu + c.AufrollungDBneu) -
+            (c.AufrollungLStSZalt + c.AufrollungLStalt + c.AufrollungDZalt + c.AufrollungDBalt),
+        (c.AufrollungSwneu + c.AufrollungMVKasseneu + c.AufrollungDGSVneu + c.AufrollungDGSVSZneu +
+         c.AufrollungSVSZneu + c.AufrollungSVneu + c.AufrollungN80Neu) -
+            (c.AufrollungSwalt + c.AufrollungMVKassealt + c.AufrollungDGSValt + c.AufrollungDGSVSZalt +
+             c.AufrollungSVSZalt + c.AufrollungSValt + c.AufrollungN80Alt),
+        c.AufrollungSVBuakneu - c.AufrollungSVBuakalt,
+        c.AufrollungDzBuakneu - c.AufrollungDzBuakalt,
+        c.AufrollungDbBuakneu - c.AufrollungDbBuakalt,
+        c.AufrollungKommStBuakneu - c.AufrollungKommStBuakalt,
+    };
+    return std::any_of(std::begin(differences), std::end(differences), [](double d) { return d != 0; });
+}
+
+// The rows each set reaches again match the database after a rollback: rows it added are gone,
+// rows it deleted are back.
+void Requery(CalculationRecords& r) {
+    for (CRs* set : {static_cast<CRs*>(&r.abr), static_cast<CRs*>(&r.erg), static_cast<CRs*>(&r.abf),
+                     static_cast<CRs*>(&r.auf)}) {
+        if (set->IsOpen()) set->DoRequery(false);
+    }
+}
+
+}  // namespace
+
+bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r) {
+    if (a == -1) return false;
+    std::optional<platform::dao::Transaction> transaction;
+    try {
+        transaction.emplace(r.db.GetDatabase());
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+
+    // A row of the period that is not there starts from the fresh-row values, never from the row
+    // a set happened to read last.
+    const bool foundBasis = r.abr.FindPeriod(a, c.Jahr, c.Monat, false);
+    if (!foundBasis) r.abr.ResetFields();
+    const bool foundResult = r.erg.FindPeriod(a, c.Jahr, c.Monat, false);
+    if (!foundResult) r.erg.ResetFields();
+    const bool foundSeverance = r.abf.FindPeriod(a, c.Jahr, c.Monat);
+
+    FillBasis(r.abr, a, c);
+    bool written = true;
+    if (HasTerminationPayment(c)) {
+        if (!foundSeverance) r.abf.ResetFields();
+        r.abf.CopyFromCalc(c);
+        r.abf.AdrId = a;
+        c.AdrId = a;
+        r.abf.Monat = c.Monat;
+        r.abf.Jahr = c.Jahr;
+        written = foundSeverance ? r.abf.UpdateRecord(true) : r.abf.AddRecord(true);
+    } else if (foundSeverance) {
+        written = r.abf.DoDelete(true);
+    }
+    FillResult(r.erg, a, c);
+    written = written && (foundBasis ? r.abr.UpdateRecord(true) : r.abr.AddRecord(true));
+    written = written && (foundResult ? r.erg.UpdateRecord(true) : r.erg.AddRecord(true));
+    // A recalculation row is always added, never updated.
+    const bool recalculation = c.Aufrollung != 0;
+    if (written && recalculation && RecalculationChanged(c)) {
+        r.auf.ResetFields();
+        r.auf.CopyFromCalc(c);
+        r.auf.AdrId = a;
+        written = r.auf.AddRecord(true);
+    }
+
+    if (written) {
+        try {
+            transaction->commit();
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            written = false;
+        }
+    }
+    if (!written) {
+        transaction.reset();  // rolls back
+        Requery(r);
+        return false;
+    }
+    if (recalculation) c.SetAufrollung(1);
+    return true;
+}

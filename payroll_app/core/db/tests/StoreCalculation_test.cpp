@@ -1,0 +1,457 @@
+#include "payroll_app/core/db/StoreCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/tests/CalculationTestSupport.h"
+
+using platform::dao::Value;
+
+namespace {
+
+// What a stored month does not hold: the saved period of the calculation window, and the
+// recalculation block, which the store clears once it has its row. Before 2013 the special-payment
+// column 04 keeps the holiday compensation's SV days, which no step of those years reads back.
+bool NotStored(std::string_view field, int year) {
+    return field.starts_with("Zeitraum") || field.starts_with("Aufrollung") || (field == "SZFixTab04" && year < 2013);
+}
+
+// Fields whose two values differ: amounts by a cent or more, everything else at all.
+std::vector<std::string> Differences(const CTarvCalc& a, const CTarvCalc& b) {
+    std::vector<std::string> names;
+    for (const CalcField& field : CalcFieldTable::Fields()) {
+        if (NotStored(field.name, a.Jahr)) continue;
+        for (int i = 0; i < field.count; ++i) {
+            const CalcFieldConstPtr x = field.constAt(a, i);
+            const CalcFieldConstPtr y = field.constAt(b, i);
+            bool same = true;
+            if (const auto* p = std::get_if<const double*>(&x)) {
+                same = std::fabs(**p - *std::get<const double*>(y)) < 0.005;
+            } else {
+                same = calc_test::SameElement(a, b, field, i);
+            }
+            if (!same) {
+                names.push_back(std::string(field.name) + (field.count > 1 ? "[" + std::to_string(i) + "]" : ""));
+            }
+        }
+    }
+    return names;
+}
+
+struct MonthCase {
+    const char* name;
+    int year;
+    int month;
+    bool severanceRow;
+    bool recalculationRow;
+    // The calculator and the program's, whose period the severance block reads.
+    std::function<void(CTarvCalc&, const CTarvCalc&)> inputs;
+};
+
+// Months as the calculation window leaves them before saving: inputs set, the month computed.
+const std::vector<MonthCase>& Months() {
+    static const std::vector<MonthCase> months = {
+        {"current pay with overtime, commuting and allowances, 03.2018",
+         2018, 3, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+             c.SetBezug(3200);
+             c.Kinder = 2;
+             c.Alleinverdiener = 1;
+             c.SetLohnart(1, 0, 150);
+             c.SetLohnart(3, 0, 120);
+             c.Ueberstundengrundlohn = 18.5;
+             c.Ueberstunden50 = 10;
+             c.Ueberstundenfrei = 5;
+             c.Ueberstundenfreiproc = 50;
+             c.Pendlerpauschale = 1;
+             c.Kilometer = 2;
+             c.KilometerPendlereuro = 40;
+             c.UBahn = 1;
+             c.Gewerkschaft = 15.4;
+             c.SetAufwandLStfrei(0, 60);
+             c.SetAufwandLStpflichtig(1, 40);
+             c.SetSonstAbzug(0, 25);
+             c.MVKasse = 1;
+             c.MVAbJahr = 2010;
+             c.MVAbMonat = 1;
+             c.MVAbTag = 1;
+         }},
+        {"holiday pay and a one-off payment, 06.2016",
+         2016, 6, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+             c.SetBezug(2800);
+             c.SZFixTab00 = 5600;
+             c.SZVarTab000 = 2800;
+             c.SZVarTab401 = 500;
+         }},
+        {"Christmas pay after earlier special payments, 11.2014",
+         2014, 11, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+             c.SetBezug(2500);
+             c.SZFixTab00 = 5000;
+             c.SZFixTab01 = 2500;
+             c.SZFixTab03 = 2500;
+             c.SZFixTab04 = 430.25;
+             c.SZVarTab001 = 2500;
+         }},
+        {"statutory and voluntary severance, 09.2015",
+         2015, 9, true, false, [](CTarvCalc& c, const CTarvCalc& program) {
+             c.SetBezug(3000);
+             c.Abfertigung = 1;
+             c.Jahreaktuell = 10;
+             c.LfdBezug = 3000;
+             c.UZ = 3000;
+             c.WR = 3000;
+             c.Jahresviertel = 9000;
+             c.GesAbfertigung = 12000;
+             c.GesAbfertigung2 = 12000;
+             c.FrwAbfertigung = 4000;
+             // As the severance page leaves the block: taken over as a stored block is (with the
+             // full-month base) and split.
+             CAbfRs page(program);
+             page.CopyFromCalc(c);
+             page.CopyToCalc(c);
+             c.CalcAbfertigung();
+         }},
+        {"schilling month with an old notice compensation, 05.1999",
+         1999, 5, false, false, [](CTarvCalc& c, const CTarvCalc&) {
+             c.SetBezug(28000);
+             c.BPKueent = 20000;
+             c.BPTage = 30;
+             c.BPLStbisher = 45000;
+             c.BPLStbgbisher = 310000;
+         }},
+        {"recalculated past month billed later, 04.2017 in 09.2017",
+         2017, 4, false, true, [](CTarvCalc& c, const CTarvCalc&) {
+             c.SetBezug(3100);
+             c.SetAufrollung(1);
+             c.AufrollungJahr = 2017;
+             c.AufrollungMonat = 4;
+             c.AufrollungAbrJahr = 2017;
+             c.AufrollungAbrMonat = 9;
+         }},
+    };
+    return months;
+}
+
+// The recalculation block as the calculation window fills it: the month as first stored (a pay
+// of 3,000.00) against the month now.
+void FillRecalculation(CTarvCalc& c) {
+    c.AufrollungBruttoalt = 3000;
+    c.AufrollungBruttoneu = c.Bruttobezug;
+    c.AufrollungSValt = 544.5;
+    c.AufrollungSVneu = c.SVLfd;
+    c.AufrollungLStalt = 430.1;
+    c.AufrollungLStneu = c.LSt;
+    c.AufrollungNettoalt = 2025.4;
+    c.AufrollungNettoneu = c.Nettobezug;
+    c.AufrollungSVSymbolalt = c.AufrollungSVSymbolneu = c.SvSymbol;
+}
+
+class StoreCalculationTest : public CalculationTest {
+protected:
+    int RecalculationRows(std::int32_t adrId) {
+        auto count = db.GetDatabase().prepare("SELECT count(*) FROM Aufrollung WHERE AdrId = ?");
+        count.bind(1, Value(std::int64_t{adrId}));
+        count.step();
+        return static_cast<int>(count.columnInt64(0));
+    }
+
+    // A salaried month of 3,000.00, computed.
+    CTarvCalc Salary(std::int32_t adrId, int year, int month) {
+        CTarvCalc c = MakeMonth(adrId, year, month);
+        c.SetBezug(3000);
+        c.CalcMonat();
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(StoreCalculationTest, AStoredMonthLoadsIntoAFreshCalculatorAndStoresAgainUnchanged) {
+    for (const MonthCase& m : Months()) {
+        SCOPED_TRACE(m.name);
+        const std::int32_t adrId = AddEmployee(m.name, 1);
+        CTarvCalc first = MakeMonth(adrId, m.year, m.month);
+        m.inputs(first, program);
+        first.CalcMonat();
+        if (first.Aufrollung != 0) FillRecalculation(first);
+        const CTarvCalc computed = first;
+        ASSERT_TRUE(StoreCalculation(adrId, first, records));
+        const StoredTables stored = Tables();
+        EXPECT_EQ(abf.FindPeriod(adrId, m.year, m.month), m.severanceRow);
+        EXPECT_EQ(RecalculationRows(adrId), m.recalculationRow ? 1 : 0);
+
+        CTarvCalc again(&Vienna());
+        ASSERT_TRUE(abr.FindPeriod(adrId, m.year, m.month, false));
+        ASSERT_TRUE(erg.FindPeriod(adrId, m.year, m.month, false));
+        LoadCalcFromRecords(abr, &erg, again, records);
+        again.CalcMonat();
+        EXPECT_EQ(Differences(computed, again), std::vector<std::string>{});
+
+        ASSERT_TRUE(StoreCalculation(adrId, again, records));
+        EXPECT_EQ(Changes(stored, Tables()), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(StoreCalculationTest, TheResultRowHoldsTheMonthsTotals) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    CTarvCalc c = MakeMonth(adrId, 2013, 11);
+    c.SetBezug(2600);
+    c.SZVarTab001 = 2600;
+    c.SZFixTab00 = 5200;
+    c.eCardAnzahl = 1;
+    c.SetAufwandLStfrei(0, 26.4);
+    c.SetAufwandLStpflichtig(0, 13.2);
+    c.SetSonstAbzug(0, 50);
+    c.CalcMonat();
+    CTarvCalc expected = c;
+    ASSERT_TRUE(StoreCalculation(adrId, c, records));
+
+    ASSERT_TRUE(erg.FindPeriod(adrId, 2013, 11, false));
+    EXPECT_EQ(erg.AdrId, adrId);
+    EXPECT_EQ(erg.Abrvon, 1);
+    EXPECT_EQ(erg.Abrbis, 30);
+    EXPECT_NEAR(erg.Bruttobezug, expected.CalcBruttobezug(false), 0.005);
+    EXPECT_NEAR(erg.SV, expected.eCardBetrag + expected.SVZusatz3 + expected.SVZusatz2 + expected.SVZusatz1 +
+                            expected.SVLfd + expected.SVSZ, 0.005);
+    EXPECT_GT(expected.eCardBetrag, 0);
+    EXPECT_GT(expected.SVSZ, 0);
+    EXPECT_NEAR(erg.LSt, RoundValue(expected.LStSZ, 2) + expected.LStSonstBezuege + expected.LSt, 0.005);
+    EXPECT_NEAR(erg.Abzuegegesamt, expected.Abzuegegesamt, 0.005);
+    EXPECT_NEAR(erg.Aufwandentschaedigung, 39.6, 0.005);
+    EXPECT_NEAR(erg.Nettobezug, expected.Nettobezug, 0.005);
+    EXPECT_EQ(erg.Bezugstext, "Gehalt");
+    EXPECT_EQ(erg.Sonderzahlungstext, "Sonderzahlung");
+    ASSERT_TRUE(abr.FindPeriod(adrId, 2013, 11, false));
+    EXPECT_EQ(abr.SZVarTab0[1], 2600);
+    EXPECT_EQ(abr.AufwandLStfrei[0], 26.4);
+    EXPECT_NEAR(abr.Aufwandentschaedigung, 39.6, 0.005);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(StoreCalculationTest, ARowOfThePeriodThatIsNotThereStartsFromFreshValues) {
+    // The program has just read another employee's month with columns the store does not set.
+    const std::int32_t other = AddEmployee("Huber");
+    const std::int32_t adrId = AddEmployee("Maier");
+    InsertRow(db, "Berechnungsbasis", {{"AdrId", other}, {"Jahr", 2018}, {"Monat", 2}, {"UserSVSymbol", 1005},
+                                       {"BPJahr", 1999}, {"AufwandLStfrei10", 77}, {"IsUeberstundenteiler", 0},
+                                       {"IsMehrstundenteiler", 1}, {"VergleichSVBemVerbraucht", 300},
+                                       {"Version", CAbrRs::kVersion}});
+    InsertRow(db, "Berechnungsergebnis", {{"AdrId", other}, {"Jahr", 2018}, {"Monat", 2}, {"AbrId", 41}});
+    ASSERT_TRUE(abr.DoRequery(true) && erg.DoRequery(true));
+    ASSERT_TRUE(abr.FindPeriod(other, 2018, 2, false));
+    ASSERT_TRUE(erg.FindPeriod(other, 2018, 2, false));
+
+    CTarvCalc c = Salary(adrId, 2018, 2);
+    ASSERT_TRUE(StoreCalculation(adrId, c, records));
+    ASSERT_TRUE(abr.FindPeriod(adrId, 2018, 2, false));
+    EXPECT_EQ(abr.UserSVSymbol, 0);
+    EXPECT_EQ(abr.BPJahr, 0);
+    EXPECT_EQ(abr.AufwandLStfrei[10], 0);
+    EXPECT_EQ(abr.IsUeberstundenteiler, 1);
+    EXPECT_EQ(abr.IsMehrstundenteiler, 0);
+    EXPECT_EQ(abr.VergleichSVBemVerbraucht, 0);
+    ASSERT_TRUE(erg.FindPeriod(adrId, 2018, 2, false));
+    EXPECT_EQ(erg.AbrId, 0);
+
+    // A row that is there keeps what the store does not set.
+    ASSERT_TRUE(StoreCalculation(other, c, records));
+    ASSERT_TRUE(abr.FindPeriod(other, 2018, 2, false));
+    EXPECT_EQ(abr.UserSVSymbol, 1005);
+    EXPECT_EQ(abr.AufwandLStfrei[10], 77);
+    EXPECT_EQ(abr.Bezug, 3000);
+    ASSERT_TRUE(erg.FindPeriod(other, 2018, 2, false));
+    EXPECT_EQ(erg.AbrId, 41);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(StoreCalculationTest, NoEmployeeChosenStoresNothingAndFails) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    CTarvCalc c = Salary(adrId, 2018, 5);
+    c.GesAbfertigung = 1000;
+    const StoredTables before = Tables();
+    EXPECT_FALSE(StoreCalculation(-1, c, records));
+    EXPECT_EQ(Tables(), before);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(StoreCalculationTest, TheSeveranceRowFollowsTheTerminationPaymentsOfTheMonth) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    struct Case {
+        const char* name;
+        std::function<void(CTarvCalc&)> payment;
+        bool row;
+    };
+    const std::vector<Case> cases = {
+        {"statutory severance", [](CTarvCalc& c) { c.GesAbfertigung = 9000; }, true},
+        {"voluntary severance", [](CTarvCalc& c) { c.FrwAbfertigung = 1500; }, true},
+        {"holiday compensation within the quarter base", [](CTarvCalc& c) { c.UAUEJahresviertel = 700; }, true},
+        {"holiday compensation above it", [](CTarvCalc& c) { c.UAUEUeberhang = 300; }, true},
+        {"current part of a holiday compensation", [](CTarvCalc& c) { c.ErsatzBrutto1Bezug = 450; }, true},
+        {"special-payment part of a holiday compensation", [](CTarvCalc& c) { c.ErsatzDavonSz = 120; }, true},
+        {"none: an existing row goes", [](CTarvCalc&) {}, false},
+        {"none again: nothing to delete", [](CTarvCalc&) {}, false},
+        {"a negative current part is none", [](CTarvCalc& c) { c.ErsatzBrutto1Bezug = -5; }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CTarvCalc c = Salary(adrId, 2016, 10);
+        k.payment(c);
+        ASSERT_TRUE(StoreCalculation(adrId, c, records));
+        const std::vector<ValueRow> rows = TableRows(db, "Abfertigung");
+        ASSERT_EQ(rows.size(), k.row ? 1u : 0u);
+        if (k.row) {
+            EXPECT_EQ(rows[0].at("AdrId"), Value(std::int64_t{adrId}));
+            EXPECT_EQ(rows[0].at("Jahr"), Value(std::int64_t{2016}));
+            EXPECT_EQ(rows[0].at("Monat"), Value(std::int64_t{10}));
+            EXPECT_EQ(rows[0].at("GesAbfertigung"), Value(c.GesAbfertigung));
+            EXPECT_EQ(rows[0].at("FrwAbfertigung"), Value(c.FrwAbfertigung));
+        }
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(StoreCalculationTest, ARecalculationAddsItsRowOnlyWhenAnAmountChangedAndIsClearedEitherWay) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    struct Case {
+        const char* name;
+        std::function<void(CTarvCalc&)> change;
+        bool row;
+    };
+    const std::vector<Case> cases = {
+        {"all old and new values equal", [](CTarvCalc&) {}, false},
+        {"gross pay", [](CTarvCalc& c) { c.AufrollungBruttoneu += 10; }, true},
+        {"U-Bahn levy", [](CTarvCalc& c) { c.AufrollungUBahnneu = 2; }, true},
+        {"wage tax on special payments", [](CTarvCalc& c) { c.AufrollungLStSZalt = 3; }, true},
+        {"employee SV", [](CTarvCalc& c) { c.AufrollungSVneu = 4; }, true},
+        {"BUAK SV", [](CTarvCalc& c) { c.AufrollungSVBuakneu = 5; }, true},
+        {"BUAK DZ", [](CTarvCalc& c) { c.AufrollungDzBuakalt = 6; }, true},
+        {"BUAK DB", [](CTarvCalc& c) { c.AufrollungDbBuakneu = 7; }, true},
+        {"BUAK municipal tax", [](CTarvCalc& c) { c.AufrollungKommStBuakalt = 8; }, true},
+        {"an SV base alone", [](CTarvCalc& c) { c.AufrollungSVBemneu = 900; }, false},
+    };
+    int expectedRows = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CTarvCalc c = Salary(adrId, 2017, 3);
+        c.SetAufrollung(1);
+        c.AufrollungJahr = 2017;
+        c.AufrollungMonat = 3;
+        c.AufrollungAbrJahr = 2017;
+        c.AufrollungAbrMonat = 8;
+        c.AufrollungBruttoalt = c.AufrollungBruttoneu = 3000;
+        k.change(c);
+        const double bruttoneu = c.AufrollungBruttoneu;
+        ASSERT_TRUE(StoreCalculation(adrId, c, records));
+        EXPECT_EQ(c.Aufrollung, 1);
+        EXPECT_EQ(c.AufrollungBruttoneu, 0);
+        EXPECT_EQ(c.AufrollungAbrMonat, 0);
+        if (k.row) ++expectedRows;
+        const std::vector<ValueRow> rows = TableRows(db, "Aufrollung");
+        ASSERT_EQ(static_cast<int>(rows.size()), expectedRows);  // always added, never updated
+        if (k.row) {
+            EXPECT_EQ(rows.back().at("AdrId"), Value(std::int64_t{adrId}));
+            EXPECT_EQ(rows.back().at("AufrollungAbrMonat"), Value(std::int64_t{8}));
+            EXPECT_EQ(rows.back().at("AufrollungBruttoneu"), Value(bruttoneu));
+        }
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(StoreCalculationTest, SpecialPaymentColumnsFourToSixChangeTheirMeaningIn2013) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    struct Case {
+        int year;
+        double fix04, fix05, fix06;
+    };
+    for (const Case& k : {Case{2012, 12, 250.5, 80.25}, Case{2013, 430.75, 0, 0}}) {
+        SCOPED_TRACE(k.year);
+        CTarvCalc c = Salary(adrId, k.year, 12);
+        c.SZFixTab04 = 430.75;
+        c.UAUESVTageSZ = 12;
+        c.UAUEJahresviertelSz = 250.5;
+        c.UAUEUeberhangSz = 80.25;
+        ASSERT_TRUE(StoreCalculation(adrId, c, records));
+        ASSERT_TRUE(abr.FindPeriod(adrId, k.year, 12, false));
+        EXPECT_EQ(abr.SZFixTab[4], k.fix04);
+        EXPECT_EQ(abr.SZFixTab[5], k.fix05);
+        EXPECT_EQ(abr.SZFixTab[6], k.fix06);
+    }
+}
+
+TEST_F(StoreCalculationTest, AStoreThatFailsHalfWayLeavesTheDatabaseAsItWas) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    // Each case: the month stored before, the month to store, and the write that fails.
+    struct Case {
+        const char* name;
+        bool storedBefore;
+        bool severance;
+        const char* failingWrite;  // a trigger event on a table
+    };
+    const std::vector<Case> cases = {
+        {"adding the severance row", false, true, "INSERT ON Abfertigung"},
+        {"deleting the severance row", true, false, "DELETE ON Abfertigung"},
+        {"adding the payroll-basis row after the severance row", false, true, "INSERT ON Berechnungsbasis"},
+        {"updating the payroll-basis row", true, true, "UPDATE ON Berechnungsbasis"},
+        {"adding the result row after two others", false, true, "INSERT ON Berechnungsergebnis"},
+        {"updating the result row", true, false, "UPDATE ON Berechnungsergebnis"},
+        {"adding the recalculation row last", true, true, "INSERT ON Aufrollung"},
+    };
+    int month = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ++month;
+        if (k.storedBefore) {
+            CTarvCalc before = Salary(adrId, 2016, month);
+            before.GesAbfertigung = 5000;
+            ASSERT_TRUE(StoreCalculation(adrId, before, records));
+        }
+        const StoredTables tables = Tables();
+        db.GetDatabase().execute(std::string("CREATE TEMP TRIGGER Fehler BEFORE ") + k.failingWrite +
+                                 " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        CTarvCalc c = MakeMonth(adrId, 2016, month);
+        c.SetBezug(3300);
+        if (k.severance) c.GesAbfertigung = 6000;
+        c.CalcMonat();
+        c.SetAufrollung(1);
+        c.AufrollungAbrJahr = 2016;
+        c.AufrollungAbrMonat = 12;
+        c.AufrollungBruttoneu = 3300;
+        c.AufrollungBruttoalt = 3000;
+        messages.clear();
+        EXPECT_FALSE(StoreCalculation(adrId, c, records));
+        EXPECT_EQ(Changes(tables, Tables()), std::vector<std::string>{});
+        EXPECT_FALSE(messages.texts().empty());  // the failed write showed its error
+        EXPECT_FALSE(db.GetDatabase().inTransaction());
+        EXPECT_EQ(c.AufrollungBruttoneu, 3300);  // kept for the next try
+
+        // The sets see the rows as they are, so the next try goes through in full.
+        db.GetDatabase().execute("DROP TRIGGER Fehler");
+        messages.clear();
+        ASSERT_TRUE(StoreCalculation(adrId, c, records));
+        ASSERT_TRUE(abr.FindPeriod(adrId, 2016, month, false));
+        EXPECT_EQ(abr.Bezug, 3300);
+        ASSERT_TRUE(erg.FindPeriod(adrId, 2016, month, false));
+        EXPECT_NEAR(erg.Bruttobezug, c.CalcBruttobezug(false), 0.005);
+        EXPECT_EQ(abf.FindPeriod(adrId, 2016, month), k.severance);
+        EXPECT_TRUE(messages.texts().empty());
+    }
+}
+
+TEST_F(StoreCalculationTest, AClosedDatabaseFailsWithTheBoxAndChangesNothing) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    CTarvCalc c = Salary(adrId, 2018, 1);
+    ASSERT_TRUE(db.Close(true));
+    EXPECT_FALSE(StoreCalculation(adrId, c, records));
+    EXPECT_FALSE(messages.texts().empty());
+    ASSERT_TRUE(db.Open());
+    EXPECT_TRUE(TableRows(db, "Berechnungsbasis").empty());
+}
