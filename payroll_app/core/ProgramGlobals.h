@@ -16,6 +16,7 @@
 #include "payroll_app/core/db/CPlzRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/CTextRs.h"
+#include "payroll_app/core/db/CalculationRecords.h"
 #include "shared/db/CDb.h"
 
 // The program-wide state of the payroll program, used by name from every part of it and only on
@@ -60,3 +61,8 @@ extern ProgramEmployeeSettings g_EmployeeSettings;
 // its number, which names its database and its settings.
 extern MandantRecord g_CurrentMandant;
 extern int g_nCurrentMandant;
+
+// The database and record sets that a month's calculation is stored to and loaded from.
+inline CalculationRecords ProgramCalculationRecords() {
+    return {g_Db, g_AbrRs, g_ErgRs, g_AbfRs, g_AufRs, g_AdrRs};
+}
