@@ -6,6 +6,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/payroll_input/CalcMonatsentgelt.h"
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 namespace {
@@ -88,10 +89,7 @@ constexpr auto kFields = [] {
 static_assert(kFields[127].name[0] == 'U' && kFields[128].kind == -1, "Abfertigung has 128 columns");
 
 // Every whole number is held in 32 bits, whatever its column. Id is read only.
-constexpr struct {
-    const char* column;
-    std::int32_t CAbfRs::*member;
-} kLongs[] = {
+constexpr ColumnMember<CAbfRs, std::int32_t> kLongs[] = {
     {"AdrId", &CAbfRs::AdrId},
     {"Jahr", &CAbfRs::Jahr},
     {"Monat", &CAbfRs::Monat},
@@ -117,10 +115,7 @@ constexpr struct {
     {"UAUERundung", &CAbfRs::UAUERundung},
 };
 
-constexpr struct {
-    const char* column;
-    double CAbfRs::*member;
-} kDoubles[] = {
+constexpr ColumnMember<CAbfRs, double> kDoubles[] = {
     {"LfdBezug", &CAbfRs::LfdBezug},
     {"Sachbezug", &CAbfRs::Sachbezug},
     {"UZ", &CAbfRs::UZ},
@@ -199,8 +194,8 @@ void CAbfRs::SetHolidayYearFromPeriod() {
 void CAbfRs::ResetFields() {
     const std::int32_t keptId = Id, keptAdrId = AdrId, keptJahr = Jahr, keptMonat = Monat;
     const std::int32_t keptArbeitstage = UAUEArbeitstage;
-    for (const auto& c : kLongs) this->*c.member = 0;
-    for (const auto& c : kDoubles) this->*c.member = 0;
+    ClearColumns(*this, kLongs);
+    ClearColumns(*this, kDoubles);
     for (int i = 0; i < 12; ++i) {
         JVMonat[i] = JVJahr[i] = 0;
         JVBezug[i] = 0;
@@ -224,8 +219,8 @@ bool CAbfRs::Exchange(int direction) {
     if (direction == kRead) {
         ResetFields();
         GetFieldLong("Id", Id);
-        for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
-        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        ReadColumns(*this, kLongs);
+        ReadColumns(*this, kDoubles);
         for (std::size_t i = 0; i < 12; ++i) {
             GetFieldLong(familyColumn(kJVMonat, i), JVMonat[i]);
             GetFieldLong(familyColumn(kJVJahr, i), JVJahr[i]);
@@ -242,8 +237,8 @@ bool CAbfRs::Exchange(int direction) {
         GetFieldLong("Version", version);
         UpgradeVersion(version);
     } else if (direction == kWrite) {
-        for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
-        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        WriteColumns(*this, kLongs);
+        WriteColumns(*this, kDoubles);
         for (std::size_t i = 0; i < 12; ++i) {
             SetFieldLong(familyColumn(kJVMonat, i), JVMonat[i]);
             SetFieldLong(familyColumn(kJVJahr, i), JVJahr[i]);
@@ -294,17 +289,9 @@ bool CAbfRs::FindPeriod(std::int32_t adrId, int jahr, int monat) {
     return false;
 }
 
-bool CAbfRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAbfRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CAbfRs::UpdateRecord(bool showError) {
-    if (!DoEdit(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAbfRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
 bool CAbfRs::DeleteEmployee(std::int32_t adrId) {
     // The scan runs over this table's own rows, so that an employee's severance rows go even

@@ -9,6 +9,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -191,18 +192,9 @@ static_assert(kFields.size() == 217, "Berechnungsbasis has 216 columns");
 
 // Buffer members and the columns they are read from and written to. Names compare without
 // regard to case, so "SvSymbol" and "LStpflichtigSvfrei.." reach the columns as created.
-struct ShortColumn {
-    const char* column;
-    std::int16_t CAbrRs::*member;
-};
-struct LongColumn {
-    const char* column;
-    std::int32_t CAbrRs::*member;
-};
-struct DoubleColumn {
-    const char* column;
-    double CAbrRs::*member;
-};
+using ShortColumn = ColumnMember<CAbrRs, std::int16_t>;
+using LongColumn = ColumnMember<CAbrRs, std::int32_t>;
+using DoubleColumn = ColumnMember<CAbrRs, double>;
 struct FamilyColumns {
     const char* prefix;
     std::span<double> (*members)(CAbrRs&);
@@ -426,9 +418,9 @@ bool CAbrRs::OpenSql(const std::string& format, const std::vector<Value>& params
 }
 
 void CAbrRs::ResetFields() {
-    for (const auto& c : kShorts) this->*c.member = 0;
-    for (const auto& c : kLongs) this->*c.member = 0;
-    for (const auto& c : kDoubles) this->*c.member = 0;
+    ClearColumns(*this, kShorts);
+    ClearColumns(*this, kLongs);
+    ClearColumns(*this, kDoubles);
     for (const auto& f : kFamilies) {
         for (double& v : f.members(*this)) v = 0;
     }
@@ -444,9 +436,9 @@ bool CAbrRs::Exchange(int direction) {
     if (direction == kRead) {
         ResetFields();
         GetFieldLong("Id", Id);
-        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
-        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        ReadColumns(*this, kShorts);
+        ReadColumns(*this, kLongs);
+        ReadColumns(*this, kDoubles);
         for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
             const std::span<double> values = kFamilies[f].members(*this);
             for (std::size_t i = 0; i < values.size(); ++i) GetFieldDouble(familyColumn(f, i), values[i]);
@@ -458,9 +450,9 @@ bool CAbrRs::Exchange(int direction) {
         GetFieldShort("Version", version);
         UpgradeVersion(version);
     } else if (direction == kWrite) {
-        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
-        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        WriteColumns(*this, kShorts);
+        WriteColumns(*this, kLongs);
+        WriteColumns(*this, kDoubles);
         for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
             const std::span<double> values = kFamilies[f].members(*this);
             for (std::size_t i = 0; i < values.size(); ++i) SetFieldDouble(familyColumn(f, i), values[i]);
@@ -519,37 +511,17 @@ void CAbrRs::UpgradeVersion(int v) {
     if (v < 27) PvBonus = 0;
 }
 
-bool CAbrRs::MoveFirstRecord(bool showError) {
-    if (!DoMoveFirst(showError)) return false;
-    return Exchange(kRead);
-}
+bool CAbrRs::MoveFirstRecord(bool showError) { return MoveFirstAndRead(*this, showError); }
 
-bool CAbrRs::MoveNextRecord(bool showError) {
-    if (!DoMoveNext(showError)) return false;
-    return Exchange(kRead);
-}
+bool CAbrRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, showError); }
 
 bool CAbrRs::FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError) {
-    const FindCriteria period = {
-        {"AdrId", Value(std::int64_t{adrId})},
-        {"Jahr", Value(std::int64_t{static_cast<std::int16_t>(jahr)})},
-        {"Monat", Value(std::int64_t{static_cast<std::int16_t>(monat)})},
-    };
-    if (!DoFindFirst(period, showError)) return false;
-    return Exchange(kRead);
+    return FindPeriodAndRead(*this, adrId, jahr, monat, showError);
 }
 
-bool CAbrRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAbrRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CAbrRs::UpdateRecord(bool showError) {
-    if (!DoEdit(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAbrRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
 bool CAbrRs::DeleteEmployee(std::int32_t adrId) {
     DeleteMatchingRows("AdrId", adrId, kTableName);

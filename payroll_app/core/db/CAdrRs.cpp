@@ -9,6 +9,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CLstRs.h"
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/text/DateTime.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/FieldDesc.h"
@@ -93,19 +94,13 @@ static_assert(std::size(kFields) == 69, "Adressen has 68 columns");
 // Buffer members by column. Id is read only (the database numbers the rows); Darlehen and
 // Version have no member. Each list gives its columns' fresh-row defaults where they are not
 // 0 or "" (the settings' values are set apart).
-struct TextColumn {
-    const char* column;
-    std::string CAdrRs::*member;
-};
+using TextColumn = ColumnMember<CAdrRs, std::string>;
 struct ShortColumn {
     const char* column;
     std::int16_t CAdrRs::*member;
     std::int16_t fresh;
 };
-struct DoubleColumn {
-    const char* column;
-    double CAdrRs::*member;
-};
+using DoubleColumn = ColumnMember<CAdrRs, double>;
 // A date text and the three parts it is split into.
 struct DateColumn {
     const char* column;
@@ -249,7 +244,7 @@ bool CAdrRs::CreateIndexes() {
 
 void CAdrRs::ResetFields() {
     Id = NextId = 0;
-    for (const auto& c : kTexts) (this->*c.member).clear();
+    ClearColumns(*this, kTexts);
     for (const auto& d : kDates) {
         (this->*d.text).clear();
         this->*d.year = this->*d.month = this->*d.day = 0;
@@ -259,7 +254,7 @@ void CAdrRs::ResetFields() {
     MVAbMonat = 1;
     MVAbTag = 1;
     for (const auto& c : kShorts) this->*c.member = c.fresh;
-    for (const auto& c : kDoubles) this->*c.member = 0;
+    ClearColumns(*this, kDoubles);
     Svsymbol = DefaultSvSymbol();
     NeuFoeg = static_cast<std::int16_t>(DefaultNeuFoeg());
 }
@@ -305,13 +300,13 @@ bool CAdrRs::Exchange(int direction) {
         ResetFields();
         if (!GetFieldLong("Id", Id)) return true;
         GetFieldLong("NextId", NextId);
-        for (const auto& c : kTexts) GetFieldText(c.column, this->*c.member);
+        ReadColumns(*this, kTexts);
         for (const auto& d : kDates) {
             GetFieldText(d.column, this->*d.text);
             SplitDate(*this, d);
         }
-        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        ReadColumns(*this, kShorts);
+        ReadColumns(*this, kDoubles);
         GetFieldLong("Svsymbol", Svsymbol);
         // A row from before the Version column reads as version 0.
         std::int32_t version = 0;
@@ -319,27 +314,19 @@ bool CAdrRs::Exchange(int direction) {
         UpgradeVersion(version);
     } else if (direction == kWrite) {
         SetFieldLong("NextId", NextId);
-        for (const auto& c : kTexts) SetFieldText(c.column, this->*c.member);
+        WriteColumns(*this, kTexts);
         for (const auto& d : kDates) SetFieldText(d.column, this->*d.text);
-        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        WriteColumns(*this, kShorts);
+        WriteColumns(*this, kDoubles);
         SetFieldLong("Svsymbol", Svsymbol);
         SetFieldShort("Version", kVersion);
     }
     return true;
 }
 
-bool CAdrRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAdrRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CAdrRs::UpdateRecord(bool showError) {
-    if (!DoEdit(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAdrRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
 bool CAdrRs::FindById(long id, bool showError) {
     if (!CRs::FindById(id, showError)) return false;
@@ -347,15 +334,9 @@ bool CAdrRs::FindById(long id, bool showError) {
     return true;
 }
 
-bool CAdrRs::MoveFirstRecord(bool showError) {
-    if (!DoMoveFirst(showError)) return false;
-    return Exchange(kRead);
-}
+bool CAdrRs::MoveFirstRecord(bool showError) { return MoveFirstAndRead(*this, showError); }
 
-bool CAdrRs::MoveNextRecord(bool showError) {
-    if (!DoMoveNext(showError)) return false;
-    return Exchange(kRead);
-}
+bool CAdrRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, showError); }
 
 bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
     // An employee who is still there keeps the payroll rows.

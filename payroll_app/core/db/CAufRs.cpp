@@ -7,6 +7,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "shared/db/CDb.h"
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -213,8 +214,8 @@ bool CAufRs::OpenSql(const std::string& format, const std::vector<Value>& params
 void CAufRs::ResetFields() {
     Id = 0;
     AdrId = 0;
-    for (const auto& c : kShorts) this->*c.member = 0;
-    for (const auto& c : kDoubles) this->*c.member = 0;
+    ClearColumns(*this, kShorts);
+    ClearColumns(*this, kDoubles);
 }
 
 bool CAufRs::Exchange(int direction) {
@@ -222,16 +223,16 @@ bool CAufRs::Exchange(int direction) {
         ResetFields();
         if (!GetFieldLong("Id", Id)) return true;
         GetFieldLong("AdrId", AdrId);
-        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
+        ReadColumns(*this, kShorts);
+        ReadColumns(*this, kDoubles);
         // A row from before the Version column reads as version 0.
         std::int32_t version = 0;
         GetFieldLong("Version", version);
         UpgradeVersion(version);
     } else if (direction == kWrite) {
         SetFieldLong("AdrId", AdrId);
-        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
+        WriteColumns(*this, kShorts);
+        WriteColumns(*this, kDoubles);
         SetFieldShort("Version", kVersion);
     }
     return true;
@@ -243,21 +244,11 @@ void CAufRs::UpgradeVersion(int version) {
     }
 }
 
-bool CAufRs::MoveFirstRecord(bool showError) {
-    if (!DoMoveFirst(showError)) return false;
-    return Exchange(kRead);
-}
+bool CAufRs::MoveFirstRecord(bool showError) { return MoveFirstAndRead(*this, showError); }
 
-bool CAufRs::MoveNextRecord(bool showError) {
-    if (!DoMoveNext(showError)) return false;
-    return Exchange(kRead);
-}
+bool CAufRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, showError); }
 
-bool CAufRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CAufRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
 void CAufRs::CopyFromCalc(const CTarvCalc& calc) {
     for (const auto& c : kShorts) this->*c.member = static_cast<std::int16_t>(calc.*c.calc);

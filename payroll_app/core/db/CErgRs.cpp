@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CErgRs.h"
 
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -30,28 +31,19 @@ constexpr FieldDesc kFields[] = {
 };
 
 // Id is read only: the database numbers the rows.
-constexpr struct {
-    const char* column;
-    std::int32_t CErgRs::*member;
-} kLongs[] = {
+constexpr ColumnMember<CErgRs, std::int32_t> kLongs[] = {
     {"AdrId", &CErgRs::AdrId},
     {"AbrId", &CErgRs::AbrId},
     {"Abrvon", &CErgRs::Abrvon},
     {"Abrbis", &CErgRs::Abrbis},
 };
 
-constexpr struct {
-    const char* column;
-    std::int16_t CErgRs::*member;
-} kShorts[] = {
+constexpr ColumnMember<CErgRs, std::int16_t> kShorts[] = {
     {"Jahr", &CErgRs::Jahr},
     {"Monat", &CErgRs::Monat},
 };
 
-constexpr struct {
-    const char* column;
-    double CErgRs::*member;
-} kDoubles[] = {
+constexpr ColumnMember<CErgRs, double> kDoubles[] = {
     {"Bruttobezug", &CErgRs::Bruttobezug},
     {"SV", &CErgRs::SV},
     {"LSt", &CErgRs::LSt},
@@ -60,10 +52,7 @@ constexpr struct {
     {"Nettobezug", &CErgRs::Nettobezug},
 };
 
-constexpr struct {
-    const char* column;
-    std::string CErgRs::*member;
-} kTexts[] = {
+constexpr ColumnMember<CErgRs, std::string> kTexts[] = {
     {"Sonderzahlungstext", &CErgRs::Sonderzahlungstext},
     {"Bezugstext", &CErgRs::Bezugstext},
     {"Text1", &CErgRs::Text1},
@@ -114,9 +103,9 @@ bool CErgRs::OpenSql(const std::string& format, const std::vector<Value>& params
 
 void CErgRs::ResetFields() {
     Id = 0;
-    for (const auto& c : kLongs) this->*c.member = 0;
-    for (const auto& c : kShorts) this->*c.member = 0;
-    for (const auto& c : kDoubles) this->*c.member = 0;
+    ClearColumns(*this, kLongs);
+    ClearColumns(*this, kShorts);
+    ClearColumns(*this, kDoubles);
     Sonderzahlungstext = kFreshSonderzahlungstext;
     Bezugstext = kDefaultBezugstext;
     Text1.clear();
@@ -136,42 +125,28 @@ bool CErgRs::Exchange(int direction) {
     if (direction == kRead) {
         ResetFields();
         GetFieldLong("Id", Id);
-        for (const auto& c : kLongs) GetFieldLong(c.column, this->*c.member);
-        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kDoubles) GetFieldDouble(c.column, this->*c.member);
-        for (const auto& c : kTexts) GetFieldText(c.column, this->*c.member);
+        ReadColumns(*this, kLongs);
+        ReadColumns(*this, kShorts);
+        ReadColumns(*this, kDoubles);
+        ReadColumns(*this, kTexts);
         ApplyTextDefaults();
     } else if (direction == kWrite) {
         ApplyTextDefaults();
-        for (const auto& c : kLongs) SetFieldLong(c.column, this->*c.member);
-        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
-        for (const auto& c : kDoubles) SetFieldDouble(c.column, this->*c.member);
-        for (const auto& c : kTexts) SetFieldText(c.column, this->*c.member);
+        WriteColumns(*this, kLongs);
+        WriteColumns(*this, kShorts);
+        WriteColumns(*this, kDoubles);
+        WriteColumns(*this, kTexts);
     }
     return true;
 }
 
 bool CErgRs::FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError) {
-    const FindCriteria period = {
-        {"AdrId", Value(std::int64_t{adrId})},
-        {"Jahr", Value(std::int64_t{static_cast<std::int16_t>(jahr)})},
-        {"Monat", Value(std::int64_t{static_cast<std::int16_t>(monat)})},
-    };
-    if (!DoFindFirst(period, showError)) return false;
-    return Exchange(kRead);
+    return FindPeriodAndRead(*this, adrId, jahr, monat, showError);
 }
 
-bool CErgRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CErgRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CErgRs::UpdateRecord(bool showError) {
-    if (!DoEdit(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CErgRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
 bool CErgRs::DeleteCurrent(bool showError) { return DoDelete(showError); }
 

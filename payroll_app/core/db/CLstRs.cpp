@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CLstRs.h"
 
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 namespace {
@@ -20,10 +21,7 @@ constexpr FieldDesc kFields[] = {
     {-1, "", 0, 0, 0, 0},
 };
 
-constexpr struct {
-    const char* column;
-    std::int16_t CLstRs::*member;
-} kShorts[] = {
+constexpr ColumnMember<CLstRs, std::int16_t> kShorts[] = {
     {"Jahr", &CLstRs::Jahr},
     {"Zeitraum", &CLstRs::Zeitraum},
     {"LSttage", &CLstRs::LSttage},
@@ -76,7 +74,7 @@ bool CLstRs::CreateIndexes() {
 
 void CLstRs::ResetFields() {
     Id = AdrId = 0;
-    for (const auto& c : kShorts) this->*c.member = 0;
+    ClearColumns(*this, kShorts);
     Bemessung = Hinzurechnung = 0;
     Memo.clear();
 }
@@ -87,13 +85,13 @@ bool CLstRs::Exchange(int direction) {
         // Unlike the other tables, a failed Id read does not end the copy.
         GetFieldLong("Id", Id);
         GetFieldLong("AdrId", AdrId);
-        for (const auto& c : kShorts) GetFieldShort(c.column, this->*c.member);
+        ReadColumns(*this, kShorts);
         GetFieldDouble("Bemessung", Bemessung);
         GetFieldDouble("Hinzurechnung", Hinzurechnung);
         GetFieldText("Memo", Memo);
     } else if (direction == kWrite) {
         SetFieldLong("AdrId", AdrId);
-        for (const auto& c : kShorts) SetFieldShort(c.column, this->*c.member);
+        WriteColumns(*this, kShorts);
         SetFieldDouble("Bemessung", Bemessung);
         SetFieldDouble("Hinzurechnung", Hinzurechnung);
         SetFieldText("Memo", Memo);

@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CPlzRs.h"
 
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -104,13 +105,6 @@ bool CPlzRs::Exchange(int direction) {
     return true;
 }
 
-bool CPlzRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CPlzRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CPlzRs::MoveFirstRecord(bool showError) {
-    if (!DoMoveFirst(showError)) return false;
-    return Exchange(kRead);
-}
+bool CPlzRs::MoveFirstRecord(bool showError) { return MoveFirstAndRead(*this, showError); }

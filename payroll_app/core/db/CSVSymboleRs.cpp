@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CSVSymboleRs.h"
 
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 namespace {
@@ -135,17 +136,9 @@ bool CSVSymboleRs::Exchange(int direction) {
     return true;
 }
 
-bool CSVSymboleRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CSVSymboleRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CSVSymboleRs::UpdateRecord(bool showError) {
-    if (!DoEdit(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CSVSymboleRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
 bool CSVSymboleRs::FindById(long id, bool showError) {
     if (!CRs::FindById(id, showError)) return false;

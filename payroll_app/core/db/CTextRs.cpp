@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CTextRs.h"
 
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -105,27 +106,13 @@ bool CTextRs::Exchange(int direction) {
     return true;
 }
 
-bool CTextRs::AddRecord(bool showError) {
-    if (!DoAddNew(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CTextRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
 
-bool CTextRs::UpdateRecord(bool showError) {
-    if (!DoEdit(showError)) return false;
-    Exchange(kWrite);
-    return DoUpdate(true);
-}
+bool CTextRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
-bool CTextRs::MoveFirstRecord(bool showError) {
-    if (!DoMoveFirst(showError)) return false;
-    return Exchange(kRead);
-}
+bool CTextRs::MoveFirstRecord(bool showError) { return MoveFirstAndRead(*this, showError); }
 
-bool CTextRs::MoveNextRecord(bool showError) {
-    if (!DoMoveNext(showError)) return false;
-    return Exchange(kRead);
-}
+bool CTextRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, showError); }
 
 void CTextRs::AddDefaultTexts() {
     for (const auto& row : kDefaultTexts) {

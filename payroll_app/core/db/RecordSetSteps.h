@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dao/Value.h"
+#include "shared/db/CRs.h"
+
+// What the table record sets do alike: their columns bound to members of the row buffer, and
+// the steps that move, add or edit a row and pass it through the set's own Exchange.
+
+// One column and the buffer member it fills.
+template <class Rs, class T>
+struct ColumnMember {
+    const char* column;
+    T Rs::*member;
+};
+
+inline void ReadColumn(CRs& rs, const char* column, std::int32_t& value) { rs.GetFieldLong(column, value); }
+inline void ReadColumn(CRs& rs, const char* column, std::int16_t& value) { rs.GetFieldShort(column, value); }
+inline void ReadColumn(CRs& rs, const char* column, double& value) { rs.GetFieldDouble(column, value); }
+inline void ReadColumn(CRs& rs, const char* column, std::string& value) { rs.GetFieldText(column, value); }
+
+inline void WriteColumn(CRs& rs, const char* column, std::int32_t value) { rs.SetFieldLong(column, value); }
+inline void WriteColumn(CRs& rs, const char* column, std::int16_t value) { rs.SetFieldShort(column, value); }
+inline void WriteColumn(CRs& rs, const char* column, double value) { rs.SetFieldDouble(column, value); }
+inline void WriteColumn(CRs& rs, const char* column, const std::string& value) { rs.SetFieldText(column, value); }
+
+// Any list of entries with .column and .member will do.
+template <class Rs, class Columns>
+void ReadColumns(Rs& rs, const Columns& columns) {
+    for (const auto& c : columns) ReadColumn(rs, c.column, rs.*c.member);
+}
+
+template <class Rs, class Columns>
+void WriteColumns(Rs& rs, const Columns& columns) {
+    for (const auto& c : columns) WriteColumn(rs, c.column, rs.*c.member);
+}
+
+// Numbers to 0, texts to "".
+template <class Rs, class Columns>
+void ClearColumns(Rs& rs, const Columns& columns) {
+    for (const auto& c : columns) rs.*c.member = {};
+}
+
+// The buffer goes into a new row; the update always shows its error.
+template <class Rs>
+bool AddFromBuffer(Rs& rs, bool showError) {
+    if (!rs.DoAddNew(showError)) return false;
+    rs.Exchange(Rs::kWrite);
+    return rs.DoUpdate(true);
+}
+
+// The buffer goes into the current row; the update always shows its error.
+template <class Rs>
+bool UpdateFromBuffer(Rs& rs, bool showError) {
+    if (!rs.DoEdit(showError)) return false;
+    rs.Exchange(Rs::kWrite);
+    return rs.DoUpdate(true);
+}
+
+template <class Rs>
+bool MoveFirstAndRead(Rs& rs, bool showError) {
+    if (!rs.DoMoveFirst(showError)) return false;
+    return rs.Exchange(Rs::kRead);
+}
+
+template <class Rs>
+bool MoveNextAndRead(Rs& rs, bool showError) {
+    if (!rs.DoMoveNext(showError)) return false;
+    return rs.Exchange(Rs::kRead);
+}
+
+// The employee's row of a month; year and month compare as the short columns hold them.
+template <class Rs>
+bool FindPeriodAndRead(Rs& rs, std::int32_t adrId, int jahr, int monat, bool showError) {
+    const FindCriteria period = {
+        {"AdrId", platform::dao::Value(std::int64_t{adrId})},
+        {"Jahr", platform::dao::Value(std::int64_t{static_cast<std::int16_t>(jahr)})},
+        {"Monat", platform::dao::Value(std::int64_t{static_cast<std::int16_t>(monat)})},
+    };
+    if (!rs.DoFindFirst(period, showError)) return false;
+    return rs.Exchange(Rs::kRead);
+}
