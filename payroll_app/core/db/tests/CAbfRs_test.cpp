@@ -402,38 +402,16 @@ TEST_F(CAbfRsTest, FindPeriodScansForTheEmployeesMonth) {
 }
 
 TEST_F(CAbfRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeAndNoOther) {
-    const struct {
-        const char* name;
-        std::vector<int> employees;  // AdrId of the rows in table order; Monat = position
-        std::vector<std::pair<int, int>> remaining;
-    } cases[] = {
-        {"the employee's rows first", {7, 7, 2, 3}, {{2, 3}, {3, 4}}},
-        {"rows spread through the table", {7, 2, 7, 7, 3, 7}, {{2, 2}, {3, 5}}},
-        {"only the employee's rows", {7, 7}, {}},
-        {"an employee without rows", {2, 3}, {{2, 1}, {3, 2}}},
-    };
     ASSERT_TRUE(rs.CheckTable());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        db.GetDatabase().execute("DELETE FROM Abfertigung");
-        for (std::size_t i = 0; i < c.employees.size(); ++i) {
-            Insert(NumberedRow(c.employees[i], 2018, static_cast<int>(i) + 1));
-        }
-        ASSERT_TRUE(rs.OpenTable());
-        progress.clear();
-
-        EXPECT_TRUE(rs.DeleteEmployee(7));
-
-        EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
-        std::vector<std::string> expected = {"reorganisation", "caption Abfertigung",
-                                             "range 0 " + std::to_string(c.employees.size()), "step size 1"};
-        expected.insert(expected.end(), c.employees.size(), "step");
-        EXPECT_EQ(progress, expected);
-        if (!c.remaining.empty()) {  // the buffer holds the first row left
-            EXPECT_EQ(rs.AdrId, c.remaining.front().first);
-            EXPECT_EQ(rs.Monat, c.remaining.front().second);
-        }
-    }
+    CheckDeleteEmployee(
+        db, rs, "Abfertigung", progress, [&](int adrId, int position) { Insert(NumberedRow(adrId, 2018, position)); },
+        [&](const DeleteEmployeeCase& c) {
+            EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
+            if (!c.remaining.empty()) {  // the buffer holds the first row left
+                EXPECT_EQ(rs.AdrId, c.remaining.front().first);
+                EXPECT_EQ(rs.Monat, c.remaining.front().second);
+            }
+        });
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/dao/Database.h"
 #include "platform/ui/Progress.h"
@@ -101,3 +106,54 @@ public:
 private:
     platform::ui::ProgressFactory previous_;
 };
+
+// Deleting employee 7 from a table whose rows belong to `employees` in table order; the row at
+// position p (from 1) carries p as its month or period.
+struct DeleteEmployeeCase {
+    const char* name;
+    std::vector<int> employees;
+    std::vector<std::pair<int, int>> remaining;  // AdrId and position of the rows left
+};
+
+inline const std::vector<DeleteEmployeeCase>& DeleteEmployeeCases() {
+    static const std::vector<DeleteEmployeeCase> cases = {
+        {"the employee's rows first", {7, 7, 2, 3}, {{2, 3}, {3, 4}}},
+        {"the employee's first three rows", {7, 7, 7, 2, 3}, {{2, 4}, {3, 5}}},
+        {"rows spread through the table", {7, 2, 7, 7, 3, 7}, {{2, 2}, {3, 5}}},
+        {"the employee's rows last", {2, 3, 7, 7}, {{2, 1}, {3, 2}}},
+        {"only the employee's rows", {7, 7}, {}},
+        {"only the employee's three rows", {7, 7, 7}, {}},
+        {"an employee without rows", {2, 3}, {{2, 1}, {3, 2}}},
+    };
+    return cases;
+}
+
+// Runs every case on the checked table: insertRow(adrId, position) fills it, then the record set
+// deletes employee 7 under one reorganisation progress with a step per row visited, and
+// checkLeft(case) looks at the rows and the buffer left. Last, an empty table shows no progress.
+template <class Rs>
+void CheckDeleteEmployee(CDb& db, Rs& rs, const std::string& table, std::vector<std::string>& progress,
+                         const std::function<void(int, int)>& insertRow,
+                         const std::function<void(const DeleteEmployeeCase&)>& checkLeft) {
+    for (const auto& c : DeleteEmployeeCases()) {
+        SCOPED_TRACE(c.name);
+        db.GetDatabase().execute("DELETE FROM " + table);
+        for (std::size_t i = 0; i < c.employees.size(); ++i) insertRow(c.employees[i], static_cast<int>(i) + 1);
+        ASSERT_TRUE(rs.OpenTable());
+        progress.clear();
+
+        EXPECT_TRUE(rs.DeleteEmployee(7));
+
+        std::vector<std::string> expected = {"reorganisation", "caption " + table,
+                                             "range 0 " + std::to_string(c.employees.size()), "step size 1"};
+        expected.insert(expected.end(), c.employees.size(), "step");
+        EXPECT_EQ(progress, expected);
+        checkLeft(c);
+    }
+    SCOPED_TRACE("an empty table");
+    db.GetDatabase().execute("DELETE FROM " + table);
+    ASSERT_TRUE(rs.OpenTable());
+    progress.clear();
+    EXPECT_TRUE(rs.DeleteEmployee(7));
+    EXPECT_TRUE(progress.empty());
+}
