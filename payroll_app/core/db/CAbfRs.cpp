@@ -162,21 +162,11 @@ CAbfRs::CAbfRs(CDb& db, const CTarvCalc& period) : CRs(db), m_Period(period) { R
 CAbfRs::~CAbfRs() = default;
 
 bool CAbfRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     // A column or index that cannot be made has shown its box; the check goes on regardless.
     CheckFields(kFields.data());
-    IndexInfo info;
-    if (!GetIndexInfo("Primary", info, false)) {
-        ResetIndexInfo(info);
-        info.name = "Primary";
-        info.fields = {{"Id", false}};
-        info.primary = true;
-        CreateIndex(info);
-    }
+    if (!HasIndex(*this, "Primary")) CreatePrimaryIndex(*this);
     return CloseTableDef(opened);
 }
 

@@ -372,11 +372,8 @@ CAbrRs::CAbrRs(CDb& db) : CRs(db) { ResetFields(); }
 CAbrRs::~CAbrRs() = default;
 
 bool CAbrRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     // A column or index that cannot be made has shown its box; the check goes on regardless.
     CreateFields();
     CheckIndexes();
@@ -386,20 +383,12 @@ bool CAbrRs::CheckTable() {
 void CAbrRs::CreateFields() { CheckFields(kFields.data()); }
 
 void CAbrRs::CheckIndexes() {
+    if (!HasIndex(*this, "Primary")) CreateIndexes();
     IndexInfo info;
-    if (!GetIndexInfo("Primary", info, false)) CreateIndexes();
-    ResetIndexInfo(info);
     if (!GetIndexInfo(kPeriodIndex, info, false) || !info.unique) CreatePeriodIndex();
 }
 
-void CAbrRs::CreateIndexes() {
-    IndexInfo info;
-    ResetIndexInfo(info);
-    info.name = "Primary";
-    info.fields = {{"Id", false}};
-    info.primary = true;
-    CreateIndex(info);
-}
+void CAbrRs::CreateIndexes() { CreatePrimaryIndex(*this); }
 
 void CAbrRs::CreatePeriodIndex() {
     // Replaces the index of earlier releases, which let a second row of a period in.

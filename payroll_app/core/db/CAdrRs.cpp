@@ -205,11 +205,8 @@ int CAdrRs::DefaultNeuFoeg() const { return m_pSettings ? m_pSettings->DefaultNe
 bool CAdrRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
 
 bool CAdrRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     CreateFields();
     CheckIndexes();
     return CloseTableDef(opened);
@@ -220,21 +217,11 @@ bool CAdrRs::CreateFields() {
     return true;
 }
 
-bool CAdrRs::CheckIndexes() {
-    IndexInfo info;
-    if (GetIndexInfo("Primary", info, false)) return true;
-    return CreateIndexes();
-}
+bool CAdrRs::CheckIndexes() { return HasIndex(*this, "Primary") || CreateIndexes(); }
 
 bool CAdrRs::CreateIndexes() {
     const auto create = [this](const char* name, std::vector<IndexInfo::Field> fields, bool primary, bool unique) {
-        IndexInfo info;
-        ResetIndexInfo(info);
-        info.name = name;
-        info.fields = std::move(fields);
-        info.primary = primary;
-        info.unique = unique;
-        return CreateIndex(info);
+        return CreateIndexOf(*this, name, std::move(fields), primary, unique);
     };
     return create("Primary", {{"Id", false}}, true, false) &&
            create("Index1", {{"Art", false}, {"Id", false}}, false, true) &&

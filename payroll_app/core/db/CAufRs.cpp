@@ -170,11 +170,8 @@ CAufRs::CAufRs(CDb& db) : CRs(db) { ResetFields(); }
 CAufRs::~CAufRs() = default;
 
 bool CAufRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     // A column or index that cannot be made has shown its box; the check goes on regardless.
     CreateFields();
     CheckIndexes();
@@ -183,21 +180,11 @@ bool CAufRs::CheckTable() {
 
 void CAufRs::CreateFields() { CheckFields(kFields.data()); }
 
-bool CAufRs::CheckIndexes() {
-    IndexInfo info;
-    if (GetIndexInfo("Primary", info, false)) return true;
-    return CreateIndexes();
-}
+bool CAufRs::CheckIndexes() { return HasIndex(*this, "Primary") || CreateIndexes(); }
 
 bool CAufRs::CreateIndexes() {
     const auto create = [this](const char* name, std::vector<IndexInfo::Field> fields, bool primary, bool unique) {
-        IndexInfo info;
-        ResetIndexInfo(info);
-        info.name = name;
-        info.fields = std::move(fields);
-        info.primary = primary;
-        info.unique = unique;
-        return CreateIndex(info);
+        return CreateIndexOf(*this, name, std::move(fields), primary, unique);
     };
     return create("Primary", {{"Id", false}}, true, false) &&
            create("Index2", {{"AufrollungJahr", false}, {"AufrollungMonat", false}}, false, false) &&

@@ -69,22 +69,12 @@ CErgRs::CErgRs(CDb& db) : CRs(db) { ResetFields(); }
 CErgRs::~CErgRs() = default;
 
 bool CErgRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     // A column or index that cannot be made has shown its box; the check goes on regardless.
     CheckFields(kFields);
+    if (!HasIndex(*this, "Primary")) CreatePrimaryIndex(*this);
     IndexInfo info;
-    if (!GetIndexInfo("Primary", info, false)) {
-        ResetIndexInfo(info);
-        info.name = "Primary";
-        info.fields = {{"Id", false}};
-        info.primary = true;
-        CreateIndex(info);
-    }
-    ResetIndexInfo(info);
     if (!GetIndexInfo(kPeriodIndex, info, false) || !info.unique) {
         ResetIndexInfo(info);
         info.name = kPeriodIndex;

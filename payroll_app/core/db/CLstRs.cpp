@@ -41,11 +41,8 @@ CLstRs::~CLstRs() = default;
 bool CLstRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
 
 bool CLstRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     // A column or index that cannot be made has shown its box; the check goes on regardless.
     CreateFields();
     CheckIndexes();
@@ -57,20 +54,9 @@ bool CLstRs::CreateFields() {
     return true;
 }
 
-bool CLstRs::CheckIndexes() {
-    IndexInfo info;
-    if (GetIndexInfo("Primary", info, false)) return true;
-    return CreateIndexes();
-}
+bool CLstRs::CheckIndexes() { return HasIndex(*this, "Primary") || CreateIndexes(); }
 
-bool CLstRs::CreateIndexes() {
-    IndexInfo info;
-    ResetIndexInfo(info);
-    info.name = "Primary";
-    info.fields = {{"Id", false}};
-    info.primary = true;
-    return CreateIndex(info);
-}
+bool CLstRs::CreateIndexes() { return CreatePrimaryIndex(*this); }
 
 void CLstRs::ResetFields() {
     Id = AdrId = 0;

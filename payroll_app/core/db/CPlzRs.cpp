@@ -42,11 +42,8 @@ bool CPlzRs::OpenPostcode(const std::string& nation, const std::string& plz) {
 }
 
 bool CPlzRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     CreateFields();
     CheckIndexes();
     const bool result = CloseTableDef(opened);
@@ -68,20 +65,9 @@ bool CPlzRs::CreateFields() {
     return true;
 }
 
-bool CPlzRs::CheckIndexes() {
-    IndexInfo info;
-    if (GetIndexInfo("Primary", info, false)) return true;
-    return CreateIndexes();
-}
+bool CPlzRs::CheckIndexes() { return HasIndex(*this, "Primary") || CreateIndexes(); }
 
-bool CPlzRs::CreateIndexes() {
-    IndexInfo info;
-    ResetIndexInfo(info);
-    info.name = "Primary";
-    info.fields = {{"Id", false}};
-    info.primary = true;
-    return CreateIndex(info);
-}
+bool CPlzRs::CreateIndexes() { return CreatePrimaryIndex(*this); }
 
 void CPlzRs::ResetFields() {
     Id = 0;

@@ -67,11 +67,8 @@ CSVSymboleRs::~CSVSymboleRs() = default;
 bool CSVSymboleRs::OpenTable() { return CRs::OpenTable(kTableName, true); }
 
 bool CSVSymboleRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     if (!CheckFields(kFields)) return false;
     if (!CheckIndexes()) return false;
     if (!CloseTableDef(opened)) return false;
@@ -79,21 +76,9 @@ bool CSVSymboleRs::CheckTable() {
     return true;
 }
 
-bool CSVSymboleRs::CheckIndexes() {
-    IndexInfo info;
-    if (GetIndexInfo("Primary", info, false)) return true;
-    return CreateIndexes();
-}
+bool CSVSymboleRs::CheckIndexes() { return HasIndex(*this, "Primary") || CreateIndexes(); }
 
-bool CSVSymboleRs::CreateIndexes() {
-    IndexInfo info;
-    ResetIndexInfo(info);
-    info.name = "Primary";
-    info.fields = {{"Id", false}};
-    info.primary = true;
-    info.unique = true;
-    return CreateIndex(info);
-}
+bool CSVSymboleRs::CreateIndexes() { return CreatePrimaryIndex(*this, true); }
 
 void CSVSymboleRs::ResetFields() {
     Id = 0;

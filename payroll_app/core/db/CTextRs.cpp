@@ -60,11 +60,8 @@ bool CTextRs::OpenSql(const std::string& format, const std::vector<Value>& param
 }
 
 bool CTextRs::CheckTable() {
-    const int opened = OpenTableDef(kTableName, false, true);
-    if (opened == 0) {
-        CloseTableDef(0);
-        return false;
-    }
+    const int opened = OpenTableCheck(*this, kTableName);
+    if (opened == 0) return false;
     if (!CheckFields(kFields)) return false;
     if (!CheckIndexes()) return false;
     if (!CloseTableDef(opened)) return false;
@@ -76,20 +73,9 @@ bool CTextRs::CheckTable() {
     return true;
 }
 
-bool CTextRs::CheckIndexes() {
-    IndexInfo info;
-    if (GetIndexInfo("Primary", info, false)) return true;
-    return CreateIndexes();
-}
+bool CTextRs::CheckIndexes() { return HasIndex(*this, "Primary") || CreateIndexes(); }
 
-bool CTextRs::CreateIndexes() {
-    IndexInfo info;
-    ResetIndexInfo(info);
-    info.name = "Primary";
-    info.fields = {{"Id", false}};
-    info.primary = true;
-    return CreateIndex(info);
-}
+bool CTextRs::CreateIndexes() { return CreatePrimaryIndex(*this); }
 
 bool CTextRs::Exchange(int direction) {
     if (direction == kRead) {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dao/Value.h"
 #include "shared/db/CRs.h"
 
-// What the table record sets do alike: their columns bound to members of the row buffer, and
-// the steps that move, add or edit a row and pass it through the set's own Exchange.
+// What the table record sets do alike: their columns bound to members of the row buffer, the
+// steps that move, add or edit a row and pass it through the set's own Exchange, and the steps
+// of the start-up check of a table.
 
 // One column and the buffer member it fills.
 template <class Rs, class T>
@@ -81,4 +84,33 @@ bool FindPeriodAndRead(Rs& rs, std::int32_t adrId, int jahr, int monat, bool sho
     };
     if (!rs.DoFindFirst(period, showError)) return false;
     return rs.Exchange(Rs::kRead);
+}
+
+// Opens the table's definition for the check, to be made when missing: -1 it exists, 1 it is
+// made at the close, 0 failed (the definition is closed again).
+inline int OpenTableCheck(CRs& rs, const std::string& table) {
+    const int opened = rs.OpenTableDef(table, false, true);
+    if (opened == 0) rs.CloseTableDef(0);
+    return opened;
+}
+
+inline bool HasIndex(CRs& rs, const std::string& name) {
+    IndexInfo info;
+    return rs.GetIndexInfo(name, info, false);
+}
+
+inline bool CreateIndexOf(CRs& rs, const std::string& name, std::vector<IndexInfo::Field> fields, bool primary,
+                          bool unique) {
+    IndexInfo info;
+    CRs::ResetIndexInfo(info);
+    info.name = name;
+    info.fields = std::move(fields);
+    info.primary = primary;
+    info.unique = unique;
+    return rs.CreateIndex(info);
+}
+
+// "Primary" over Id.
+inline bool CreatePrimaryIndex(CRs& rs, bool unique = false) {
+    return CreateIndexOf(rs, "Primary", {{"Id", false}}, true, unique);
 }
