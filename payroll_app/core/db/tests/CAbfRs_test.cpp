@@ -256,20 +256,10 @@ protected:
         rs.Exchange(CAbfRs::kRead);
     }
 
-    ValueRow Stored(std::int64_t id) {
-        auto select = db.GetDatabase().prepare("SELECT * FROM Abfertigung WHERE Id = ?");
-        select.bind(1, Int(id));
-        ValueRow row;
-        if (!select.step()) return row;
-        for (int i = 0; i < select.columnCount(); ++i) row[select.columnName(i)] = select.columnValue(i);
-        return row;
-    }
+    ValueRow Stored(std::int64_t id) { return StoredValues(db, "Abfertigung", id); }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
-        auto select = db.GetDatabase().prepare("SELECT AdrId, Monat FROM Abfertigung ORDER BY Id");
-        std::vector<std::pair<int, int>> rows;
-        while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
-        return rows;
+        return StoredPairs(db, "Abfertigung", "AdrId", "Monat");
     }
 
     TempFolder folder;

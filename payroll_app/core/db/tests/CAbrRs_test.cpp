@@ -451,10 +451,7 @@ protected:
     Row Stored(std::int64_t id) { return StoredRow(db, "Berechnungsbasis", id); }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
-        auto select = db.GetDatabase().prepare("SELECT AdrId, Monat FROM Berechnungsbasis ORDER BY Id");
-        std::vector<std::pair<int, int>> rows;
-        while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
-        return rows;
+        return StoredPairs(db, "Berechnungsbasis", "AdrId", "Monat");
     }
 
     // The employees and months of the set's rows, visited through the record set.

@@ -265,14 +265,7 @@ protected:
 
     std::int64_t Insert(const ValueRow& row) { return InsertValues(db, "Adressen", row); }
 
-    ValueRow Stored(std::int64_t id) {
-        auto select = db.GetDatabase().prepare("SELECT * FROM Adressen WHERE Id = ?");
-        select.bind(1, Int(id));
-        ValueRow row;
-        if (!select.step()) return row;
-        for (int i = 0; i < select.columnCount(); ++i) row[select.columnName(i)] = select.columnValue(i);
-        return row;
-    }
+    ValueRow Stored(std::int64_t id) { return StoredValues(db, "Adressen", id); }
 
     TempFolder folder;
     ScriptedMessages messages;

@@ -328,10 +328,7 @@ protected:
     Row Stored(std::int64_t id) { return StoredRow(db, "Aufrollung", id); }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
-        auto select = db.GetDatabase().prepare("SELECT AdrId, AufrollungMonat FROM Aufrollung ORDER BY Id");
-        std::vector<std::pair<int, int>> rows;
-        while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
-        return rows;
+        return StoredPairs(db, "Aufrollung", "AdrId", "AufrollungMonat");
     }
 
     TempFolder folder;

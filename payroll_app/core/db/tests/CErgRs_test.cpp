@@ -67,20 +67,10 @@ protected:
 
     std::int64_t Insert(const ValueRow& row) { return InsertValues(db, "Berechnungsergebnis", row); }
 
-    ValueRow Stored(std::int64_t id) {
-        auto select = db.GetDatabase().prepare("SELECT * FROM Berechnungsergebnis WHERE Id = ?");
-        select.bind(1, Int(id));
-        ValueRow row;
-        if (!select.step()) return row;
-        for (int i = 0; i < select.columnCount(); ++i) row[select.columnName(i)] = select.columnValue(i);
-        return row;
-    }
+    ValueRow Stored(std::int64_t id) { return StoredValues(db, "Berechnungsergebnis", id); }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
-        auto select = db.GetDatabase().prepare("SELECT AdrId, Monat FROM Berechnungsergebnis ORDER BY Id");
-        std::vector<std::pair<int, int>> rows;
-        while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
-        return rows;
+        return StoredPairs(db, "Berechnungsergebnis", "AdrId", "Monat");
     }
 
     TempFolder folder;

@@ -36,10 +36,7 @@ protected:
     }
 
     std::vector<std::pair<int, int>> StoredEmployeesAndPeriods() {
-        auto select = db.GetDatabase().prepare("SELECT AdrId, Zeitraum FROM Hinzurechnung ORDER BY Id");
-        std::vector<std::pair<int, int>> rows;
-        while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
-        return rows;
+        return StoredPairs(db, "Hinzurechnung", "AdrId", "Zeitraum");
     }
 
     TempFolder folder;

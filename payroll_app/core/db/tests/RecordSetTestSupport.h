@@ -71,6 +71,25 @@ inline Row StoredRow(CDb& db, const std::string& table, std::int64_t id) {
     return row;
 }
 
+// The same with every value as stored; an empty row when there is none of that Id.
+inline ValueRow StoredValues(CDb& db, const std::string& table, std::int64_t id) {
+    auto select = db.GetDatabase().prepare("SELECT * FROM " + table + " WHERE Id = ?");
+    select.bind(1, platform::dao::Value(id));
+    ValueRow row;
+    if (!select.step()) return row;
+    for (int i = 0; i < select.columnCount(); ++i) row[select.columnName(i)] = select.columnValue(i);
+    return row;
+}
+
+// Two whole-number columns of every row, in Id order.
+inline std::vector<std::pair<int, int>> StoredPairs(CDb& db, const std::string& table, const std::string& first,
+                                                    const std::string& second) {
+    auto select = db.GetDatabase().prepare("SELECT " + first + ", " + second + " FROM " + table + " ORDER BY Id");
+    std::vector<std::pair<int, int>> rows;
+    while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
+    return rows;
+}
+
 class RecordingProgress : public platform::ui::ProgressIndicator {
 public:
     explicit RecordingProgress(std::vector<std::string>& log) : log_(log) {}
