@@ -394,14 +394,9 @@ TEST_F(CAbfRsTest, FindPeriodScansForTheEmployeesMonth) {
 TEST_F(CAbfRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeAndNoOther) {
     ASSERT_TRUE(rs.CheckTable());
     CheckDeleteEmployee(
-        db, rs, "Abfertigung", progress, [&](int adrId, int position) { Insert(NumberedRow(adrId, 2018, position)); },
-        [&](const DeleteEmployeeCase& c) {
-            EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
-            if (!c.remaining.empty()) {  // the buffer holds the first row left
-                EXPECT_EQ(rs.AdrId, c.remaining.front().first);
-                EXPECT_EQ(rs.Monat, c.remaining.front().second);
-            }
-        });
+        db, rs, "Abfertigung", "Monat", progress,
+        [&](int adrId, int position) { Insert(NumberedRow(adrId, 2018, position)); },
+        [&] { return std::pair<int, int>(rs.AdrId, rs.Monat); });
     EXPECT_TRUE(messages.texts().empty());
 }
 

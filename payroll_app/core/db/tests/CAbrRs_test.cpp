@@ -433,18 +433,8 @@ public:
     std::vector<Cell> cells;
 };
 
-class CAbrRsTest : public ::testing::Test {
+class CAbrRsTest : public RecordSetProgressTest<CAbrRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
-    void OpenChecked() {
-        ASSERT_TRUE(rs.CheckTable());
-        ASSERT_TRUE(rs.OpenTable());
-    }
-
     // Writes a row behind the record set's back, as an older release or another set left it.
     std::int64_t Insert(const Row& values) { return InsertRow(db, "Berechnungsbasis", values); }
 
@@ -462,13 +452,6 @@ protected:
         }
         return rows;
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CAbrRs rs;
-    ProgressLog progressLog;
-    std::vector<std::string>& progress = progressLog.entries;
 };
 
 Row Month(int adrId, int jahr, int monat, double bezug = 0) {
@@ -717,15 +700,10 @@ TEST_F(CAbrRsTest, OpenSqlPutsTheTableNameIntoTheTextAndBindsValues) {
 TEST_F(CAbrRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeUnderOneProgress) {
     ASSERT_TRUE(rs.CheckTable());
     CheckDeleteEmployee(
-        db, rs, "Berechnungsbasis", progress, [&](int adrId, int position) { Insert(Month(adrId, 2018, position)); },
-        [&](const DeleteEmployeeCase& c) {
-            EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
-            if (!c.remaining.empty()) {  // the buffer holds the first row left
-                EXPECT_EQ(rs.AdrId, c.remaining.front().first);
-                EXPECT_EQ(rs.Monat, c.remaining.front().second);
-            }
-            EXPECT_EQ(VisitedEmployeesAndMonths(), c.remaining);
-        });
+        db, rs, "Berechnungsbasis", "Monat", progress,
+        [&](int adrId, int position) { Insert(Month(adrId, 2018, position)); },
+        [&] { return std::pair<int, int>(rs.AdrId, rs.Monat); },
+        [&](const DeleteEmployeeCase& c) { EXPECT_EQ(VisitedEmployeesAndMonths(), c.remaining); });
     EXPECT_TRUE(messages.texts().empty());
 }
 

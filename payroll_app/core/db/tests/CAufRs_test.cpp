@@ -310,18 +310,8 @@ void ExpectValues(const Row& actual, const Row& expected) {
     }
 }
 
-class CAufRsTest : public ::testing::Test {
+class CAufRsTest : public RecordSetProgressTest<CAufRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
-    void OpenChecked() {
-        ASSERT_TRUE(rs.CheckTable());
-        ASSERT_TRUE(rs.OpenTable());
-    }
-
     // Writes a row behind the record set's back, as an older release left it.
     std::int64_t Insert(const Row& values) { return InsertRow(db, "Aufrollung", values); }
 
@@ -330,13 +320,6 @@ protected:
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
         return StoredPairs(db, "Aufrollung", "AdrId", "AufrollungMonat");
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CAufRs rs;
-    ProgressLog progressLog;
-    std::vector<std::string>& progress = progressLog.entries;
 };
 
 }  // namespace
@@ -540,14 +523,9 @@ TEST_F(CAufRsTest, HasPeriodAsksForARowOfTheBillingMonth) {
 TEST_F(CAufRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeAndNoOtherUnderOneProgress) {
     ASSERT_TRUE(rs.CheckTable());
     CheckDeleteEmployee(
-        db, rs, "Aufrollung", progress, [&](int adrId, int position) { Insert(Recalculation(adrId, 2018, position, 2018, 12)); },
-        [&](const DeleteEmployeeCase& c) {
-            EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
-            if (!c.remaining.empty()) {  // the buffer holds the first row left
-                EXPECT_EQ(rs.AdrId, c.remaining.front().first);
-                EXPECT_EQ(rs.AufrollungMonat, c.remaining.front().second);
-            }
-        });
+        db, rs, "Aufrollung", "AufrollungMonat", progress,
+        [&](int adrId, int position) { Insert(Recalculation(adrId, 2018, position, 2018, 12)); },
+        [&] { return std::pair<int, int>(rs.AdrId, rs.AufrollungMonat); });
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -53,18 +53,8 @@ ValueRow Result(int adrId, int jahr, int monat, double brutto = 2400.5) {
             {"Text3", Str("")}};
 }
 
-class CErgRsTest : public ::testing::Test {
+class CErgRsTest : public RecordSetProgressTest<CErgRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
-    void OpenChecked() {
-        ASSERT_TRUE(rs.CheckTable());
-        ASSERT_TRUE(rs.OpenTable());
-    }
-
     std::int64_t Insert(const ValueRow& row) { return InsertValues(db, "Berechnungsergebnis", row); }
 
     ValueRow Stored(std::int64_t id) { return StoredValues(db, "Berechnungsergebnis", id); }
@@ -72,13 +62,6 @@ protected:
     std::vector<std::pair<int, int>> StoredEmployeesAndMonths() {
         return StoredPairs(db, "Berechnungsergebnis", "AdrId", "Monat");
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CErgRs rs;
-    ProgressLog progressLog;
-    std::vector<std::string>& progress = progressLog.entries;
 };
 
 }  // namespace
@@ -242,14 +225,9 @@ TEST_F(CErgRsTest, DeleteCurrentLeavesTheFirstRowCurrent) {
 TEST_F(CErgRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeAndNoOther) {
     ASSERT_TRUE(rs.CheckTable());
     CheckDeleteEmployee(
-        db, rs, "Berechnungsergebnis", progress, [&](int adrId, int position) { Insert(Result(adrId, 2018, position)); },
-        [&](const DeleteEmployeeCase& c) {
-            EXPECT_EQ(StoredEmployeesAndMonths(), c.remaining);
-            if (!c.remaining.empty()) {  // the buffer holds the first row left
-                EXPECT_EQ(rs.AdrId, c.remaining.front().first);
-                EXPECT_EQ(rs.Monat, c.remaining.front().second);
-            }
-        });
+        db, rs, "Berechnungsergebnis", "Monat", progress,
+        [&](int adrId, int position) { Insert(Result(adrId, 2018, position)); },
+        [&] { return std::pair<int, int>(rs.AdrId, rs.Monat); });
     EXPECT_TRUE(messages.texts().empty());
 }
 

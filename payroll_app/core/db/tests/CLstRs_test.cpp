@@ -23,13 +23,8 @@ const std::vector<std::string> kDeclared = {
     "Bemessung DOUBLE", "Hinzurechnung DOUBLE", "Memo TEXT",
 };
 
-class CLstRsTest : public ::testing::Test {
+class CLstRsTest : public RecordSetProgressTest<CLstRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
     std::int64_t Insert(int adrId, int zeitraum) {
         return InsertValues(db, "Hinzurechnung",
                             {{"AdrId", Value(std::int64_t{adrId})}, {"Zeitraum", Value(std::int64_t{zeitraum})}});
@@ -38,13 +33,6 @@ protected:
     std::vector<std::pair<int, int>> StoredEmployeesAndPeriods() {
         return StoredPairs(db, "Hinzurechnung", "AdrId", "Zeitraum");
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CLstRs rs;
-    ProgressLog progressLog;
-    std::vector<std::string>& progress = progressLog.entries;
 };
 
 }  // namespace
@@ -116,14 +104,8 @@ TEST_F(CLstRsTest, ARowWrittenFromTheBufferReadsBackWholeWithALongNote) {
 TEST_F(CLstRsTest, DeleteEmployeeRemovesEveryRowOfTheEmployeeAndNoOther) {
     ASSERT_TRUE(rs.CheckTable());
     CheckDeleteEmployee(
-        db, rs, "Hinzurechnung", progress, [&](int adrId, int position) { Insert(adrId, position); },
-        [&](const DeleteEmployeeCase& c) {
-            EXPECT_EQ(StoredEmployeesAndPeriods(), c.remaining);
-            if (!c.remaining.empty()) {  // the buffer holds the first row left
-                EXPECT_EQ(rs.AdrId, c.remaining.front().first);
-                EXPECT_EQ(rs.Zeitraum, c.remaining.front().second);
-            }
-        });
+        db, rs, "Hinzurechnung", "Zeitraum", progress, [&](int adrId, int position) { Insert(adrId, position); },
+        [&] { return std::pair<int, int>(rs.AdrId, rs.Zeitraum); });
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -20,13 +20,8 @@ const std::vector<std::string> kCapitalsByTown = {
     "A 6900 Bregenz", "A 7000 Eisenstadt", "A 8020 Graz",     "A 6020 Innsbruck", "A 9020 Klagenfurt",
     "A 4020 Linz",    "A 5020 Salzburg",   "A 3100 St.Pölten", "A 1010 Wien"};
 
-class CPlzRsTest : public ::testing::Test {
+class CPlzRsTest : public RecordSetTest<CPlzRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
     // "Nation Plz Ort" of every row in the order the set visits them.
     std::vector<std::string> Listed(CPlzRs& set) {
         std::vector<std::string> rows;
@@ -36,11 +31,6 @@ protected:
         } while (set.DoMoveNext(false) && set.Exchange(CPlzRs::kRead));
         return rows;
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CPlzRs rs;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
@@ -24,18 +25,8 @@ void SetFlags(CSVSymboleRs& rs, const Flags& f) {
     rs.SW = f[5], rs.AV = f[6], rs.KV = f[7], rs.PV = f[8], rs.UV = f[9];
 }
 
-class CSVSymboleRsTest : public ::testing::Test {
+class CSVSymboleRsTest : public RecordSetTest<CSVSymboleRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
-    void OpenChecked() {
-        ASSERT_TRUE(rs.CheckTable());
-        ASSERT_TRUE(rs.OpenTable());
-    }
-
     // Adds a symbol through the record set; returns its Id.
     std::int32_t AddSymbol(const std::string& text, const Flags& flags = {}) {
         rs.ResetFields();
@@ -69,11 +60,6 @@ protected:
         EXPECT_TRUE(raw.GetFieldShort(column, value));
         return value;
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CSVSymboleRs rs;
 };
 
 const std::vector<std::string> kColumns = {

@@ -45,13 +45,8 @@ const std::vector<Text> kDefaults = {
     {11, "Tagesgeld pflichtig"},
 };
 
-class CTextRsTest : public ::testing::Test {
+class CTextRsTest : public RecordSetTest<CTextRs> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
-        rs.SetDatabase(db);
-    }
-
     std::vector<Text> Listed() {
         std::vector<Text> rows;
         for (bool more = rs.MoveFirstRecord(false); more; more = rs.MoveNextRecord(false)) {
@@ -67,11 +62,6 @@ protected:
         while (select.step()) nulls.push_back(select.columnIsNull(0));
         return nulls;
     }
-
-    TempFolder folder;
-    ScriptedMessages messages;
-    CDb db;
-    CTextRs rs;
 };
 
 }  // namespace

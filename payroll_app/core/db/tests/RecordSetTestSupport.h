@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dao/Database.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
 #include "shared/db/CDb.h"
 
@@ -22,20 +24,7 @@
 // Column name -> value; a Null column reads as NaN.
 using Row = std::map<std::string, double>;
 
-inline std::int64_t InsertRow(CDb& db, const std::string& table, const Row& values) {
-    std::string columns, marks;
-    for (const auto& entry : values) {
-        columns += (columns.empty() ? "" : ", ") + entry.first;
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    auto insert = db.GetDatabase().prepare("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
-    int index = 1;
-    for (const auto& entry : values) insert.bind(index++, platform::dao::Value(entry.second));
-    insert.execute();
-    return db.GetDatabase().lastInsertId();
-}
-
-// The same with values of any kind (texts, Nulls); a monostate value stores Null.
+// Column name -> value of any kind (texts, Nulls); a monostate value stores Null.
 using ValueRow = std::map<std::string, platform::dao::Value>;
 
 inline std::int64_t InsertValues(CDb& db, const std::string& table, const ValueRow& values) {
@@ -49,6 +38,12 @@ inline std::int64_t InsertValues(CDb& db, const std::string& table, const ValueR
     for (const auto& entry : values) insert.bind(index++, entry.second);
     insert.execute();
     return db.GetDatabase().lastInsertId();
+}
+
+inline std::int64_t InsertRow(CDb& db, const std::string& table, const Row& values) {
+    ValueRow row;
+    for (const auto& entry : values) row.emplace(entry.first, platform::dao::Value(entry.second));
+    return InsertValues(db, table, row);
 }
 
 // "name TYPE" of every column in table order, as a new table declares them.
@@ -148,12 +143,14 @@ inline const std::vector<DeleteEmployeeCase>& DeleteEmployeeCases() {
 }
 
 // Runs every case on the checked table: insertRow(adrId, position) fills it, then the record set
-// deletes employee 7 under one reorganisation progress with a step per row visited, and
-// checkLeft(case) looks at the rows and the buffer left. Last, an empty table shows no progress.
+// deletes employee 7 under one reorganisation progress with a step per row visited; the rows left
+// keep their order, the buffer holds the first of them as buffered() gives it (AdrId, position),
+// and alsoCheck(case) may look further. Last, an empty table shows no progress.
 template <class Rs>
-void CheckDeleteEmployee(CDb& db, Rs& rs, const std::string& table, std::vector<std::string>& progress,
-                         const std::function<void(int, int)>& insertRow,
-                         const std::function<void(const DeleteEmployeeCase&)>& checkLeft) {
+void CheckDeleteEmployee(CDb& db, Rs& rs, const std::string& table, const std::string& positionColumn,
+                         std::vector<std::string>& progress, const std::function<void(int, int)>& insertRow,
+                         const std::function<std::pair<int, int>()>& buffered,
+                         const std::function<void(const DeleteEmployeeCase&)>& alsoCheck = {}) {
     for (const auto& c : DeleteEmployeeCases()) {
         SCOPED_TRACE(c.name);
         db.GetDatabase().execute("DELETE FROM " + table);
@@ -163,11 +160,15 @@ void CheckDeleteEmployee(CDb& db, Rs& rs, const std::string& table, std::vector<
 
         EXPECT_TRUE(rs.DeleteEmployee(7));
 
+        EXPECT_EQ(StoredPairs(db, table, "AdrId", positionColumn), c.remaining);
         std::vector<std::string> expected = {"reorganisation", "caption " + table,
                                              "range 0 " + std::to_string(c.employees.size()), "step size 1"};
         expected.insert(expected.end(), c.employees.size(), "step");
         EXPECT_EQ(progress, expected);
-        checkLeft(c);
+        if (!c.remaining.empty()) {
+            EXPECT_EQ(buffered(), c.remaining.front());
+        }
+        if (alsoCheck) alsoCheck(c);
     }
     SCOPED_TRACE("an empty table");
     db.GetDatabase().execute("DELETE FROM " + table);
@@ -176,3 +177,31 @@ void CheckDeleteEmployee(CDb& db, Rs& rs, const std::string& table, std::vector<
     EXPECT_TRUE(rs.DeleteEmployee(7));
     EXPECT_TRUE(progress.empty());
 }
+
+// A record set on a client database of its own in a fresh folder; message boxes are scripted.
+template <class Rs>
+class RecordSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
+        rs.SetDatabase(db);
+    }
+
+    void OpenChecked() {
+        ASSERT_TRUE(rs.CheckTable());
+        ASSERT_TRUE(rs.OpenTable());
+    }
+
+    TempFolder folder;
+    platform::ui::ScriptedMessages messages;
+    CDb db;
+    Rs rs;
+};
+
+// The same with every progress logged.
+template <class Rs>
+class RecordSetProgressTest : public RecordSetTest<Rs> {
+protected:
+    ProgressLog progressLog;
+    std::vector<std::string>& progress = progressLog.entries;
+};
