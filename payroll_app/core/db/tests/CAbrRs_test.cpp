@@ -12,7 +12,6 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/tests/RecordSetTestSupport.h"
-#include "payroll_app/core/db/GridCellWriter.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/testing/TempFolder.h"
@@ -420,18 +419,6 @@ void ExpectColumns(const Row& actual, const Row& expected, bool withId = true) {
         EXPECT_EQ(a->second, e->second) << c.name;
     }
 }
-
-class RecordingGrid : public GridCellWriter {
-public:
-    struct Cell {
-        int column;
-        int row;
-        double value;
-        bool operator==(const Cell&) const = default;
-    };
-    void SetFloat(int column, int row, double value) override { cells.push_back({column, row, value}); }
-    std::vector<Cell> cells;
-};
 
 class CAbrRsTest : public RecordSetProgressTest<CAbrRs> {
 protected:

@@ -6,22 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "payroll_app/core/db/GridCellWriter.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
 
 namespace {
-
-class RecordingGrid : public GridCellWriter {
-public:
-    struct Cell {
-        int column;
-        int row;
-        double value;
-    };
-    void SetFloat(int column, int row, double value) override { cells.push_back({column, row, value}); }
-    std::vector<Cell> cells;
-};
 
 class LoadCalcFromRecordsTest : public CalculationTest {
 protected:

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "payroll_app/core/db/GridCellWriter.h"
 #include "platform/dao/Database.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
@@ -84,6 +85,19 @@ inline std::vector<std::pair<int, int>> StoredPairs(CDb& db, const std::string& 
     while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
     return rows;
 }
+
+// The cells a grid row is written into, in the order written.
+class RecordingGrid : public GridCellWriter {
+public:
+    struct Cell {
+        int column;
+        int row;
+        double value;
+        bool operator==(const Cell&) const = default;
+    };
+    void SetFloat(int column, int row, double value) override { cells.push_back({column, row, value}); }
+    std::vector<Cell> cells;
+};
 
 class RecordingProgress : public platform::ui::ProgressIndicator {
 public:
