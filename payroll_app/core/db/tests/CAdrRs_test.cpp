@@ -277,12 +277,7 @@ protected:
 }  // namespace
 
 TEST_F(CAdrRsTest, CheckCreatesEveryColumnInTableOrderAndTheFourIndexesOnce) {
-    struct Index {
-        std::string name;
-        std::vector<std::string> fields;
-        bool unique;
-        bool operator==(const Index&) const = default;
-    };
+    using Index = StoredIndex;
     const std::vector<Index> expectedIndexes = {
         {"Index1", {"Art", "Id"}, true},
         {"Index2", {"Suchname", "Id"}, true},
@@ -295,20 +290,7 @@ TEST_F(CAdrRsTest, CheckCreatesEveryColumnInTableOrderAndTheFourIndexesOnce) {
         SCOPED_TRACE(pass == 0 ? "created" : "checked again");
         ASSERT_TRUE(rs.CheckTable());
         EXPECT_EQ(DeclaredColumns(db, "Adressen"), expectedColumns);
-        std::map<std::string, bool> uniqueByObject;
-        auto list = db.GetDatabase().prepare("PRAGMA index_list(Adressen)");
-        while (list.step()) uniqueByObject[list.columnText(1)] = list.columnInt64(2) != 0;
-        std::vector<Index> indexes;
-        for (const char* name : {"Index1", "Index2", "Index3", "Primary"}) {
-            const std::string object = platform::dao::indexObjectName("Adressen", name);
-            const auto found = uniqueByObject.find(object);
-            if (found == uniqueByObject.end()) continue;
-            Index index{name, {}, found->second};
-            // PRAGMA takes no bound values; the name is our own plain identifier.
-            auto fields = db.GetDatabase().prepare("PRAGMA index_info([" + object + "])");
-            while (fields.step()) index.fields.push_back(fields.columnText(2));
-            indexes.push_back(index);
-        }
+        const std::vector<Index> indexes = StoredIndexes(db, "Adressen", {"Index1", "Index2", "Index3", "Primary"});
         EXPECT_EQ(indexes, expectedIndexes);
     }
     EXPECT_FALSE(rs.IsOpen());

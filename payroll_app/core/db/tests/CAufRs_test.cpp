@@ -325,12 +325,7 @@ protected:
 }  // namespace
 
 TEST_F(CAufRsTest, CheckCreatesEveryColumnInTableOrderAndTheThreeIndexesOnce) {
-    struct Index {
-        std::string name;
-        std::vector<std::string> fields;
-        bool unique;
-        bool operator==(const Index&) const = default;
-    };
+    using Index = StoredIndex;
     const std::vector<Index> expectedIndexes = {
         {"Index1", {"AdrId", "AufrollungJahr", "AufrollungMonat", "Id"}, true},
         {"Index2", {"AufrollungJahr", "AufrollungMonat"}, false},
@@ -345,20 +340,7 @@ TEST_F(CAufRsTest, CheckCreatesEveryColumnInTableOrderAndTheThreeIndexesOnce) {
         for (const Column& c : TableColumns()) expected.push_back(c.name + " " + c.type);
         EXPECT_EQ(actual, expected);
 
-        std::map<std::string, bool> uniqueByObject;
-        auto list = db.GetDatabase().prepare("PRAGMA index_list(Aufrollung)");
-        while (list.step()) uniqueByObject[list.columnText(1)] = list.columnInt64(2) != 0;
-        std::vector<Index> indexes;
-        for (const char* name : {"Index1", "Index2", "Primary"}) {
-            const std::string object = platform::dao::indexObjectName("Aufrollung", name);
-            const auto found = uniqueByObject.find(object);
-            if (found == uniqueByObject.end()) continue;
-            Index index{name, {}, found->second};
-            // PRAGMA takes no bound values; the name is our own plain identifier.
-            auto fields = db.GetDatabase().prepare("PRAGMA index_info([" + object + "])");
-            while (fields.step()) index.fields.push_back(fields.columnText(2));
-            indexes.push_back(index);
-        }
+        const std::vector<Index> indexes = StoredIndexes(db, "Aufrollung", {"Index1", "Index2", "Primary"});
         EXPECT_EQ(indexes, expectedIndexes);
         if (pass == 0) {
             ASSERT_TRUE(rs.CheckTable());

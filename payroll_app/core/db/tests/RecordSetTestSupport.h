@@ -14,6 +14,7 @@
 
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/SqlName.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
@@ -84,6 +85,33 @@ inline std::vector<std::pair<int, int>> StoredPairs(CDb& db, const std::string& 
     std::vector<std::pair<int, int>> rows;
     while (select.step()) rows.emplace_back(select.columnInt64(0), select.columnInt64(1));
     return rows;
+}
+
+// An index as the database holds it: its columns in order and whether it is unique.
+struct StoredIndex {
+    std::string name;
+    std::vector<std::string> fields;
+    bool unique;
+    bool operator==(const StoredIndex&) const = default;
+};
+
+// Those of the named indexes the table has, in the order named.
+inline std::vector<StoredIndex> StoredIndexes(CDb& db, const std::string& table, const std::vector<std::string>& names) {
+    std::map<std::string, bool> uniqueByObject;
+    auto list = db.GetDatabase().prepare("PRAGMA index_list(" + table + ")");
+    while (list.step()) uniqueByObject[list.columnText(1)] = list.columnInt64(2) != 0;
+    std::vector<StoredIndex> indexes;
+    for (const std::string& name : names) {
+        const std::string object = platform::dao::indexObjectName(table, name);
+        const auto found = uniqueByObject.find(object);
+        if (found == uniqueByObject.end()) continue;
+        StoredIndex index{name, {}, found->second};
+        // PRAGMA takes no bound values; the name is our own plain identifier.
+        auto fields = db.GetDatabase().prepare("PRAGMA index_info([" + object + "])");
+        while (fields.step()) index.fields.push_back(fields.columnText(2));
+        indexes.push_back(index);
+    }
+    return indexes;
 }
 
 // The cells a grid row is written into, in the order written.
