@@ -3,21 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
 
-class ViennaEnvironment : public CalcEnvironment {
-public:
-    CalcSettings Settings() const override {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int) const override { return std::nullopt; }
-};
-
-const ViennaEnvironment g_environment;
+const CalcEnvironment& g_environment = calc_test::Wien();
 
 CTarvCalc MakeMonth(int year, int month, int code) {
     CTarvCalc calc(&g_environment);

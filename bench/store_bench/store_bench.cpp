@@ -22,6 +22,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -45,17 +46,7 @@ constexpr int kYear = 2018;
 constexpr int kMonth = 6;
 const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName, CAbfRs::kTableName};
 
-class ViennaEnvironment : public CalcEnvironment {
-public:
-    CalcSettings Settings() const override {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }
-    std::optional<UserSvSymbol> FindUserSvSymbol(int) const override { return std::nullopt; }
-};
-
-const ViennaEnvironment g_environment;
+const CalcEnvironment& g_environment = calc_test::Wien();
 
 class TempDir {
 public:

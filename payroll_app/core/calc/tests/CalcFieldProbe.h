@@ -32,6 +32,16 @@ private:
     std::optional<UserSvSymbol> userSymbol_;
 };
 
+// Vienna (state 9) for the DZ rate.
+inline const FakeEnvironment& Wien() {
+    static const FakeEnvironment env([] {
+        CalcSettings settings;
+        settings.Bundesland = 9;
+        return settings;
+    }());
+    return env;
+}
+
 // A value for element i of the field at position k of the table, distinct per field and element.
 inline void FillSentinel(CTarvCalc& calc) {
     const auto fields = CalcFieldTable::Fields();

@@ -48,16 +48,6 @@ inline CTarvCalc MakeEmployeeMonth(int year, int month, int code = 0, const Calc
     return calc;
 }
 
-// Vienna (state 9) for the DZ rate.
-inline const CalcEnvironment& Wien() {
-    static const FakeEnvironment env([] {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }());
-    return env;
-}
-
 // A client symbol (Id 1, code 1001) with round percentages, so that the SV of a case is plain.
 inline FakeEnvironment RoundRateSymbol(double dn, double dnSz, int av) {
     UserSvSymbol symbol;

@@ -24,14 +24,7 @@
 // Test support for storing and loading months: a checked client database with the record sets
 // the program keeps open, a program calculator for the period, and Vienna as the federal state.
 
-inline const calc_test::FakeEnvironment& Vienna() {
-    static const calc_test::FakeEnvironment environment([] {
-        CalcSettings settings;
-        settings.Bundesland = 9;
-        return settings;
-    }());
-    return environment;
-}
+inline const calc_test::FakeEnvironment& Vienna() { return calc_test::Wien(); }
 
 // Every row of a table in Id order, every column by name.
 inline std::vector<ValueRow> TableRows(CDb& db, const std::string& table) {
