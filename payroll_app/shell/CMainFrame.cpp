@@ -380,13 +380,26 @@ void CMainFrame::SetPeriodDates() {
     calc.UAUEUrlDatum = VXDateTime(calc.Jahr, 1, 1);
 }
 
+// A changed calculation is offered for saving before the calculators leave its period; when
+// storing it fails, the period boxes go back and the calculation stays as it is.
+bool CMainFrame::PromptSaveBeforePeriodChange() {
+    CalculationSheet* sheet = Sheet();
+    if (sheet == nullptr || sheet->PromptSave()) return true;
+    const CTarvCalc& calc = m_state.Calc();
+    m_pMonthBox->setCurrentIndex(m_pMonthBox->findData(calc.Monat));
+    m_pYearBox->setCurrentIndex(m_pYearBox->findData(calc.Jahr));
+    return false;
+}
+
 void CMainFrame::OnMonthChanged() {
+    if (!PromptSaveBeforePeriodChange()) return;
     m_state.Calc().SetAbrechnungsmonat(m_pMonthBox->currentData().toInt());
     SetPeriodDates();
     ApplyPeriod();
 }
 
 void CMainFrame::OnYearChanged() {
+    if (!PromptSaveBeforePeriodChange()) return;
     m_state.Calc().SetAbrechnungsjahr(m_pYearBox->currentData().toInt());
     SetPeriodDates();
     OnFileNew();
@@ -421,15 +434,16 @@ void CMainFrame::ApplyPeriod() {
     m_pTabView->RefreshViews();
 }
 
-void CMainFrame::OnFileNew() {
+bool CMainFrame::OnFileNew() {
     if (CalculationSheet* sheet = Sheet()) {
-        sheet->PromptSave();
+        if (!sheet->PromptSave()) return false;
         sheet->ResetInputs(1);
         sheet->LoadEmployeeList();
         sheet->SwitchAufrollungMode(1);
     }
     m_state.Calc().SetAufrollung(0);
     ApplyPeriod();
+    return true;
 }
 
 void CMainFrame::OnLohnGehaltsberechnung() {
@@ -471,7 +485,8 @@ void CMainFrame::OnHelpTopics() { platform::ui::openApplicationHelpPage("files/s
 void CMainFrame::OnMandantenwechsel() {
     m_pTabView->CloseReportTabs(true, true);
     if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
-    OnFileNew();
+    // A calculation that could not be stored keeps the client it belongs to.
+    if (!OnFileNew()) return;
 
     const int current = m_state.CurrentMandantNumber();
     m_state.SaveSettings(current);

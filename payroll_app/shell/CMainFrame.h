@@ -33,7 +33,8 @@ public:
     ~CMainFrame() override;
 
     void ApplyPeriod();
-    void OnFileNew();
+    // False when a changed calculation could not be stored: nothing was reset.
+    bool OnFileNew();
     void OnLohnGehaltsberechnung();
     void OnHelp();
     void OnHelpTopics();
@@ -91,6 +92,7 @@ private:
     // Hides a visible calculation window, after asking to save when prompt is set.
     void HideCalcWindow(bool prompt);
     void SetPeriodDates();
+    bool PromptSaveBeforePeriodChange();
     void UpdateTitle(const char* format);
     void SaveLayout();
     void RestoreLayout();

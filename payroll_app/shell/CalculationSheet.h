@@ -23,8 +23,9 @@ public:
     // The calculation window was activated (true) or deactivated.
     virtual void FrameActivated(bool active) = 0;
 
-    // The input page.
-    virtual void PromptSave() = 0;
+    // The input page. PromptSave asks whether to store a changed calculation; false when the
+    // user wanted it stored and storing failed, so that the caller keeps what the page shows.
+    virtual bool PromptSave() = 0;
     virtual void ResetInputs(int defaults) = 0;
     virtual void LoadEmployeeList() = 0;
     // 1 leaves the recalculation mode, 0 enters it.

@@ -16,7 +16,7 @@ public:
     void SetActivePage(int) override {}
     void OnNew() override {}
     void FrameActivated(bool) override {}
-    void PromptSave() override {}
+    bool PromptSave() override { return true; }
     void ResetInputs(int) override {}
     void LoadEmployeeList() override {}
     void SwitchAufrollungMode(int) override {}

@@ -1,5 +1,6 @@
 #include "shared/ui/ListHelpers.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -26,4 +27,12 @@ void SetListItemText(QTreeWidget* list, int item, int subItem, const QString& te
     }
     row->setText(subItem, text);
     if (image != -1) row->setData(0, ListImageRole, image);
+}
+
+int FindComboItemByData(const QComboBox& box, int data) {
+    const QVariant wanted(data);
+    for (int index = 0; index < box.count(); ++index) {
+        if (box.itemData(index) == wanted) return index;
+    }
+    return -1;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QTreeWidget;
 
 // Report-style lists (a QTreeWidget without branches). A column is 15 pixels wider than asked,
@@ -14,3 +15,7 @@ void InsertListColumn(QTreeWidget* list, int column, const QString& heading, int
 void SetListItemText(QTreeWidget* list, int item, int subItem, const QString& text, int image = -1);
 
 inline constexpr int ListImageRole = Qt::UserRole + 1;
+
+// The index of the first entry of box whose item data equals data; -1 when none does or the box
+// is empty, which callers pass on to setCurrentIndex to leave the selection empty.
+int FindComboItemByData(const QComboBox& box, int data);

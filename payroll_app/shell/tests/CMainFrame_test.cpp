@@ -168,14 +168,40 @@ TEST_F(CMainFrameTest, AnotherYearResetsTheCalculationPageAnotherMonthKeepsItsEm
 
     sheetLog.clear();
     Choose(*frame->GetMonthBox(), 6);
-    EXPECT_EQ(sheetLog, (Strings{"SetPeriod 6/2018", "SetActivePage 0", "SwitchAufrollungMode 1"}));
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SetPeriod 6/2018", "SetActivePage 0", "SwitchAufrollungMode 1"}));
     EXPECT_EQ(state.calc.Aufrollung, 1);
 
     sheetLog.clear();
     Choose(*frame->GetYearBox(), 2016);
-    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "ResetInputs 1", "LoadEmployeeList", "SwitchAufrollungMode 1",
-                                 "SetPeriod 6/2016", "SetActivePage 0", "SwitchAufrollungMode 1"}));
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "PromptSave", "ResetInputs 1", "LoadEmployeeList",
+                                 "SwitchAufrollungMode 1", "SetPeriod 6/2016", "SetActivePage 0",
+                                 "SwitchAufrollungMode 1"}));
     EXPECT_EQ(state.calc.Aufrollung, 0);
+}
+
+TEST_F(CMainFrameTest, ACalculationThatCouldNotBeStoredKeepsItsPeriod) {
+    frame->show();
+    Run(cmd::Lohnberechnung);
+    ASSERT_NE(sheet, nullptr);
+    sheet->promptSaveResult = false;
+
+    for (QComboBox* box : {frame->GetMonthBox(), frame->GetYearBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        sheetLog.clear();
+        // Chosen as a user does; the box goes back.
+        box->showPopup();
+        box->view()->setCurrentIndex(box->model()->index(box->findData(box == frame->GetMonthBox() ? 6 : 2016), 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        EXPECT_EQ(sheetLog, Strings{"PromptSave"});
+        EXPECT_EQ(state.calc.Jahr, 2018);
+        EXPECT_EQ(state.calc.Monat, 3);
+        EXPECT_EQ(frame->GetMonthBox()->currentData().toInt(), 3);
+        EXPECT_EQ(frame->GetYearBox()->currentData().toInt(), 2018);
+    }
+
+    sheetLog.clear();
+    Run(cmd::FileNew);
+    EXPECT_EQ(sheetLog, Strings{"PromptSave"});
 }
 
 TEST_F(CMainFrameTest, TheCalculationCommandCreatesShowsAndHidesTheCalculationWindow) {

@@ -65,7 +65,10 @@ public:
     void SetActivePage(int value) override;
     void OnNew() override { log.push_back("OnNew"); }
     void FrameActivated(bool active) override { log.push_back(active ? "activated" : "deactivated"); }
-    void PromptSave() override { log.push_back("PromptSave"); }
+    bool PromptSave() override {
+        log.push_back("PromptSave");
+        return promptSaveResult;
+    }
     void ResetInputs(int defaults) override { log.push_back("ResetInputs " + std::to_string(defaults)); }
     void LoadEmployeeList() override { log.push_back("LoadEmployeeList"); }
     void SwitchAufrollungMode(int leave) override { log.push_back("SwitchAufrollungMode " + std::to_string(leave)); }
@@ -74,6 +77,7 @@ public:
     std::vector<std::string>& log;
     CTarvFrame* frame = nullptr;
     int page = 0;
+    bool promptSaveResult = true;
 };
 
 // A report view that logs its updates as "<title> init" and "<title> refresh <year>/<month>".

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -72,4 +73,18 @@ TEST(InputFields, ListHelpers) {
     EXPECT_EQ(list.topLevelItem(0)->data(0, ListImageRole).toInt(), 2);
     EXPECT_EQ(list.topLevelItem(1)->text(0), "Adler");
     EXPECT_EQ(list.topLevelItem(1)->text(1), "Linz");
+}
+
+TEST(InputFields, FindComboItemByDataFindsTheFirstEntryWithTheData) {
+    QComboBox box;
+    EXPECT_EQ(FindComboItemByData(box, 0), -1);  // empty
+
+    box.addItem("ohne Daten");
+    box.addItem("Wien", 9);
+    box.addItem("Steiermark", 6);
+    box.addItem("noch einmal Wien", 9);
+    const struct {
+        int data, index;
+    } cases[] = {{9, 1}, {6, 2}, {0, -1}, {7, -1}};
+    for (const auto& c : cases) EXPECT_EQ(FindComboItemByData(box, c.data), c.index) << c.data;
 }

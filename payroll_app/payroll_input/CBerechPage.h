@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "payroll_app/payroll_input/InputPageRules.h"
+
+class CCurrencyEdit;
+class CExComboBox;
+class CNumEdit;
+class CTageComboBox;
+class InputPageFrame;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+// What the payroll input page remembers besides its controls: the chosen employee and the
+// calculation shown (for whom and for which month it was made, and whether the user changed it
+// since), the recalculation mode, the calculation direction and view, and the inputs that have no
+// control of their own.
+struct BerechPageState {
+    int employeeId = -1;  // -1: a calculation without employee data
+    int calculatedForEmployee = -2;  // -2: none
+    int calculatedForYear = 1;
+    int calculatedForMonth = 0;
+    int changed = 0;
+    int aufrollungMode = 0;
+    int direction = 1;  // 1 gross to net, 0 net to gross
+    int view = 1;       // 1 monthly, 0 annual
+    int children = 0;
+    int kilometerPendlereuro = 0;
+    double zukunftssicherung = 0;
+    double altersteilzeit = 0;
+    // The employee leaves in the month calculated; no calculation reads it.
+    int exitThisMonth = 0;
+};
+
+// The first page of the calculation window: one employee's month. It chooses the employee and
+// the period, fills its inputs from a stored month or from the master data, writes them into the
+// program's two calculators (g_Calc, g_CalcJahr) and computes the month, asks to save a changed
+// calculation before it is dropped, stores it, and recalculates a past month of the year
+// (Aufrollung). Works on the program's globals: the calculators, the settings and the record
+// sets of the client database. Lives as long as the calculation window.
+class CBerechPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CBerechPage(QWidget* parent = nullptr);
+    ~CBerechPage() override;
+
+    // The main window's period boxes; the page works without (tests of its own).
+    void SetFrame(InputPageFrame* frame) { m_pFrame = frame; }
+
+    void LoadEmployeeList();
+    void OnEmployeeSelected();
+    int LoadStoredMonth();
+    void ApplyMasterData(int withAmounts);
+    void SetPeriod(int month, int year);
+    void ResetInputs(int all);
+    // Asks whether to store a changed calculation. False only when the user wanted it stored and
+    // storing failed: the calculation and its changed flag stay, and the caller must not drop it.
+    bool PromptSave();
+    // 1 stored (or nothing to store without an employee); 0 when storing failed, with the
+    // calculation and its changed flag kept.
+    int SaveCalculation();
+    // 0 enters, 1 leaves the recalculation mode.
+    void SwitchAufrollungMode(int mode);
+    void FillAufrollungMonths();
+    void OnAufrollungMonth();
+    void StoreAufrollungOld();
+    void StoreAufrollungNew();
+    void UpdateEmployeeInfo();
+    // Writes the inputs into both calculators and computes the month.
+    void ApplyInputs(int update);
+    void RefillSVSymbolCombo();
+    // A day box changed: the period's days, the calculator's saved period and pay date.
+    void OnDayChanged();
+
+    const BerechPageState& State() const { return m_state; }
+    // The master data of the chosen employee as the page read them.
+    const std::optional<EmployeeMasterData>& Employee() const { return m_employee; }
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    // A user's change of an input: recomputes and marks a shown calculation as changed.
+    void OnInputChanged();
+    void ToNoEmployee();
+    void RecalcMonthly();
+    void RefreshCommuterBoxes();
+    void RefreshPvBonusBox();
+    void ApplyFundRule();
+    void ApplyBuakAndBvKasse(const FundChoice& choice);
+    void FillDayBoxes();
+    void UpdateDaysLabel();
+    void UpdateYearLabels();
+    void SetChildrenEnabled(bool enabled);
+    void SelectSvSymbol(int code);
+    PageInputs ReadInputs() const;
+    void ShowControlValues();
+    bool BelongsToCalculatedFor() const;
+    bool IsVisibleToUser() const;
+    int FrameMonth() const;
+    int FrameYear() const;
+
+    BerechPageState m_state;
+    std::optional<EmployeeMasterData> m_employee;
+    InputPageFrame* m_pFrame = nullptr;
+    // The net last shown; a recalculation that changes it marks the calculation changed.
+    std::optional<double> m_shownNet;
+
+    QComboBox* m_pEmployeeBox = nullptr;          // 5111
+    CTageComboBox* m_pFromDayBox = nullptr;       // 5000
+    CTageComboBox* m_pToDayBox = nullptr;         // 5002
+    QLabel* m_pDaysLabel = nullptr;               // 5004
+    CExComboBox* m_pSvSymbolBox = nullptr;        // 5007
+    QCheckBox* m_pPvBonusCheck = nullptr;         // 5122
+    QCheckBox* m_pAvabCheck = nullptr;            // 5010
+    CNumEdit* m_pChildrenEdit = nullptr;          // 5726
+    QLabel* m_pChildrenLabel = nullptr;           // 5892
+    QCheckBox* m_pPensionistCheck = nullptr;      // 5487
+    QCheckBox* m_pNachtarbeitCheck = nullptr;     // 5013
+    QCheckBox* m_pBeschraenktCheck = nullptr;     // 5015
+    CCurrencyEdit* m_pLStFreiEdit = nullptr;      // 5018
+    QLabel* m_pLStFreiLabel = nullptr;            // 5115
+    QCheckBox* m_pPendlerCheck = nullptr;         // 5019
+    QCheckBox* m_pNichtZumutbarCheck = nullptr;   // 5023
+    CExComboBox* m_pKilometerBox = nullptr;       // 5024
+    QLabel* m_pKilometerLabel = nullptr;          // 5116
+    CExComboBox* m_pEinschleifungBox = nullptr;   // 5032
+    QLabel* m_pEinschleifungLabel = nullptr;      // 5117
+    CNumEdit* m_pKmEdit = nullptr;                // 5727
+    QLabel* m_pKmLabel = nullptr;                 // 5893
+    QCheckBox* m_pUBahnCheck = nullptr;           // 5029
+    QCheckBox* m_pBvKasseCheck = nullptr;         // 5030
+    QCheckBox* m_pNeuFoegCheck = nullptr;         // 5623
+    QCheckBox* m_pBuakCheck = nullptr;            // 5017
+    QComboBox* m_pSalariesBox = nullptr;          // 5028
+    QLabel* m_pSalariesLabel = nullptr;           // 5833
+    QCheckBox* m_pSZInklCheck = nullptr;          // 5020
+    QComboBox* m_pAufrollungBox = nullptr;        // 5031
+    QLabel* m_pAufrollungLabel = nullptr;         // 5900
+    QLabel* m_pStreetLine = nullptr;              // 5899
+    QLabel* m_pTownLine = nullptr;                // 5887
+    QLabel* m_pEntryLine = nullptr;               // 5901
+    QLabel* m_pExitLine = nullptr;                // 5902
+};

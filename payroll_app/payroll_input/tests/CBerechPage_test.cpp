@@ -1,0 +1,382 @@
+#include "payroll_app/payroll_input/CBerechPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "platform/dao/Statement.h"
+#include "shared/ui/CCurrencyEdit.h"
+#include "shared/ui/CExComboBox.h"
+#include "shared/ui/CNumEdit.h"
+
+using platform::ui::IDNO;
+using platform::ui::IDYES;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr double kCent = 0.005;
+const char kSaveQuestion[] = "Soll die Abrechnung gespeichert werden?";
+
+}  // namespace
+
+class CBerechPageTest : public InputPageTest {
+protected:
+    QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
+    QComboBox* Box(const char* name) const { return Control<QComboBox>(name); }
+    void Click(const char* check) { Check(check)->click(); }
+    // Changes the shown calculation as a user does: a tax-free amount typed into its field.
+    void TypeTaxFree(const char* amount) {
+        auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    }
+};
+
+TEST_F(CBerechPageTest, AnEmployeeWhoLeftIsCalculatedOnlyAfterAYes) {
+    const long id = AddEmployee([](CAdrRs& rs) {
+        rs.Ausgetreten = 1;
+        rs.Austritt = "15.03.2018";
+    });
+
+    messages.queueAnswer(IDYES);
+    ChooseEmployee(id);
+    EXPECT_EQ(messages.texts(), Strings{"Dienstnehmer ist am 15.03.2018 ausgetreten!\nLohn-/Gehaltberechnung durchführen?"});
+    EXPECT_EQ(page->State().employeeId, id);
+    EXPECT_EQ(Box("toDayBox")->currentText(), "15");
+    EXPECT_EQ(g_Calc.Abrbis, 15);
+    EXPECT_EQ(page->State().exitThisMonth, 1);
+
+    messages.clear();
+    ChoosePeriod(2, 2018);
+    EXPECT_EQ(messages.texts(), Strings{});
+    EXPECT_EQ(page->State().employeeId, id);
+    EXPECT_EQ(Box("toDayBox")->currentText(), "28");
+
+    messages.queueAnswer(IDNO);
+    ChoosePeriod(4, 2018);
+    EXPECT_EQ(messages.texts(), Strings{"Dienstnehmer ist am 15.03.2018 ausgetreten!\nLohn-/Gehaltberechnung durchführen?"});
+    EXPECT_EQ(page->State().employeeId, -1);
+    EXPECT_EQ(g_Calc.AdrId, -1);
+    EXPECT_EQ(Box("employeeBox")->currentIndex(), 0);
+    EXPECT_EQ(g_Calc.Bezug, 0);
+}
+
+TEST_F(CBerechPageTest, AnEmployeeWhoEntersLaterIsAskedForBeforeAndStartsOnTheEntryDay) {
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Eintritt = "10.06.2018"; });
+    ChoosePeriod(5, 2018);
+
+    messages.queueAnswer(IDYES);
+    ChooseEmployee(id);
+    EXPECT_EQ(messages.texts(),
+              Strings{"Dienstnehmer ist laut Stammdaten erst am 10.06.2018 eingetreten!\nLohn-/Gehaltberechnung durchführen?"});
+
+    messages.clear();
+    ChoosePeriod(6, 2018);
+    EXPECT_EQ(messages.texts(), Strings{});
+    EXPECT_EQ(Box("fromDayBox")->currentText(), "10");
+    EXPECT_EQ(g_Calc.Abrvon, 10);
+}
+
+TEST_F(CBerechPageTest, AChangedMonthIsOfferedForSavingOnceBeforeThePeriodChanges) {
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        ChoosePeriod(3, 2018);
+        const long id = AddEmployee();
+        ChooseEmployee(id);
+        TypeTaxFree("250");
+        EXPECT_EQ(page->State().changed, 1);
+
+        messages.clear();
+        messages.queueAnswer(answer);
+        ChoosePeriod(4, 2018);
+        EXPECT_EQ(messages.texts(), Strings{kSaveQuestion});
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), answer == IDYES ? 1 : 0);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", id, 2018, 3), answer == IDYES ? 1 : 0);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 4), 0);
+        EXPECT_EQ(page->State().changed, 0);
+
+        // Nothing is asked again for the month that was left.
+        messages.clear();
+        ChoosePeriod(5, 2018);
+        EXPECT_EQ(messages.texts(), Strings{});
+    }
+    // The month stored with Yes holds the changed input.
+    ASSERT_TRUE(g_AbrRs.FindPeriod(1, 2018, 3, false));
+    EXPECT_NEAR(g_AbrRs.LStfrei, 250, kCent);
+}
+
+TEST_F(CBerechPageTest, AnyChangeOfAShownMonthCountsEvenWhenTheNetStays) {
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    const double net = g_Calc.Nettobezug;
+    Click("uBahnCheck");
+    EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
+    EXPECT_EQ(page->State().changed, 1);
+
+    messages.queueAnswer(IDNO);
+    ChoosePeriod(4, 2018);
+    EXPECT_EQ(messages.texts(), Strings{kSaveQuestion});
+}
+
+TEST_F(CBerechPageTest, ChoosingAnotherEmployeeAsksForTheChangedOne) {
+    const long first = AddEmployee();
+    const long second = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+    ChooseEmployee(first);
+    TypeTaxFree("80");
+
+    messages.queueAnswer(IDYES);
+    ChooseEmployee(second);
+    EXPECT_EQ(messages.texts(), Strings{kSaveQuestion});
+    EXPECT_EQ(CountRows("Berechnungsbasis", first, 2018, 3), 1);
+    EXPECT_EQ(page->State().employeeId, second);
+}
+
+TEST_F(CBerechPageTest, SavingWithoutEmployeeStoresNothingAndAFailedStoreKeepsTheWork) {
+    TypeTaxFree("100");
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(page->State().changed, 0);
+    platform::dao::Statement all = g_Db.GetDatabase().prepare("SELECT COUNT(*) FROM Berechnungsbasis");
+    ASSERT_TRUE(all.step());
+    EXPECT_EQ(all.columnInt64(0), 0);
+
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    TypeTaxFree("175");
+    ASSERT_EQ(page->State().changed, 1);
+    g_Db.GetDatabase().execute(
+        "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    messages.clear();
+    EXPECT_EQ(page->SaveCalculation(), 0);
+    EXPECT_FALSE(messages.texts().empty());  // the database error
+    EXPECT_EQ(page->State().changed, 1);
+    EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 0);
+    EXPECT_NEAR(Control<CCurrencyEdit>("lstFreiEdit")->value(), 175, kCent);
+    EXPECT_NEAR(g_Calc.LStfrei, 175, kCent);
+
+    // A period change that cannot store the month keeps it: period, inputs and the question.
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    ChoosePeriod(4, 2018);
+    EXPECT_EQ(g_Calc.Monat, 3);
+    EXPECT_EQ(frame->GetMonthBox()->currentData().toInt(), 3);
+    EXPECT_EQ(page->State().employeeId, id);
+    EXPECT_EQ(page->State().changed, 1);
+
+    g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 1);
+    EXPECT_EQ(page->State().changed, 0);
+}
+
+TEST_F(CBerechPageTest, LimitedLiabilityOnlyUpTo1996AndTheBvFundFrom2003) {
+    page->SetPeriod(5, 1996);
+    EXPECT_TRUE(Check("beschraenktCheck")->isEnabled());
+    Click("beschraenktCheck");
+    EXPECT_EQ(g_Calc.Beschraenkt, 1);
+    EXPECT_FALSE(Check("bvKasseCheck")->isEnabled());
+    EXPECT_FALSE(Check("bvKasseCheck")->isChecked());
+
+    page->SetPeriod(5, 1997);
+    EXPECT_FALSE(Check("beschraenktCheck")->isEnabled());
+    EXPECT_FALSE(Check("beschraenktCheck")->isChecked());
+    EXPECT_EQ(g_Calc.Beschraenkt, 0);
+
+    page->SetPeriod(5, 2002);
+    EXPECT_FALSE(Check("bvKasseCheck")->isEnabled());
+    EXPECT_FALSE(Check("bvKasseCheck")->isChecked());
+    page->SetPeriod(5, 2003);
+    EXPECT_TRUE(Check("bvKasseCheck")->isEnabled());
+}
+
+TEST_F(CBerechPageTest, AStoredMonthComesBackAsItWasStored) {
+    const long first = AddEmployee([](CAdrRs& rs) {
+        rs.Pendlerpauschale = 1;
+        rs.Oeffentlich = 0;
+        rs.Kilometer = 1;
+        rs.PendlerpauschaleEinschleifung = 0;
+        rs.KilometerPendlereuro = 35;
+    });
+    const long second = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+    ChooseEmployee(first);
+    // Inputs that differ from the master data, so that the stored month can be told apart.
+    ChooseIndex(*Box("svSymbolBox"), Box("svSymbolBox")->findData(1));
+    ChooseIndex(*Box("toDayBox"), 19);
+    Click("avabCheck");
+    Click("nachtarbeitCheck");
+    Click("uBahnCheck");
+    ChooseIndex(*Box("kilometerBox"), 2);
+    ChooseIndex(*Box("einschleifungBox"), 1);
+    auto* km = Control<CNumEdit>("kmEdit");
+    km->selectAll();
+    QTest::keyClicks(km, "48");
+    TypeTaxFree("123,45");
+    const CTarvCalc stored = g_Calc;
+    ASSERT_EQ(stored.Alleinverdiener, 1);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+
+    ChooseEmployee(second);
+    EXPECT_EQ(g_Calc.AdrId, second);
+    ChooseEmployee(first);
+    EXPECT_EQ(messages.texts(), Strings{});
+    EXPECT_EQ(Box("svSymbolBox")->currentData().toInt(), 1);
+    EXPECT_EQ(Box("toDayBox")->currentText(), "20");
+    EXPECT_TRUE(Check("avabCheck")->isChecked());
+    EXPECT_TRUE(Check("nachtarbeitCheck")->isChecked());
+    EXPECT_TRUE(Check("pendlerCheck")->isChecked());
+    EXPECT_EQ(Check("uBahnCheck")->isChecked(), stored.UBahn != 0);
+    EXPECT_EQ(Box("kilometerBox")->currentIndex(), 2);
+    EXPECT_EQ(Box("einschleifungBox")->currentIndex(), 1);
+    EXPECT_EQ(km->value(), 48);
+    EXPECT_NEAR(Control<CCurrencyEdit>("lstFreiEdit")->value(), 123.45, kCent);
+
+    EXPECT_EQ(g_Calc.SvSymbol, stored.SvSymbol);
+    EXPECT_EQ(g_Calc.Abrvon, stored.Abrvon);
+    EXPECT_EQ(g_Calc.Abrbis, stored.Abrbis);
+    EXPECT_EQ(g_Calc.PvBonus, stored.PvBonus);
+    EXPECT_EQ(g_Calc.Alleinverdiener, 1);
+    EXPECT_EQ(g_Calc.IsNachtarbeit(), stored.IsNachtarbeit());
+    EXPECT_EQ(g_Calc.UBahn, stored.UBahn);
+    EXPECT_EQ(g_Calc.Pendlerpauschale, 1);
+    EXPECT_EQ(g_Calc.Kilometer, 2);
+    EXPECT_EQ(g_Calc.PendlerpauschaleEinschleifung, 1);
+    EXPECT_EQ(g_Calc.KilometerPendlereuro, 48);
+    EXPECT_NEAR(g_Calc.LStfrei, 123.45, kCent);
+    EXPECT_NEAR(g_Calc.Nettobezug, stored.Nettobezug, kCent);
+    EXPECT_EQ(page->State().calculatedForEmployee, first);
+
+    // A month without stored row takes the master data and becomes the month calculated for.
+    ChoosePeriod(4, 2018);
+    EXPECT_EQ(Box("svSymbolBox")->currentData().toInt(), 0);
+    EXPECT_FALSE(Check("nachtarbeitCheck")->isChecked());
+    EXPECT_EQ(Control<CCurrencyEdit>("lstFreiEdit")->value(), 0);
+    EXPECT_EQ(page->State().calculatedForMonth, 4);
+    EXPECT_EQ(page->State().calculatedForYear, 2018);
+}
+
+TEST_F(CBerechPageTest, TheInputsOfTheChosenEmployeeHoldWhereverTheEmployeeTableMoves) {
+    const long id = AddEmployee([](CAdrRs& rs) {
+        rs.MVAb = "01.07.2012";
+        rs.Unterbrechung = 1;
+        rs.Unterbrechungdatum = "12.02.2018";
+        rs.Unterbrechnungsgrund = 2;
+        rs.Unterbrechungsmvbemessung = 640;
+    });
+    AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.MVAb = "01.01.2015";
+    });
+    ChooseEmployee(id);
+    // A list elsewhere has read the other employee into the table's buffer.
+    ASSERT_TRUE(g_AdrRs.FindById(id + 1, false));
+    page->ApplyInputs(1);
+    EXPECT_EQ(g_Calc.MVAbJahr, 2012);
+    EXPECT_EQ(g_Calc.MVAbMonat, 7);
+    EXPECT_EQ(g_Calc.Unterbrechung, 1);
+    EXPECT_EQ(g_Calc.Unterbrechungmonat, 2);
+    EXPECT_EQ(g_Calc.Unterbrechungsgrund, 2);
+    EXPECT_NEAR(g_Calc.Unterbrechungsbemessung, 640, kCent);
+}
+
+TEST_F(CBerechPageTest, TheRecalculationMonthsEndBeforeTheBillingMonthOrAfterTheExit) {
+    const long stays = AddEmployee();
+    const long left = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "31.03.2018";
+    });
+    ChoosePeriod(6, 2018);
+    auto* months = Box("aufrollungBox");
+
+    ChooseEmployee(stays);
+    page->SwitchAufrollungMode(0);
+    EXPECT_TRUE(months->isVisibleTo(page));
+    std::vector<QString> names;
+    for (int i = 0; i < months->count(); ++i) names.push_back(months->itemText(i));
+    EXPECT_EQ(names, (std::vector<QString>{"Jänner", "Februar", "März", "April", "Mai"}));
+    EXPECT_EQ(months->currentText(), "Mai");
+    EXPECT_FALSE(frame->GetMonthBox()->isEnabled());
+    EXPECT_FALSE(frame->GetYearBox()->isEnabled());
+
+    page->SwitchAufrollungMode(1);
+    EXPECT_FALSE(months->isVisibleTo(page));
+    EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+
+    messages.queueAnswer(IDYES);
+    ChooseEmployee(left);
+    page->SwitchAufrollungMode(0);
+    EXPECT_EQ(months->count(), 3);
+    EXPECT_EQ(months->currentText(), "März");
+    page->SwitchAufrollungMode(1);
+}
+
+TEST_F(CBerechPageTest, ARecalculatedMonthStoresOneRowBilledInTheBillingMonthWhenItChanged) {
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    ChoosePeriod(6, 2018);
+    ChooseEmployee(id);
+
+    page->SwitchAufrollungMode(0);
+    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    EXPECT_EQ(g_Calc.Monat, 3);
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(g_Calc.AufrollungAbrMonat, 6);
+    EXPECT_EQ(g_Calc.AufrollungAbrJahr, 2018);
+    EXPECT_EQ(g_Calc.GetAufrollungDifferenz(), 0) << "the stored month unchanged";
+
+    // Unchanged: stored again, no recalculation row.
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(CountRows("Aufrollung", id), 0);
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+
+    page->ApplyInputs(1);
+    g_Calc.SetBezug(3200);
+    g_Calc.CalcMonat();
+    page->StoreAufrollungNew();
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(CountRows("Aufrollung", id), 1);
+    platform::dao::Statement row =
+        g_Db.GetDatabase().prepare("SELECT AufrollungMonat, AufrollungAbrMonat, AufrollungAbrJahr, "
+                                   "AufrollungBruttoalt, AufrollungBruttoneu FROM Aufrollung");
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.columnInt64(0), 3);
+    EXPECT_EQ(row.columnInt64(1), 6);
+    EXPECT_EQ(row.columnInt64(2), 2018);
+    EXPECT_NEAR(row.columnDouble(3), 3000, kCent);
+    EXPECT_NEAR(row.columnDouble(4), 3200, kCent);
+    // After the store both halves describe what is stored now, and the flag stays.
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(g_Calc.GetAufrollungDifferenz(), 0);
+    page->SwitchAufrollungMode(1);
+    EXPECT_EQ(g_Calc.Monat, 6);
+}
+
+TEST_F(CBerechPageTest, TheOldHalfUsesTheRulesTheMonthWasStoredWith) {
+    // 6,000.00 a month lies above both years' SV ceilings, 4,980 in 2017 and 5,130 in 2018.
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Bezug = 6000; });
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    for (const auto& [svmatrix, ceiling] : {std::pair{201701, 4980.0}, std::pair{0, 5130.0}}) {
+        SCOPED_TRACE(svmatrix);
+        g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET Svmatrix = " + std::to_string(svmatrix));
+        ASSERT_TRUE(g_AbrRs.OpenTable());
+        ChoosePeriod(6, 2018);
+        ChooseEmployee(id);
+        page->SwitchAufrollungMode(0);
+        ChooseIndex(*Box("aufrollungBox"), 2);
+        EXPECT_NEAR(g_Calc.AufrollungSVBemalt, ceiling, kCent);
+        EXPECT_NEAR(g_Calc.AufrollungSVBemneu, 5130, kCent);
+        page->SwitchAufrollungMode(1);
+        ChoosePeriod(3, 2018);
+    }
+}

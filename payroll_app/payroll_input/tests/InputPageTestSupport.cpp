@@ -1,0 +1,97 @@
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CTarvFrame.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+
+InputPageSheet::InputPageSheet(QWidget* parent) : QWidget(parent), page(new CBerechPage(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    resize(640, 520);
+}
+
+InputPageSheet::~InputPageSheet() { page->SetFrame(nullptr); }
+
+void InputPageSheet::SetFrame(CTarvFrame* frame) {
+    auto* main = frame != nullptr ? qobject_cast<CMainFrame*>(frame->parentWidget()) : nullptr;
+    if (main == nullptr) return;
+    m_pBoxes = std::make_unique<MainFramePeriodBoxes>(*main);
+    page->SetFrame(m_pBoxes.get());
+}
+
+void InputPageSheet::OnNew() {
+    page->ResetInputs(1);
+    page->SetPeriod(g_Calc.Monat, g_Calc.Jahr);
+    g_Calc.SetAufrollung(0);
+}
+
+void ChooseIndex(QComboBox& box, int index) {
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+}
+
+void InputPageTest::SetUp() {
+    SeedAdministration();
+    WriteOption("StartUp", 1);
+    ASSERT_TRUE(StartWithLogin());
+    frame = app.GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    frame->SetSheetFactory([](QWidget* parent) -> CalculationSheet* { return new InputPageSheet(parent); });
+    ChoosePeriod(3, 2018);
+    frame->OnLohnGehaltsberechnung();
+    ASSERT_NE(frame->GetCalcWindow(), nullptr);
+    page = static_cast<InputPageSheet*>(frame->GetCalcWindow()->GetSheet())->page;
+    messages.clear();
+}
+
+long InputPageTest::AddEmployee(const std::function<void(CAdrRs&)>& change) {
+    g_AdrRs.ResetFields();
+    g_AdrRs.Suchname = "Angestellte";
+    g_AdrRs.Name1 = "Angestellte";
+    g_AdrRs.Strasse = "Praterstraße 12";
+    g_AdrRs.Plz = "1020";
+    g_AdrRs.Ort = "Wien";
+    g_AdrRs.Eintritt = "01.04.2010";
+    g_AdrRs.Svsymbol = 0;
+    g_AdrRs.Bezug = 3000;
+    g_AdrRs.MVKasse = 1;
+    g_AdrRs.MVAb = "01.04.2010";
+    if (change) change(g_AdrRs);
+    EXPECT_TRUE(g_AdrRs.AddRecord(true));
+    const long id = static_cast<long>(g_Db.GetDatabase().lastInsertId());
+    page->LoadEmployeeList();
+    return id;
+}
+
+void InputPageTest::ChoosePeriod(int month, int year) {
+    QComboBox* years = frame->GetYearBox();
+    if (years->currentData().toInt() != year) ChooseIndex(*years, years->findData(year));
+    QComboBox* months = frame->GetMonthBox();
+    if (months->currentData().toInt() != month) ChooseIndex(*months, months->findData(month));
+}
+
+void InputPageTest::ChooseEmployee(long id) {
+    auto* box = Control<QComboBox>("employeeBox");
+    ASSERT_NE(box, nullptr);
+    const int index = id == -1 ? 0 : box->findData(static_cast<int>(id));
+    ASSERT_GE(index, 0) << "employee " << id << " is not in the list";
+    ChooseIndex(*box, index);
+}
+
+int InputPageTest::CountRows(const char* table, long adrId, int year, int month) {
+    std::string sql = std::string("SELECT COUNT(*) FROM ") + table + " WHERE AdrId = ?";
+    if (year != 0) sql += " AND Jahr = ? AND Monat = ?";
+    platform::dao::Statement count = g_Db.GetDatabase().prepare(sql);
+    count.bind(1, platform::dao::Value(static_cast<std::int64_t>(adrId)));
+    if (year != 0) {
+        count.bind(2, platform::dao::Value(static_cast<std::int64_t>(year)));
+        count.bind(3, platform::dao::Value(static_cast<std::int64_t>(month)));
+    }
+    return count.step() ? static_cast<int>(count.columnInt64(0)) : -1;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/MainFramePeriodBoxes.h"
+#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/shell/tests/AppTestSupport.h"
+
+class CAdrRs;
+class CMainFrame;
+class QComboBox;
+
+// A calculation sheet of the input page alone, as the main window drives it.
+class InputPageSheet : public QWidget, public CalculationSheet {
+    Q_OBJECT
+public:
+    explicit InputPageSheet(QWidget* parent);
+    ~InputPageSheet() override;
+
+    QWidget* Widget() override { return this; }
+    void SetFrame(CTarvFrame* frame) override;
+    int ActivePage() const override { return 0; }
+    void SetActivePage(int) override {}
+    void OnNew() override;
+    void FrameActivated(bool) override {}
+    bool PromptSave() override { return page->PromptSave(); }
+    void ResetInputs(int all) override { page->ResetInputs(all); }
+    void LoadEmployeeList() override { page->LoadEmployeeList(); }
+    void SwitchAufrollungMode(int mode) override { page->SwitchAufrollungMode(mode); }
+    void SetPeriod(int month, int year) override { page->SetPeriod(month, year); }
+
+    CBerechPage* page;
+
+private:
+    std::unique_ptr<MainFramePeriodBoxes> m_pBoxes;
+};
+
+// The running program with the calculation window open on the input page, for a client without
+// employees, in March 2018 unless a test chooses another period.
+class InputPageTest : public StartUpTest {
+protected:
+    void SetUp() override;
+
+    // Adds an employee: a salaried employee in Vienna with 3,000.00 a month since 2010, changed
+    // by the test. Returns the employee's Id.
+    long AddEmployee(const std::function<void(CAdrRs&)>& change = {});
+    // The period boxes of the main window, chosen as a user does.
+    void ChoosePeriod(int month, int year);
+    // The employee box of the page, chosen as a user does; -1 the first entry.
+    void ChooseEmployee(long id);
+    // Rows of a table, for an employee and optionally a period.
+    int CountRows(const char* table, long adrId, int year = 0, int month = 0);
+
+    template <class Widget>
+    Widget* Control(const char* name) const {
+        return page->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    CMainFrame* frame = nullptr;
+    CBerechPage* page = nullptr;
+};
+
+// Chooses an entry of a combo box as a user does.
+void ChooseIndex(QComboBox& box, int index);
