@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "shared/ui/DialogButtons.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ CLstbearbeitung::CLstbearbeitung(QWidget* parent, CTarvCalc& calc)
     note->setObjectName(QStringLiteral("noteText"));
     note->setWordWrap(true);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("okButton"));
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    cancel->setText(QStringLiteral("Abbrechen"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* box : {m_pLSt, m_pDB, m_pDZ, m_pKom}) layout->addWidget(box);

@@ -10,6 +10,7 @@
 #include "platform/ui/Help.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"
+#include "shared/ui/DialogButtons.h"
 
 CMonatsDlg::CMonatsDlg(QWidget* parent)
     : QDialog(parent), m_pMonatlich(new CNumEdit(this)), m_pJaehrlich(new CNumEdit(this)) {
@@ -23,15 +24,7 @@ CMonatsDlg::CMonatsDlg(QWidget* parent)
     form->addRow(QStringLiteral("Monatlich"), m_pMonatlich);
     form->addRow(QStringLiteral("Jährlich"), m_pJaehrlich);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("okButton"));
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    cancel->setText(QStringLiteral("Abbrechen"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -78,6 +78,19 @@ const AufrollungField kAufrollungFields[] = {
 };
 #undef FIELD
 
+// The employee's BV-fund start and interruption.
+void CopyBvFund(const EmployeeMasterData& e, CTarvCalc& calc) {
+    calc.MVAbJahr = e.MVAbJahr;
+    calc.MVAbMonat = e.MVAbMonat;
+    calc.MVAbTag = e.MVAbTag;
+    calc.Unterbrechung = e.Unterbrechung != 0 ? 1 : 0;
+    calc.Unterbrechungjahr = e.Unterbrechungjahr;
+    calc.Unterbrechungmonat = e.Unterbrechungmonat;
+    calc.Unterbrechungtag = e.Unterbrechungtag;
+    calc.Unterbrechungsgrund = e.Unterbrechnungsgrund;
+    calc.Unterbrechungsbemessung = e.Unterbrechungsmvbemessung;
+}
+
 }  // namespace
 
 void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvCalc& calc) {
@@ -85,15 +98,7 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
         calc.MVKasse = 0;
     } else {
         calc.MVKasse = e.MVKasse != 0 ? 1 : 0;
-        calc.MVAbJahr = e.MVAbJahr;
-        calc.MVAbMonat = e.MVAbMonat;
-        calc.MVAbTag = e.MVAbTag;
-        calc.Unterbrechung = e.Unterbrechung != 0 ? 1 : 0;
-        calc.Unterbrechungjahr = e.Unterbrechungjahr;
-        calc.Unterbrechungmonat = e.Unterbrechungmonat;
-        calc.Unterbrechungtag = e.Unterbrechungtag;
-        calc.Unterbrechungsgrund = e.Unterbrechnungsgrund;
-        calc.Unterbrechungsbemessung = e.Unterbrechungsmvbemessung;
+        CopyBvFund(e, calc);
     }
 
     calc.LStpflichtig = withAmounts ? e.Lohnsteuer : 1;
@@ -174,15 +179,7 @@ void WriteInputs(const PageInputs& in, const EmployeeMasterData* employee, CTarv
             calc.Unterbrechung = 0;
             calc.Unterbrechungsbemessung = 0;
         } else {
-            calc.MVAbJahr = employee->MVAbJahr;
-            calc.MVAbMonat = employee->MVAbMonat;
-            calc.MVAbTag = employee->MVAbTag;
-            calc.Unterbrechung = employee->Unterbrechung != 0 ? 1 : 0;
-            calc.Unterbrechungjahr = employee->Unterbrechungjahr;
-            calc.Unterbrechungmonat = employee->Unterbrechungmonat;
-            calc.Unterbrechungtag = employee->Unterbrechungtag;
-            calc.Unterbrechungsgrund = employee->Unterbrechnungsgrund;
-            calc.Unterbrechungsbemessung = employee->Unterbrechungsmvbemessung;
+            CopyBvFund(*employee, calc);
         }
     }
 }
