@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,9 +19,14 @@
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
+#include "payroll_app/payroll_input/CMonatsDlg.h"
 #include "payroll_app/payroll_input/CTageComboBox.h"
 #include "payroll_app/payroll_input/EmployeeRow.h"
 #include "payroll_app/payroll_input/InputPageFrame.h"
+#include "payroll_app/payroll_input/PayGrid.h"
+#include "payroll_app/payroll_input/PayGridValues.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CCurrencyEdit.h"
@@ -41,6 +49,78 @@ constexpr int kEuroAbJahr = 2002;
 constexpr int kPensionistSymbol = 200;
 // Limited tax liability can be chosen only in periods up to this year.
 constexpr int kBeschraenktBisJahr = 1996;
+
+constexpr int kLastRuleYear = 2018;
+constexpr int kHelpPage = 320;
+// The grids' rows whose amount the user types, and the rows of the target net.
+constexpr int kMonthlyPayRow = 1;
+constexpr int kMonthlyNetRow = 20;
+constexpr int kMonthlyEuroRow = 21;
+constexpr int kMonthlyGrossRow = 11;
+constexpr int kMonthlyBenefitsRow = 6;
+constexpr int kAnnualGrossRow = 1;
+constexpr int kAnnualNetRow = 10;
+constexpr int kMonthlyInputRows[] = {3, 4, 5, 6, 8, 15, 16, 17};
+constexpr int kAnnualInputRows[] = {3, 6, 7, 9};
+
+const std::array<PayGridRow, PayGrid::kRows> kMonthlyRows = {{
+    {"Bezug", true, true, true},
+    {"   Überstunden/Mehrstunden", true, true, false},
+    {"   LSt und SV pflichtig", true, true, false},
+    {"   LSt § 68 SV pflichtig", true, true, false},
+    {"   Schmutzzulage", true, false, false},
+    {"   Sachbezug", true, true, false},
+    {"   SV Hinzur./Trinkgeldpauschale", true, true, false},
+    {"   LSt pflichtig und SV frei", true, true, false},
+    {"   Sonderzahlung", true, true, false},
+    {"   Aufwandentsch. LSt/SV pflichtig", true, true, false},
+    {"Bruttobezug", true, false, true},
+    {"Abzüge", false, false, true},
+    {"   Sozialversicherung", true, false, false},
+    {"   Lohnsteuer", true, false, false},
+    {"   Gewerkschaftsbeitrag", true, false, false},
+    {"   Betriebsratsumlage", true, false, false},
+    {"   Sonstige Abzüge", true, true, false},
+    {"Abzüge gesamt", true, false, true},
+    {"   Aufwandentsch. LSt/SV frei", true, true, false},
+    {"Netto Auszahlung in EURO", true, false, true},
+    {"", true, false, true},
+}};
+
+const std::array<PayGridRow, PayGrid::kRows> kAnnualRows = {{
+    {"Jahres - Bruttobezug", true, true, true},
+    {"   incl. Überstunden", true, true, false},
+    {"   zuzügl. Sachbezug", true, true, false},
+    {"   Sozialversicherung", true, false, false},
+    {"   Lohnsteuer", true, false, false},
+    {"   Gewerkschaftsbeitrag", true, true, false},
+    {"   Betriebsratsumlage", true, true, false},
+    {"Abzüge gesamt", true, false, true},
+    {"   Aufwandsentschädigung", true, true, false},
+    {"Jahresnetto", true, false, true},
+    {"", false, false, false},
+    {"", false, false, false},
+    {"Jahresbrutto", true, false, true},
+    {"   Aufwandsentschädigung", true, false, false},
+    {"   Sachbezug", true, false, false},
+    {"   SV Dienstgeberanteil", true, false, false},
+    {"   MV Kasse", true, false, false},
+    {"   Finanzamt (DZ/DB)", true, false, false},
+    {"   Gemeindesteuern", true, false, false},
+    {"Gesamtkosten", true, false, true},
+    {"", false, false, false},
+}};
+
+// The month-value dialog of an annual row: its title.
+const char* MonthValueTitle(int row) {
+    switch (row) {
+    case 3: return "Sachbezug";
+    case 6: return "Gewerkschaftsbeitrag";
+    case 7: return "Betriebsratsumlage";
+    case 9: return "Aufwandsentschädigung";
+    default: return nullptr;
+    }
+}
 
 const char* const kMonthNames[] = {"Jänner", "Februar", "März", "April", "Mai", "Juni",
                                    "Juli", "August", "September", "Oktober", "November"};
@@ -70,7 +150,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text = "") {
 
 }  // namespace
 
-CBerechPage::CBerechPage(QWidget* parent) : QWidget(parent) {
+CBerechPage::CBerechPage(QWidget* parent) : platform::ui::PropertyPage(QStringLiteral("Berechnung"), parent) {
     setObjectName(QStringLiteral("CBerechPage"));
     setWindowTitle(QStringLiteral("Berechnung"));
     g_Calc.AdrId = -1;
@@ -79,6 +159,10 @@ CBerechPage::CBerechPage(QWidget* parent) : QWidget(parent) {
 
     // Page start: the boxes first, so that their fillers cannot overwrite a month loaded later.
     FillDayBoxes();
+    SetDirectionColors();
+    m_pYearGrid->hide();
+    m_pYearGrid->setEnabled(false);
+    m_pMonthGrid->show();
     m_pSalariesBox->setCurrentIndex(0);
     LoadEmployeeList();
     RefillSVSymbolCombo();
@@ -155,6 +239,18 @@ void CBerechPage::CreateControls() {
     m_pEntryLine = MakeLabel(this, "entryLine");
     m_pExitLine = MakeLabel(this, "exitLine");
 
+    m_pMonthGrid = new PayGrid(kMonthlyRows, this);
+    m_pMonthGrid->setObjectName(QStringLiteral("monthGrid"));
+    m_pYearGrid = new PayGrid(kAnnualRows, this);
+    m_pYearGrid->setObjectName(QStringLiteral("yearGrid"));
+    for (int row : kMonthlyInputRows) m_pMonthGrid->SetInput(row, true);
+    for (int row : kAnnualInputRows) m_pYearGrid->SetInput(row, true);
+    // Buttons whose dialogs the program does not have yet stay grey.
+    for (int row = 1; row <= PayGrid::kRows; ++row) {
+        m_pMonthGrid->SetButtonEnabled(row, false);
+        m_pYearGrid->SetButtonEnabled(row, MonthValueTitle(row) != nullptr);
+    }
+
     auto* grid = new QGridLayout;
     int row = 0;
     grid->addWidget(MakeLabel(this, "employeeLabel", "Dienstnehmer"), row, 0);
@@ -201,7 +297,14 @@ void CBerechPage::CreateControls() {
     for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) info->addWidget(line);
     grid->addLayout(info, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
-    setLayout(grid);
+    auto* grids = new QVBoxLayout;
+    grids->addWidget(m_pMonthGrid);
+    grids->addWidget(m_pYearGrid);
+    auto* page = new QHBoxLayout;
+    page->addLayout(grid);
+    page->addLayout(grids, 1);
+    setLayout(page);
+    resize(900, 560);
 
     // The annual view's inputs and the recalculation month show only in their mode.
     for (QWidget* w : std::initializer_list<QWidget*>{m_pSalariesBox, m_pSalariesLabel, m_pSZInklCheck,
@@ -221,14 +324,26 @@ void CBerechPage::ConnectControls() {
         OnInputChanged();
     });
     connect(m_pAufrollungBox, &QComboBox::activated, this, [this] { OnAufrollungMonth(); });
-    for (QComboBox* box : {static_cast<QComboBox*>(m_pSvSymbolBox), static_cast<QComboBox*>(m_pKilometerBox),
-                           static_cast<QComboBox*>(m_pEinschleifungBox), m_pSalariesBox}) {
+    connect(m_pSvSymbolBox, &QComboBox::activated, this, [this] { OnSvSymbolChanged(); });
+    connect(m_pSalariesBox, &QComboBox::activated, this, [this] { OnSalariesChanged(); });
+    for (QComboBox* box : {static_cast<QComboBox*>(m_pKilometerBox), static_cast<QComboBox*>(m_pEinschleifungBox)}) {
         connect(box, &QComboBox::activated, this, [this] { OnInputChanged(); });
     }
-    for (QCheckBox* check : {m_pPvBonusCheck, m_pAvabCheck, m_pPensionistCheck, m_pNachtarbeitCheck,
-                             m_pBeschraenktCheck, m_pPendlerCheck, m_pNichtZumutbarCheck, m_pUBahnCheck,
-                             m_pBvKasseCheck, m_pNeuFoegCheck, m_pBuakCheck, m_pSZInklCheck}) {
+    connect(m_pAvabCheck, &QCheckBox::clicked, this, [this] { OnAvabClicked(); });
+    connect(m_pPendlerCheck, &QCheckBox::clicked, this, [this] { OnPendlerClicked(); });
+    connect(m_pNichtZumutbarCheck, &QCheckBox::clicked, this, [this] { OnNichtZumutbarClicked(); });
+    connect(m_pPensionistCheck, &QCheckBox::clicked, this, [this] { OnPensionistClicked(); });
+    connect(m_pBuakCheck, &QCheckBox::clicked, this, [this] { OnBuakClicked(); });
+    for (QCheckBox* check : {m_pPvBonusCheck, m_pNachtarbeitCheck, m_pBeschraenktCheck, m_pUBahnCheck, m_pBvKasseCheck,
+                             m_pNeuFoegCheck, m_pSZInklCheck}) {
         connect(check, &QCheckBox::clicked, this, [this] { OnInputChanged(); });
+    }
+    for (PayGrid* grid : {m_pMonthGrid, m_pYearGrid}) {
+        connect(grid, &TSpread::editEnded, this, [this, grid](int c, int r) { OnGridEditEnded(grid, c, r); });
+        connect(grid, &TSpread::leaveCell, this, [this, grid](int c, int r, int nc, int nr) {
+            if (nc > 0 && nr > 0) OnGridLeaveCell(grid, c, r);
+        });
+        connect(grid, &TSpread::buttonPressed, this, [this, grid](int c, int r) { OnGridButton(grid, c, r); });
     }
     for (NumberEdit* edit : std::initializer_list<NumberEdit*>{m_pChildrenEdit, m_pLStFreiEdit, m_pKmEdit}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { OnInputChanged(); });
@@ -246,7 +361,11 @@ bool CBerechPage::BelongsToCalculatedFor() const {
 
 void CBerechPage::OnInputChanged() {
     ApplyInputs(1);
-    // Any change of the inputs of a shown calculation is unsaved work, whether or not the net moved.
+    MarkChangedByUser();
+}
+
+// Any change of the inputs of a shown calculation is unsaved work, whether or not the net moved.
+void CBerechPage::MarkChangedByUser() {
     if (BelongsToCalculatedFor()) m_state.changed = 1;
 }
 
@@ -521,6 +640,8 @@ void CBerechPage::ResetInputs(int all) {
         RefreshPvBonusBox();
         m_pNeuFoegCheck->setChecked(g_IniFile.m_nNeufoeg != 0);
         ShowControlValues();
+        m_pYearGrid->WriteAmount(kAnnualNetRow, 0);
+        m_pMonthGrid->WriteAmount(kMonthlyNetRow, 0);
     }
 
     FillDayBoxes();
@@ -546,6 +667,7 @@ void CBerechPage::ResetInputs(int all) {
     m_pLStFreiLabel->setEnabled(true);
     m_pUBahnCheck->setChecked(g_IniFile.m_nUBahn != 0);
     if (all == 1) ApplyInputs(1);
+    SetDirectionColors();
 }
 
 bool CBerechPage::PromptSave() {
@@ -710,12 +832,50 @@ void CBerechPage::ApplyInputs(int) {
 
 void CBerechPage::RecalcMonthly() {
     UpdateDaysLabel();
-    if (m_state.employeeId != -1 && m_employee) ApplyECardFee(*m_employee, g_Calc);
-    g_Calc.CalcMonat();
-    const double net = RoundValue(g_Calc.CalcNettobezug(), 2);
-    if (m_shownNet && *m_shownNet != net && BelongsToCalculatedFor()) m_state.changed = 1;
-    m_shownNet = net;
+    g_Calc.Pendlerpauschale = m_pPendlerCheck->isChecked();
+    g_Calc.Kilometer = m_pKilometerBox->currentIndex();
+    g_Calc.Zumutbar = m_pNichtZumutbarCheck->isChecked();
+    g_Calc.PendlerpauschaleEinschleifung = m_pEinschleifungBox->currentIndex();
+    g_Calc.KilometerPendlereuro = m_state.kilometerPendlereuro;
+
+    if (m_state.direction == 1) {
+        if (m_state.employeeId != -1 && m_employee) ApplyECardFee(*m_employee, g_Calc);
+        g_Calc.CalcMonat();
+    } else {
+        g_Calc.Nettobezug = m_pMonthGrid->Amount(kMonthlyNetRow);
+        // Without a pay that reaches the target the month stays computed for the nearest pay,
+        // and the grid shows the net that pay gives.
+        g_Calc.CalcNettoBrutto();
+    }
+
+    for (int row = 1; row < kMonthlyNetRow; ++row) {
+        if (row != 12) m_pMonthGrid->WriteAmount(row, MonthlyGridAmount(g_Calc, row));
+    }
+    if (m_pMonthGrid->WriteAmount(kMonthlyNetRow, g_Calc.Nettobezug) && BelongsToCalculatedFor()) {
+        m_state.changed = 1;
+    }
+    if (g_Calc.Jahr < kEuroAbJahr) {
+        m_pMonthGrid->WriteAmount(kMonthlyEuroRow, g_Calc.Nettobezug == 0 ? 0 : AtsToEuro(g_Calc.Nettobezug));
+    }
     if (m_state.aufrollungMode != 0) StoreAufrollungNew();
+}
+
+void CBerechPage::RecalcAnnual() {
+    SetAnnualDirectionColors();
+    const double salaries = m_pSalariesBox->currentText().toDouble();
+    g_Calc.AnzahlBezuege = salaries;
+    g_CalcJahr.AnzahlBezuege = salaries;
+    if (m_state.direction == 1) {
+        g_CalcJahr.CalcJahresBruttoNetto();
+    } else {
+        g_CalcJahr.JahresNetto = m_pYearGrid->Amount(kAnnualNetRow);
+        g_CalcJahr.CalcJahresNettoBrutto();
+    }
+    for (int row = 1; row <= PayGrid::kRows; ++row) {
+        if (kAnnualRows[row - 1].amount && row != 11 && row != 12 && row != 21) {
+            m_pYearGrid->WriteAmount(row, AnnualGridAmount(g_CalcJahr, row));
+        }
+    }
 }
 
 void CBerechPage::OnDayChanged() {
@@ -740,9 +900,14 @@ void CBerechPage::UpdateDaysLabel() {
     m_pDaysLabel->setText(QStringLiteral("%1/%2").arg(g_Calc.LStTage).arg(g_Calc.SVTage));
 }
 
+// Up to 2001 the net is paid in schillings, with its euro value below.
 void CBerechPage::UpdateYearLabels() {
-    m_pKilometerLabel->setText(g_Calc.Jahr >= kEuroAbJahr ? QStringLiteral("EURO/Kilometer")
-                                                          : QStringLiteral("ATS/Kilometer"));
+    const bool euro = g_Calc.Jahr >= kEuroAbJahr;
+    m_pKilometerLabel->setText(euro ? QStringLiteral("EURO/Kilometer") : QStringLiteral("ATS/Kilometer"));
+    m_pMonthGrid->SetLabel(kMonthlyNetRow, euro ? QStringLiteral("Netto Auszahlung in EURO")
+                                                : QStringLiteral("Netto Auszahlung in ATS"));
+    m_pMonthGrid->SetLabel(kMonthlyEuroRow, euro ? QString() : QStringLiteral("Netto Auszahlung in EURO"));
+    m_pMonthGrid->SetAmountCell(kMonthlyEuroRow, !euro);
 }
 
 void CBerechPage::SetChildrenEnabled(bool enabled) {
@@ -818,4 +983,284 @@ void CBerechPage::ApplyBuakAndBvKasse(const FundChoice& choice) {
     const bool bvKasse = choice.bvKasse && g_Calc.Jahr >= kBvKasseAbJahr;
     m_pBvKasseCheck->setChecked(bvKasse);
     g_Calc.MVKasse = bvKasse ? 1 : 0;
+}
+
+PayGrid* CBerechPage::VisibleGrid() const { return m_state.view == 1 ? m_pMonthGrid : m_pYearGrid; }
+
+// Gross to net takes the pay and computes the net; net to gross the reverse.
+void CBerechPage::SetDirectionColors() {
+    const bool grossToNet = m_state.direction == 1;
+    m_pMonthGrid->SetInput(kMonthlyPayRow, grossToNet);
+    m_pMonthGrid->SetInput(kMonthlyNetRow, !grossToNet);
+}
+
+void CBerechPage::SetAnnualDirectionColors() {
+    const bool grossToNet = m_state.direction == 1;
+    m_pYearGrid->SetInput(kAnnualGrossRow, grossToNet);
+    m_pYearGrid->SetInput(kAnnualNetRow, !grossToNet);
+}
+
+void CBerechPage::SetCalcDirection(int direction) {
+    if (direction == m_state.direction) return;
+    m_state.direction = direction;
+    ResetInputs(1);
+    ApplyInputs(1);
+    SetDirectionColors();
+}
+
+void CBerechPage::ShowAnnualView() {
+    m_pSalariesBox->show();
+    m_pSalariesLabel->show();
+    m_pSZInklCheck->show();
+    m_pSalariesBox->setCurrentIndex(0);
+    m_pAufrollungBox->hide();
+    m_pAufrollungLabel->hide();
+    for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->hide();
+    if (m_state.view == 1) {
+        m_pMonthGrid->hide();
+        m_pMonthGrid->setEnabled(false);
+        m_pYearGrid->show();
+        m_pYearGrid->setEnabled(true);
+        m_state.view = 0;
+        ApplyInputs(1);
+    }
+}
+
+void CBerechPage::ShowMonthlyView() {
+    m_pSalariesBox->hide();
+    m_pSalariesLabel->hide();
+    m_pSZInklCheck->hide();
+    for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->show();
+    UpdateEmployeeInfo();
+    if (m_state.view == 0) {
+        m_pYearGrid->hide();
+        m_pYearGrid->setEnabled(false);
+        m_pMonthGrid->show();
+        m_pMonthGrid->setEnabled(true);
+        m_state.view = 1;
+        ApplyInputs(1);
+    }
+}
+
+void CBerechPage::CopyToClipboard() {
+    PayGrid* grid = VisibleGrid();
+    grid->setClipboardOptions(0);
+    grid->setSelection(PayGrid::kLabel, 1, PayGrid::kAmount, PayGrid::kRows);
+    grid->copySelection();
+    grid->clearSelection();
+}
+
+bool CBerechPage::OnSetActive() {
+    UpdateYearLabels();
+    g_Calc.RestoreZeitraum();
+    ApplyInputs(1);
+    return true;
+}
+
+bool CBerechPage::OnKillActive() {
+    m_pSvSymbolBox->setFocus();
+    ApplyInputs(1);
+    return true;
+}
+
+QMenu* CBerechPage::BuildContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    const auto add = [menu](const char* text, int id) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setData(id);
+        return action;
+    };
+    add("Neu...", kCmdNeu);
+    QAction* save = add("Speichern", kCmdSpeichern);
+    add("Drucken...", kCmdDrucken);
+    menu->addSeparator();
+    QAction* grossToNet = add("Bruttonettoberechnung", kCmdBruttoNetto);
+    QAction* netToGross = add("Nettobruttoberechnung", kCmdNettoBrutto);
+    QAction* aufrollung = add("Aufrollung...", kCmdAufrollung);
+    menu->addSeparator();
+    add("Dienstnehmerverwaltung...", kCmdDienstnehmer);
+    add("Änderung der Lohnsteuerberechnung...", kCmdLstBearbeitung);
+    add("Kopieren", kCmdKopieren);
+    menu->addSeparator();
+    add("Beenden...", kCmdBeenden);
+    grossToNet->setCheckable(true);
+    netToGross->setCheckable(true);
+    aufrollung->setCheckable(true);
+
+    const auto grey = [this, aufrollung] {
+        aufrollung->setEnabled(false);
+        m_state.aufrollungMode = 0;
+    };
+    if (m_state.view == 0 || m_state.employeeId == -1) {
+        save->setEnabled(false);
+        grey();
+    }
+    if (m_state.direction == 1) {
+        grossToNet->setChecked(true);
+        // A past month can be recalculated only within the last year the rules know, from February.
+        const bool periodAfterJanuary = g_Calc.Jahr == kLastRuleYear && g_Calc.Monat > 1;
+        const bool billedAfterJanuary = g_Calc.Aufrollung != 0 && g_Calc.AufrollungAbrJahr == kLastRuleYear &&
+                                        g_Calc.AufrollungAbrMonat > 1;
+        const bool leftInAnotherYear = m_employee && m_employee->Ausgetreten != 0 &&
+                                       m_employee->AustrittJahr != kLastRuleYear;
+        if ((!periodAfterJanuary && !billedAfterJanuary) || leftInAnotherYear) grey();
+    } else {
+        netToGross->setChecked(true);
+        grey();
+    }
+    if (m_state.aufrollungMode == 0) {
+        if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(false);
+        UpdateEmployeeInfo();
+    }
+    aufrollung->setChecked(m_state.aufrollungMode != 0);
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) { emit commandChosen(action->data().toInt()); });
+    return menu;
+}
+
+void CBerechPage::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : event->globalPos();
+    QMenu* menu = BuildContextMenu(this);
+    menu->exec(at);
+    delete menu;
+}
+
+void CBerechPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        platform::ui::openApplicationHelp(kHelpPage);
+        return;
+    }
+    platform::ui::PropertyPage::keyPressEvent(event);
+}
+
+void CBerechPage::ApplyGridRules(PayGrid* grid, int row) {
+    const double amount = grid->Amount(row);
+    if (grid == m_pMonthGrid) {
+        const std::string cleared = ClearBeforeMonthlyAmount(g_Calc, row);
+        if (!cleared.empty()) showMessage(cleared, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        ApplyMonthlyAmount(g_Calc, row, amount, g_IniFile.m_nUeberstunden, g_IniFile.m_nMehrstunden);
+        if (row == kMonthlyBenefitsRow) {
+            m_pMonthGrid->SetLabel(kMonthlyGrossRow, amount != 0 ? QStringLiteral("Bruttobezug o. Sachbezug")
+                                                                 : QStringLiteral("Bruttobezug"));
+        }
+    } else {
+        const std::string cleared = ClearBeforeAnnualAmount(g_CalcJahr, row);
+        if (!cleared.empty()) showMessage(cleared, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        ApplyAnnualAmount(g_CalcJahr, row, amount);
+    }
+    ApplyInputs(1);
+}
+
+void CBerechPage::OnGridEditEnded(PayGrid* grid, int column, int row) {
+    if (grid != VisibleGrid() || column != PayGrid::kAmount) return;
+    grid->setActiveCell(PayGrid::kAmount, m_state.direction == 1 ? 1 : 3);
+    ApplyGridRules(grid, row);
+    if (grid == m_pMonthGrid) {
+        RecalcMonthly();
+    } else {
+        RecalcAnnual();
+    }
+    MarkChangedByUser();
+}
+
+// Leaving a cell whose edit ended already ran the rules; a cell the user only passed through
+// must keep the detail lines behind its total, so only a value that differs from the calculator's
+// is taken.
+void CBerechPage::OnGridLeaveCell(PayGrid* grid, int column, int row) {
+    if (grid != VisibleGrid() || column != PayGrid::kAmount || !grid->IsInput(row)) return;
+    const double held = grid == m_pMonthGrid ? MonthlyGridAmount(g_Calc, row) : AnnualGridAmount(g_CalcJahr, row);
+    if (row == (grid == m_pMonthGrid ? kMonthlyNetRow : kAnnualNetRow)) return;
+    if (grid->Amount(row) == RoundValue(held, 2)) return;
+    ApplyGridRules(grid, row);
+    MarkChangedByUser();
+}
+
+void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
+    if (grid != VisibleGrid() || column != PayGrid::kButton || !grid->IsButtonEnabled(row)) return;
+    if (grid == m_pYearGrid) OpenMonthValueDialog(row);
+}
+
+void CBerechPage::OpenMonthValueDialog(int row) {
+    const char* title = MonthValueTitle(row);
+    if (title == nullptr) return;
+    CMonatsDlg dialog(this);
+    dialog.m_strTitle = QString::fromUtf8(title);
+    dialog.m_dJahreswert = m_pYearGrid->Amount(row);
+    dialog.m_dMonatswert = RoundValue(dialog.m_dJahreswert / 12, 2);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ApplyAnnualAmount(g_CalcJahr, row, dialog.m_dJahreswert);
+    ApplyInputs(1);
+    ApplyGridRules(m_pYearGrid, row);
+    MarkChangedByUser();
+}
+
+void CBerechPage::OnSvSymbolChanged() {
+    const int symbol = SelectedData(m_pSvSymbolBox);
+    if (!g_Calc.IsBauarbeiter(symbol)) {
+        if (g_Calc.SwBezug != 0) {
+            showMessage("Eingaben für Schlechtwetterentschädigung A(13) werden gelöscht",
+                        platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        }
+        g_Calc.SwBezug = g_Calc.SwStunden = g_Calc.SwStundenlohn = 0;
+        g_Calc.SwAnteil = g_Calc.SwRest = 0;
+    }
+    ApplyFundRule();
+    g_Calc.SvSymbol = symbol;
+    RefreshPvBonusBox();
+    m_pPensionistCheck->setChecked(symbol == kPensionistSymbol);
+    OnInputChanged();
+}
+
+void CBerechPage::OnAvabClicked() {
+    if (!m_pAvabCheck->isChecked()) {
+        m_state.children = 0;
+        SetChildrenEnabled(false);
+    } else if (g_Calc.ParamZeitraum > kKinderAbZeitraum) {
+        SetChildrenEnabled(true);
+        m_state.children = m_state.employeeId != -1 && m_employee ? m_employee->Kinder : 0;
+    }
+    ShowControlValues();
+    OnInputChanged();
+}
+
+void CBerechPage::OnPendlerClicked() {
+    m_pNichtZumutbarCheck->setChecked(false);
+    RefreshCommuterBoxes();
+    OnInputChanged();
+}
+
+void CBerechPage::OnNichtZumutbarClicked() {
+    RefreshCommuterBoxes();
+    OnInputChanged();
+}
+
+void CBerechPage::OnPensionistClicked() {
+    const int liable = m_pPensionistCheck->isChecked() ? 0 : 1;
+    g_Calc.DBpflichtig = g_Calc.DZpflichtig = g_Calc.Kompflichtig = liable;
+    m_pPendlerCheck->setChecked(false);
+    m_pNichtZumutbarCheck->setChecked(false);
+    RefreshCommuterBoxes();
+    OnInputChanged();
+}
+
+// The holiday pay lies in one of two fields, by BUAK membership: it follows the box.
+void CBerechPage::OnBuakClicked() {
+    const bool buak = m_pBuakCheck->isChecked() && g_Calc.ParamZeitraum > 201200;
+    g_Calc.Buak = buak;
+    double& now = buak ? g_Calc.SZVarTab000Buak : g_Calc.SZVarTab000;
+    double& other = buak ? g_Calc.SZVarTab000 : g_Calc.SZVarTab000Buak;
+    if (other > 0) {
+        now = other;
+        other = 0;
+    }
+    ApplyInputs(1);
+    if (m_pBuakCheck->isChecked()) m_pBvKasseCheck->setChecked(false);
+    OnInputChanged();
+}
+
+void CBerechPage::OnSalariesChanged() {
+    const double salaries = m_pSalariesBox->currentText().toDouble();
+    g_Calc.AnzahlBezuege = salaries;
+    g_CalcJahr.AnzahlBezuege = salaries;
+    RecalcAnnual();
+    MarkChangedByUser();
 }

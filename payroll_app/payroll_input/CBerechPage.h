@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QWidget>
 
 #include <optional>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
+#include "platform/ui/PropertyPage.h"
 
 class CCurrencyEdit;
 class CExComboBox;
 class CNumEdit;
 class CTageComboBox;
 class InputPageFrame;
+class PayGrid;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 
 // What the payroll input page remembers besides its controls: the chosen employee and the
 // calculation shown (for whom and for which month it was made, and whether the user changed it
@@ -42,7 +44,7 @@ struct BerechPageState {
 // calculation before it is dropped, stores it, and recalculates a past month of the year
 // (Aufrollung). Works on the program's globals: the calculators, the settings and the record
 // sets of the client database. Lives as long as the calculation window.
-class CBerechPage : public QWidget {
+class CBerechPage : public platform::ui::PropertyPage {
     Q_OBJECT
 public:
     explicit CBerechPage(QWidget* parent = nullptr);
@@ -76,9 +78,46 @@ public:
     // A day box changed: the period's days, the calculator's saved period and pay date.
     void OnDayChanged();
 
+    // The monthly view computes g_Calc, the annual view g_CalcJahr, each into its grid.
+    void RecalcMonthly();
+    void RecalcAnnual();
+    // 1 gross to net, 0 net to gross.
+    void SetCalcDirection(int direction);
+    void ShowAnnualView();
+    void ShowMonthlyView();
+    // The labels and amounts of the visible grid, as tab-separated text on the clipboard.
+    void CopyToClipboard();
+    // The page's context menu with the state of its commands; each item carries its command id
+    // as data. The caller owns the menu.
+    QMenu* BuildContextMenu(QWidget* parent);
+    // The page is shown: the year's net labels, the calculator's saved period, a recalculation.
+    bool OnSetActive() override;
+    // The page is left: recalculated once more.
+    bool OnKillActive() override;
+
     const BerechPageState& State() const { return m_state; }
     // The master data of the chosen employee as the page read them.
     const std::optional<EmployeeMasterData>& Employee() const { return m_employee; }
+
+    // Command ids of the context menu, handled by the calculation sheet.
+    static constexpr int kCmdNeu = 57600;
+    static constexpr int kCmdSpeichern = 32774;
+    static constexpr int kCmdDrucken = 32830;
+    static constexpr int kCmdBruttoNetto = 32796;
+    static constexpr int kCmdNettoBrutto = 32797;
+    static constexpr int kCmdDienstnehmer = 504;
+    static constexpr int kCmdLstBearbeitung = 32845;
+    static constexpr int kCmdKopieren = 57634;
+    static constexpr int kCmdAufrollung = 32959;
+    static constexpr int kCmdBeenden = 32776;
+
+signals:
+    // A command of the context menu, for the sheet to carry out.
+    void commandChosen(int id);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
@@ -86,7 +125,23 @@ private:
     // A user's change of an input: recomputes and marks a shown calculation as changed.
     void OnInputChanged();
     void ToNoEmployee();
-    void RecalcMonthly();
+    void MarkChangedByUser();
+    // The grids' events: an edit ended, the cursor left a cell, a button was pressed.
+    void OnGridEditEnded(PayGrid* grid, int column, int row);
+    void OnGridLeaveCell(PayGrid* grid, int column, int row);
+    void OnGridButton(PayGrid* grid, int column, int row);
+    void ApplyGridRules(PayGrid* grid, int row);
+    void OpenMonthValueDialog(int row);
+    void SetDirectionColors();
+    void SetAnnualDirectionColors();
+    void OnSvSymbolChanged();
+    void OnAvabClicked();
+    void OnPendlerClicked();
+    void OnNichtZumutbarClicked();
+    void OnPensionistClicked();
+    void OnBuakClicked();
+    void OnSalariesChanged();
+    PayGrid* VisibleGrid() const;
     void RefreshCommuterBoxes();
     void RefreshPvBonusBox();
     void ApplyFundRule();
@@ -106,8 +161,6 @@ private:
     BerechPageState m_state;
     std::optional<EmployeeMasterData> m_employee;
     InputPageFrame* m_pFrame = nullptr;
-    // The net last shown; a recalculation that changes it marks the calculation changed.
-    std::optional<double> m_shownNet;
 
     QComboBox* m_pEmployeeBox = nullptr;          // 5111
     CTageComboBox* m_pFromDayBox = nullptr;       // 5000
@@ -144,4 +197,6 @@ private:
     QLabel* m_pTownLine = nullptr;                // 5887
     QLabel* m_pEntryLine = nullptr;               // 5901
     QLabel* m_pExitLine = nullptr;                // 5902
+    PayGrid* m_pMonthGrid = nullptr;              // 5033
+    PayGrid* m_pYearGrid = nullptr;               // 5034
 };

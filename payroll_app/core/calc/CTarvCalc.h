@@ -199,9 +199,10 @@ public:
     double CalcEStTarif(double amount, int days, int pensioner, int soleEarners, int wageTaxMode);
 
     // --- Net to gross and the annual calculation ---
-    // Finds the Bezug whose month nets the wanted Nettobezug and leaves that month computed.
-    // Returns false when no pay gives the net to the cent ("no match"); Bezug and the month are
-    // then those of the last try, or of a pay of 0 when the net would need a negative pay.
+    // Finds the Bezug, in whole cents, whose month nets the wanted Nettobezug to the cent and
+    // leaves that month computed. Returns false when no pay tried gives the net to the cent ("no
+    // match"); Bezug is then the search's pay rounded to the cent, or 0 when the net would need
+    // a negative pay, with the month computed for it.
     bool CalcNettoBrutto();
     // The twelve months of Jahr from Jahresbrutto (or AnzahlBezuege x Bezug with an hourly wage)
     // into the annual sums; leaves Monat at 12 with December computed.

@@ -2,7 +2,6 @@
 // months with the salaries beyond twelve paid as special payments, the annual gross for a wanted
 // annual net, and the annual overtime totals.
 
-#include <algorithm>
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -15,6 +14,12 @@ namespace {
 // between nothing and a euro of net.
 constexpr double kNettoBruttoFaktor = 1.1;
 constexpr int kNettoBruttoKorrekturen = 1000;
+// The pay found is rounded to the cent, which can move the net off the target's cent; the cents
+// next to it are tried up to this far either way.
+constexpr int kNettoBruttoNachbarCent = 5;
+// Where rounding crossed a step of the net (the schilling wage steps), the search goes on over
+// whole-cent pays for at most this many corrections.
+constexpr int kNettoBruttoCentKorrekturen = 20;
 // The same for the annual gross-up.
 constexpr double kJahresFaktor = 1.3;
 constexpr int kJahresKorrekturen = 100;
@@ -23,37 +28,55 @@ constexpr double kStandardTeiler = 173;  // hours of a month when no divisor is 
 
 double Cents(double value) { return RoundValue(value, 2); }
 
-// Whole cents of an amount, as the gross-up compares them.
-double WholeCents(double value) { return std::trunc(Cents(value) * 100); }
+// Whole cents of an amount, as the gross-ups compare them. Rounded, not truncated: 153.48 is held
+// as 153.4799..., which would otherwise count as 15347.
+long long WholeCents(double value) { return std::llround(Cents(value) * 100); }
 
 }  // namespace
 
 bool CTarvCalc::CalcNettoBrutto() {
     if (Nettobezug < 0) Nettobezug = 0;
-    const double ziel = Nettobezug;
+    const long long ziel = WholeCents(Nettobezug);
+    const double zielBetrag = Nettobezug;
 
-    Bezug = Cents(ziel * kNettoBruttoFaktor);
+    Bezug = Cents(zielBetrag * kNettoBruttoFaktor);
     CalcMonat();
-    bool treffer = WholeCents(Nettobezug) == WholeCents(ziel);
-    for (int i = 0; i < kNettoBruttoKorrekturen && !treffer; ++i) {
-        Bezug += (ziel - Nettobezug) * kNettoBruttoFaktor;
+    for (int i = 0; i < kNettoBruttoKorrekturen && WholeCents(Nettobezug) != ziel; ++i) {
+        Bezug += (zielBetrag - Nettobezug) * kNettoBruttoFaktor;
         CalcMonat();
-        treffer = WholeCents(Nettobezug) == WholeCents(ziel);
     }
-    // A net below what the other pay lines already give would need a negative pay: the month is
-    // computed for a pay of 0 instead, and that is a match only when its net is the target.
-    if (Bezug < 0) {
-        Bezug = 0;
+
+    // The search ends on a pay in fractions of a cent. Pay is paid in cents: round it and, where
+    // that moves the net off the target's cent, take the first cent next to it that hits it. A
+    // net below what the other pay lines already give would need a negative pay: pay 0 instead.
+    const double gefunden = Bezug > 0 ? Cents(Bezug) : 0.0;
+    for (int schritt = 0; schritt <= 2 * kNettoBruttoNachbarCent; ++schritt) {
+        // 0, +1, -1, +2, -2, ... cents
+        const int cent = schritt % 2 == 1 ? (schritt + 1) / 2 : -(schritt / 2);
+        const double versuch = Cents(gefunden + cent * 0.01);
+        if (versuch < 0) continue;
+        Bezug = versuch;
         CalcMonat();
-        treffer = WholeCents(Nettobezug) == WholeCents(ziel);
+        if (WholeCents(Nettobezug) == ziel) return true;
     }
-    return treffer;
+    double bezug = gefunden;
+    for (int i = 0; i < kNettoBruttoCentKorrekturen; ++i) {
+        Bezug = bezug;
+        CalcMonat();
+        if (WholeCents(Nettobezug) == ziel) return true;
+        const double weiter = Cents(bezug + (zielBetrag - Nettobezug) * kNettoBruttoFaktor);
+        if (weiter == bezug || weiter < 0) break;
+        bezug = weiter;
+    }
+    Bezug = gefunden;
+    CalcMonat();
+    return false;
 }
 
 void CTarvCalc::CalcJahresNettoBrutto() {
     const double ziel = JahresNetto;
     // The annual gross-up matches in whole euros or schillings.
-    const auto einheiten = [](double value) { return std::trunc(std::trunc(value * 100) / 100); };
+    const auto einheiten = [](double value) { return WholeCents(value) / 100; };
 
     Jahresbrutto = std::trunc(ziel * 130) * 0.01;
     CalcJahresBruttoNetto();

@@ -4,16 +4,21 @@
 #include <QVBoxLayout>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "platform/ui/PropertySheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CTarvFrame.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 
-InputPageSheet::InputPageSheet(QWidget* parent) : QWidget(parent), page(new CBerechPage(this)) {
+InputPageSheet::InputPageSheet(QWidget* parent)
+    : QWidget(parent),
+      sheet(new platform::ui::PropertySheet(QStringLiteral("Berechnung"), this, platform::ui::PropertySheet::Mode::Child)),
+      page(new CBerechPage) {
+    sheet->AddPage(page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    resize(640, 520);
+    layout->addWidget(sheet);
+    resize(960, 640);
 }
 
 InputPageSheet::~InputPageSheet() { page->SetFrame(nullptr); }

@@ -14,6 +14,9 @@
 class CAdrRs;
 class CMainFrame;
 class QComboBox;
+namespace platform::ui {
+class PropertySheet;
+}
 
 // A calculation sheet of the input page alone, as the main window drives it.
 class InputPageSheet : public QWidget, public CalculationSheet {
@@ -34,6 +37,7 @@ public:
     void SwitchAufrollungMode(int mode) override { page->SwitchAufrollungMode(mode); }
     void SetPeriod(int month, int year) override { page->SetPeriod(month, year); }
 
+    platform::ui::PropertySheet* sheet;
     CBerechPage* page;
 
 private:

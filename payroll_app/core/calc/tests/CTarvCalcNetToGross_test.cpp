@@ -84,6 +84,84 @@ TEST(CTarvCalcNetToGross, FindsThePayOfANet) {
     }
 }
 
+namespace {
+
+long long WholeCents(double amount) { return std::llround(RoundValue(amount, 2) * 100); }
+
+// Pay is paid in cents: within rounding noise of a whole number of cents.
+::testing::AssertionResult IsWholeCents(double amount) {
+    if (std::abs(amount * 100 - std::round(amount * 100)) <= 1e-6) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << amount << " is no whole number of cents";
+}
+
+}  // namespace
+
+// A match is a pay in whole cents whose month nets the target to the cent: not a pay in
+// fractions of a cent, and not a net a cent short that only truncation calls the target.
+TEST(CTarvCalcNetToGross, MatchIsAWholeCentPayWithTheTargetNet) {
+    struct Case {
+        const char* name;
+        int year, month;
+        double ziel;
+    };
+    const Case cases[] = {
+        {"2,292.68 in March 2018 (held as 2,292.679...)", 2018, 3, 2292.68},
+        {"2018 low pay", 2018, 6, 153.48},
+        {"2018 high pay", 2018, 6, 5123.48},
+        {"2018, two cents above the pay the search rounds to", 2018, 3, 1075.08},
+        {"2018 in the steps of the unemployment reduction", 2018, 3, 1140.00},
+        {"2016", 2016, 3, 2200.93},
+        {"2016, a cent below the pay the search rounds to", 2016, 3, 159.79},
+        {"2010", 2010, 9, 2200.43},
+        {"2010 in the steps of the unemployment reduction", 2010, 3, 975.00},
+        {"2005", 2005, 3, 2200.68},
+        {"2005, a cent above the pay the search rounds to", 2005, 3, 583.96},
+        // The search ends next to a schilling wage step; its pay rounded lies across the step.
+        {"May 1998, schillings across a wage step", 1998, 5, 1891.26},
+        {"May 1998, schillings", 1998, 5, 1898.67},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, c.month);
+        calc.Nettobezug = c.ziel;
+        ASSERT_TRUE(calc.CalcNettoBrutto());
+        EXPECT_TRUE(IsWholeCents(calc.Bezug));
+        EXPECT_EQ(WholeCents(calc.Nettobezug), WholeCents(c.ziel)) << "net " << calc.Nettobezug;
+        CTarvCalc again = calc;
+        again.CalcMonat();
+        EXPECT_EQ(again.Nettobezug, calc.Nettobezug);
+    }
+}
+
+// With 40 hours at 100 % a cent more pay adds more than a cent of net: 2,400.50 lies between the
+// nets of two neighbouring cents of pay, and no pay nets it.
+TEST(CTarvCalcNetToGross, NetBetweenTwoCentsOfPayIsNoMatch) {
+    const auto month = [] {
+        CTarvCalc calc = MakeMonth(2018, 3);
+        calc.Ueberstunden100 = 40;
+        return calc;
+    };
+    const auto netOf = [&month](double bezug) {
+        CTarvCalc calc = month();
+        calc.Bezug = bezug;
+        calc.CalcMonat();
+        return WholeCents(calc.Nettobezug);
+    };
+    const long long ziel = 240050;
+
+    CTarvCalc calc = month();
+    calc.Nettobezug = 2400.50;
+    EXPECT_FALSE(calc.CalcNettoBrutto());
+    ASSERT_TRUE(IsWholeCents(calc.Bezug));
+    // The month left is that of the pay, and the pay sits at the jump over the target.
+    EXPECT_EQ(WholeCents(calc.Nettobezug), netOf(calc.Bezug));
+    const long long below = netOf(RoundValue(calc.Bezug - 0.01, 2));
+    const long long here = netOf(calc.Bezug);
+    const long long above = netOf(RoundValue(calc.Bezug + 0.01, 2));
+    EXPECT_TRUE((below < ziel && ziel < here) || (here < ziel && ziel < above))
+        << below << " " << here << " " << above;
+}
+
 TEST(CTarvCalcNetToGross, NegativeTargetCountsAsZero) {
     CTarvCalc calc = MakeMonth(2018, 6);
     calc.Nettobezug = -50;
