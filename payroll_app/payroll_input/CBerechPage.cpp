@@ -111,6 +111,35 @@ const std::array<PayGridRow, PayGrid::kRows> kAnnualRows = {{
     {"", false, false, false},
 }};
 
+// The help topic of the dialog behind a "..." button of the monthly grid.
+int MonthlyButtonHelp(int row) {
+    switch (row) {
+    case 1: return 120;
+    case 2: return 50;
+    case 3: return 300;
+    case 4: return 280;
+    case 6: return 370;
+    case 8: return 290;
+    case 9: return 30;
+    case 10:
+    case 19: return 100;
+    case 17: return 420;
+    default: return g_nHelpContext;
+    }
+}
+
+// F1 inside a sub-dialog opens that dialog's topic; the page's topic comes back afterwards.
+class HelpContextScope {
+public:
+    explicit HelpContextScope(int topic) : m_previous(g_nHelpContext) { g_nHelpContext = topic; }
+    ~HelpContextScope() { g_nHelpContext = m_previous; }
+    HelpContextScope(const HelpContextScope&) = delete;
+    HelpContextScope& operator=(const HelpContextScope&) = delete;
+
+private:
+    int m_previous;
+};
+
 // The month-value dialog of an annual row: its title.
 const char* MonthValueTitle(int row) {
     switch (row) {
@@ -339,7 +368,9 @@ void CBerechPage::ConnectControls() {
         connect(check, &QCheckBox::clicked, this, [this] { OnInputChanged(); });
     }
     for (PayGrid* grid : {m_pMonthGrid, m_pYearGrid}) {
-        connect(grid, &TSpread::editEnded, this, [this, grid](int c, int r) { OnGridEditEnded(grid, c, r); });
+        // After the editor has closed: the rules move the active cell and rewrite the grid.
+        connect(grid, &TSpread::editEnded, this, [this, grid](int c, int r) { OnGridEditEnded(grid, c, r); },
+                Qt::QueuedConnection);
         connect(grid, &TSpread::leaveCell, this, [this, grid](int c, int r, int nc, int nr) {
             if (nc > 0 && nr > 0) OnGridLeaveCell(grid, c, r);
         });
@@ -827,7 +858,11 @@ void CBerechPage::ApplyInputs(int) {
     m_state.kilometerPendlereuro = static_cast<int>(m_pKmEdit->value());
     const PageInputs in = ReadInputs();
     WriteInputs(in, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr, g_Calc, g_CalcJahr);
-    if (m_state.view == 1) RecalcMonthly();
+    if (m_state.view == 1) {
+        RecalcMonthly();
+    } else {
+        RecalcAnnual();
+    }
 }
 
 void CBerechPage::RecalcMonthly() {
@@ -1124,6 +1159,15 @@ void CBerechPage::contextMenuEvent(QContextMenuEvent* event) {
     delete menu;
 }
 
+// F1 on the page is the page's help, not the main window's.
+bool CBerechPage::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    return platform::ui::PropertyPage::event(event);
+}
+
 void CBerechPage::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         platform::ui::openApplicationHelp(kHelpPage);
@@ -1176,7 +1220,12 @@ void CBerechPage::OnGridLeaveCell(PayGrid* grid, int column, int row) {
 
 void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     if (grid != VisibleGrid() || column != PayGrid::kButton || !grid->IsButtonEnabled(row)) return;
-    if (grid == m_pYearGrid) OpenMonthValueDialog(row);
+    if (grid == m_pYearGrid) {
+        OpenMonthValueDialog(row);
+        return;
+    }
+    // The monthly rows' dialogs open here as the program gets them; their buttons stay grey till then.
+    const HelpContextScope help(MonthlyButtonHelp(row));
 }
 
 void CBerechPage::OpenMonthValueDialog(int row) {

@@ -1,6 +1,7 @@
 #include "platform/grid/GridView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -67,6 +68,14 @@ QModelIndex GridView::moveCursorBy(Move move) {
     case Move::Previous: break;
     }
     return moveCursor(MovePrevious, Qt::NoModifier);
+}
+
+// A pane lies inside the main view. An item view passes on the key that opened its editor; from a
+// pane that key would reach the main view, which would act on it a second time.
+void GridView::keyPressEvent(QKeyEvent* event) {
+    const bool wasEditing = isEditing();
+    QTableView::keyPressEvent(event);
+    if (role_ == Role::Pane && !wasEditing && isEditing()) event->accept();
 }
 
 void GridView::updateGeometries() {

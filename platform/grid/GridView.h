@@ -33,6 +33,7 @@ signals:
 
 protected:
     void updateGeometries() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Role role_;

@@ -936,6 +936,9 @@ void TSpread::applyEnterAction() {
 }
 
 bool TSpread::handleKey(QKeyEvent* event, GridView* watched) {
+    // A pane is a child of the main view: a key it passed on (as views do with the key that opened
+    // an editor) comes up to the main view, which must not act on it a second time.
+    if (forwardingKey_ && watched == main_) return true;
     // Keys an open editor let pass up to its view belong to the editor's delegate.
     if (watched->isEditing()) return false;
     const int key = event->key();
@@ -958,7 +961,9 @@ bool TSpread::handleKey(QKeyEvent* event, GridView* watched) {
         GridView* view = viewFor(main_->currentIndex());
         if (view != main_) {
             view->setFocus();
+            forwardingKey_ = true;
             QCoreApplication::sendEvent(view, event);
+            forwardingKey_ = false;
             return true;
         }
     }

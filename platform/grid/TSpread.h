@@ -248,6 +248,7 @@ private:
     std::array<platform::grid::GridDelegate*, 4> delegates_;
     QTabBar* tabs_;
     EnterAction enterAction_ = EnterAction::Next;
+    bool forwardingKey_ = false;
     int clipboardOptions_ = 0;
     bool textTips_ = false;
     bool updatesLocked_ = false;

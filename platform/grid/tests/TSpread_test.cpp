@@ -66,6 +66,26 @@ TEST(TSpread, TypingIntoANumberCellStoresTheNumber) {
     EXPECT_EQ(grid.activeCell(), std::pair(3, 1));
 }
 
+TEST(TSpread, FrozenCellsTakeTypedInputLikeTheOthers) {
+    for (const auto& [columns, rows] : {std::pair{3, 4}, std::pair{1, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns, " + std::to_string(rows) + " rows frozen");
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        grid.setFrozen(columns, rows);
+        showActive(grid);
+        QSignalSpy ended(&grid, &TSpread::editEnded);
+        grid.setActiveCell(2, 1);
+        typeText("1234,5");
+        pressEnter();
+        EXPECT_EQ(grid.value(2, 1), "1234.5");
+        EXPECT_EQ(ended.count(), 1);
+        grid.setActiveCell(2, 2);
+        typeText("7");
+        pressEnter();
+        EXPECT_EQ(grid.value(2, 2), "7");
+    }
+}
+
 TEST(TSpread, TheSameValueAgainEndsTheEditWithoutAChange) {
     CFPSpreadBaseWnd grid;
     layoutInputGrid(grid);

@@ -1,0 +1,333 @@
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CMonatsDlg.h"
+#include "payroll_app/payroll_input/PayGrid.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "platform/grid/GridModel.h"
+#include "platform/ui/Help.h"
+#include "shared/NumericHelpers.h"
+#include "shared/ui/CNumEdit.h"
+
+using platform::ui::IDYES;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr double kCent = 0.005;
+
+}  // namespace
+
+class CBerechPageGridTest : public InputPageTest {
+protected:
+    void SetUp() override {
+        InputPageTest::SetUp();
+        frame->GetCalcWindow()->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    PayGrid* MonthGrid() const { return Control<PayGrid>("monthGrid"); }
+    PayGrid* YearGrid() const { return Control<PayGrid>("yearGrid"); }
+    QComboBox* Box(const char* name) const { return Control<QComboBox>(name); }
+
+    // Types an amount into column 2 of a row and presses Enter, as a user does.
+    static void TypeInto(PayGrid* grid, int row, const QString& text) {
+        grid->setActiveCell(PayGrid::kAmount, row);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The page takes the edit once the editor has closed.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static std::string Shown(PayGrid* grid, int row) { return grid->formattedText(PayGrid::kAmount, row); }
+    static std::string Label(PayGrid* grid, int row) { return grid->value(PayGrid::kLabel, row); }
+
+    long ChooseSalaried() {
+        const long id = AddEmployee();
+        ChooseEmployee(id);
+        messages.clear();
+        return id;
+    }
+
+    // The enabled and checked state of the context menu's item with this command id.
+    std::pair<bool, bool> MenuItem(int id) {
+        std::unique_ptr<QMenu> menu(page->BuildContextMenu(page));
+        for (const QAction* action : menu->actions()) {
+            if (action->data().toInt() == id) return {action->isEnabled(), action->isChecked()};
+        }
+        ADD_FAILURE() << "no item " << id;
+        return {false, false};
+    }
+};
+
+TEST_F(CBerechPageGridTest, NetToGrossFindsThePayOfATypedNetAndLocksThePay) {
+    page->SetCalcDirection(0);
+    EXPECT_TRUE(MonthGrid()->isLocked(PayGrid::kAmount, 1));
+    EXPECT_FALSE(MonthGrid()->isLocked(PayGrid::kAmount, 20));
+
+    TypeInto(MonthGrid(), 20, "1500");
+    EXPECT_EQ(Shown(MonthGrid(), 20), "1.500,00");
+    EXPECT_NEAR(g_Calc.Nettobezug, 1500, kCent);
+    EXPECT_GT(g_Calc.Bezug, 1500);
+    EXPECT_NEAR(g_Calc.Bezug * 100, std::round(g_Calc.Bezug * 100), 1e-6) << "a pay in whole cents";
+    EXPECT_EQ(Shown(MonthGrid(), 1), MonthGrid()->formattedText(PayGrid::kAmount, 1));
+
+    page->SetCalcDirection(1);
+    EXPECT_FALSE(MonthGrid()->isLocked(PayGrid::kAmount, 1));
+    EXPECT_TRUE(MonthGrid()->isLocked(PayGrid::kAmount, 20));
+
+    // The same direction again changes nothing: the employee chosen stays.
+    const long id = ChooseSalaried();
+    page->SetCalcDirection(1);
+    EXPECT_EQ(page->State().employeeId, id);
+}
+
+TEST_F(CBerechPageGridTest, ANetNoPayReachesShowsTheNetComputed) {
+    page->SetCalcDirection(0);
+    TypeInto(MonthGrid(), 3, "5000");
+    TypeInto(MonthGrid(), 20, "100");
+    EXPECT_EQ(g_Calc.Bezug, 0);
+    EXPECT_GT(g_Calc.Nettobezug, 1000);
+    EXPECT_NEAR(MonthGrid()->Amount(20), RoundValue(g_Calc.Nettobezug, 2), kCent);
+}
+
+TEST_F(CBerechPageGridTest, AnAmountTypedOverDetailLinesClearsThemWithAMessage) {
+    ChooseSalaried();
+    g_Calc.SetLohnart(1, 0, 200);
+    g_Calc.SetLohnart(1, 1, 300);
+    g_Calc.SetStunden(40);
+    g_Calc.SetStundenlohn(20);
+    g_Calc.SetSonstAbzug(0, 50);
+    page->RecalcMonthly();
+    ASSERT_EQ(Shown(MonthGrid(), 3), "500,00");
+
+    struct Row {
+        int row;
+        const char* typed;
+        const char* message;
+    };
+    const Row rows[] = {
+        {3, "800", "Eingegebene Lohnarten werden gelöscht"},
+        {1, "2500", "Eingegebene Stunden und eingebener Lohn/Gehalt werden gelöscht"},
+        {17, "70", "Eingegebene sonstige Abzüge werden gelöscht"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.row);
+        messages.clear();
+        TypeInto(MonthGrid(), row.row, row.typed);
+        EXPECT_EQ(messages.texts(), Strings{row.message});
+    }
+    EXPECT_EQ(g_Calc.GetLohnart(1, 0), 0);
+    EXPECT_EQ(g_Calc.GetLohnart(1, 1), 0);
+    EXPECT_NEAR(g_Calc.LStSvpflichtigGesamt, 800, kCent);
+    EXPECT_EQ(g_Calc.Stunden, 0);
+    EXPECT_EQ(g_Calc.Stundenlohn, 0);
+    EXPECT_NEAR(g_Calc.Bezug, 2500, kCent);
+    EXPECT_EQ(g_Calc.GetSonstAbzug(0), 0);
+    EXPECT_NEAR(g_Calc.SonstAbzuegeGesamt, 70, kCent);
+    EXPECT_EQ(page->State().changed, 1);
+
+    // Passing through the cell again clears nothing more.
+    messages.clear();
+    TypeInto(MonthGrid(), 3, "800");
+    EXPECT_EQ(messages.texts(), Strings{});
+
+    EXPECT_EQ(Label(MonthGrid(), 11), "Bruttobezug");
+    TypeInto(MonthGrid(), 6, "150");
+    EXPECT_EQ(Label(MonthGrid(), 11), "Bruttobezug o. Sachbezug");
+    TypeInto(MonthGrid(), 6, "0");
+    EXPECT_EQ(Label(MonthGrid(), 11), "Bruttobezug");
+}
+
+TEST_F(CBerechPageGridTest, AToDayBeforeTheFromDayBecomesTheLastDayOfTheMonth) {
+    ChooseIndex(*Box("toDayBox"), 9);
+    ChooseIndex(*Box("fromDayBox"), 19);
+    EXPECT_EQ(Box("toDayBox")->currentText(), "31");
+    EXPECT_EQ(g_Calc.Abrvon, 20);
+    EXPECT_EQ(g_Calc.Abrbis, 31);
+}
+
+TEST_F(CBerechPageGridTest, LeavingAConstructionWorkersSymbolClearsTheBadWeatherPay) {
+    ChooseSalaried();
+    ChooseIndex(*Box("svSymbolBox"), Box("svSymbolBox")->findData(40));
+    g_Calc.SwStunden = 10;
+    g_Calc.SwStundenlohn = 100.0 / 6;
+    g_Calc.SwBezug = 100;
+    g_Calc.SwAnteil = 100;
+    page->RecalcMonthly();
+    ASSERT_NEAR(MonthGrid()->Amount(1), 3100, kCent);
+
+    ChooseIndex(*Box("svSymbolBox"), Box("svSymbolBox")->findData(0));
+    EXPECT_EQ(messages.texts(), Strings{"Eingaben für Schlechtwetterentschädigung A(13) werden gelöscht"});
+    EXPECT_NEAR(MonthGrid()->Amount(1), 3000, kCent);
+    EXPECT_EQ(g_Calc.SwBezug, 0);
+    EXPECT_EQ(g_Calc.SwStunden, 0);
+    EXPECT_EQ(g_Calc.SwAnteil, 0);
+}
+
+TEST_F(CBerechPageGridTest, UpTo2001TheNetIsInSchillingsWithItsEuroBelow) {
+    page->SetPeriod(3, 2001);
+    TypeInto(MonthGrid(), 1, "30000");
+    EXPECT_EQ(Label(MonthGrid(), 20), "Netto Auszahlung in ATS");
+    EXPECT_EQ(Label(MonthGrid(), 21), "Netto Auszahlung in EURO");
+    EXPECT_NEAR(MonthGrid()->Amount(21), AtsToEuro(g_Calc.Nettobezug), kCent);
+    EXPECT_NEAR(MonthGrid()->Amount(21), RoundValue(g_Calc.Nettobezug / 13.7603, 2), kCent);
+
+    page->SetPeriod(3, 2002);
+    EXPECT_EQ(Label(MonthGrid(), 20), "Netto Auszahlung in EURO");
+    EXPECT_EQ(Label(MonthGrid(), 21), "");
+    EXPECT_EQ(Shown(MonthGrid(), 21), "");
+}
+
+TEST_F(CBerechPageGridTest, TheAnnualViewTakesSalariesBenefitsAndTheAnnualGross) {
+    ChooseSalaried();
+    page->ShowAnnualView();
+    EXPECT_FALSE(MonthGrid()->isVisible());
+    EXPECT_TRUE(YearGrid()->isVisible());
+    QComboBox* salaries = Box("salariesBox");
+    EXPECT_TRUE(salaries->isVisible());
+    ASSERT_EQ(salaries->count(), 3);
+    EXPECT_EQ(salaries->itemText(0), "14");
+    EXPECT_EQ(salaries->itemText(1), "15");
+    EXPECT_EQ(salaries->itemText(2), "16");
+    EXPECT_EQ(salaries->currentText(), "14");
+
+    TypeInto(YearGrid(), 1, "42000");
+    EXPECT_EQ(Shown(YearGrid(), 13), "42.000,00");
+    const double annualNet = YearGrid()->Amount(10);
+    EXPECT_GT(annualNet, 0);
+
+    QSignalSpy monthly(MonthGrid()->findChild<platform::grid::GridModel*>(), &QAbstractItemModel::dataChanged);
+    ChooseIndex(*salaries, 1);
+    EXPECT_EQ(g_Calc.AnzahlBezuege, 15);
+    EXPECT_EQ(g_CalcJahr.AnzahlBezuege, 15);
+    EXPECT_NE(YearGrid()->Amount(10), annualNet);
+    EXPECT_EQ(monthly.count(), 0) << "only the annual view is computed";
+
+    TypeInto(YearGrid(), 3, "1200");
+    EXPECT_NEAR(g_CalcJahr.SachbezugGesamt, 100, kCent);
+    EXPECT_NEAR(g_CalcJahr.SachbezugJahr, 1200, kCent);
+
+    platform::ui::testing::WhenDialogShown dialog(CMonatsDlg::staticMetaObject, [](QDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), "Sachbezug");
+        auto* monthlyEdit = shown.findChild<CNumEdit*>("monthlyEdit");
+        ASSERT_NE(monthlyEdit, nullptr);
+        EXPECT_EQ(monthlyEdit->text(), "100,00");
+        monthlyEdit->selectAll();
+        QTest::keyClicks(monthlyEdit, "110");
+        shown.accept();
+    });
+    const QPoint button = YearGrid()->cellRect(PayGrid::kButton, 3).center();
+    QWidget* target = YearGrid()->childAt(button);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(YearGrid(), button));
+    EXPECT_TRUE(dialog.ran());
+    EXPECT_NEAR(g_CalcJahr.SachbezugJahr, 1320, kCent);
+    EXPECT_EQ(Shown(YearGrid(), 3), "1.320,00");
+
+    page->ShowMonthlyView();
+    EXPECT_TRUE(MonthGrid()->isVisible());
+    EXPECT_FALSE(salaries->isVisible());
+}
+
+TEST_F(CBerechPageGridTest, TheContextMenuOffersSavingAndRecalculationOnlyWhereTheyWork) {
+    constexpr int save = CBerechPage::kCmdSpeichern;
+    constexpr int aufrollung = CBerechPage::kCmdAufrollung;
+    EXPECT_FALSE(MenuItem(save).first) << "no employee";
+    EXPECT_FALSE(MenuItem(aufrollung).first);
+
+    ChoosePeriod(6, 2018);
+    const long id = ChooseSalaried();
+    EXPECT_TRUE(MenuItem(save).first);
+    EXPECT_TRUE(MenuItem(aufrollung).first);
+    EXPECT_TRUE(MenuItem(CBerechPage::kCmdBruttoNetto).second);
+
+    page->ShowAnnualView();
+    EXPECT_FALSE(MenuItem(save).first) << "annual view";
+    EXPECT_FALSE(MenuItem(aufrollung).first);
+    page->ShowMonthlyView();
+
+    page->SetCalcDirection(0);
+    ChooseEmployee(id);
+    EXPECT_TRUE(MenuItem(CBerechPage::kCmdNettoBrutto).second);
+    EXPECT_FALSE(MenuItem(aufrollung).first) << "net to gross";
+    page->SetCalcDirection(1);
+
+    // An employee who leaves in another year cannot have a month of 2018 recalculated.
+    const long leaves = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "31.01.2019";
+    });
+    ChooseEmployee(leaves);
+    EXPECT_TRUE(MenuItem(save).first);
+    EXPECT_FALSE(MenuItem(aufrollung).first) << "leaves in 2019";
+
+    const long left = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Cerny";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "30.11.2017";
+    });
+    ChoosePeriod(6, 2017);
+    ChooseEmployee(left);
+    EXPECT_TRUE(MenuItem(save).first);
+    EXPECT_FALSE(MenuItem(aufrollung).first) << "left in 2017";
+
+    ChoosePeriod(1, 2018);
+    ChooseEmployee(id);
+    EXPECT_FALSE(MenuItem(aufrollung).first) << "January";
+}
+
+TEST_F(CBerechPageGridTest, CopyPutsLabelsAndAmountsOfTheVisibleGridOnTheClipboard) {
+    ChooseSalaried();
+    page->CopyToClipboard();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines[0], "Bezug\t3.000,00");
+    EXPECT_EQ(lines[19], "Netto Auszahlung in EURO\t" + QString::fromStdString(Shown(MonthGrid(), 20)));
+    for (const QString& line : lines) EXPECT_EQ(line.count('\t'), 1) << line.toStdString();
+
+    page->ShowAnnualView();
+    page->CopyToClipboard();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Jahres - Bruttobezug\t"));
+}
+
+TEST_F(CBerechPageGridTest, AnUnchangedRecalculationWritesNoCell) {
+    ChooseSalaried();
+    auto* model = MonthGrid()->findChild<platform::grid::GridModel*>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy written(model, &QAbstractItemModel::dataChanged);
+    page->RecalcMonthly();
+    page->ApplyInputs(1);
+    EXPECT_EQ(written.count(), 0);
+
+    auto* taxFree = Control<NumberEdit>("lstFreiEdit");
+    taxFree->selectAll();
+    QTest::keyClicks(taxFree, "100");
+    EXPECT_GT(written.count(), 0) << "a changed input writes its rows";
+}
+
+TEST_F(CBerechPageGridTest, F1OnThePageOpensItsHelpTopic) {
+    platform::ui::HelpRecorder help;
+    Box("svSymbolBox")->setFocus();
+    QTest::keyClick(Box("svSymbolBox"), Qt::Key_F1);
+    EXPECT_EQ(help.topicIds(), std::vector<int>{320});
+}
