@@ -1051,14 +1051,7 @@ void CBerechPage::ShowAnnualView() {
     m_pAufrollungBox->hide();
     m_pAufrollungLabel->hide();
     for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->hide();
-    if (m_state.view == 1) {
-        m_pMonthGrid->hide();
-        m_pMonthGrid->setEnabled(false);
-        m_pYearGrid->show();
-        m_pYearGrid->setEnabled(true);
-        m_state.view = 0;
-        ApplyInputs(1);
-    }
+    ShowView(0);
 }
 
 void CBerechPage::ShowMonthlyView() {
@@ -1067,14 +1060,20 @@ void CBerechPage::ShowMonthlyView() {
     m_pSZInklCheck->hide();
     for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->show();
     UpdateEmployeeInfo();
-    if (m_state.view == 0) {
-        m_pYearGrid->hide();
-        m_pYearGrid->setEnabled(false);
-        m_pMonthGrid->show();
-        m_pMonthGrid->setEnabled(true);
-        m_state.view = 1;
-        ApplyInputs(1);
-    }
+    ShowView(1);
+}
+
+// 1 the monthly grid, 0 the annual one; a change recomputes the view shown.
+void CBerechPage::ShowView(int view) {
+    if (m_state.view == view) return;
+    PayGrid* shown = view == 1 ? m_pMonthGrid : m_pYearGrid;
+    PayGrid* hidden = view == 1 ? m_pYearGrid : m_pMonthGrid;
+    hidden->hide();
+    hidden->setEnabled(false);
+    shown->show();
+    shown->setEnabled(true);
+    m_state.view = view;
+    ApplyInputs(1);
 }
 
 void CBerechPage::CopyToClipboard() {

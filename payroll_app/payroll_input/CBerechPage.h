@@ -143,6 +143,7 @@ private:
     void OnBuakClicked();
     void OnSalariesChanged();
     PayGrid* VisibleGrid() const;
+    void ShowView(int view);
     void RefreshCommuterBoxes();
     void RefreshPvBonusBox();
     void ApplyFundRule();

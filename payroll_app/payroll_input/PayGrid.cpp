@@ -59,12 +59,19 @@ void PayGrid::SetAmountCell(int row, bool amount) {
     setCellType(kAmount, row, amount ? kAmountType : CellType::staticText(CellType::kAlignRight));
 }
 
+// A grey button is drawn as its dots in the disabled text colour: it takes no press.
 void PayGrid::SetButtonEnabled(int row, bool enabled) {
     if (!m_rows[row - 1].button) return;
     m_buttonEnabled[row - 1] = enabled;
-    const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
-    setColors(kButton, row, QApplication::palette().color(group, QPalette::Button),
-              QApplication::palette().color(group, QPalette::ButtonText));
+    if (enabled) {
+        setCellType(kButton, row, CellType::button(0, "..."));
+        setValue(kButton, row, "");
+    } else {
+        setCellType(kButton, row, CellType::staticText(CellType::kAlignCenter));
+        setValue(kButton, row, "...");
+        setColors(kButton, row, QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase),
+                  QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    }
 }
 
 bool PayGrid::IsButtonEnabled(int row) const { return row >= 1 && row <= kRows && m_buttonEnabled[row - 1]; }

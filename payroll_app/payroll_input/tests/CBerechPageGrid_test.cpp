@@ -331,3 +331,37 @@ TEST_F(CBerechPageGridTest, F1OnThePageOpensItsHelpTopic) {
     QTest::keyClick(Box("svSymbolBox"), Qt::Key_F1);
     EXPECT_EQ(help.topicIds(), std::vector<int>{320});
 }
+
+TEST_F(CBerechPageGridTest, TheCheckBoxesCarryTheirRulesIntoTheCalculator) {
+    ChooseSalaried();
+    auto* children = Control<CNumEdit>("childrenEdit");
+    EXPECT_FALSE(children->isEnabled());
+    Control<QCheckBox>("avabCheck")->click();
+    EXPECT_TRUE(children->isEnabled()) << "children count for the sole earner from July 2004";
+    EXPECT_EQ(g_Calc.Alleinverdiener, 1);
+    Control<QCheckBox>("avabCheck")->click();
+    EXPECT_FALSE(children->isEnabled());
+
+    // A pensioner's pay is free of DB, DZ and municipal tax and has no commuter allowance.
+    Control<QCheckBox>("pendlerCheck")->click();
+    ASSERT_TRUE(Box("kilometerBox")->isEnabled());
+    Control<QCheckBox>("pensionistCheck")->click();
+    EXPECT_EQ(g_Calc.DBpflichtig, 0);
+    EXPECT_EQ(g_Calc.DZpflichtig, 0);
+    EXPECT_EQ(g_Calc.Kompflichtig, 0);
+    EXPECT_FALSE(Control<QCheckBox>("pendlerCheck")->isChecked());
+    EXPECT_FALSE(Box("kilometerBox")->isEnabled());
+    EXPECT_EQ(g_Calc.Pendlerpauschale, 0);
+
+    // The holiday pay follows the BUAK membership into the field the calculation reads.
+    g_Calc.SZVarTab000 = 1500;
+    Control<QCheckBox>("buakCheck")->click();
+    EXPECT_EQ(g_Calc.Buak, 1);
+    EXPECT_NEAR(g_Calc.SZVarTab000Buak, 1500, kCent);
+    EXPECT_EQ(g_Calc.SZVarTab000, 0);
+    EXPECT_FALSE(Control<QCheckBox>("bvKasseCheck")->isChecked());
+    Control<QCheckBox>("buakCheck")->click();
+    EXPECT_EQ(g_Calc.Buak, 0);
+    EXPECT_NEAR(g_Calc.SZVarTab000, 1500, kCent);
+    EXPECT_EQ(g_Calc.SZVarTab000Buak, 0);
+}
