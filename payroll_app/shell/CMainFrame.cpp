@@ -22,6 +22,7 @@
 #include "payroll_app/shell/ProgramState.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
@@ -112,7 +113,7 @@ CMainFrame::~CMainFrame() {
     if (m_pTarvFrame != nullptr) disconnect(m_pTarvFrame, nullptr, this, nullptr);
 }
 
-QDate CMainFrame::Today() const { return m_today ? m_today() : QDate::currentDate(); }
+QDate CMainFrame::Today() const { return m_today ? m_today() : platform::ui::today(); }
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();

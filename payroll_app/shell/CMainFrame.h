@@ -28,7 +28,7 @@ extern int g_nHelpContext;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // today: the clock (tests set it); empty means the system's.
+    // today: the clock (tests set it); empty means the program's (platform::ui::today).
     explicit CMainFrame(ProgramState& state, std::function<QDate()> today = {}, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
