@@ -5,10 +5,12 @@
 #include "platform/ui/DesktopHelpViewer.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessagePresenter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    platform::ui::installQtTranslations(app);
 
     platform::ui::WidgetMessagePresenter messages("Tarvenza");
     platform::ui::setMessagePresenter(&messages);
