@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/grid/CFPSpreadBaseWnd.h"
-#include "platform/grid/PdfPrintTarget.h"
+#include "platform/ui/PdfPrintTarget.h"
 
 using platform::grid::CellType;
 using platform::grid::GridPrintFormat;
@@ -52,7 +52,7 @@ void BM_PrintGridToPdf(benchmark::State& state) {
     const std::filesystem::path pdf = folder.filePath("grid.pdf").toStdString();
     CFPSpreadBaseWnd grid;
     fillGrid(grid);
-    platform::grid::PdfPrintTarget target(pdf);
+    platform::ui::PdfPrintTarget target(pdf);
     for (auto _ : state) {
         if (!grid.print("Benchmark", GridPrintFormat::report())) state.SkipWithError("printing failed");
     }

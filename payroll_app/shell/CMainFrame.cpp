@@ -25,6 +25,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/Profile.h"
 #include "shared/ui/LookupCombos.h"
 
@@ -153,6 +154,10 @@ void CMainFrame::CreateCommands() {
     SetHandler(cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisibleTo(this)); });
     SetHandler(cmd::Mandantenwechsel, [this] { OnMandantenwechsel(); });
     SetHandler(cmd::HelpTopics, [this] { OnHelpTopics(); });
+    SetHandler(cmd::PrintSetup, [this] {
+        platform::ui::PrinterSetupDialog dialog(this);
+        dialog.exec();
+    });
     SetHandler(cmd::Help, [this] { OnHelp(); });
 
     SetReportHandler(cmd::Journal, ReportTab::Journal, [this] { m_pTabView->ShowJournal(); });

@@ -21,7 +21,7 @@
 #include "platform/grid/GridPageLayout.h"
 #include "platform/grid/GridPrinter.h"
 #include "platform/grid/GridView.h"
-#include "platform/grid/PrintTarget.h"
+#include "platform/ui/PrintTarget.h"
 #include "platform/grid/Workbook.h"
 #include "platform/grid/XlsxExport.h"
 
@@ -744,7 +744,7 @@ bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintF
     sizes.headerRows = s.headerRowCount();
     sizes.headerColumns = s.headerColumnCount();
     const platform::grid::GridPrinter printer(*model_, s, std::move(sizes), gridFont(s), logicalDpiY(), format);
-    return platform::grid::runPrintJob({jobName, [&printer](QPrinter& target) { return printer.print(target); }, this});
+    return platform::ui::runPrintJob({jobName, [&printer](QPrinter& target) { return printer.print(target); }, this});
 }
 
 // ---- Update lock

@@ -2,23 +2,33 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
+#include "platform/grid/TSpread.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/Profile.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+
+using platform::ui::testing::WhenDialogShown;
 
 namespace {
 
@@ -282,7 +292,7 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {57600, "&Neu\tStrg+N", false},
         {700, "&Speichern\tStrg+S", false},
         {701, "&Drucken", false},
-        {57606, "D&ruckereinrichtung...", false},
+        {57606, "D&ruckereinrichtung...", true},
         {32878, "Dienstgebermeldung (L16)...", false},
         {32880, "Lohnkonto...", false},
         {32887, "Dienstnehmerstammdaten...", false},
@@ -639,4 +649,33 @@ TEST_F(CMainFrameTest, TheContextMenuOffersItsCommandsAsTheyStand) {
 
     menu->actions()[3]->trigger();
     EXPECT_EQ(TabTitles(*frame->GetTabView()), Strings{"Berechnungsjournal"});
+}
+
+TEST_F(CMainFrameTest, APdfFileChosenInThePrinterSetUpTakesTheNextPrint) {
+    platform::ui::ApplicationPrinter& printer = platform::ui::ApplicationPrinter::instance();
+    const platform::ui::PrinterChoice before = printer.Choice();
+    const auto pdf = profileFolder.path() / "Ausdruck.pdf";
+    WhenDialogShown setUp(platform::ui::PrinterSetupDialog::staticMetaObject, [&pdf](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Druckereinrichtung");
+        auto* printers = dialog.findChild<QComboBox*>("printerBox");
+        auto* file = dialog.findChild<QLineEdit*>("pdfFileEdit");
+        auto* ok = dialog.findChild<QPushButton*>("okButton");
+        ASSERT_TRUE(printers && file && ok);
+        printers->setCurrentIndex(printers->findText("In PDF-Datei drucken"));
+        EXPECT_FALSE(ok->isEnabled()) << "a PDF entry needs its file";
+        QTest::keyClicks(file, QString::fromStdString(pdf.string()));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Run(cmd::PrintSetup);
+    EXPECT_TRUE(setUp.ran());
+    EXPECT_EQ(printer.Choice().pdfFile, pdf);
+
+    TSpread grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(3);
+    grid.setValue(1, 1, "Dienstnehmerliste");
+    EXPECT_TRUE(grid.print("Dienstnehmerliste", platform::grid::GridPrintFormat{}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    printer.SetChoice(before);
 }

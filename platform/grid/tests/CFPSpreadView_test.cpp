@@ -9,12 +9,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/grid/PrintTarget.h"
+#include "platform/ui/PrintTarget.h"
 #include "platform/grid/tests/GridTestSupport.h"
 
 using platform::grid::GridPrintFormat;
-using platform::grid::PrintJob;
-using platform::grid::PrintTarget;
+using platform::ui::PrintJob;
+using platform::ui::PrintTarget;
 
 namespace {
 
@@ -37,8 +37,8 @@ public:
 class RecordingTarget : public PrintTarget {
 public:
     RecordingTarget(const TSpread& grid, bool answer)
-        : grid_(grid), answer_(answer), previous_(platform::grid::setPrintTarget(this)) {}
-    ~RecordingTarget() override { platform::grid::setPrintTarget(previous_); }
+        : grid_(grid), answer_(answer), previous_(platform::ui::setPrintTarget(this)) {}
+    ~RecordingTarget() override { platform::ui::setPrintTarget(previous_); }
     bool print(const PrintJob& job) override {
         jobName = job.name;
         lockedWhilePrinting = grid_.updatesLocked();

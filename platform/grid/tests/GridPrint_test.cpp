@@ -1,7 +1,5 @@
 #include <QApplication>
 #include <QImage>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -14,12 +12,13 @@
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/grid/GridPrintFormat.h"
-#include "platform/grid/PdfPrintTarget.h"
+#include "platform/ui/ApplicationPrinter.h"
+#include "platform/ui/PdfPrintTarget.h"
 #include "platform/grid/tests/GridTestSupport.h"
 
 using platform::grid::GridPrintFormat;
 using platform::grid::kAll;
-using platform::grid::PdfPrintTarget;
+using platform::ui::PdfPrintTarget;
 
 namespace {
 
@@ -257,23 +256,20 @@ TEST(GridPrint, AJobThatCannotBeWrittenFails) {
     EXPECT_FALSE(grid.print("Dienstnehmerliste", columnHeadersOnly()));
 }
 
-TEST(GridPrint, WithoutAnInstalledTargetTheUserGetsAPrintPreview) {
+TEST(GridPrint, WithoutAnInstalledTargetTheJobGoesToTheApplicationPrinterWithoutADialog) {
+    TempFolder folder;
     CFPSpreadBaseWnd grid;
     fillList(grid, 120);
     grid.setRowHeight(kAll, 15);
     grid.setRowHeight(0, 15);
     grid.setPageBreak(65, true);
-    int previewPages = -1;
-    // Runs inside the preview's own event loop: looks at what it shows, then closes it as a user would.
-    QMetaObject::invokeMethod(
-        qApp,
-        [&previewPages] {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) return;
-            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
-            dialog->reject();
-        },
-        Qt::QueuedConnection);
-    EXPECT_FALSE(grid.print("Lohnzettel L16", columnHeadersOnly()));  // closed without printing
-    EXPECT_EQ(previewPages, 2);
+    platform::ui::ApplicationPrinter& printer = platform::ui::ApplicationPrinter::instance();
+    const platform::ui::PrinterChoice before = printer.Choice();
+    const auto pdf = folder.path() / "l16.pdf";
+    printer.SetChoice({{}, pdf});
+    // Any dialog would stop the print here; none may open.
+    EXPECT_TRUE(grid.print("Lohnzettel L16", columnHeadersOnly()));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(pdfInfo(pdf, "Pages"), "2");
+    printer.SetChoice(before);
 }

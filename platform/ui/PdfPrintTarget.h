@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "platform/grid/PrintTarget.h"
+#include "platform/ui/PrintTarget.h"
 
 // A print target that writes each job into a PDF file on A4 paper, without any dialog: for tests
 // and tools. While it lives it is the installed target; it puts back the one before when it goes.
 
-namespace platform::grid {
+namespace platform::ui {
 
 class PdfPrintTarget : public PrintTarget {
 public:
@@ -24,4 +24,4 @@ private:
     PrintTarget* previous_;
 };
 
-}  // namespace platform::grid
+}  // namespace platform::ui

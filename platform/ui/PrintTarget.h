@@ -6,10 +6,12 @@
 class QPrinter;
 class QWidget;
 
-// Where the grid's print jobs go. The program prints through a print preview, from which the user
-// sends the job to any printer; tests and tools install a target that writes a PDF file instead.
+// Where the program's print jobs go (grids and reports). Without an installed target a job goes to
+// the application printer: the printer or PDF file chosen in the printer set-up, else the system's
+// default printer, never through a preview or a dialog. Tests and tools install a target that
+// writes a PDF file instead.
 
-namespace platform::grid {
+namespace platform::ui {
 
 struct PrintJob {
     std::string name;                      // the job's name in the printer queue, the PDF's title
@@ -24,13 +26,13 @@ public:
     virtual bool print(const PrintJob& job) = 0;
 };
 
-// Hands the job to the installed target, or to a print preview when none is installed.
+// Hands the job to the installed target, or to the application printer when none is installed.
 bool runPrintJob(const PrintJob& job);
 
-// Installs a target (nullptr: the print preview); returns the one installed before.
+// Installs a target (nullptr: the application printer); returns the one installed before.
 PrintTarget* setPrintTarget(PrintTarget* target);
 
 // What every target sets on its printer: the job's name and the page margins.
 void preparePrinter(QPrinter& printer, const PrintJob& job);
 
-}  // namespace platform::grid
+}  // namespace platform::ui

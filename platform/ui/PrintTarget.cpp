@@ -1,11 +1,11 @@
-#include "platform/grid/PrintTarget.h"
+#include "platform/ui/PrintTarget.h"
 
 #include <QMarginsF>
 #include <QPrinter>
 
-#include "platform/grid/PreviewPrintTarget.h"
+#include "platform/ui/ApplicationPrinter.h"
 
-namespace platform::grid {
+namespace platform::ui {
 namespace {
 
 constexpr double kMarginMillimetres = 10.0;
@@ -16,8 +16,7 @@ PrintTarget* g_target = nullptr;
 
 bool runPrintJob(const PrintJob& job) {
     if (g_target) return g_target->print(job);
-    PreviewPrintTarget preview;
-    return preview.print(job);
+    return ApplicationPrinter::instance().print(job);
 }
 
 PrintTarget* setPrintTarget(PrintTarget* target) {
@@ -32,4 +31,4 @@ void preparePrinter(QPrinter& printer, const PrintJob& job) {
     printer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
 }
 
-}  // namespace platform::grid
+}  // namespace platform::ui

@@ -1,9 +1,9 @@
-#include "platform/grid/PdfPrintTarget.h"
+#include "platform/ui/PdfPrintTarget.h"
 
 #include <QPageSize>
 #include <QPrinter>
 
-namespace platform::grid {
+namespace platform::ui {
 
 PdfPrintTarget::PdfPrintTarget(std::filesystem::path file)
     : file_(std::move(file)), previous_(setPrintTarget(this)) {}
@@ -19,4 +19,4 @@ bool PdfPrintTarget::print(const PrintJob& job) {
     return job.paint(printer);
 }
 
-}  // namespace platform::grid
+}  // namespace platform::ui
