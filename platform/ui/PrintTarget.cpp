@@ -25,6 +25,8 @@ PrintTarget* setPrintTarget(PrintTarget* target) {
     return previous;
 }
 
+bool hasInstalledPrintTarget() { return g_target != nullptr; }
+
 void preparePrinter(QPrinter& printer, const PrintJob& job) {
     printer.setDocName(QString::fromStdString(job.name));
     const double m = kMarginMillimetres;

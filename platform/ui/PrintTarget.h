@@ -32,6 +32,9 @@ bool runPrintJob(const PrintJob& job);
 // Installs a target (nullptr: the application printer); returns the one installed before.
 PrintTarget* setPrintTarget(PrintTarget* target);
 
+// True while a target other than the application printer is installed.
+bool hasInstalledPrintTarget();
+
 // What every target sets on its printer: the job's name and the page margins.
 void preparePrinter(QPrinter& printer, const PrintJob& job);
 

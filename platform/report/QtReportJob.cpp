@@ -1,0 +1,114 @@
+#include "platform/report/QtReportJob.h"
+
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+#include "platform/ui/ApplicationPrinter.h"
+#include "platform/ui/PrintTarget.h"
+
+namespace platform::report {
+
+int QtReportJob::Open() { return 1; }
+
+// The values stay: a report redefines what changes between page frames and rows.
+void QtReportJob::DefineVariableStart() {}
+
+void QtReportJob::DefineVariable(const std::string& name, const std::string& value) { Set(variables_, name, value); }
+
+void QtReportJob::DefineFieldStart() {}
+
+void QtReportJob::DefineField(const std::string& name, const std::string& value) { Set(fields_, name, value); }
+
+// Our engine has no designer, and the program formats its numbers itself.
+void QtReportJob::SetOption(const std::string&, const std::string&) {}
+
+int QtReportJob::SetPrinterToDefault(const std::string& layoutFile) {
+    layoutError_.clear();
+    layout_ = ReadReportLayoutFile(layoutFile, &layoutError_);
+    return layout_ ? 0 : 1;
+}
+
+int QtReportJob::PrintWithBoxStart(const std::string&, const std::string& title) {
+    if (!layout_) return -1;
+    title_ = title;
+    items_.clear();
+    printed_ = false;
+    framed_ = false;
+    started_ = true;
+    return 0;
+}
+
+int QtReportJob::GetPrinterInfo(std::string& printer, std::string& port) {
+    printer.clear();
+    port.clear();
+    if (ui::hasInstalledPrintTarget()) {
+        printer = "Druckziel";
+        return 0;
+    }
+    const ui::ApplicationPrinter& application = ui::ApplicationPrinter::instance();
+    if (!application.IsAvailable()) return 1;
+    const ui::PrinterChoice& choice = application.Choice();
+    if (!choice.pdfFile.empty()) {
+        printer = "PDF";
+        port = choice.pdfFile.string();
+    } else if (!choice.printerName.empty()) {
+        printer = choice.printerName;
+    } else {
+        printer = QPrinterInfo::defaultPrinter().printerName().toStdString();
+    }
+    return 0;
+}
+
+int QtReportJob::Print() {
+    framed_ = started_;
+    return Record({ReportItem::Kind::PageFrame, variables_, {}});
+}
+
+int QtReportJob::PrintFields() {
+    // Rows before any page frame still get the header with the variables they came with.
+    if (started_ && !framed_) Print();
+    return Record({ReportItem::Kind::Row, fields_, {}});
+}
+
+int QtReportJob::PrintBeginGroup(const std::string& text) { return Record({ReportItem::Kind::BeginGroup, {}, text}); }
+
+int QtReportJob::PrintGroupLine() { return Record({ReportItem::Kind::GroupLine, {}, {}}); }
+
+int QtReportJob::PrintGroupHeader() { return Record({ReportItem::Kind::GroupHeader, {}, {}}); }
+
+void QtReportJob::PrintEnd() {
+    if (started_ && layout_ && ReportPainter::hasRows(items_)) {
+        const ReportLayout& layout = *layout_;
+        const std::vector<ReportItem>& items = items_;
+        printed_ = ui::runPrintJob(ui::PrintJob{
+            title_, [&layout, &items](QPrinter& printer) { return ReportPainter(layout, items).paint(printer); }, nullptr});
+    }
+    started_ = false;
+    items_.clear();
+}
+
+void QtReportJob::Close() {
+    started_ = false;
+    items_.clear();
+    variables_.clear();
+    fields_.clear();
+    layout_.reset();
+}
+
+int QtReportJob::Record(ReportItem item) {
+    if (!started_) return 1;
+    items_.push_back(std::move(item));
+    return 0;
+}
+
+void QtReportJob::Set(ReportValues& values, const std::string& name, const std::string& value) {
+    const auto found = std::find_if(values.begin(), values.end(), [&name](const auto& v) { return v.first == name; });
+    if (found == values.end()) {
+        values.emplace_back(name, value);
+    } else {
+        found->second = value;
+    }
+}
+
+}  // namespace platform::report

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/report/ReportJob.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+
+namespace platform::report {
+
+// The report engine's job over QPainter: keeps the page frames, rows and group marks a report
+// prints, and at PrintEnd paints them in the layout read by SetPrinterToDefault as one print job
+// (see ReportPainter for the pages). Variables the job never defined print as empty text. A job
+// object may run any number of prints, one after the other.
+class QtReportJob : public ReportJob {
+public:
+    int Open() override;
+    void DefineVariableStart() override;
+    void DefineVariable(const std::string& name, const std::string& value) override;
+    void DefineFieldStart() override;
+    void DefineField(const std::string& name, const std::string& value) override;
+    void SetOption(const std::string& option, const std::string& value) override;
+    int SetPrinterToDefault(const std::string& layoutFile) override;
+    int PrintWithBoxStart(const std::string& layoutFile, const std::string& title) override;
+    int GetPrinterInfo(std::string& printer, std::string& port) override;
+    int Print() override;
+    int PrintFields() override;
+    int PrintBeginGroup(const std::string& text) override;
+    int PrintGroupLine() override;
+    int PrintGroupHeader() override;
+    void PrintEnd() override;
+    void Close() override;
+
+    // Why the last SetPrinterToDefault failed (German, naming the file); empty after success.
+    const std::string& LayoutError() const { return layoutError_; }
+    // True when the last PrintEnd had rows and the print target printed them.
+    bool Printed() const { return printed_; }
+
+private:
+    int Record(ReportItem item);
+    static void Set(ReportValues& values, const std::string& name, const std::string& value);
+
+    ReportValues variables_;
+    ReportValues fields_;
+    std::optional<ReportLayout> layout_;
+    std::string layoutError_;
+    std::string title_;
+    bool started_ = false;
+    bool framed_ = false;  // a page frame came since the print started
+    bool printed_ = false;
+    std::vector<ReportItem> items_;
+};
+
+}  // namespace platform::report
