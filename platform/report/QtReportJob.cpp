@@ -1,5 +1,6 @@
 #include "platform/report/QtReportJob.h"
 
+#include <QCoreApplication>
 #include <QPrinterInfo>
 
 #include <algorithm>
@@ -36,6 +37,9 @@ int QtReportJob::PrintWithBoxStart(const std::string&, const std::string& title)
     printed_ = false;
     framed_ = false;
     started_ = true;
+    rows_ = 0;
+    box_ = std::make_unique<ReportProgressDialog>(QString::fromStdString(title));
+    box_->show();
     return 0;
 }
 
@@ -78,7 +82,10 @@ int QtReportJob::PrintGroupLine() { return Record({ReportItem::Kind::GroupLine, 
 int QtReportJob::PrintGroupHeader() { return Record({ReportItem::Kind::GroupHeader, {}, {}}); }
 
 void QtReportJob::PrintEnd() {
-    if (started_ && layout_ && ReportPainter::hasRows(items_)) {
+    // A print the user ended with "Abbrechen" prints nothing.
+    const bool cancelled = box_ != nullptr && box_->Cancelled();
+    box_.reset();
+    if (started_ && !cancelled && layout_ && ReportPainter::hasRows(items_)) {
         const ReportLayout& layout = *layout_;
         const std::vector<ReportItem>& items = items_;
         printed_ = ui::runPrintJob(ui::PrintJob{
@@ -89,6 +96,7 @@ void QtReportJob::PrintEnd() {
 }
 
 void QtReportJob::Close() {
+    box_.reset();
     started_ = false;
     items_.clear();
     variables_.clear();
@@ -98,6 +106,10 @@ void QtReportJob::Close() {
 
 int QtReportJob::Record(ReportItem item) {
     if (!started_) return 1;
+    // The box answers between the steps; "Abbrechen" ends the report at the next one.
+    QCoreApplication::processEvents();
+    if (box_ != nullptr && box_->Cancelled()) return 1;
+    if (item.kind == ReportItem::Kind::Row && box_ != nullptr) box_->SetRows(++rows_);
     items_.push_back(std::move(item));
     return 0;
 }

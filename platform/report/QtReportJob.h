@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,12 +8,14 @@
 #include "platform/report/ReportJob.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportProgressDialog.h"
 
 namespace platform::report {
 
 // The report engine's job over QPainter: keeps the page frames, rows and group marks a report
 // prints, and at PrintEnd paints them in the layout read by SetPrinterToDefault as one print job
-// (see ReportPainter for the pages). Variables the job never defined print as empty text. A job
+// (see ReportPainter for the pages). While it prints, a progress box titled with the report's name
+// offers "Abbrechen", which ends the report at its next step and prints nothing. Variables the job never defined print as empty text. A job
 // object may run any number of prints, one after the other.
 class QtReportJob : public ReportJob {
 public:
@@ -51,6 +54,8 @@ private:
     bool framed_ = false;  // a page frame came since the print started
     bool printed_ = false;
     std::vector<ReportItem> items_;
+    std::unique_ptr<ReportProgressDialog> box_;
+    int rows_ = 0;
 };
 
 }  // namespace platform::report

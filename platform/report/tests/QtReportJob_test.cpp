@@ -1,7 +1,10 @@
 #include "platform/report/QtReportJob.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
+
 
 #include <gtest/gtest.h>
 
@@ -13,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/ReportProgressDialog.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 
 namespace platform::report {
 namespace {
@@ -305,6 +310,29 @@ TEST(QtReportJobPrinter, InfoFailsOnlyWithoutAnyPrintTarget) {
     ui::ApplicationPrinter::instance().SetChoice({{}, folder / "chosen.pdf"});
     EXPECT_EQ(job.GetPrinterInfo(printer, port), 0);
     EXPECT_FALSE(printer.empty());
+}
+
+
+TEST_F(QtReportJobTest, AbbrechenInTheProgressBoxEndsThePrintWithNothingPrinted) {
+    bool titled = false;
+    ui::testing::WhenDialogShown press(ReportProgressDialog::staticMetaObject, [&titled](QDialog& box) {
+        titled = box.windowTitle() == "Tarvenza - Lohn/Gehaltsabrechnung";
+        auto* cancel = box.findChild<QPushButton*>("cancelButton");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "Abbrechen");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    start("Tarvenza - Lohn/Gehaltsabrechnung");
+    job.DefineVariableStart();
+    job.DefineVariable("Firma", "Muster GmbH");
+    ASSERT_EQ(job.Print(), 1) << "the box answers at the first step";
+    EXPECT_TRUE(press.ran());
+    EXPECT_TRUE(titled);
+    job.DefineField("Nr", "Z001");
+    EXPECT_NE(job.PrintFields(), 0);
+    finish();
+    EXPECT_FALSE(job.Printed());
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 }  // namespace
