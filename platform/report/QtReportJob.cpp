@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPrinterInfo>
 
-#include <algorithm>
 
 #include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/PrintTarget.h"
@@ -15,11 +14,11 @@ int QtReportJob::Open() { return 1; }
 // The values stay: a report redefines what changes between page frames and rows.
 void QtReportJob::DefineVariableStart() {}
 
-void QtReportJob::DefineVariable(const std::string& name, const std::string& value) { Set(variables_, name, value); }
+void QtReportJob::DefineVariable(const std::string& name, const std::string& value) { SetReportValue(variables_, name, value); }
 
 void QtReportJob::DefineFieldStart() {}
 
-void QtReportJob::DefineField(const std::string& name, const std::string& value) { Set(fields_, name, value); }
+void QtReportJob::DefineField(const std::string& name, const std::string& value) { SetReportValue(fields_, name, value); }
 
 // Our engine has no designer, and the program formats its numbers itself.
 void QtReportJob::SetOption(const std::string&, const std::string&) {}
@@ -114,13 +113,5 @@ int QtReportJob::Record(ReportItem item) {
     return 0;
 }
 
-void QtReportJob::Set(ReportValues& values, const std::string& name, const std::string& value) {
-    const auto found = std::find_if(values.begin(), values.end(), [&name](const auto& v) { return v.first == name; });
-    if (found == values.end()) {
-        values.emplace_back(name, value);
-    } else {
-        found->second = value;
-    }
-}
 
 }  // namespace platform::report

@@ -43,7 +43,6 @@ public:
 
 private:
     int Record(ReportItem item);
-    static void Set(ReportValues& values, const std::string& name, const std::string& value);
 
     ReportValues variables_;
     ReportValues fields_;

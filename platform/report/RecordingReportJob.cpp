@@ -1,7 +1,5 @@
 #include "platform/report/RecordingReportJob.h"
 
-#include <algorithm>
-
 namespace platform::report {
 
 int RecordingReportJob::Open() {
@@ -13,14 +11,14 @@ void RecordingReportJob::DefineVariableStart() { calls.push_back("DefineVariable
 
 void RecordingReportJob::DefineVariable(const std::string& name, const std::string& value) {
     calls.push_back("DefineVariable " + name + "=" + value);
-    Set(variables, name, value);
+    SetReportValue(variables, name, value);
 }
 
 void RecordingReportJob::DefineFieldStart() { calls.push_back("DefineFieldStart"); }
 
 void RecordingReportJob::DefineField(const std::string& name, const std::string& value) {
     calls.push_back("DefineField " + name + "=" + value);
-    Set(fields, name, value);
+    SetReportValue(fields, name, value);
 }
 
 void RecordingReportJob::SetOption(const std::string& option, const std::string& value) {
@@ -73,20 +71,5 @@ int RecordingReportJob::PrintGroupHeader() {
 void RecordingReportJob::PrintEnd() { calls.push_back("PrintEnd"); }
 
 void RecordingReportJob::Close() { calls.push_back("Close"); }
-
-std::string RecordingReportJob::Variable(const std::string& name) const {
-    const auto found = std::find_if(variables.begin(), variables.end(), [&name](const auto& v) { return v.first == name; });
-    return found == variables.end() ? std::string() : found->second;
-}
-
-void RecordingReportJob::Set(std::vector<std::pair<std::string, std::string>>& values, const std::string& name,
-                             const std::string& value) {
-    const auto found = std::find_if(values.begin(), values.end(), [&name](const auto& v) { return v.first == name; });
-    if (found == values.end()) {
-        values.emplace_back(name, value);
-    } else {
-        found->second = value;
-    }
-}
 
 }  // namespace platform::report

@@ -40,16 +40,12 @@ public:
 
     std::vector<std::string> calls;
     // The variables and fields as last defined, by name, in the order of their first definition.
-    std::vector<std::pair<std::string, std::string>> variables;
-    std::vector<std::pair<std::string, std::string>> fields;
+    ReportValues variables;
+    ReportValues fields;
     int rows = 0;
 
     // The value of a variable as last defined; "" when never defined.
-    std::string Variable(const std::string& name) const;
-
-private:
-    static void Set(std::vector<std::pair<std::string, std::string>>& values, const std::string& name,
-                    const std::string& value);
+    std::string Variable(const std::string& name) const { return ReportValue(variables, name); }
 };
 
 }  // namespace platform::report

@@ -1,8 +1,18 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::report {
+
+// Variables or fields as a job keeps them: by name, in the order of their first definition.
+using ReportValues = std::vector<std::pair<std::string, std::string>>;
+
+// Defines a value again (keeping its place) or for the first time (at the end).
+void SetReportValue(ReportValues& values, const std::string& name, const std::string& value);
+// A value as last defined; "" when never defined.
+std::string ReportValue(const ReportValues& values, const std::string& name);
 
 // One print job of the report engine: the job is opened, the variables and table fields a
 // report may use are declared, the print is started for a layout file, and then page frames,

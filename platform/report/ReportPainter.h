@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRectF>
 
+#include "platform/report/ReportJob.h"
 #include "platform/report/ReportLayout.h"
 
 class QPainter;
@@ -15,7 +16,6 @@ class QPrinter;
 namespace platform::report {
 
 // Names and values as a job defined them, in the order of their first definition.
-using ReportValues = std::vector<std::pair<std::string, std::string>>;
 
 // One thing a job handed over for printing, in order.
 struct ReportItem {
