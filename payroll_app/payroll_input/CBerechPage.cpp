@@ -637,8 +637,7 @@ void CBerechPage::SetPeriod(int month, int year) {
         ResetInputs(1);
     }
 
-    ApplyInputs(1);
-    g_Calc.UAUEAusDatum = VXDateTime(g_Calc.Jahr, g_Calc.Monat, std::max(g_Calc.Abrbis, 1));
+    // The day change computes the month again and sets the pay date.
     OnDayChanged();
 }
 
@@ -791,7 +790,7 @@ void CBerechPage::StoreAufrollungOld() {
     g_Calc.CalcMonat();
     g_Calc.Aufrollung = 1;
     g_Calc.SetZeitraum(g_Calc.Jahr, month, g_Calc.Abrvon, g_Calc.Abrbis);
-    g_Calc.UAUEAusDatum = VXDateTime(g_Calc.Jahr, g_Calc.Monat, std::max(g_Calc.Abrbis, 1));
+    SetPayDate();
     g_Calc.UAUEUrlDatum = VXDateTime(g_Calc.Jahr, 1, 1);
     FillAufrollungHeader(g_Calc, month, g_Calc.Jahr, FrameMonth(), FrameYear());
     FillAufrollungAlt(g_Calc);
@@ -922,6 +921,11 @@ void CBerechPage::OnDayChanged() {
     UpdateDaysLabel();
     g_Calc.SetZeitraum(0, 0, g_Calc.Abrvon, g_Calc.Abrbis);
     ApplyInputs(1);
+    SetPayDate();
+}
+
+// The pay date is the last day of the billing period.
+void CBerechPage::SetPayDate() {
     g_Calc.UAUEAusDatum = VXDateTime(g_Calc.Jahr, g_Calc.Monat, std::max(g_Calc.Abrbis, 1));
 }
 

@@ -148,6 +148,7 @@ private:
     void RefreshPvBonusBox();
     void ApplyFundRule();
     void ApplyBuakAndBvKasse(const FundChoice& choice);
+    void SetPayDate();
     void FillDayBoxes();
     void UpdateDaysLabel();
     void UpdateYearLabels();

@@ -24,32 +24,6 @@ namespace {
 
 constexpr double kMarginInches = 10.0 / 25.4;
 
-std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
-
-// A field of pdfinfo's report, e.g. "Pages".
-std::string pdfInfo(const std::filesystem::path& pdf, const std::string& field) {
-    std::istringstream report(commandOutput("pdfinfo " + quoted(pdf) + " 2>/dev/null"));
-    for (std::string line; std::getline(report, line);) {
-        if (line.rfind(field + ":", 0) != 0) continue;
-        const auto value = line.find_first_not_of(' ', field.size() + 1);
-        return value == std::string::npos ? std::string{} : line.substr(value);
-    }
-    return {};
-}
-
-// The lines of a page's text as laid out, blanks between words cut to one, empty lines left out.
-std::vector<std::string> pageLines(const std::filesystem::path& pdf, int page) {
-    const std::string n = std::to_string(page);
-    const QString text = QString::fromStdString(
-        commandOutput("pdftotext -layout -f " + n + " -l " + n + " " + quoted(pdf) + " - 2>/dev/null"));
-    std::vector<std::string> lines;
-    for (const QString& line : text.split(QRegularExpression("[\r\n\f]+"))) {
-        const QString simple = line.simplified();
-        if (!simple.isEmpty()) lines.push_back(simple.toStdString());
-    }
-    return lines;
-}
-
 // The heights, in points, of the words that pdftotext finds on a page.
 std::vector<double> wordHeights(const std::filesystem::path& pdf, int page) {
     const std::string n = std::to_string(page);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/grid/TSpread.h"
+#include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 
 // Runs a Python script with the system's interpreter (which has the Debian modules); false when
@@ -23,17 +24,6 @@ inline bool runPython(const std::string& script, const std::filesystem::path& ar
     writeBytes(scriptFile, script);
     const std::string command = "/usr/bin/python3 '" + scriptFile.string() + "' '" + argument.string() + "' 2>/dev/null";
     return std::system(command.c_str()) == 0;
-}
-
-// Runs a shell command and returns what it wrote to standard output ("" when it could not run).
-inline std::string commandOutput(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    pclose(pipe);
-    return output;
 }
 
 // Shows the grid in an active window so that it takes keyboard input.

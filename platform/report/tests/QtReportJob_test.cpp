@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/report/ReportProgressDialog.h"
+#include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/PdfPrintTarget.h"
@@ -54,45 +55,9 @@ const char* const kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-std::string output(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-std::string quoted(const fs::path& file) { return "'" + file.string() + "'"; }
-
-// A field of pdfinfo's report ("Pages", "Title"); "" when the file is missing.
-std::string pdfInfo(const fs::path& pdf, const std::string& field) {
-    std::istringstream report(output("pdfinfo " + quoted(pdf) + " 2>/dev/null"));
-    for (std::string line; std::getline(report, line);) {
-        if (line.rfind(field + ":", 0) != 0) continue;
-        const auto value = line.find_first_not_of(' ', field.size() + 1);
-        return value == std::string::npos ? std::string{} : line.substr(value);
-    }
-    return {};
-}
-
 int pageCount(const fs::path& pdf) {
     const std::string pages = pdfInfo(pdf, "Pages");
     return pages.empty() ? 0 : std::stoi(pages);
-}
-
-// A page's text lines as laid out, blanks cut to one, empty lines left out.
-std::vector<std::string> pageLines(const fs::path& pdf, int page) {
-    const std::string n = std::to_string(page);
-    const QString text =
-        QString::fromStdString(output("pdftotext -layout -f " + n + " -l " + n + " " + quoted(pdf) + " - 2>/dev/null"));
-    std::vector<std::string> lines;
-    for (const QString& line : text.split(QRegularExpression("[\r\n\f]+"))) {
-        const QString simple = line.simplified();
-        if (!simple.isEmpty()) lines.push_back(simple.toStdString());
-    }
-    return lines;
 }
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& wanted) {
@@ -165,7 +130,7 @@ TEST_F(QtReportJobTest, LongReportRepeatsHeaderOnEveryPageAndPrintsEveryRowOnce)
     EXPECT_TRUE(job.Printed());
 
     EXPECT_EQ(pdfInfo(pdf, "Title"), "Lohnkonto 2008");
-    EXPECT_NE(output("pdffonts " + quoted(pdf) + " 2>/dev/null").find("LiberationSans"), std::string::npos);
+    EXPECT_NE(commandOutput("pdffonts " + quoted(pdf) + " 2>/dev/null").find("LiberationSans"), std::string::npos);
     const int pages = pageCount(pdf);
     ASSERT_GT(pages, 1);
     std::string all;
