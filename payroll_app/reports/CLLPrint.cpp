@@ -8,6 +8,9 @@
 #include "login_lib/MandantRecord.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "platform/report/QtReportJob.h"
 #include "platform/report/ReportJob.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
@@ -51,6 +54,25 @@ std::string RecordText(const char (&slot)[N]) {
 }
 
 }  // namespace
+
+ReportEmployee ReportEmployeeOf(const CAdrRs& rs) {
+    ReportEmployee e;
+    e.Id = rs.Id;
+    e.Titel = rs.Titel;
+    e.Name1 = rs.Name1;
+    e.Name2 = rs.Name2;
+    e.Strasse = rs.Strasse;
+    e.Plz = rs.Plz;
+    e.Ort = rs.Ort;
+    e.Svnummer = rs.Svnummer;
+    e.Alleinverdiener = rs.Alleinverdiener;
+    e.Alleinerzieher = rs.Alleinerzieher;
+    return e;
+}
+
+CLLPrint::JobFactory CLLPrint::EngineJobs() {
+    return [] { return std::make_unique<platform::report::QtReportJob>(); };
+}
 
 CLLPrint::CLLPrint(JobFactory makeJob, const CTarvCalc& calc, const MandantRecord& mandant)
     : m_calc(calc), m_mandant(mandant), m_makeJob(std::move(makeJob)) {}
@@ -158,4 +180,11 @@ void CLLPrint::DefinePeriodVariables(ReportJob& job) {
     job.DefineVariable("Username", RecordText(m_mandant.User));
     job.DefineVariable("Firmenname", RecordText(m_mandant.Name1));
     job.DefineVariable("FirmenOrt", RecordText(m_mandant.Ort));
+}
+
+std::string CLLPrint::OwnData(const std::string& value) const { return m_nOwnData != 0 ? value : std::string(); }
+
+std::string CLLPrint::SvSymbolText() const {
+    std::string text;
+    return GetSVSymbolText(text, m_calc.SvSymbol, m_calc);
 }

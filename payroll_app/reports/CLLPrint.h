@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/PrintTarget.h"
+
+class CAdrRs;
 class CTarvCalc;
 class QWidget;
 class TSpread;
@@ -13,11 +16,28 @@ namespace platform::report {
 class ReportJob;
 }
 
+// The employee a report is about, as the master-data row held it when the caller printed.
+struct ReportEmployee {
+    long Id = 0;
+    std::string Titel;
+    std::string Name1;
+    std::string Name2;
+    std::string Strasse;
+    std::string Plz;
+    std::string Ort;
+    std::string Svnummer;
+    int Alleinverdiener = 0;
+    int Alleinerzieher = 0;
+};
+
+// The employee in the record set's buffer.
+ReportEmployee ReportEmployeeOf(const CAdrRs& rs);
+
 // The program's report printer. A caller builds one on its stack for a command, with the
 // calculator whose month it prints and the logged-in client, and calls Print once per report
 // (payslip copies, one report per grid sheet). Each call is one whole job of the report engine:
 // opened, run through the common preparation and the report's own routine, always ended and
-// closed.
+// closed. The reports of one printer object go into one output (one spool job, one PDF file).
 class CLLPrint {
 public:
     // Report types; any other value opens and closes a job and prints nothing.
@@ -30,12 +50,18 @@ public:
 
     using JobFactory = std::function<std::unique_ptr<platform::report::ReportJob>()>;
 
+    // The program's report engine.
+    static JobFactory EngineJobs();
+
     CLLPrint(JobFactory makeJob, const CTarvCalc& calc, const MandantRecord& mandant);
     virtual ~CLLPrint();
     CLLPrint(const CLLPrint&) = delete;
     CLLPrint& operator=(const CLLPrint&) = delete;
 
     void Print(QWidget* window, int type, TSpread* grid, int ownData, int extra);
+
+    // The employee whose personal data the reports print (with the own-data flag).
+    void SetEmployee(ReportEmployee employee) { m_employee = std::move(employee); }
 
     // The layout file and the progress box's title of a report type; empty for types that print
     // nothing.
@@ -58,8 +84,15 @@ protected:
     // "Firmenname" and "FirmenOrt".
     void DefinePeriodVariables(platform::report::ReportJob& job);
 
+    // A personal text of the employee with the own-data flag set, else empty.
+    std::string OwnData(const std::string& value) const;
+    // The calculator's SV symbol as "code - text".
+    std::string SvSymbolText() const;
+    static std::string JaNein(int flag) { return flag != 0 ? "Ja" : "Nein"; }
+
     const CTarvCalc& m_calc;
     const MandantRecord& m_mandant;
+    ReportEmployee m_employee;
     std::string m_strProjectPath;
     int m_nOwnData = 0;
     TSpread* m_pGrid = nullptr;
@@ -69,4 +102,5 @@ private:
     bool OpenJob(platform::report::ReportJob& job, QWidget* window);
 
     JobFactory m_makeJob;
+    platform::ui::PrintBatch m_batch;
 };

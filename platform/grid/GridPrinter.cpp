@@ -31,26 +31,21 @@ GridPrinter::GridPrinter(const GridModel& model, const GridSheet& sheet, GridPag
       gridDpi_(gridDpi > 0 ? gridDpi : 96.0),
       format_(format) {}
 
-bool GridPrinter::print(QPagedPaintDevice& device) const {
+bool GridPrinter::print(QPainter& painter, QPagedPaintDevice& device) const {
     const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const GridPageLayout layout(sizes_, format_, area.size(), device.logicalDpiY() / gridDpi_);
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
     // Qt's PDF engine takes a first pen equal to the painter's default one for a hairline.
     painter.setPen(Qt::NoPen);
     bool first = true;
     for (const GridPageLayout::Page& page : layout.pages()) {
-        if (!first && !device.newPage()) {
-            painter.end();
-            return false;
-        }
+        if (!first && !device.newPage()) return false;
         first = false;
         painter.save();
         painter.scale(layout.scale(), layout.scale());
         paintPage(painter, page);
         painter.restore();
     }
-    return painter.end();
+    return true;
 }
 
 void GridPrinter::paintPage(QPainter& painter, const GridPageLayout::Page& page) const {

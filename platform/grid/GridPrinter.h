@@ -24,8 +24,9 @@ public:
     GridPrinter(const GridModel& model, const GridSheet& sheet, GridPageLayout::Sizes sizes, QFont gridFont,
                 double gridDpi, GridPrintFormat format);
 
-    // Paints every page on the device; false when the device can't be painted on.
-    bool print(QPagedPaintDevice& device) const;
+    // Paints every page with a painter active on the device; false when the device can't give a
+    // new page.
+    bool print(QPainter& painter, QPagedPaintDevice& device) const;
 
 private:
     void paintPage(QPainter& painter, const GridPageLayout::Page& page) const;

@@ -744,7 +744,9 @@ bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintF
     sizes.headerRows = s.headerRowCount();
     sizes.headerColumns = s.headerColumnCount();
     const platform::grid::GridPrinter printer(*model_, s, std::move(sizes), gridFont(s), logicalDpiY(), format);
-    return platform::ui::runPrintJob({jobName, [&printer](QPrinter& target) { return printer.print(target); }, this});
+    return platform::ui::runPrintJob(
+        {jobName, {}, [&printer](QPainter& painter, QPagedPaintDevice& device) { return printer.print(painter, device); },
+         this});
 }
 
 // ---- Update lock

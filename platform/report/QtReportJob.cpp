@@ -1,8 +1,8 @@
 #include "platform/report/QtReportJob.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <QPrinterInfo>
-
 
 #include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/PrintTarget.h"
@@ -23,14 +23,19 @@ void QtReportJob::DefineField(const std::string& name, const std::string& value)
 // Our engine has no designer, and the program formats its numbers itself.
 void QtReportJob::SetOption(const std::string&, const std::string&) {}
 
+// Reads the layout here, but reports a missing or broken one at the start of the print, so that the
+// user is told the print failed rather than seeing nothing happen.
 int QtReportJob::SetPrinterToDefault(const std::string& layoutFile) {
     layoutError_.clear();
     layout_ = ReadReportLayoutFile(layoutFile, &layoutError_);
-    return layout_ ? 0 : 1;
+    return 0;
 }
 
 int QtReportJob::PrintWithBoxStart(const std::string&, const std::string& title) {
-    if (!layout_) return -1;
+    if (!layout_) {
+        qWarning("%s", layoutError_.c_str());
+        return -1;
+    }
     title_ = title;
     items_.clear();
     printed_ = false;
@@ -87,8 +92,11 @@ void QtReportJob::PrintEnd() {
     if (started_ && !cancelled && layout_ && ReportPainter::hasRows(items_)) {
         const ReportLayout& layout = *layout_;
         const std::vector<ReportItem>& items = items_;
-        printed_ = ui::runPrintJob(ui::PrintJob{
-            title_, [&layout, &items](QPrinter& printer) { return ReportPainter(layout, items).paint(printer); }, nullptr});
+        printed_ = ui::runPrintJob(ui::PrintJob{title_, ReportPainter::pageLayout(layout),
+                                                [&layout, &items](QPainter& painter, QPagedPaintDevice& device) {
+                                                    return ReportPainter(layout, items).paint(painter, device);
+                                                },
+                                                nullptr});
     }
     started_ = false;
     items_.clear();

@@ -15,8 +15,9 @@ namespace platform::report {
 // The report engine's job over QPainter: keeps the page frames, rows and group marks a report
 // prints, and at PrintEnd paints them in the layout read by SetPrinterToDefault as one print job
 // (see ReportPainter for the pages). While it prints, a progress box titled with the report's name
-// offers "Abbrechen", which ends the report at its next step and prints nothing. Variables the job never defined print as empty text. A job
-// object may run any number of prints, one after the other.
+// offers "Abbrechen", which ends the report at its next step and prints nothing. Variables the job
+// never defined print as empty text. A job object may run any number of prints, one after the
+// other.
 class QtReportJob : public ReportJob {
 public:
     int Open() override;
@@ -36,7 +37,8 @@ public:
     void PrintEnd() override;
     void Close() override;
 
-    // Why the last SetPrinterToDefault failed (German, naming the file); empty after success.
+    // Why the layout read by the last SetPrinterToDefault is unusable (German, naming the file and
+    // line); empty when it was read.
     const std::string& LayoutError() const { return layoutError_; }
     // True when the last PrintEnd had rows and the print target printed them.
     bool Printed() const { return printed_; }

@@ -6,7 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 
@@ -58,19 +58,20 @@ bool ReportPainter::hasRows(const std::vector<ReportItem>& items) {
     return std::any_of(items.begin(), items.end(), [](const ReportItem& i) { return i.kind == ReportItem::Kind::Row; });
 }
 
-bool ReportPainter::paint(QPrinter& printer) {
-    const PageLayout& page = layout_.page;
-    printer.setPageLayout(QPageLayout(
+QPageLayout ReportPainter::pageLayout(const ReportLayout& layout) {
+    const PageLayout& page = layout.page;
+    return QPageLayout(
         QPageSize(pageSizeId(page.size)),
         page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(page.marginLeftMm, page.marginTopMm, page.marginRightMm, page.marginBottomMm), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
+        QMarginsF(page.marginLeftMm, page.marginTopMm, page.marginRightMm, page.marginBottomMm), QPageLayout::Millimeter);
+}
+
+bool ReportPainter::paint(QPainter& painter, QPagedPaintDevice& device) {
     painter_ = &painter;
-    printer_ = &printer;
-    dpi_ = printer.logicalDpiY();
+    device_ = &device;
+    dpi_ = device.logicalDpiY();
     // The printer may have clamped the margins: paint in what it actually gives.
-    area_ = QRectF(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.logicalDpiX()).size());
+    area_ = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
     layOutColumns();
     footerHeight_ = layout_.footer.empty() ? 0 : linesHeight(layout_.footer) + mm(kBlockGapMm);
 
@@ -93,7 +94,7 @@ bool ReportPainter::paint(QPrinter& printer) {
     }
     if (pageOpen_) closePage();
     painter_ = nullptr;
-    return painter.end() && ok_;
+    return ok_;
 }
 
 void ReportPainter::paintItem(const ReportItem& item) {
@@ -141,7 +142,7 @@ void ReportPainter::paintItem(const ReportItem& item) {
 }
 
 void ReportPainter::openPage() {
-    if (page_ > 0 && !printer_->newPage()) ok_ = false;
+    if (page_ > 0 && !device_->newPage()) ok_ = false;
     ++page_;
     pageOpen_ = true;
     y_ = 0;
@@ -231,7 +232,7 @@ void ReportPainter::drawRule(double thicknessMm) {
 void ReportPainter::drawCell(const QRectF& box, const QFont& f, Alignment align, const std::string& value) {
     const QRectF inner = box.adjusted(mm(kCellPaddingMm), 0, -mm(kCellPaddingMm), 0);
     if (inner.width() <= 0 || value.empty()) return;
-    const QFontMetricsF metrics(f, printer_);
+    const QFontMetricsF metrics(f, device_);
     painter_->setFont(f);
     painter_->setPen(Qt::black);
     painter_->save();
@@ -264,7 +265,7 @@ QFont ReportPainter::font(const FontStyle& style) const {
 
 QFont ReportPainter::boldFont() const { return font(FontStyle{true, 0}); }
 
-double ReportPainter::height(const QFont& f) const { return QFontMetricsF(f, printer_).height(); }
+double ReportPainter::height(const QFont& f) const { return QFontMetricsF(f, device_).height(); }
 
 std::string ReportPainter::substitute(const TextLine& line) const {
     std::string result;

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include <QFont>
+#include <QPageLayout>
 #include <QRectF>
 
 #include "platform/report/ReportJob.h"
 #include "platform/report/ReportLayout.h"
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace platform::report {
 
@@ -33,9 +34,12 @@ class ReportPainter {
 public:
     ReportPainter(const ReportLayout& layout, const std::vector<ReportItem>& items);
 
-    // Puts the layout's paper and margins on the printer and paints every page; false when the
-    // printer could not paint.
-    bool paint(QPrinter& printer);
+    // The paper and margins the layout asks for.
+    static QPageLayout pageLayout(const ReportLayout& layout);
+
+    // Paints every page with a painter active on the device, which is set up with pageLayout();
+    // false when the device could not give a new page.
+    bool paint(QPainter& painter, QPagedPaintDevice& device);
 
     // True when the items hold a row, so that painting them makes at least one page.
     static bool hasRows(const std::vector<ReportItem>& items);
@@ -67,7 +71,7 @@ private:
     const ReportLayout& layout_;
     const std::vector<ReportItem>& items_;
     QPainter* painter_ = nullptr;
-    QPrinter* printer_ = nullptr;
+    QPagedPaintDevice* device_ = nullptr;
     double dpi_ = 72;
     QRectF area_;
     std::vector<QRectF> columns_;  // x and width of each column; y and height set per use

@@ -17,18 +17,17 @@ bool ApplicationPrinter::IsAvailable() const {
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
-bool ApplicationPrinter::print(const PrintJob& job) {
-    if (!IsAvailable()) return false;
-    QPrinter printer(QPrinter::HighResolution);
+std::unique_ptr<QPrinter> ApplicationPrinter::openPrinter(const std::string&) {
+    if (!IsAvailable()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!choice_.pdfFile.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(choice_.pdfFile.string()));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(choice_.pdfFile.string()));
+        printer->setPageSize(QPageSize(QPageSize::A4));
     } else if (!choice_.printerName.empty()) {
-        printer.setPrinterName(QString::fromStdString(choice_.printerName));
+        printer->setPrinterName(QString::fromStdString(choice_.printerName));
     }
-    preparePrinter(printer, job);
-    return job.paint(printer);
+    return printer;
 }
 
 }  // namespace platform::ui

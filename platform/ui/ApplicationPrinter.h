@@ -26,7 +26,7 @@ public:
     // True when a job has somewhere to go.
     bool IsAvailable() const;
 
-    bool print(const PrintJob& job) override;
+    std::unique_ptr<QPrinter> openPrinter(const std::string& name) override;
 
 private:
     PrinterChoice choice_;

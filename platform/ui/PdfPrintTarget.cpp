@@ -10,13 +10,12 @@ PdfPrintTarget::PdfPrintTarget(std::filesystem::path file)
 
 PdfPrintTarget::~PdfPrintTarget() { setPrintTarget(previous_); }
 
-bool PdfPrintTarget::print(const PrintJob& job) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file_.string()));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    preparePrinter(printer, job);
-    return job.paint(printer);
+std::unique_ptr<QPrinter> PdfPrintTarget::openPrinter(const std::string&) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(file_.string()));
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
 }
 
 }  // namespace platform::ui

@@ -4,8 +4,8 @@
 
 #include "platform/ui/PrintTarget.h"
 
-// A print target that writes each job into a PDF file on A4 paper, without any dialog: for tests
-// and tools. While it lives it is the installed target; it puts back the one before when it goes.
+// A print target that writes each output (a job, or the jobs of a batch) into a PDF file on A4
+// paper, without any dialog: for tests and tools. While it lives it is the installed target; it puts back the one before when it goes.
 
 namespace platform::ui {
 
@@ -16,8 +16,8 @@ public:
     PdfPrintTarget(const PdfPrintTarget&) = delete;
     PdfPrintTarget& operator=(const PdfPrintTarget&) = delete;
 
-    // Replaces the file with the job's pages.
-    bool print(const PrintJob& job) override;
+    // Each output replaces the file with its pages.
+    std::unique_ptr<QPrinter> openPrinter(const std::string& name) override;
 
 private:
     std::filesystem::path file_;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include <QPageLayout>
+
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -13,20 +18,30 @@ class QWidget;
 
 namespace platform::ui {
 
+namespace detail {
+class PrintOutput;
+}
+
 struct PrintJob {
-    std::string name;                      // the job's name in the printer queue, the PDF's title
-    std::function<bool(QPrinter&)> paint;  // paints every page; false when it could not
-    QWidget* parent = nullptr;             // owner of any dialog
+    std::string name;  // the job's name in the printer queue, the PDF's title
+    // Paper and margins of the job's pages; an invalid layout keeps the target's (A4, 10 mm).
+    QPageLayout pageLayout;
+    // Paints every page with a painter already active on the device; each page after the first
+    // starts with device.newPage(). False when it could not.
+    std::function<bool(QPainter&, QPagedPaintDevice&)> paint;
+    QWidget* parent = nullptr;  // owner of any dialog
 };
 
 class PrintTarget {
 public:
     virtual ~PrintTarget() = default;
-    // True when the job was printed, false when the user cancelled it or it failed.
-    virtual bool print(const PrintJob& job) = 0;
+    // A printer set up for an output named `name` (queue or file), not yet painted on; nullptr
+    // when there is nowhere to print.
+    virtual std::unique_ptr<QPrinter> openPrinter(const std::string& name) = 0;
 };
 
-// Hands the job to the installed target, or to the application printer when none is installed.
+// Prints the job through the installed target, or the application printer when none is installed.
+// True when it was printed. Inside a PrintBatch the job joins the batch's output.
 bool runPrintJob(const PrintJob& job);
 
 // Installs a target (nullptr: the application printer); returns the one installed before.
@@ -35,7 +50,22 @@ PrintTarget* setPrintTarget(PrintTarget* target);
 // True while a target other than the application printer is installed.
 bool hasInstalledPrintTarget();
 
-// What every target sets on its printer: the job's name and the page margins.
-void preparePrinter(QPrinter& printer, const PrintJob& job);
+// Puts the jobs of one command into one output (one spool job, one PDF file), so that the second
+// job doesn't overwrite the file of the first: while the outermost batch lives, every job goes
+// into the same output, each from a new page; the output is finished when the batch ends. Batches
+// inside it join it.
+class PrintBatch {
+public:
+    PrintBatch();
+    ~PrintBatch();
+    PrintBatch(const PrintBatch&) = delete;
+    PrintBatch& operator=(const PrintBatch&) = delete;
+
+    // Finishes the output now (later jobs start a new one); true when every job in it printed.
+    bool finish();
+
+private:
+    std::unique_ptr<detail::PrintOutput> output_;  // null for a batch inside another
+};
 
 }  // namespace platform::ui

@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // A printer whose report routines are one test routine: the common preparation, then the
-// period variables as a report's page variables.
+// period and employee variables as a report's page variables.
 class TestPrinter : public CLLPrint {
 public:
     using CLLPrint::CLLPrint;
@@ -32,6 +32,10 @@ protected:
     void RunReport(int type, ReportJob& job, QWidget* window, int) override {
         if (!CommonPreparation(job, window, type, {})) return;
         DefinePeriodVariables(job);
+        job.DefineVariable("Name1", OwnData(m_employee.Name1));
+        job.DefineVariable("SVNummer", OwnData(m_employee.Svnummer));
+        job.DefineVariable("SVSymbol", SvSymbolText());
+        job.DefineVariable("Alleinverdiener", JaNein(m_calc.Alleinverdiener));
     }
 };
 
@@ -63,7 +67,8 @@ protected:
     ~CLLPrintTest() override { g_strVorlagenDir.clear(); }
 
     // Prints one report with a job that answers as `answers` sets it; returns what it recorded.
-    RecordingReportJob PrintType(int type, const std::function<void(RecordingReportJob&)>& answers = {}) {
+    RecordingReportJob PrintType(int type, const std::function<void(RecordingReportJob&)>& answers = {},
+                                 int ownData = 1) {
         RecordingReportJob kept;
         TestPrinter printer(
             [&kept, &answers] {
@@ -72,13 +77,15 @@ protected:
                 return std::unique_ptr<ReportJob>(std::move(job));
             },
             calc, mandant);
-        printer.Print(nullptr, type, nullptr, 1, 0);
+        printer.SetEmployee(employee);
+        printer.Print(nullptr, type, nullptr, ownData, 0);
         projectPath = printer.ProjectPath();
         return kept;
     }
 
     MandantRecord mandant;
     CTarvCalc calc;
+    ReportEmployee employee{7, "Mag.", "Gruber", "Eva", "Hauptstraße 1", "1010", "Wien", "1234 010180", 1, 0};
     platform::ui::ScriptedMessages messages;
     std::string projectPath;
 };
@@ -217,4 +224,24 @@ TEST_F(CLLPrintTest, AStartThatFailsShowsItsMessageAndAFailedPrinterResetNone) {
                                                              "Tarvenza - Lohn/Gehaltsabrechnung"),
               0);
     EXPECT_EQ(job.calls.back(), "Close");
+}
+
+TEST_F(CLLPrintTest, PersonalDataPrintOnlyWithTheOwnDataFlag) {
+    struct Row {
+        int ownData;
+        const char* name;
+        const char* svNumber;
+    };
+    const Row rows[] = {{1, "Gruber", "1234 010180"}, {0, "", ""}};
+    calc.SvSymbol = 1;
+    calc.Alleinverdiener = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ownData);
+        const RecordingReportJob job = PrintType(CLLPrint::kAbrechnung, {}, row.ownData);
+        EXPECT_EQ(job.Variable("Name1"), row.name);
+        EXPECT_EQ(job.Variable("SVNummer"), row.svNumber);
+        // The insurance class and the credit are the month's, not personal data.
+        EXPECT_EQ(job.Variable("SVSymbol"), "D2u - Angestellter > 58 J. (Altfälle > 57 J.)");
+        EXPECT_EQ(job.Variable("Alleinverdiener"), "Ja");
+    }
 }

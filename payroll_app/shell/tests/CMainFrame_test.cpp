@@ -17,9 +17,13 @@
 #include <optional>
 #include <set>
 
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/reports/CLLPrint.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/grid/TSpread.h"
+#include "platform/report/ReportJob.h"
+#include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/Help.h"
@@ -651,6 +655,21 @@ TEST_F(CMainFrameTest, TheContextMenuOffersItsCommandsAsTheyStand) {
     EXPECT_EQ(TabTitles(*frame->GetTabView()), Strings{"Berechnungsjournal"});
 }
 
+// A report of one page frame and one row.
+class OneRowReport : public CLLPrint {
+public:
+    using CLLPrint::CLLPrint;
+
+protected:
+    void RunReport(int type, platform::report::ReportJob& job, QWidget* window, int) override {
+        if (!CommonPreparation(job, window, type, {})) return;
+        job.DefineVariable("Titel", "Lohn/Gehaltsabrechnung");
+        if (job.Print() != 0) return;
+        job.DefineField("BemCol1", "Gehalt");
+        job.PrintFields();
+    }
+};
+
 TEST_F(CMainFrameTest, APdfFileChosenInThePrinterSetUpTakesTheNextPrint) {
     platform::ui::ApplicationPrinter& printer = platform::ui::ApplicationPrinter::instance();
     const platform::ui::PrinterChoice before = printer.Choice();
@@ -676,6 +695,16 @@ TEST_F(CMainFrameTest, APdfFileChosenInThePrinterSetUpTakesTheNextPrint) {
     grid.setValue(1, 1, "Dienstnehmerliste");
     EXPECT_TRUE(grid.print("Dienstnehmerliste", platform::grid::GridPrintFormat{}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(pageLines(pdf, 1), Strings{"Dienstnehmerliste"});
+
+    // A report after it goes to the same file, also without a dialog.
+    TempFolder vorlagen;
+    vorlagen.write("tzabr.lst", R"(<report version="1"><page/><header><line>${Titel}</line></header>
+        <table><column field="BemCol1" caption="Bezeichnung" width="1*"/></table></report>)");
+    g_strVorlagenDir = vorlagen.path().string();
+    OneRowReport(CLLPrint::EngineJobs(), g_Calc, g_CurrentMandant).Print(frame.get(), CLLPrint::kAbrechnung, nullptr, 1, 0);
+    EXPECT_EQ(messages.texts(), Strings{});
+    EXPECT_EQ(pageLines(pdf, 1), (Strings{"Lohn/Gehaltsabrechnung", "Bezeichnung", "Gehalt"}));
+    g_strVorlagenDir.clear();
     printer.SetChoice(before);
 }

@@ -3,17 +3,19 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/ui/PrintTarget.h"
 #include "platform/grid/tests/GridTestSupport.h"
 
 using platform::grid::GridPrintFormat;
-using platform::ui::PrintJob;
 using platform::ui::PrintTarget;
 
 namespace {
@@ -33,16 +35,21 @@ public:
     bool printed = false;
 };
 
-// Takes the job instead of a printer, and notes what the grid looked like meanwhile.
+// Notes the job and what the grid looked like meanwhile; prints into a PDF file, or has no
+// printer at all.
 class RecordingTarget : public PrintTarget {
 public:
     RecordingTarget(const TSpread& grid, bool answer)
         : grid_(grid), answer_(answer), previous_(platform::ui::setPrintTarget(this)) {}
     ~RecordingTarget() override { platform::ui::setPrintTarget(previous_); }
-    bool print(const PrintJob& job) override {
-        jobName = job.name;
+    std::unique_ptr<QPrinter> openPrinter(const std::string& name) override {
+        jobName = name;
         lockedWhilePrinting = grid_.updatesLocked();
-        return answer_;
+        if (!answer_) return nullptr;
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder_.filePath(QStringLiteral("grid.pdf")));
+        return printer;
     }
     std::string jobName;
     bool lockedWhilePrinting = false;
@@ -50,6 +57,7 @@ public:
 private:
     const TSpread& grid_;
     bool answer_;
+    QTemporaryDir folder_;
     PrintTarget* previous_;
 };
 

@@ -160,6 +160,40 @@ TEST_F(QtReportJobTest, LongReportRepeatsHeaderOnEveryPageAndPrintsEveryRowOnce)
     EXPECT_NE(all.substr(longRow, all.find('\n', longRow) - longRow).find("1.234,56"), std::string::npos);
 }
 
+TEST_F(QtReportJobTest, JobsOfOneBatchMakeOnePdfWithAllTheirPages) {
+    struct Employee {
+        const char* name;
+        int rows;
+    };
+    const std::vector<Employee> employees = {{"Anna", 3}, {"Bert", 120}, {"Cora", 1}};
+    std::vector<int> pagesOfJob;
+    {
+        ui::PrintBatch batch;
+        for (const Employee& e : employees) {
+            start();
+            job.DefineVariableStart();
+            job.DefineVariable("Name", e.name);
+            ASSERT_EQ(job.Print(), 0);
+            for (int i = 1; i <= e.rows; ++i) row(rowNumber(i), e.name, "1,00");
+            finish();
+            ASSERT_TRUE(job.Printed()) << e.name;
+        }
+    }
+    // Each job starts on a page of its own; Bert's rows fill more than one.
+    const int pages = pageCount(pdf);
+    ASSERT_GE(pages, 4);
+    std::vector<std::string> employeeOfPage;
+    for (int p = 1; p <= pages; ++p) {
+        for (const Employee& e : employees) {
+            if (hasLine(pageLines(pdf, p), std::string("Mitarbeiter ") + e.name)) employeeOfPage.push_back(e.name);
+        }
+    }
+    ASSERT_EQ(static_cast<int>(employeeOfPage.size()), pages);
+    EXPECT_EQ(employeeOfPage.front(), "Anna");
+    EXPECT_EQ(employeeOfPage.back(), "Cora");
+    EXPECT_EQ(std::count(employeeOfPage.begin(), employeeOfPage.end(), "Bert"), pages - 2);
+}
+
 // A script of calls: "F Name" is a page frame for the employee Name, "G Text" a group titled
 // Text, "R3" three rows.
 struct FrameCase {
@@ -225,14 +259,14 @@ struct BrokenLayoutCase {
 
 class QtReportJobBrokenLayout : public ::testing::TestWithParam<BrokenLayoutCase> {};
 
-TEST_P(QtReportJobBrokenLayout, PrinterSetUpFailsAndNothingPrints) {
+TEST_P(QtReportJobBrokenLayout, PrintStartFailsAndNothingPrints) {
     TempFolder folder;
     const fs::path layout = folder / "tzabr.lst";
     if (GetParam().bytes != nullptr) folder.write("tzabr.lst", GetParam().bytes);
     ui::PdfPrintTarget target(folder / "report.pdf");
     QtReportJob job;
     ASSERT_GT(job.Open(), 0);
-    EXPECT_NE(job.SetPrinterToDefault(layout.string()), 0);
+    EXPECT_EQ(job.SetPrinterToDefault(layout.string()), 0) << "the start reports the layout";
     EXPECT_FALSE(job.LayoutError().empty());
     EXPECT_LT(job.PrintWithBoxStart(layout.string(), "Abrechnung"), 0);
     EXPECT_NE(job.PrintFields(), 0);
