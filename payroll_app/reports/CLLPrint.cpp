@@ -188,3 +188,6 @@ std::string CLLPrint::SvSymbolText() const {
     std::string text;
     return GetSVSymbolText(text, m_calc.SvSymbol, m_calc);
 }
+
+// Until the payslip reads the recalculation rows, no month has a difference.
+bool CLLPrint::HasAufrollungDifferenz() const { return false; }

@@ -63,6 +63,10 @@ public:
     // The employee whose personal data the reports print (with the own-data flag).
     void SetEmployee(ReportEmployee employee) { m_employee = std::move(employee); }
 
+    // True when the employee has recalculation rows billed in the calculator's month whose net
+    // differs.
+    bool HasAufrollungDifferenz() const;
+
     // The layout file and the progress box's title of a report type; empty for types that print
     // nothing.
     static std::string ProjectName(int type);
