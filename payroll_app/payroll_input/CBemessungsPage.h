@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/PropertyPage.h"
+
+class CFPSpreadBaseWnd;
+class TSpread;
+
+// The second page of the calculation window: how the month in g_Calc was assessed (social
+// insurance, the wage-tax bases, the termination payments). It only reads the calculator and
+// builds its grid anew each time it is shown.
+class CBemessungsPage : public platform::ui::PropertyPage {
+    Q_OBJECT
+public:
+    // The context menu's commands, handled by the sheet.
+    static constexpr int kCmdDrucken = 32783;
+    static constexpr int kCmdKopieren = 32855;
+    static constexpr int kCmdBeenden = 32776;
+
+    explicit CBemessungsPage(QWidget* parent = nullptr);
+    ~CBemessungsPage() override;
+
+    // Sets the grid up and clears it; also the first step of every build.
+    void OnInitDialog() override;
+    // Builds the page from g_Calc.
+    bool OnSetActive() override;
+    // Copies the built rows, columns 1 to 5, to the clipboard as text.
+    void CopyToClipboard();
+
+    TSpread& Grid();
+
+signals:
+    // A command of the page's context menu, for the sheet.
+    void commandChosen(int id);
+};
