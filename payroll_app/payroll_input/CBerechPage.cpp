@@ -1101,11 +1101,22 @@ bool CBerechPage::OnKillActive() {
     return true;
 }
 
+TSpread* CBerechPage::MonthlyGrid() const { return m_pMonthGrid; }
+
+void CBerechPage::SetCommandAvailable(int id, bool available) {
+    if (available) {
+        m_unavailableCommands.erase(id);
+    } else {
+        m_unavailableCommands.insert(id);
+    }
+}
+
 QMenu* CBerechPage::BuildContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
-    const auto add = [menu](const char* text, int id) {
+    const auto add = [this, menu](const char* text, int id) {
         QAction* action = menu->addAction(QString::fromUtf8(text));
         action->setData(id);
+        action->setEnabled(!m_unavailableCommands.contains(id));
         return action;
     };
     add("Neu...", kCmdNeu);

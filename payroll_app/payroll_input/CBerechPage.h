@@ -2,6 +2,7 @@
 
 
 #include <optional>
+#include <set>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
 #include "platform/ui/PropertyPage.h"
@@ -16,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class TSpread;
 
 // What the payroll input page remembers besides its controls: the chosen employee and the
 // calculation shown (for whom and for which month it was made, and whether the user changed it
@@ -96,6 +98,12 @@ public:
     bool OnKillActive() override;
 
     const BerechPageState& State() const { return m_state; }
+    // The employee the page calculates for, as the sheet sets it before it drops or prints one.
+    void SetEmployeeId(int id) { m_state.employeeId = id; }
+    // The monthly pay-line grid, which the payslip prints.
+    TSpread* MonthlyGrid() const;
+    // A command of the context menu whose work is not available yet is shown greyed.
+    void SetCommandAvailable(int id, bool available);
     // The master data of the chosen employee as the page read them.
     const std::optional<EmployeeMasterData>& Employee() const { return m_employee; }
 
@@ -164,6 +172,7 @@ private:
     BerechPageState m_state;
     std::optional<EmployeeMasterData> m_employee;
     InputPageFrame* m_pFrame = nullptr;
+    std::set<int> m_unavailableCommands;
 
     QComboBox* m_pEmployeeBox = nullptr;          // 5111
     CTageComboBox* m_pFromDayBox = nullptr;       // 5000

@@ -119,6 +119,10 @@ bool CLLPrint::OpenJob(ReportJob& job, QWidget*) {
 }
 
 void CLLPrint::RunReport(int type, ReportJob& job, QWidget* window, int) {
+    if (type == kAbrechnung) {
+        PrintAbrechnung(job, window);
+        return;
+    }
     // Until a report's own routine is built, its job stops after the common preparation.
     CommonPreparation(job, window, type, {});
 }
@@ -188,6 +192,3 @@ std::string CLLPrint::SvSymbolText() const {
     std::string text;
     return GetSVSymbolText(text, m_calc.SvSymbol, m_calc);
 }
-
-// Until the payslip reads the recalculation rows, no month has a difference.
-bool CLLPrint::HasAufrollungDifferenz() const { return false; }

@@ -64,7 +64,8 @@ public:
     void SetEmployee(ReportEmployee employee) { m_employee = std::move(employee); }
 
     // True when the employee has recalculation rows billed in the calculator's month whose net
-    // differs.
+    // differs. Needs the client database (g_Db); sums the rows into a copy of the calculator, so
+    // that the calculator's own recalculation block and flag stay as they are.
     bool HasAufrollungDifferenz() const;
 
     // The layout file and the progress box's title of a report type; empty for types that print
@@ -94,12 +95,23 @@ protected:
     std::string SvSymbolText() const;
     static std::string JaNein(int flag) { return flag != 0 ? "Ja" : "Nein"; }
 
+    // The payslip (type 4) of the calculator and the employee: the common preparation, the page
+    // variables and the rows of its ten blocks.
+    void PrintAbrechnung(platform::report::ReportJob& job, QWidget* window);
+    // Prints the row in the fields. A row the engine refuses is left out and not counted; after
+    // the 42nd row of a page the page variables are defined again and the next page starts.
+    // 1 only when that new page could not be started.
+    int PrintAbrechnungRow(platform::report::ReportJob& job);
+    // The payslip's page variables, at its start and again on every new page.
+    void DefinePageAbrechnung(platform::report::ReportJob& job);
+
     const CTarvCalc& m_calc;
     const MandantRecord& m_mandant;
     ReportEmployee m_employee;
     std::string m_strProjectPath;
     int m_nOwnData = 0;
     TSpread* m_pGrid = nullptr;
+    int m_nAbrechnungZeilen = 0;  // rows on the payslip's current page
 
 private:
     // False when no job could be opened (its message has been shown).
@@ -108,3 +120,11 @@ private:
     JobFactory m_makeJob;
     platform::ui::PrintBatch m_batch;
 };
+
+// Prints the payslip of a computed month: `copies` times (1 to 10; any other value prints one),
+// each copy a job of its own, all into one output. With an employee of Id > 0 the payslip carries
+// the employee's personal data and the row of the recalculations billed in the month; without
+// one it prints neither. The client is g_CurrentMandant. Called inside a caller's PrintBatch
+// (the print-all command), the payslips join the caller's output.
+void PrintPayslips(QWidget* window, const CTarvCalc& calc, const ReportEmployee* employee, int copies,
+                   const CLLPrint::JobFactory& jobs = CLLPrint::EngineJobs());

@@ -358,6 +358,11 @@ void CMainFrame::UpdateCommands() {
     m_pMonthBox->setEnabled(boxes);
 }
 
+void CMainFrame::SetCalcDirection(int direction) {
+    m_nCalcDirection = direction;
+    UpdateCommands();
+}
+
 void CMainFrame::HoldPeriodBoxes(bool hold) {
     m_bPeriodBoxesHeld = hold;
     UpdateCommands();

@@ -53,6 +53,7 @@ public:
     QAction* GetCommand(int id) const;
     // The calculation direction: 1 gross to net, 0 net to gross.
     int GetCalcDirection() const { return m_nCalcDirection; }
+    void SetCalcDirection(int direction);
 
     // The application's own commands (news, about), which the application object handles.
     void SetApplicationCommand(int id, std::function<void()> handler);

@@ -13,6 +13,7 @@
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
+#include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
 #include "payroll_app/shell/CMainFrame.h"
@@ -150,6 +151,7 @@ bool CTarvenzaApp::InitInstance() {
 
     m_pState = std::make_unique<AppProgramState>(*this);
     m_pMainWnd = new CMainFrame(*m_pState);
+    m_pMainWnd->SetSheetFactory([](QWidget* parent) -> CalculationSheet* { return new CTarvSheet(parent); });
     m_pMainWnd->SetApplicationCommand(cmd::News, [this] { OnNews(); });
     m_pMainWnd->SetApplicationCommand(cmd::About, [this] { OnAppAbout(); });
     platform::ui::setHelpNoticeSink([frame = m_pMainWnd](const std::string& text) {

@@ -47,11 +47,14 @@ void InputPageTest::SetUp() {
     ASSERT_TRUE(StartWithLogin());
     frame = app.GetMainWnd();
     ASSERT_NE(frame, nullptr);
-    frame->SetSheetFactory([](QWidget* parent) -> CalculationSheet* { return new InputPageSheet(parent); });
+    if (PageAlone()) {
+        frame->SetSheetFactory([](QWidget* parent) -> CalculationSheet* { return new InputPageSheet(parent); });
+    }
     ChoosePeriod(3, 2018);
     frame->OnLohnGehaltsberechnung();
     ASSERT_NE(frame->GetCalcWindow(), nullptr);
-    page = static_cast<InputPageSheet*>(frame->GetCalcWindow()->GetSheet())->page;
+    page = frame->GetCalcWindow()->findChild<CBerechPage*>();
+    ASSERT_NE(page, nullptr);
     messages.clear();
 }
 

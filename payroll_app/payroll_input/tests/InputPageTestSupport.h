@@ -49,6 +49,8 @@ private:
 class InputPageTest : public StartUpTest {
 protected:
     void SetUp() override;
+    // True: the page alone in a sheet of the test's; false: the program's own calculation sheet.
+    virtual bool PageAlone() const { return true; }
 
     // Adds an employee: a salaried employee in Vienna with 3,000.00 a month since 2010, changed
     // by the test. Returns the employee's Id.

@@ -1,0 +1,257 @@
+#include "payroll_app/payroll_input/CTarvSheet.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/payroll_input/BemessungRows.h"
+#include "payroll_app/payroll_input/CBemessungsPage.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CLstbearbeitung.h"
+#include "payroll_app/payroll_input/SheetFrame.h"
+#include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CTarvFrame.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/NumericHelpers.h"
+
+namespace {
+
+const char kCaption[] = "Tarvenza - Lohn-/Gehaltsberechnung";
+constexpr int kMaxCopies = 10;
+
+// The main window's period boxes and calculation direction.
+class MainFrameLink : public SheetFrame {
+public:
+    explicit MainFrameLink(CMainFrame& frame) : m_frame(frame) {}
+
+    int BoxMonth() const override { return m_frame.GetMonthBox()->currentData().toInt(); }
+    int BoxYear() const override { return m_frame.GetYearBox()->currentData().toInt(); }
+    void HoldPeriodBoxes(bool hold) override { m_frame.HoldPeriodBoxes(hold); }
+    int CalcDirection() const override { return m_frame.GetCalcDirection(); }
+    void SetCalcDirection(int direction) override { m_frame.SetCalcDirection(direction); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void ShowNoCalculation() {
+    platform::ui::showMessage(kKeineBerechnungText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+}
+
+bool ClearAfterStoring() { return g_IniFile.m_nDlgClear != 0; }
+
+}  // namespace
+
+CTarvSheet::CTarvSheet(QWidget* parent)
+    : platform::ui::PropertySheet(QString::fromUtf8(kCaption), parent, Mode::Child),
+      m_pBerechPage(new CBerechPage),
+      m_pBemessungsPage(new CBemessungsPage) {
+    setObjectName(QStringLiteral("CTarvSheet"));
+    // The window takes the size the input page was laid out for, not its smallest one.
+    const QSize designed = m_pBerechPage->size();
+    AddPage(m_pBerechPage);
+    AddPage(m_pBemessungsPage);
+    SetStartPage(0);
+    resize(sizeHint() + (designed - m_pBerechPage->sizeHint()).expandedTo(QSize(0, 0)));
+    // The employee master-data sheet is not part of the program yet.
+    connect(m_pBerechPage, &CBerechPage::commandChosen, this, &CTarvSheet::OnCommand);
+    connect(m_pBemessungsPage, &CBemessungsPage::commandChosen, this, &CTarvSheet::OnCommand);
+}
+
+// The pages outlive the link to the main window: they go with the base's children.
+CTarvSheet::~CTarvSheet() { m_pBerechPage->SetFrame(nullptr); }
+
+void CTarvSheet::SetFrame(CTarvFrame* frame) {
+    m_pFrame = frame;
+    auto* main = frame != nullptr ? qobject_cast<CMainFrame*>(frame->parentWidget()) : nullptr;
+    m_pBerechPage->SetFrame(nullptr);
+    m_pMainFrame = main != nullptr ? std::make_unique<MainFrameLink>(*main) : nullptr;
+    m_pBerechPage->SetFrame(m_pMainFrame.get());
+}
+
+void CTarvSheet::OnCommand(int id) {
+    struct Entry {
+        int id;
+        void (CTarvSheet::*run)();
+    };
+    static constexpr Entry kCommands[] = {
+        {CBerechPage::kCmdNeu, &CTarvSheet::OnNew},
+        {CBerechPage::kCmdBeenden, &CTarvSheet::OnCloseCalculation},
+        {CBemessungsPage::kCmdDrucken, &CTarvSheet::OnPrintPage},
+        {CBemessungsPage::kCmdBeenden, &CTarvSheet::OnCloseResultPage},
+        {CBerechPage::kCmdDrucken, &CTarvSheet::OnPrintCalculation},
+        {CBerechPage::kCmdSpeichern, &CTarvSheet::OnSave},
+        {CBerechPage::kCmdBruttoNetto, &CTarvSheet::OnBruttoNetto},
+        {CBerechPage::kCmdNettoBrutto, &CTarvSheet::OnNettoBrutto},
+        {CBerechPage::kCmdLstBearbeitung, &CTarvSheet::OnLstBearbeitung},
+        {CBerechPage::kCmdDienstnehmer, &CTarvSheet::OnEmployeeAdmin},
+        {CBemessungsPage::kCmdKopieren, &CTarvSheet::OnCopyResultPage},
+        {CBerechPage::kCmdKopieren, &CTarvSheet::OnCopy},
+        {CBerechPage::kCmdAufrollung, &CTarvSheet::OnAufrollung},
+    };
+    for (const Entry& entry : kCommands) {
+        if (entry.id == id) {
+            (this->*entry.run)();
+            return;
+        }
+    }
+}
+
+bool CTarvSheet::IsCalculationPresent() { return ::IsCalculationPresent(g_Calc); }
+
+void CTarvSheet::OnNew() {
+    // The employee is dropped below: a changed calculation is offered for saving first, and kept
+    // on screen when storing it failed.
+    if (!m_pBerechPage->PromptSave()) return;
+    m_pBerechPage->SetEmployeeId(-1);
+    m_pBerechPage->SetPeriod(g_Calc.Monat, g_Calc.Jahr);
+    m_pBerechPage->ResetInputs(1);
+    g_Calc.SetAufrollung(0);
+    SetActivePage(0);
+}
+
+void CTarvSheet::FrameActivated(bool active) {
+    if (active) OnActivate();
+}
+
+void CTarvSheet::OnActivate() { g_Calc.RestoreZeitraum(); }
+
+bool CTarvSheet::PromptSave() { return m_pBerechPage->PromptSave(); }
+
+void CTarvSheet::ResetInputs(int defaults) { m_pBerechPage->ResetInputs(defaults); }
+
+void CTarvSheet::LoadEmployeeList() { m_pBerechPage->LoadEmployeeList(); }
+
+void CTarvSheet::SwitchAufrollungMode(int leave) { m_pBerechPage->SwitchAufrollungMode(leave); }
+
+void CTarvSheet::SetPeriod(int month, int year) { m_pBerechPage->SetPeriod(month, year); }
+
+void CTarvSheet::CloseWindow() {
+    if (m_pFrame != nullptr) m_pFrame->close();
+}
+
+void CTarvSheet::OnCloseCalculation() {
+    OnCloseResultPage();
+    SetActivePage(0);
+}
+
+void CTarvSheet::OnCloseResultPage() {
+    // A calculation that could not be stored stays on screen.
+    if (!m_pBerechPage->PromptSave()) return;
+    if (ClearAfterStoring()) OnNew();
+    CloseWindow();
+}
+
+void CTarvSheet::OnSave() {
+    if (m_pBerechPage->SaveCalculation() != 0 && ClearAfterStoring()) OnNew();
+}
+
+void CTarvSheet::OnBruttoNetto() {
+    if (m_pMainFrame == nullptr || m_pMainFrame->CalcDirection() == 1) return;
+    m_pMainFrame->SetCalcDirection(1);
+    m_pBerechPage->SetCalcDirection(1);
+}
+
+void CTarvSheet::OnNettoBrutto() {
+    if (m_pMainFrame == nullptr || m_pMainFrame->CalcDirection() == 0) return;
+    m_pMainFrame->SetCalcDirection(0);
+    m_pBerechPage->SetCalcDirection(0);
+}
+
+void CTarvSheet::OnEmployeeAdmin() {
+    if (!CAdrSheet::RunModal(this)) return;
+    m_pBerechPage->LoadEmployeeList();
+    m_pBerechPage->ResetInputs(1);
+}
+
+void CTarvSheet::OnLstBearbeitung() {
+    CLstbearbeitung dialog(this, g_Calc);
+    if (dialog.exec() == QDialog::Accepted) m_pBerechPage->ApplyInputs(1);
+}
+
+void CTarvSheet::OnCopyResultPage() {
+    if (!IsCalculationPresent()) {
+        ShowNoCalculation();
+        return;
+    }
+    // The employer-contributions page joins the sheet with its reports.
+    if (GetActiveIndex() == 1) m_pBemessungsPage->CopyToClipboard();
+}
+
+void CTarvSheet::OnHelpInfo() { platform::ui::openHelp(g_strHelpFile, g_nHelpContext); }
+
+void CTarvSheet::OnCopy() { m_pBerechPage->CopyToClipboard(); }
+
+void CTarvSheet::OnAufrollung() {
+    if (m_pBerechPage->State().aufrollungMode == 0) {
+        m_pBerechPage->SwitchAufrollungMode(0);
+        return;
+    }
+    m_pBerechPage->SwitchAufrollungMode(1);
+    g_Calc.SetAufrollung(0);
+    if (m_pMainFrame == nullptr) return;
+    const int month = m_pMainFrame->BoxMonth();
+    const int year = m_pMainFrame->BoxYear();
+    g_Calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
+    g_Calc.LoadParameter(0);
+    m_pBerechPage->SetPeriod(month, year);
+}
+
+void CTarvSheet::OnPrintPage() {
+    if (!IsCalculationPresent()) {
+        ShowNoCalculation();
+        return;
+    }
+    // The reports of the assessment bases and of the employer contributions are not part of the
+    // program yet: nothing is printed.
+}
+
+void CTarvSheet::OnPrintCalculation() {
+    int copies = g_IniFile.m_nCopy;
+    if (copies < 1 || copies > kMaxCopies) copies = 1;
+
+    if (m_pBerechPage->State().view != 1 && m_nBatchPrint == 0) {
+        if (g_CalcJahr.Jahresbrutto == 0) ShowNoCalculation();
+        // The annual sheet's report is not part of the program yet.
+        return;
+    }
+
+    CLLPrint printer(m_jobs, g_Calc, g_CurrentMandant);
+    const int employeeId = m_pBerechPage->State().employeeId;
+    const int ownData = employeeId > 0 ? 1 : 0;
+    // The record set's buffer may have moved on since the employee was chosen.
+    if (ownData != 0 && g_AdrRs.FindById(employeeId, false)) printer.SetEmployee(ReportEmployeeOf(g_AdrRs));
+    if (!IsCalculationPresent() && !printer.HasAufrollungDifferenz()) {
+        ShowNoCalculation();
+        return;
+    }
+
+    const int aufrollung = g_Calc.Aufrollung;
+    for (int copy = 0; copy < copies; ++copy) {
+        printer.Print(this, CLLPrint::kAbrechnung, m_pBerechPage->MonthlyGrid(), ownData, 0);
+    }
+    // What was printed for a chosen employee is what is stored; a failed store has reported itself
+    // and keeps the calculation on screen.
+    if (m_nBatchPrint == 0 && ownData != 0 && m_pBerechPage->SaveCalculation() != 0 && ClearAfterStoring()) OnNew();
+    g_Calc.Aufrollung = aufrollung;
+}
+
+// F1 on the sheet opens the help at the window's topic; the main window's F1 must not take it.
+bool CTarvSheet::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    return platform::ui::PropertySheet::event(event);
+}
+
+void CTarvSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        OnHelpInfo();
+        return;
+    }
+    platform::ui::PropertySheet::keyPressEvent(event);
+}

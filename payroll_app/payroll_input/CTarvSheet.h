@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+
+#include "payroll_app/reports/CLLPrint.h"
+#include "payroll_app/shell/CalculationSheet.h"
+#include "platform/ui/PropertySheet.h"
+
+class CBemessungsPage;
+class CBerechPage;
+class SheetFrame;
+
+// The calculation sheet: the one child of the calculation window, holding the payroll input page
+// and the assessment-bases page. It owns no payroll data; it carries out the commands of the pages'
+// context menus on the pages, the program's calculator g_Calc and the report printer. Made by the
+// main window's sheet factory when the calculation window is first created; lives as long as that
+// window.
+class CTarvSheet : public platform::ui::PropertySheet, public CalculationSheet {
+    Q_OBJECT
+public:
+    explicit CTarvSheet(QWidget* parent);
+    ~CTarvSheet() override;
+
+    // CalculationSheet
+    QWidget* Widget() override { return this; }
+    void SetFrame(CTarvFrame* frame) override;
+    int ActivePage() const override { return GetActiveIndex(); }
+    void SetActivePage(int page) override { PropertySheet::SetActivePage(page); }
+    void OnNew() override;
+    void FrameActivated(bool active) override;
+    bool PromptSave() override;
+    void ResetInputs(int defaults) override;
+    void LoadEmployeeList() override;
+    void SwitchAufrollungMode(int leave) override;
+    void SetPeriod(int month, int year) override;
+
+    // The commands of the pages' context menus.
+    void OnCloseCalculation();
+    void OnCloseResultPage();
+    void OnSave();
+    void OnBruttoNetto();
+    void OnNettoBrutto();
+    void OnActivate();
+    void OnEmployeeAdmin();
+    void OnLstBearbeitung();
+    void OnCopyResultPage();
+    void OnHelpInfo();
+    void OnCopy();
+    void OnAufrollung();
+    void OnPrintPage();
+    void OnPrintCalculation();
+
+    // Set while the main window prints the payslips of every employee of the month: the payslip is
+    // printed whatever the page shows, and nothing is stored.
+    void SetBatchPrint(int batch) { m_nBatchPrint = batch; }
+    int GetBatchPrint() const { return m_nBatchPrint; }
+
+    // The report engine the prints go to; the program's own unless a test installs another.
+    void SetReportJobs(CLLPrint::JobFactory jobs) { m_jobs = std::move(jobs); }
+
+    CBerechPage* GetBerechPage() const { return m_pBerechPage; }
+    CBemessungsPage* GetBemessungsPage() const { return m_pBemessungsPage; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnCommand(int id);
+    // The page's calculation has something to print or copy.
+    static bool IsCalculationPresent();
+    void CloseWindow();
+
+    CBerechPage* m_pBerechPage = nullptr;
+    CBemessungsPage* m_pBemessungsPage = nullptr;
+    CTarvFrame* m_pFrame = nullptr;
+    std::unique_ptr<SheetFrame> m_pMainFrame;
+    int m_nBatchPrint = 0;
+    CLLPrint::JobFactory m_jobs = CLLPrint::EngineJobs();
+};

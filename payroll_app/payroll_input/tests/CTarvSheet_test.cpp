@@ -1,0 +1,475 @@
+#include "payroll_app/payroll_input/CTarvSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/CBemessungsPage.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CLstbearbeitung.h"
+#include "payroll_app/payroll_input/PayGrid.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "platform/dao/Statement.h"
+#include "platform/grid/TSpread.h"
+#include "platform/report/RecordingReportJob.h"
+#include "platform/ui/Help.h"
+#include "shared/ui/CCurrencyEdit.h"
+
+using platform::ui::IDNO;
+using platform::ui::IDYES;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr double kCent = 0.005;
+const char kNoCalculation[] = "Es wurde keine Lohn-/Gehaltsberechnung durchgeführt.";
+const char kSaveQuestion[] = "Soll die Abrechnung gespeichert werden?";
+
+// A report job that prints nothing and notes the title of each report it starts.
+class NotingJob : public platform::report::RecordingReportJob {
+public:
+    explicit NotingJob(Strings& started) : m_started(started) {}
+
+    int PrintWithBoxStart(const std::string& layoutFile, const std::string& title) override {
+        m_started.push_back(title);
+        return RecordingReportJob::PrintWithBoxStart(layoutFile, title);
+    }
+
+private:
+    Strings& m_started;
+};
+
+Strings Payslips(int count) { return Strings(count, CLLPrint::Title(CLLPrint::kAbrechnung)); }
+
+// Activates a window and waits until the application has made it the active one.
+bool Activate(QWidget* window) {
+    window->activateWindow();
+    for (int tries = 0; tries < 100 && QApplication::activeWindow() != window; ++tries) QTest::qWait(10);
+    return QApplication::activeWindow() == window;
+}
+
+}  // namespace
+
+// The program's own calculation sheet in its calculation window, printing to a recording engine.
+class CTarvSheetTest : public InputPageTest {
+protected:
+    bool PageAlone() const override { return false; }
+
+    void SetUp() override {
+        InputPageTest::SetUp();
+        sheet = dynamic_cast<CTarvSheet*>(frame->GetCalcWindow()->GetSheet());
+        ASSERT_NE(sheet, nullptr) << "the program makes its calculation sheet";
+        sheet->SetReportJobs([this] { return std::make_unique<NotingJob>(printed); });
+        g_IniFile.m_nCopy = 1;
+        g_IniFile.m_nDlgClear = 0;
+        frame->GetCalcWindow()->activateWindow();
+        QCoreApplication::processEvents();
+        // Every store of a month writes its basis row once.
+        g_Db.GetDatabase().execute("CREATE TEMP TABLE Stores (AdrId INTEGER)");
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            g_Db.GetDatabase().execute(std::string("CREATE TEMP TRIGGER Store") + event + " AFTER " + event +
+                                       " ON Berechnungsbasis BEGIN INSERT INTO Stores VALUES (NEW.AdrId); END");
+        }
+    }
+
+    // The item of the input page's context menu that carries this command; the menu as the page
+    // opens it.
+    QAction* MenuItem(int id) {
+        menu.reset(page->BuildContextMenu(page));
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == id) return action;
+        }
+        ADD_FAILURE() << "no command " << id;
+        return nullptr;
+    }
+
+    // Chooses a command of the input page's context menu, as a user does.
+    void Choose(int id) {
+        QAction* item = MenuItem(id);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << "command " << id << " is greyed";
+        item->trigger();
+    }
+
+    long ChooseNewEmployee(const char* name) {
+        const long id = AddEmployee([name](CAdrRs& rs) { rs.Suchname = name; });
+        ChooseEmployee(id);
+        messages.clear();
+        return id;
+    }
+
+    void TypeTaxFree(const char* amount) {
+        auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    }
+
+    // Types an amount into the monthly grid and presses Enter, as a user does.
+    void TypeIntoMonthGrid(int row, const QString& text) {
+        auto* grid = Control<PayGrid>("monthGrid");
+        grid->setActiveCell(PayGrid::kAmount, row);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    int Stores() {
+        platform::dao::Statement count = g_Db.GetDatabase().prepare("SELECT COUNT(*) FROM Stores");
+        return count.step() ? static_cast<int>(count.columnInt64(0)) : -1;
+    }
+
+    double TaxFreeShown() const { return Control<CCurrencyEdit>("lstFreiEdit")->value(); }
+
+    CTarvSheet* sheet = nullptr;
+    Strings printed;
+    std::unique_ptr<QMenu> menu;
+};
+
+TEST_F(CTarvSheetTest, TheSheetHoldsTheInputAndAssessmentPagesUnderItsCaption) {
+    EXPECT_EQ(sheet->windowTitle(), "Tarvenza - Lohn-/Gehaltsberechnung");
+    ASSERT_EQ(sheet->GetPageCount(), 2);
+    EXPECT_EQ(sheet->GetPage(0), sheet->GetBerechPage());
+    EXPECT_EQ(sheet->GetPage(1), sheet->GetBemessungsPage());
+    EXPECT_EQ(sheet->ActivePage(), 0);
+    EXPECT_EQ(sheet->GetBatchPrint(), 0);
+}
+
+TEST_F(CTarvSheetTest, TheEmployeeAdministrationResetsThePageOnlyAfterItStoredSomething) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "nothing stored");
+        const long id = ChooseNewEmployee("Angestellte");
+        WhenDialogShown shown(CAdrSheet::staticMetaObject, [stored](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Tarvenza - Dienstnehmerverwaltung");
+            static_cast<CAdrSheet&>(dialog).SetChanged(stored);
+            dialog.reject();
+        });
+        Choose(CBerechPage::kCmdDienstnehmer);
+        EXPECT_TRUE(shown.ran());
+        EXPECT_EQ(page->State().employeeId, stored ? -1 : id);
+    }
+}
+
+TEST_F(CTarvSheetTest, ThePayslipIsPrintedAsOftenAsTheCopiesSayAndStoredOnce) {
+    const long id = ChooseNewEmployee("Angestellte");
+    const struct {
+        const char* name;
+        int copies;
+        int jobs;
+    } rows[] = {{"0", 0, 1}, {"11", 11, 1}, {"-1", -1, 1}, {"3", 3, 3}, {"10", 10, 10}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_IniFile.m_nCopy = row.copies;
+        printed.clear();
+        g_Db.GetDatabase().execute("DELETE FROM Stores");
+        Choose(CBerechPage::kCmdDrucken);
+        EXPECT_EQ(printed, Payslips(row.jobs));
+        EXPECT_EQ(Stores(), 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 1);
+        EXPECT_EQ(messages.texts(), Strings{});
+    }
+}
+
+TEST_F(CTarvSheetTest, APayslipWithoutEmployeeOrInTheBatchIsPrintedButNotStored) {
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } rows[] = {
+        {"no employee", [this] { TypeIntoMonthGrid(1, "2000"); }},
+        {"batch", [this] {
+             ChooseNewEmployee("Bauer");
+             sheet->SetBatchPrint(1);
+         }},
+        // The batch prints the payslip whatever view the page shows.
+        {"batch in the annual view", [this] {
+             ChooseNewEmployee("Moser");
+             page->ShowAnnualView();
+             sheet->SetBatchPrint(1);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Choose(CBerechPage::kCmdNeu);
+        sheet->SetBatchPrint(0);
+        page->ShowMonthlyView();
+        row.prepare();
+        printed.clear();
+        g_IniFile.m_nCopy = 2;
+        sheet->OnPrintCalculation();
+        EXPECT_EQ(printed, Payslips(2));
+        EXPECT_EQ(Stores(), 0);
+        EXPECT_EQ(messages.texts(), Strings{});
+    }
+}
+
+TEST_F(CTarvSheetTest, WithoutACalculationNothingIsPrintedOrCopied) {
+    QApplication::clipboard()->setText(QStringLiteral("vorher"));
+    const struct {
+        const char* name;
+        int page;
+        std::function<void()> run;
+    } rows[] = {
+        {"payslip", 0, [this] { Choose(CBerechPage::kCmdDrucken); }},
+        {"annual sheet", 0, [this] {
+             page->ShowAnnualView();
+             Choose(CBerechPage::kCmdDrucken);
+             page->ShowMonthlyView();
+         }},
+        {"copy of the assessment bases", 1, [this] {
+             emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdKopieren);
+         }},
+        {"print of the assessment bases", 1, [this] {
+             emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdDrucken);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sheet->SetActivePage(row.page);
+        messages.clear();
+        row.run();
+        EXPECT_EQ(messages.texts(), Strings{kNoCalculation});
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    }
+    EXPECT_EQ(printed, Strings{});
+    EXPECT_EQ(QApplication::clipboard()->text(), "vorher");
+}
+
+TEST_F(CTarvSheetTest, TheDirectionCommandsShareTheMainWindowsFlag) {
+    const long id = ChooseNewEmployee("Angestellte");
+    ASSERT_EQ(frame->GetCalcDirection(), 1);
+
+    // Gross to net is on already: the page keeps its employee.
+    Choose(CBerechPage::kCmdBruttoNetto);
+    EXPECT_EQ(frame->GetCalcDirection(), 1);
+    EXPECT_EQ(page->State().employeeId, id);
+
+    Choose(CBerechPage::kCmdNettoBrutto);
+    EXPECT_EQ(frame->GetCalcDirection(), 0);
+    EXPECT_EQ(page->State().direction, 0);
+
+    Choose(CBerechPage::kCmdBruttoNetto);
+    EXPECT_EQ(frame->GetCalcDirection(), 1);
+    EXPECT_EQ(page->State().direction, 1);
+}
+
+TEST_F(CTarvSheetTest, LeavingTheRecalculationPutsTheCalculatorBackToTheBoxesWholeMonth) {
+    ChooseNewEmployee("Angestellte");
+    Choose(CBerechPage::kCmdAufrollung);
+    ASSERT_EQ(page->State().aufrollungMode, 1);
+    auto* months = Control<QComboBox>("aufrollungBox");
+    ASSERT_EQ(months->count(), 2);
+    ChooseIndex(*months, 1);
+    ChooseIndex(*Control<QComboBox>("fromDayBox"), 9);
+    ASSERT_EQ(g_Calc.Monat, 2);
+    ASSERT_EQ(g_Calc.Abrvon, 10);
+    ASSERT_EQ(g_Calc.Aufrollung, 1);
+
+    Choose(CBerechPage::kCmdAufrollung);
+    EXPECT_EQ(page->State().aufrollungMode, 0);
+    EXPECT_EQ(g_Calc.Aufrollung, 0);
+    EXPECT_EQ(g_Calc.Jahr, 2018);
+    EXPECT_EQ(g_Calc.Monat, 3);
+    EXPECT_EQ(g_Calc.Abrvon, 1);
+    EXPECT_EQ(g_Calc.Abrbis, 31);
+    EXPECT_EQ(g_Calc.ZeitraumJahr, 2018);
+    EXPECT_EQ(g_Calc.ZeitraumMonat, 3);
+    EXPECT_EQ(g_Calc.ZeitraumVontag, 1);
+    EXPECT_EQ(g_Calc.ZeitraumBistag, 31);
+    EXPECT_EQ(g_Calc.ParamZeitraum, g_Calc.GetParamZeitraum(2018, 3));
+    EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+}
+
+TEST_F(CTarvSheetTest, WithDlgClearSavingAndPrintingLeaveAnEmptyPage) {
+    const struct {
+        const char* name;
+        int command;
+        int dlgClear;
+    } rows[] = {
+        {"save, clear", CBerechPage::kCmdSpeichern, 1},
+        {"save, keep", CBerechPage::kCmdSpeichern, 0},
+        {"print, clear", CBerechPage::kCmdDrucken, 1},
+        {"print, keep", CBerechPage::kCmdDrucken, 0},
+    };
+    const long id = AddEmployee();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_IniFile.m_nDlgClear = row.dlgClear;
+        ChooseEmployee(id);
+        TypeTaxFree("120");
+        messages.clear();
+        g_Db.GetDatabase().execute("DELETE FROM Stores");
+
+        Choose(row.command);
+        EXPECT_EQ(Stores(), 1);
+        EXPECT_EQ(messages.texts(), Strings{});
+        EXPECT_EQ(sheet->ActivePage(), 0);
+        if (row.dlgClear != 0) {
+            EXPECT_EQ(page->State().employeeId, -1);
+            EXPECT_EQ(Control<QComboBox>("employeeBox")->currentIndex(), 0);
+            EXPECT_NEAR(TaxFreeShown(), 0, kCent);
+            EXPECT_EQ(g_Calc.Bezug, 0);
+        } else {
+            EXPECT_EQ(page->State().employeeId, id);
+            EXPECT_NEAR(TaxFreeShown(), 120, kCent);
+            EXPECT_NEAR(g_Calc.Bezug, 3000, kCent);
+        }
+        ChooseEmployee(-1);
+    }
+}
+
+TEST_F(CTarvSheetTest, AFailedStoreAfterPrintingIsReportedAndKeepsTheCalculation) {
+    g_IniFile.m_nDlgClear = 1;
+    const long id = ChooseNewEmployee("Angestellte");
+    TypeTaxFree("90");
+    g_Db.GetDatabase().execute(
+        "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    messages.clear();
+
+    Choose(CBerechPage::kCmdDrucken);
+    EXPECT_EQ(printed, Payslips(1));
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0], kSaveQuestion);
+    EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 0);
+    EXPECT_EQ(page->State().employeeId, id);
+    EXPECT_EQ(page->State().changed, 1);
+    EXPECT_NEAR(TaxFreeShown(), 90, kCent);
+}
+
+TEST_F(CTarvSheetTest, NewAsksForAChangedCalculationBeforeItDropsTheEmployee) {
+    const struct {
+        const char* name;
+        int answer;
+        std::function<void()> renew;
+    } rows[] = {
+        {"Neu..., Yes", IDYES, [this] { Choose(CBerechPage::kCmdNeu); }},
+        {"Neu..., No", IDNO, [this] { Choose(CBerechPage::kCmdNeu); }},
+        // The close box only hides the window; showing it again starts anew, after the question.
+        {"close box and reopened, Yes", IDYES, [this] {
+             const long shown = page->State().employeeId;
+             frame->GetCalcWindow()->close();
+             EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
+             EXPECT_EQ(messages.texts(), Strings{});
+             EXPECT_EQ(page->State().employeeId, shown);
+             frame->OnLohnGehaltsberechnung();
+             EXPECT_TRUE(frame->GetCalcWindow()->isVisible());
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const long id = ChooseNewEmployee(row.name);
+        TypeTaxFree("80");
+        sheet->SetActivePage(1);
+
+        messages.queueAnswer(row.answer);
+        row.renew();
+        EXPECT_EQ(messages.texts(), Strings{kSaveQuestion});
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), row.answer == IDYES ? 1 : 0);
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(page->State().changed, 0);
+        EXPECT_EQ(sheet->ActivePage(), 0);
+    }
+}
+
+TEST_F(CTarvSheetTest, ActivationPutsBackThePeriodSavedForTheCalculation) {
+    ASSERT_TRUE(Activate(frame));
+    // A report elsewhere moved the calculator to another period.
+    g_Calc.SetAbrechnungsjahr(2017);
+    g_Calc.SetAbrechnungsmonat(7);
+    g_Calc.SetAbrechnungsbistag(15);
+
+    ASSERT_TRUE(Activate(frame->GetCalcWindow()));
+    EXPECT_EQ(g_Calc.Jahr, 2018);
+    EXPECT_EQ(g_Calc.Monat, 3);
+    EXPECT_EQ(g_Calc.Abrvon, 1);
+    EXPECT_EQ(g_Calc.Abrbis, 31);
+}
+
+TEST_F(CTarvSheetTest, BothPagesCloseTheWindowAfterAskingAndKeepTheCalculation) {
+    const struct {
+        const char* name;
+        int page;
+        std::function<void()> close;
+    } rows[] = {
+        {"input page", 0, [this] { Choose(CBerechPage::kCmdBeenden); }},
+        {"assessment-bases page", 1, [this] {
+             emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdBeenden);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        const long id = ChooseNewEmployee(row.name);
+        TypeTaxFree("60");
+        sheet->SetActivePage(row.page);
+        messages.clear();
+        messages.queueAnswer(IDYES);
+        row.close();
+        EXPECT_EQ(messages.texts(), Strings{kSaveQuestion});
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 1);
+        EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
+        // "DlgClear" is 0: the page keeps its employee, the sheet the page shown.
+        EXPECT_EQ(page->State().employeeId, id);
+        EXPECT_EQ(sheet->ActivePage(), row.page);
+    }
+}
+
+TEST_F(CTarvSheetTest, ChangingTheLiabilitiesRecalculatesOnOk) {
+    ChooseNewEmployee("Angestellte");
+    ASSERT_GT(g_Calc.LSt, 0);
+    WhenDialogShown dialog(CLstbearbeitung::staticMetaObject, [](QDialog& shown) {
+        for (QCheckBox* check : shown.findChildren<QCheckBox*>()) {
+            if (check->isChecked()) check->click();
+        }
+        shown.accept();
+    });
+    Choose(CBerechPage::kCmdLstBearbeitung);
+    EXPECT_TRUE(dialog.ran());
+    EXPECT_EQ(g_Calc.LStpflichtig, 0);
+    EXPECT_NEAR(g_Calc.LSt, 0, kCent);
+    EXPECT_NEAR(Control<PayGrid>("monthGrid")->Amount(14), 0, kCent);
+}
+
+TEST_F(CTarvSheetTest, CopyingPutsTheShownRowsOnTheClipboard) {
+    ChooseNewEmployee("Angestellte");
+    QClipboard* clipboard = QApplication::clipboard();
+
+    Choose(CBerechPage::kCmdKopieren);
+    EXPECT_TRUE(clipboard->text().startsWith("Bezug\t3.000,00")) << clipboard->text().toStdString();
+
+    sheet->SetActivePage(1);
+    clipboard->setText(QStringLiteral("vorher"));
+    emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdKopieren);
+    const TSpread& grid = sheet->GetBemessungsPage()->Grid();
+    ASSERT_FALSE(grid.value(1, 1).empty());
+    const QString firstCell = QString::fromStdString(grid.value(1, 1));
+    EXPECT_TRUE(clipboard->text().startsWith(firstCell + '\t')) << clipboard->text().toStdString();
+}
+
+TEST_F(CTarvSheetTest, F1OnTheSheetOpensTheHelpAtTheWindowsTopic) {
+    platform::ui::HelpRecorder help;
+    g_nHelpContext = 690;
+    QTest::keyClick(sheet->GetTabControl()->tabBar(), Qt::Key_F1);
+    ASSERT_EQ(help.requests().size(), 1u);
+    EXPECT_EQ(help.requests()[0].file, std::filesystem::path(g_strHelpFile));
+    EXPECT_EQ(help.requests()[0].topicId, 690);
+}

@@ -1,0 +1,18 @@
+#include "payroll_app/shell/BenefitDialogs.h"
+
+#include <utility>
+
+namespace {
+
+BenefitDialogFunctions& Registered() {
+    static BenefitDialogFunctions functions;
+    return functions;
+}
+
+}  // namespace
+
+BenefitDialogFunctions RegisterBenefitDialogs(BenefitDialogFunctions functions) {
+    return std::exchange(Registered(), std::move(functions));
+}
+
+const BenefitDialogFunctions& BenefitDialogs() { return Registered(); }

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/PropertyPage.h"
+
+class CAdrSheet;
+class CCurrencyEdit;
+class CDnPage;
+class QCheckBox;
+class QComboBox;
+class QDate;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+// The columns of Adressen that the address page carries, as the page last read them.
+struct AdrPageImage {
+    std::int32_t NextId = 0;
+    std::int16_t Art = 0;
+    std::string Suchname;
+    std::int16_t Suchfeld = 1;
+    std::string Anrede;
+    std::string Titel;
+    std::string Name1;
+    std::string Name2;
+    std::string Name3;
+    std::string Strasse;
+    std::string Nation{"A"};  // a new employee lives in Austria
+    std::string Plz;
+    std::string Ort;
+    std::string Kontakt;
+    std::string Telefon1;
+    std::string Telefon2;
+    std::string Telefon3;
+    std::string Email;
+    std::string Internet;
+    std::string Eintritt;
+    std::string Austritt;
+    std::string Unterbrechungdatum;
+    std::int16_t Ausgetreten = 0;
+    std::int16_t Unterbrechung = 0;
+    std::int16_t Unterbrechnungsgrund = -1;
+    double Unterbrechungsmvbemessung = 0;
+};
+
+// The address page of the employee master-data sheet: lists the employees, starts, saves and
+// deletes them and edits names, address, telephone and the entry, exit and interruption dates.
+// Saving writes the whole row, the payroll page's columns included.
+class CAdrPage : public platform::ui::PropertyPage {
+    Q_OBJECT
+public:
+    explicit CAdrPage(QWidget* parent = nullptr);
+    ~CAdrPage() override;
+
+    void SetDnPage(CDnPage* page) { m_pDnPage = page; }
+
+    void OnInitDialog() override;
+    bool OnKillActive() override;
+    bool OnApply() override;
+
+    // Reads the controls, compares them with the row and enables saving.
+    void Check();
+    // The payroll page found changes (or none) in its own columns.
+    void NoteChanges(bool changed);
+    // The list's choice: loads the employee with this Id into both pages.
+    void ChooseEmployee(long id);
+    // The button "Neu": an empty employee on both pages.
+    void OnNew();
+    // False when the row could not be written; the page then keeps what the user typed.
+    bool Save();
+    void OnDelete();
+
+    bool IsNew() const { return m_bNew; }
+    bool IsComplete() const { return m_bComplete; }
+    const AdrPageImage& Image() const { return m_image; }
+    QString SearchName() const;
+    // The page's context menu; each item carries its command as data.
+    QMenu* BuildContextMenu(QWidget* parent);
+
+    static constexpr int kCmdNew = 32792;
+    static constexpr int kCmdSave = 32774;
+    static constexpr int kCmdDelete = 32778;
+    static constexpr int kHelpTopic = 170;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CAdrSheet* AdrSheet() const;
+    void CreateControls();
+    void NewEmployee();
+    void ResetDatesAndPayrollPage();
+    void LoadImageFromBuffer();
+    void ShowImage();
+    void StoreDialog();
+    void StoreImageToBuffer() const;
+    void ApplyInterruptionRule();
+    void RunCommand(int command);
+    void OnListSelection();
+    void RefillList();
+
+    CDnPage* m_pDnPage = nullptr;
+    AdrPageImage m_image;
+    long m_nChosenId = -1;
+    bool m_bNew = true;
+    bool m_bLoaded = false;
+    bool m_bListUpdate = false;
+    bool m_bComplete = false;
+    bool m_bHasChanges = false;
+    bool m_bShowing = false;  // the page fills its controls: no checks
+
+    QTreeWidget* m_pList = nullptr;          // 5408
+    QLineEdit* m_pAnredeEdit = nullptr;      // 1020
+    QLineEdit* m_pTitelEdit = nullptr;       // 1021
+    QLineEdit* m_pName1Edit = nullptr;       // 1002
+    QLineEdit* m_pName2Edit = nullptr;       // 1003
+    QLineEdit* m_pName3Edit = nullptr;       // 1005
+    QRadioButton* m_pName1Radio = nullptr;   // 1007
+    QRadioButton* m_pName2Radio = nullptr;   // 1008
+    QRadioButton* m_pName3Radio = nullptr;   // 1009
+    QLineEdit* m_pStrasseEdit = nullptr;     // 1010
+    QLineEdit* m_pNationEdit = nullptr;      // 1022
+    QLineEdit* m_pPlzEdit = nullptr;         // 1023
+    QLineEdit* m_pOrtEdit = nullptr;         // 1011
+    QLineEdit* m_pTelefonEdit = nullptr;     // 1013
+    QDateEdit* m_pEntryDate = nullptr;       // 5120
+    QCheckBox* m_pExitCheck = nullptr;       // 5128
+    QDateEdit* m_pExitDate = nullptr;        // 5122
+    QCheckBox* m_pInterruptionCheck = nullptr;  // 5172
+    QDateEdit* m_pInterruptionDate = nullptr;   // 5123
+    QComboBox* m_pReasonBox = nullptr;       // 5307
+    QLabel* m_pReasonLabel = nullptr;        // 5907
+    CCurrencyEdit* m_pBasisEdit = nullptr;   // 5726
+    QLabel* m_pBasisLabel = nullptr;         // 5908
+    QPushButton* m_pNewButton = nullptr;     // 10
+    QPushButton* m_pDeleteButton = nullptr;  // 1037
+};
+
+// "DD.MM.YYYY" with leading zeros.
+std::string DateText(const QDate& date);
+// Day from characters 1-2, month from 4-5, year from the last four; an invalid date when the
+// text holds none.
+QDate DateFromText(const std::string& text);
