@@ -19,8 +19,11 @@
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
+#include "payroll_app/payroll_input/CAufwandDlg.h"
 #include "payroll_app/payroll_input/CMonatsDlg.h"
+#include "payroll_app/payroll_input/CSZSheet.h"
 #include "payroll_app/payroll_input/CTageComboBox.h"
+#include "payroll_app/payroll_input/CUeberSheet.h"
 #include "payroll_app/payroll_input/EmployeeRow.h"
 #include "payroll_app/payroll_input/InputPageFrame.h"
 #include "payroll_app/payroll_input/PayGrid.h"
@@ -276,8 +279,8 @@ void CBerechPage::CreateControls() {
     for (int row : kAnnualInputRows) m_pYearGrid->SetInput(row, true);
     // Buttons whose dialogs the program does not have yet stay grey.
     for (int row = 1; row <= PayGrid::kRows; ++row) {
-        m_pMonthGrid->SetButtonEnabled(row, false);
-        m_pYearGrid->SetButtonEnabled(row, MonthValueTitle(row) != nullptr);
+        m_pMonthGrid->SetButtonEnabled(row, row == 2 || row == 9 || row == 10 || row == 19);
+        m_pYearGrid->SetButtonEnabled(row, row == 2 || MonthValueTitle(row) != nullptr);
     }
 
     auto* grid = new QGridLayout;
@@ -1234,8 +1237,29 @@ void CBerechPage::OnGridLeaveCell(PayGrid* grid, int column, int row) {
 
 void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     if (grid != VisibleGrid() || column != PayGrid::kButton || !grid->IsButtonEnabled(row)) return;
+    if (row == 2) {
+        // The sheet works on the view's calculator; whatever the user chose, the view is recomputed.
+        if (grid == m_pYearGrid) {
+            CUeberSheet::RunFor(this, g_CalcJahr);
+            RecalcAnnual();
+        } else {
+            CUeberSheet::RunFor(this, g_Calc);
+            RecalcMonthly();
+        }
+        return;
+    }
     if (grid == m_pYearGrid) {
         OpenMonthValueDialog(row);
+        return;
+    }
+    if (row == 10 || row == 19) {
+        if (CAufwandDlg::RunFor(this, row == 10 ? CAufwandDlg::kLiableTab : CAufwandDlg::kFreeTab)) RecalcMonthly();
+        return;
+    }
+    if (row == 9) {
+        CSZSheet::RunFor(this, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr);
+        // Whatever closed the sheet, what its pages wrote into g_Calc enters the month.
+        ApplyInputs(1);
         return;
     }
     // The monthly rows' dialogs open here as the program gets them; their buttons stay grey till then.

@@ -13,6 +13,7 @@
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CTarvFrame.h"
+#include "platform/grid/TSpread.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
@@ -128,6 +129,25 @@ void CTarvSheet::LoadEmployeeList() { m_pBerechPage->LoadEmployeeList(); }
 void CTarvSheet::SwitchAufrollungMode(int leave) { m_pBerechPage->SwitchAufrollungMode(leave); }
 
 void CTarvSheet::SetPeriod(int month, int year) { m_pBerechPage->SetPeriod(month, year); }
+
+int CTarvSheet::SaveCalculation() { return m_pBerechPage->SaveCalculation(); }
+
+void CTarvSheet::ApplyInputs(int update) { m_pBerechPage->ApplyInputs(update); }
+
+void CTarvSheet::SetCalcDirection(int direction) { m_pBerechPage->SetCalcDirection(direction); }
+
+void CTarvSheet::ShowAnnualView() { m_pBerechPage->ShowAnnualView(); }
+
+void CTarvSheet::ShowMonthlyView() { m_pBerechPage->ShowMonthlyView(); }
+
+bool CTarvSheet::IsAnnualView() const { return m_pBerechPage->State().view == 0; }
+
+bool CTarvSheet::IsPayGridVisible() const {
+    const TSpread* grid = m_pBerechPage->MonthlyGrid();
+    return grid != nullptr && !grid->isHidden();
+}
+
+int CTarvSheet::EmployeeId() const { return m_pBerechPage->State().employeeId; }
 
 void CTarvSheet::CloseWindow() {
     if (m_pFrame != nullptr) m_pFrame->close();

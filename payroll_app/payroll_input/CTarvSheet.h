@@ -33,6 +33,14 @@ public:
     void LoadEmployeeList() override;
     void SwitchAufrollungMode(int leave) override;
     void SetPeriod(int month, int year) override;
+    int SaveCalculation() override;
+    void ApplyInputs(int update) override;
+    void SetCalcDirection(int direction) override;
+    void ShowAnnualView() override;
+    void ShowMonthlyView() override;
+    bool IsAnnualView() const override;
+    bool IsPayGridVisible() const override;
+    int EmployeeId() const override;
 
     // The commands of the pages' context menus.
     void OnCloseCalculation();
@@ -47,11 +55,11 @@ public:
     void OnHelpInfo();
     void OnCopy();
     void OnAufrollung();
-    void OnPrintPage();
-    void OnPrintCalculation();
+    void OnPrintPage() override;
+    void OnPrintCalculation() override;
 
-    // Set while the main window prints the payslips of every employee of the month: the payslip is
-    // printed whatever the page shows, and nothing is stored.
+    // While set, the print command prints the payslip whatever the page shows and stores nothing
+    // (for a caller that prints many employees through the sheet).
     void SetBatchPrint(int batch) { m_nBatchPrint = batch; }
     int GetBatchPrint() const { return m_nBatchPrint; }
 

@@ -1,5 +1,6 @@
 #include "payroll_app/shell/AppProgramState.h"
 
+#include "login_lib/Pelmora.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/shell/CTarvenzaApp.h"
 
@@ -24,3 +25,11 @@ int AppProgramState::RunLogin(MandantRecord& record) { return m_app.RunLogin(rec
 void AppProgramState::CloseDatabase() { m_app.CloseDatabase(); }
 
 bool AppProgramState::CheckAndOpenDatabase() { return m_app.CheckAndOpenDatabase(); }
+
+int AppProgramState::RunMandantenDlg() { return DoMandantenDlg("Tarvenza", "tzuser.mdb", &g_CurrentMandant); }
+
+int AppProgramState::RunUserDlg() { return DoUserDlg("Tarvenza", "tzuser.mdb"); }
+
+ProgramState::Options AppProgramState::GetOptions() const {
+    return {g_IniFile.m_nDlgClear, g_IniFile.m_nBundesland, g_IniFile.m_nUBahn};
+}

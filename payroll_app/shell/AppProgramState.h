@@ -21,6 +21,9 @@ public:
     int RunLogin(MandantRecord& record) override;
     void CloseDatabase() override;
     bool CheckAndOpenDatabase() override;
+    int RunMandantenDlg() override;
+    int RunUserDlg() override;
+    Options GetOptions() const override;
 
 private:
     CTarvenzaApp& m_app;

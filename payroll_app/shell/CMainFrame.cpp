@@ -16,11 +16,13 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CalculationSheet.h"
 #include "payroll_app/shell/EmptyCalculationSheet.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/ProgramState.h"
 #include "payroll_app/shell/ReportTabView.h"
+#include "platform/grid/CFPSpreadView.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
@@ -40,6 +42,10 @@ constexpr int kHelpCalcWindowF1 = 320;
 constexpr int kHelpCalcWindow = 690;
 constexpr int kHelpSvReports = 430;
 constexpr int kFirstYear = 2002;
+// The company-car and official-apartment benefits go into the benefits-in-kind group's lines.
+constexpr int kSachbezugGroup = 3;
+constexpr int kKfzLine = 8;
+constexpr int kWohnungLine = 9;
 
 const char kCalcWindowCaption[] = "Tarvenza - Lohn-/Gehaltsberechnung";
 const char kLayoutSection[] = "CommandBars";
@@ -135,7 +141,7 @@ void CMainFrame::CreateCommands() {
         action->setCheckable(IsCheckable(spec.rule));
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, id = spec.id] { RunCommand(id); });
-        m_commands[spec.id] = Command{action, spec.rule, {}, std::nullopt};
+        m_commands[spec.id] = Command{action, spec.rule, {}, std::nullopt, {}};
     }
 
     GetCommand(cmd::FileNew)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -159,6 +165,44 @@ void CMainFrame::CreateCommands() {
         dialog.exec();
     });
     SetHandler(cmd::Help, [this] { OnHelp(); });
+    SetHandler(cmd::Save, [this] { OnSave(); });
+    SetHandler(cmd::Print, [this] { OnPrint(); });
+    SetHandler(cmd::Jahresbrutto, [this] { OnJahresbrutto(); });
+    SetHandler(cmd::Bruttonetto, [this] { OnDirection(1); });
+    SetHandler(cmd::Nettobrutto, [this] { OnDirection(0); });
+    SetHandler(cmd::Mandantenverwaltung, [this] { OnLoginAdministration(false); });
+    SetHandler(cmd::Kennwortverwaltung, [this] { OnLoginAdministration(true); });
+
+    // The dialogs of the benefits library: available once the library has registered them.
+    const auto library = [this](int id, auto member, std::function<void()> handler) {
+        SetHandler(id, std::move(handler));
+        m_commands.at(id).available = [member] { return static_cast<bool>(BenefitDialogs().*member); };
+    };
+    library(cmd::KfzPrivatnutzung, &BenefitDialogFunctions::QELShowKfzModal, [this] { OnKfz(); });
+    library(cmd::Dienstwohnung, &BenefitDialogFunctions::QELShowWohnungModal, [this] { OnWohnung(); });
+    library(cmd::Zinsersparnis, &BenefitDialogFunctions::QELShowDarlehenModal,
+            [this] { BenefitDialogs().QELShowDarlehenModal(m_state.Calc().Jahr, false); });
+    library(cmd::StockOptions, &BenefitDialogFunctions::QELShowStockOptionModal,
+            [this] { BenefitDialogs().QELShowStockOptionModal(m_state.Calc().Jahr, false); });
+    library(cmd::Nebenkosten, &BenefitDialogFunctions::QELShowNebenkostenModal, [this] { OnNebenkosten(); });
+    // Up to 2001 the tables are the program's own dialogs, handed in by the application.
+    SetHandler(cmd::Lohnsteuertabelle, [this] { OnTaxTable(true); });
+    m_commands.at(cmd::Lohnsteuertabelle).available = [this] {
+        return m_state.Calc().Jahr > 2001 ? static_cast<bool>(BenefitDialogs().QELShowLohnsteuerrechnerModal)
+                                          : static_cast<bool>(m_ownWageTaxTable);
+    };
+    SetHandler(cmd::Einkommensteuertabelle, [this] { OnTaxTable(false); });
+    m_commands.at(cmd::Einkommensteuertabelle).available = [this] {
+        return m_state.Calc().Jahr > 2001 ? static_cast<bool>(BenefitDialogs().QELShowEStrechnerModal)
+                                          : static_cast<bool>(m_ownIncomeTaxTable);
+    };
+
+    SetReportHandler(cmd::Dienstnehmerliste, ReportTab::Dienstnehmerliste,
+                     [this] { OnEmployeeListReport(ReportTab::Dienstnehmerliste); });
+    m_commands.at(cmd::Dienstnehmerliste).available = [this] { return static_cast<bool>(m_selectEmployees); };
+    SetReportHandler(cmd::Dienstgeberliste, ReportTab::Dienstgeberliste,
+                     [this] { OnEmployeeListReport(ReportTab::Dienstgeberliste); });
+    m_commands.at(cmd::Dienstgeberliste).available = [this] { return static_cast<bool>(m_selectEmployees); };
 
     SetReportHandler(cmd::Journal, ReportTab::Journal, [this] { m_pTabView->ShowJournal(); });
     SetReportHandler(cmd::Beitragsnachweis, ReportTab::Beitragsnachweis, [this] {
@@ -323,6 +367,7 @@ CalculationSheet* CMainFrame::Sheet() const { return m_pTarvFrame != nullptr ? m
 
 bool CMainFrame::IsAvailable(const Command& command) const {
     if (!command.handler) return false;
+    if (command.available && !command.available()) return false;
     return !command.report || m_pTabView->HasViewClass(*command.report);
 }
 
@@ -334,6 +379,12 @@ CommandState CMainFrame::CurrentState() const {
     state.wageSlipHasData = module != nullptr && module->HoldsImportedData();
     state.calcWindowVisible = IsCalcWindowVisible();
     state.calcFirstPage = Sheet() != nullptr && Sheet()->ActivePage() == 0;
+    state.payGridVisible = Sheet() != nullptr && Sheet()->IsPayGridVisible();
+    state.employeeChosen = Sheet() != nullptr && Sheet()->EmployeeId() > 0;
+    state.annualView = Sheet() != nullptr && Sheet()->IsAnnualView();
+    state.wageSlipShown = module != nullptr && module->ShowsWageSlip();
+    const CFPSpreadView* view = CurrentGridView();
+    state.currentViewPrints = view != nullptr && view->IsCommandEnabled(cmd::Print);
     state.toolbarVisible = m_pToolBar != nullptr && m_pToolBar->isVisibleTo(this);
     state.statusBarVisible = statusBar()->isVisibleTo(this);
     state.direction = m_nCalcDirection;
@@ -546,6 +597,13 @@ QMenu* CMainFrame::BuildContextMenu(QWidget* parent) {
     for (const ContextEntry& entry : kContextMenu) {
         QAction* item = menu->addAction(QString::fromUtf8(entry.text));
         item->setData(entry.id);
+        if (entry.id == cmd::ContextCopy) {
+            // Copying is the current report view's own.
+            const CFPSpreadView* view = CurrentGridView();
+            item->setEnabled(view != nullptr && view->IsCommandEnabled(entry.id));
+            connect(item, &QAction::triggered, this, [this, id = entry.id] { RouteToView(id); });
+            continue;
+        }
         const QAction* command = GetCommand(entry.id);
         item->setEnabled(command != nullptr && command->isEnabled());
         if (command != nullptr && command->isCheckable()) {
@@ -593,4 +651,180 @@ void CMainFrame::RestoreLayout() {
     }
     const std::string state = profile.readString(kLayoutSection, "State", "");
     if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}
+
+CFPSpreadView* CMainFrame::CurrentGridView() const { return qobject_cast<CFPSpreadView*>(m_pTabView->currentWidget()); }
+
+bool CMainFrame::RouteToView(int id) {
+    CFPSpreadView* view = CurrentGridView();
+    return view != nullptr && view->IsCommandEnabled(id) && view->OnCommand(id);
+}
+
+void CMainFrame::OnSave() {
+    CalculationSheet* sheet = Sheet();
+    if (sheet != nullptr && sheet->ActivePage() == 0 && sheet->IsPayGridVisible()) {
+        if (sheet->SaveCalculation() != 0 && m_state.GetOptions().dlgClear != 0) sheet->ResetInputs(1);
+    }
+    WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
+    if (module != nullptr && module->HoldsImportedData()) module->SaveProject();
+}
+
+void CMainFrame::OnPrint() {
+    if (RouteToView(cmd::Print)) return;
+    if (!IsCalcWindowVisible()) return;
+    if (Sheet()->ActivePage() == 0) Sheet()->OnPrintCalculation();
+    else Sheet()->OnPrintPage();
+}
+
+void CMainFrame::OnJahresbrutto() {
+    if (!IsCalcWindowVisible()) return;
+    if (Sheet()->IsAnnualView()) Sheet()->ShowMonthlyView();
+    else Sheet()->ShowAnnualView();
+}
+
+void CMainFrame::OnDirection(int direction) {
+    if (m_nCalcDirection == direction) return;
+    m_nCalcDirection = direction;
+    if (CalculationSheet* sheet = Sheet()) sheet->SetCalcDirection(direction);
+}
+
+void CMainFrame::OnKfz() {
+    CTarvCalc& calc = m_state.Calc();
+    double notionalCommutingCosts = 0;
+    // Without the window the dialog only informs; its results are dropped.
+    const bool takeOver = IsCalcWindowVisible() && !Sheet()->IsAnnualView();
+    const double benefit = BenefitDialogs().QELShowKfzModal(calc.Jahr, calc.Monat, &notionalCommutingCosts, takeOver);
+    // A negative benefit is a cancelled dialog.
+    if (!takeOver || benefit < 0 || !IsCalcWindowVisible()) return;
+    calc.SetLohnart(kSachbezugGroup, kKfzLine, benefit);
+    calc.SetFiktiveFahrtkosten(notionalCommutingCosts);
+    Sheet()->ApplyInputs(1);
+}
+
+void CMainFrame::OnWohnung() {
+    CTarvCalc& calc = m_state.Calc();
+    const bool takeOver = IsCalcWindowVisible() && !Sheet()->IsAnnualView();
+    const double benefit = BenefitDialogs().QELShowWohnungModal(calc.Jahr, takeOver);
+    if (!takeOver || benefit < 0 || !IsCalcWindowVisible()) return;
+    calc.SetLohnart(kSachbezugGroup, kWohnungLine, benefit);
+    Sheet()->ApplyInputs(1);
+}
+
+void CMainFrame::OnNebenkosten() {
+    const CTarvCalc& calc = m_state.Calc();
+    if (calc.Jahr > 2000 || (calc.Jahr == 2000 && calc.Monat > 9)) {
+        const ProgramState::Options options = m_state.GetOptions();
+        BenefitDialogs().QELShowNebenkostenModal(calc.Jahr, calc.Monat, options.bundesland, options.uBahn != 0);
+        return;
+    }
+    showMessage(QString::asprintf("Aktuelles Abrechnungsdatum: %02d.%4d\nBerechnung erst ab 10.2000 möglich.", calc.Monat,
+                                  calc.Jahr)
+                    .toStdString(),
+                platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+}
+
+void CMainFrame::SetOwnTaxTableDialogs(std::function<void()> wageTax, std::function<void()> incomeTax) {
+    m_ownWageTaxTable = std::move(wageTax);
+    m_ownIncomeTaxTable = std::move(incomeTax);
+    UpdateCommands();
+}
+
+void CMainFrame::OnTaxTable(bool wageTax) {
+    const CTarvCalc& calc = m_state.Calc();
+    if (calc.Jahr > 2001) {
+        if (wageTax) BenefitDialogs().QELShowLohnsteuerrechnerModal(calc.Jahr, calc.Monat);
+        else BenefitDialogs().QELShowEStrechnerModal(calc.Jahr, calc.Monat);
+        return;
+    }
+    const std::function<void()>& own = wageTax ? m_ownWageTaxTable : m_ownIncomeTaxTable;
+    if (own) own();
+    ApplyPeriod();
+}
+
+void CMainFrame::OnLoginAdministration(bool users) {
+    m_pTabView->CloseReportTabs(true, true);
+    if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
+    if (users) m_state.RunUserDlg();
+    else m_state.RunMandantenDlg();
+}
+
+void CMainFrame::SetEmployeeSelection(EmployeeSelection select) {
+    m_selectEmployees = std::move(select);
+    UpdateCommands();
+}
+
+void CMainFrame::OnEmployeeListReport(ReportTab report) {
+    const bool employees = report == ReportTab::Dienstnehmerliste;
+    // Nothing the employee list starts touches the calculation: a plain hide.
+    HideCalcWindow(!employees);
+    const auto open = [this, employees] {
+        if (employees) m_pTabView->ShowDienstnehmerliste();
+        else m_pTabView->ShowDienstgeberliste();
+    };
+    if (m_pTabView->GetView(report) != nullptr) {
+        open();  // closes the open tab
+        return;
+    }
+    int fromMonth = 0;
+    int toMonth = 0;
+    if (!m_selectEmployees(m_pTabView->m_arrSelectedEmployees, fromMonth, toMonth)) return;
+    m_pTabView->m_nVonMonat = fromMonth;
+    m_pTabView->m_nBisMonat = toMonth;
+    open();
+}
+
+void CMainFrame::OnSchnellabrechnung(const std::function<bool()>& runDialog) {
+    // Nothing the batch run starts touches the calculation: a plain hide.
+    HideCalcWindow(false);
+    m_pTabView->CloseReportTabs(false, true);
+    if (m_pTabView->GetView(ReportTab::Journal) == nullptr) m_pTabView->ShowJournal();
+    if (!runDialog()) return;
+    if (auto* journal = dynamic_cast<ReportTabView*>(m_pTabView->GetView(ReportTab::Journal))) {
+        journal->RefreshPeriod(m_state.Calc().Jahr, m_state.Calc().Monat);
+    }
+}
+
+void CMainFrame::OnJahreslohnkonto(const std::function<int(long& employeeId)>& runDialog) {
+    if (IsCalcWindowVisible()) {
+        Sheet()->PromptSave();
+        Sheet()->ResetInputs(1);
+        Sheet()->LoadEmployeeList();
+        m_pTarvFrame->hide();
+    }
+    m_pTabView->CloseReportTabs(true, false);
+    long employeeId = 0;
+    if (runDialog(employeeId) == 0) return;
+    OnFileNew();
+    m_pTabView->ShowLohnkontoFor(employeeId);
+}
+
+void CMainFrame::OnOptionen(const std::function<bool()>& runSheet) {
+    if (!runSheet()) return;
+    const int number = m_state.CurrentMandantNumber();
+    m_state.SaveSettings(number);
+    m_state.LoadSettings(number);
+    if (CalculationSheet* sheet = Sheet()) sheet->ResetInputs(1);
+}
+
+void CMainFrame::OnPrintAllPayslips(const std::function<void()>& printAll) {
+    if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
+    if (m_pTabView->GetView(ReportTab::Journal) == nullptr) m_pTabView->ShowJournal();
+    const int answer = showMessage("Ausdruck der Lohn/Gehaltsberechnung aller berechneten Dienstnehmer durchführen?",
+                                   platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+    if (answer != platform::ui::IDYES) return;
+    printAll();
+}
+
+void CMainFrame::OnDatenreorganisation(const std::function<void()>& reorganise) {
+    const int answer = showMessage("Datenreorganisation:\n\n"
+                                   "Die Datenreorganisation stimmt die monatlichen Abrechnungsdaten aller Dienstnehmer ab.\n"
+                                   "Dieser Vorgang kann je nach Menge der Daten einige Minuten in Anspruch nehmen.\n\n"
+                                   "Soll die Reorganisation gestartet werden?",
+                                   platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+    if (answer != platform::ui::IDYES) return;
+    m_pTabView->CloseReportTabs(true, true);
+    if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
+    OnFileNew();
+    reorganise();
+    showMessage("Datenreorganisation beendet", platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }

@@ -11,6 +11,7 @@
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/CommandRules.h"
 
+class CFPSpreadView;
 class ProgramState;
 class QAction;
 class QComboBox;
@@ -55,8 +56,28 @@ public:
     int GetCalcDirection() const { return m_nCalcDirection; }
     void SetCalcDirection(int direction);
 
-    // The application's own commands (news, about), which the application object handles.
+    // The application's own commands (news, about), and the commands whose work needs the
+    // program's database or a dialog of the payroll part, which the application object hands in.
     void SetApplicationCommand(int id, std::function<void()> handler);
+
+    // The commands whose dialog the application hands in (through SetApplicationCommand, with the
+    // dialog as runner). Batch payroll: the runner runs the dialog, true on OK.
+    void OnSchnellabrechnung(const std::function<bool()>& runDialog);
+    // Annual payroll account: the runner returns the dialog's result and the employee it holds.
+    void OnJahreslohnkonto(const std::function<int(long& employeeId)>& runDialog);
+    // Options: the runner returns true on OK.
+    void OnOptionen(const std::function<bool()>& runSheet);
+    // The program's own wage-tax and income-tax table dialogs for billing years up to 2001.
+    void SetOwnTaxTableDialogs(std::function<void()> wageTax, std::function<void()> incomeTax);
+    // Print all payslips: the frame's steps and the question; printAll prints on Yes.
+    void OnPrintAllPayslips(const std::function<void()>& printAll);
+    // Reorganisation: the question, the frame's steps, reorganise, the closing message.
+    void OnDatenreorganisation(const std::function<void()>& reorganise);
+
+    // The employee selection run before the list reports: the chosen ids and the first and last
+    // month; false when cancelled. Without it the two list commands are disabled.
+    using EmployeeSelection = std::function<bool(std::vector<unsigned int>& ids, int& fromMonth, int& toMonth)>;
+    void SetEmployeeSelection(EmployeeSelection select);
 
     // How the calculation window makes its sheet.
     void SetSheetFactory(CTarvFrame::SheetFactory makeSheet) { m_makeSheet = std::move(makeSheet); }
@@ -77,6 +98,8 @@ private:
         std::function<void()> handler;
         // The report tab whose view the command opens; its view class must exist.
         std::optional<ReportTab> report;
+        // Besides a handler, what else the command needs now (a dialog of the library).
+        std::function<bool()> available;
     };
 
     void CreateCommands();
@@ -98,6 +121,19 @@ private:
     void SaveLayout();
     void RestoreLayout();
     QDate Today() const;
+    // The view of the current report tab when it is a grid view.
+    CFPSpreadView* CurrentGridView() const;
+    bool RouteToView(int id);
+    void OnSave();
+    void OnPrint();
+    void OnJahresbrutto();
+    void OnDirection(int direction);
+    void OnKfz();
+    void OnWohnung();
+    void OnNebenkosten();
+    void OnTaxTable(bool wageTax);
+    void OnLoginAdministration(bool users);
+    void OnEmployeeListReport(ReportTab report);
 
     ProgramState& m_state;
     std::function<QDate()> m_today;
@@ -110,4 +146,7 @@ private:
     int m_nCalcDirection = 1;
     bool m_bPeriodBoxesHeld = false;
     std::map<int, Command> m_commands;
+    std::function<void()> m_ownWageTaxTable;
+    std::function<void()> m_ownIncomeTaxTable;
+    EmployeeSelection m_selectEmployees;
 };

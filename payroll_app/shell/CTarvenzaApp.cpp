@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 
 #include "login_lib/Pelmora.h"
@@ -16,9 +17,15 @@
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
+#include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CDnAuswahl.h"
+#include "payroll_app/shell/CDnListeView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
+#include "payroll_app/shell/DataReorganisation.h"
 #include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/PrintAllPayslips.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/DataFolder.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -154,6 +161,7 @@ bool CTarvenzaApp::InitInstance() {
     m_pMainWnd->SetSheetFactory([](QWidget* parent) -> CalculationSheet* { return new CTarvSheet(parent); });
     m_pMainWnd->SetApplicationCommand(cmd::News, [this] { OnNews(); });
     m_pMainWnd->SetApplicationCommand(cmd::About, [this] { OnAppAbout(); });
+    ConnectCommands();
     platform::ui::setHelpNoticeSink([frame = m_pMainWnd](const std::string& text) {
         if (frame) frame->statusBar()->showMessage(QString::fromStdString(text));
     });
@@ -239,4 +247,38 @@ void CTarvenzaApp::OnNews() {
 void CTarvenzaApp::OnAppAbout() {
     CAboutDlg dialog(m_pMainWnd);
     dialog.exec();
+}
+
+void CTarvenzaApp::ConnectCommands() {
+    CMainFrame* frame = m_pMainWnd;
+    frame->SetApplicationCommand(cmd::Dienstnehmerverwaltung, [frame] {
+        if (CAdrSheet::RunModal(frame)) frame->OnFileNew();
+    });
+    frame->SetApplicationCommand(cmd::Datenreorganisation, [frame] {
+        frame->OnDatenreorganisation([] {
+            PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
+            ReorganiseData(g_AdrRs, payroll);
+        });
+    });
+    frame->SetApplicationCommand(cmd::PrintPayslips, [this, frame] {
+        frame->OnPrintAllPayslips([this, frame] {
+            CalculationRecords records = ProgramCalculationRecords();
+            PrintAllPayslips(frame, g_Calc, records, g_IniFile.m_nCopy, m_reportJobs);
+        });
+    });
+    frame->SetEmployeeSelection([frame](std::vector<unsigned int>& ids, int& fromMonth, int& toMonth) {
+        CDnAuswahl dialog(ids, g_AdrRs, g_Calc, frame);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        fromMonth = dialog.GetVonMonat();
+        toMonth = dialog.GetBisMonat();
+        return true;
+    });
+    CVenzaTabView* tabs = frame->GetTabView();
+    tabs->SetViewClass(ReportTab::Dienstnehmerliste, [tabs](ReportTab, const TabCreateContext&) -> QWidget* {
+        const MandantRecord& client = g_CurrentMandant;
+        const std::string name(client.Name1, strnlen(client.Name1, sizeof client.Name1));
+        return new CDnListeView(tabs->m_arrSelectedEmployees, tabs->m_nVonMonat, tabs->m_nBisMonat, g_Calc,
+                                ProgramCalculationRecords(), platform::toUtf8(name, platform::CodePage::Windows1252));
+    });
+    frame->UpdateCommands();
 }

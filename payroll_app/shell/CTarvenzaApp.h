@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "payroll_app/reports/CLLPrint.h"
+
 class CMainFrame;
 class ProgramState;
 struct MandantRecord;
@@ -47,6 +49,10 @@ public:
     void OnNews();
     void OnAppAbout();
 
+    // The report engine that printing every payslip goes to; the program's own unless a test
+    // installs another.
+    void SetReportJobs(CLLPrint::JobFactory jobs) { m_reportJobs = std::move(jobs); }
+
     // The main window; nullptr before the start-up has made it and after the exit.
     CMainFrame* GetMainWnd() const;
 
@@ -56,6 +62,8 @@ public:
 
 private:
     bool LoadLibraries();
+    // The commands of the main window that need the client database or the payroll dialogs.
+    void ConnectCommands();
 
     // The help-file path of the application: the program file with the extension ".chm".
     std::string m_strHelpFilePath;
@@ -66,6 +74,7 @@ private:
     void* m_hEngine = nullptr;
     void* m_hConverter = nullptr;
 
+    CLLPrint::JobFactory m_reportJobs = CLLPrint::EngineJobs();
     std::unique_ptr<ProgramState> m_pState;
     QPointer<CMainFrame> m_pMainWnd;
 };

@@ -31,4 +31,22 @@ public:
     // 1 leaves the recalculation mode, 0 enters it.
     virtual void SwitchAufrollungMode(int leave) = 0;
     virtual void SetPeriod(int month, int year) = 0;
+
+    // What the main window's commands call on the input page; a sheet without that page keeps
+    // these defaults (nothing chosen, nothing to store or print). SaveCalculation: 1 stored, 0 when
+    // storing failed. ApplyInputs writes the inputs into the calculators and, with 1, recomputes.
+    virtual int SaveCalculation() { return 1; }
+    virtual void ApplyInputs(int /*update*/) {}
+    // 1 gross to net, 0 net to gross.
+    virtual void SetCalcDirection(int /*direction*/) {}
+    virtual void ShowAnnualView() {}
+    virtual void ShowMonthlyView() {}
+    virtual bool IsAnnualView() const { return false; }
+    // The monthly pay-line grid (control 5033) is shown.
+    virtual bool IsPayGridVisible() const { return false; }
+    // The employee chosen on the page; -1 none.
+    virtual int EmployeeId() const { return -1; }
+    // The prints of the input page and of the result pages.
+    virtual void OnPrintCalculation() {}
+    virtual void OnPrintPage() {}
 };

@@ -19,8 +19,11 @@ CommandLook EvaluateRule(CommandRule rule, const CommandState& s) {
     case CommandRule::GrossToNet: return r5 ? CommandLook{!s.recalculation, s.direction == 1} : CommandLook{};
     case CommandRule::NetToGross: return r5 ? CommandLook{!s.recalculation, s.direction == 0} : CommandLook{};
     case CommandRule::Save:
+        if (s.wageSlipTabOpen) return {s.wageSlipHasData, false};
+        return {s.calcWindowVisible && s.calcFirstPage && s.payGridVisible && s.employeeChosen, false};
     case CommandRule::Print:
-    case CommandRule::AnnualView: return {};
+        return {s.calcWindowVisible || (s.wageSlipHasData && s.wageSlipShown) || s.currentViewPrints, false};
+    case CommandRule::AnnualView: return {!s.recalculation, s.calcWindowVisible && s.annualView};
     }
     return {};
 }

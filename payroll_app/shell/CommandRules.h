@@ -17,11 +17,9 @@ enum class CommandRule {
     WageSlipOpen,   // the wage-slip module's tab is closed, and not in recalculation mode
     GrossToNet,     // R5, and not in recalculation mode; checked while computing gross to net
     NetToGross,     // R5, and not in recalculation mode; checked while computing net to gross
-    // Decided with their commands' handlers, which need the calculation page and the wage-slip
-    // module: saving, printing and the annual view.
-    Save,
-    Print,
-    AnnualView,
+    Save,        // the input page with its pay-line grid and an employee; the wage-slip data instead
+    Print,       // the calculation window, the wage slip of the module, or a report tab that prints
+    AnnualView,  // not in recalculation mode; checked while the window shows the annual view
 };
 
 struct CommandState {
@@ -30,6 +28,11 @@ struct CommandState {
     bool wageSlipHasData = false;    // ... and holds imported data
     bool calcWindowVisible = false;
     bool calcFirstPage = false;      // the calculation sheet shows its first page
+    bool payGridVisible = false;     // ... whose pay-line grid 5033 is shown
+    bool employeeChosen = false;     // ... with an employee chosen
+    bool annualView = false;         // ... in the annual view
+    bool wageSlipShown = false;      // the wage-slip module shows the wage slip
+    bool currentViewPrints = false;  // the current report tab's view offers printing
     bool reportViewExists = false;   // the command's own report tab is open
     bool toolbarVisible = false;
     bool statusBarVisible = false;

@@ -36,4 +36,17 @@ public:
     // Opens, checks and opens the tables of the current client's database
     // (CTarvenzaApp::CheckAndOpenDatabase); false when any step failed.
     virtual bool CheckAndOpenDatabase() = 0;
+
+    // The client and user administration of the login library (DoMandantenDlg on the current
+    // client, DoUserDlg), each with "Tarvenza" and "tzuser.mdb"; their results.
+    virtual int RunMandantenDlg() = 0;
+    virtual int RunUserDlg() = 0;
+
+    // The options of g_IniFile that the commands read.
+    struct Options {
+        int dlgClear = 0;    // "DlgClear": clear the input page after storing
+        int bundesland = 0;  // "Bundesland"
+        int uBahn = 0;       // "UBahn"
+    };
+    virtual Options GetOptions() const = 0;
 };

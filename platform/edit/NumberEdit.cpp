@@ -1,6 +1,9 @@
 #include "platform/edit/NumberEdit.h"
 
+#include <QAction>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QValidator>
 
 #include <cmath>
@@ -39,6 +42,18 @@ public:
 private:
     const NumberEdit* edit_;
 };
+
+// Three dots, as on the "..." buttons of the grids.
+QIcon ellipsisIcon(const QColor& colour) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (int x : {3, 7, 11}) painter.drawRect(x, 11, 2, 2);
+    painter.end();
+    return QIcon(pixmap);
+}
 
 QString plainDigits(const QString& text) {
     QString result = text.trimmed();
@@ -82,5 +97,17 @@ void NumberEdit::setDisplayOnly(bool displayOnly) {
     colours.setColor(QPalette::Text, displayOnly ? standard.color(QPalette::ButtonText) : standard.color(QPalette::Text));
     setPalette(colours);
 }
+
+void NumberEdit::setButtonShown(bool shown) {
+    if (!button_) {
+        if (!shown) return;
+        button_ = addAction(ellipsisIcon(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+        button_->setObjectName(QStringLiteral("numberButton"));
+        connect(button_, &QAction::triggered, this, &NumberEdit::buttonPressed);
+    }
+    button_->setVisible(shown);
+}
+
+bool NumberEdit::isButtonShown() const { return button_ && button_->isVisible(); }
 
 void NumberEdit::reformat() { setValue(value()); }

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class QAction;
+
 // A number field in German format ("1.234,56"): at most `integerDigits` digits before the comma
 // and `decimals` after it, a leading minus allowed. While the user types only text that can
 // still become such a number is accepted; when editing ends the value is shown formatted again.
@@ -23,10 +25,18 @@ public:
     void setDisplayOnly(bool displayOnly);
     bool isDisplayOnly() const { return displayOnly_; }
 
+    // A small button inside the field's right end, for a dialog that works the value out.
+    void setButtonShown(bool shown);
+    bool isButtonShown() const;
+
+signals:
+    void buttonPressed();
+
 private:
     void reformat();
 
     int integerDigits_ = 9;
     int decimals_ = 2;
     bool displayOnly_ = false;
+    QAction* button_ = nullptr;  // made when the button is first shown
 };

@@ -14,4 +14,6 @@ void CNumEdit::SetupDisplay(double initialValue, int decimals, bool editable) {
     setDisplayOnly(!editable);
 }
 
+void CNumEdit::SetButton(int style, int action) { setButtonShown(style == 2 && action == 1); }
+
 QString CNumEdit::GetText() const { return text().left(30); }

@@ -16,6 +16,9 @@ public:
     void Setup(double initialValue, int integerDigits, int decimals, int lookOption);
     // A field for a computed value: 9 digits; read-only in button-face colours unless editable.
     void SetupDisplay(double initialValue, int decimals, bool editable);
+    // The field's button: style 2 with action 1 is the small button inside the field, whose
+    // press is the field's buttonPressed signal; every other combination shows none.
+    void SetButton(int style, int action);
     // The field's text, at most 30 characters.
     QString GetText() const;
 

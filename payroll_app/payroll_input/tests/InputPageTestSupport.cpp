@@ -1,9 +1,12 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/PayGrid.h"
 #include "platform/ui/PropertySheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CTarvFrame.h"
@@ -102,4 +105,14 @@ int InputPageTest::CountRows(const char* table, long adrId, int year, int month)
         count.bind(3, platform::dao::Value(static_cast<std::int64_t>(month)));
     }
     return count.step() ? static_cast<int>(count.columnInt64(0)) : -1;
+}
+
+bool InputPageTest::ClickMonthButton(int row) {
+    auto* grid = page->findChild<PayGrid*>(QStringLiteral("monthGrid"));
+    if (!grid->IsButtonEnabled(row)) return false;
+    const QPoint button = grid->cellRect(PayGrid::kButton, row).center();
+    QWidget* target = grid->childAt(button);
+    EXPECT_NE(target, nullptr);
+    if (target != nullptr) QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, button));
+    return true;
 }

@@ -61,6 +61,8 @@ protected:
     void ChooseEmployee(long id);
     // Rows of a table, for an employee and optionally a period.
     int CountRows(const char* table, long adrId, int year = 0, int month = 0);
+    // Clicks the button of a row of the monthly grid, as a user does; false when it is grey.
+    bool ClickMonthButton(int row);
 
     template <class Widget>
     Widget* Control(const char* name) const {

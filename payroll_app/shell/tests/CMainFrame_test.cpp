@@ -291,7 +291,8 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         const char* text;
         bool enabledAtStart;
     };
-    // Commands whose work is not built yet stay disabled; the report commands wait for their views.
+    // Commands whose work is not built yet stay disabled; the report commands wait for their views,
+    // the library's commands for its dialogs, the application's for the application.
     const Row rows[] = {
         {57600, "&Neu\tStrg+N", false},
         {700, "&Speichern\tStrg+S", false},
@@ -303,7 +304,7 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {57665, "&Beenden", true},
         {32771, "&Lohn/Gehaltsberechnung...", true},
         {32808, "&Schnellabrechnung aller Dienstnehmer...", false},
-        {32842, "Jahresbrutto/Jahresnetto...", false},
+        {32842, "Jahresbrutto/Jahresnetto...", true},
         {32796, "&Bruttonettoberechnung", false},
         {32797, "&Nettobruttoberechnung", false},
         {32817, "L&ohnsteuertabelle...", false},
@@ -331,9 +332,9 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {32836, "&Lohn/Gehaltberechnung...", false},
         {504, "&Dienstnehmerverwaltung...", false},
         {32840, "&Anwender SV-Beitragsgruppen...", false},
-        {32825, "&Mandantenverwaltung...", false},
+        {32825, "&Mandantenverwaltung...", true},
         {32806, "Mandanten&wechsel...", true},
-        {32815, "&Kennwortverwaltung...", false},
+        {32815, "&Kennwortverwaltung...", true},
         {32831, "&Datenreorganisation...", false},
         {32781, "&Optionen...", false},
         {57667, "&Hilfethemen", true},

@@ -93,3 +93,46 @@ TEST(CommandRules, ChecksFollowTheWindowsAndTabsTheyStandFor) {
         EXPECT_EQ(EvaluateRule(row.rule, row.state), row.look);
     }
 }
+
+TEST(CommandRules, SavePrintAndTheAnnualViewFollowWindowPageAndModule) {
+    struct Row {
+        const char* name;
+        CommandState state;
+        CommandLook save, print, annual;
+    };
+    const auto window = [](CommandState& s) {
+        s.calcWindowVisible = s.calcFirstPage = s.payGridVisible = s.employeeChosen = true;
+    };
+    const Row rows[] = {
+        {"no window", Idle(), {false, false}, {false, false}, {true, false}},
+        {"window with grid and employee", With(window), {true, false}, {true, false}, {true, false}},
+        {"window hidden", With([](CommandState& s) { s.calcFirstPage = s.payGridVisible = s.employeeChosen = true; }),
+         {false, false}, {false, false}, {true, false}},
+        {"window on a result page", With([](CommandState& s) { s.calcWindowVisible = s.payGridVisible = s.employeeChosen = true; }),
+         {false, false}, {true, false}, {true, false}},
+        {"annual grid shown", With([](CommandState& s) { s.calcWindowVisible = s.calcFirstPage = s.employeeChosen = s.annualView = true; }),
+         {false, false}, {true, false}, {true, true}},
+        {"annual view of a hidden window", With([](CommandState& s) { s.annualView = true; }),
+         {false, false}, {false, false}, {true, false}},
+        {"no employee chosen", With([](CommandState& s) { s.calcWindowVisible = s.calcFirstPage = s.payGridVisible = true; }),
+         {false, false}, {true, false}, {true, false}},
+        {"recalculating", With([](CommandState& s) { s.calcWindowVisible = s.calcFirstPage = s.payGridVisible = s.employeeChosen = s.recalculation = true; }),
+         {true, false}, {true, false}, {false, false}},
+        {"wage-slip tab without data", With([](CommandState& s) {
+             s.calcWindowVisible = s.calcFirstPage = s.payGridVisible = s.employeeChosen = s.wageSlipTabOpen = true;
+         }),
+         {false, false}, {true, false}, {true, false}},
+        {"wage-slip data on another tab", With([](CommandState& s) { s.wageSlipTabOpen = s.wageSlipHasData = true; }),
+         {true, false}, {false, false}, {true, false}},
+        {"wage slip shown", With([](CommandState& s) { s.wageSlipTabOpen = s.wageSlipHasData = s.wageSlipShown = true; }),
+         {true, false}, {true, false}, {true, false}},
+        {"report view that prints", With([](CommandState& s) { s.currentViewPrints = true; }),
+         {false, false}, {true, false}, {true, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(EvaluateRule(CommandRule::Save, row.state), row.save);
+        EXPECT_EQ(EvaluateRule(CommandRule::Print, row.state), row.print);
+        EXPECT_EQ(EvaluateRule(CommandRule::AnnualView, row.state), row.annual);
+    }
+}

@@ -33,6 +33,15 @@ public:
     int RunLogin(MandantRecord& record) override;
     void CloseDatabase() override;
     bool CheckAndOpenDatabase() override;
+    int RunMandantenDlg() override {
+        log.push_back("DoMandantenDlg");
+        return 1;
+    }
+    int RunUserDlg() override {
+        log.push_back("DoUserDlg");
+        return 1;
+    }
+    Options GetOptions() const override { return options; }
 
     // The next login: the client chosen and its record; without one the login is cancelled.
     void QueueLogin(int chosen, const MandantRecord& record) { logins.push_back({chosen, record}); }
@@ -43,6 +52,7 @@ public:
     int number = 7;
     int openDatabase = 7;  // the client whose database is open; -1 none
     std::set<int> brokenDatabases;
+    Options options;
     std::vector<std::string> log;
 
 private:
@@ -73,11 +83,32 @@ public:
     void LoadEmployeeList() override { log.push_back("LoadEmployeeList"); }
     void SwitchAufrollungMode(int leave) override { log.push_back("SwitchAufrollungMode " + std::to_string(leave)); }
     void SetPeriod(int month, int year) override;
+    int SaveCalculation() override {
+        log.push_back("SaveCalculation");
+        return 1;
+    }
+    void ApplyInputs(int update) override { log.push_back("ApplyInputs " + std::to_string(update)); }
+    void SetCalcDirection(int direction) override { log.push_back("SetCalcDirection " + std::to_string(direction)); }
+    void ShowAnnualView() override {
+        log.push_back("ShowAnnualView");
+        annual = true;
+    }
+    void ShowMonthlyView() override {
+        log.push_back("ShowMonthlyView");
+        annual = false;
+    }
+    bool IsAnnualView() const override { return annual; }
+    bool IsPayGridVisible() const override { return !annual; }
+    int EmployeeId() const override { return employeeId; }
+    void OnPrintCalculation() override { log.push_back("OnPrintCalculation"); }
+    void OnPrintPage() override { log.push_back("OnPrintPage"); }
 
     std::vector<std::string>& log;
     CTarvFrame* frame = nullptr;
     int page = 0;
     bool promptSaveResult = true;
+    bool annual = false;
+    int employeeId = -1;
 };
 
 // A report view that logs its updates as "<title> init" and "<title> refresh <year>/<month>".

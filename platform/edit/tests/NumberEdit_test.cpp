@@ -1,6 +1,8 @@
 #include "platform/edit/NumberEdit.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +57,24 @@ TEST(NumberEdit, DisplayOnlyFieldsCannotBeTypedIn) {
     QTest::keyClicks(&edit, "9");
     EXPECT_DOUBLE_EQ(edit.value(), 5);
     EXPECT_TRUE(edit.isReadOnly());
+}
+
+TEST(NumberEdit, TheButtonInsideTheFieldSignalsItsPressOnlyWhileShown) {
+    NumberEdit edit;
+    edit.show();
+    QSignalSpy pressed(&edit, &NumberEdit::buttonPressed);
+    EXPECT_FALSE(edit.isButtonShown());
+    EXPECT_EQ(edit.findChild<QToolButton*>(), nullptr);
+
+    edit.setButtonShown(true);
+    auto* button = edit.findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(edit.isButtonShown());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_DOUBLE_EQ(edit.value(), 0) << "the press leaves the value to whoever listens";
+
+    edit.setButtonShown(false);
+    EXPECT_FALSE(edit.isButtonShown());
+    EXPECT_FALSE(button->isVisible());
 }

@@ -25,6 +25,20 @@ TEST(InputFields, NumberFieldSetups) {
     EXPECT_FALSE(edit.isReadOnly());
 }
 
+TEST(InputFields, NumberFieldButtonOnlyForStyleTwoWithActionOne) {
+    struct Case { int style, action; bool shown; };
+    for (const Case& c : {Case{2, 1, true}, Case{2, 0, false}, Case{1, 1, false}, Case{0, 0, false}}) {
+        CNumEdit edit;
+        edit.Setup(0, 9, 2, 0);
+        edit.SetButton(c.style, c.action);
+        EXPECT_EQ(edit.isButtonShown(), c.shown) << c.style << "/" << c.action;
+    }
+    CNumEdit edit;
+    edit.SetButton(2, 1);
+    edit.SetButton(0, 0);
+    EXPECT_FALSE(edit.isButtonShown()) << "a later setup takes the button away again";
+}
+
 TEST(InputFields, DateFieldNamesAndDates) {
     CDateEdit edit;
     edit.Setup(0);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "payroll_app/payroll_input/InputPageRules.h"
+#include "payroll_app/payroll_input/SZSheetPages.h"
+#include "platform/ui/PropertySheet.h"
+
+class CSZUZWRPage;
+class QPushButton;
+class SZSheetPage;
+
+// The special-payments sheet: for the employee and month of the payroll input page, the pages of
+// everything that is not ordinary monthly pay, chosen by g_Calc's period key. The pages read
+// g_Calc when the sheet starts and write it on OK; the sheet adds "Löschen", which clears every
+// page, and the help. It stores nothing itself. Lives for one modal run.
+class CSZSheet : public platform::ui::PropertySheet {
+    Q_OBJECT
+public:
+    explicit CSZSheet(QWidget* parent = nullptr);
+    ~CSZSheet() override;
+
+    // The employee chosen on the input page; nullptr when none is.
+    void SetEmployee(const EmployeeMasterData* employee);
+
+    // What the input page's special-payments button does: the sheet, modal, with help topic 30
+    // meanwhile. The caller recalculates the month afterwards however the sheet was closed.
+    // Returns the dialog's result.
+    static int RunFor(QWidget* parent, const EmployeeMasterData* employee);
+
+    // "Löschen": every page cleared, without visible page switches, and back to the page shown.
+    void OnLoeschen();
+
+    CSZUZWRPage* UZWRPage() const { return m_pUZWRPage; }
+    QPushButton* LoeschenButton() const { return m_pLoeschen; }
+    const SZSheetLayout& Layout() const { return m_layout; }
+
+    static constexpr int kHelpTopic = 650;
+    static constexpr int kInputPageHelpTopic = 30;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    SZSheetPage* PageOf(SZPage kind) const;
+    void PlaceLoeschenButton();
+
+    SZSheetLayout m_layout;
+    // One per tab of the layout; nullptr for a page the program does not have yet.
+    std::vector<SZSheetPage*> m_tabPages;
+    CSZUZWRPage* m_pUZWRPage = nullptr;
+    QPushButton* m_pLoeschen = nullptr;  // 1037
+};

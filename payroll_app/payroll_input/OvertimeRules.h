@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "payroll_app/core/calc/CalcLegalTables.h"
+
+// The arithmetic of the overtime and additional-hours sheet: amounts from hours, hours from
+// flat-rate amounts, the divisor and the hourly base wage from the monthly pay, and the monthly
+// pay that an annual gross leaves once the overtime is taken out. Plain functions over numbers.
+namespace overtime {
+
+// The surcharge on the collective-agreement wage that the sheet offers when none is stored.
+inline constexpr calc_legal::DatedValue kKollektivZuschlagStandard[] = {
+    {199601, 30, "authored from the program's own defaults"},
+    {201401, 25, "authored from the program's own defaults"},
+    {201501, 20, "authored from the program's own defaults"},
+};
+double DefaultKollektivZuschlag(int rulePeriod);
+
+// The collective-agreement wage K (hourly) and its surcharge z in percent; K = 0 means none.
+struct KollektivLohn {
+    double wage = 0;
+    double surcharge = 0;
+};
+
+// h hours at premium p on base wage G: h*G plus the premium, which is taken on the
+// collective-agreement wage with its surcharge when there is one, else on G. Not rounded.
+double AmountFromHours(double hours, double premium, double baseWage, const KollektivLohn& k);
+// The hours that a flat amount pays at premium p on base wage G; 0 without a base wage.
+double HoursFromAmount(double amount, double premium, double baseWage);
+// pay / divisor or pay / base wage; a zero denominator gives 0, not a division by zero.
+double PerHour(double pay, double denominator);
+// The monthly pay of an annual gross over the salaries (whole ones), after twelve months of
+// overtime and additional hours; nothing when that is not a positive pay.
+std::optional<double> BezugFromJahresbrutto(double jahresbrutto, double salaries, double overtimeTotal,
+                                            double additionalTotal);
+
+}  // namespace overtime

@@ -1,0 +1,379 @@
+#include "payroll_app/payroll_input/CSZSheet.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "payroll_app/payroll_input/CSZUZWRPage.h"
+#include "payroll_app/payroll_input/CSechstelberechnung.h"
+#include "payroll_app/payroll_input/ExactAmountEdit.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/payroll_input/tests/SZTestSupport.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+#include "shared/AmountFormat.h"
+#include "shared/ui/CNumEdit.h"
+
+using platform::ui::testing::WhenDialogShown;
+
+namespace {
+
+const std::string kNoSixth = "Hinweis:\n<--Es wurde kein Jahressechstel eingegeben-->";
+
+}  // namespace
+
+class SZSheetTest : public SZCalcTest {
+protected:
+    // Opens the sheet as the input page does and runs `action` inside its modal loop.
+    int Run(const std::function<void(CSZSheet&)>& action, const EmployeeMasterData* employee = nullptr) {
+        WhenDialogShown when(CSZSheet::staticMetaObject, [&](QDialog& dialog) {
+            dialog.activateWindow();
+            QCoreApplication::processEvents();
+            action(static_cast<CSZSheet&>(dialog));
+        });
+        const int result = CSZSheet::RunFor(nullptr, employee);
+        EXPECT_TRUE(when.ran());
+        return result;
+    }
+
+    template <class Widget>
+    static Widget* Field(const CSZSheet& sheet, const char* name) {
+        auto* widget = sheet.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static CNumEdit* Amount(const CSZSheet& sheet, const char* name) { return Field<CNumEdit>(sheet, name); }
+    static QString Shown(const CSZSheet& sheet, const char* name) { return Field<QLineEdit>(sheet, name)->text(); }
+    static void PressOK(CSZSheet& sheet) { QTest::mouseClick(sheet.GetButton(QDialogButtonBox::Ok), Qt::LeftButton); }
+};
+
+TEST_F(SZSheetTest, OKWithSpecialPaymentsButNoAnnualSixthZeroesTheSixthFieldsAndKeepsTheAmounts) {
+    struct Case { const char* name; int buak; double sixth; bool warned; };
+    for (const Case& c : {Case{"holiday pay, no sixth", 0, 0, true}, Case{"Buak holiday pay, no sixth", 1, 0, true},
+                          Case{"holiday pay with sixth", 0, 6000, false}}) {
+        g_Calc.Buak = c.buak;
+        g_Calc.SZVarTab000 = g_Calc.SZVarTab000Buak = 0;
+        g_Calc.SZFixTab00 = c.sixth;
+        g_Calc.SZFixTab01 = 1000;
+        g_Calc.SZFixTab02 = 100;
+        g_Calc.SZFixTab03 = 900;
+        messages.clear();
+        const int result = Run([](CSZSheet& sheet) {
+            TypeAndLeave(Amount(sheet, "edit1273"), "1500", Amount(sheet, "edit1274"));
+            TypeAndLeave(Amount(sheet, "edit1274"), "1200,5", Amount(sheet, "edit1273"));
+            PressOK(sheet);
+        });
+        EXPECT_EQ(result, QDialog::Accepted) << c.name;
+        EXPECT_EQ(c.buak ? g_Calc.SZVarTab000Buak : g_Calc.SZVarTab000, 1500) << c.name;
+        EXPECT_EQ(c.buak ? g_Calc.SZVarTab000 : g_Calc.SZVarTab000Buak, 0) << c.name;
+        EXPECT_EQ(g_Calc.SZVarTab001, 1200.5) << c.name;
+        if (c.warned) {
+            ASSERT_EQ(messages.shown().size(), 1u) << c.name;
+            EXPECT_EQ(messages.shown()[0].text, kNoSixth);
+            EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+            for (double field : {g_Calc.SZFixTab00, g_Calc.SZFixTab01, g_Calc.SZFixTab02, g_Calc.SZFixTab03}) {
+                EXPECT_EQ(field, 0) << c.name;
+            }
+        } else {
+            EXPECT_TRUE(messages.shown().empty()) << c.name;
+            EXPECT_EQ(g_Calc.SZFixTab00, 6000);
+            EXPECT_EQ(g_Calc.SZFixTab01, 1000);
+            EXPECT_EQ(g_Calc.SZFixTab02, 100);
+            EXPECT_EQ(g_Calc.SZFixTab03, 900);
+        }
+    }
+}
+
+TEST_F(SZSheetTest, LoeschenClearsThePageButKeepsTheAnnualSixth) {
+    g_Calc.SZVarTab000 = 1500;
+    g_Calc.SZVarTab001 = 1400;
+    g_Calc.SZVarTab400 = 300;
+    g_Calc.Sonderzahlungstext = "Bilanzgeld";
+    g_Calc.SZFixTab00 = 5800;
+    g_Calc.SZFixTab01 = 1000;
+    g_Calc.SZFixTab04 = 171.2;
+    Run([](CSZSheet& sheet) {
+        ASSERT_EQ(sheet.GetPageCount(), 1) << "the pages the program has so far";
+        EXPECT_EQ(sheet.GetTabControl()->tabText(0), "UZ/WR");
+        QPushButton* loeschen = sheet.LoeschenButton();
+        const QPushButton* ok = sheet.GetButton(QDialogButtonBox::Ok);
+        EXPECT_EQ(loeschen->text(), "Löschen");
+        EXPECT_EQ(loeschen->size(), ok->size());
+        EXPECT_EQ(loeschen->x(), sheet.GetTabControl()->x());
+        EXPECT_EQ(loeschen->mapTo(&sheet, QPoint(0, 0)).y(), ok->mapTo(&sheet, QPoint(0, 0)).y());
+
+        QTest::mouseClick(loeschen, Qt::LeftButton);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        for (const char* name : {"edit1273", "edit1274", "edit1276", "edit5449", "edit5457"}) {
+            EXPECT_EQ(Shown(sheet, name), "0,00") << name;
+        }
+        EXPECT_EQ(Shown(sheet, "edit1275"), "SZ LSt u. SV als Sonderzahlung");
+        EXPECT_EQ(Shown(sheet, "edit5446"), "5.800,00");
+        PressOK(sheet);
+    });
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(g_Calc.SZFixTab00, 5800);
+    EXPECT_EQ(g_Calc.SZVarTab000, 0);
+    EXPECT_EQ(g_Calc.SZVarTab001, 0);
+    EXPECT_EQ(g_Calc.SZFixTab01, 0);
+    EXPECT_EQ(g_Calc.SZFixTab04, 0);
+    EXPECT_EQ(g_Calc.Sonderzahlungstext, "SZ LSt u. SV als Sonderzahlung");
+}
+
+TEST_F(SZSheetTest, CancelKeepsWhatTheTextFieldTookAndDropsTheRest) {
+    g_Calc.Sonderzahlungstext = "Bilanzgeld";
+    const int result = Run([](CSZSheet& sheet) {
+        TypeAndLeave(Amount(sheet, "edit1273"), "1500", Amount(sheet, "edit1274"));
+        auto* text = Field<QLineEdit>(sheet, "edit1275");
+        TypeAndLeave(text, "", Amount(sheet, "edit1274"));
+        EXPECT_EQ(text->text(), "SZ LSt u. SV als Sonderzahlung") << "an emptied text takes the default";
+        QTest::mouseClick(sheet.GetButton(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(g_Calc.Sonderzahlungstext, "SZ LSt u. SV als Sonderzahlung") << "taken when the field was left";
+    EXPECT_EQ(g_Calc.SZVarTab000, 0);
+}
+
+TEST_F(SZSheetTest, FieldsByPeriodKey) {
+    struct Case { const char* name; int year, month; bool beitrag, praemien, ersatz; };
+    const Case cases[] = {
+        {"June 2000", 2000, 6, false, true, false},
+        {"December 2012", 2012, 12, false, true, true},
+        {"January 2013", 2013, 1, true, true, true},
+        {"January 2016", 2016, 1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SetPeriod(c.year, c.month, 0);
+        g_Calc.ErsatzSechstel = 432.1;
+        g_Calc.SZFixTab04 = 55.5;
+        Run([&c](CSZSheet& sheet) {
+            EXPECT_EQ(Amount(sheet, "edit5457")->isEnabled(), c.beitrag) << c.name;
+            EXPECT_EQ(Field<QLabel>(sheet, "label5933")->isEnabled(), c.beitrag) << c.name;
+            EXPECT_EQ(Shown(sheet, "edit5457"), c.beitrag ? "55,50" : "0,00") << c.name;
+            EXPECT_EQ(Amount(sheet, "edit5468")->isEnabled(), c.praemien) << c.name;
+            EXPECT_EQ(Shown(sheet, "edit1280"), c.ersatz ? "432,10" : "0,00") << c.name;
+            EXPECT_TRUE(Amount(sheet, "edit1280")->isReadOnly()) << c.name;
+            EXPECT_TRUE(Amount(sheet, "edit5446")->isButtonShown()) << c.name;
+        });
+    }
+}
+
+TEST_F(SZSheetTest, WeeksSinceTheYearStartAndTheEmployeesDates) {
+    SetPeriod(2018, 3, 15);
+    EmployeeMasterData employee;
+    employee.Id = 7;
+    employee.EintrittJahr = 2018, employee.EintrittMonat = 2, employee.EintrittTag = 10;
+    employee.AustrittJahr = 2018, employee.AustrittMonat = 9, employee.AustrittTag = 20;
+    employee.Ausgetreten = 1;
+    Run(
+        [](CSZSheet& sheet) {
+            // 31 + 28 + 15 days.
+            EXPECT_EQ(Shown(sheet, "edit5155"), "74");
+            EXPECT_EQ(Shown(sheet, "edit5180"), "10");
+            EXPECT_EQ(Shown(sheet, "edit5181"), "4");
+            EXPECT_EQ(Field<QLabel>(sheet, "label5830")->text(), "01.01.2018");
+            EXPECT_EQ(Field<QLabel>(sheet, "label5831")->text(), "15.03.2018");
+            EXPECT_EQ(Field<QDateEdit>(sheet, "date5829")->date(), QDate(2018, 2, 10));
+            EXPECT_EQ(Field<QDateEdit>(sheet, "date5128")->date(), QDate(2018, 9, 20));
+        },
+        &employee);
+
+    employee.Ausgetreten = 0;
+    Run(
+        [](CSZSheet& sheet) {
+            EXPECT_EQ(Field<QDateEdit>(sheet, "date5128")->date(), QDate(2018, 3, 15)) << "not left: the period's end";
+        },
+        &employee);
+    Run([](CSZSheet& sheet) {
+        EXPECT_EQ(Field<QDateEdit>(sheet, "date5829")->date(), QDate(2018, 1, 1)) << "no employee";
+    });
+}
+
+TEST_F(SZSheetTest, SpanOfTheDatePickers) {
+    Run([this](CSZSheet& sheet) {
+        auto* von = Field<QDateEdit>(sheet, "date5829");
+        auto* bis = Field<QDateEdit>(sheet, "date5128");
+        auto* other = Amount(sheet, "edit1273");
+        struct Case { QDate von, bis; const char* days; const char* weeks; const char* rest; };
+        for (const Case& c : {Case{{2018, 3, 1}, {2018, 3, 3}, "3", "0", "3"},
+                              Case{{2018, 3, 1}, {2018, 3, 10}, "10", "1", "3"},
+                              Case{{2018, 1, 1}, {2018, 1, 14}, "14", "2", "0"}}) {
+            von->setDate(c.von);
+            bis->setFocus();
+            bis->setDate(c.bis);
+            other->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Shown(sheet, "edit5182"), c.days) << c.days;
+            EXPECT_EQ(Shown(sheet, "edit5183"), c.weeks) << c.days;
+            EXPECT_EQ(Shown(sheet, "edit5184"), c.rest) << c.days;
+        }
+        EXPECT_TRUE(messages.shown().empty());
+
+        bis->setFocus();
+        bis->setDate(QDate(2017, 12, 31));
+        other->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "Ungültiges Datum");
+        EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_OK);
+        EXPECT_TRUE(von->hasFocus());
+        EXPECT_EQ(Shown(sheet, "edit5182"), "14") << "the span keeps its values";
+    });
+}
+
+TEST_F(SZSheetTest, ContributionInsideTheSixthWhenEarlierMonthsAreLeft) {
+    const double hbg = g_Calc.Hoechstbeitragsgrundlage;
+    ASSERT_EQ(hbg, 5130) << "the maximum monthly base of 2018";
+    struct Case { const char* name; const char* svBase; const char* sz; const char* overhang; double base; };
+    const Case cases[] = {
+        {"SV base smallest", "4000", "9000", "1000", 4000},
+        {"cap of two maximum bases", "12000", "15000", "0", 2 * 5130},
+        {"what stayed inside the sixth", "6000", "7000", "2500", 4500},
+    };
+    const double percent = g_Calc.GetSVSZProzent(true, true);
+    EXPECT_NEAR(percent, 17.12, 1e-9) << "employee SV on special payments, white-collar 2018";
+    for (const Case& c : cases) {
+        Run([&c](CSZSheet& sheet) {
+            auto* next = Amount(sheet, "edit1273");
+            TypeAndLeave(Amount(sheet, "edit5456"), c.svBase, next);
+            TypeAndLeave(Amount(sheet, "edit5449"), c.sz, next);
+            TypeAndLeave(Amount(sheet, "edit5452"), c.overhang, next);
+            auto* beitrag = Field<ExactAmountEdit>(sheet, "edit5457");
+            EXPECT_NEAR(beitrag->Exact(), c.base * 17.12 * 0.01, 1e-9) << c.name;
+            TypeAndLeave(Amount(sheet, "edit1273"), "100", Amount(sheet, "edit1274"));
+            TypeAndLeave(Amount(sheet, "edit5446"), "6000", Amount(sheet, "edit1274"));
+            PressOK(sheet);
+        });
+        EXPECT_NEAR(g_Calc.SZFixTab04, c.base * 0.1712, 1e-9) << c.name << ": taken unrounded";
+    }
+}
+
+TEST_F(SZSheetTest, CopyFromTheContextMenu) {
+    g_Calc.SZVarTab000 = 1500;
+    g_Calc.SZVarTab001 = 1500.5;
+    g_Calc.Sonderzahlungstext = "Bilanzgeld";
+    g_Calc.SZVarTab400 = 250;
+    g_Calc.SZAltersteilzeit = 12.34;
+    g_Calc.SZVarTab401 = 100;
+    g_Calc.SZVarTab402 = 200;
+    g_Calc.SZFixTab00 = 6123.45;
+    g_Calc.ErsatzSechstel = 0;
+    g_Calc.SZFixTab01 = 1000;
+    g_Calc.SZFixTab03 = 1000;
+    g_Calc.SZFixTab04 = 171.2;
+    QApplication::clipboard()->clear();
+    Run([](CSZSheet& sheet) {
+        CSZUZWRPage* page = sheet.UZWRPage();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            poll.stop();
+            EXPECT_EQ(menu->objectName(), "menu715");
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_EQ(menu->actions()[0]->text(), "&Kopieren");
+            menu->setActiveAction(menu->actions()[0]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        poll.start(5);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), page->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(page, &event);
+    });
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "UZ/WR\n\n"
+              "Sonderzahlung § 67 (1,2) EStG (SV als SZ)\n"
+              "Urlaubsgeld\t1.500,00\n"
+              "Weihnachtsremuneration\t1.500,50\n"
+              "Bilanzgeld\t250,00\n\n"
+              "Altersteilzeit 25% Sonderzahlung\t12,34\n"
+              "SZ einmalig (LSt gem § 67 (1,2), SV lfd)\t100,00\n"
+              "SZ einmalig (LSt gem § 67 (1,2), SV frei)\t200,00\n"
+              "Prämien für Verbesserung, Erfindungen\t0,00\n\n"
+              "Jahressechstel\t6.123,45\n"
+              "Jahressechstel aus Ersatzleistung laufend (wird berechnet)\t0,00\n"
+              "SZ aus Vormonaten für LSt Berechnung\t1.000,00\n"
+              "Jahressechstelüberhang in den Vormonaten\t0,00\n"
+              "SV Bemessung aus SZ in den Vormonaten\t1.000,00\n"
+              "SV Beitrag im Jahressechstel\t171,20\n");
+}
+
+TEST_F(SZSheetTest, HelpTopicsOfTheSheetAndThePage) {
+    g_nHelpContext = 10;
+    int meanwhile = 0;
+    Run([&meanwhile](CSZSheet& sheet) {
+        meanwhile = g_nHelpContext;
+        QTest::keyClick(Amount(sheet, "edit1273"), Qt::Key_F1);
+        QTest::keyClick(sheet.GetButton(QDialogButtonBox::Ok), Qt::Key_F1);
+    });
+    EXPECT_EQ(meanwhile, 30);
+    EXPECT_EQ(g_nHelpContext, 10);
+    EXPECT_EQ(help.topicIds(), (std::vector<int>{650, 650}));
+}
+
+TEST_F(SZSheetTest, TheSixthButtonTakesTheDialogsResults) {
+    SetPeriod(2018, 3, 0);
+    Run([this](CSZSheet& sheet) {
+        WhenDialogShown dialog(CSechstelberechnung::staticMetaObject, [](QDialog& d) {
+            auto& sixth = static_cast<CSechstelberechnung&>(d);
+            d.activateWindow();
+            TypeIntoCell(sixth.Grid(), 2, 2, "3000");
+            TypeIntoCell(sixth.Grid(), 3, 2, "2000");
+            TypeIntoCell(sixth.Grid(), 4, 2, "2000");
+            TypeIntoCell(sixth.Grid(), 2, 3, "3000");
+            TypeIntoCell(sixth.Grid(), 2, 4, "3000");
+            QTest::mouseClick(d.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        });
+        auto* button = Amount(sheet, "edit5446")->findChild<QToolButton*>();
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(dialog.ran());
+        EXPECT_EQ(Shown(sheet, "edit5446"), "6.000,00");
+        EXPECT_EQ(Shown(sheet, "edit5449"), "2.000,00");
+        EXPECT_EQ(Shown(sheet, "edit5456"), "2.000,00");
+        EXPECT_EQ(Shown(sheet, "edit5452"), "0,00");
+        EXPECT_NEAR(Field<ExactAmountEdit>(sheet, "edit5457")->Exact(), 2000 * 0.1712, 1e-9);
+        EXPECT_TRUE(messages.shown().empty());
+    });
+}
+
+// The sheet for the employee of the running program's input page, as its special-payments button opens it.
+class SZSheetInputPageTest : public InputPageTest {};
+
+TEST_F(SZSheetInputPageTest, WhatTheSheetWroteEntersTheMonthAfterOKAndAfterCancel) {
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    messages.clear();
+    const double netBefore = g_Calc.Nettobezug;
+    ASSERT_GT(netBefore, 0);
+
+    for (const bool ok : {true, false}) {
+        WhenDialogShown when(CSZSheet::staticMetaObject, [ok](QDialog& dialog) {
+            auto& sheet = static_cast<CSZSheet&>(dialog);
+            dialog.activateWindow();
+            auto* holiday = sheet.findChild<CNumEdit*>("edit1273");
+            auto* sixth = sheet.findChild<CNumEdit*>("edit5446");
+            TypeAndLeave(holiday, ok ? "1500" : "2500", sixth);
+            TypeAndLeave(sixth, "6000", holiday);
+            QTest::mouseClick(sheet.GetButton(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        ASSERT_TRUE(ClickMonthButton(9));
+        ASSERT_TRUE(when.ran());
+        EXPECT_EQ(g_Calc.SZVarTab000, 1500) << (ok ? "OK" : "Cancel: the values of the OK before");
+        EXPECT_EQ(g_Calc.SZFixTab00, 6000);
+        EXPECT_GT(g_Calc.Nettobezug, netBefore + 1000) << "the holiday pay is in the month";
+        EXPECT_EQ(page->MonthlyGrid()->formattedText(2, 20), FormatBetrag(g_Calc.Nettobezug));
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CTarvSheet.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/tests/PayrollDataTest.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "platform/report/RecordingReportJob.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/ui/PdfPrintTarget.h"
+#include "shared/ui/FormatNumberLocale.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::report::RecordingReportJob;
+
+const char* const kPayrollTables[] = {"Berechnungsbasis", "Berechnungsergebnis", "Aufrollung", "Abfertigung",
+                                      "Hinzurechnung"};
+
+// Every job a print made, as recorded, kept after the printer let the jobs go.
+class RecordedJobs {
+public:
+    CLLPrint::JobFactory Factory() {
+        return [this] { return std::unique_ptr<platform::report::ReportJob>(std::make_unique<Kept>(*this)); };
+    }
+
+    std::vector<RecordingReportJob> jobs;
+
+private:
+    class Kept : public RecordingReportJob {
+    public:
+        explicit Kept(RecordedJobs& owner) : owner_(owner) {}
+        ~Kept() override { owner_.jobs.push_back(*this); }
+
+    private:
+        RecordedJobs& owner_;
+    };
+};
+
+// The amount column of the payslip row with this label, as the job printed it.
+std::string PrintedAmount(const RecordingReportJob& job, const std::string& label) {
+    std::map<std::string, std::string> fields;
+    for (const std::string& call : job.calls) {
+        if (call.rfind("DefineField ", 0) == 0) {
+            const std::size_t eq = call.find('=');
+            fields[call.substr(12, eq - 12)] = call.substr(eq + 1);
+        } else if (call == "PrintFields" && fields["BemCol1"] == label) {
+            return fields["BemCol4"];
+        }
+    }
+    return "";
+}
+
+class PayrollCommandsTest : public PayrollDataTest {
+protected:
+    // Rows of the employee in the three tables that no month's store fills here.
+    void AddOtherRows(long adrId) {
+        for (const char* table : {"Aufrollung", "Abfertigung", "Hinzurechnung"}) {
+            platform::dao::Statement insert =
+                g_Db.GetDatabase().prepare(std::string("INSERT INTO ") + table + " (AdrId) VALUES (?)");
+            insert.bind(1, platform::dao::Value(static_cast<std::int64_t>(adrId)));
+            insert.step();
+        }
+        // The program's sets are open on their tables: they learn of rows added behind them.
+        for (CRs* rs : std::initializer_list<CRs*>{&g_AufRs, &g_AbfRs, &g_LstRs}) rs->DoRequery(false);
+    }
+
+    void DeleteEmployee(long adrId) {
+        platform::dao::Statement remove = g_Db.GetDatabase().prepare("DELETE FROM Adressen WHERE Id = ?");
+        remove.bind(1, platform::dao::Value(static_cast<std::int64_t>(adrId)));
+        remove.step();
+        g_AdrRs.DoRequery(false);
+    }
+
+    // Rows per table of each employee.
+    std::vector<int> Rows(long adrId) {
+        std::vector<int> rows;
+        for (const char* table : kPayrollTables) rows.push_back(CountRows(table, adrId));
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmployees) {
+    const long kept = AddEmployee("Berger");
+    const long gone = AddEmployee("Aigner");
+    const long alsoGone = AddEmployee("Wolf");
+    for (long id : {kept, gone, alsoGone}) {
+        StoreMonth(id, 2018, 1, 2400);
+        StoreMonth(id, 2018, 2, 2400);
+        AddOtherRows(id);
+    }
+    DeleteEmployee(gone);
+    DeleteEmployee(alsoGone);
+    const std::vector<int> full{2, 2, 1, 1, 1};
+    ASSERT_EQ(Rows(gone), full);
+
+    messages.queueAnswer(platform::ui::IDNO);
+    Run(cmd::Datenreorganisation);
+    EXPECT_EQ(Rows(gone), full);
+    EXPECT_EQ(Rows(alsoGone), full);
+    EXPECT_EQ(messages.shown().size(), 1u);
+
+    messages.clear();
+    messages.queueAnswer(platform::ui::IDYES);
+    Run(cmd::Datenreorganisation);
+    EXPECT_EQ(Rows(gone), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Rows(alsoGone), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Rows(kept), full);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts().back(), "Datenreorganisation beendet");
+
+    // Nothing left to reorganise: the database stays as it is.
+    messages.clear();
+    messages.queueAnswer(platform::ui::IDYES);
+    Run(cmd::Datenreorganisation);
+    EXPECT_EQ(Rows(kept), full);
+    EXPECT_EQ(messages.texts().back(), "Datenreorganisation beendet");
+}
+
+TEST_F(PayrollCommandsTest, PrintAllPrintsEveryStoredMonthInACalculatorOfItsOwn) {
+    RecordedJobs recorded;
+    app.SetReportJobs(recorded.Factory());
+    struct Employee {
+        const char* name;
+        double pay;
+        long id = 0;
+        std::string net;
+    };
+    Employee employees[] = {{"Aigner", 2100, 0, ""}, {"Berger", 2650.5, 0, ""}, {"Wolf", 3400, 0, ""}};
+    for (Employee& e : employees) {
+        e.id = AddEmployee(e.name);
+        e.net = FormatNumberLocale(StoreMonth(e.id, 2018, 3, e.pay).Nettobezug, 2);
+    }
+    StoreMonth(AddEmployee("Zach"), 2018, 2, 1800);  // another month: not printed
+    ASSERT_EQ(frame->GetCalcWindow(), nullptr);
+    const CTarvCalc before = g_Calc;
+
+    struct Case {
+        const char* name;
+        int answer, copies, month;
+        std::size_t jobs;
+    };
+    const Case cases[] = {
+        {"one copy each", platform::ui::IDYES, 1, 3, 3},
+        {"two copies each", platform::ui::IDYES, 2, 3, 6},
+        {"no", platform::ui::IDNO, 1, 3, 0},
+        {"a month without stored results", platform::ui::IDYES, 1, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorded.jobs.clear();
+        messages.clear();
+        ChoosePeriod(c.month, 2018);
+        const CTarvCalc period = g_Calc;
+        g_IniFile.m_nCopy = c.copies;
+        messages.queueAnswer(c.answer);
+        Run(cmd::PrintPayslips);
+        EXPECT_EQ(messages.texts(),
+                  Strings{"Ausdruck der Lohn/Gehaltsberechnung aller berechneten Dienstnehmer durchführen?"});
+        ASSERT_EQ(recorded.jobs.size(), c.jobs);
+        for (std::size_t i = 0; i < c.jobs; ++i) {
+            const Employee& e = employees[i / static_cast<std::size_t>(c.copies)];
+            EXPECT_EQ(recorded.jobs[i].Variable("Name1"), e.name);
+            EXPECT_EQ(PrintedAmount(recorded.jobs[i], "Netto Auszahlungsbetrag"), e.net);
+        }
+        EXPECT_EQ(calc_test::ChangedFields(period, g_Calc), Strings{});
+    }
+    ChoosePeriod(3, 2018);
+    EXPECT_EQ(calc_test::ChangedFields(before, g_Calc), Strings{});
+}
+
+TEST_F(PayrollCommandsTest, PrintAllLeavesTheCalculationPageItsEmployee) {
+    RecordedJobs recorded;
+    app.SetReportJobs(recorded.Factory());
+    const long id = AddEmployee("Berger");
+    StoreMonth(id, 2018, 3, 2500);
+    Run(cmd::Lohnberechnung);
+    auto* sheet = dynamic_cast<CTarvSheet*>(frame->GetCalcWindow()->GetSheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->GetBerechPage()->SetEmployeeId(static_cast<int>(id) + 7);
+    messages.queueAnswer(platform::ui::IDYES);
+    Run(cmd::PrintPayslips);
+    EXPECT_EQ(recorded.jobs.size(), 1u);
+    EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
+    EXPECT_EQ(sheet->EmployeeId(), static_cast<int>(id) + 7);
+}
+
+TEST_F(PayrollCommandsTest, PrintAllPutsEveryPayslipIntoOneOutput) {
+    for (const char* name : {"Aigner", "Berger", "Wolf"}) StoreMonth(AddEmployee(name), 2018, 3, 2500);
+    TempFolder folder;
+    const std::filesystem::path pdf = folder.path() / "alle.pdf";
+    platform::ui::PdfPrintTarget target(pdf);
+    messages.queueAnswer(platform::ui::IDYES);
+    Run(cmd::PrintPayslips);
+    const int pages = std::stoi("0" + pdfInfo(pdf, "Pages"));
+    ASSERT_GE(pages, 3);
+    std::string text;
+    for (int page = 1; page <= pages; ++page) {
+        for (const std::string& line : pageLines(pdf, page)) text += line + "\n";
+    }
+    for (const char* name : {"Aigner", "Berger", "Wolf"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+}
