@@ -5,7 +5,10 @@
 #include <QTabWidget>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/CSZAbfPage.h"
+#include "payroll_app/payroll_input/CSZErsatzPage.h"
 #include "payroll_app/payroll_input/CSZUZWRPage.h"
+#include "payroll_app/shell/CDienstzeiten.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/ui/Help.h"
 
@@ -18,8 +21,21 @@ CSZSheet::CSZSheet(QWidget* parent)
         const QString caption = QString::fromUtf8(tab.caption.data(), static_cast<qsizetype>(tab.caption.size()));
         SZSheetPage* page = nullptr;
         if (tab.page == SZPage::UZWR) page = m_pUZWRPage = new CSZUZWRPage(caption);
+        if (tab.page == SZPage::Ersatz) page = m_pErsatzPage = new CSZErsatzPage(caption);
+        if (tab.page == SZPage::Abf) page = m_pAbfPage = new CSZAbfPage(caption);
         if (page != nullptr) AddPage(page);
         m_tabPages.push_back(page);
+    }
+    m_links.abf = m_pAbfPage;
+    m_links.ersatz = m_pErsatzPage;
+    if (m_pAbfPage != nullptr) m_pAbfPage->SetLinks(&m_links);
+    if (m_pErsatzPage != nullptr) m_pErsatzPage->SetLinks(&m_links);
+    if (m_pAbfPage != nullptr) {
+        m_pAbfPage->SetDienstzeitenRunner([this]() -> std::optional<SZDienstzeiten> {
+            CDienstzeiten dialog(this);
+            if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+            return SZDienstzeiten{dialog.m_dAbfErhalten, double(dialog.m_nVorJahre), double(dialog.m_nAktJahre)};
+        });
     }
     m_pLoeschen = new QPushButton(QStringLiteral("Löschen"), this);
     m_pLoeschen->setObjectName(QStringLiteral("button1037"));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
+#include "payroll_app/payroll_input/SZPageLinks.h"
 #include "payroll_app/payroll_input/SZSheetPages.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -32,6 +33,8 @@ public:
     void OnLoeschen();
 
     CSZUZWRPage* UZWRPage() const { return m_pUZWRPage; }
+    CSZAbfPage* AbfPage() const { return m_pAbfPage; }
+    CSZErsatzPage* ErsatzPage() const { return m_pErsatzPage; }
     QPushButton* LoeschenButton() const { return m_pLoeschen; }
     const SZSheetLayout& Layout() const { return m_layout; }
 
@@ -52,5 +55,9 @@ private:
     // One per tab of the layout; nullptr for a page the program does not have yet.
     std::vector<SZSheetPage*> m_tabPages;
     CSZUZWRPage* m_pUZWRPage = nullptr;
+    CSZAbfPage* m_pAbfPage = nullptr;
+    CSZErsatzPage* m_pErsatzPage = nullptr;
+    // What the pages pass to their siblings.
+    SZPageLinks m_links;
     QPushButton* m_pLoeschen = nullptr;  // 1037
 };

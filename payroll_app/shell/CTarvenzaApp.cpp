@@ -14,11 +14,13 @@
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
+#include "payroll_app/payroll_input/CBatchDlg.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnAuswahl.h"
+#include "payroll_app/shell/CExtrasSheet.h"
 #include "payroll_app/shell/CDnListeView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
@@ -266,6 +268,11 @@ void CTarvenzaApp::ConnectCommands() {
             PrintAllPayslips(frame, g_Calc, records, g_IniFile.m_nCopy, m_reportJobs);
         });
     });
+    frame->SetApplicationCommand(cmd::Schnellabrechnung, [frame] {
+        frame->OnSchnellabrechnung([frame] { return RunBatchDialog(frame); });
+    });
+    frame->SetApplicationCommand(cmd::Optionen,
+                                 [frame] { frame->OnOptionen([frame] { return CExtrasSheet::RunFor(frame); }); });
     frame->SetEmployeeSelection([frame](std::vector<unsigned int>& ids, int& fromMonth, int& toMonth) {
         CDnAuswahl dialog(ids, g_AdrRs, g_Calc, frame);
         if (dialog.exec() != QDialog::Accepted) return false;

@@ -48,9 +48,10 @@ protected:
         return result;
     }
 
+    // A control of the holiday and Christmas pay page (other pages reuse control ids).
     template <class Widget>
     static Widget* Field(const CSZSheet& sheet, const char* name) {
-        auto* widget = sheet.findChild<Widget*>(QString::fromLatin1(name));
+        auto* widget = sheet.UZWRPage()->findChild<Widget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
@@ -105,7 +106,7 @@ TEST_F(SZSheetTest, LoeschenClearsThePageButKeepsTheAnnualSixth) {
     g_Calc.SZFixTab01 = 1000;
     g_Calc.SZFixTab04 = 171.2;
     Run([](CSZSheet& sheet) {
-        ASSERT_EQ(sheet.GetPageCount(), 1) << "the pages the program has so far";
+        ASSERT_GE(sheet.GetPageCount(), 1);
         EXPECT_EQ(sheet.GetTabControl()->tabText(0), "UZ/WR");
         QPushButton* loeschen = sheet.LoeschenButton();
         const QPushButton* ok = sheet.GetButton(QDialogButtonBox::Ok);

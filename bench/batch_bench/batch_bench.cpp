@@ -1,0 +1,218 @@
+// Figures for the batch payroll run: 1,000 and 10,000 employees in an encrypted client database,
+// first every employee computed and stored, then the run for those not yet calculated (lookups
+// only). Beside them the floor: the same Berechnungsbasis and Berechnungsergebnis rows inserted
+// through the plain SQLite API in one transaction into a database of the same kind.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/payroll_input/BatchRun.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Transaction.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/db/CDb.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kYear = 2018;
+constexpr int kMonth = 6;
+const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName};
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tarv-batch-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct ClientDatabase {
+    explicit ClientDatabase(const fs::path& file) {
+        if (!db.Open(file)) throw std::runtime_error("cannot open " + file.string());
+        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
+        if (!(abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable())) {
+            throw std::runtime_error("table check failed");
+        }
+    }
+    void OpenSets() {
+        if (!(abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable())) {
+            throw std::runtime_error("open failed");
+        }
+    }
+
+    CDb db;
+    CTarvCalc program;
+    CAbrRs abr;
+    CErgRs erg;
+    CAbfRs abf{program};
+    CAufRs auf;
+    CAdrRs adr;
+    CalculationRecords records{db, abr, erg, abf, auf, adr};
+};
+
+std::int64_t Count(CDb& db, const std::string& sql) {
+    auto s = db.GetDatabase().prepare(sql);
+    return s.step() ? s.columnInt64(0) : -1;
+}
+
+void Bind(sqlite3_stmt* stmt, int index, const platform::dao::Value& value) {
+    if (const auto* n = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(stmt, index, *n);
+    else if (const auto* d = std::get_if<double>(&value)) sqlite3_bind_double(stmt, index, *d);
+    else if (const auto* t = std::get_if<std::string>(&value))
+        sqlite3_bind_text(stmt, index, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_null(stmt, index);
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The rows the batch stored, inserted again through the plain API in one transaction; returns
+// the seconds the inserts took and the number of rows.
+std::pair<double, long> Floor(CDb& source, const fs::path& file) {
+    { ClientDatabase schema(file); }  // the same tables and indexes, encrypted alike
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
+        throw std::runtime_error("the floor database does not open");
+    }
+    std::vector<std::vector<std::vector<platform::dao::Value>>> rows;
+    std::vector<sqlite3_stmt*> inserts;
+    for (const char* table : kTables) {
+        std::string columns, marks;
+        for (const std::string& c : source.GetDatabase().columnNames(table)) {
+            if (c == "Id") continue;
+            columns += (columns.empty() ? "[" : ", [") + c + "]";
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        auto select = source.GetDatabase().prepare("SELECT " + columns + " FROM [" + table + "] ORDER BY Id");
+        rows.emplace_back();
+        while (select.step()) {
+            std::vector<platform::dao::Value> row;
+            for (int i = 0; i < select.columnCount(); ++i) row.push_back(select.columnValue(i));
+            rows.back().push_back(std::move(row));
+        }
+        sqlite3_stmt* insert = nullptr;
+        const std::string sql = "INSERT INTO [" + std::string(table) + "] (" + columns + ") VALUES (" + marks + ")";
+        if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(raw));
+        }
+        inserts.push_back(insert);
+    }
+    long written = 0;
+    const auto t0 = Clock::now();
+    Exec(raw, "BEGIN IMMEDIATE");
+    const std::size_t employees = rows[0].size();
+    for (std::size_t n = 0; n < employees; ++n) {
+        for (std::size_t t = 0; t < inserts.size(); ++t) {
+            if (n >= rows[t].size()) continue;
+            const auto& row = rows[t][n];
+            for (std::size_t i = 0; i < row.size(); ++i) Bind(inserts[t], static_cast<int>(i) + 1, row[i]);
+            if (sqlite3_step(inserts[t]) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(raw));
+            sqlite3_reset(inserts[t]);
+            ++written;
+        }
+    }
+    Exec(raw, "COMMIT");
+    const double seconds = Seconds(Clock::now() - t0);
+    for (sqlite3_stmt* s : inserts) sqlite3_finalize(s);
+    sqlite3_close(raw);
+    return {seconds, written};
+}
+
+void BM_BatchRun(benchmark::State& state) {
+    const int employees = static_cast<int>(state.range(0));
+    platform::ui::ScriptedMessages messages;
+    CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
+    for (auto _ : state) {
+        state.PauseTiming();
+        TempDir folder;
+        ClientDatabase client(folder.path() / "Tarv001.mdb");
+        client.OpenSets();
+        {
+            platform::dao::Transaction setUp(client.db.GetDatabase());
+            for (int n = 0; n < employees; ++n) {
+                client.adr.ResetFields();
+                client.adr.Suchname = "Mitarbeiter " + std::to_string(n);
+                client.adr.Eintritt = "01.01.2010";
+                client.adr.Svsymbol = n % 4 == 0 ? 20 : 0;
+                client.adr.Bezug = 1800 + (n % 200) * 15.5;
+                client.adr.Pendlerpauschale = n % 7 == 0 ? 1 : 0;
+                client.adr.AddRecord(true);
+            }
+            setUp.commit();
+        }
+        client.adr.DoRequery(false);
+
+        BatchRun all(client.records, {kYear, kMonth, 30}, {});
+        const auto t0 = Clock::now();
+        all.RunEmployees(true);
+        const double allSeconds = Seconds(Clock::now() - t0);
+
+        BatchRun notYet(client.records, {kYear, kMonth, 30}, {});
+        const auto t1 = Clock::now();
+        notYet.RunEmployees(false);
+        const double lookupSeconds = Seconds(Clock::now() - t1);
+
+        const std::int64_t basis = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsbasis");
+        const std::int64_t results = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsergebnis");
+        const std::int64_t rowsStored =
+            Count(client.db, "SELECT (SELECT COUNT(*) FROM Berechnungsbasis) + (SELECT COUNT(*) FROM Berechnungsergebnis)");
+        if (all.StoredCount() != employees || notYet.StoredCount() != 0 || basis != employees ||
+            results != employees || rowsStored != 2 * employees || !messages.texts().empty()) {
+            state.SkipWithError("the run did not store one basis and one result row per employee");
+            return;
+        }
+        const auto [floorSeconds, floorRows] = Floor(client.db, folder.path() / "Tarv002.mdb");
+
+        state.SetIterationTime(allSeconds);
+        const double batchRowsPerS = static_cast<double>(rowsStored) / allSeconds;
+        const double floorRowsPerS = static_cast<double>(floorRows) / floorSeconds;
+        state.counters["employees"] = employees;
+        state.counters["all_employees_per_s"] = employees / allSeconds;
+        state.counters["all_ms_per_employee"] = 1000 * allSeconds / employees;
+        state.counters["lookup_employees_per_s"] = employees / lookupSeconds;
+        state.counters["lookup_ms_per_employee"] = 1000 * lookupSeconds / employees;
+        state.counters["batch_rows_per_s"] = batchRowsPerS;
+        state.counters["floor_rows_per_s"] = floorRowsPerS;
+        state.counters["batch_vs_floor"] = batchRowsPerS / floorRowsPerS;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BatchRun)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

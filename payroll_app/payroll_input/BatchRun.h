@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/payroll_input/InputPageRules.h"
+
+class CTarvCalc;
+
+// The billing period a batch run computes: year, month and the last billing day. From a
+// calculator in a recalculation of a past month, its billing month with all its days.
+struct BatchPeriod {
+    int year = 0;
+    int month = 0;
+    int lastDay = 0;
+};
+BatchPeriod BatchPeriodOf(const CTarvCalc& calc);
+
+// Whether the employee is computed for the period: entered before the billing month or on its
+// first day, and, with the exit flag, not left before the period's last day. An empty exit
+// text with the flag set reads as the zero date 30.12.1899 and so fails.
+bool PassesEmploymentTest(const EmployeeMasterData& employee, const BatchPeriod& period);
+
+// Computes and stores the month of many employees from their master data, walking the
+// employee table of the records. Each employee gets a calculator of his own, filled as the
+// input page fills it for a freshly chosen employee, so no values pass from one to the next and
+// the program's calculator stays as it is. Lives for one run; the caller shows progress.
+class BatchRun {
+public:
+    struct Settings {
+        bool neuFoeg = false;  // the setting "Neufoeg"
+        bool uBahn = false;    // the setting "UBahn"
+    };
+    using RangeCallback = std::function<void(int lower, int upper)>;
+    using StepCallback = std::function<void(const std::string& searchName)>;
+
+    BatchRun(CalculationRecords records, BatchPeriod period, Settings settings);
+
+    void SetProgress(RangeCallback range, StepCallback step);
+
+    // Rows of the employee table; an empty or unreadable table counts as 0.
+    int EmployeeCount();
+    // Employees with a stored result for the period.
+    int StoredMonths();
+
+    // Every employee (all) or those without a stored result; one step per employee read.
+    void RunEmployees(bool all);
+    // The employee whose search name matches exactly, when there is one.
+    void RunSingle(const std::string& searchName);
+
+    const BatchPeriod& Period() const { return m_period; }
+    int StoredCount() const { return m_nStored; }
+    // The search names of the employees whose month could not be stored.
+    const std::vector<std::string>& Failed() const { return m_failed; }
+
+private:
+    void ComputeAndStore(const EmployeeMasterData& employee, const std::string& searchName);
+    void SetRange(int lower, int upper);
+    void Step(const std::string& searchName);
+
+    CalculationRecords m_records;
+    BatchPeriod m_period;
+    Settings m_settings;
+    RangeCallback m_range;
+    StepCallback m_step;
+    int m_nStored = 0;
+    std::vector<std::string> m_failed;
+};
+
+// The closing message after a run with store failures; empty when there were none.
+std::string BatchFailureMessage(const std::vector<std::string>& failed);

@@ -1,0 +1,64 @@
+#include "payroll_app/payroll_input/BatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The date parts as the employee row gives them: -1 for an empty text.
+void SetDate(const std::string& text, int& year, int& month, int& day) {
+    year = month = day = -1;
+    if (!text.empty()) std::sscanf(text.c_str(), "%d.%d.%d", &day, &month, &year);
+}
+
+EmployeeMasterData Employee(const std::string& entry, int exitFlag, const std::string& exit) {
+    EmployeeMasterData e;
+    e.Eintritt = entry;
+    SetDate(entry, e.EintrittJahr, e.EintrittMonat, e.EintrittTag);
+    e.Ausgetreten = exitFlag;
+    e.Austritt = exit;
+    SetDate(exit, e.AustrittJahr, e.AustrittMonat, e.AustrittTag);
+    return e;
+}
+
+TEST(BatchEmploymentTest, March2018WithLastDay31) {
+    struct Case {
+        const char* name;
+        const char* entry;
+        int exitFlag;
+        const char* exit;
+        bool computed;
+    };
+    const Case cases[] = {
+        {"entry on the 1st of the month", "01.03.2018", 0, "", true},
+        {"entry on the 2nd of the month", "02.03.2018", 0, "", false},
+        {"entry in the next month", "01.04.2018", 0, "", false},
+        {"entry in an earlier year", "15.11.2017", 0, "", true},
+        {"empty entry", "", 0, "", true},
+        {"exit on the period's last day", "01.01.2010", 1, "31.03.2018", true},
+        {"exit the day before", "01.01.2010", 1, "30.03.2018", false},
+        {"exit flag with an empty exit", "01.01.2010", 1, "", false},
+        {"exit date without the flag", "01.01.2010", 0, "01.02.2018", true},
+    };
+    const BatchPeriod march{2018, 3, 31};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(PassesEmploymentTest(Employee(k.entry, k.exitFlag, k.exit), march), k.computed);
+    }
+}
+
+TEST(BatchEmploymentTest, ExitCountsAgainstTheLastBillingDay) {
+    // A period billed to the 15th: an exit on the 20th still belongs to it.
+    EXPECT_TRUE(PassesEmploymentTest(Employee("01.01.2010", 1, "20.03.2018"), {2018, 3, 15}));
+    EXPECT_FALSE(PassesEmploymentTest(Employee("01.01.2010", 1, "14.03.2018"), {2018, 3, 15}));
+}
+
+TEST(BatchFailureMessage, NamesEveryEmployeeNotStored) {
+    EXPECT_EQ(BatchFailureMessage({}), "");
+    EXPECT_EQ(BatchFailureMessage({"Huber", "Maier"}),
+              "Die Abrechnung folgender Dienstnehmer konnte nicht gespeichert werden:\nHuber\nMaier");
+}
+
+}  // namespace
