@@ -19,6 +19,7 @@
 #include "payroll_app/payroll_input/CMonatsDlg.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/shell/CDiversDlg.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Help.h"
 #include "shared/NumericHelpers.h"
@@ -364,4 +365,22 @@ TEST_F(CBerechPageGridTest, TheCheckBoxesCarryTheirRulesIntoTheCalculator) {
     EXPECT_EQ(g_Calc.Buak, 0);
     EXPECT_NEAR(g_Calc.SZVarTab000, 1500, kCent);
     EXPECT_EQ(g_Calc.SZVarTab000Buak, 0);
+}
+
+TEST_F(CBerechPageGridTest, ThePayLineButtonOpensTheDialogOfItsKindAndTheMonthTakesItsLines) {
+    ChooseSalaried();
+    const double netBefore = g_Calc.Nettobezug;
+    QString title;
+    WhenDialogShown shown(CDiversDlg::staticMetaObject, [&title](QDialog& dialog) {
+        auto& lines = static_cast<CDiversDlg&>(dialog);
+        title = dialog.windowTitle();
+        lines.Grid().SetFloat(2, 2, 250);
+        lines.OnOK();
+    });
+    ASSERT_TRUE(ClickMonthButton(3));
+    EXPECT_TRUE(shown.ran());
+    EXPECT_EQ(title, "Tarvenza - LSt- und SV-pflichtig");
+    EXPECT_NEAR(g_Calc.LStSvpflichtigGesamt, 250, 0.005);
+    EXPECT_EQ(Shown(MonthGrid(), 3), "250,00");
+    EXPECT_GT(g_Calc.Nettobezug, netBefore) << "the month is computed again";
 }
