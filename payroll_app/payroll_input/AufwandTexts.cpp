@@ -2,10 +2,7 @@
 
 #include <QString>
 
-#include <cstdint>
-
 #include "payroll_app/core/db/CTextRs.h"
-#include "platform/dao/Value.h"
 
 namespace aufwand_texts {
 
@@ -18,36 +15,14 @@ std::string Fitted(const std::string& text) {
 
 }  // namespace
 
-bool OpenKind(CTextRs& rs, int kind) {
-    return rs.OpenSql("SELECT * FROM %s WHERE Art = ? ORDER BY Id", {platform::dao::Value(std::int64_t{kind})});
-}
+bool OpenKind(CTextRs& rs, int kind) { return rs.OpenKind(kind); }
 
-std::vector<std::string> Load(CTextRs& rs, int kind) {
-    std::vector<std::string> texts;
-    if (!OpenKind(rs, kind) || !rs.MoveFirstRecord(true)) return texts;
-    do {
-        texts.push_back(rs.Text);
-    } while (static_cast<int>(texts.size()) < kLines && rs.MoveNextRecord(true));
-    return texts;
-}
+std::vector<std::string> Load(CTextRs& rs, int kind) { return rs.LoadKind(kind, kLines); }
 
 void Save(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
-    const auto line = [&lines](int n) { return n < static_cast<int>(lines.size()) ? Fitted(lines[n]) : std::string(); };
-    if (!OpenKind(rs, kind)) return;
-    int n = 0;
-    if (rs.MoveFirstRecord(true)) {
-        do {
-            rs.Text = line(n);
-            rs.UpdateRecord(true);
-            ++n;
-        } while (n < kLines && rs.MoveNextRecord(true));
-    }
-    for (; n < kLines; ++n) {
-        if (line(n).empty()) continue;
-        rs.Art = static_cast<std::int16_t>(kind);
-        rs.Text = line(n);
-        rs.AddRecord(true);
-    }
+    std::vector<std::string> fitted;
+    for (const std::string& line : lines) fitted.push_back(Fitted(line));
+    rs.SaveKind(kind, fitted, kLines, false);
 }
 
 }  // namespace aufwand_texts

@@ -74,13 +74,7 @@ std::vector<std::string> TexteOf(int art) {
     // Without a client database there are no texts to name the lines.
     if (!g_Db.IsOpen()) return texts;
     CTextRs rs(g_Db);
-    if (!rs.OpenSql("SELECT * FROM %s WHERE Art = ? ORDER BY Id", {platform::dao::Value(std::int64_t{art})})) {
-        return texts;
-    }
-    for (bool more = rs.MoveFirstRecord(true); more && texts.size() < CTarvCalc::kZeilen;
-         more = rs.MoveNextRecord(true)) {
-        texts.push_back(rs.Text);
-    }
+    texts = rs.LoadKind(art, static_cast<int>(CTarvCalc::kZeilen));
     rs.DoClose(true);
     return texts;
 }

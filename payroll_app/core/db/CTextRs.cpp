@@ -110,3 +110,35 @@ void CTextRs::AddDefaultTexts() {
         DoUpdate(true);
     }
 }
+
+bool CTextRs::OpenKind(int kind) {
+    return OpenSql("SELECT * FROM %s WHERE Art = ? ORDER BY Id", {platform::dao::Value(std::int64_t{kind})});
+}
+
+std::vector<std::string> CTextRs::LoadKind(int kind, int limit) {
+    std::vector<std::string> texts;
+    if (limit <= 0 || !OpenKind(kind) || !MoveFirstRecord(true)) return texts;
+    do {
+        texts.push_back(Text);
+    } while (static_cast<int>(texts.size()) < limit && MoveNextRecord(true));
+    return texts;
+}
+
+void CTextRs::SaveKind(int kind, const std::vector<std::string>& lines, int maxLines, bool addEmpty) {
+    const auto line = [&lines](int n) { return n < static_cast<int>(lines.size()) ? lines[n] : std::string(); };
+    if (!OpenKind(kind)) return;
+    int n = 0;
+    if (MoveFirstRecord(true)) {
+        do {
+            Text = line(n);
+            UpdateRecord(true);
+            ++n;
+        } while (n < maxLines && MoveNextRecord(true));
+    }
+    for (; n < maxLines; ++n) {
+        if (!addEmpty && line(n).empty()) continue;
+        Art = static_cast<std::int16_t>(kind);
+        Text = line(n);
+        AddRecord(true);
+    }
+}

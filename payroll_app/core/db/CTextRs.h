@@ -38,6 +38,15 @@ public:
     bool MoveNextRecord(bool showError);
     void AddDefaultTexts();
 
+    // The rows of one kind in line order: line n is the n-th row of the kind by Id.
+    bool OpenKind(int kind);
+    // The texts of the first `limit` rows of a kind; empty when the query fails.
+    std::vector<std::string> LoadKind(int kind, int limit);
+    // Writes the lines of a kind back: its stored rows in order take the texts of their lines (an
+    // empty one too, up to `maxLines`); the lines beyond the stored rows are added up to
+    // `maxLines`, the empty ones only with `addEmpty`. Rows are never deleted.
+    void SaveKind(int kind, const std::vector<std::string>& lines, int maxLines, bool addEmpty);
+
     std::int32_t Id = 0;
     std::int16_t Art = 0;
     std::string Text;
