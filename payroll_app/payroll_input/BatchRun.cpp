@@ -1,14 +1,20 @@
 #include "payroll_app/payroll_input/BatchRun.h"
 
+#include <optional>
 #include <tuple>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/EmployeeRow.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/text/DateTime.h"
-#include "platform/ui/MessageBox.h"
+#include "shared/db/CDb.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -17,21 +23,6 @@ constexpr int kKinderAbZeitraum = 200406;
 constexpr int kZukunftssicherungAbJahr = 2004;
 constexpr int kPvBonusAbJahr = 2017;
 constexpr int kBvKasseAbJahr = 2003;
-
-// Takes the record-set layer's error boxes of one store and answers them unseen, so that a
-// failing database gives one message at the end of the run instead of one per employee.
-class QuietStoreErrors : public platform::ui::MessagePresenter {
-public:
-    QuietStoreErrors() : m_previous(platform::ui::setMessagePresenter(this)) {}
-    ~QuietStoreErrors() override { platform::ui::setMessagePresenter(m_previous); }
-    QuietStoreErrors(const QuietStoreErrors&) = delete;
-    QuietStoreErrors& operator=(const QuietStoreErrors&) = delete;
-
-    int present(const platform::ui::MessageRequest&) override { return platform::ui::IDNO; }
-
-private:
-    platform::ui::MessagePresenter* m_previous;
-};
 
 }  // namespace
 
@@ -58,8 +49,75 @@ bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
     return e.EintrittJahr == p.year && e.EintrittMonat == p.month && e.EintrittTag == 1;
 }
 
+// The open transaction of a run and the employees stored in it so far. A store inside it is a
+// savepoint; a commit that fails takes the whole block back, and its employees count as not
+// stored. Ends with a commit, also when the run stops early.
+class BatchRun::Block {
+public:
+    explicit Block(BatchRun& run) : m_run(run) {}
+    ~Block() { Commit(); }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    // Opens the block's transaction when none is open. When the database refuses, each store
+    // runs as a transaction of its own.
+    void Open() {
+        if (m_transaction) return;
+        try {
+            m_transaction.emplace(m_run.m_records.db.GetDatabase());
+        } catch (const platform::dao::DatabaseError&) {
+        }
+    }
+
+    void Stored(const std::string& searchName) {
+        ++m_run.m_nStored;
+        if (!m_transaction) return;
+        m_stored.push_back(searchName);
+        if (static_cast<int>(m_stored.size()) >= kBlockSize) Commit();
+    }
+
+    void NotStored(const std::string& searchName) {
+        m_run.m_failed.push_back(searchName);
+        // Some failures (a full disk, for one) make the database end the whole transaction.
+        if (m_transaction && !m_run.m_records.db.GetDatabase().inTransaction()) Lost();
+    }
+
+    void Commit() {
+        if (!m_transaction) return;
+        try {
+            m_transaction->commit();
+        } catch (const platform::dao::DatabaseError&) {
+            Lost();
+            return;
+        }
+        m_transaction.reset();
+        m_stored.clear();
+    }
+
+private:
+    // The block's stores are gone from the database: they count as failed, and the record sets
+    // are queried again so that their rows match it.
+    void Lost() {
+        m_transaction.reset();  // rolls back what is still open
+        m_run.m_nStored -= static_cast<int>(m_stored.size());
+        m_run.m_failed.insert(m_run.m_failed.end(), m_stored.begin(), m_stored.end());
+        m_stored.clear();
+        CalculationRecords& r = m_run.m_records;
+        for (CRs* set : {static_cast<CRs*>(&r.abr), static_cast<CRs*>(&r.erg), static_cast<CRs*>(&r.abf),
+                         static_cast<CRs*>(&r.auf)}) {
+            if (set->IsOpen()) set->DoRequery(false);
+        }
+    }
+
+    BatchRun& m_run;
+    std::optional<platform::dao::Transaction> m_transaction;
+    std::vector<std::string> m_stored;
+};
+
 BatchRun::BatchRun(CalculationRecords records, BatchPeriod period, Settings settings)
     : m_records(records), m_period(period), m_settings(settings) {}
+
+BatchRun::~BatchRun() = default;
 
 void BatchRun::SetProgress(RangeCallback range, StepCallback step) {
     m_range = std::move(range);
@@ -91,12 +149,13 @@ void BatchRun::RunEmployees(bool all) {
     const int count = EmployeeCount();
     SetRange(0, count == 0 ? 10 : count);
     CAdrRs& adr = m_records.adr;
+    Block block(*this);
     for (bool more = adr.MoveFirstRecord(false); more; more = adr.MoveNextRecord(false)) {
         const std::string name = adr.Suchname;
         Step(name);
         if (!all && m_records.erg.FindPeriod(adr.Id, m_period.year, m_period.month, false)) continue;
         const EmployeeMasterData employee = EmployeeRowOf(adr);
-        if (PassesEmploymentTest(employee, m_period)) ComputeAndStore(employee, name);
+        if (PassesEmploymentTest(employee, m_period)) ComputeAndStore(employee, name, block);
     }
 }
 
@@ -107,12 +166,13 @@ void BatchRun::RunSingle(const std::string& searchName) {
         if (adr.Suchname != searchName) continue;
         Step(searchName);
         const EmployeeMasterData employee = EmployeeRowOf(adr);
-        if (PassesEmploymentTest(employee, m_period)) ComputeAndStore(employee, searchName);
+        Block block(*this);
+        if (PassesEmploymentTest(employee, m_period)) ComputeAndStore(employee, searchName, block);
         return;
     }
 }
 
-void BatchRun::ComputeAndStore(const EmployeeMasterData& e, const std::string& searchName) {
+void BatchRun::ComputeAndStore(const EmployeeMasterData& e, const std::string& searchName, Block& block) {
     // A calculator of its own, with the program's settings through the default environment.
     CTarvCalc c;
     c.SetAbrechnungsjahr(m_period.year);
@@ -144,15 +204,11 @@ void BatchRun::ComputeAndStore(const EmployeeMasterData& e, const std::string& s
     // As the page saves: the rule period the month was computed under, then the rows.
     c.CalcParamZeitraum();
     c.Svmatrix = c.ParamZeitraum;
-    bool stored = false;
-    {
-        QuietStoreErrors quiet;
-        stored = StoreCalculation(c.AdrId, c, m_records);
-    }
-    if (stored) {
-        ++m_nStored;
+    block.Open();
+    if (StoreCalculation(c.AdrId, c, m_records, StoreErrors::Quiet)) {
+        block.Stored(searchName);
     } else {
-        m_failed.push_back(searchName);
+        block.NotStored(searchName);
     }
 }
 

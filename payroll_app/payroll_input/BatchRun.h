@@ -27,6 +27,8 @@ bool PassesEmploymentTest(const EmployeeMasterData& employee, const BatchPeriod&
 // employee table of the records. Each employee gets a calculator of his own, filled as the
 // input page fills it for a freshly chosen employee, so no values pass from one to the next and
 // the program's calculator stays as it is. Lives for one run; the caller shows progress.
+// The stores are grouped: one transaction holds a block of employees and is committed at the
+// block's end and when the run stops; an employee whose store fails is undone alone.
 class BatchRun {
 public:
     struct Settings {
@@ -36,7 +38,12 @@ public:
     using RangeCallback = std::function<void(int lower, int upper)>;
     using StepCallback = std::function<void(const std::string& searchName)>;
 
+    static constexpr int kBlockSize = 500;
+
     BatchRun(CalculationRecords records, BatchPeriod period, Settings settings);
+    ~BatchRun();
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
 
     void SetProgress(RangeCallback range, StepCallback step);
 
@@ -56,7 +63,8 @@ public:
     const std::vector<std::string>& Failed() const { return m_failed; }
 
 private:
-    void ComputeAndStore(const EmployeeMasterData& employee, const std::string& searchName);
+    class Block;
+    void ComputeAndStore(const EmployeeMasterData& employee, const std::string& searchName, Block& block);
     void SetRange(int lower, int upper);
     void Step(const std::string& searchName);
 

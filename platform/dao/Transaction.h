@@ -6,6 +6,8 @@ class Database;
 
 // A transaction for the length of a scope: begun by the constructor, rolled back by the
 // destructor unless commit() ran, so that a store that fails half-way leaves nothing behind.
+// Begun while the database is already in a transaction it is a savepoint within it: commit()
+// keeps its changes for the outer transaction to commit, rollback() undoes only its own.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -15,9 +17,11 @@ public:
 
     void commit();
     void rollback();
+    bool isSavepoint() const { return savepoint_; }
 
 private:
     Database& db_;
+    bool savepoint_ = false;
     bool active_ = true;
 };
 

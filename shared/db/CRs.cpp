@@ -508,8 +508,7 @@ bool CRs::DoUpdate(bool showError) {
         }
         m_EditMode = EditMode::None;
         m_Pending.clear();
-        m_bHaveRow = false;
-        if (!IsBOF() && !IsEOF()) fetchCurrent();
+        m_bHaveRow = false;  // the current row is read afresh when next asked for
         return true;
     } catch (const DatabaseError& error) {
         return report(error, showError);

@@ -46,20 +46,20 @@ void ClearColumns(Rs& rs, const Columns& columns) {
     for (const auto& c : columns) rs.*c.member = {};
 }
 
-// The buffer goes into a new row; the update always shows its error.
+// The buffer goes into a new row; the update shows its error unless told not to.
 template <class Rs>
-bool AddFromBuffer(Rs& rs, bool showError) {
+bool AddFromBuffer(Rs& rs, bool showError, bool showUpdateError = true) {
     if (!rs.DoAddNew(showError)) return false;
     rs.Exchange(Rs::kWrite);
-    return rs.DoUpdate(true);
+    return rs.DoUpdate(showUpdateError);
 }
 
-// The buffer goes into the current row; the update always shows its error.
+// The buffer goes into the current row; the update shows its error unless told not to.
 template <class Rs>
-bool UpdateFromBuffer(Rs& rs, bool showError) {
+bool UpdateFromBuffer(Rs& rs, bool showError, bool showUpdateError = true) {
     if (!rs.DoEdit(showError)) return false;
     rs.Exchange(Rs::kWrite);
-    return rs.DoUpdate(true);
+    return rs.DoUpdate(showUpdateError);
 }
 
 template <class Rs>

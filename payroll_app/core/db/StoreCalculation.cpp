@@ -11,6 +11,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
+#include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
 #include "shared/db/CDb.h"
@@ -215,6 +216,12 @@ bool RecalculationChanged(const CTarvCalc& c) {
     return std::any_of(std::begin(differences), std::end(differences), [](double d) { return d != 0; });
 }
 
+// The buffer into the row found, or into a new one.
+template <class Rs>
+bool Write(Rs& set, bool found, bool showErrors) {
+    return found ? UpdateFromBuffer(set, showErrors, showErrors) : AddFromBuffer(set, showErrors, showErrors);
+}
+
 // The rows each set reaches again match the database after a rollback: rows it added are gone,
 // rows it deleted are back.
 void Requery(CalculationRecords& r) {
@@ -226,13 +233,14 @@ void Requery(CalculationRecords& r) {
 
 }  // namespace
 
-bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r) {
+bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors) {
     if (a == -1) return false;
+    const bool show = errors == StoreErrors::ShowBox;
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(r.db.GetDatabase());
     } catch (const platform::dao::DatabaseError& error) {
-        ShowDaoError(error);
+        if (show) ShowDaoError(error);
         return false;
     }
 
@@ -253,27 +261,27 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r) {
         c.AdrId = a;
         r.abf.Monat = c.Monat;
         r.abf.Jahr = c.Jahr;
-        written = foundSeverance ? r.abf.UpdateRecord(true) : r.abf.AddRecord(true);
+        written = Write(r.abf, foundSeverance, show);
     } else if (foundSeverance) {
-        written = r.abf.DoDelete(true);
+        written = r.abf.DoDelete(show);
     }
     FillResult(r.erg, a, c);
-    written = written && (foundBasis ? r.abr.UpdateRecord(true) : r.abr.AddRecord(true));
-    written = written && (foundResult ? r.erg.UpdateRecord(true) : r.erg.AddRecord(true));
+    written = written && Write(r.abr, foundBasis, show);
+    written = written && Write(r.erg, foundResult, show);
     // A recalculation row is always added, never updated.
     const bool recalculation = c.Aufrollung != 0;
     if (written && recalculation && RecalculationChanged(c)) {
         r.auf.ResetFields();
         r.auf.CopyFromCalc(c);
         r.auf.AdrId = a;
-        written = r.auf.AddRecord(true);
+        written = AddFromBuffer(r.auf, show, show);
     }
 
     if (written) {
         try {
             transaction->commit();
         } catch (const platform::dao::DatabaseError& error) {
-            ShowDaoError(error);
+            if (show) ShowDaoError(error);
             written = false;
         }
     }

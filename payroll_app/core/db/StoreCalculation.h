@@ -11,10 +11,15 @@ class CTarvCalc;
 // Abfertigung row, and for a recalculation of a past month that changed an amount adds an
 // Aufrollung row. A row of the period that is not found is written from a reset buffer.
 //
+// How a failed write is reported: with the record-set layer's error box, or only by the result
+// (a run over many employees reports its failures once at the end).
+enum class StoreErrors { ShowBox, Quiet };
+
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no
-// employee chosen) or a write fails (its error box has been shown); the four record sets are then
-// queried again, so their rows match the database. After TRUE their buffers hold the month just
-// written, and a calculator with a recalculation has it cleared (CTarvCalc::SetAufrollung (1)).
-// Moves the record sets: a caller looping over one of them loses its place. Must not be called
-// inside a transaction of the caller's.
-bool StoreCalculation(std::int32_t adrId, CTarvCalc& c, CalculationRecords& records);
+// employee chosen) or a write fails; the four record sets are then queried again, so their rows
+// match the database. After TRUE their buffers hold the month just written, and a calculator with
+// a recalculation has it cleared (CTarvCalc::SetAufrollung (1)). Inside a transaction of the
+// caller's the store is a savepoint: a failure undoes only this month, and TRUE leaves the rows
+// for the caller's commit. Moves the record sets: a caller looping over one of them loses its place.
+bool StoreCalculation(std::int32_t adrId, CTarvCalc& c, CalculationRecords& records,
+                      StoreErrors errors = StoreErrors::ShowBox);

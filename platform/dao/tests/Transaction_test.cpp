@@ -77,4 +77,63 @@ TEST_F(TransactionTest, CommittedRowsSurviveReopening) {
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(TransactionTest, InsideAnOuterTransactionItIsASavepoint) {
+    Transaction outer(db);
+    add(1);
+    {
+        Transaction failed(db);
+        EXPECT_TRUE(failed.isSavepoint());
+        add(2);
+    }  // rolled back alone
+    {
+        Transaction kept(db);
+        add(3);
+        kept.commit();
+    }
+    {
+        Transaction undone(db);
+        add(4);
+        undone.rollback();
+    }
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_EQ(count(), 2);
+    outer.commit();
+    EXPECT_FALSE(db.inTransaction());
+
+    auto s = db.prepare("SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)");
+    s.step();
+    EXPECT_EQ(s.columnText(0), "1,3");
+}
+
+TEST_F(TransactionTest, ASavepointKeptIsLostWhenTheOuterTransactionRollsBack) {
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            add(1);
+            inner.commit();
+        }
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    // Alone, the same scope is a transaction of its own and commits.
+    {
+        Transaction alone(db);
+        EXPECT_FALSE(alone.isSavepoint());
+        add(1);
+        alone.commit();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(TransactionTest, ASavepointWhoseOuterTransactionEndedRollsBackQuietly) {
+    Transaction outer(db);
+    Transaction inner(db);
+    add(1);
+    outer.rollback();  // ends the savepoint too
+    EXPECT_NO_THROW(inner.rollback());
+    EXPECT_EQ(count(), 0);
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "platform/dao/Transaction.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -405,45 +407,73 @@ TEST_F(StoreCalculationTest, AStoreThatFailsHalfWayLeavesTheDatabaseAsItWas) {
         {"updating the result row", true, false, "UPDATE ON Berechnungsergebnis"},
         {"adding the recalculation row last", true, true, "INSERT ON Aufrollung"},
     };
-    int month = 0;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        ++month;
-        if (k.storedBefore) {
-            CTarvCalc before = Salary(adrId, 2016, month);
-            before.GesAbfertigung = 5000;
-            ASSERT_TRUE(StoreCalculation(adrId, before, records));
-        }
-        const StoredTables tables = Tables();
-        db.GetDatabase().execute(std::string("CREATE TEMP TRIGGER Fehler BEFORE ") + k.failingWrite +
-                                 " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
-        CTarvCalc c = MakeMonth(adrId, 2016, month);
-        c.SetBezug(3300);
-        if (k.severance) c.GesAbfertigung = 6000;
-        c.CalcMonat();
-        c.SetAufrollung(1);
-        c.AufrollungAbrJahr = 2016;
-        c.AufrollungAbrMonat = 12;
-        c.AufrollungBruttoneu = 3300;
-        c.AufrollungBruttoalt = 3000;
-        messages.clear();
-        EXPECT_FALSE(StoreCalculation(adrId, c, records));
-        EXPECT_EQ(Changes(tables, Tables()), std::vector<std::string>{});
-        EXPECT_FALSE(messages.texts().empty());  // the failed write showed its error
-        EXPECT_FALSE(db.GetDatabase().inTransaction());
-        EXPECT_EQ(c.AufrollungBruttoneu, 3300);  // kept for the next try
+    // Alone with its error box, and quietly inside a caller's transaction, which the failure
+    // leaves open with the caller's own rows.
+    for (const bool nested : {false, true}) {
+        const int year = nested ? 2017 : 2016;
+        int month = 0;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (nested ? ", nested" : ", alone"));
+            ++month;
+            std::optional<platform::dao::Transaction> outer;
+            if (nested) outer.emplace(db.GetDatabase());
+            if (k.storedBefore) {
+                CTarvCalc before = Salary(adrId, year, month);
+                before.GesAbfertigung = 5000;
+                ASSERT_TRUE(StoreCalculation(adrId, before, records));
+            }
+            const StoredTables tables = Tables();
+            db.GetDatabase().execute(std::string("CREATE TEMP TRIGGER Fehler BEFORE ") + k.failingWrite +
+                                     " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+            CTarvCalc c = MakeMonth(adrId, year, month);
+            c.SetBezug(3300);
+            if (k.severance) c.GesAbfertigung = 6000;
+            c.CalcMonat();
+            c.SetAufrollung(1);
+            c.AufrollungAbrJahr = 2016;
+            c.AufrollungAbrMonat = 12;
+            c.AufrollungBruttoneu = 3300;
+            c.AufrollungBruttoalt = 3000;
+            messages.clear();
+            EXPECT_FALSE(StoreCalculation(adrId, c, records, nested ? StoreErrors::Quiet : StoreErrors::ShowBox));
+            EXPECT_EQ(Changes(tables, Tables()), std::vector<std::string>{});
+            EXPECT_EQ(messages.texts().empty(), nested);  // only the store alone showed its error
+            EXPECT_EQ(db.GetDatabase().inTransaction(), nested);
+            EXPECT_EQ(c.AufrollungBruttoneu, 3300);  // kept for the next try
 
-        // The sets see the rows as they are, so the next try goes through in full.
-        db.GetDatabase().execute("DROP TRIGGER Fehler");
-        messages.clear();
-        ASSERT_TRUE(StoreCalculation(adrId, c, records));
-        ASSERT_TRUE(abr.FindPeriod(adrId, 2016, month, false));
-        EXPECT_EQ(abr.Bezug, 3300);
-        ASSERT_TRUE(erg.FindPeriod(adrId, 2016, month, false));
-        EXPECT_NEAR(erg.Bruttobezug, c.CalcBruttobezug(false), 0.005);
-        EXPECT_EQ(abf.FindPeriod(adrId, 2016, month), k.severance);
-        EXPECT_TRUE(messages.texts().empty());
+            // The sets see the rows as they are, so the next try goes through in full.
+            db.GetDatabase().execute("DROP TRIGGER Fehler");
+            messages.clear();
+            ASSERT_TRUE(StoreCalculation(adrId, c, records));
+            if (outer) outer->commit();
+            ASSERT_TRUE(abr.FindPeriod(adrId, year, month, false));
+            EXPECT_EQ(abr.Bezug, 3300);
+            ASSERT_TRUE(erg.FindPeriod(adrId, year, month, false));
+            EXPECT_NEAR(erg.Bruttobezug, c.CalcBruttobezug(false), 0.005);
+            EXPECT_EQ(abf.FindPeriod(adrId, year, month), k.severance);
+            EXPECT_TRUE(messages.texts().empty());
+        }
     }
+}
+
+TEST_F(StoreCalculationTest, AStoreInsideACallersTransactionLastsOnlyIfTheCallerCommits) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    {
+        platform::dao::Transaction outer(db.GetDatabase());
+        CTarvCalc c = Salary(adrId, 2018, 1);
+        ASSERT_TRUE(StoreCalculation(adrId, c, records));
+        EXPECT_TRUE(db.GetDatabase().inTransaction());
+    }  // rolled back
+    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg}) set->DoRequery(false);
+    EXPECT_TRUE(TableRows(db, "Berechnungsbasis").empty());
+    EXPECT_TRUE(TableRows(db, "Berechnungsergebnis").empty());
+
+    CTarvCalc c = Salary(adrId, 2018, 1);
+    ASSERT_TRUE(StoreCalculation(adrId, c, records));
+    EXPECT_FALSE(db.GetDatabase().inTransaction());
+    db.Close(true);
+    ASSERT_TRUE(db.Open());
+    EXPECT_EQ(TableRows(db, "Berechnungsbasis").size(), 1u);
 }
 
 TEST_F(StoreCalculationTest, AClosedDatabaseFailsWithTheBoxAndChangesNothing) {
