@@ -25,6 +25,8 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/payroll_input/BatchRun.h"
+#include "bench/support/BenchClientDatabase.h"
+#include "bench/support/BenchFolder.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -35,52 +37,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench_support::ClientDatabase;
+using bench_support::Seconds;
+using bench_support::TempDir;
+
 constexpr int kYear = 2018;
 constexpr int kMonth = 6;
 const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName};
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarv-batch-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct ClientDatabase {
-    explicit ClientDatabase(const fs::path& file) {
-        if (!db.Open(file)) throw std::runtime_error("cannot open " + file.string());
-        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-        if (!(abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable())) {
-            throw std::runtime_error("table check failed");
-        }
-    }
-    void OpenSets() {
-        if (!(abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable())) {
-            throw std::runtime_error("open failed");
-        }
-    }
-
-    CDb db;
-    CTarvCalc program;
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
-};
 
 std::int64_t Count(CDb& db, const std::string& sql) {
     auto s = db.GetDatabase().prepare(sql);
@@ -102,7 +65,7 @@ void Exec(sqlite3* db, const char* sql) {
 // The rows the batch stored, inserted again through the plain API in one transaction; returns
 // the seconds the inserts took and the number of rows.
 std::pair<double, long> Floor(CDb& source, const fs::path& file) {
-    { ClientDatabase schema(file); }  // the same tables and indexes, encrypted alike
+    { ClientDatabase schema(file, &calc_test::Wien()); }  // the same tables and indexes, encrypted alike
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
         sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
@@ -159,7 +122,7 @@ void BM_BatchRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         TempDir folder;
-        ClientDatabase client(folder.path() / "Tarv001.mdb");
+        ClientDatabase client(folder.path() / "Tarv001.mdb", &calc_test::Wien());
         client.OpenSets();
         {
             platform::dao::Transaction setUp(client.db.GetDatabase());

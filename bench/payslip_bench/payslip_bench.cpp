@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
@@ -46,28 +47,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench_support::Seconds;
+using bench_support::TempDir;
+
 constexpr int kEmployees = 1000;
 constexpr int kYear = 2018;
 constexpr int kMonth = 6;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarv-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // June with holiday pay for everyone, overtime for every fifth employee, two bonus lines for
 // every third and two other deductions for every seventh: payslips of 12 to 25 rows.

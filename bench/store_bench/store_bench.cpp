@@ -30,6 +30,8 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "bench/support/BenchClientDatabase.h"
+#include "bench/support/BenchFolder.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -41,31 +43,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench_support::ClientDatabase;
+using bench_support::Seconds;
+using bench_support::TempDir;
+
 constexpr int kEmployees = 10000;
 constexpr int kYear = 2018;
 constexpr int kMonth = 6;
 const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName, CAbfRs::kTableName};
 
 const CalcEnvironment& g_environment = calc_test::Wien();
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarv-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The processor time of the process so far: what a phase costs without its waits for the disk,
 // which make the wall-clock figures of writes vary from run to run.
@@ -74,31 +61,6 @@ double CpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-// A client database with the record sets the program keeps open, every table checked.
-struct ClientDatabase {
-    explicit ClientDatabase(const fs::path& file) {
-        if (!db.Open(file)) throw std::runtime_error("cannot open " + file.string());
-        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-        if (!(abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable())) {
-            throw std::runtime_error("table check failed");
-        }
-    }
-    void OpenSets() {
-        if (!(abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable())) {
-            throw std::runtime_error("open failed");
-        }
-    }
-
-    CDb db;
-    CTarvCalc program{&g_environment};
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
-};
 
 // June with holiday pay for everyone, overtime for every fifth employee and a statutory severance
 // for every hundredth, which adds a severance row.
@@ -188,7 +150,7 @@ void BM_StoreAndLoadMonths(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         TempDir folder;
-        ClientDatabase client(folder.path() / "Tarv001.mdb");
+        ClientDatabase client(folder.path() / "Tarv001.mdb", &g_environment);
         client.OpenSets();
         std::vector<std::int32_t> employees;
         {
@@ -251,7 +213,7 @@ void BM_StoreAndLoadMonths(benchmark::State& state) {
         for (const char* table : kTables) rows.push_back(ReadRows(client.db, table));
         const fs::path floorFile = folder.path() / "Tarv002.mdb";
         {
-            ClientDatabase floorSchema(floorFile);  // the same tables and indexes, encrypted alike
+            ClientDatabase floorSchema(floorFile, &g_environment);  // the same tables and indexes, encrypted alike
         }
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(floorFile.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
