@@ -20,6 +20,7 @@
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/payroll_input/CAufwandDlg.h"
+#include "payroll_app/payroll_input/CLohnGehaltDlg.h"
 #include "payroll_app/payroll_input/CMonatsDlg.h"
 #include "payroll_app/payroll_input/CSZSheet.h"
 #include "payroll_app/payroll_input/CTageComboBox.h"
@@ -280,9 +281,9 @@ void CBerechPage::CreateControls() {
     for (int row : kAnnualInputRows) m_pYearGrid->SetInput(row, true);
     // Buttons whose dialogs the program does not have yet stay grey.
     for (int row = 1; row <= PayGrid::kRows; ++row) {
-        m_pMonthGrid->SetButtonEnabled(row, row == 2 || row == 3 || row == 4 || row == 6 || row == 8 || row == 9 ||
+        m_pMonthGrid->SetButtonEnabled(row, row == 1 || row == 2 || row == 3 || row == 4 || row == 6 || row == 8 || row == 9 ||
                                                 row == 10 || row == 17 || row == 19);
-        m_pYearGrid->SetButtonEnabled(row, row == 2 || MonthValueTitle(row) != nullptr);
+        m_pYearGrid->SetButtonEnabled(row, row == 1 || row == 2 || MonthValueTitle(row) != nullptr);
     }
 
     auto* grid = new QGridLayout;
@@ -1239,6 +1240,19 @@ void CBerechPage::OnGridLeaveCell(PayGrid* grid, int column, int row) {
 
 void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     if (grid != VisibleGrid() || column != PayGrid::kButton || !grid->IsButtonEnabled(row)) return;
+    if (row == 1) {
+        // The pay dialog writes the view's calculator on OK only; then the view is recomputed.
+        if (grid == m_pYearGrid) {
+            if (RunLohnGehaltDlg(this, g_CalcJahr)) RecalcAnnual();
+        } else {
+            const HelpContextScope help(MonthlyButtonHelp(row));
+            if (RunLohnGehaltDlg(this, g_Calc)) {
+                RecalcMonthly();
+                MarkChangedByUser();
+            }
+        }
+        return;
+    }
     if (row == 2) {
         // The sheet works on the view's calculator; whatever the user chose, the view is recomputed.
         if (grid == m_pYearGrid) {

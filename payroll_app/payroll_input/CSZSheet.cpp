@@ -6,8 +6,13 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CSZAbfPage.h"
+#include "payroll_app/payroll_input/CSZBelastProcPage.h"
+#include "payroll_app/payroll_input/CSZBuakPage.h"
 #include "payroll_app/payroll_input/CSZErsatzPage.h"
+#include "payroll_app/payroll_input/CSZKuentPage.h"
+#include "payroll_app/payroll_input/CSZPensionabfPage.h"
 #include "payroll_app/payroll_input/CSZUZWRPage.h"
+#include "payroll_app/payroll_input/CSZVergleichPage.h"
 #include "payroll_app/shell/CDienstzeiten.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/ui/Help.h"
@@ -20,14 +25,24 @@ CSZSheet::CSZSheet(QWidget* parent)
     for (const SZTab& tab : m_layout.tabs) {
         const QString caption = QString::fromUtf8(tab.caption.data(), static_cast<qsizetype>(tab.caption.size()));
         SZSheetPage* page = nullptr;
-        if (tab.page == SZPage::UZWR) page = m_pUZWRPage = new CSZUZWRPage(caption);
-        if (tab.page == SZPage::Ersatz) page = m_pErsatzPage = new CSZErsatzPage(caption);
-        if (tab.page == SZPage::Abf) page = m_pAbfPage = new CSZAbfPage(caption);
-        if (page != nullptr) AddPage(page);
+        switch (tab.page) {
+        case SZPage::UZWR: page = m_pUZWRPage = new CSZUZWRPage(caption); break;
+        case SZPage::Kuent: page = m_pKuentPage = new CSZKuentPage(caption); break;
+        case SZPage::Vergleich: page = m_pVergleichPage = new CSZVergleichPage(caption); break;
+        case SZPage::BelastProc: page = m_pBelastProcPage = new CSZBelastProcPage(caption); break;
+        case SZPage::Ersatz: page = m_pErsatzPage = new CSZErsatzPage(caption); break;
+        case SZPage::Abf: page = m_pAbfPage = new CSZAbfPage(caption); break;
+        case SZPage::Pensionabf: page = m_pPensionabfPage = new CSZPensionabfPage(caption); break;
+        case SZPage::Buak: page = m_pBuakPage = new CSZBuakPage(caption); break;
+        }
+        AddPage(page);
         m_tabPages.push_back(page);
     }
     m_links.abf = m_pAbfPage;
     m_links.ersatz = m_pErsatzPage;
+    if (m_pPensionabfPage != nullptr) {
+        m_links.pensionQuarter = [page = m_pPensionabfPage](double quarterBase) { page->ReceiveQuarter(quarterBase); };
+    }
     if (m_pAbfPage != nullptr) m_pAbfPage->SetLinks(&m_links);
     if (m_pErsatzPage != nullptr) m_pErsatzPage->SetLinks(&m_links);
     if (m_pAbfPage != nullptr) {
@@ -72,9 +87,7 @@ void CSZSheet::OnLoeschen() {
     setUpdatesEnabled(false);
     // Every page is activated first, so that each one's window holds its values before clearing.
     for (int index : m_layout.clearActivation) {
-        if (index < static_cast<int>(m_tabPages.size()) && m_tabPages[index] != nullptr) {
-            SetActivePage(m_tabPages[index]);
-        }
+        if (index < static_cast<int>(m_tabPages.size())) SetActivePage(m_tabPages[index]);
     }
     for (SZPage kind : m_layout.clearOrder) {
         if (SZSheetPage* page = PageOf(kind)) page->OnClear();

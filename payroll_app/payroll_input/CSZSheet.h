@@ -7,7 +7,12 @@
 #include "payroll_app/payroll_input/SZSheetPages.h"
 #include "platform/ui/PropertySheet.h"
 
+class CSZBelastProcPage;
+class CSZBuakPage;
+class CSZKuentPage;
+class CSZPensionabfPage;
 class CSZUZWRPage;
+class CSZVergleichPage;
 class QPushButton;
 class SZSheetPage;
 
@@ -35,6 +40,12 @@ public:
     CSZUZWRPage* UZWRPage() const { return m_pUZWRPage; }
     CSZAbfPage* AbfPage() const { return m_pAbfPage; }
     CSZErsatzPage* ErsatzPage() const { return m_pErsatzPage; }
+    // nullptr where the period key does not show the page.
+    CSZKuentPage* KuentPage() const { return m_pKuentPage; }
+    CSZVergleichPage* VergleichPage() const { return m_pVergleichPage; }
+    CSZBelastProcPage* BelastProcPage() const { return m_pBelastProcPage; }
+    CSZPensionabfPage* PensionabfPage() const { return m_pPensionabfPage; }
+    CSZBuakPage* BuakPage() const { return m_pBuakPage; }
     QPushButton* LoeschenButton() const { return m_pLoeschen; }
     const SZSheetLayout& Layout() const { return m_layout; }
 
@@ -52,11 +63,16 @@ private:
     void PlaceLoeschenButton();
 
     SZSheetLayout m_layout;
-    // One per tab of the layout; nullptr for a page the program does not have yet.
+    // One per tab of the layout.
     std::vector<SZSheetPage*> m_tabPages;
     CSZUZWRPage* m_pUZWRPage = nullptr;
     CSZAbfPage* m_pAbfPage = nullptr;
     CSZErsatzPage* m_pErsatzPage = nullptr;
+    CSZKuentPage* m_pKuentPage = nullptr;
+    CSZVergleichPage* m_pVergleichPage = nullptr;
+    CSZBelastProcPage* m_pBelastProcPage = nullptr;
+    CSZPensionabfPage* m_pPensionabfPage = nullptr;
+    CSZBuakPage* m_pBuakPage = nullptr;
     // What the pages pass to their siblings.
     SZPageLinks m_links;
     QPushButton* m_pLoeschen = nullptr;  // 1037

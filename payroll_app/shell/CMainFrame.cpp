@@ -738,7 +738,6 @@ void CMainFrame::OnTaxTable(bool wageTax) {
     }
     const std::function<void()>& own = wageTax ? m_ownWageTaxTable : m_ownIncomeTaxTable;
     if (own) own();
-    ApplyPeriod();
 }
 
 void CMainFrame::OnLoginAdministration(bool users) {

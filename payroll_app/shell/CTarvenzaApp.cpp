@@ -16,6 +16,7 @@
 #include "payroll_app/core/ui/CCheckDlg.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
+#include "payroll_app/payroll_input/TaxTableDlg.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
 #include "payroll_app/shell/CAdrSheet.h"
@@ -287,5 +288,6 @@ void CTarvenzaApp::ConnectCommands() {
         return new CDnListeView(tabs->m_arrSelectedEmployees, tabs->m_nVonMonat, tabs->m_nBisMonat, g_Calc,
                                 ProgramCalculationRecords(), platform::toUtf8(name, platform::CodePage::Windows1252));
     });
+    ConnectCalcDialogs(*frame, g_Calc);
     frame->UpdateCommands();
 }

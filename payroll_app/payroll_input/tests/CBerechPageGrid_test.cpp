@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,8 +17,10 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CLohnGehaltDlg.h"
 #include "payroll_app/payroll_input/CMonatsDlg.h"
 #include "payroll_app/payroll_input/PayGrid.h"
+#include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CDiversDlg.h"
 #include "platform/grid/GridModel.h"
@@ -383,4 +386,17 @@ TEST_F(CBerechPageGridTest, ThePayLineButtonOpensTheDialogOfItsKindAndTheMonthTa
     EXPECT_NEAR(g_Calc.LStSvpflichtigGesamt, 250, 0.005);
     EXPECT_EQ(Shown(MonthGrid(), 3), "250,00");
     EXPECT_GT(g_Calc.Nettobezug, netBefore) << "the month is computed again";
+}
+
+TEST_F(CBerechPageGridTest, ThePayButtonOpensThePayDialogAndTheMonthTakesItsPay) {
+    ChooseSalaried();
+    WhenDialogShown shown(CLohnGehaltDlg::staticMetaObject, [](QDialog& dialog) {
+        calc_dialog_test::Retype(dialog, "stundenEdit", "173");
+        calc_dialog_test::Retype(dialog, "stundenlohnEdit", "10,50");
+        QTest::mouseClick(&calc_dialog_test::Child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ClickMonthButton(1));
+    EXPECT_TRUE(shown.ran());
+    EXPECT_NEAR(g_Calc.Bezug, 1816.50, 0.005);
+    EXPECT_EQ(Shown(MonthGrid(), 1), "1.816,50");
 }

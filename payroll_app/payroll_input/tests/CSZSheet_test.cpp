@@ -15,7 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/payroll_input/CSZAbfPage.h"
+#include "payroll_app/payroll_input/CSZBuakPage.h"
+#include "payroll_app/payroll_input/CSZErsatzPage.h"
+#include "payroll_app/payroll_input/CSZKuentPage.h"
+#include "payroll_app/payroll_input/CSZPensionabfPage.h"
 #include "payroll_app/payroll_input/CSZUZWRPage.h"
+#include "payroll_app/payroll_input/CSZVergleichPage.h"
 #include "payroll_app/payroll_input/CSechstelberechnung.h"
 #include "payroll_app/payroll_input/ExactAmountEdit.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
@@ -347,6 +353,122 @@ TEST_F(SZSheetTest, TheSixthButtonTakesTheDialogsResults) {
         EXPECT_NEAR(Field<ExactAmountEdit>(sheet, "edit5457")->Exact(), 2000 * 0.1712, 1e-9);
         EXPECT_TRUE(messages.shown().empty());
     });
+}
+
+TEST_F(SZSheetTest, TabsByPeriodKey) {
+    struct Case { int year, month; std::vector<QString> captions; };
+    const Case cases[] = {
+        {2000, 12, {"UZ/WR", "Kündigungsent.", "Url.Ersatzl.", "Abfertig.", "Sozial/PensAbf."}},
+        {2001, 1, {"UZ/WR", "Kündigungsent.", "Vergleich", "Url.Ersatzl.", "Abfertig.", "Sozial/PensAbf."}},
+        {2010, 1, {"UZ/WR", "Kündigungsent.", "Vergleich", "Url.Ersatzl.", "Abfertig.", "Sozial/PensAbf.", "Buak"}},
+    };
+    for (const Case& c : cases) {
+        SetPeriod(c.year, c.month, 0);
+        Run([&c](CSZSheet& sheet) {
+            std::vector<QString> captions;
+            for (int i = 0; i < sheet.GetTabControl()->count(); ++i) captions.push_back(sheet.GetTabControl()->tabText(i));
+            EXPECT_EQ(captions, c.captions) << g_Calc.ParamZeitraum;
+            EXPECT_EQ(sheet.BelastProcPage() != nullptr, c.year == 2000) << "the old periods' notice caption";
+            for (int i = 0; i < sheet.GetPageCount(); ++i) EXPECT_TRUE(sheet.GetPage(i)->IsCreated()) << i;
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        });
+    }
+}
+
+TEST_F(SZSheetTest, LoeschenClearsEveryPageAndReturnsToTheActiveTab) {
+    SetPeriod(2012, 7, 0);
+    g_Calc.SZVarTab000 = 1500;
+    g_Calc.Kueent = 3000;
+    g_Calc.Vergleichlfdbezug = 7000;
+    g_Calc.ErsatzLfdBezug = g_Calc.LfdBezug = 2500;
+    g_Calc.Jahreaktuell = 10;
+    g_Calc.Sozialplan = 8000;
+    g_Calc.BuakBezug = 900;
+    Run([](CSZSheet& sheet) {
+        struct Field { QWidget* page; const char* name; };
+        const Field fields[] = {{sheet.UZWRPage(), "edit1273"},     {sheet.KuentPage(), "edit1282"},
+                                {sheet.VergleichPage(), "edit1282"}, {sheet.ErsatzPage(), "edit1259"},
+                                {sheet.AbfPage(), "edit5706"},       {sheet.PensionabfPage(), "edit5702"},
+                                {sheet.BuakPage(), "edit5703"}};
+        const auto shown = [](const Field& f) {
+            return f.page->findChild<CNumEdit*>(QString::fromLatin1(f.name))->text();
+        };
+        for (const Field& f : fields) EXPECT_NE(shown(f), "0,00") << f.name;
+        for (const int active : {4, 6}) {
+            sheet.SetActivePage(active);
+            QTest::mouseClick(sheet.LoeschenButton(), Qt::LeftButton);
+            EXPECT_EQ(sheet.GetActiveIndex(), active);
+            EXPECT_EQ(sheet.GetTabControl()->currentIndex(), active);
+        }
+        for (const Field& f : fields) EXPECT_EQ(shown(f), "0,00") << f.page->objectName().toStdString();
+        PressOK(sheet);
+    });
+    EXPECT_EQ(g_Calc.SZVarTab000, 0);
+    EXPECT_EQ(g_Calc.Kueent, 0);
+    EXPECT_EQ(g_Calc.Vergleichlfdbezug, 0);
+    EXPECT_EQ(g_Calc.LfdBezug, 0);
+    EXPECT_EQ(g_Calc.Jahreaktuell, 0);
+    EXPECT_EQ(g_Calc.Sozialplan, 0);
+    EXPECT_EQ(g_Calc.BuakBezug, 0);
+}
+
+TEST_F(SZSheetTest, PagesNeverShownWriteTheirValuesOnOK) {
+    struct Case { int year; };
+    for (const Case& c : {Case{2000}, Case{2012}}) {
+        SetPeriod(c.year, 7, 0);
+        g_Calc.Kueent = 3000;
+        g_Calc.Vergleichlfdbezug = 7000;
+        g_Calc.Sozialplan = 8000;
+        g_Calc.BuakBezug = 900;
+        g_Calc.BPKueent = 40000;
+        // What the pages compute or write on OK, so that OK shows in it.
+        g_Calc.KueentGesamt = 0;
+        g_Calc.BuakBezug = 0;
+        g_Calc.BuakBezugSz = 0;
+        g_Calc.BPTage = 0;
+        g_Calc.BPLStbgbisher = 0;
+        g_Calc.BelastungJahr = 1999;
+        Run([](CSZSheet& sheet) {
+            sheet.SetActivePage(0);
+            PressOK(sheet);
+        });
+        if (c.year == 2012) {
+            EXPECT_EQ(g_Calc.KueentGesamt, 3000) << "notice compensation";
+            EXPECT_EQ(g_Calc.Vergleichlfdbezug, 7000);
+            EXPECT_EQ(g_Calc.Vergleichtage, 30) << "the settlement recomputed on OK";
+        } else {
+            EXPECT_EQ(g_Calc.BPKueent, 40000) << "burden percentage";
+            EXPECT_EQ(g_Calc.BelastungJahr, 1999);
+        }
+        EXPECT_EQ(g_Calc.Sozialplan, 8000) << c.year;
+    }
+}
+
+TEST_F(SZSheetTest, CancelAfterLoeschenKeepsTheCalculatorFieldsResetAtOnce) {
+    SetPeriod(2012, 7, 0);
+    g_Calc.Kueent = 3000;
+    g_Calc.Sozialplan = 8000;
+    g_Calc.SozialplanTarif = 500;
+    g_Calc.Pensionsabfindung = 5000;
+    g_Calc.JahreGesamt = 20;
+    g_Calc.SZVarTab200 = 50;
+    g_Calc.ErsatzBrutto2Bezug = g_Calc.UAUEBrutto2Bezug = 600;
+    g_Calc.ErsatzSVTage = 8;
+    const int result = Run([](CSZSheet& sheet) {
+        QTest::mouseClick(sheet.LoeschenButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet.GetButton(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    // Severance, holiday compensation and social plan.
+    EXPECT_EQ(g_Calc.JahreGesamt, 0);
+    EXPECT_EQ(g_Calc.SZVarTab200, 0);
+    EXPECT_EQ(g_Calc.UAUEBrutto2Bezug, 0);
+    EXPECT_EQ(g_Calc.ErsatzSVTage, 0);
+    EXPECT_EQ(g_Calc.Sozialplan, 0);
+    EXPECT_EQ(g_Calc.SozialplanTarif, 0);
+    // The cleared screens themselves are not taken.
+    EXPECT_EQ(g_Calc.Pensionsabfindung, 5000);
+    EXPECT_EQ(g_Calc.Kueent, 3000);
 }
 
 // The sheet for the employee of the running program's input page, as its special-payments button opens it.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+class CNumEdit;
+class QGridLayout;
+class QWidget;
+
+// Fields and rows as the notice-compensation, settlement, social-plan, burden-percentage and
+// construction-fund pages build them; each field is named after its control id ("edit1282").
+namespace sz_fields {
+
+// An input field: 9 digits and 2 decimals unless told.
+CNumEdit* Input(QWidget* page, int id, int digits = 9, int decimals = 2);
+// A field that only shows a computed amount.
+CNumEdit* Display(QWidget* page, int id, int decimals = 2);
+// A row of the page's grid: the label, then the fields from column 1 on.
+void AddRow(QGridLayout* grid, int row, const char* label, QWidget* first, QWidget* second = nullptr);
+
+// An amount of a copy text: "1.234,56".
+std::string Betrag(double value);
+
+}  // namespace sz_fields
