@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "payroll_app/wage_slips/DGMISatz.h"
+#include "payroll_app/wage_slips/DGMLSatz.h"
+
+// Unsaved changes of the wage-slip module: set by a successful transfer-file read, cleared when
+// a read is refused while reading lines.
+extern bool g_bDGMModified;
+
+// All the wage-slip module knows: the employer and employee records, the layout code and billing
+// year of the loaded file, the postcode of the employer shown and the project file name. Reads
+// transfer files and converts the record texts from OEM to ANSI; headless (messages go through
+// platform::ui::showMessage). A member of the module's container; lives as long as it.
+class CDGMIO {
+public:
+    static constexpr int kMinJahr = 2002;
+    static constexpr int kMaxJahr = 2018;
+
+    CDGMIO() = default;
+    virtual ~CDGMIO() = default;
+
+    // Reads a transfer file into the lists; false, with a message, when it is refused.
+    bool ReadTransferFile(const std::filesystem::path& path);
+    // The layout code of the file (0 when none is found); sets layout and billing year.
+    int DetectLayout(const std::filesystem::path& path);
+    // The quick test before reading: after the first I line the next line must be an L line.
+    bool CheckTransferFile(const std::filesystem::path& path);
+    // The number of lines that start with 'I'; 0 when the quick test fails.
+    int CountISaetze(const std::filesystem::path& path);
+    // Orders the employee records by name, without case; equal names keep their order.
+    void SortLSaetze();
+    // Converts every record text from CP850 to Windows-1252, up to its first zero byte.
+    void ConvertOemToAnsi();
+
+    // The employer record whose number has `employer` in its upper 16 bits, or null.
+    const DGMISatz* FindISatz(int employer) const;
+
+    std::vector<DGMISatz> m_ISaetze;
+    std::vector<DGMLSatz> m_LSaetze;
+    std::int32_t m_nPLZ = 6000;
+    std::int32_t m_nJahr = 0;
+    std::int32_t m_nLayout = 0;
+    std::string m_strProjektDatei;
+};
+
+// The employer part (upper 16 bits) of a record number.
+inline int EmployerOf(std::int32_t nummer) { return static_cast<int>(static_cast<std::uint32_t>(nummer) >> 16); }
