@@ -1,5 +1,6 @@
 #include "shared/NumericHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,21 @@ int DaysOfMonth(int month, int year) {
     if (month <= 0 || month > 12) return 31;
     if (month == 2 && IsLeapYear(year)) return 29;
     return kDays[month - 1];
+}
+
+namespace {
+
+// Days before the first of the month in the year, by the same leap rule as IsLeapYear.
+int DaysBeforeMonth(int month, int year) {
+    int days = 0;
+    for (int m = 1; m < std::min(month, 12); ++m) days += DaysOfMonth(m, year);
+    return days;
+}
+
+}  // namespace
+
+int DaysBetweenDates(int year, int fromMonth, int fromDay, int toMonth, int toDay) {
+    return DaysBeforeMonth(toMonth, year) + toDay - DaysBeforeMonth(fromMonth, year) - fromDay;
 }
 
 void ParseDateString(platform::DateTime& date, std::string_view text) {

@@ -21,6 +21,11 @@ int IsLeapYear(int year);
 // Days of month 1-12 (February by IsLeapYear); a month of 0 or less gives 31.
 int DaysOfMonth(int month, int year);
 
+// Days from the first date to the second, both in the given year (negative when the second
+// lies before the first); the number of calendar days of the span is this plus 1. A month
+// outside 1-12 counts as its nearest month, a day as given.
+int DaysBetweenDates(int year, int fromMonth, int fromDay, int toMonth, int toDay);
+
 // Sets date from "DD.MM.YYYY": day from characters 0-1, month from 3-4, year from 6 on, each
 // read as a leading integer (0 when missing). A text too short for its parts gives 0 for the
 // missing ones and so an invalid date; an empty text leaves date unchanged.

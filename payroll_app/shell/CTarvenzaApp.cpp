@@ -15,6 +15,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
+#include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/TaxTableDlg.h"
 #include "payroll_app/shell/AppProgramState.h"
@@ -289,5 +290,6 @@ void CTarvenzaApp::ConnectCommands() {
                                 ProgramCalculationRecords(), platform::toUtf8(name, platform::CodePage::Windows1252));
     });
     ConnectCalcDialogs(*frame, g_Calc);
+    ConnectAnnualAccount(*frame, g_Calc);
     frame->UpdateCommands();
 }

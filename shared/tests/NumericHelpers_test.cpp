@@ -38,6 +38,29 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
     }
 }
 
+TEST(Calendar, DaysBetweenDatesOfOneYear) {
+    struct Case {
+        const char* name;
+        int year, fromMonth, fromDay, toMonth, toDay, days;
+    };
+    const Case cases[] = {
+        {"same day", 2018, 3, 15, 3, 15, 0},
+        {"within a month", 2018, 3, 15, 3, 31, 16},
+        {"1 March to 31 December", 2018, 3, 1, 12, 31, 305},
+        {"15 March to 30 September", 2018, 3, 15, 9, 30, 199},
+        {"whole year", 2018, 1, 1, 12, 31, 364},
+        {"whole leap year", 2016, 1, 1, 12, 31, 365},
+        {"over February of a leap year", 2016, 2, 28, 3, 1, 2},
+        {"over February of another year", 2018, 2, 28, 3, 1, 1},
+        {"second date first", 2018, 12, 31, 1, 1, -364},
+        {"month 13 counts as December", 2018, 12, 1, 13, 31, 30},
+        {"month 0 counts as January", 2018, 0, 1, 1, 31, 30},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DaysBetweenDates(c.year, c.fromMonth, c.fromDay, c.toMonth, c.toDay), c.days) << c.name;
+    }
+}
+
 TEST(ParseDateString, ReadsDayMonthYearByPosition) {
     platform::DateTime date;
     ParseDateString(date, "05.03.2010");

@@ -1,0 +1,393 @@
+#include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/tests/AppTestSupport.h"
+#include "payroll_app/shell/tests/ShellTestSupport.h"
+#include "platform/dao/Statement.h"
+#include "shared/NumericHelpers.h"
+
+using calc_dialog_test::Child;
+using calc_dialog_test::Retype;
+using calc_dialog_test::Shown;
+using Dialog = CQELJahreskontoerstellungDlg;
+
+namespace {
+
+void Activate(QComboBox& box, int data) {
+    const int index = box.findData(data);
+    ASSERT_GE(index, 0) << box.objectName().toStdString() << " has no " << data;
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+}
+
+void Type(Dialog& d, const char* name, const std::string& text) {
+    auto& edit = Child<QLineEdit>(d, name);
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QString::fromStdString(text));
+}
+
+void Click(Dialog& d, const char* name) { QTest::mouseClick(&Child<QPushButton>(d, name), Qt::LeftButton); }
+
+// A new employee's span and pay as the user enters them.
+struct NewEmployee {
+    std::string name = "Huber";
+    int startMonth = 1, startDay = 1, endMonth = 12, endDay = 31;
+    const char* monthly = "3000";
+};
+
+void Enter(Dialog& d, const NewEmployee& e) {
+    Type(d, "nameEdit", e.name);
+    Type(d, "plzEdit", "1020");
+    Type(d, "ortEdit", "Wien");
+    Activate(Child<QComboBox>(d, "startMonthBox"), e.startMonth);
+    Activate(Child<QComboBox>(d, "startDayBox"), e.startDay);
+    Activate(Child<QComboBox>(d, "endMonthBox"), e.endMonth);
+    Activate(Child<QComboBox>(d, "endDayBox"), e.endDay);
+    Retype(d, "monthlyPayEdit", e.monthly);
+}
+
+// One stored month as the Berechnungsbasis row holds it.
+struct StoredMonth {
+    int month, from, to;
+    double pay;
+    bool operator==(const StoredMonth&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredMonth& m) {
+    return out << m.month << ":" << m.from << "-" << m.to << " " << m.pay;
+}
+
+class AnnualAccountTest : public StartUpTest {
+protected:
+    void SetUp() override {
+        SeedAdministration();
+        WriteOption("StartUp", 1);
+        ASSERT_TRUE(StartWithLogin());
+        frame = app.GetMainWnd();
+        ASSERT_NE(frame, nullptr);
+        frame->SetSheetFactory([this](QWidget* parent) -> CalculationSheet* { return new RecordingSheet(parent, sheetLog); });
+        ChooseYear(2018);
+        messages.clear();
+    }
+
+    void ChooseYear(int year) {
+        QComboBox* years = frame->GetYearBox();
+        if (years->currentData().toInt() == year) return;
+        const int index = years->findData(year);
+        ASSERT_GE(index, 0);
+        years->setCurrentIndex(index);
+        emit years->activated(index);
+        ASSERT_EQ(g_Calc.Jahr, year);
+    }
+
+    // Opens the dialog on the program's calculator and lets the action work it; the result.
+    bool Run(const std::function<void(Dialog&)>& action, long* id = nullptr) {
+        WhenDialogShown when(Dialog::staticMetaObject, [&](QDialog& d) { action(static_cast<Dialog&>(d)); });
+        long stored = -1;
+        const bool ok = RunJahreskontoerstellungDlg(frame, g_Calc, stored) == 1;
+        EXPECT_TRUE(when.ran());
+        if (id != nullptr) *id = stored;
+        return ok;
+    }
+
+    long AddEmployee(const std::string& name) {
+        g_AdrRs.ResetFields();
+        g_AdrRs.Suchname = name;
+        g_AdrRs.Name1 = name;
+        g_AdrRs.Plz = "1020";
+        g_AdrRs.Ort = "Wien";
+        g_AdrRs.Eintritt = "01.04.2010";
+        g_AdrRs.Bezug = 3000;
+        EXPECT_TRUE(g_AdrRs.AddRecord(true));
+        return static_cast<long>(g_Db.GetDatabase().lastInsertId());
+    }
+
+    std::vector<StoredMonth> Months(long id, int year) {
+        std::vector<StoredMonth> months;
+        for (int m = 1; m <= 12; ++m) {
+            if (g_AbrRs.FindPeriod(static_cast<std::int32_t>(id), year, m, false)) {
+                months.push_back({m, g_AbrRs.Abrvon, g_AbrRs.Abrbis, g_AbrRs.Bezug});
+            }
+        }
+        return months;
+    }
+
+    long Count(const std::string& sql) {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(sql);
+        return s.step() ? static_cast<long>(s.columnInt64(0)) : -1;
+    }
+
+    std::string Snapshot() {
+        std::string text;
+        for (const char* table : {"Adressen", "Berechnungsbasis", "Berechnungsergebnis", "Abfertigung", "Aufrollung"}) {
+            text += std::string(table) + "=" + std::to_string(Count(std::string("SELECT COUNT(*) FROM ") + table)) + " ";
+        }
+        platform::dao::Statement s = g_Db.GetDatabase().prepare("SELECT AdrId, Monat, Bezug FROM Berechnungsbasis ORDER BY 1, 2");
+        while (s.step()) {
+            text += std::to_string(s.columnInt64(0)) + "/" + std::to_string(s.columnInt64(1)) + "/" +
+                    std::to_string(s.columnDouble(2)) + " ";
+        }
+        return text;
+    }
+
+    CMainFrame* frame = nullptr;
+    std::vector<std::string> sheetLog;
+};
+
+std::vector<StoredMonth> FullMonths(int year, int from, int to, double pay) {
+    std::vector<StoredMonth> months;
+    for (int m = from; m <= to; ++m) months.push_back({m, 1, DaysOfMonth(m, year), pay});
+    return months;
+}
+
+std::vector<StoredMonth> Joined(std::vector<StoredMonth> a, const std::vector<StoredMonth>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST_F(AnnualAccountTest, ANewEmployeesSpanIsStoredMonthByMonth) {
+    struct Case {
+        const char* name;
+        int year;
+        NewEmployee input;
+        const char* firstPay;
+        const char* holiday;  // U = W
+        std::vector<StoredMonth> months;
+        int holidayMonth;  // where the holiday pay is stored
+        const char* exit;  // "" for none
+    };
+    const Case cases[] = {
+        {"1 March to 31 December", 2018, {"Huber", 3, 1, 12, 31}, "3.000,00", "2.515,07",
+         FullMonths(2018, 3, 12, 3000), 6, ""},
+        {"15 March to 30 September", 2018, {"Maier", 3, 15, 9, 30}, "1.700,00", "1.643,84",
+         Joined({{3, 15, 31, 1700}}, FullMonths(2018, 4, 9, 3000)), 6, "30.09.2018"},
+        {"within March", 2018, {"Weber", 3, 10, 3, 20}, "1.100,00", "90,41", {{3, 10, 20, 1100}}, 3, "20.03.2018"},
+        {"holiday month moved into January to April", 2018, {"Gruber", 1, 1, 4, 30}, "3.000,00", "986,30",
+         FullMonths(2018, 1, 4, 3000), 4, "30.04.2018"},
+        {"to 15 December", 2018, {"Wolf", 1, 1, 12, 15}, "3.000,00", "2.868,49",
+         Joined(FullMonths(2018, 1, 11, 3000), {{12, 1, 15, 1500}}), 6, "15.12.2018"},
+        {"leap year in full", 2016, {"Berger", 1, 1, 12, 31}, "3.000,00", "3.000,00", FullMonths(2016, 1, 12, 3000), 6,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseYear(c.year);
+        std::string firstPay, holiday, christmas;
+        long id = -1;
+        ASSERT_TRUE(Run(
+            [&](Dialog& d) {
+                Enter(d, c.input);
+                firstPay = Shown(d, "firstPayEdit");
+                holiday = Shown(d, "holidayEdit");
+                christmas = Shown(d, "christmasEdit");
+                Click(d, "okButton");
+            },
+            &id));
+        EXPECT_EQ(firstPay, c.firstPay);
+        EXPECT_EQ(holiday, c.holiday);
+        EXPECT_EQ(christmas, c.holiday);
+        EXPECT_EQ(Months(id, c.year), c.months);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id)),
+                  static_cast<long>(c.months.size()));
+        ASSERT_TRUE(g_AbrRs.FindPeriod(static_cast<std::int32_t>(id), c.year, c.holidayMonth, false));
+        EXPECT_NEAR(g_AbrRs.SZVarTab0[0], QLocale(QLocale::German).toDouble(QString::fromLatin1(c.holiday)), 0.005);
+        ASSERT_TRUE(g_AdrRs.FindById(id, false));
+        EXPECT_EQ(g_AdrRs.Suchname, c.input.name);
+        EXPECT_EQ(g_AdrRs.Austritt, c.exit);
+        EXPECT_EQ(g_AdrRs.Ausgetreten, *c.exit != '\0' ? 1 : 0);
+    }
+}
+
+TEST_F(AnnualAccountTest, TwoAlikeNewEmployeesEachGetTheirOwnMonths) {
+    long first = -1, second = -1;
+    const NewEmployee input{"Huber", 3, 1, 12, 31};
+    const auto enter = [&](Dialog& d) {
+        Enter(d, input);
+        Click(d, "okButton");
+    };
+    ASSERT_TRUE(Run(enter, &first));
+    ASSERT_TRUE(Run(enter, &second));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Months(first, 2018).size(), 10u);
+    EXPECT_EQ(Months(second, 2018).size(), 10u);
+}
+
+TEST_F(AnnualAccountTest, AnEmployeeWithStoredMonthsIsAskedBeforeTheYearIsReplaced) {
+    const long id = AddEmployee("Huber");
+    const auto choose = [id](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+        EXPECT_FALSE(Child<QLineEdit>(d, "nameEdit").isEnabled());
+        Click(d, "okButton");
+    };
+    ASSERT_TRUE(Run(choose));
+    ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 3000));
+    EXPECT_TRUE(messages.texts().empty()) << "nothing stored yet: no question";
+
+    // He leaves on 30 June and earns more: the span shrinks to January to June.
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Bezug = 3250.5, Ausgetreten = 1, Austritt = '30.06.2018' WHERE Id = " +
+                               std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    const std::string before = Snapshot();
+    messages.queueAnswer(platform::ui::IDNO);
+    bool open = false;
+    EXPECT_FALSE(Run([&](Dialog& d) {
+        choose(d);
+        open = d.isVisible();
+        d.reject();
+    }));
+    EXPECT_TRUE(open);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0],
+              "Für den ausgewählten Dienstnehmer: Huber wurden bereits Abrechnungen durchgeführt\n\n"
+              "Ja\t---> bestehende Abrechnungen löschen und neue Berechnung durchführen\n"
+              "Nein\t---> Berechnung nicht durchführen");
+    EXPECT_EQ(Snapshot(), before);
+
+    messages.clear();
+    messages.queueAnswer(platform::ui::IDYES);
+    long stored = -1;
+    ASSERT_TRUE(Run(choose, &stored));
+    EXPECT_EQ(stored, id);
+    EXPECT_EQ(Months(id, 2018), FullMonths(2018, 1, 6, 3250.5)) << "all twelve months went first";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id)), 6);
+}
+
+TEST_F(AnnualAccountTest, AFailedStoreChangesNothingAndKeepsTheDialogOpen) {
+    const long existing = AddEmployee("Huber");
+    ASSERT_TRUE(Run([existing](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(existing));
+        Click(d, "okButton");
+    }));
+    g_Calc.Kilometer = 3;
+    g_Calc.SvSymbol = 20;
+    const CTarvCalc program = g_Calc;
+    const std::string before = Snapshot();
+    // The seventh month's basis row cannot be written.
+    g_Db.GetDatabase().execute(
+        "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsbasis WHEN NEW.Monat = 7 "
+        "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+
+    struct Case {
+        const char* name;
+        std::function<void(Dialog&)> enter;
+    };
+    const Case cases[] = {
+        {"new employee", [](Dialog& d) { Enter(d, NewEmployee{"Maier", 3, 1, 12, 31}); }},
+        {"existing employee replacing his year",
+         [&](Dialog& d) {
+             messages.queueAnswer(platform::ui::IDYES);
+             Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(existing));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        bool open = false;
+        std::string during;
+        EXPECT_FALSE(Run([&](Dialog& d) {
+            c.enter(d);
+            Click(d, "okButton");
+            open = d.isVisible();
+            during = Snapshot();
+            d.reject();
+        }));
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(messages.texts().empty()) << "the store reported its failure";
+        EXPECT_EQ(during, before);
+        EXPECT_FALSE(g_Db.GetDatabase().inTransaction());
+        EXPECT_EQ(calc_test::ChangedFields(program, g_Calc), std::vector<std::string>{});
+    }
+
+    // The sets match the database again: the next try goes through in full.
+    g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+    messages.clear();
+    long id = -1;
+    ASSERT_TRUE(Run(
+        [](Dialog& d) {
+            Enter(d, NewEmployee{"Maier", 3, 1, 12, 31});
+            Click(d, "okButton");
+        },
+        &id));
+    EXPECT_EQ(Months(id, 2018), FullMonths(2018, 3, 12, 3000));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Adressen WHERE Suchname = 'Maier'"), 1);
+}
+
+TEST_F(AnnualAccountTest, TheSpanNeverEndsBeforeItStarts) {
+    Run([](Dialog& d) {
+        auto& startMonth = Child<QComboBox>(d, "startMonthBox");
+        auto& startDay = Child<QComboBox>(d, "startDayBox");
+        auto& endMonth = Child<QComboBox>(d, "endMonthBox");
+        auto& endDay = Child<QComboBox>(d, "endDayBox");
+        Activate(endMonth, 2);
+        EXPECT_EQ(d.Span().endDay, 28) << "31 February does not exist: the month's last day";
+        EXPECT_EQ(endDay.count(), 28);
+        Activate(startMonth, 4);
+        EXPECT_EQ(d.Span().endMonth, 4) << "raised to the start month";
+        Activate(startDay, 20);
+        Activate(endDay, 10);
+        EXPECT_EQ(d.Span().endDay, 20) << "raised to the start day";
+        Activate(endMonth, 5);
+        Activate(endDay, 10);
+        Activate(startMonth, 5);
+        EXPECT_EQ(d.Span().startDay, 20);
+        EXPECT_EQ(d.Span().endDay, 20) << "a start month moved past the end day takes the end day along";
+        EXPECT_FALSE(Child<QPushButton>(d, "okButton").isEnabled()) << "no name, postcode and town yet";
+        d.reject();
+    });
+}
+
+TEST_F(AnnualAccountTest, TheCommandSavesAndResetsThePageAndStartsAfreshAfterARun) {
+    ConnectAnnualAccount(*frame, g_Calc);
+    frame->OnLohnGehaltsberechnung();
+    // Cancelled, then run: only the run starts afresh (OnFileNew asks the page to save again).
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "run" : "cancelled");
+        sheetLog.clear();
+        frame->UpdateCommands();
+        QAction* command = frame->GetCommand(cmd::Jahreslohnkonto);
+        ASSERT_TRUE(command->isEnabled());
+        std::vector<std::string> logWhenShown;
+        WhenDialogShown when(Dialog::staticMetaObject, [&](QDialog& shown) {
+            logWhenShown = sheetLog;
+            auto& d = static_cast<Dialog&>(shown);
+            if (!run) return d.reject();
+            Enter(d, NewEmployee{"Huber", 3, 1, 12, 31});
+            Click(d, "okButton");
+        });
+        command->trigger();
+        EXPECT_TRUE(when.ran());
+        if (!run) {
+            EXPECT_EQ(logWhenShown, (std::vector<std::string>{"PromptSave", "ResetInputs 1", "LoadEmployeeList"}));
+        }
+        std::vector<std::string> after;
+        for (auto it = sheetLog.begin() + static_cast<long>(logWhenShown.size()); it != sheetLog.end(); ++it) {
+            if (*it != "activated" && *it != "deactivated") after.push_back(*it);
+        }
+        const std::vector<std::string> fileNew = {"PromptSave", "ResetInputs 1", "LoadEmployeeList",
+                                                  "SwitchAufrollungMode 1"};
+        EXPECT_EQ(after.size() >= fileNew.size() && std::equal(fileNew.begin(), fileNew.end(), after.begin()), run)
+            << ::testing::PrintToString(after);
+        frame->OnLohnGehaltsberechnung();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis"), 10);
+}
