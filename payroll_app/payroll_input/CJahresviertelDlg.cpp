@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "payroll_app/payroll_input/TakeOverButtons.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/SZAbfRules.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
@@ -38,22 +39,13 @@ CJahresviertelDlg::CJahresviertelDlg(QWidget* parent)
     setObjectName(QStringLiteral("CJahresviertelDlg"));
     setWindowTitle(QStringLiteral("Tarvenza - Jahresviertel - Basis"));
     m_pGrid->setObjectName(QStringLiteral("grid130"));
-    m_pUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
-    m_pUebernehmen->setObjectName(QStringLiteral("okButton"));
-    m_pUebernehmen->setDefault(true);
-    m_pAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    m_pAbbrechen->setObjectName(QStringLiteral("cancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_pUebernehmen);
-    buttons->addWidget(m_pAbbrechen);
+    const TakeOverButtons buttons = MakeTakeOverButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pGrid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(360, 420);
 
-    connect(m_pUebernehmen, &QPushButton::clicked, this, &CJahresviertelDlg::OnUebernehmen);
-    connect(m_pAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &CJahresviertelDlg::OnUebernehmen);
     connect(m_pGrid, &TSpread::editEnded, this, [this] { ShowSum(); });
     connect(m_pGrid, &TSpread::cellChanged, this, [this] { ShowSum(); });
     connect(m_pGrid, &TSpread::leaveCell, this, [this] { ShowSum(); });

@@ -4,7 +4,6 @@
 
 class CFPSpreadBaseWnd;
 class QKeyEvent;
-class QPushButton;
 
 // The quarter-bases dialog: the current pay of the twelve months up to g_Calc's billing month,
 // their sum and a quarter of it as the quarter base of § 67 (6) EStG, which "Übernehmen" also
@@ -35,6 +34,4 @@ private:
 
     double m_dResult = 0;
     CFPSpreadBaseWnd* m_pGrid = nullptr;  // 130
-    QPushButton* m_pUebernehmen = nullptr;
-    QPushButton* m_pAbbrechen = nullptr;
 };

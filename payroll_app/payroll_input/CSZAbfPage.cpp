@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,7 +13,6 @@
 #include "payroll_app/payroll_input/CSonstigeBezuege.h"
 #include "payroll_app/payroll_input/CalcMonatsentgelt.h"
 #include "payroll_app/payroll_input/SZAbfRules.h"
-#include "platform/ui/Help.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"
 
@@ -141,15 +139,10 @@ void CSZAbfPage::OnInitDialog() {
     m_bInitialized = true;
 }
 
-void CSZAbfPage::ShowTwelfths() {
-    m_pUZ12->setValue(m_pUZ->value() / 12);
-    m_pWR12->setValue(m_pWR->value() / 12);
-    m_pSonstSZ12->setValue(m_pSonstSZ->value() / 12);
-}
+void CSZAbfPage::ShowTwelfths() { BaseFields().ShowTwelfths(); }
 
-SZBaseAmounts CSZAbfPage::Base() const {
-    return {m_pLfdBezug->value(), m_pSachbezug->value(), m_pUZ->value(),      m_pUZ12->value(),
-            m_pWR->value(),       m_pWR12->value(),      m_pSonstSZ->value(), m_pSonstSZ12->value()};
+sz_fields::BaseFields CSZAbfPage::BaseFields() const {
+    return {m_pLfdBezug, m_pSachbezug, m_pUZ, m_pUZ12, m_pWR, m_pWR12, m_pSonstSZ, m_pSonstSZ12};
 }
 
 void CSZAbfPage::Recompute() {
@@ -172,7 +165,7 @@ void CSZAbfPage::Recompute() {
     }
     if (m_pLinks == nullptr) return;
     if (m_pLinks->ersatz != nullptr) {
-        m_pLinks->ersatz->ReceiveBase(Base());
+        m_pLinks->ersatz->ReceiveBase(BaseFields().Amounts());
         m_pLinks->ersatz->ReceiveQuarter(m_pJahresviertel->value());
     }
     if (m_pLinks->pensionQuarter) m_pLinks->pensionQuarter(m_pJahresviertel->value());
@@ -185,16 +178,7 @@ void CSZAbfPage::ClaimFromMonthlyPay() {
     if (m_pBezahlt->value() < claim) m_pBezahlt->setValue(claim);
 }
 
-void CSZAbfPage::ReceiveBase(const SZBaseAmounts& base) {
-    m_pLfdBezug->setValue(base.lfdBezug);
-    m_pSachbezug->setValue(base.sachbezug);
-    m_pUZ->setValue(base.uz);
-    m_pUZ12->setValue(base.uzZwoelftel);
-    m_pWR->setValue(base.wr);
-    m_pWR12->setValue(base.wrZwoelftel);
-    m_pSonstSZ->setValue(base.sonstSZ);
-    m_pSonstSZ12->setValue(base.sonstSZZwoelftel);
-}
+void CSZAbfPage::ReceiveBase(const SZBaseAmounts& base) { BaseFields().Show(base); }
 
 void CSZAbfPage::ReceiveQuarter(double quarterBase) { m_pJahresviertel->setValue(quarterBase); }
 
@@ -257,14 +241,7 @@ void CSZAbfPage::OnClear() {
 
 std::string CSZAbfPage::CopyText() const {
     AbfCopyValues v;
-    v.lfdBezug = m_pLfdBezug->value();
-    v.sachbezug = m_pSachbezug->value();
-    v.uz = m_pUZ->value();
-    v.uzZwoelftel = m_pUZ12->value();
-    v.wr = m_pWR->value();
-    v.wrZwoelftel = m_pWR12->value();
-    v.sonstSZ = m_pSonstSZ->value();
-    v.sonstSZZwoelftel = m_pSonstSZ12->value();
+    v.base = BaseFields().Amounts();
     v.ueberstunden = m_pUeberstunden->value();
     v.zulagen = m_pZulagen->value();
     v.provision = m_pProvision->value();
@@ -302,20 +279,4 @@ void CSZAbfPage::OnSonstigeButton() {
     if (dialog.exec() != QDialog::Accepted) return;
     m_pAndererBezug->setValue(g_Calc.AndererBezug);
     Recompute();
-}
-
-bool CSZAbfPage::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        event->accept();
-        return true;
-    }
-    return SZSheetPage::event(event);
-}
-
-void CSZAbfPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        platform::ui::openApplicationHelp(kHelpTopic);
-        return;
-    }
-    SZSheetPage::keyPressEvent(event);
 }

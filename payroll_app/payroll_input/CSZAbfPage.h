@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "payroll_app/payroll_input/SZPageFields.h"
 #include "payroll_app/payroll_input/SZPageLinks.h"
 #include "payroll_app/payroll_input/SZSheetPage.h"
 
@@ -51,15 +52,14 @@ public:
     static constexpr int kHelpTopic = 610;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void CreateControls();
+    sz_fields::BaseFields BaseFields() const;
     void Recompute();
     void ShowTwelfths();
     void ClaimFromMonthlyPay();
-    SZBaseAmounts Base() const;
 
     bool m_bInitialized = false;
     SZPageLinks* m_pLinks = nullptr;

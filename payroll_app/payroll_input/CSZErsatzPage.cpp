@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -17,7 +16,6 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CJahresviertelDlg.h"
 #include "payroll_app/payroll_input/CSZAbfPage.h"
-#include "platform/ui/Help.h"
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
 
@@ -264,9 +262,7 @@ void CSZErsatzPage::Recompute() {
     g_Calc.ErsatzRundung = m_pRundung->isChecked() ? 1 : 0;
     g_Calc.ErsatzWochentageanzahl = DaysAWeek();
 
-    m_pUZ12->setValue(m_pUZ->value() / 12);
-    m_pWR12->setValue(m_pWR->value() / 12);
-    m_pSonstSZ12->setValue(m_pSonstSZ->value() / 12);
+    BaseFields().ShowTwelfths();
 
     const bool newTreatment = ErsatzNewTreatment(exit, start);
     ShowTreatment(newTreatment);
@@ -298,8 +294,7 @@ void CSZErsatzPage::Recompute() {
 
     if (m_pLinks == nullptr) return;
     if (m_pLinks->abf != nullptr) {
-        m_pLinks->abf->ReceiveBase({m_pLfdBezug->value(), m_pSachbezug->value(), m_pUZ->value(), m_pUZ12->value(),
-                                    m_pWR->value(), m_pWR12->value(), m_pSonstSZ->value(), m_pSonstSZ12->value()});
+        m_pLinks->abf->ReceiveBase(BaseFields().Amounts());
     }
     if (g_Calc.ParamZeitraum < kNeueBehandlungAbZeitraum) {
         if (m_pLinks->abf != nullptr) m_pLinks->abf->ReceiveQuarter(m_pJahresviertel->value());
@@ -307,15 +302,10 @@ void CSZErsatzPage::Recompute() {
     }
 }
 
-void CSZErsatzPage::ReceiveBase(const SZBaseAmounts& base) {
-    m_pLfdBezug->setValue(base.lfdBezug);
-    m_pSachbezug->setValue(base.sachbezug);
-    m_pUZ->setValue(base.uz);
-    m_pUZ12->setValue(base.uzZwoelftel);
-    m_pWR->setValue(base.wr);
-    m_pWR12->setValue(base.wrZwoelftel);
-    m_pSonstSZ->setValue(base.sonstSZ);
-    m_pSonstSZ12->setValue(base.sonstSZZwoelftel);
+void CSZErsatzPage::ReceiveBase(const SZBaseAmounts& base) { BaseFields().Show(base); }
+
+sz_fields::BaseFields CSZErsatzPage::BaseFields() const {
+    return {m_pLfdBezug, m_pSachbezug, m_pUZ, m_pUZ12, m_pWR, m_pWR12, m_pSonstSZ, m_pSonstSZ12};
 }
 
 void CSZErsatzPage::ReceiveQuarter(double quarterBase) { m_pJahresviertel->setValue(quarterBase); }
@@ -445,14 +435,7 @@ std::string CSZErsatzPage::CopyText() const {
     v.holidayYearStart = m_pUrlaubsjahr->GetDate();
     v.entitlement = m_pAnspruch->value();
     v.remaining = m_pRest->value();
-    v.lfdBezug = m_pLfdBezug->value();
-    v.sachbezug = m_pSachbezug->value();
-    v.uz = m_pUZ->value();
-    v.uzZwoelftel = m_pUZ12->value();
-    v.wr = m_pWR->value();
-    v.wrZwoelftel = m_pWR12->value();
-    v.sonstSZ = m_pSonstSZ->value();
-    v.sonstSZZwoelftel = m_pSonstSZ12->value();
+    v.base = BaseFields().Amounts();
     v.ueberstunden = m_pUeberstunden->value();
     v.zulagen = m_pZulagen->value();
     v.jahresviertel = m_pJahresviertel->value();
@@ -469,20 +452,4 @@ void CSZErsatzPage::OnJahresviertelButton() {
     if (dialog.exec() != QDialog::Accepted) return;
     m_pJahresviertel->setValue(dialog.Result());
     Recompute();
-}
-
-bool CSZErsatzPage::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        event->accept();
-        return true;
-    }
-    return SZSheetPage::event(event);
-}
-
-void CSZErsatzPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        platform::ui::openApplicationHelp(kHelpTopic);
-        return;
-    }
-    SZSheetPage::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "payroll_app/payroll_input/SZAbfRules.h"
+#include "payroll_app/payroll_input/SZPageFields.h"
 #include "payroll_app/payroll_input/SZPageLinks.h"
 #include "payroll_app/payroll_input/SZSheetPage.h"
 
@@ -44,11 +45,11 @@ public:
     static constexpr int kHelpTopic = 620;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void CreateControls();
+    sz_fields::BaseFields BaseFields() const;
     ErsatzUnit Unit() const;
     int DaysAWeek() const;
     void ShowTreatment(bool newTreatment);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "payroll_app/payroll_input/TakeOverButtons.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/ExactAmountEdit.h"
 #include "payroll_app/payroll_input/MonthColumnSums.h"
@@ -80,24 +81,14 @@ CSechstelberechnung::CSechstelberechnung(long employeeId, QWidget* parent)
     addField(m_pUeberhang, "edit5404", "Sechstelüberhang bisher", 1, 1);
     addField(m_pBeitrag, "edit5402", "SV Beitrag im Sechstel", 2, 1);
 
-    m_pUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
-    m_pUebernehmen->setObjectName(QStringLiteral("okButton"));
-    m_pUebernehmen->setDefault(true);
-    m_pAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    m_pAbbrechen->setObjectName(QStringLiteral("cancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_pUebernehmen);
-    buttons->addWidget(m_pAbbrechen);
-
+    const TakeOverButtons buttons = MakeTakeOverButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pGrid, 1);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(640, 480);
 
-    connect(m_pUebernehmen, &QPushButton::clicked, this, &CSechstelberechnung::OnUebernehmen);
-    connect(m_pAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &CSechstelberechnung::OnUebernehmen);
     connect(m_pGrid, &TSpread::editEnded, this, [this] { OnEditEnded(); });
     connect(m_pGrid, &TSpread::leaveCell, this, [this] { OnLeaveCell(); });
 

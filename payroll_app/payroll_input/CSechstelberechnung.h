@@ -8,7 +8,6 @@
 class CFPSpreadBaseWnd;
 class ExactAmountEdit;
 class QKeyEvent;
-class QPushButton;
 
 // The annual-sixth dialog ("Werte aus Vormonaten"): a grid of the year's months with the pay that
 // counts for the sixth and the special payments of earlier months, from which it works out the
@@ -64,8 +63,6 @@ private:
     ExactAmountEdit* m_pSVPflichtig = nullptr;        // 5401
     ExactAmountEdit* m_pUeberhang = nullptr;          // 5404
     ExactAmountEdit* m_pBeitrag = nullptr;            // 5402
-    QPushButton* m_pUebernehmen = nullptr;            // 1
-    QPushButton* m_pAbbrechen = nullptr;              // 2
 
     double m_dJahressechstel = 0;
     double m_dSVPflichtig = 0;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "payroll_app/payroll_input/TakeOverButtons.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "platform/ui/Help.h"
 #include "shared/ui/CNumEdit.h"
@@ -30,20 +31,11 @@ CSonstigeBezuege::CSonstigeBezuege(QWidget* parent) : QDialog(parent) {
     add(m_pLStpflichtigSVfrei, "edit5616", "LSt pflichtig SV frei", g_Calc.LStpflichtigSVfrei);
     add(m_pAufwand, "edit5617", "Aufwandentschädigung LSt/SV pflichtig", g_Calc.Aufwand);
 
-    auto* ok = new QPushButton(QStringLiteral("Übernehmen"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const TakeOverButtons buttons = MakeTakeOverButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CSonstigeBezuege::OnUebernehmen);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, &CSonstigeBezuege::OnUebernehmen);
 }
 
 void CSonstigeBezuege::OnUebernehmen() {

@@ -78,14 +78,24 @@ double AbfertigungAnspruch(double monthlyPay, int months, int billingYear) {
     return RoundValue(monthlyPay * months, billingYear < kCentAbJahr ? 0 : 2);
 }
 
+namespace {
+
+// The three yearly special payments, each with its twelfth.
+std::string SpecialPaymentLines(const SZBaseAmounts& b, const char* christmasLabel) {
+    const auto line = [](const std::string& label, double yearly, double twelfth) {
+        return label + "\t" + Betrag(yearly) + "\tdavon 1/12\t" + Betrag(twelfth) + "\n";
+    };
+    return line("Urlaubszuschuß jährlich", b.uz, b.uzZwoelftel) + line(christmasLabel, b.wr, b.wrZwoelftel) +
+           line("Sonstige Sonderzahlung jährlich", b.sonstSZ, b.sonstSZZwoelftel);
+}
+
+}  // namespace
+
 std::string AbfCopyText(const AbfCopyValues& v) {
     std::string t = "Abfertigung\n\nBezüge\n";
-    t += "lfd. Bezug monatl. (Basis für Abfertigung bzw. Vervielfacher)\t\t\t" + Betrag(v.lfdBezug) + "\n";
-    t += "Sachbezug monatlich\t\t\t" + Betrag(v.sachbezug) + "\n";
-    t += "Urlaubszuschuß jährlich\t" + Betrag(v.uz) + "\tdavon 1/12\t" + Betrag(v.uzZwoelftel) + "\n";
-    t += "Weihnachtsremuneration jährlich\t" + Betrag(v.wr) + "\tdavon 1/12\t" + Betrag(v.wrZwoelftel) + "\n";
-    t += "Sonstige Sonderzahlung jährlich\t" + Betrag(v.sonstSZ) + "\tdavon 1/12\t" + Betrag(v.sonstSZZwoelftel) +
-         "\n";
+    t += "lfd. Bezug monatl. (Basis für Abfertigung bzw. Vervielfacher)\t\t\t" + Betrag(v.base.lfdBezug) + "\n";
+    t += "Sachbezug monatlich\t\t\t" + Betrag(v.base.sachbezug) + "\n";
+    t += SpecialPaymentLines(v.base, "Weihnachtsremuneration jährlich");
     t += "Überstunden (Durchschnitt aus den letzten 3 bis 12 Monaten)\t\t\t" + Betrag(v.ueberstunden) + "\n";
     t += "Zulagen (Durchschnitt aus 12 Monaten)\t\t\t" + Betrag(v.zulagen) + "\n";
     t += "Provisionen (Durchschnitt aus 12 Monaten)\t\t\t" + Betrag(v.provision) + "\n";
@@ -180,12 +190,9 @@ std::string ErsatzCopyText(const ErsatzCopyValues& v) {
     t += "Beginn des neuen Urlaubsjahres\t" + DateParts(v.holidayYearStart) + "\n";
     t += "Ges. Urlaubsanspruch für das lfd. Urlaubsjahr in Tagen (nicht aliquotiert)\t" + Betrag(v.entitlement) + "\n";
     t += "Resturlaub bei Austritt in Tagen (nicht aliquotiert)\t" + Betrag(v.remaining) + "\n\n";
-    t += "Laufender Bezug monatlich\t" + Betrag(v.lfdBezug) + "\n";
-    t += "Sachbezug monatlich\t" + Betrag(v.sachbezug) + "\n";
-    t += "Urlaubszuschuß jährlich\t" + Betrag(v.uz) + "\tdavon 1/12\t" + Betrag(v.uzZwoelftel) + "\n";
-    t += "Weihnachtsremuneration\t" + Betrag(v.wr) + "\tdavon 1/12\t" + Betrag(v.wrZwoelftel) + "\n";
-    t += "Sonstige Sonderzahlung jährlich\t" + Betrag(v.sonstSZ) + "\tdavon 1/12\t" + Betrag(v.sonstSZZwoelftel) +
-         "\n";
+    t += "Laufender Bezug monatlich\t" + Betrag(v.base.lfdBezug) + "\n";
+    t += "Sachbezug monatlich\t" + Betrag(v.base.sachbezug) + "\n";
+    t += SpecialPaymentLines(v.base, "Weihnachtsremuneration");
     t += "Überstunden (Durchschnitt aus 13 Wochen)\t\t\t" + Betrag(v.ueberstunden) + "\n";
     t += "Zulagen (Durchschnitt aus 13 Wochen)\t\t\t" + Betrag(v.zulagen) + "\n";
     t += "Jahresviertel gem § 67 (6) 1. Satz EStG (bis inkl. 2000)\t\t\t" + Betrag(v.jahresviertel) + "\n\n";

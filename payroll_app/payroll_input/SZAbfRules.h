@@ -18,9 +18,15 @@ int AbfertigungMonate(double years);
 // paid without cents), to cents from then on.
 double AbfertigungAnspruch(double monthlyPay, int months, int billingYear);
 
-struct AbfCopyValues {
+// The base amounts that the severance and holiday-compensation pages keep equal.
+struct SZBaseAmounts {
     double lfdBezug = 0, sachbezug = 0, uz = 0, uzZwoelftel = 0, wr = 0, wrZwoelftel = 0, sonstSZ = 0,
-           sonstSZZwoelftel = 0, ueberstunden = 0, zulagen = 0, provision = 0, andererBezug = 0,
+           sonstSZZwoelftel = 0;
+};
+
+struct AbfCopyValues {
+    SZBaseAmounts base;
+    double ueberstunden = 0, zulagen = 0, provision = 0, andererBezug = 0,
            jahreAktuell = 0, jahreBisher = 0, erhalteneAbfertigung = 0, jahresviertel = 0,
            monatsentgelt = 0, monatsentgelte = 0, anspruch = 0, bezahlt = 0;
 };
@@ -74,8 +80,8 @@ struct ErsatzCopyValues {
     int choice = 0;  // 1 settlement, 2 compensation, 0 none
     platform::DateTime exit = platform::DateTime::invalid();
     platform::DateTime holidayYearStart = platform::DateTime::invalid();
-    double entitlement = 0, remaining = 0, lfdBezug = 0, sachbezug = 0, uz = 0, uzZwoelftel = 0, wr = 0,
-           wrZwoelftel = 0, sonstSZ = 0, sonstSZZwoelftel = 0, ueberstunden = 0, zulagen = 0, jahresviertel = 0,
+    SZBaseAmounts base;
+    double entitlement = 0, remaining = 0, ueberstunden = 0, zulagen = 0, jahresviertel = 0,
            total = 0, current = 0, special = 0, svDays = 0;
     std::string daysLine;
 };

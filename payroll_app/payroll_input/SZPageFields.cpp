@@ -38,4 +38,26 @@ void AddRow(QGridLayout* grid, int row, const char* label, QWidget* first, QWidg
 
 std::string Betrag(double value) { return FormatBetrag(value); }
 
+SZBaseAmounts BaseFields::Amounts() const {
+    return {lfdBezug->value(), sachbezug->value(), uz->value(),      uz12->value(),
+            wr->value(),       wr12->value(),      sonstSZ->value(), sonstSZ12->value()};
+}
+
+void BaseFields::Show(const SZBaseAmounts& base) const {
+    lfdBezug->setValue(base.lfdBezug);
+    sachbezug->setValue(base.sachbezug);
+    uz->setValue(base.uz);
+    uz12->setValue(base.uzZwoelftel);
+    wr->setValue(base.wr);
+    wr12->setValue(base.wrZwoelftel);
+    sonstSZ->setValue(base.sonstSZ);
+    sonstSZ12->setValue(base.sonstSZZwoelftel);
+}
+
+void BaseFields::ShowTwelfths() const {
+    uz12->setValue(uz->value() / 12);
+    wr12->setValue(wr->value() / 12);
+    sonstSZ12->setValue(sonstSZ->value() / 12);
+}
+
 }  // namespace sz_fields

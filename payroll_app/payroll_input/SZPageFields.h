@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "payroll_app/payroll_input/SZAbfRules.h"
+
 class CNumEdit;
 class QGridLayout;
 class QWidget;
@@ -19,5 +21,23 @@ void AddRow(QGridLayout* grid, int row, const char* label, QWidget* first, QWidg
 
 // An amount of a copy text: "1.234,56".
 std::string Betrag(double value);
+
+// The base-amount fields of the severance and holiday-compensation pages: the monthly pay and
+// benefit, the yearly special payments each with its twelfth beside it.
+struct BaseFields {
+    CNumEdit* lfdBezug;
+    CNumEdit* sachbezug;
+    CNumEdit* uz;
+    CNumEdit* uz12;
+    CNumEdit* wr;
+    CNumEdit* wr12;
+    CNumEdit* sonstSZ;
+    CNumEdit* sonstSZ12;
+
+    SZBaseAmounts Amounts() const;
+    void Show(const SZBaseAmounts& base) const;
+    // Each twelfth from its yearly amount.
+    void ShowTwelfths() const;
+};
 
 }  // namespace sz_fields
