@@ -3,19 +3,22 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "payroll_app/wage_slips/DGMISatz.h"
 #include "payroll_app/wage_slips/DGMLSatz.h"
 
 // Unsaved changes of the wage-slip module: set by a successful transfer-file read, cleared when
-// a read is refused while reading lines.
+// a read is refused while reading lines and when a project has been saved.
 extern bool g_bDGMModified;
 
 // All the wage-slip module knows: the employer and employee records, the layout code and billing
 // year of the loaded file, the postcode of the employer shown and the project file name. Reads
-// transfer files and converts the record texts from OEM to ANSI; headless (messages go through
-// platform::ui::showMessage). A member of the module's container; lives as long as it.
+// transfer files, reads and writes recalculation projects (.vzp) and converts the record texts
+// from OEM to ANSI; headless (messages go through platform::ui::showMessage) apart from the four
+// project members that ask for a file name. A member of the module's container; lives as long
+// as it.
 class CDGMIO {
 public:
     static constexpr int kMinJahr = 2002;
@@ -36,6 +39,24 @@ public:
     void SortLSaetze();
     // Converts every record text from CP850 to Windows-1252, up to its first zero byte.
     void ConvertOemToAnsi();
+
+    // The project members that ask for a file name live in CDGMIOProject.cpp, which
+    // tarv_wage_slips_ui compiles (the file chooser is on the widget side); the others in
+    // DGMProject.cpp.
+    // Writes the records with the user's entries to the kept project name, asking for one when
+    // there is none; false when the dialog was cancelled or the file could not be written.
+    bool WriteProject();
+    // Asks for a project and reads it; the lists change only when the whole file was read.
+    bool ReadProject();
+    bool AskProjectSaveName();
+    bool AskProjectOpenName();
+
+    // Writes the project to the kept project name; false, with a message, when it cannot.
+    bool SaveProject();
+    // Reads the project in `path`, which becomes the project name (or in `bytes`, as if the file
+    // held them); on failure a message, an emptied project name and unchanged lists.
+    bool ReadProjectFile(const std::string& path);
+    bool ReadProjectBytes(std::string_view bytes, const std::string& path);
 
     // The employer record whose number has `employer` in its upper 16 bits, or null.
     const DGMISatz* FindISatz(int employer) const;
