@@ -11,6 +11,10 @@
 #include <functional>
 
 #include "login_lib/Pelmora.h"
+#ifdef TARV_HAVE_DORVANI
+#include "benefit_dialogs_lib/Dorvani.h"
+#endif
+#include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
@@ -41,6 +45,14 @@ namespace fs = std::filesystem;
 using platform::ui::showMessage;
 
 CTarvenzaApp theApp;
+
+void RegisterLibraryBenefitDialogs() {
+#ifdef TARV_HAVE_DORVANI
+    BenefitDialogFunctions dialogs = BenefitDialogs();
+    dialogs.QELShowKfzModal = &QELShowKfzModal;
+    RegisterBenefitDialogs(std::move(dialogs));
+#endif
+}
 
 namespace {
 

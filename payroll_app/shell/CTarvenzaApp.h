@@ -80,3 +80,7 @@ private:
 };
 
 extern CTarvenzaApp theApp;
+
+// Hands the benefit-dialog seam the dialogs of the linked benefits library; the program calls it
+// once at start, which makes their commands and buttons available.
+void RegisterLibraryBenefitDialogs();

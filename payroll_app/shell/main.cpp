@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
     platform::ui::DesktopHelpViewer helpViewer;
     platform::ui::setHelpViewer(&helpViewer);
     installProgressDialogs();
+    RegisterLibraryBenefitDialogs();
 
     // A start-up that ends early still runs the exit, as the framework does.
     const int result = theApp.InitInstance() ? theApp.ExitInstance(QApplication::exec()) : theApp.ExitInstance(1);

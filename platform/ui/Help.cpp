@@ -19,24 +19,27 @@ void noticeOnce(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-bool openRequest(const HelpRequest& request) {
+bool openRequest(const HelpRequest& request, bool report) {
     const std::filesystem::path& file = request.file;
     if (g_recorder) g_recorder->requests_.push_back(request);
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        noticeOnce(file, "Die Hilfedatei \"" + file.filename().string() + "\" ist nicht vorhanden.");
+        if (report) noticeOnce(file, "Die Hilfedatei \"" + file.filename().string() + "\" ist nicht vorhanden.");
         return false;
     }
     if (g_viewer && g_viewer->display(request)) return true;
-    noticeOnce(file, "Für die Hilfedatei \"" + file.filename().string() +
-                         "\" ist kein Anzeigeprogramm vorhanden.");
+    if (report) {
+        noticeOnce(file, "Für die Hilfedatei \"" + file.filename().string() + "\" ist kein Anzeigeprogramm vorhanden.");
+    }
     return false;
 }
 
-bool openHelp(const std::filesystem::path& file, int topicId) { return openRequest({file, topicId, {}}); }
+bool openHelp(const std::filesystem::path& file, int topicId) { return openRequest({file, topicId, {}}, true); }
 
-bool openHelpPage(const std::filesystem::path& file, const std::string& page) { return openRequest({file, 0, page}); }
+bool openHelpQuietly(const std::filesystem::path& file, int topicId) { return openRequest({file, topicId, {}}, false); }
+
+bool openHelpPage(const std::filesystem::path& file, const std::string& page) { return openRequest({file, 0, page}, true); }
 
 void setApplicationHelpFile(const std::filesystem::path& file) { g_applicationHelpFile = file; }
 

@@ -27,6 +27,9 @@ public:
 
 // Opens the help file at a topic. Returns true when a viewer showed it.
 bool openHelp(const std::filesystem::path& file, int topicId);
+// As openHelp, but a missing file or one no viewer can show is not reported: for callers that
+// try one file after another and stay silent when none opens.
+bool openHelpQuietly(const std::filesystem::path& file, int topicId);
 // Opens the help file at one of its pages ("files/start.htm").
 bool openHelpPage(const std::filesystem::path& file, const std::string& page);
 
@@ -54,7 +57,7 @@ public:
     std::vector<int> topicIds() const;
 
 private:
-    friend bool openRequest(const HelpRequest&);
+    friend bool openRequest(const HelpRequest&, bool report);
     std::vector<HelpRequest> requests_;
     HelpRecorder* previous_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -166,13 +167,14 @@ TEST_F(StartUpTest, AMissingLibraryShowsItsMessageAndOnlyTheLoginLibraryMayBeMis
         bool started;
     } cases[] = {
         {"libpelmora.so", "pelmora.dll konnte nicht geladen werden", true},
+        {"libdorvani.so", "dorvani.dll konnte nicht geladen werden", false},
         {"libranvold.so", "ranvold.dll konnte nicht geladen werden", false},
         {"libquembra.so", "quembra.dll konnte nicht geladen werden", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
         TempFolder program;
-        for (const char* library : {"libpelmora.so", "libranvold.so", "libquembra.so"}) {
+        for (const char* library : {"libpelmora.so", "libdorvani.so", "libranvold.so", "libquembra.so"}) {
             if (std::string(library) != c.missing) fs::create_symlink(BinFolder() / library, program / library);
         }
         messages.clear();
@@ -233,4 +235,16 @@ TEST_F(StartUpTest, TheNewsAndAboutCommandsOpenTheirDialogs) {
     frame->GetCommand(cmd::About)->trigger();
     EXPECT_TRUE(aboutShown.ran());
     EXPECT_EQ(version.toStdString(), "2018.07");
+}
+
+TEST_F(StartUpTest, TheLinkedBenefitsLibraryEnablesTheCompanyCarCommand) {
+    SeedAdministration();
+    WriteOption("StartUp", 1);
+    const ScopedBenefitDialogs restore{BenefitDialogFunctions{}};
+    RegisterLibraryBenefitDialogs();
+    ASSERT_TRUE(StartWithLogin());
+    CMainFrame* frame = app.GetMainWnd();
+    frame->UpdateCommands();
+    EXPECT_TRUE(frame->GetCommand(cmd::KfzPrivatnutzung)->isEnabled());
+    EXPECT_FALSE(frame->GetCommand(cmd::Dienstwohnung)->isEnabled());
 }

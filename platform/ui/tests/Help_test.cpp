@@ -81,3 +81,16 @@ TEST_F(HelpTest, APageIsHandedToTheViewerLikeATopic) {
     EXPECT_EQ(viewer.shown, std::vector<int>{0});
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden."});
 }
+
+TEST_F(HelpTest, TheQuietFormRecordsAndOpensButNeverReports) {
+    EXPECT_TRUE(openHelpQuietly(existing, 510));
+    EXPECT_FALSE(openHelpQuietly(folder / "Feltaron.chm", 1005));
+    viewer.canShow = false;
+    EXPECT_FALSE(openHelpQuietly(existing, 511));
+    EXPECT_EQ(recorder.topicIds(), (std::vector<int>{510, 1005, 511}));
+    EXPECT_EQ(viewer.shown, std::vector<int>{510});
+    EXPECT_TRUE(messages.shown().empty());
+    // A quiet try does not use up the one notice a later plain call gives.
+    EXPECT_FALSE(openHelp(folder / "Feltaron.chm", 1005));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden."});
+}

@@ -1,0 +1,132 @@
+#include "benefit_dialogs_lib/DorvaniDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+
+#include "platform/ui/Help.h"
+#include "shared/ui/CNumEdit.h"
+
+DorvaniDialog::DorvaniDialog(const QString& caption, HelpTopics help, bool contextMenu, QWidget* parent)
+    : QDialog(parent), m_Help(help), m_bContextMenu(contextMenu), m_pCurrencyBox(new QGroupBox(this)) {
+    setWindowTitle(caption);
+    m_pCurrencyBox->setObjectName(ControlName(kCurrencyBox));
+}
+
+DorvaniDialog::~DorvaniDialog() { EndTriggers(); }
+
+void DorvaniDialog::EndTriggers() {
+    m_bInitialised = false;
+    for (const QMetaObject::Connection& trigger : m_Triggers) disconnect(trigger);
+    m_Triggers.clear();
+}
+
+QString DorvaniDialog::ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
+
+std::filesystem::path DorvaniDialog::ProgramFolder() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+void DorvaniDialog::CopyReport() const { QApplication::clipboard()->setText(ReportText()); }
+
+QMenu* DorvaniDialog::BuildContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menu30001"));
+    QAction* copy = menu->addAction(QStringLiteral("&Kopieren"));
+    copy->setData(kCopyCommand);
+    menu->addSeparator();
+    QAction* close = menu->addAction(QStringLiteral("Be&enden"));
+    close->setData(kCloseCommand);
+    connect(copy, &QAction::triggered, this, [this] { CopyReport(); });
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    return menu;
+}
+
+// Both tries are silent: when neither file opens, nothing is shown. The files are looked for in
+// the program's folder only, never wherever a bare name would lead.
+void DorvaniDialog::ShowHelp() const {
+    const std::filesystem::path folder = ProgramFolder();
+    if (platform::ui::openHelpQuietly(folder / "Feltaron.chm", m_Help.feltaron)) return;
+    platform::ui::openHelpQuietly(folder / "Tarvenz.chm", m_Help.tarvenz);
+}
+
+bool DorvaniDialog::event(QEvent* event) {
+    // F1 belongs to the dialog, not to a shortcut of the program's window behind it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        ShowHelp();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void DorvaniDialog::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_bContextMenu) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : event->globalPos();
+    QMenu* menu = BuildContextMenu();
+    menu->exec(at);
+    delete menu;
+}
+
+QHBoxLayout* DorvaniDialog::MakeButtonRow(bool showTakeOver, const QString& cancelText) {
+    auto* row = new QHBoxLayout;
+    auto* copy = new QPushButton(QStringLiteral("Kopieren"), this);
+    copy->setObjectName(ControlName(kCopyButton));
+    copy->setAutoDefault(false);
+    connect(copy, &QPushButton::clicked, this, [this] { CopyReport(); });
+    auto* takeOver = new QPushButton(QStringLiteral("Übernehmen"), this);
+    takeOver->setObjectName(ControlName(kTakeOverButton));
+    takeOver->setVisible(showTakeOver);
+    connect(takeOver, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(cancelText, this);
+    cancel->setObjectName(ControlName(2));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(copy);
+    row->addStretch();
+    row->addWidget(takeOver);
+    row->addWidget(cancel);
+    return row;
+}
+
+void DorvaniDialog::SwitchField(CNumEdit& field, bool on) {
+    if (!on) field.setValue(0);
+    field.setEnabled(on);
+    QPalette colours = field.palette();
+    const QPalette standard;
+    colours.setColor(QPalette::Base, standard.color(on ? QPalette::Base : QPalette::Button));
+    colours.setColor(QPalette::Text, standard.color(on ? QPalette::Text : QPalette::ButtonText));
+    field.setPalette(colours);
+}
+
+void DorvaniDialog::OnTrigger(CNumEdit& field, std::function<void()> handler) {
+    m_Triggers.push_back(connect(&field, &QLineEdit::editingFinished, this, [this, handler] {
+        if (m_bInitialised) handler();
+    }));
+}
+
+void DorvaniDialog::OnTrigger(QAbstractButton& box, std::function<void()> handler) {
+    m_Triggers.push_back(connect(&box, &QAbstractButton::clicked, this, [this, handler] {
+        if (m_bInitialised) handler();
+    }));
+}
+
+void DorvaniDialog::OnTrigger(QComboBox& list, std::function<void()> handler) {
+    m_Triggers.push_back(connect(&list, &QComboBox::activated, this, [this, handler] {
+        if (m_bInitialised) handler();
+    }));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+class CNumEdit;
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+
+// The behaviour every dialog of the library shares: F1 help in the professional-information file
+// with the program's help file as fallback, the copy/close context menu, the report on the
+// clipboard, the take-over button, the currency caption, fields switched off by a check box, and
+// recomputation on a field's focus loss, a click or a list change once initialisation has ended.
+// A dialog lives for one export call. Controls are named "ctl<resource id>".
+class DorvaniDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct HelpTopics {
+        int feltaron;  // in "Feltaron.chm"
+        int tarvenz;   // fallback in "Tarvenz.chm"
+    };
+
+    static constexpr int kCopyCommand = 30144;
+    static constexpr int kCloseCommand = 30143;
+    static constexpr int kCopyButton = 30115;
+    static constexpr int kTakeOverButton = 30146;
+    static constexpr int kCurrencyBox = 30002;
+
+    DorvaniDialog(const QString& caption, HelpTopics help, bool contextMenu, QWidget* parent = nullptr);
+    ~DorvaniDialog() override;
+
+    static QString ControlName(int id);
+    // Where the help files lie: the running program's folder.
+    static std::filesystem::path ProgramFolder();
+
+    // The plain-text report of the inputs and results that "Kopieren" puts on the clipboard.
+    virtual QString ReportText() const = 0;
+    void CopyReport() const;
+    // Menu 30001: "&Kopieren", a separator, "Be&enden"; owned by the caller.
+    QMenu* BuildContextMenu();
+    void ShowHelp() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // The group box that names the currency of the amounts; the dialog lays its fields inside.
+    QGroupBox& CurrencyBox() const { return *m_pCurrencyBox; }
+    // "Kopieren", "Übernehmen" (visible only with showTakeOver) and the cancel button.
+    QHBoxLayout* MakeButtonRow(bool showTakeOver, const QString& cancelText);
+
+    // A field switched off is cleared to 0, disabled and drawn in button colours.
+    static void SwitchField(CNumEdit& field, bool on);
+
+    // The handler runs on the field's focus loss, the box's click or the list's change by the
+    // user, and only once MarkInitialised has run.
+    void OnTrigger(CNumEdit& field, std::function<void()> handler);
+    void OnTrigger(QAbstractButton& box, std::function<void()> handler);
+    void OnTrigger(QComboBox& list, std::function<void()> handler);
+    void MarkInitialised() { m_bInitialised = true; }
+    // Called first in a dialog's destructor: the fields that lose their focus while the widgets
+    // are torn down must not recompute into members already gone.
+    void EndTriggers();
+    bool IsInitialised() const { return m_bInitialised; }
+
+private:
+    HelpTopics m_Help;
+    bool m_bContextMenu;
+    bool m_bInitialised = false;
+    std::vector<QMetaObject::Connection> m_Triggers;
+    QGroupBox* m_pCurrencyBox;
+};

@@ -1,0 +1,75 @@
+#include "benefit_dialogs_lib/Dorvani.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/testing/WhenDialogShown.h"
+
+using platform::ui::testing::WhenDialogShown;
+
+namespace {
+
+QPushButton* TakeOver(QDialog& dialog) { return dialog.findChild<QPushButton*>("ctl30146"); }
+
+}  // namespace
+
+TEST(DorvaniTest, TheLibraryExportsTheCompanyCarAndHidesTheRest) {
+    const char* binDir = std::getenv("TARV_BIN_DIR");
+    ASSERT_NE(binDir, nullptr);
+    void* library = dlopen((std::filesystem::path(binDir) / "libdorvani.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "QELShowKfzModal"), nullptr);
+    for (const char* hidden : {"_ZN7dorvani17ComputeKfzBenefitERKNS_8KfzInputE", "_ZNK13DorvaniDialog8ShowHelpEv",
+                               "_ZN8platform2ui15openHelpQuietlyERKNSt10filesystem7__cxx114pathEi"}) {
+        EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
+    }
+    dlclose(library);
+}
+
+TEST(DorvaniTest, WithoutTakeOverTheDialogCanOnlyBeCancelled) {
+    bool takeOverShown = true;
+    WhenDialogShown shown("CSachbezugKfzDlg", [&](QDialog& dialog) {
+        QPushButton* button = TakeOver(dialog);
+        ASSERT_NE(button, nullptr);
+        takeOverShown = button->isVisible();
+    });
+    EXPECT_EQ(QELShowKfzModal(2015, 1, nullptr, false), -1.0);
+    EXPECT_TRUE(shown.ran());
+    EXPECT_FALSE(takeOverShown);
+}
+
+TEST(DorvaniTest, CancelledBeforeAnyInputWritesNoCommutingCosts) {
+    double commuting = 99.0;
+    WhenDialogShown shown("CSachbezugKfzDlg", [](QDialog& dialog) { EXPECT_TRUE(TakeOver(dialog)->isVisible()); });
+    EXPECT_EQ(QELShowKfzModal(2015, 1, &commuting, true), -1.0);
+    EXPECT_TRUE(shown.ran());
+    EXPECT_EQ(commuting, 0.0);
+}
+
+TEST(DorvaniTest, TakingOverReturnsTheWageTaxBenefitAndTheCommutingCosts) {
+    double commuting = 0;
+    WhenDialogShown shown("CSachbezugKfzDlg", [](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const auto& [field, text] : {std::pair{"ctl30066", "50000"}, std::pair{"ctl30101", "1000"}}) {
+            auto* edit = dialog.findChild<QLineEdit*>(field);
+            ASSERT_NE(edit, nullptr) << field;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
+        QTest::mouseClick(TakeOver(dialog), Qt::LeftButton);
+    });
+    EXPECT_EQ(QELShowKfzModal(2015, 1, &commuting, true), 720.0);
+    EXPECT_EQ(commuting, 1000.0);
+}

@@ -1,0 +1,162 @@
+#include "benefit_dialogs_lib/KfzBenefit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using dorvani::ComputeKfzBenefit;
+using dorvani::KfzInput;
+using dorvani::KfzResult;
+
+namespace {
+
+// What a case may check of a result, by a readable name.
+const std::map<std::string, std::function<double(const KfzResult&)>> kProbes = {
+    {"LSt", [](const KfzResult& r) { return r.benefitWageTax; }},
+    {"SV", [](const KfzResult& r) { return r.benefitSocialInsurance; }},
+    {"V1 base", [](const KfzResult& r) { return r.v1.base; }},
+    {"V1", [](const KfzResult& r) { return r.v1.carBenefit; }},
+    {"V2 base", [](const KfzResult& r) { return r.v2.base; }},
+    {"V2 cut", [](const KfzResult& r) { return r.v2.contributionCut; }},
+    {"V2 amount", [](const KfzResult& r) { return r.v2.percentAmount; }},
+    {"V2", [](const KfzResult& r) { return r.v2.carBenefit; }},
+    {"remaining", [](const KfzResult& r) { return r.remainingContribution; }},
+    {"share", [](const KfzResult& r) { return r.monthlyShare; }},
+    {"reimbursement", [](const KfzResult& r) { return r.monthlyReimbursement; }},
+    {"percent", [](const KfzResult& r) { return r.percentInUse; }},
+    {"cap", [](const KfzResult& r) { return r.parameters.fullCap; }},
+    {"halved cap", [](const KfzResult& r) { return r.parameters.halvedCap; }},
+    {"km rate", [](const KfzResult& r) { return r.parameters.kmRate; }},
+    {"net garage", [](const KfzResult& r) { return r.v1.netGarage; }},
+};
+
+struct Case {
+    const char* name;
+    KfzInput input;
+    std::vector<std::pair<std::string, double>> expected;
+    std::string explanation = {};
+};
+
+long Cents(double amount) { return std::lround(amount * 100); }
+
+}  // namespace
+
+TEST(KfzBenefitTest, CasesOfTheRules) {
+    const Case cases[] = {
+        {"2015, 50,000 capped at 720",
+         {.year = 2015, .listPrice = 50000, .logbook = true, .privateKm = 600},
+         {{"V1", 720}, {"V2", 720}, {"percent", 1.5}, {"LSt", 720}}},
+        {"2012, one-off contribution 6,000",
+         {.year = 2012, .listPrice = 45000, .contribution = 6000},
+         {{"V1 base", 39000}, {"V1", 585}, {"V2 base", 40000}, {"V2 cut", 5000}, {"remaining", 1000},
+          {"share", 10.42}, {"V2 amount", 600}, {"V2", 589.58}, {"LSt", 585}}},
+        {"April 2015, below the limit of 48,000",
+         {.year = 2015, .month = 4, .listPrice = 45000, .contribution = 6000},
+         {{"V2 base", 45000}, {"V2 cut", 0}, {"share", 62.50}, {"V2", 612.50}, {"V1", 585}, {"LSt", 585}}},
+        {"2014 up to February: 600",
+         {.year = 2014, .month = 2, .listPrice = 50000},
+         {{"cap", 600}, {"LSt", 600}}},
+        {"2014 from March: 720",
+         {.year = 2014, .month = 3, .listPrice = 50000},
+         {{"cap", 720}, {"LSt", 720}}},
+        {"2004: 510, no list-price limit",
+         {.year = 2004, .listPrice = 45000, .contribution = 6000},
+         {{"cap", 510}, {"V2 base", 45000}, {"share", 62.50}, {"LSt", 510}}},
+        {"logbook 2016, 400 km keeps the halved 300",
+         {.year = 2016, .listPrice = 40000, .acquisitionYear = 2016, .co2 = 120, .logbook = true, .privateKm = 400},
+         {{"percent", 0.75}, {"V1", 300}, {"LSt", 300}}},
+        {"logbook 2016, 250 km at 0.50",
+         {.year = 2016, .listPrice = 40000, .acquisitionYear = 2016, .co2 = 120, .logbook = true, .privateKm = 250.7},
+         {{"percent", 0.75}, {"LSt", 125}},
+         "Sachbezug = 0.50 mal 250 Privatkilometer, abzüglich Kostenersätze"},
+        {"acquired 2018 at 125 g/km: above 124",
+         {.year = 2018, .listPrice = 60000, .acquisitionYear = 2018, .co2 = 125},
+         {{"percent", 2}, {"cap", 960}, {"halved cap", 480}, {"km rate", 0.67}, {"LSt", 960}}},
+        {"acquired 2018 at 124 g/km: at the threshold",
+         {.year = 2018, .listPrice = 60000, .acquisitionYear = 2018, .co2 = 124},
+         {{"percent", 1.5}, {"cap", 720}, {"km rate", 0.50}, {"LSt", 720}}},
+        {"acquired 2016 at 130 g/km, with chauffeur",
+         {.year = 2018, .listPrice = 20000, .acquisitionYear = 2016, .co2 = 130, .chauffeur = true},
+         {{"percent", 1.5}, {"km rate", 0.72}, {"LSt", 300}}},
+        {"acquired 2017 at 128 g/km, with chauffeur",
+         {.year = 2018, .listPrice = 20000, .acquisitionYear = 2017, .co2 = 128, .chauffeur = true},
+         {{"percent", 2}, {"km rate", 0.96}, {"LSt", 400}}},
+        {"electric from 2016, garage still counted",
+         {.year = 2016, .listPrice = 50000, .acquisitionYear = 2016, .electric = true, .garage = true},
+         {{"V1", 0}, {"percent", 0}, {"cap", 720}, {"km rate", 0.50}, {"net garage", 14.53}, {"LSt", 14.53}}},
+        {"garage less its reimbursement",
+         {.year = 2012, .listPrice = 20000, .garage = true, .garageReimbursement = 5},
+         {{"net garage", 9.53}, {"LSt", 309.53}}},
+        {"yearly reimbursement a month, to the cent",
+         {.year = 2012, .listPrice = 39000, .yearlyReimbursement = 1000},
+         {{"reimbursement", 83.33}, {"V1", 501.67}, {"LSt", 501.67}}},
+        {"commuting costs above the benefit",
+         {.year = 2012, .listPrice = 20000, .notionalCommutingCosts = 400},
+         {{"LSt", 300}, {"SV", 0}}},
+        {"commuting costs below the benefit",
+         {.year = 2012, .listPrice = 20000, .notionalCommutingCosts = 100},
+         {{"LSt", 300}, {"SV", 200}}},
+        {"pool, highest percentage exactly 2",
+         {.year = 2017, .pool = true, .listPrice = 30000, .contribution = 1.8, .co2 = 2},
+         {{"cap", 960}, {"halved cap", 480}, {"km rate", 0.67}, {"percent", 1.8}, {"V1 base", 30000}, {"LSt", 540}}},
+        {"pool, highest percentage below 2",
+         {.year = 2017, .pool = true, .listPrice = 30000, .contribution = 1.8, .co2 = 1.99},
+         {{"cap", 720}, {"halved cap", 360}, {"km rate", 0.50}, {"LSt", 540}}},
+        {"pool ignores a demonstration tick",
+         {.year = 2017, .pool = true, .listPrice = 30000, .contribution = 1.5, .co2 = 2, .demonstrationCar = true},
+         {{"V1 base", 30000}, {"LSt", 450}}},
+        {"demonstration car surcharge 20 %",
+         {.year = 2012, .listPrice = 20000, .demonstrationCar = true},
+         {{"V1 base", 24000}, {"LSt", 360}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KfzResult result = ComputeKfzBenefit(c.input);
+        for (const auto& [probe, value] : c.expected) {
+            EXPECT_EQ(Cents(kProbes.at(probe)(result)), Cents(value)) << probe;
+        }
+        EXPECT_EQ(result.logbookExplanation, c.explanation);
+    }
+}
+
+TEST(KfzBenefitTest, FromSixteenOnTheSecondVariantIsEmpty) {
+    const KfzResult result = ComputeKfzBenefit({.year = 2016, .listPrice = 45000, .contribution = 6000, .co2 = 100});
+    EXPECT_FALSE(result.hasVariant2);
+    EXPECT_EQ(Cents(result.v1.base), Cents(39000));
+    for (double value : {result.v2.base, result.v2.carBenefit, result.v2.total, result.monthlyShare}) {
+        EXPECT_EQ(value, 0);
+    }
+}
+
+TEST(KfzBenefitTest, TheCapLegendFollowsTheCapsInForce) {
+    const struct {
+        KfzInput input;
+        const char* legend;
+    } cases[] = {
+        {{.year = 2003}, "Höchstens  EURO 510 (255)"},
+        {{.year = 2014, .month = 2}, "Höchstens  EURO 600 (300)"},
+        {{.year = 2014, .month = 3}, "Höchstens  EURO 720 (360)"},
+        {{.year = 2017, .acquisitionYear = 2017, .co2 = 150}, "Höchstens  EURO 960 (480)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dorvani::KfzCapLegend(dorvani::KfzParametersFor(c.input)), c.legend) << c.input.year;
+    }
+}
+
+// Every settlement month of the dialog's years has rules, and the modes start with 2016 exactly.
+TEST(KfzBenefitTest, EverySettlementMonthHasRules) {
+    for (int year = 2002; year <= 2018; ++year) {
+        EXPECT_EQ(dorvani::KfzHasModes(year), year >= 2016) << year;
+        for (int month = 1; month <= 12; ++month) {
+            const dorvani::KfzParameters p = dorvani::KfzParametersFor({.year = year, .month = month, .co2 = 100});
+            EXPECT_GT(p.fullCap, 0) << year << "/" << month;
+            EXPECT_EQ(p.fullCap, 2 * p.halvedCap) << year << "/" << month;
+            EXPECT_EQ(p.garageValue, 14.53) << year << "/" << month;
+            EXPECT_EQ(p.kmRate, 0.50) << year << "/" << month;
+        }
+    }
+}
