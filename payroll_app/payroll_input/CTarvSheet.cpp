@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include <cstdio>
+
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/payroll_input/BemessungRows.h"
 #include "payroll_app/payroll_input/CBemessungsPage.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CDgaPage.h"
 #include "payroll_app/payroll_input/CLstbearbeitung.h"
 #include "payroll_app/payroll_input/SheetFrame.h"
 #include "payroll_app/shell/CAdrSheet.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
+#include "shared/ui/CCurrencyEdit.h"
 
 namespace {
 
@@ -49,17 +53,20 @@ bool ClearAfterStoring() { return g_IniFile.m_nDlgClear != 0; }
 CTarvSheet::CTarvSheet(QWidget* parent)
     : platform::ui::PropertySheet(QString::fromUtf8(kCaption), parent, Mode::Child),
       m_pBerechPage(new CBerechPage),
-      m_pBemessungsPage(new CBemessungsPage) {
+      m_pBemessungsPage(new CBemessungsPage),
+      m_pDgaPage(new CDgaPage) {
     setObjectName(QStringLiteral("CTarvSheet"));
     // The window takes the size the input page was laid out for, not its smallest one.
     const QSize designed = m_pBerechPage->size();
     AddPage(m_pBerechPage);
     AddPage(m_pBemessungsPage);
+    AddPage(m_pDgaPage);
     SetStartPage(0);
     resize(sizeHint() + (designed - m_pBerechPage->sizeHint()).expandedTo(QSize(0, 0)));
     // The employee master-data sheet is not part of the program yet.
     connect(m_pBerechPage, &CBerechPage::commandChosen, this, &CTarvSheet::OnCommand);
     connect(m_pBemessungsPage, &CBemessungsPage::commandChosen, this, &CTarvSheet::OnCommand);
+    connect(m_pDgaPage, &CDgaPage::commandChosen, this, &CTarvSheet::OnCommand);
 }
 
 // The pages outlive the link to the main window: they go with the base's children.
@@ -197,8 +204,8 @@ void CTarvSheet::OnCopyResultPage() {
         ShowNoCalculation();
         return;
     }
-    // The employer-contributions page joins the sheet with its reports.
     if (GetActiveIndex() == 1) m_pBemessungsPage->CopyToClipboard();
+    if (GetActiveIndex() == 2) m_pDgaPage->CopyToClipboard();
 }
 
 void CTarvSheet::OnHelpInfo() { platform::ui::openHelp(g_strHelpFile, g_nHelpContext); }
@@ -220,13 +227,55 @@ void CTarvSheet::OnAufrollung() {
     m_pBerechPage->SetPeriod(month, year);
 }
 
+std::unique_ptr<CLLPrint> CTarvSheet::MakePrinter(int& ownData) const {
+    auto printer = std::make_unique<CLLPrint>(m_jobs, g_Calc, g_CurrentMandant);
+    const int employeeId = m_pBerechPage->State().employeeId;
+    ownData = employeeId > 0 ? 1 : 0;
+    // The record set's buffer may have moved on since the employee was chosen.
+    if (ownData != 0 && g_AdrRs.FindById(employeeId, false)) printer->SetEmployee(ReportEmployeeOf(g_AdrRs));
+    return printer;
+}
+
 void CTarvSheet::OnPrintPage() {
     if (!IsCalculationPresent()) {
         ShowNoCalculation();
         return;
     }
-    // The reports of the assessment bases and of the employer contributions are not part of the
-    // program yet: nothing is printed.
+    int ownData = 0;
+    std::unique_ptr<CLLPrint> printer = MakePrinter(ownData);
+    if (GetActiveIndex() == 1) {
+        printer->Print(this, CLLPrint::kBemessung, &m_pBemessungsPage->Grid(), ownData, 0);
+    } else if (GetActiveIndex() == 2) {
+        TSpread& grid = m_pDgaPage->Grid();
+        printer->SetDgaShift(m_pDgaPage->GetSvBlockShift(), m_pDgaPage->GetTotalBlockShift());
+        const int shown = grid.activeSheet();
+        const int addressed = grid.sheet();
+        // The report reads the sheet the grid addresses; each sheet is shown while it prints.
+        for (int s = 1; s <= grid.sheetCount(); ++s) {
+            grid.setActiveSheet(s);
+            grid.setSheet(s);
+            printer->Print(this, CLLPrint::kDga, &grid, ownData, m_pDgaPage->GetExtraBits());
+        }
+        grid.setActiveSheet(shown);
+        grid.setSheet(addressed);
+    }
+}
+
+void CTarvSheet::PrintAnnualSheet() {
+    if (g_CalcJahr.Jahresbrutto == 0) {
+        ShowNoCalculation();
+        return;
+    }
+    int ownData = 0;
+    std::unique_ptr<CLLPrint> printer = MakePrinter(ownData);
+    const auto* kilometer = m_pBerechPage->findChild<QComboBox*>(QStringLiteral("kilometerBox"));
+    const auto* svSymbol = m_pBerechPage->findChild<QComboBox*>(QStringLiteral("svSymbolBox"));
+    const auto* lstFrei = m_pBerechPage->findChild<CCurrencyEdit*>(QStringLiteral("lstFreiEdit"));
+    char amount[40];
+    std::snprintf(amount, sizeof amount, "%.10g", lstFrei != nullptr ? lstFrei->GetDoubleValue() : 0.0);
+    printer->SetJahrTexte(kilometer != nullptr ? kilometer->currentText().toStdString() : std::string(),
+                          svSymbol != nullptr ? svSymbol->currentText().toStdString() : std::string(), amount);
+    printer->Print(this, CLLPrint::kJahr, m_pBerechPage->findChild<TSpread*>(QStringLiteral("yearGrid")), ownData, 0);
 }
 
 void CTarvSheet::OnPrintCalculation() {
@@ -234,16 +283,13 @@ void CTarvSheet::OnPrintCalculation() {
     if (copies < 1 || copies > kMaxCopies) copies = 1;
 
     if (m_pBerechPage->State().view != 1 && m_nBatchPrint == 0) {
-        if (g_CalcJahr.Jahresbrutto == 0) ShowNoCalculation();
-        // The annual sheet's report is not part of the program yet.
+        PrintAnnualSheet();
         return;
     }
 
-    CLLPrint printer(m_jobs, g_Calc, g_CurrentMandant);
-    const int employeeId = m_pBerechPage->State().employeeId;
-    const int ownData = employeeId > 0 ? 1 : 0;
-    // The record set's buffer may have moved on since the employee was chosen.
-    if (ownData != 0 && g_AdrRs.FindById(employeeId, false)) printer.SetEmployee(ReportEmployeeOf(g_AdrRs));
+    int ownData = 0;
+    std::unique_ptr<CLLPrint> owned = MakePrinter(ownData);
+    CLLPrint& printer = *owned;
     if (!IsCalculationPresent() && !printer.HasAufrollungDifferenz()) {
         ShowNoCalculation();
         return;

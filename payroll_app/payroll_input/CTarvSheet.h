@@ -8,10 +8,11 @@
 
 class CBemessungsPage;
 class CBerechPage;
+class CDgaPage;
 class SheetFrame;
 
-// The calculation sheet: the one child of the calculation window, holding the payroll input page
-// and the assessment-bases page. It owns no payroll data; it carries out the commands of the pages'
+// The calculation sheet: the one child of the calculation window, holding the payroll input page,
+// the assessment-bases page and the employer-contributions page. It owns no payroll data; it carries out the commands of the pages'
 // context menus on the pages, the program's calculator g_Calc and the report printer. Made by the
 // main window's sheet factory when the calculation window is first created; lives as long as that
 // window.
@@ -68,6 +69,7 @@ public:
 
     CBerechPage* GetBerechPage() const { return m_pBerechPage; }
     CBemessungsPage* GetBemessungsPage() const { return m_pBemessungsPage; }
+    CDgaPage* GetDgaPage() const { return m_pDgaPage; }
 
 protected:
     bool event(QEvent* event) override;
@@ -78,9 +80,13 @@ private:
     // The page's calculation has something to print or copy.
     static bool IsCalculationPresent();
     void CloseWindow();
+    // A printer for the page's employee: with personal data when one is chosen.
+    std::unique_ptr<CLLPrint> MakePrinter(int& ownData) const;
+    void PrintAnnualSheet();
 
     CBerechPage* m_pBerechPage = nullptr;
     CBemessungsPage* m_pBemessungsPage = nullptr;
+    CDgaPage* m_pDgaPage = nullptr;
     CTarvFrame* m_pFrame = nullptr;
     std::unique_ptr<SheetFrame> m_pMainFrame;
     int m_nBatchPrint = 0;

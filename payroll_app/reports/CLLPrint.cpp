@@ -118,13 +118,26 @@ bool CLLPrint::OpenJob(ReportJob& job, QWidget*) {
     return true;
 }
 
-void CLLPrint::RunReport(int type, ReportJob& job, QWidget* window, int) {
-    if (type == kAbrechnung) {
-        PrintAbrechnung(job, window);
-        return;
+void CLLPrint::RunReport(int type, ReportJob& job, QWidget* window, int extra) {
+    switch (type) {
+        case kDga:
+            PrintDga(job, window, extra);
+            break;
+        case kBemessung:
+            PrintBemessung(job, window);
+            break;
+        case kJahr:
+            PrintJahr(job, window);
+            break;
+        case kAbrechnung:
+            PrintAbrechnung(job, window);
+            break;
+        case kDgaGesamt:
+            PrintDgaGesamt(job, window, m_pGrid, extra);
+            break;
+        default:
+            break;
     }
-    // Until a report's own routine is built, its job stops after the common preparation.
-    CommonPreparation(job, window, type, {});
 }
 
 bool CLLPrint::CommonPreparation(ReportJob& job, QWidget*, int type,

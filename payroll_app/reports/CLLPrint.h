@@ -63,6 +63,23 @@ public:
     // The employee whose personal data the reports print (with the own-data flag).
     void SetEmployee(ReportEmployee employee) { m_employee = std::move(employee); }
 
+    // The rows of an employer-contribution grid that the extra bits do not count: "Schlechtwetter
+    // A(13)" and "Auflösungsabgabe" in the SV block (0 to 2), and 1 when the total-cost block has
+    // its own "Auflösungsabgabe". They move the groups and the last row of reports 1 and 6.
+    void SetDgaShift(int svBlock, int totalBlock) {
+        m_nDgaSvShift = svBlock;
+        m_nDgaTotalShift = totalBlock;
+    }
+    // The annual sheet's texts from the input page (commuter band, SV symbol, monthly tax-free
+    // amount); report 3 prints the third.
+    void SetJahrTexte(std::string pendler, std::string svSymbol, std::string lstFreiMonat) {
+        m_strJahrPendler = std::move(pendler);
+        m_strJahrSvSymbol = std::move(svSymbol);
+        m_strJahrLStFrei = std::move(lstFreiMonat);
+    }
+    // Report 6 says that the minor-amounts rule was applied.
+    void SetBagatell(int flag) { m_nBagatell = flag; }
+
     // True when the employee has recalculation rows billed in the calculator's month whose net
     // differs. Needs the client database (g_Db); sums the rows into a copy of the calculator, so
     // that the calculator's own recalculation block and flag stay as they are.
@@ -105,6 +122,23 @@ protected:
     // The payslip's page variables, at its start and again on every new page.
     void DefinePageAbrechnung(platform::report::ReportJob& job);
 
+    // Report 1 of the employer-contribution page's grid (the sheet addressed), report 6 of the
+    // total dialog's grid, report 2 of the assessment-bases grid, report 3 of the annual grid.
+    void PrintDga(platform::report::ReportJob& job, QWidget* window, int extra);
+    void PrintDgaGesamt(platform::report::ReportJob& job, QWidget* window, TSpread* grid, int extra);
+    void PrintBemessung(platform::report::ReportJob& job, QWidget* window);
+    void PrintJahr(platform::report::ReportJob& job, QWidget* window);
+    static void DefineSamplesDga(platform::report::ReportJob& job);
+    void DefinePageDga(platform::report::ReportJob& job);
+    static void DefineSamplesDgaGesamt(platform::report::ReportJob& job);
+    void DefinePageDgaGesamt(platform::report::ReportJob& job);
+    static void DefineSamplesBemessung(platform::report::ReportJob& job);
+    void DefinePageBemessung(platform::report::ReportJob& job);
+    static void DefineSamplesJahr(platform::report::ReportJob& job);
+    void DefinePageJahr(platform::report::ReportJob& job);
+    // The rows of an employer-contribution grid, placed by the extra bits and the shift.
+    void PrintDgaRows(platform::report::ReportJob& job, const TSpread& grid, int extra);
+
     const CTarvCalc& m_calc;
     const MandantRecord& m_mandant;
     ReportEmployee m_employee;
@@ -112,6 +146,12 @@ protected:
     int m_nOwnData = 0;
     TSpread* m_pGrid = nullptr;
     int m_nAbrechnungZeilen = 0;  // rows on the payslip's current page
+    std::string m_strJahrPendler;
+    std::string m_strJahrSvSymbol;
+    std::string m_strJahrLStFrei;
+    int m_nBagatell = 0;
+    int m_nDgaSvShift = 0;
+    int m_nDgaTotalShift = 0;
 
 private:
     // False when no job could be opened (its message has been shown).

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,15 +22,20 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CBemessungsPage.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/CDgaPage.h"
 #include "payroll_app/payroll_input/CLstbearbeitung.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/reports/tests/ReportRecording.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
 #include "platform/grid/TSpread.h"
 #include "platform/report/RecordingReportJob.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/PdfPrintTarget.h"
 #include "shared/ui/CCurrencyEdit.h"
 
 using platform::ui::IDNO;
@@ -145,11 +151,12 @@ protected:
     std::unique_ptr<QMenu> menu;
 };
 
-TEST_F(CTarvSheetTest, TheSheetHoldsTheInputAndAssessmentPagesUnderItsCaption) {
+TEST_F(CTarvSheetTest, TheSheetHoldsTheInputAssessmentAndContributionPagesUnderItsCaption) {
     EXPECT_EQ(sheet->windowTitle(), "Tarvenza - Lohn-/Gehaltsberechnung");
-    ASSERT_EQ(sheet->GetPageCount(), 2);
+    ASSERT_EQ(sheet->GetPageCount(), 3);
     EXPECT_EQ(sheet->GetPage(0), sheet->GetBerechPage());
     EXPECT_EQ(sheet->GetPage(1), sheet->GetBemessungsPage());
+    EXPECT_EQ(sheet->GetPage(2), sheet->GetDgaPage());
     EXPECT_EQ(sheet->ActivePage(), 0);
     EXPECT_EQ(sheet->GetBatchPrint(), 0);
 }
@@ -239,6 +246,14 @@ TEST_F(CTarvSheetTest, WithoutACalculationNothingIsPrintedOrCopied) {
          }},
         {"print of the assessment bases", 1, [this] {
              emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdDrucken);
+         }},
+        {"copy of the employer contributions", 2, [this] {
+             messages.clear();  // the page's own notice when it is shown
+             emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdKopieren);
+         }},
+        {"print of the employer contributions", 2, [this] {
+             messages.clear();
+             emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdDrucken);
          }},
     };
     for (const auto& row : rows) {
@@ -463,6 +478,81 @@ TEST_F(CTarvSheetTest, CopyingPutsTheShownRowsOnTheClipboard) {
     ASSERT_FALSE(grid.value(1, 1).empty());
     const QString firstCell = QString::fromStdString(grid.value(1, 1));
     EXPECT_TRUE(clipboard->text().startsWith(firstCell + '\t')) << clipboard->text().toStdString();
+
+    sheet->SetActivePage(2);
+    clipboard->setText(QStringLiteral("vorher"));
+    emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdKopieren);
+    EXPECT_TRUE(clipboard->text().startsWith("Abgabenart\t\tBemessung\tBeitrag\tSumme\r\nSozialversicherung\t"))
+        << clipboard->text().toStdString();
+}
+
+TEST_F(CTarvSheetTest, EachResultPagePrintsItsReportAndTheAnnualViewItsSheet) {
+    ChooseNewEmployee("Angestellte");
+    const std::string dga = CLLPrint::Title(CLLPrint::kDga);
+
+    sheet->SetActivePage(1);
+    emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdDrucken);
+    EXPECT_EQ(printed, Strings{CLLPrint::Title(CLLPrint::kBemessung)});
+
+    // A plain month prints its one sheet.
+    printed.clear();
+    sheet->SetActivePage(2);
+    emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdDrucken);
+    EXPECT_EQ(printed, Strings{dga});
+
+    // A recalculation month prints each of its three sheets and shows the one shown before.
+    printed.clear();
+    g_Calc.Aufrollung = 1;
+    sheet->SetActivePage(0);
+    sheet->SetActivePage(2);
+    TSpread& grid = sheet->GetDgaPage()->Grid();
+    ASSERT_EQ(grid.sheetCount(), 3);
+    grid.setActiveSheet(2);
+    emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdDrucken);
+    EXPECT_EQ(printed, Strings(3, dga));
+    EXPECT_EQ(grid.activeSheet(), 2);
+    g_Calc.Aufrollung = 0;
+
+    // The annual sheet prints the annual grid with the page's monthly tax-free amount.
+    report_test::RecordedJobs recorded;
+    sheet->SetReportJobs(recorded.Factory());
+    sheet->SetActivePage(0);
+    TypeTaxFree("12,5");
+    page->ShowAnnualView();
+    g_CalcJahr.Jahresbrutto = 42000;
+    Choose(CBerechPage::kCmdDrucken);
+    ASSERT_EQ(recorded.jobs.size(), 1u);
+    EXPECT_EQ(recorded.jobs[0].Variable("Titel"), "Jahresbruttonettoberechnung");
+    const Strings rows = report_test::PrintedRows(recorded.jobs[0], {"Spalte1", "Spalte2"});
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Lohnsteuerfrei (monatlich)|12,50"), rows.end());
+    page->ShowMonthlyView();
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
+TEST_F(CTarvSheetTest, TheThreeSheetsOfARecalculationMonthPrintIntoOnePdf) {
+    ChooseNewEmployee("Angestellte");
+    const TempFolder output;
+    const std::filesystem::path pdf = output / "dga.pdf";
+    platform::ui::PdfPrintTarget target(pdf);
+    g_strVorlagenDir = (BinFolder() / "vorlagen").string();
+    sheet->SetReportJobs(CLLPrint::EngineJobs());
+    g_Calc.Aufrollung = 1;
+    sheet->SetActivePage(2);
+
+    emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdDrucken);
+    g_Calc.Aufrollung = 0;
+
+    EXPECT_EQ(messages.texts(), Strings{});
+    ASSERT_EQ(pdfInfo(pdf, "Pages"), "3");
+    for (int p = 1; p <= 3; ++p) {
+        const Strings lines = pageLines(pdf, p);
+        ASSERT_FALSE(lines.empty()) << p;
+        EXPECT_EQ(lines[0], "Dienstgeberabgaben") << p;
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("Gesamt Kosten Bruttobezug ", 0) == 0; }),
+                  lines.end())
+            << p;
+    }
 }
 
 TEST_F(CTarvSheetTest, F1OnTheSheetOpensTheHelpAtTheWindowsTopic) {

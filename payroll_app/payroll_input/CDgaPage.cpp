@@ -1,0 +1,365 @@
+#include "payroll_app/payroll_input/CDgaPage.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/payroll_input/BemessungRows.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/CFPSpreadView.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/DialogGrid.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+using platform::grid::CellType;
+using platform::grid::kAll;
+
+// The provident fund is the "BV-Kasse" from 2010, the "MV-Kasse" before.
+constexpr int kBVKasseAb = 2010;
+// From 2011 the fund's pay leaves the DB base when the fund paid no DB itself.
+constexpr int kDbOhneBuakBezugAb = 2011;
+
+const char* const kSheetNames[] = {"DG Abgaben vor Aufrollung", "DG Abgaben nach Aufrollung", "Differenz"};
+
+// What one sheet shows, block by block. Fund payments are positive here; their rows show them
+// negative.
+struct DgaAmounts {
+    double dnBem = 0, dnSv = 0;
+    double swBem = 0, sw = 0;
+    double dgBem = 0, dg = 0;
+    double svBuak = 0, n80 = 0;
+    double bvBem = 0, bv = 0, svSumme = 0;
+    double dbBem = 0, db = 0, dbBuak = 0;
+    double dzBem = 0, dz = 0, dzBuak = 0;
+    double lst = 0, faSumme = 0;
+    double kommBem = 0, komm = 0, kommBuak = 0, ubahn = 0, gemSumme = 0;
+    double brutto = 0, aufwand = 0, sachbezug = 0, svDg = 0, fa = 0, gem = 0, gesamt = 0;
+};
+
+// The sums of the blocks and the total cost. `swInSvDg`: the current month counts the
+// bad-weather levy in its employer share row; the recalculation block adds it to the total only.
+void Sum(DgaAmounts& a, bool swInSvDg) {
+    a.svSumme = a.bv + a.dg + a.sw + a.dnSv - a.svBuak + a.n80;
+    a.faSumme = a.lst + a.dz + a.db - a.dbBuak - a.dzBuak;
+    a.gemSumme = a.ubahn + a.komm - a.kommBuak;
+    a.svDg = a.dg + (swInSvDg ? a.sw : 0.0);
+    a.fa = a.dz + a.db;
+    a.gem = a.ubahn + a.komm;
+    a.gesamt = a.brutto + a.aufwand + a.sachbezug + a.svDg + a.n80 + a.bv + a.fa + a.gem + (swInSvDg ? 0.0 : a.sw);
+}
+
+DgaAmounts Current(const CTarvCalc& c) {
+    DgaAmounts a;
+    a.dnBem = c.SVBemessungZusatz3 + c.SVBemessungZusatz2 + c.SVBemessungZusatz4 + c.SVBemessungZusatz1 +
+              c.SVSZBemessungGesamt + c.SVBemessungLfd + c.VergleichSVSZBemessung + c.VergleichSVBemessung +
+              c.KueentSVSZBemessung + c.KueentSVBemessung;
+    a.dnSv = c.GetSVGesamt();
+    a.swBem = c.SwRest;
+    a.sw = c.SwBeitrag;
+    a.dgBem = c.DGSVBemessung + c.VergleichSVSZBemessung + c.KueentSVSZBemessung;
+    a.dg = c.DGSV + c.DGSVSZ;
+    a.svBuak = c.BuakSvDgSz + c.BuakSvDg + c.BuakSvDnSz + c.BuakSvDn;
+    a.n80 = c.N80Betrag;
+    a.bvBem = c.MVBemessung;
+    a.bv = c.MVBeitrag;
+    a.dbBem = c.DBBemessung;
+    if (c.BuakDb == 0 && c.ZeitraumJahr >= kDbOhneBuakBezugAb) a.dbBem -= c.BuakBezug + c.BuakBezugSz;
+    a.db = c.DB;
+    a.dbBuak = c.BuakDb;
+    a.dzBem = c.DZpflichtig == 1 ? c.DBBemessung : 0.0;
+    a.dz = c.DZ;
+    a.dzBuak = c.BuakDz;
+    // The current wage tax holds the tax on the tariff-taxed parts as well.
+    a.lst = c.GetLStSZ() + c.LSt + c.LStSonstBezuege;
+    a.kommBem = c.KommStBemessung;
+    a.komm = c.KommSt;
+    a.kommBuak = c.BuakKommSt;
+    a.ubahn = c.UBahnAbgabe;
+    // Forming the gross pay rewrites fields of the calculator.
+    CTarvCalc copy(c);
+    a.brutto = copy.CalcBruttobezug(false);
+    a.aufwand = c.GetAufwandLStfreiGesamt();
+    a.sachbezug = c.GetLohnart(3, CTarvCalc::kZeilen);
+    Sum(a, true);
+    return a;
+}
+
+// The old (alt) or new (neu) values of the recalculation block.
+DgaAmounts Recalculated(const CTarvCalc& c, bool neu) {
+    auto pick = [neu](double alt, double nw) { return neu ? nw : alt; };
+    DgaAmounts a;
+    a.dnBem = pick(c.AufrollungSVSZBemalt + c.AufrollungSVBemalt, c.AufrollungSVSZBemneu + c.AufrollungSVBemneu);
+    a.dnSv = pick(c.AufrollungSVSZalt + c.AufrollungSValt, c.AufrollungSVSZneu + c.AufrollungSVneu);
+    a.swBem = pick(c.AufrollungSwBemalt, c.AufrollungSwBemneu);
+    a.sw = pick(c.AufrollungSwalt, c.AufrollungSwneu);
+    a.dgBem = pick(c.AufrollungDGSVSZBemalt + c.AufrollungDGSVBemalt, c.AufrollungDGSVSZBemneu + c.AufrollungDGSVBemneu);
+    a.dg = pick(c.AufrollungDGSValt + c.AufrollungDGSVSZalt, c.AufrollungDGSVneu + c.AufrollungDGSVSZneu);
+    a.svBuak = pick(c.AufrollungSVBuakalt, c.AufrollungSVBuakneu);
+    a.n80 = pick(c.AufrollungN80Alt, c.AufrollungN80Neu);
+    a.bvBem = pick(c.AufrollungMVKasseBemalt, c.AufrollungMVKasseBemneu);
+    a.bv = pick(c.AufrollungMVKassealt, c.AufrollungMVKasseneu);
+    a.dbBem = pick(c.AufrollungDBBemalt, c.AufrollungDBBemneu);
+    a.db = pick(c.AufrollungDBalt, c.AufrollungDBneu);
+    a.dbBuak = pick(c.AufrollungDbBuakalt, c.AufrollungDbBuakneu);
+    a.dzBem = pick(c.AufrollungDZBemalt, c.AufrollungDZBemneu);
+    a.dz = pick(c.AufrollungDZalt, c.AufrollungDZneu);
+    a.dzBuak = pick(c.AufrollungDzBuakalt, c.AufrollungDzBuakneu);
+    a.lst = pick(c.AufrollungLStSZalt + c.AufrollungLStalt, c.AufrollungLStSZneu + c.AufrollungLStneu);
+    a.kommBem = pick(c.AufrollungKomstBemalt, c.AufrollungKomstBemneu);
+    a.komm = pick(c.AufrollungKomstalt, c.AufrollungKomstneu);
+    a.kommBuak = pick(c.AufrollungKommStBuakalt, c.AufrollungKommStBuakneu);
+    a.ubahn = pick(c.AufrollungUBahnalt, c.AufrollungUBahnneu);
+    a.brutto = pick(c.AufrollungBruttoalt, c.AufrollungBruttoneu);
+    a.aufwand = pick(c.AufrollungAufwandLStFreialt, c.AufrollungAufwandLStFreineu);
+    a.sachbezug = pick(c.AufrollungSachbezugalt, c.AufrollungSachbezugneu);
+    Sum(a, false);
+    return a;
+}
+
+// The rows a month's grid holds beside the fixed ones.
+struct OptionalRows {
+    bool sw = false;
+    bool svBuak = false;
+    bool n80 = false;
+    bool dbBuak = false;
+    bool dzBuak = false;
+    bool kommBuak = false;
+};
+
+OptionalRows OptionalRowsOf(const CTarvCalc& c) {
+    OptionalRows o;
+    o.sw = c.SwRest != 0;
+    o.svBuak = c.BuakSvDgSz + c.BuakSvDg + c.BuakSvDnSz + c.BuakSvDn != 0 || c.AufrollungSVBuakalt != 0 ||
+               c.AufrollungSVBuakneu != 0;
+    o.n80 = c.N80Betrag != 0 || c.AufrollungN80Alt != 0 || c.AufrollungN80Neu != 0;
+    o.dbBuak = c.BuakDb != 0 || c.AufrollungDbBuakalt != 0 || c.AufrollungDbBuakneu != 0;
+    o.dzBuak = c.BuakDz != 0 || c.AufrollungDzBuakalt != 0 || c.AufrollungDzBuakneu != 0;
+    o.kommBuak = c.BuakKommSt != 0 || c.AufrollungKommStBuakalt != 0 || c.AufrollungKommStBuakneu != 0;
+    return o;
+}
+
+// One grid row from row 2 on: the block name, the line and the amounts of columns 3 to 5.
+struct DgaLine {
+    std::string group;
+    std::string label;
+    std::optional<double> bem, beitrag, summe;
+};
+
+std::vector<DgaLine> Lines(const DgaAmounts& a, const OptionalRows& o, int year) {
+    const std::string kasse = year >= kBVKasseAb ? "BV-Kasse" : "MV-Kasse";
+    const std::string buak = "von Buak bezahlt";
+    std::vector<DgaLine> l;
+    l.push_back({"Sozialversicherung", "Dienstnehmeranteil", a.dnBem, a.dnSv, {}});
+    if (o.sw) l.push_back({"", "Schlechtwetter A(13)", a.swBem, a.sw, {}});
+    l.push_back({"", "Dienstgeberanteil", a.dgBem, a.dg, {}});
+    if (o.svBuak) l.push_back({"", buak, {}, -a.svBuak, {}});
+    if (o.n80) l.push_back({"", "Auflösungsabgabe", {}, a.n80, {}});
+    l.push_back({"", kasse, a.bvBem, a.bv, a.svSumme});
+    l.push_back({});
+    l.push_back({"Finanzamt", "Dienstgeberbeitrag (DB)", a.dbBem, a.db, {}});
+    if (o.dbBuak) l.push_back({"", buak, {}, -a.dbBuak, {}});
+    l.push_back({"", "Zuschlag zum DB (DZ)", a.dzBem, a.dz, {}});
+    if (o.dzBuak) l.push_back({"", buak, {}, -a.dzBuak, {}});
+    l.push_back({"", "Abzuführende Lohnsteuer", {}, a.lst, a.faSumme});
+    l.push_back({});
+    l.push_back({"Gemeinde", "Kommunalsteuer", a.kommBem, a.komm, {}});
+    if (o.kommBuak) l.push_back({"", buak, {}, -a.kommBuak, {}});
+    l.push_back({"", "U-Bahn Steuer", {}, a.ubahn, a.gemSumme});
+    l.push_back({});
+    l.push_back({"Gesamt Kosten", "Bruttobezug", {}, a.brutto, {}});
+    l.push_back({"", "Aufwandsentschädigung", {}, a.aufwand, {}});
+    l.push_back({"", "Sachbezug", {}, a.sachbezug, {}});
+    l.push_back({"", "SV- Dienstgeberanteil", {}, a.svDg, {}});
+    if (o.n80) l.push_back({"", "Auflösungsabgabe", {}, a.n80, {}});
+    l.push_back({"", kasse, {}, a.bv, {}});
+    l.push_back({"", "Finanzamt (ohne Lohnsteuer)", {}, a.fa, {}});
+    l.push_back({"", "Gemeinde", {}, a.gem, a.gesamt});
+    return l;
+}
+
+// New minus old, cell by cell; the total cost is the calculator's own difference.
+std::vector<DgaLine> Differences(const std::vector<DgaLine>& neu, const std::vector<DgaLine>& alt, double gesamt) {
+    auto minus = [](std::optional<double> n, std::optional<double> o) -> std::optional<double> {
+        if (!n) return std::nullopt;
+        return *n - o.value_or(0.0);
+    };
+    std::vector<DgaLine> d = neu;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        d[i].bem = minus(neu[i].bem, alt[i].bem);
+        d[i].beitrag = minus(neu[i].beitrag, alt[i].beitrag);
+        d[i].summe = minus(neu[i].summe, alt[i].summe);
+    }
+    d.back().summe = gesamt;
+    return d;
+}
+
+void Fill(TSpread& grid, const std::vector<DgaLine>& lines) {
+    int r = 2;
+    for (const DgaLine& line : lines) {
+        grid.setValue(1, r, line.group);
+        grid.setValue(2, r, line.label);
+        const std::optional<double> amounts[] = {line.bem, line.beitrag, line.summe};
+        for (int c = 3; c <= 5; ++c) {
+            if (const auto& amount = amounts[c - 3]) grid.setNumber(c, r, *amount);
+        }
+        ++r;
+    }
+}
+
+QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }
+
+QWidget* ClientArea(QWidget& grid) {
+    auto* area = grid.findChild<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    return area ? area->viewport() : nullptr;
+}
+
+}  // namespace
+
+CDgaPage::CDgaPage(QWidget* parent)
+    : platform::ui::PropertyPage(QStringLiteral("Dienstgeberabgaben"), parent), m_pGrid(new CFPSpreadBaseWnd(this)) {
+    setObjectName(QStringLiteral("CDgaPage"));
+    m_pGrid->setObjectName(QStringLiteral("grid5035"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pGrid);
+    if (QWidget* client = ClientArea(*m_pGrid)) client->installEventFilter(this);
+}
+
+CDgaPage::~CDgaPage() = default;
+
+void CDgaPage::OnInitDialog() { Refresh(); }
+
+bool CDgaPage::OnSetActive() {
+    Refresh();
+    if (!IsCalculationPresent(g_Calc)) {
+        platform::ui::showMessage(kKeineBerechnungText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    }
+    return platform::ui::PropertyPage::OnSetActive();
+}
+
+void CDgaPage::Refresh() {
+    CFPSpreadBaseWnd& grid = *m_pGrid;
+    grid.setUpdatesLocked(true);
+    // Every refresh starts from one sheet, so that switching pages does not add sheets.
+    grid.deleteSheets(1, 3);
+    const CTarvCalc& c = g_Calc;
+    const OptionalRows optional = OptionalRowsOf(c);
+    const bool aufrollung = c.Aufrollung != 0;
+    if (aufrollung) {
+        grid.setSheetCount(3);
+        for (int s = 1; s <= 3; ++s) grid.setSheetName(s, kSheetNames[s - 1]);
+        grid.setSheet(1);
+    }
+    m_nExtraBits = (optional.svBuak ? kBitSvBuak : 0) | (optional.dzBuak ? kBitDzBuak : 0) |
+                   (optional.kommBuak ? kBitKommStBuak : 0) | (optional.dbBuak ? kBitDbBuak : 0);
+    m_nSvShift = (optional.sw ? 1 : 0) + (optional.n80 ? 1 : 0);
+    m_nTotalShift = optional.n80 ? 1 : 0;
+
+    const int year = c.Jahr;
+    if (!aufrollung) {
+        Layout();
+        Fill(grid, Lines(Current(c), optional, year));
+    } else {
+        const std::vector<DgaLine> alt = Lines(Recalculated(c, false), optional, year);
+        const std::vector<DgaLine> neu = Lines(Recalculated(c, true), optional, year);
+        Layout();
+        Fill(grid, alt);
+        grid.setSheet(2);
+        Layout();
+        Fill(grid, Lines(Current(c), optional, year));
+        grid.setSheet(3);
+        Layout();
+        Fill(grid, Differences(neu, alt, c.GetAufrollungDifferenz()));
+        grid.setSheet(1);
+    }
+    grid.setUpdatesLocked(false);
+}
+
+void CDgaPage::Layout() {
+    CFPSpreadBaseWnd& grid = *m_pGrid;
+    grid.clearData(kAll, kAll, kAll, kAll);
+    platform::grid::SetupDialogGrid(grid, kColumns, kRows, TSpread::EnterAction::None);
+    grid.setColumnHeadersShown(false);
+    grid.setRowHeadersShown(false);
+    grid.setFont(kAll, kAll, kAll, kAll, CFPSpreadView::systemFont(false));
+    const QFont bold = CFPSpreadView::systemFont(true);
+    grid.setColors(1, 1, kColumns, 1, PaletteColor(QPalette::Highlight), PaletteColor(QPalette::HighlightedText));
+    grid.setFont(1, 1, kColumns, 1, bold);
+    grid.setFont(1, 1, 1, kRows, bold);
+    grid.setFont(5, 2, 5, kRows, bold);
+    grid.setCellType(1, 1, kColumns, 1, CellType::staticText(CellType::kAlignRight));
+    grid.setCellType(1, 2, 2, kRows, CellType::staticText(CellType::kAlignLeft));
+    grid.setCellType(3, 2, kColumns, kRows,
+                     CellType::floatNumber(CellType::kFloatSeparators, 9, 2, 0, 999999999.99));
+    SetColumnWidths();
+    grid.setValue(1, 1, "Abgabenart");
+    grid.setValue(3, 1, "Bemessung");
+    grid.setValue(4, 1, "Beitrag");
+    grid.setValue(5, 1, "Summe");
+}
+
+void CDgaPage::CopyToClipboard() {
+    CFPSpreadBaseWnd& grid = *m_pGrid;
+    grid.setClipboardOptions(0);
+    grid.setSelection(1, 1, kColumns, grid.rowCount());
+    grid.copySelection();
+    grid.clearSelection();
+}
+
+TSpread& CDgaPage::Grid() { return *m_pGrid; }
+
+void CDgaPage::SetColumnWidths() {
+    const int w = m_pGrid->clientRect().width();
+    m_pGrid->setColumnWidth(1, static_cast<int>(w / 6 * 1.4) - 3);
+    m_pGrid->setColumnWidth(2, static_cast<int>(w / 6 * 1.6) + 8);
+    for (int c = 3; c <= kColumns; ++c) m_pGrid->setColumnWidth(c, w / 6);
+}
+
+bool CDgaPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == ClientArea(*m_pGrid)) SetColumnWidths();
+    return platform::ui::PropertyPage::eventFilter(watched, event);
+}
+
+// F1 on the page is the page's help, not the main window's.
+bool CDgaPage::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    return platform::ui::PropertyPage::event(event);
+}
+
+void CDgaPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        platform::ui::openApplicationHelp(kHelpTopic);
+        return;
+    }
+    platform::ui::PropertyPage::keyPressEvent(event);
+}
+
+void CDgaPage::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Keyboard ? m_pGrid->mapToGlobal(QPoint(5, 5)) : event->globalPos();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("menu509"));
+    menu.addAction(QStringLiteral("Drucken..."))->setData(kCmdDrucken);
+    menu.addAction(QStringLiteral("Kopieren"))->setData(kCmdKopieren);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Beenden..."))->setData(kCmdBeenden);
+    if (const QAction* chosen = menu.exec(at)) emit commandChosen(chosen->data().toInt());
+}
