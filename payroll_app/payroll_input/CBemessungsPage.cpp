@@ -1,15 +1,8 @@
 #include "payroll_app/payroll_input/CBemessungsPage.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFont>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPalette>
-#include <QVBoxLayout>
-
-#include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/BemessungRows.h"
@@ -17,7 +10,6 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/DialogGrid.h"
 #include "platform/grid/GridAddress.h"
-#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
 
@@ -40,27 +32,18 @@ QFont GridFont() {
 
 QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }
 
-// The grid's own scroll area, whose viewport is the client area the column widths divide.
-QWidget* ClientArea(QWidget& grid) {
-    auto* area = grid.findChild<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    return area ? area->viewport() : nullptr;
-}
-
 }  // namespace
 
 CBemessungsPage::CBemessungsPage(QWidget* parent)
-    : platform::ui::PropertyPage(QStringLiteral("Bemessungsgrundlagen"), parent), m_pGrid(new CFPSpreadBaseWnd(this)) {
+    : ResultGridPage(QStringLiteral("Bemessungsgrundlagen"), kColumns, kHelpTopic, parent) {
     setObjectName(QStringLiteral("CBemessungsPage"));
-    m_pGrid->setObjectName(QStringLiteral("grid5098"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pGrid);
-    if (QWidget* client = ClientArea(*m_pGrid)) client->installEventFilter(this);
+    GridWindow().setObjectName(QStringLiteral("grid5098"));
 }
 
 CBemessungsPage::~CBemessungsPage() = default;
 
 void CBemessungsPage::OnInitDialog() {
-    CFPSpreadBaseWnd& grid = *m_pGrid;
+    CFPSpreadBaseWnd& grid = GridWindow();
     platform::grid::SetupDialogGrid(grid, kColumns, kRowsBeforeBuild, TSpread::EnterAction::Down);
     // The dialog look freezes every row; this grid is longer than its window and must scroll.
     grid.setFrozen(0, 0);
@@ -75,12 +58,12 @@ void CBemessungsPage::OnInitDialog() {
 
 bool CBemessungsPage::OnSetActive() {
     Build();
-    return platform::ui::PropertyPage::OnSetActive();
+    return ResultGridPage::OnSetActive();
 }
 
 void CBemessungsPage::Build() {
     OnInitDialog();
-    CFPSpreadBaseWnd& grid = *m_pGrid;
+    CFPSpreadBaseWnd& grid = GridWindow();
     grid.setUpdatesLocked(true);
     QFont bold = GridFont();
     bold.setBold(true);
@@ -108,52 +91,10 @@ void CBemessungsPage::Build() {
     }
 }
 
-void CBemessungsPage::CopyToClipboard() {
-    CFPSpreadBaseWnd& grid = *m_pGrid;
-    grid.setClipboardOptions(0);
-    grid.setSelection(kLabel, 1, kColumns, grid.rowCount());
-    grid.copySelection();
-    grid.clearSelection();
-}
-
-TSpread& CBemessungsPage::Grid() { return *m_pGrid; }
-
 void CBemessungsPage::SetColumnWidths() {
-    const int w = m_pGrid->clientRect().width();
-    m_pGrid->setColumnWidth(1, 3 * (w / 7));
-    for (int c = 2; c <= 4; ++c) m_pGrid->setColumnWidth(c, w / 7);
-    m_pGrid->setColumnWidth(5, w / 7 + 1);
-}
-
-bool CBemessungsPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == ClientArea(*m_pGrid)) SetColumnWidths();
-    return platform::ui::PropertyPage::eventFilter(watched, event);
-}
-
-// F1 on the page is the page's help, not the main window's.
-bool CBemessungsPage::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        event->accept();
-        return true;
-    }
-    return platform::ui::PropertyPage::event(event);
-}
-
-void CBemessungsPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        platform::ui::openApplicationHelp(kHelpTopic);
-        return;
-    }
-    platform::ui::PropertyPage::keyPressEvent(event);
-}
-
-void CBemessungsPage::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : event->globalPos();
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("menu509"));
-    for (const auto& [text, id] : {std::pair{"Drucken...", kCmdDrucken}, std::pair{"Kopieren", kCmdKopieren},
-                                   std::pair{"Beenden...", kCmdBeenden}}) {
-        menu.addAction(QString::fromUtf8(text))->setData(id);
-    }
-    if (const QAction* chosen = menu.exec(at)) emit commandChosen(chosen->data().toInt());
+    CFPSpreadBaseWnd& grid = GridWindow();
+    const int w = grid.clientRect().width();
+    grid.setColumnWidth(1, 3 * (w / 7));
+    for (int c = 2; c <= 4; ++c) grid.setColumnWidth(c, w / 7);
+    grid.setColumnWidth(5, w / 7 + 1);
 }

@@ -1,13 +1,7 @@
 #include "payroll_app/payroll_input/CDgaPage.h"
 
-#include <QAbstractScrollArea>
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPalette>
-#include <QVBoxLayout>
 
 #include <optional>
 #include <string>
@@ -22,7 +16,6 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/DialogGrid.h"
 #include "platform/grid/GridAddress.h"
-#include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -224,20 +217,11 @@ void Fill(TSpread& grid, const std::vector<DgaLine>& lines) {
 
 QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }
 
-QWidget* ClientArea(QWidget& grid) {
-    auto* area = grid.findChild<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    return area ? area->viewport() : nullptr;
-}
-
 }  // namespace
 
-CDgaPage::CDgaPage(QWidget* parent)
-    : platform::ui::PropertyPage(QStringLiteral("Dienstgeberabgaben"), parent), m_pGrid(new CFPSpreadBaseWnd(this)) {
+CDgaPage::CDgaPage(QWidget* parent) : ResultGridPage(QStringLiteral("Dienstgeberabgaben"), kColumns, kHelpTopic, parent) {
     setObjectName(QStringLiteral("CDgaPage"));
-    m_pGrid->setObjectName(QStringLiteral("grid5035"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pGrid);
-    if (QWidget* client = ClientArea(*m_pGrid)) client->installEventFilter(this);
+    GridWindow().setObjectName(QStringLiteral("grid5035"));
 }
 
 CDgaPage::~CDgaPage() = default;
@@ -249,11 +233,11 @@ bool CDgaPage::OnSetActive() {
     if (!IsCalculationPresent(g_Calc)) {
         platform::ui::showMessage(kKeineBerechnungText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
     }
-    return platform::ui::PropertyPage::OnSetActive();
+    return ResultGridPage::OnSetActive();
 }
 
 void CDgaPage::Refresh() {
-    CFPSpreadBaseWnd& grid = *m_pGrid;
+    CFPSpreadBaseWnd& grid = GridWindow();
     grid.setUpdatesLocked(true);
     // Every refresh starts from one sheet, so that switching pages does not add sheets.
     grid.deleteSheets(1, 3);
@@ -291,7 +275,7 @@ void CDgaPage::Refresh() {
 }
 
 void CDgaPage::Layout() {
-    CFPSpreadBaseWnd& grid = *m_pGrid;
+    CFPSpreadBaseWnd& grid = GridWindow();
     grid.clearData(kAll, kAll, kAll, kAll);
     platform::grid::SetupDialogGrid(grid, kColumns, kRows, TSpread::EnterAction::None);
     grid.setColumnHeadersShown(false);
@@ -313,53 +297,10 @@ void CDgaPage::Layout() {
     grid.setValue(5, 1, "Summe");
 }
 
-void CDgaPage::CopyToClipboard() {
-    CFPSpreadBaseWnd& grid = *m_pGrid;
-    grid.setClipboardOptions(0);
-    grid.setSelection(1, 1, kColumns, grid.rowCount());
-    grid.copySelection();
-    grid.clearSelection();
-}
-
-TSpread& CDgaPage::Grid() { return *m_pGrid; }
-
 void CDgaPage::SetColumnWidths() {
-    const int w = m_pGrid->clientRect().width();
-    m_pGrid->setColumnWidth(1, static_cast<int>(w / 6 * 1.4) - 3);
-    m_pGrid->setColumnWidth(2, static_cast<int>(w / 6 * 1.6) + 8);
-    for (int c = 3; c <= kColumns; ++c) m_pGrid->setColumnWidth(c, w / 6);
-}
-
-bool CDgaPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == ClientArea(*m_pGrid)) SetColumnWidths();
-    return platform::ui::PropertyPage::eventFilter(watched, event);
-}
-
-// F1 on the page is the page's help, not the main window's.
-bool CDgaPage::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        event->accept();
-        return true;
-    }
-    return platform::ui::PropertyPage::event(event);
-}
-
-void CDgaPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        platform::ui::openApplicationHelp(kHelpTopic);
-        return;
-    }
-    platform::ui::PropertyPage::keyPressEvent(event);
-}
-
-void CDgaPage::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint at =
-        event->reason() == QContextMenuEvent::Keyboard ? m_pGrid->mapToGlobal(QPoint(5, 5)) : event->globalPos();
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("menu509"));
-    menu.addAction(QStringLiteral("Drucken..."))->setData(kCmdDrucken);
-    menu.addAction(QStringLiteral("Kopieren"))->setData(kCmdKopieren);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Beenden..."))->setData(kCmdBeenden);
-    if (const QAction* chosen = menu.exec(at)) emit commandChosen(chosen->data().toInt());
+    CFPSpreadBaseWnd& grid = GridWindow();
+    const int w = grid.clientRect().width();
+    grid.setColumnWidth(1, static_cast<int>(w / 6 * 1.4) - 3);
+    grid.setColumnWidth(2, static_cast<int>(w / 6 * 1.6) + 8);
+    for (int c = 3; c <= kColumns; ++c) grid.setColumnWidth(c, w / 6);
 }

@@ -1,26 +1,15 @@
 #pragma once
 
-#include "platform/ui/PropertyPage.h"
-
-class CFPSpreadBaseWnd;
-class QContextMenuEvent;
-class QEvent;
-class QKeyEvent;
-class TSpread;
+#include "payroll_app/payroll_input/ResultGridPage.h"
 
 // The third page of the calculation window: what the employer pays on top of the gross pay for
 // the month in g_Calc (social insurance, fund levies, DB, DZ and wage tax, municipal levies, the
 // total cost). In a recalculation month the grid holds three sheets: old values, current values
 // and their differences. It only reads the calculator and lays its grid out anew on every refresh;
 // the grid is also what the employer-contribution report prints.
-class CDgaPage : public platform::ui::PropertyPage {
+class CDgaPage : public ResultGridPage {
     Q_OBJECT
 public:
-    // The context menu's commands, handled by the sheet.
-    static constexpr int kCmdDrucken = 32783;
-    static constexpr int kCmdKopieren = 32855;
-    static constexpr int kCmdBeenden = 32784;
-
     static constexpr int kRows = 25;
     static constexpr int kColumns = 5;
     static constexpr int kHelpTopic = 100;
@@ -40,10 +29,6 @@ public:
     bool OnSetActive() override;
     // Lays the grid out and fills it from g_Calc; three sheets in a recalculation month.
     void Refresh();
-    // Copies columns 1 to 5 of the rows of the sheet shown to the clipboard as text.
-    void CopyToClipboard();
-
-    TSpread& Grid();
     // The optional-rows bits of the last layout.
     int GetExtraBits() const { return m_nExtraBits; }
     // The rows the bits do not count: "Schlechtwetter A(13)" and "Auflösungsabgabe" in the SV
@@ -51,21 +36,10 @@ public:
     int GetSvBlockShift() const { return m_nSvShift; }
     int GetTotalBlockShift() const { return m_nTotalShift; }
 
-signals:
-    // A command of the page's context menu, for the sheet.
-    void commandChosen(int id);
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Layout();
-    void SetColumnWidths();
+    void SetColumnWidths() override;
 
-    CFPSpreadBaseWnd* m_pGrid;
     int m_nExtraBits = 0;
     int m_nSvShift = 0;
     int m_nTotalShift = 0;
