@@ -48,8 +48,6 @@ constexpr ResultRow kGarageReimbursementRow{"- laufende Kostenersätze Garage", 
 constexpr ResultRow kNetGarageRow{"= SB Garagenplatz", 30113, 30114};
 constexpr ResultRow kTotalRow{"Sachbezug Kfz/Garage", 30087, 30097};
 
-QString YesNo(bool value) { return value ? QStringLiteral("ja") : QStringLiteral("nein"); }
-
 }  // namespace
 
 CSachbezugKfzDlg::CSachbezugKfzDlg(int year, int month, bool showTakeOver, QWidget* parent)
@@ -81,40 +79,13 @@ CSachbezugKfzDlg::CSachbezugKfzDlg(int year, int month, bool showTakeOver, QWidg
 
 CSachbezugKfzDlg::~CSachbezugKfzDlg() { EndTriggers(); }
 
-QLabel& CSachbezugKfzDlg::Label(int id, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), this);
-    if (id != 0) {
-        label->setObjectName(ControlName(id));
-        m_Labels[id] = label;
-    }
-    return *label;
-}
-
-QCheckBox& CSachbezugKfzDlg::Check(int id, const char* text) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), this);
-    box->setObjectName(ControlName(id));
-    m_Boxes[id] = box;
-    return *box;
-}
-
 CNumEdit& CSachbezugKfzDlg::Input(QGridLayout& grid, int row, int labelId, const char* label, int id, int digits,
                                   int decimals) {
-    auto* field = new CNumEdit(this);
-    field->setObjectName(ControlName(id));
-    field->Setup(0, digits, decimals, 0);
-    m_Fields[id] = field;
+    CNumEdit& field = NumberInput(id, digits, decimals);
     grid.addWidget(&Label(labelId, label), row, 0);
-    grid.addWidget(field, row, 1);
-    OnTrigger(*field, [this] { Compute(); });
-    return *field;
-}
-
-CNumEdit& CSachbezugKfzDlg::Result(int id) {
-    auto* field = new CNumEdit(this);
-    field->setObjectName(ControlName(id));
-    field->SetupDisplay(0, 2, false);
-    m_Fields[id] = field;
-    return *field;
+    grid.addWidget(&field, row, 1);
+    OnTrigger(field, [this] { Compute(); });
+    return field;
 }
 
 void CSachbezugKfzDlg::BuildControls(bool showTakeOver) {
@@ -229,8 +200,8 @@ dorvani::KfzInput CSachbezugKfzDlg::ReadInput() const {
 
 void CSachbezugKfzDlg::ParameterStep() {
     CurrencyBox().setTitle(QStringLiteral("Beträge in EURO"));
-    m_Labels.at(kTwelfthLegend)->setText(QStringLiteral("EURO : 12"));
-    m_Labels.at(kCapLegend)->setText(QString::fromStdString(dorvani::KfzCapLegend(dorvani::KfzParametersFor(ReadInput()))));
+    Legend(kTwelfthLegend).setText(QStringLiteral("EURO : 12"));
+    Legend(kCapLegend).setText(QString::fromStdString(dorvani::KfzCapLegend(dorvani::KfzParametersFor(ReadInput()))));
 }
 
 void CSachbezugKfzDlg::Compute() {
@@ -259,7 +230,7 @@ void CSachbezugKfzDlg::Compute() {
     Field(kShare).setValue(result.monthlyShare);
     Field(kBenefitLSt).setValue(result.benefitWageTax);
     Field(kBenefitSV).setValue(result.benefitSocialInsurance);
-    m_Labels.at(kExplanation)->setText(QString::fromStdString(result.logbookExplanation));
+    Legend(kExplanation).setText(QString::fromStdString(result.logbookExplanation));
 
     m_dBenefitLSt = result.benefitWageTax;
     m_dBenefitSV = result.benefitSocialInsurance;
@@ -285,11 +256,11 @@ void CSachbezugKfzDlg::OnPool() {
 }
 
 void CSachbezugKfzDlg::SetPoolMode(bool pool) {
-    m_Labels.at(kListPriceLabel)->setText(pool ? QStringLiteral("Durchschnitts Anschaffungskosten")
+    Legend(kListPriceLabel).setText(pool ? QStringLiteral("Durchschnitts Anschaffungskosten")
                                                : QStringLiteral("Anschaffungs-/Listenpreis"));
-    m_Labels.at(kContributionLabel)->setText(pool ? QStringLiteral("Durchschnitts Prozentsatz")
+    Legend(kContributionLabel).setText(pool ? QStringLiteral("Durchschnitts Prozentsatz")
                                                   : QStringLiteral("Einm. Kostenbeitrag Anschaffung"));
-    m_Labels.at(kCo2Label)->setText(pool ? QStringLiteral("max. Prozentsatz im Pool") : QStringLiteral("CO2-Emission"));
+    Legend(kCo2Label).setText(pool ? QStringLiteral("max. Prozentsatz im Pool") : QStringLiteral("CO2-Emission"));
     Field(kCo2).setValue(pool ? kPoolDefaultPercent : kDefaultCo2);
     Field(kContribution).setValue(0);
 }
@@ -298,15 +269,15 @@ void CSachbezugKfzDlg::ShowYearControls() {
     const bool modes = dorvani::KfzHasModes(m_nYear);
     const bool pool = Box(kPool).isChecked();
     m_pMonth->setVisible(m_nYear == 2014);
-    m_Labels.at(kMonthLabel)->setVisible(m_nYear == 2014);
+    Legend(kMonthLabel).setVisible(m_nYear == 2014);
     Box(kPool).setVisible(modes);
-    m_Labels.at(kAcquisitionYearLabel)->setEnabled(modes && !pool);
+    Legend(kAcquisitionYearLabel).setEnabled(modes && !pool);
     m_pAcquisitionYear->setEnabled(modes && !pool);
     Box(kElectric).setEnabled(modes && !pool);
     Box(kDemonstration).setEnabled(!pool);
     // In the pool the CO2 field holds the pool's highest percentage.
     const bool co2 = modes && (pool || !Box(kElectric).isChecked());
-    m_Labels.at(kCo2Label)->setEnabled(co2);
+    Legend(kCo2Label).setEnabled(co2);
     Field(kCo2).setEnabled(co2);
 }
 
@@ -353,7 +324,7 @@ QString CSachbezugKfzDlg::ReportText() const {
     report += '\n' + line(QStringLiteral("Sachbezugbemessung SV"), text(kBenefitSV));
     report += line(QStringLiteral("Sachbezugbemessung LSt."), text(kBenefitLSt)) + '\n';
 
-    const QString explanation = m_Labels.at(kExplanation)->text();
+    const QString explanation = Legend(kExplanation).text();
     if (!explanation.isEmpty()) return report + explanation + QStringLiteral("\n\n");
     report += QStringLiteral("Berechnung nach\tVariante 1\tVariante 2\n");
     report += columns(QStringLiteral("Anschaffungs-/Listenpreis"), kListPriceRow);
@@ -363,10 +334,10 @@ QString CSachbezugKfzDlg::ReportText() const {
     report += columns(QStringLiteral("davon %1 %").arg(text(kPercent)), kPercentRow);
     if (!modes) {
         report += QStringLiteral("Kürzung 12,5 % von %1 %2\t \t%3\n")
-                      .arg(text(kRemaining), m_Labels.at(kTwelfthLegend)->text(), text(kShare));
+                      .arg(text(kRemaining), Legend(kTwelfthLegend).text(), text(kShare));
     }
     report += columns(QStringLiteral(" - laufende Kostenersätze Kfz"), kReimbursementRow);
-    report += columns(m_Labels.at(kCapLegend)->text(), kCappedRow);
+    report += columns(Legend(kCapLegend).text(), kCappedRow);
     report += columns(QStringLiteral("Sachbezug Privatnutzung Kfz"), kCarRow);
     report += columns(QStringLiteral("Sachbezug Garagenplatz"), kGarageRow);
     report += columns(QStringLiteral(" - laufende Kostenersätze Garagenplatz"), kGarageReimbursementRow);

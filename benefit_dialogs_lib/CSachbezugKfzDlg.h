@@ -1,14 +1,10 @@
 #pragma once
 
-#include <map>
-
 #include "benefit_dialogs_lib/DorvaniDialog.h"
 #include "benefit_dialogs_lib/KfzBenefit.h"
 
-class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QLabel;
 
 // The company-car benefit dialog (template 30031): the inputs of the car, its logbook and garage,
 // two variants side by side before 2016 and the lower one taken; the arithmetic is
@@ -31,11 +27,6 @@ public:
 private:
     void BuildControls(bool showTakeOver);
     CNumEdit& Input(QGridLayout& grid, int row, int labelId, const char* label, int id, int digits, int decimals);
-    CNumEdit& Result(int id);
-    QCheckBox& Check(int id, const char* text);
-    QLabel& Label(int id, const char* text);
-    CNumEdit& Field(int id) const { return *m_Fields.at(id); }
-    QCheckBox& Box(int id) const { return *m_Boxes.at(id); }
 
     dorvani::KfzInput ReadInput() const;
     void ParameterStep();
@@ -51,9 +42,6 @@ private:
     double m_dBenefitSV = 0;
     double m_dNotionalCommutingCosts = 0;
 
-    std::map<int, CNumEdit*> m_Fields;
-    std::map<int, QCheckBox*> m_Boxes;
-    std::map<int, QLabel*> m_Labels;
     QComboBox* m_pYear = nullptr;
     QComboBox* m_pMonth = nullptr;
     QComboBox* m_pAcquisitionYear = nullptr;

@@ -1,25 +1,71 @@
 #include "benefit_dialogs_lib/Dorvani.h"
 
+#include "benefit_dialogs_lib/CDienstWohnungAb2009.h"
+#include "benefit_dialogs_lib/CDienstWohnungDlg.h"
 #include "benefit_dialogs_lib/CSachbezugKfzDlg.h"
-#include "benefit_dialogs_lib/DorvaniStateGuard.h"
+#include "benefit_dialogs_lib/CZinsersparnisDlg.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/ModuleStateGuard.h"
+
+namespace {
+
+// The end codes the Windows build returned from its dialogs.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kLastYearUntil2008 = 2008;
+
+// Runs one export's dialog with the library's message and help layers in place; without a
+// widget application, or should anything throw, the export answers `cancelled`, since nothing
+// may cross the library's border.
+template <typename Result, typename Run>
+Result RunGuarded(Result cancelled, Run run) {
+    try {
+        platform::ui::ModuleStateGuard guard("Dorvani");
+        if (platform::ui::ModuleStateGuard::CanShowDialogs()) return run();
+    } catch (...) {
+    }
+    return cancelled;
+}
+
+template <typename Dialog>
+double TakenBenefit(Dialog& dialog) {
+    return dialog.exec() == QDialog::Accepted ? dialog.Benefit() : -1.0;
+}
+
+}  // namespace
 
 extern "C" {
 
 double QELShowKfzModal(int year, int month, double* notionalCommutingCosts, bool showTakeOver) {
-    double benefit = -1.0;
     double commuting = 0;
-    try {
-        DorvaniStateGuard guard;
-        if (DorvaniStateGuard::CanShowDialogs()) {
-            CSachbezugKfzDlg dialog(year, month, showTakeOver);
-            if (dialog.exec() == QDialog::Accepted) benefit = dialog.BenefitWageTax();
-            commuting = dialog.NotionalCommutingCosts();
-        }
-    } catch (...) {
-        benefit = -1.0;  // nothing crosses the library's border
-    }
+    const double benefit = RunGuarded(-1.0, [&] {
+        CSachbezugKfzDlg dialog(year, month, showTakeOver);
+        const double taken = dialog.exec() == QDialog::Accepted ? dialog.BenefitWageTax() : -1.0;
+        commuting = dialog.NotionalCommutingCosts();
+        return taken;
+    });
     if (notionalCommutingCosts != nullptr) *notionalCommutingCosts = commuting;
     return benefit;
+}
+
+int QELShowDarlehenModal(int year, bool /*flag: kept for the callers, the dialog has no use for it*/) {
+    return RunGuarded(kIdCancel, [&] {
+        CZinsersparnisDlg dialog(year);
+        return dialog.exec() == QDialog::Accepted ? kIdOk : kIdCancel;
+    });
+}
+
+double QELShowWohnungModal(int year, bool showTakeOver) {
+    return RunGuarded(-1.0, [&] {
+        // Year 0 is today's year, and today lies after 2008: it picks the dialog from 2009.
+        if (year == 0) year = platform::ui::today().year();
+        if (year > kLastYearUntil2008) {
+            CDienstWohnungAb2009 dialog(year, showTakeOver);
+            return TakenBenefit(dialog);
+        }
+        CDienstWohnungDlg dialog(year, showTakeOver);
+        return TakenBenefit(dialog);
+    });
 }
 
 }  // extern "C"

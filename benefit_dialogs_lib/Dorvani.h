@@ -19,13 +19,17 @@ extern "C" {
 // with showTakeOver. month only decides, in 2014, between up to February and from March.
 DORVANI_API double QELShowKfzModal(int year, int month, double* notionalCommutingCosts, bool showTakeOver);
 
+// The employer-loan dialog: its end code, 2 when closed ("Beenden", Escape, the close box) and
+// 1 for an accepted end. The flag is not used. The dialog hands back no value.
+DORVANI_API int QELShowDarlehenModal(int year, bool flag);
+// The official-apartment benefit when the dialog ends with "Übernehmen" (shown only with
+// showTakeOver), else -1.0: the dialog from 2009 for years after 2008, else the one until 2008.
+// Year 0 or one outside the dialog's list stands for today's year, held to the list.
+DORVANI_API double QELShowWohnungModal(int year, bool showTakeOver);
+
 // The dialogs below are declared with their final signatures; each is defined in the library
 // together with its dialog, and not before.
 
-// The employer-loan dialog; the end code (flag unused).
-DORVANI_API int QELShowDarlehenModal(int year, bool flag);
-// The official-apartment benefit when taken over (dialog from 2009 for years after 2008), else -1.0.
-DORVANI_API double QELShowWohnungModal(int year, bool showTakeOver);
 // The stock-option dialog; the end code (flag unused).
 DORVANI_API int QELShowStockOptionModal(int year, bool flag);
 // The incidental wage-cost dialog for a federal state 0 to 9 (0: free DZ entry, counted as 0 %)

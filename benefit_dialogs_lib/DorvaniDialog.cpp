@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -9,11 +10,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
+#include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "shared/ui/CNumEdit.h"
+#include "shared/ui/LookupCombos.h"
+
+#include <algorithm>
 
 DorvaniDialog::DorvaniDialog(const QString& caption, HelpTopics help, bool contextMenu, QWidget* parent)
     : QDialog(parent), m_Help(help), m_bContextMenu(contextMenu), m_pCurrencyBox(new QGroupBox(this)) {
@@ -130,3 +136,50 @@ void DorvaniDialog::OnTrigger(QComboBox& list, std::function<void()> handler) {
         if (m_bInitialised) handler();
     }));
 }
+
+QLabel& DorvaniDialog::Label(int id, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    if (id != 0) {
+        label->setObjectName(ControlName(id));
+        m_Labels[id] = label;
+    }
+    return *label;
+}
+
+QCheckBox& DorvaniDialog::Check(int id, const char* text) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), this);
+    box->setObjectName(ControlName(id));
+    m_Boxes[id] = box;
+    return *box;
+}
+
+CNumEdit& DorvaniDialog::NumberInput(int id, int digits, int decimals) {
+    auto* field = new CNumEdit(this);
+    field->setObjectName(ControlName(id));
+    field->Setup(0, digits, decimals, 0);
+    m_Fields[id] = field;
+    return *field;
+}
+
+CNumEdit& DorvaniDialog::Result(int id) {
+    auto* field = new CNumEdit(this);
+    field->setObjectName(ControlName(id));
+    field->SetupDisplay(0, 2, false);
+    m_Fields[id] = field;
+    return *field;
+}
+
+QComboBox& DorvaniDialog::List(int id) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(ControlName(id));
+    return *list;
+}
+
+int DorvaniDialog::FillYears(QComboBox& list, int first, int last, int year) {
+    FillJahrCombo(list, first, last, true, platform::ui::today());
+    if (year < first || year > last) year = std::clamp(platform::ui::today().year(), first, last);
+    list.setCurrentIndex(last - year);
+    return list.currentData().toInt();
+}
+
+QString DorvaniDialog::YesNo(bool value) { return value ? QStringLiteral("ja") : QStringLiteral("nein"); }

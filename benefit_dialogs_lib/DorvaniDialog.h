@@ -5,13 +5,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 class CNumEdit;
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -60,6 +63,22 @@ protected:
     // A field switched off is cleared to 0, disabled and drawn in button colours.
     static void SwitchField(CNumEdit& field, bool on);
 
+    // The controls, made as children named by their id and kept by it (id 0: a label nobody
+    // addresses). The dialog lays them out.
+    QLabel& Label(int id, const char* text);
+    QCheckBox& Check(int id, const char* text);
+    CNumEdit& NumberInput(int id, int digits, int decimals);  // starts at 0
+    CNumEdit& Result(int id);                                 // read-only, 2 decimals
+    QComboBox& List(int id);
+    CNumEdit& Field(int id) const { return *m_Fields.at(id); }
+    QCheckBox& Box(int id) const { return *m_Boxes.at(id); }
+    QLabel& Legend(int id) const { return *m_Labels.at(id); }
+
+    // Fills a year list first..last, newest on top, and selects the year; 0 or a year outside
+    // the list stands for today's year, held to the list. Returns the year selected.
+    static int FillYears(QComboBox& list, int first, int last, int year);
+    static QString YesNo(bool value);
+
     // The handler runs on the field's focus loss, the box's click or the list's change by the
     // user, and only once MarkInitialised has run.
     void OnTrigger(CNumEdit& field, std::function<void()> handler);
@@ -77,4 +96,7 @@ private:
     bool m_bInitialised = false;
     std::vector<QMetaObject::Connection> m_Triggers;
     QGroupBox* m_pCurrencyBox;
+    std::map<int, CNumEdit*> m_Fields;
+    std::map<int, QCheckBox*> m_Boxes;
+    std::map<int, QLabel*> m_Labels;
 };

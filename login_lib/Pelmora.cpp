@@ -4,16 +4,21 @@
 #include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsPassword.h"
 #include "login_lib/CUserDlg.h"
-#include "login_lib/ModuleStateGuard.h"
 #include "login_lib/PelmoraSettings.h"
+#include "platform/ui/ModuleStateGuard.h"
 #include "shared/db/CDb.h"
 
 #include <cstring>
 #include <string>
 
+using platform::ui::ModuleStateGuard;
+
 namespace {
 
 std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+
+// The caption of the library's message boxes under the caller's title.
+std::string messageCaption(const char* title) { return text(title) + " - Meldung"; }
 
 void cancelRecord(MandantRecord* record) {
     if (!record) return;
@@ -26,7 +31,7 @@ void cancelRecord(MandantRecord* record) {
 extern "C" {
 
 PELMORA_API int DoLoginDlg(const char* title, const char* dbFile, MandantRecord* record) {
-    ModuleStateGuard guard(text(title));
+    ModuleStateGuard guard(messageCaption(title));
     if (!ModuleStateGuard::CanShowDialogs()) {
         cancelRecord(record);
         return -1;
@@ -47,7 +52,7 @@ PELMORA_API int DoLoginDlg(const char* title, const char* dbFile, MandantRecord*
 PELMORA_API int GetMandant(int, int) { return 1; }
 
 PELMORA_API int DoUserDlg(const char* title, const char* dbFile) {
-    ModuleStateGuard guard(text(title));
+    ModuleStateGuard guard(messageCaption(title));
     if (!ModuleStateGuard::CanShowDialogs()) return 1;
     try {
         CUserDlg dialog;
@@ -61,7 +66,7 @@ PELMORA_API int DoUserDlg(const char* title, const char* dbFile) {
 }
 
 PELMORA_API int IsPassword(const char* dbFile, const char* user, const char* password) {
-    ModuleStateGuard guard("Pelmora");
+    ModuleStateGuard guard(messageCaption("Pelmora"));
     try {
         const PelmoraSettings& settings = PelmoraSettings::instance();
         CDb db;
@@ -75,7 +80,7 @@ PELMORA_API int IsPassword(const char* dbFile, const char* user, const char* pas
 }
 
 PELMORA_API int DoMandantenDlg(const char* title, const char* dbFile, MandantRecord* record) {
-    ModuleStateGuard guard(text(title));
+    ModuleStateGuard guard(messageCaption(title));
     if (!ModuleStateGuard::CanShowDialogs()) return 1;
     try {
         CMandantDlg dialog;

@@ -14,7 +14,10 @@
 #include <memory>
 #include <optional>
 
+#include "benefit_dialogs_lib/CDienstWohnungAb2009.h"
+#include "benefit_dialogs_lib/CDienstWohnungDlg.h"
 #include "benefit_dialogs_lib/CSachbezugKfzDlg.h"
+#include "benefit_dialogs_lib/CZinsersparnisDlg.h"
 #include "benefit_dialogs_lib/tests/DorvaniTestSupport.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -33,6 +36,9 @@ struct DialogCase {
 // Each dialog of the library with its help topics; the other dialogs join with their rows.
 const DialogCase kDialogs[] = {
     {"company car", [] { return std::make_unique<CSachbezugKfzDlg>(2015, 1, true); }, 1005, 510},
+    {"apartment until 2008", [] { return std::make_unique<CDienstWohnungDlg>(2008, true); }, 1006, 520},
+    {"apartment from 2009", [] { return std::make_unique<CDienstWohnungAb2009>(2009, true); }, 1006, 521},
+    {"employer loan", [] { return std::make_unique<CZinsersparnisDlg>(2012); }, 1025, 500},
 };
 
 // Notes where the next context menu opens and what it holds, then closes it.

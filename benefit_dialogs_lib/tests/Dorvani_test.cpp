@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,13 +23,16 @@ QPushButton* TakeOver(QDialog& dialog) { return dialog.findChild<QPushButton*>("
 
 }  // namespace
 
-TEST(DorvaniTest, TheLibraryExportsTheCompanyCarAndHidesTheRest) {
+TEST(DorvaniTest, TheLibraryExportsItsDialogsAndHidesTheRest) {
     const char* binDir = std::getenv("TARV_BIN_DIR");
     ASSERT_NE(binDir, nullptr);
     void* library = dlopen((std::filesystem::path(binDir) / "libdorvani.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr) << dlerror();
-    EXPECT_NE(dlsym(library, "QELShowKfzModal"), nullptr);
+    for (const char* exported : {"QELShowKfzModal", "QELShowWohnungModal", "QELShowDarlehenModal"}) {
+        EXPECT_NE(dlsym(library, exported), nullptr) << exported;
+    }
     for (const char* hidden : {"_ZN7dorvani17ComputeKfzBenefitERKNS_8KfzInputE", "_ZNK13DorvaniDialog8ShowHelpEv",
+                               "_ZN7dorvani20ComputeZinsersparnisERKNS_18ZinsersparnisInputE",
                                "_ZN8platform2ui15openHelpQuietlyERKNSt10filesystem7__cxx114pathEi"}) {
         EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
     }
@@ -72,4 +76,52 @@ TEST(DorvaniTest, TakingOverReturnsTheWageTaxBenefitAndTheCommutingCosts) {
     });
     EXPECT_EQ(QELShowKfzModal(2015, 1, &commuting, true), 720.0);
     EXPECT_EQ(commuting, 1000.0);
+}
+
+TEST(DorvaniTest, TheApartmentDialogFollowsTheYear) {
+    const struct {
+        int year;
+        const char* caption;
+    } cases[] = {{2008, "Sachbezug Dienstwohnung bis 2008"}, {2009, "Sachbezug Dienstwohnung ab 2009"}};
+    for (const auto& c : cases) {
+        QString caption;
+        WhenDialogShown shown([](QDialog&) { return true; }, [&caption](QDialog& dialog) { caption = dialog.windowTitle(); });
+        EXPECT_EQ(QELShowWohnungModal(c.year, true), -1.0) << "cancelled";
+        EXPECT_EQ(caption.toStdString(), c.caption);
+    }
+}
+
+TEST(DorvaniTest, TakingOverReturnsTheApartmentBenefit) {
+    const struct {
+        int year;
+        const char* area;
+        double benefit;
+    } cases[] = {
+        {2006, "70", 81.20},   // built before 1950, "Andere": 70 x 1.16
+        {2015, "60", 394.80},  // Tirol: 60 x 6.58
+    };
+    for (const auto& c : cases) {
+        WhenDialogShown shown([](QDialog&) { return true; }, [&c](QDialog& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* area = dialog.findChild<QLineEdit*>("ctl30040");
+            ASSERT_NE(area, nullptr);
+            area->setFocus();
+            area->selectAll();
+            QTest::keyClicks(area, c.area);
+            QTest::keyClick(area, Qt::Key_Tab);
+            QTest::mouseClick(TakeOver(dialog), Qt::LeftButton);
+        });
+        EXPECT_EQ(std::lround(QELShowWohnungModal(c.year, true) * 100), std::lround(c.benefit * 100)) << c.year;
+    }
+}
+
+TEST(DorvaniTest, TheLoanDialogReturnsItsEndCode) {
+    QString caption;
+    WhenDialogShown shown([](QDialog&) { return true; }, [&caption](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("ctl2"), Qt::LeftButton);
+    });
+    EXPECT_EQ(QELShowDarlehenModal(2012, false), 2);
+    EXPECT_EQ(caption.toStdString(), "Sachbezug - Zinsersparnis");
 }

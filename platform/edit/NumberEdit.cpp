@@ -12,6 +12,19 @@
 
 namespace {
 
+QString plainDigits(const QString& text) {
+    QString result = text.trimmed();
+    result.remove(QLatin1Char('.'));
+    return result;
+}
+
+double plainValue(const QString& text) {
+    const QString digits = plainDigits(text);
+    if (digits.isEmpty() || digits == QLatin1String("-")) return 0.0;
+    const auto parsed = platform::parseGermanNumber(digits.toStdString());
+    return parsed ? *parsed : 0.0;
+}
+
 // Accepts what can still become a number of the field's shape; dots may stand anywhere in the
 // integer part while typing and are regrouped when editing ends.
 class GermanNumberValidator : public QValidator {
@@ -36,7 +49,11 @@ public:
             }
         }
         if (integerDigits > edit_->integerDigits() || fractionDigits > edit_->decimals()) return Invalid;
-        return integerDigits + fractionDigits == 0 ? Intermediate : Acceptable;
+        if (integerDigits + fractionDigits == 0) return Intermediate;
+        // Typing on only makes a number above the maximum larger, so it is refused at once.
+        const std::optional<double> maximum = edit_->maximum();
+        if (maximum && plainValue(text) > *maximum) return Invalid;
+        return Acceptable;
     }
 
 private:
@@ -53,12 +70,6 @@ QIcon ellipsisIcon(const QColor& colour) {
     for (int x : {3, 7, 11}) painter.drawRect(x, 11, 2, 2);
     painter.end();
     return QIcon(pixmap);
-}
-
-QString plainDigits(const QString& text) {
-    QString result = text.trimmed();
-    result.remove(QLatin1Char('.'));
-    return result;
 }
 
 }  // namespace
@@ -81,12 +92,7 @@ void NumberEdit::setValue(double value) {
     setText(QString::fromStdString(platform::formatGermanNumber(value, decimals_)));
 }
 
-double NumberEdit::value() const {
-    const QString digits = plainDigits(text());
-    if (digits.isEmpty() || digits == QLatin1String("-")) return 0.0;
-    const auto parsed = platform::parseGermanNumber(digits.toStdString());
-    return parsed ? *parsed : 0.0;
-}
+double NumberEdit::value() const { return plainValue(text()); }
 
 void NumberEdit::setDisplayOnly(bool displayOnly) {
     displayOnly_ = displayOnly;

@@ -2,12 +2,14 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 class QAction;
 
 // A number field in German format ("1.234,56"): at most `integerDigits` digits before the comma
 // and `decimals` after it, a leading minus allowed. While the user types only text that can
 // still become such a number is accepted; when editing ends the value is shown formatted again.
-// An empty field reads 0.
+// An empty field reads 0. A field with a maximum refuses what the user types above it.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -17,6 +19,11 @@ public:
     void setFormat(int integerDigits, int decimals);
     int integerDigits() const { return integerDigits_; }
     int decimals() const { return decimals_; }
+
+    // What the user types is refused above the maximum; values the program sets are not held to
+    // it. Without one (the start) only the digits limit the value.
+    void setMaximum(std::optional<double> maximum) { maximum_ = maximum; }
+    std::optional<double> maximum() const { return maximum_; }
 
     void setValue(double value);
     double value() const;
@@ -37,6 +44,7 @@ private:
 
     int integerDigits_ = 9;
     int decimals_ = 2;
+    std::optional<double> maximum_;
     bool displayOnly_ = false;
     QAction* button_ = nullptr;  // made when the button is first shown
 };

@@ -19,6 +19,8 @@ public:
     // The field's button: style 2 with action 1 is the small button inside the field, whose
     // press is the field's buttonPressed signal; every other combination shows none.
     void SetButton(int style, int action);
+    // The largest value the user may type (Setup leaves it as it is; none at the start).
+    void SetMax(double maximum) { setMaximum(maximum); }
     // The field's text, at most 30 characters.
     QString GetText() const;
 

@@ -237,7 +237,7 @@ TEST_F(StartUpTest, TheNewsAndAboutCommandsOpenTheirDialogs) {
     EXPECT_EQ(version.toStdString(), "2018.07");
 }
 
-TEST_F(StartUpTest, TheLinkedBenefitsLibraryEnablesTheCompanyCarCommand) {
+TEST_F(StartUpTest, TheLinkedBenefitsLibraryEnablesItsBenefitCommands) {
     SeedAdministration();
     WriteOption("StartUp", 1);
     const ScopedBenefitDialogs restore{BenefitDialogFunctions{}};
@@ -245,6 +245,8 @@ TEST_F(StartUpTest, TheLinkedBenefitsLibraryEnablesTheCompanyCarCommand) {
     ASSERT_TRUE(StartWithLogin());
     CMainFrame* frame = app.GetMainWnd();
     frame->UpdateCommands();
-    EXPECT_TRUE(frame->GetCommand(cmd::KfzPrivatnutzung)->isEnabled());
-    EXPECT_FALSE(frame->GetCommand(cmd::Dienstwohnung)->isEnabled());
+    for (int command : {cmd::KfzPrivatnutzung, cmd::Dienstwohnung, cmd::Zinsersparnis}) {
+        EXPECT_TRUE(frame->GetCommand(command)->isEnabled()) << command;
+    }
+    EXPECT_FALSE(frame->GetCommand(cmd::StockOptions)->isEnabled()) << "not in the library yet";
 }

@@ -42,6 +42,39 @@ TEST(NumberEdit, TypingIsHeldToTheFieldsShape) {
     }
 }
 
+TEST(NumberEdit, TypingAboveTheMaximumIsRefused) {
+    struct Case { int digits, decimals; double maximum; const char* typed; const char* shown; };
+    const Case cases[] = {
+        {4, 0, 2018, "2018", "2.018"},
+        {4, 0, 2018, "2019", "201"},     // the last key would pass the maximum
+        {4, 0, 2018, "3000", "300"},
+        {9, 2, 3.5, "3,5", "3,50"},
+        {9, 2, 3.5, "3,51", "3,50"},
+        {9, 2, 1.0, "5", "0,00"},        // nothing of it fits
+        {9, 2, 100, "1.00,00", "100,00"},
+    };
+    for (const Case& c : cases) {
+        NumberEdit edit;
+        edit.setFormat(c.digits, c.decimals);
+        edit.setMaximum(c.maximum);
+        edit.clear();
+        QTest::keyClicks(&edit, c.typed);
+        emit edit.editingFinished();
+        EXPECT_EQ(edit.text(), c.shown) << c.typed << " up to " << c.maximum;
+    }
+}
+
+TEST(NumberEdit, TheProgramMaySetAValueAboveTheMaximumAndLiftIt) {
+    NumberEdit edit;
+    edit.setMaximum(1.0);
+    edit.setValue(100);
+    EXPECT_DOUBLE_EQ(edit.value(), 100);
+    edit.setMaximum(std::nullopt);
+    edit.clear();
+    QTest::keyClicks(&edit, "5");
+    EXPECT_DOUBLE_EQ(edit.value(), 5);
+}
+
 TEST(NumberEdit, DigitsOutsideOneToNineMeanNine) {
     NumberEdit edit;
     for (int digits : {0, 12, -3}) {

@@ -1,4 +1,4 @@
-#include "login_lib/ModuleStateGuard.h"
+#include "platform/ui/ModuleStateGuard.h"
 
 #include "platform/ui/DesktopHelpViewer.h"
 #include "platform/ui/Help.h"
@@ -7,14 +7,14 @@
 
 #include <QApplication>
 
-using namespace platform::ui;
+namespace platform::ui {
 
-ModuleStateGuard::ModuleStateGuard(const std::string& title) {
+ModuleStateGuard::ModuleStateGuard(const std::string& messageCaption) {
     if (!CanShowDialogs()) return;  // messages then go to the error output
     if (MessagePresenter* installed = setMessagePresenter(nullptr)) {
         setMessagePresenter(installed);
     } else {
-        m_pPresenter = std::make_unique<WidgetMessagePresenter>(title + " - Meldung");
+        m_pPresenter = std::make_unique<WidgetMessagePresenter>(messageCaption);
         setMessagePresenter(m_pPresenter.get());
     }
     if (HelpViewer* installed = setHelpViewer(nullptr)) {
@@ -31,3 +31,5 @@ ModuleStateGuard::~ModuleStateGuard() {
 }
 
 bool ModuleStateGuard::CanShowDialogs() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+}  // namespace platform::ui

@@ -1,4 +1,4 @@
-#include "login_lib/ModuleStateGuard.h"
+#include "platform/ui/ModuleStateGuard.h"
 
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -30,7 +30,7 @@ TEST(ModuleStateGuard, InstallsDesktopMessagesAndHelpOnlyWhileNoneAreInstalled) 
     ASSERT_EQ(currentPresenter(), nullptr);
     ASSERT_EQ(currentViewer(), nullptr);
     {
-        ModuleStateGuard guard("Tarvenza");
+        ModuleStateGuard guard("Tarvenza - Meldung");
         auto* presenter = dynamic_cast<WidgetMessagePresenter*>(currentPresenter());
         ASSERT_NE(presenter, nullptr);
         EXPECT_EQ(presenter->build({"Password nicht korrekt!", "", MB_OK}, nullptr)->windowTitle(),
@@ -42,7 +42,7 @@ TEST(ModuleStateGuard, InstallsDesktopMessagesAndHelpOnlyWhileNoneAreInstalled) 
 
     ScriptedMessages script;
     {
-        ModuleStateGuard guard("Tarvenza");
+        ModuleStateGuard guard("Tarvenza - Meldung");
         EXPECT_EQ(currentPresenter(), &script);
     }
     EXPECT_EQ(currentPresenter(), &script);

@@ -1,0 +1,80 @@
+#include "benefit_dialogs_lib/ZinsersparnisBenefit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace dorvani;
+
+namespace {
+
+long Cents(double amount) { return std::lround(amount * 100); }
+
+ZinsersparnisInput Loan(int firstMonth, double balance, double rate, double repayment) {
+    ZinsersparnisInput input{.firstMonth = firstMonth, .balance = balance, .rate = rate};
+    input.repayments.fill(repayment);
+    return input;
+}
+
+}  // namespace
+
+TEST(ZinsersparnisBenefitTest, TenThousandRepaidByOneThousandAMonth) {
+    const ZinsersparnisResult result = ComputeZinsersparnis(Loan(1, 10000, 3.5, 1000));
+    EXPECT_EQ(Cents(result.months[0].balance), Cents(10000));
+    EXPECT_EQ(Cents(result.months[0].benefit), Cents(29.17));
+    EXPECT_EQ(Cents(result.months[9].balance), Cents(1000));
+    EXPECT_EQ(Cents(result.months[9].repayment), Cents(1000));
+    for (int month : {10, 11}) {
+        const ZinsersparnisRow& row = result.months[static_cast<std::size_t>(month)];
+        EXPECT_EQ(row.balance, 0) << month + 1;
+        EXPECT_EQ(row.repayment, 0) << month + 1;
+        EXPECT_EQ(row.rate, 0) << month + 1;
+        EXPECT_EQ(row.benefit, 0) << month + 1;
+    }
+    EXPECT_EQ(Cents(result.total), Cents(160.42));
+}
+
+TEST(ZinsersparnisBenefitTest, MonthsBeforeTheFirstStayEmpty) {
+    const ZinsersparnisResult result = ComputeZinsersparnis(Loan(4, 10000, 3.5, 1000));
+    for (int month = 0; month < 3; ++month) {
+        const ZinsersparnisRow& row = result.months[static_cast<std::size_t>(month)];
+        EXPECT_EQ(row.balance + row.repayment + row.rate + row.benefit, 0) << month + 1;
+    }
+    EXPECT_EQ(Cents(result.months[3].balance), Cents(10000));
+    EXPECT_EQ(Cents(result.months[4].balance), Cents(9000));
+    EXPECT_EQ(Cents(result.months[11].balance), Cents(2000));
+}
+
+TEST(ZinsersparnisBenefitTest, RepaymentsOfSingleMonths) {
+    ZinsersparnisInput input = Loan(1, 10000, 2.0, 0);
+    input.repayments[5] = 4000;   // June
+    input.repayments[8] = 20000;  // September: more than is left
+    const ZinsersparnisResult result = ComputeZinsersparnis(input);
+    EXPECT_EQ(Cents(result.months[5].balance), Cents(10000));
+    EXPECT_EQ(Cents(result.months[6].balance), Cents(6000));
+    EXPECT_EQ(Cents(result.months[8].repayment), Cents(6000));
+    EXPECT_EQ(result.months[9].balance, 0);
+    EXPECT_EQ(Cents(result.months[0].benefit), Cents(16.67));
+    EXPECT_EQ(Cents(result.months[6].benefit), Cents(10));
+    // 6 x 16.67 + 3 x 10.00
+    EXPECT_EQ(Cents(result.total), Cents(130.02));
+}
+
+TEST(ZinsersparnisBenefitTest, ReferenceRatesAndTheRateCheck) {
+    const struct {
+        int year;
+        double rate;
+        const char* text;
+    } rates[] = {{2002, 4.5, "4,5"}, {2003, 4.5, "4,5"}, {2004, 3.5, "3,5"}, {2012, 3.5, "3,5"}, {2013, 2.0, "2,0"},
+                 {2014, 1.5, "1,5"}, {2015, 1.5, "1,5"}, {2016, 1.0, "1,0"}, {2017, 1.0, "1,0"}, {2018, 0.5, "0,5"}};
+    for (const auto& r : rates) {
+        EXPECT_EQ(ZinsReferenceRate(r.year), r.rate) << r.year;
+        EXPECT_EQ(ZinsReferenceRateText(r.year), r.text) << r.year;
+    }
+    const struct {
+        int year;
+        double typed;
+        double checked;
+    } checks[] = {{2016, 5, 1.0}, {2016, 0, 1.0}, {2016, -2, 1.0}, {2016, 0.75, 0.75}, {2016, 1.0, 1.0}, {2012, 3.5, 3.5}};
+    for (const auto& c : checks) EXPECT_EQ(ZinsCheckedRate(c.year, c.typed), c.checked) << c.year << ": " << c.typed;
+}
