@@ -1,0 +1,298 @@
+#include "payroll_app/wage_slips/CDGMExcelImport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/wage_slips/CDGMExcelImportDlg.h"
+#include "payroll_app/wage_slips/CDGMExcelImportView.h"
+#include "payroll_app/wage_slips/CDGMIO.h"
+#include "payroll_app/wage_slips/CDGMImportView.h"
+#include "payroll_app/wage_slips/tests/ImportViewTestSupport.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/Workbook.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+
+namespace {
+
+using C = CDGMImportView;
+
+constexpr double kCent = 0.005;
+
+// Sheet columns: A insurance number, B days, C to G the five amounts in transfer order.
+enum SheetColumn { A = 1, B, Col_C, Col_D, Col_E, Col_F, Col_G };
+
+// Huber has two slips in the year: 01.01.-30.04. (120 days) and 01.05.-31.12. (240 days).
+CDGMIO Slips() {
+    return MakeImportIo({{"1234010180", "Berger Anna", "0101", "3112", 24000.0},
+                         {"2345020281", "Huber Karl", "0101", "3004", 8000.0},
+                         {"2345020281", "Huber Karl", "0105", "3112", 16000.0}});
+}
+
+struct ExcelImportTest : ::testing::Test {
+    ExcelImportTest() {
+        g_bDGMModified = false;
+        view.SetCalc(calc);
+        view.OnInitialUpdate();
+        view.FillEmployer(io, 1);
+        sheet.setColumnCount(26);
+        transfer.m_pSource = &sheet;
+        transfer.m_pTarget = &view;
+        transfer.m_nVersNrColumn = A;
+        for (int i = 0; i < CDGMExcelImport::kAmounts; ++i) transfer.m_nAmountColumns[static_cast<std::size_t>(i)] = Col_C + i;
+    }
+    // One sheet row per entry: its cells from column A on.
+    void SetSheet(const std::vector<std::vector<std::string>>& rows) {
+        sheet.setRowCount(static_cast<int>(rows.size()));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                sheet.setValue(static_cast<int>(c) + 1, static_cast<int>(r) + 1, rows[r][c]);
+            }
+        }
+    }
+    double At(int column, int row) const { return view.grid().GetCellDouble(column, row); }
+    int Totals() const { return view.grid().rowCount(); }
+
+    CTarvCalc calc;
+    CDGMIO io = Slips();
+    CDGMImportView view;
+    CFPSpreadBaseWnd sheet;
+    CDGMExcelImport transfer;
+};
+
+TEST_F(ExcelImportTest, SheetRowsMatchOneSlipByInsuranceNumberAndDays) {
+    ASSERT_EQ(view.grid().value(C::LStTage, 2), "120");
+    ASSERT_EQ(view.grid().value(C::LStTage, 3), "240");
+    struct Case {
+        const char* versNr;
+        const char* days;  // nullptr: no days column assigned
+        int row;           // the import row that receives the amount; 0: none
+    } cases[] = {
+        {"1234 010180", nullptr, 1},
+        {" 1234010180 ", nullptr, 1},
+        {"1234  010180", nullptr, 0},
+        {"2345 020281", nullptr, 0},  // two slips of one employee
+        {"2345 020281", "240", 3},
+        {"2345 020281", " 120 ", 2},
+        {"2345 020281", "240.0", 0},
+        {"2345 020281", "360.5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.versNr) + " / " + (c.days ? c.days : "-"));
+        io = Slips();
+        view.FillEmployer(io, 1);
+        transfer.m_nTageColumn = c.days ? B : 0;
+        SetSheet({{c.versNr, c.days ? c.days : "", "100"}});
+        transfer.Transfer();
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_NEAR(At(C::Zuschlag1, row), row == c.row ? 100.0 : 0.0, kCent) << "row " << row;
+            EXPECT_NEAR(io.m_LSaetze[static_cast<std::size_t>(row - 1)].m_dZuschlag1, row == c.row ? 100.0 : 0.0, kCent);
+        }
+    }
+}
+
+TEST_F(ExcelImportTest, AddingFollowsItsOwnAmountAndZeroLeavesTheCellAlone) {
+    view.grid().setNumber(C::Zuschlag1, 1, 25.0);
+    view.grid().setNumber(C::KFZ, 1, 50.0);
+    view.grid().setNumber(C::Wohnung, 1, 70.0);
+    transfer.m_bAdd[3] = true;  // the box beside "SB KFZ"
+    SetSheet({{"1234010180", "", "0", "", "12,5", "300", "80"}});
+    transfer.Transfer();
+    transfer.Transfer();
+    EXPECT_NEAR(At(C::Zuschlag1, 1), 25.0, kCent);
+    EXPECT_NEAR(At(C::Sachbezug, 1), 12.5, kCent);
+    EXPECT_NEAR(At(C::KFZ, 1), 650.0, kCent);
+    EXPECT_NEAR(At(C::Wohnung, 1), 80.0, kCent);
+    EXPECT_NEAR(At(C::BemessungNeu, 1), 24000.0 + 25.0 + 12.5 + 650.0 + 80.0, kCent);
+    EXPECT_NEAR(io.m_LSaetze[0].m_dFirmenPKW, 650.0, kCent);
+    EXPECT_NEAR(io.m_LSaetze[0].m_dZuschlag1, 25.0, kCent);
+}
+
+TEST_F(ExcelImportTest, GermanTextAmountsAndTheLastSheetRowReachRecordsAndFlag) {
+    transfer.m_nTageColumn = B;
+    SetSheet({{"Versicherungsnummer", "Tage", "Zuschlag"},
+              {"1234 010180", "360", "1.234,56"},
+              {"2345 020281", "240", "99.5"}});
+    transfer.Transfer();
+    EXPECT_NEAR(At(C::Zuschlag1, 1), 1234.56, kCent);
+    EXPECT_NEAR(At(C::Zuschlag1, 3), 99.5, kCent);
+    EXPECT_NEAR(io.m_LSaetze[0].m_dZuschlag1, 1234.56, kCent);
+    EXPECT_NEAR(io.m_LSaetze[2].m_dZuschlag1, 99.5, kCent);
+    EXPECT_TRUE(g_bDGMModified);
+}
+
+TEST_F(ExcelImportTest, ATransferWithoutMatchLeavesTheFlag) {
+    SetSheet({{"9999 999999", "", "100"}});
+    transfer.Transfer();
+    EXPECT_FALSE(g_bDGMModified);
+}
+
+TEST_F(ExcelImportTest, TotalsCountHiddenRowsAndLeaveTheNewBaseTotal) {
+    view.grid().setNumber(C::Zuschlag1, 2, 10.0);
+    view.grid().setRowHidden(2, true);
+    const double newBaseTotal = At(C::BemessungNeu, Totals());
+    SetSheet({{"1234010180", "", "100"}});
+    transfer.Transfer();
+    EXPECT_NEAR(At(C::Zuschlag1, Totals()), 110.0, kCent);
+    EXPECT_NEAR(At(C::Bemessung, Totals()), 48000.0, kCent);
+    EXPECT_EQ(view.grid().value(C::DBZuschlaege, Totals()), " ");
+    EXPECT_EQ(view.grid().value(C::DBSachbezuege, Totals()), " ");
+    EXPECT_NEAR(At(C::BemessungNeu, Totals()), newBaseTotal, kCent);
+}
+
+TEST_F(ExcelImportTest, AWorkbookSheetTransfersWithNumberCellsAsKeys) {
+    // The sheet as a spreadsheet program keeps it: insurance number and days as number cells,
+    // one amount typed as German text.
+    CFPSpreadBaseWnd source;
+    source.setColumnCount(3);
+    source.setRowCount(3);
+    const auto number = platform::grid::CellType::numberEx(2, 0.0, 99999999999.0, false, '.', ',');
+    source.setCellType(A, 2, B, 3, number);
+    source.setCellType(Col_C, 3, Col_C, 3, number);
+    source.setValue(A, 1, "SV-Nummer");
+    source.setValue(A, 2, "1234010180");
+    source.setValue(B, 2, "360");
+    source.setValue(Col_C, 2, "1.234,56");
+    source.setValue(A, 3, "2345020281");
+    source.setValue(B, 3, "240");
+    source.setValue(Col_C, 3, "99.5");
+    TempFolder folder;
+    const std::string path = (folder / "zuschlaege.xlsx").string();
+    ASSERT_EQ(source.SaveAsExcel(path), path);
+
+    std::string error;
+    const auto book = platform::grid::Workbook::open(path, &error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(sheet.ImportExcelSheet(1, *book, 0, &error)) << error;
+    ASSERT_EQ(sheet.value(A, 2), "1234010180");
+    ASSERT_EQ(sheet.rowCount(), 3);
+    transfer.m_nTageColumn = B;
+    transfer.Transfer();
+    EXPECT_NEAR(io.m_LSaetze[0].m_dZuschlag1, 1234.56, kCent);
+    EXPECT_NEAR(io.m_LSaetze[1].m_dZuschlag1, 0.0, kCent);
+    EXPECT_NEAR(io.m_LSaetze[2].m_dZuschlag1, 99.5, kCent);
+    EXPECT_NEAR(At(C::Zuschlag1, Totals()), 1334.06, kCent);
+    EXPECT_TRUE(g_bDGMModified);
+}
+
+// A one-sheet workbook with one slip row, written by the grid itself.
+std::string WriteWorkbook(const TempFolder& folder) {
+    CFPSpreadBaseWnd source;
+    source.setColumnCount(2);
+    source.setRowCount(1);
+    source.setValue(A, 1, "1234 010180");
+    source.setValue(B, 1, "100");
+    const std::string path = (folder / "mappe.xlsx").string();
+    return source.SaveAsExcel(path);
+}
+
+TEST(CDGMExcelImportDlg, OkNeedsAnAmountColumnAndKeepsTheAssignments) {
+    platform::ui::ScriptedMessages messages;
+    TempFolder folder;
+    CFPSpreadBaseWnd sheet;
+    CDGMExcelImportDlg dialog(WriteWorkbook(folder), sheet);
+    ASSERT_EQ(dialog.SheetBox().count(), 1);
+    EXPECT_EQ(dialog.SheetBox().currentText(), "Tabelle 1");
+    EXPECT_EQ(sheet.value(A, 1), "1234 010180");
+    EXPECT_EQ(dialog.VersNrBox().currentText(), "A");
+    EXPECT_EQ(dialog.VersNrBox().count(), 26);
+    EXPECT_EQ(dialog.TageBox().currentText(), "--Leer--");
+    EXPECT_EQ(dialog.AmountBox(3).itemText(26), "Z");
+    EXPECT_FALSE(dialog.OkButton().isEnabled());
+    dialog.VersNrBox().setCurrentIndex(2);
+    dialog.TageBox().setCurrentIndex(2);
+    EXPECT_FALSE(dialog.OkButton().isEnabled());
+    dialog.AmountBox(3).setCurrentIndex(6);
+    EXPECT_TRUE(dialog.OkButton().isEnabled());
+    dialog.AddBox(3).setChecked(true);
+    dialog.OkButton().click();
+    const DGMExcelChoice& c = dialog.Choice();
+    EXPECT_EQ(c.versNrColumn, 3);
+    EXPECT_EQ(c.tageColumn, 2);
+    EXPECT_EQ(c.amountColumns, (std::array<int, 5>{0, 0, 0, 6, 0}));
+    EXPECT_EQ(c.add, (std::array<bool, 5>{false, false, false, true, false}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(CDGMExcelImportDlg, WithoutPathOnlyTheColumnsAreAsked) {
+    platform::ui::ScriptedMessages messages;
+    CFPSpreadBaseWnd sheet;
+    CDGMExcelImportDlg dialog("", sheet);
+    EXPECT_FALSE(dialog.PathEdit().isEnabled());
+    EXPECT_FALSE(dialog.SheetBox().isEnabled());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(CDGMExcelImportDlg, ATruncatedWorkbookIsReported) {
+    platform::ui::ScriptedMessages messages;
+    TempFolder folder;
+    const std::string path = WriteWorkbook(folder);
+    ASSERT_FALSE(path.empty());
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    CFPSpreadBaseWnd sheet;
+    CDGMExcelImportDlg dialog(path, sheet);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei " + path + ", konnte nicht gelesen werden"});
+    EXPECT_EQ(dialog.SheetBox().count(), 0);
+    EXPECT_FALSE(dialog.OkButton().isEnabled());
+}
+
+TEST_F(ExcelImportTest, TheSheetViewTransfersByTheDialogsColumns) {
+    platform::ui::ScriptedMessages messages;
+    CDGMExcelImportView excel;
+    excel.OnInitialUpdate();
+    EXPECT_EQ(excel.grid().columnCount(), 52);
+    EXPECT_EQ(excel.grid().rowCount(), 999);
+    EXPECT_FALSE(excel.IsCommandEnabled(CDGMExcelImportView::TransferAgain));
+    excel.SetImportTarget(&view, &io);
+    ASSERT_TRUE(excel.IsCommandEnabled(CDGMExcelImportView::TransferAgain));
+    excel.grid().setValue(A, 1, "1234 010180");
+    excel.grid().setValue(Col_C, 1, "100");
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+        const platform::ui::testing::WhenDialogShown answer(CDGMExcelImportDlg::staticMetaObject, [ok](QDialog& d) {
+            auto& dialog = static_cast<CDGMExcelImportDlg&>(d);
+            EXPECT_FALSE(dialog.SheetBox().isEnabled());
+            dialog.AmountBox(0).setCurrentIndex(Col_C);
+            ok ? dialog.accept() : dialog.reject();
+        });
+        EXPECT_TRUE(excel.OnCommand(CDGMExcelImportView::TransferAgain));
+        EXPECT_TRUE(answer.ran());
+        EXPECT_NEAR(At(C::Zuschlag1, 1), ok ? 100.0 : 0.0, kCent);
+        EXPECT_NEAR(io.m_LSaetze[0].m_dZuschlag1, ok ? 100.0 : 0.0, kCent);
+        EXPECT_EQ(g_bDGMModified, ok);
+    }
+}
+
+TEST(CDGMExcelImportView, RowAndColumnCommandsKeepOrGrowTheCount) {
+    CDGMExcelImportView excel;
+    excel.OnInitialUpdate();
+    CFPSpreadBaseWnd& g = excel.grid();
+    g.setValue(2, 3, "x");
+    g.setActiveCell(2, 2);
+    excel.OnCommand(CDGMExcelImportView::RowDelete);
+    EXPECT_EQ(g.rowCount(), 999);
+    EXPECT_EQ(g.value(2, 2), "x");
+    excel.OnCommand(CDGMExcelImportView::RowInsert);
+    EXPECT_EQ(g.rowCount(), 1000);
+    EXPECT_EQ(g.value(2, 3), "x");
+    excel.OnCommand(CDGMExcelImportView::ColumnInsert);
+    EXPECT_EQ(g.columnCount(), 53);
+    EXPECT_EQ(g.value(3, 3), "x");
+    excel.OnCommand(CDGMExcelImportView::ColumnDelete);
+    EXPECT_EQ(g.columnCount(), 53);
+    EXPECT_EQ(g.value(2, 3), "x");
+}
+
+}  // namespace
