@@ -11,6 +11,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/payroll_input/BemessungRows.h"
+#include "payroll_app/reports/DgaGrid.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/grid/CellType.h"
@@ -32,7 +33,7 @@ const char* const kSheetNames[] = {"DG Abgaben vor Aufrollung", "DG Abgaben nach
 
 // What one sheet shows, block by block. Fund payments are positive here; their rows show them
 // negative.
-struct DgaAmounts {
+struct PageAmounts {
     double dnBem = 0, dnSv = 0;
     double swBem = 0, sw = 0;
     double dgBem = 0, dg = 0;
@@ -47,7 +48,7 @@ struct DgaAmounts {
 
 // The sums of the blocks and the total cost. `swInSvDg`: the current month counts the
 // bad-weather levy in its employer share row; the recalculation block adds it to the total only.
-void Sum(DgaAmounts& a, bool swInSvDg) {
+void Sum(PageAmounts& a, bool swInSvDg) {
     a.svSumme = a.bv + a.dg + a.sw + a.dnSv - a.svBuak + a.n80;
     a.faSumme = a.lst + a.dz + a.db - a.dbBuak - a.dzBuak;
     a.gemSumme = a.ubahn + a.komm - a.kommBuak;
@@ -57,8 +58,8 @@ void Sum(DgaAmounts& a, bool swInSvDg) {
     a.gesamt = a.brutto + a.aufwand + a.sachbezug + a.svDg + a.n80 + a.bv + a.fa + a.gem + (swInSvDg ? 0.0 : a.sw);
 }
 
-DgaAmounts Current(const CTarvCalc& c) {
-    DgaAmounts a;
+PageAmounts Current(const CTarvCalc& c) {
+    PageAmounts a;
     a.dnBem = c.SVBemessungZusatz3 + c.SVBemessungZusatz2 + c.SVBemessungZusatz4 + c.SVBemessungZusatz1 +
               c.SVSZBemessungGesamt + c.SVBemessungLfd + c.VergleichSVSZBemessung + c.VergleichSVBemessung +
               c.KueentSVSZBemessung + c.KueentSVBemessung;
@@ -94,9 +95,9 @@ DgaAmounts Current(const CTarvCalc& c) {
 }
 
 // The old (alt) or new (neu) values of the recalculation block.
-DgaAmounts Recalculated(const CTarvCalc& c, bool neu) {
+PageAmounts Recalculated(const CTarvCalc& c, bool neu) {
     auto pick = [neu](double alt, double nw) { return neu ? nw : alt; };
-    DgaAmounts a;
+    PageAmounts a;
     a.dnBem = pick(c.AufrollungSVSZBemalt + c.AufrollungSVBemalt, c.AufrollungSVSZBemneu + c.AufrollungSVBemneu);
     a.dnSv = pick(c.AufrollungSVSZalt + c.AufrollungSValt, c.AufrollungSVSZneu + c.AufrollungSVneu);
     a.swBem = pick(c.AufrollungSwBemalt, c.AufrollungSwBemneu);
@@ -148,13 +149,7 @@ OptionalRows OptionalRowsOf(const CTarvCalc& c) {
 }
 
 // One grid row from row 2 on: the block name, the line and the amounts of columns 3 to 5.
-struct DgaLine {
-    std::string group;
-    std::string label;
-    std::optional<double> bem, beitrag, summe;
-};
-
-std::vector<DgaLine> Lines(const DgaAmounts& a, const OptionalRows& o, int year) {
+std::vector<DgaLine> Lines(const PageAmounts& a, const OptionalRows& o, int year) {
     const std::string kasse = year >= kBVKasseAb ? "BV-Kasse" : "MV-Kasse";
     const std::string buak = "von Buak bezahlt";
     std::vector<DgaLine> l;
@@ -202,19 +197,6 @@ std::vector<DgaLine> Differences(const std::vector<DgaLine>& neu, const std::vec
     return d;
 }
 
-void Fill(TSpread& grid, const std::vector<DgaLine>& lines) {
-    int r = 2;
-    for (const DgaLine& line : lines) {
-        grid.setValue(1, r, line.group);
-        grid.setValue(2, r, line.label);
-        const std::optional<double> amounts[] = {line.bem, line.beitrag, line.summe};
-        for (int c = 3; c <= 5; ++c) {
-            if (const auto& amount = amounts[c - 3]) grid.setNumber(c, r, *amount);
-        }
-        ++r;
-    }
-}
-
 QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }
 
 }  // namespace
@@ -257,18 +239,18 @@ void CDgaPage::Refresh() {
     const int year = c.Jahr;
     if (!aufrollung) {
         Layout();
-        Fill(grid, Lines(Current(c), optional, year));
+        FillDgaRows(grid, Lines(Current(c), optional, year));
     } else {
         const std::vector<DgaLine> alt = Lines(Recalculated(c, false), optional, year);
         const std::vector<DgaLine> neu = Lines(Recalculated(c, true), optional, year);
         Layout();
-        Fill(grid, alt);
+        FillDgaRows(grid, alt);
         grid.setSheet(2);
         Layout();
-        Fill(grid, Lines(Current(c), optional, year));
+        FillDgaRows(grid, Lines(Current(c), optional, year));
         grid.setSheet(3);
         Layout();
-        Fill(grid, Differences(neu, alt, c.GetAufrollungDifferenz()));
+        FillDgaRows(grid, Differences(neu, alt, c.GetAufrollungDifferenz()));
         grid.setSheet(1);
     }
     grid.setUpdatesLocked(false);

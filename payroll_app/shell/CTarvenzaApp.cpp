@@ -22,6 +22,7 @@
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/TaxTableDlg.h"
+#include "payroll_app/reports/EmployerContributionReports.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
 #include "payroll_app/shell/CAdrSheet.h"
@@ -50,6 +51,8 @@ void RegisterLibraryBenefitDialogs() {
 #ifdef TARV_HAVE_DORVANI
     BenefitDialogFunctions dialogs = BenefitDialogs();
     dialogs.QELShowKfzModal = &QELShowKfzModal;
+    dialogs.QELShowWohnungModal = &QELShowWohnungModal;
+    dialogs.QELShowDarlehenModal = &QELShowDarlehenModal;
     RegisterBenefitDialogs(std::move(dialogs));
 #endif
 }
@@ -303,5 +306,6 @@ void CTarvenzaApp::ConnectCommands() {
     });
     ConnectCalcDialogs(*frame, g_Calc);
     ConnectAnnualAccount(*frame, g_Calc);
+    RegisterEmployerContributionReports(*frame, g_Calc, m_reportJobs);
     frame->UpdateCommands();
 }

@@ -1,0 +1,256 @@
+#include "payroll_app/reports/CDgListeView.h"
+
+#include <QKeyEvent>
+
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/GridAddress.h"
+
+using platform::grid::CellType;
+using platform::grid::headerColumn;
+using platform::grid::headerRow;
+using platform::grid::kAll;
+
+namespace {
+
+constexpr int kLabelColumn = headerColumn(2);
+// The severance fund became the "BV-Kasse" in 2010.
+constexpr int kBvKasseFrom = 2010;
+
+// The rows of the list: m the fund row of the SV block, t the one of the total-cost block.
+struct RowPlan {
+    bool n80;
+    int m, t;
+    int printDate;
+};
+
+RowPlan PlanOf(bool n80) {
+    const int m = n80 ? 6 : 5;
+    return {n80, m, m + (n80 ? 19 : 18), n80 ? 31 : 29};
+}
+
+}  // namespace
+
+CDgListeView::CDgListeView(const CVenzaTabView& selection, const CTarvCalc& program, CalculationRecords records,
+                           std::string clientName, std::string clientTown, QWidget* parent)
+    : CFPSpreadView(parent),
+      m_selection(selection),
+      m_program(program),
+      m_calc(program),
+      m_records(records),
+      m_clientName(std::move(clientName)),
+      m_clientTown(std::move(clientTown)),
+      m_nValueRows(program.Jahr >= kTerminationLevyFrom ? 32 : 30),
+      m_ids(selection.m_arrSelectedEmployees),
+      m_nVonMonat(selection.m_nVonMonat),
+      m_nBisMonat(selection.m_nBisMonat) {
+    setObjectName(QStringLiteral("CDgListeView"));
+}
+
+std::string CDgListeView::Title(int fromMonth, int toMonth, int year) {
+    if (fromMonth == toMonth) {
+        return QString::asprintf("Dienstgeberabgaben für %02d.%04d", fromMonth, year).toStdString();
+    }
+    return QString::asprintf("Dienstgeberabgaben %02d bis %02d.%04d", fromMonth, toMonth, year).toStdString();
+}
+
+void CDgListeView::OnInitialUpdate() {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    LayoutGrid();
+    SetFonts();
+    FillReport(m_program.Jahr);
+    g.setUpdatesLocked(false);
+    setFocus();
+}
+
+void CDgListeView::RefreshPeriod(int, int) { FillReport(m_program.Jahr); }
+
+void CDgListeView::LayoutGrid() {
+    CFPSpreadBaseWnd& g = grid();
+    const int columns = static_cast<int>(m_ids.size()) + 1;
+    const int rows = m_nValueRows + 1;
+    const RowPlan plan = PlanOf(WithTerminationLevy());
+    g.clear(kAll, kAll, kAll, kAll);
+    g.setColumnCount(columns);
+    g.setColumnHeaderRows(3);
+    g.setRowHeaderColumns(2);
+    g.setRowCount(rows);
+    using namespace report_view;
+    const QColor info = SystemColor(QPalette::ToolTipBase);
+    const QColor infoText = SystemColor(QPalette::ToolTipText);
+    const QColor lines = SystemColor(QPalette::Button);
+    g.setGridLines(false, info);
+    g.setHeaderColors(info, infoText);
+    g.setColors(0, 0, kAll, kAll, info, infoText);
+    g.setLocked(kAll, kAll, kAll, kAll, true);
+
+    g.setColumnWidth(0, 5 * g.GetLetterWidth());
+    g.setColumnWidth(kLabelColumn, 20 * g.GetLetterWidth());
+    for (int column = 1; column <= columns; ++column) g.setColumnWidth(column, 10 * g.GetDigitWidth());
+
+    g.setBorder(kLabelColumn, headerRow(3), columns, headerRow(3), kBottom, kSolid, lines);
+    const std::pair<int, int> blocks[] = {
+        {2, plan.m + 1},          {plan.m + 3, plan.m + 6}, {plan.m + 8, plan.m + 11},
+        {plan.m + 13, plan.t + 2}, {plan.t + 4, plan.t + 4}};
+    for (const auto& [first, last] : blocks) {
+        g.setBorder(kLabelColumn, first, columns, first, kTop, kSolid, lines);
+        g.setBorder(kLabelColumn, last, columns, last, kBottom, kSolid, lines);
+        g.setBorder(kLabelColumn, first, kLabelColumn, last, kLeft, kSolid, lines);
+        g.setBorder(columns, first, columns, last, kRight, kSolid, lines);
+    }
+    for (int spacer : {plan.m + 2, plan.m + 7, plan.m + 12, plan.t + 3}) g.setRowHeight(spacer, 2);
+
+    g.setCellType(1, 2, columns, rows - 2, CellType::number(2, -9999999, 99999999.99, true));
+    g.setCellType(1, 1, columns, 1, CellType::editText(50));
+    g.setCellType(0, kAll, kLabelColumn, kAll, CellType::editText(80));
+    g.setFrozen(1, 1);
+}
+
+void CDgListeView::SetFonts() {
+    CFPSpreadBaseWnd& g = grid();
+    const RowPlan plan = PlanOf(WithTerminationLevy());
+    g.setFont(0, 0, kAll, kAll, viewFont(Arial14));
+    g.setFont(kLabelColumn, 0, viewFont(Arial20Bold));
+    g.setFont(1, 0, kAll, 0, viewFont(Arial14Bold));
+    g.setFont(kLabelColumn, 1, viewFont(Arial14Bold));
+    for (int row : {2, plan.m + 3, plan.m + 8, plan.m + 13}) g.setFont(kLabelColumn, row, viewFont(Arial14Bold));
+    g.setFont(kLabelColumn, plan.printDate, kLabelColumn, plan.printDate + 1, viewFont(Arial10));
+}
+
+void CDgListeView::WriteLabels() {
+    CFPSpreadBaseWnd& g = grid();
+    const int year = m_program.Jahr;
+    const RowPlan plan = PlanOf(WithTerminationLevy());
+    const std::string kasse = year < kBvKasseFrom ? "   MV-Kasse" : "   BV-Kasse";
+    g.setValue(kLabelColumn, 0, Title(m_nVonMonat, m_nBisMonat, year));
+    g.setValue(kLabelColumn, headerRow(2), m_clientName);
+    g.setValue(kLabelColumn, headerRow(3), m_clientTown);
+    g.setValue(kLabelColumn, plan.printDate, report_view::PrintDate("Tarvenza Druckdatum: "));
+    g.setValue(kLabelColumn, 1, "Bezeichnung");
+    const int m = plan.m;
+    const std::pair<int, const char*> labels[] = {
+        {2, "Sozialversicherung"},
+        {3, "   SV-Dienstnehmeranteil"},
+        {4, "   SV-Dienstgeberanteil"},
+        {m + 1, "   Summe"},
+        {m + 3, "Finanzamt"},
+        {m + 4, "   Dienstgeberbeitrag"},
+        {m + 5, "   Zuschlag DB"},
+        {m + 6, "   Summe"},
+        {m + 8, "Gemeinde"},
+        {m + 9, "   Kommunalsteuer"},
+        {m + 10, "   U-Bahnsteuer"},
+        {m + 11, "   Summe"},
+        {m + 13, "Dienstgeber gesamt"},
+        {m + 14, "   Bruttobezug"},
+        {m + 15, "   Aufwandsentschädigung"},
+        {m + 16, "   Sachbezug"},
+        {m + 17, "   SV-Dienstgeberanteil"},
+        {plan.t + 1, "   Finanzamt (ohne Lohnsteuer)"},
+        {plan.t + 2, "   Gemeinde"},
+        {plan.t + 4, "   Gesamtkosten"},
+    };
+    for (const auto& [row, text] : labels) g.setValue(kLabelColumn, row, text);
+    g.setValue(kLabelColumn, m, kasse);
+    g.setValue(kLabelColumn, plan.t, kasse);
+    if (plan.n80) {
+        g.setValue(kLabelColumn, 5, "   Auflösungsabgabe");
+        g.setValue(kLabelColumn, m + 18, "   Auflösungsabgabe");
+    }
+}
+
+void CDgListeView::FillReport(int) {
+    CFPSpreadBaseWnd& g = grid();
+    m_nVonMonat = m_selection.m_nVonMonat;
+    m_nBisMonat = m_selection.m_nBisMonat;
+    const int year = m_program.Jahr;
+    g.setUpdatesLocked(true);
+    WriteLabels();
+    EmployerLevyValues total;
+    WriteColumn(1, "Gesamt", total);
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        const unsigned int id = m_ids[i];
+        EmployerLevyValues sums;
+        for (int month = m_nVonMonat; month <= m_nBisMonat; ++month) sums += EmployeeMonth(id, year, month);
+        total += sums;
+        const bool known = m_records.adr.FindById(static_cast<std::int32_t>(id), false);
+        WriteColumn(static_cast<int>(i) + 2, known ? m_records.adr.Suchname : "Unbekannt", sums);
+    }
+    WriteColumn(1, "Gesamt", total);
+    g.setUpdatesLocked(false);
+}
+
+EmployerLevyValues CDgListeView::EmployeeMonth(unsigned int id, int year, int month) {
+    const auto adrId = static_cast<std::int32_t>(id);
+    if (!m_records.abr.FindPeriod(adrId, year, month, false)) return {};
+    m_calc.Reset();
+    const bool result = m_records.erg.FindPeriod(adrId, year, month, false);
+    LoadCalcFromRecords(m_records.abr, result ? &m_records.erg : nullptr, m_calc, m_records);
+    m_calc.CalcMonat();
+    return EmployerLevyValuesOf(m_calc);
+}
+
+void CDgListeView::WriteColumn(int column, const std::string& name, const EmployerLevyValues& v) {
+    CFPSpreadBaseWnd& g = grid();
+    const RowPlan plan = PlanOf(WithTerminationLevy());
+    const int m = plan.m;
+    // The termination levy is part of the employer's cost in both sums, as in its own rows.
+    const double n80 = plan.n80 ? v.n80 : 0.0;
+    g.setValue(column, 1, name);
+    g.setNumber(column, 3, v.svDn);
+    g.setNumber(column, 4, v.svDg);
+    if (plan.n80) g.setNumber(column, 5, v.n80);
+    g.setNumber(column, m, v.bv);
+    g.setNumber(column, m + 1, v.bv + v.svDg + v.svDn + n80);
+    g.setNumber(column, m + 4, v.db);
+    g.setNumber(column, m + 5, v.dz);
+    g.setNumber(column, m + 6, v.db + v.dz);
+    g.setNumber(column, m + 9, v.komm);
+    g.setNumber(column, m + 10, v.ubahn);
+    g.setNumber(column, m + 11, v.komm + v.ubahn);
+    g.setNumber(column, m + 14, v.brutto);
+    g.setNumber(column, m + 15, v.aufwand);
+    g.setNumber(column, m + 16, v.sachbezug);
+    g.setNumber(column, m + 17, v.svDg);
+    if (plan.n80) g.setNumber(column, m + 18, v.n80);
+    g.setNumber(column, plan.t, v.bv);
+    g.setNumber(column, plan.t + 1, v.db + v.dz);
+    g.setNumber(column, plan.t + 2, v.komm + v.ubahn);
+    g.setNumber(column, plan.t + 4,
+                v.brutto + v.aufwand + v.sachbezug + v.svDg + n80 + v.db + v.dz + v.komm + v.ubahn + v.bv);
+}
+
+bool CDgListeView::IsCommandEnabled(int command) const {
+    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
+}
+
+bool CDgListeView::OnCommand(int command) {
+    if (command == report_view::kPrintCommand) Print();
+    else if (command == report_view::kCopyCommand) report_view::CopyGrid(grid());
+    else return false;
+    return true;
+}
+
+void CDgListeView::Print() {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    PrintGrid("Dienstgeberabgaben", platform::grid::GridPrintFormat::report());
+    SetFonts();
+    g.setUpdatesLocked(false);
+}
+
+bool CDgListeView::event(QEvent* event) {
+    if (report_view::TakesF1(event)) return true;
+    return CFPSpreadView::event(event);
+}
+
+void CDgListeView::keyPressEvent(QKeyEvent* event) {
+    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
+    CFPSpreadView::keyPressEvent(event);
+}

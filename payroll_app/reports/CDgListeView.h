@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/reports/EmployerContributionTotals.h"
+#include "payroll_app/shell/ReportTabView.h"
+#include "platform/grid/CFPSpreadView.h"
+
+class CVenzaTabView;
+
+// The tab "Dienstgeberliste": for the employees and the month range of the employee selection,
+// what the employer paid (social insurance, tax office, municipality, total cost), one column per
+// employee and a "Gesamt" column in front, recomputed from the stored months in a calculator of
+// its own. Its number of rows is fixed by the program's year when it is created (the termination
+// levy has rows from 2013). Prints (701) and copies (32859) itself; lives as long as its tab.
+class CDgListeView : public CFPSpreadView, public ReportTabView {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 120;
+    // The first year with the termination-levy rows.
+    static constexpr int kTerminationLevyFrom = 2013;
+
+    // The selection is read from `selection` (its chosen employees and months) at every fill;
+    // program gives the year (its calculator is only read).
+    CDgListeView(const CVenzaTabView& selection, const CTarvCalc& program, CalculationRecords records,
+                 std::string clientName, std::string clientTown, QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void RefreshPeriod(int year, int month) override;
+    bool OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+
+    // Writes labels, heading and every column for the selection's months of the program's year.
+    void FillReport(int year);
+    int ValueRows() const { return m_nValueRows; }
+
+    static std::string Title(int fromMonth, int toMonth, int year);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool WithTerminationLevy() const { return m_nValueRows == 32; }
+    void LayoutGrid();
+    void SetFonts();
+    void WriteLabels();
+    void WriteColumn(int column, const std::string& name, const EmployerLevyValues& v);
+    EmployerLevyValues EmployeeMonth(unsigned int id, int year, int month);
+    void Print();
+
+    const CVenzaTabView& m_selection;
+    const CTarvCalc& m_program;
+    CTarvCalc m_calc;
+    CalculationRecords m_records;
+    std::string m_clientName;
+    std::string m_clientTown;
+    int m_nValueRows;
+    std::vector<unsigned int> m_ids;
+    int m_nVonMonat = 0;
+    int m_nBisMonat = 0;
+};

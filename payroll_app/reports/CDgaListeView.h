@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/reports/EmployerContributionTotals.h"
+#include "payroll_app/shell/ReportTabView.h"
+#include "platform/grid/CFPSpreadView.h"
+
+// The tab "Dienstgeberabgaben Jahresliste": per month of the program's billing year what goes to
+// the tax office, the municipality and the social insurance, recomputed from the stored months in
+// a calculator of its own, and the year's sums. Refilled on every change of period; prints (701)
+// and copies (32859) itself. Lives as long as its tab.
+class CDgaListeView : public CFPSpreadView, public ReportTabView {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 120;
+    static constexpr int kColumns = 7;
+    static constexpr int kRows = 58;
+    static constexpr int kSumRow = 54;
+    static constexpr int kNoteRow = 58;
+    // The last year the month labels name; later years are labelled with it.
+    static constexpr int kLastLabelYear = 2018;
+
+    // program gives the year (its calculator is only read); clientName heads the list.
+    CDgaListeView(const CTarvCalc& program, CalculationRecords records, std::string clientName,
+                  QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void RefreshPeriod(int year, int month) override;
+    bool OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+
+    // Writes the heading and the twelve months of the program's year; labelYear (0: this year)
+    // names the months.
+    void FillYear(int labelYear, int month);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LayoutGrid();
+    EmployerLevyValues SumMonth(int year, int month);
+    void WriteBlock(int row, const std::string& label, const EmployerLevyValues& v, int labelYear);
+    void Print();
+
+    const CTarvCalc& m_program;
+    CTarvCalc m_calc;
+    CalculationRecords m_records;
+    std::string m_clientName;
+};

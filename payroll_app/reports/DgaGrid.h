@@ -1,0 +1,11 @@
+#pragma once
+
+#include <vector>
+
+#include "payroll_app/reports/EmployerContributionTotals.h"
+
+class TSpread;
+
+// Writes employer-contribution lines into the addressed sheet from row 2 on: block name and line
+// in columns 1 and 2, the amounts a line has in columns 3 to 5.
+void FillDgaRows(TSpread& grid, const std::vector<DgaLine>& lines);

@@ -1,0 +1,254 @@
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/reports/CDgListeView.h"
+#include "payroll_app/reports/CDgaListeView.h"
+#include "payroll_app/reports/EmployerContributionReports.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/CDnAuswahl.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/PdfPrintTarget.h"
+
+using platform::grid::headerColumn;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+constexpr int kLabels = headerColumn(2);
+
+class EmployerListsTest : public EmployerContributionTest {
+protected:
+    std::unique_ptr<CDgaListeView> YearlyList() {
+        auto view = std::make_unique<CDgaListeView>(g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH");
+        view->resize(900, 700);
+        view->OnInitialUpdate();
+        return view;
+    }
+    // The range list on the chosen employees and months, created as its tab does.
+    std::unique_ptr<CDgListeView> RangeList(std::vector<unsigned int> ids, int from, int to) {
+        CVenzaTabView& tabs = *frame->GetTabView();
+        tabs.m_arrSelectedEmployees = std::move(ids);
+        tabs.m_nVonMonat = from;
+        tabs.m_nBisMonat = to;
+        auto view = std::make_unique<CDgListeView>(tabs, g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH", "Wien");
+        view->resize(900, 700);
+        view->OnInitialUpdate();
+        return view;
+    }
+    // The row of the range list whose label is `label`, from `after` on.
+    static int LabelRow(CDgListeView& view, const std::string& label, int after = 1) {
+        for (int r = after; r <= view.grid().rowCount(); ++r) {
+            if (view.grid().value(kLabels, r) == label) return r;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(EmployerListsTest, TheYearlyListSumsEachMonthAndTheYear) {
+    ChoosePeriod(3, 2015);
+    const long a = AddEmployee("Berger");
+    const long b = AddEmployee("Maier");
+    const CTarvCalc a1 = Store(a, 2015, 1, 2500);
+    const CTarvCalc b1 = Store(b, 2015, 1, 1800);
+    const CTarvCalc a2 = Store(a, 2015, 2, 2600);
+    const CTarvCalc before = g_Calc;
+    platform::ui::FixedClock clock(QDate(2016, 2, 9));
+    const auto view = YearlyList();
+    const TSpread& g = view->grid();
+    EXPECT_EQ(calc_test::ChangedFields(before, g_Calc), Strings{});
+
+    EXPECT_EQ(g.value(4, 1), "Dienstgeberabgaben 2015");
+    EXPECT_EQ(g.value(1, 2), "Moser Bau GmbH");
+    EXPECT_EQ(g.value(7, 2), "Druckdatum: 09.02.2016");
+    EXPECT_EQ(g.value(2, 5), "01.2015");
+    EXPECT_EQ(g.value(2, 9), "02.2015");
+    EXPECT_EQ(g.value(6, 7), "BV-Kasse");
+    EXPECT_EQ(g.value(2, CDgaListeView::kSumRow), "Summe");
+
+    struct Cell {
+        const char* name;
+        int column, offset;
+        double (*of)(const CTarvCalc&);
+    };
+    const Cell cells[] = {
+        {"LSt", 3, 0, [](const CTarvCalc& c) { return c.LSt + c.GetLStSZ() + c.LStSonstBezuege; }},
+        {"KSt", 5, 0, [](const CTarvCalc& c) { return c.KommSt; }},
+        {"DN-Anteil", 7, 0, [](const CTarvCalc& c) { return c.GetSVGesamt(); }},
+        {"DB", 3, 1, [](const CTarvCalc& c) { return c.DB; }},
+        {"UBahn", 5, 1, [](const CTarvCalc& c) { return c.UBahnAbgabe; }},
+        {"DG-Anteil", 7, 1, [](const CTarvCalc& c) { return c.DGSV + c.DGSVSZ + c.SwBeitrag + c.N80Betrag; }},
+        {"DZ", 3, 2, [](const CTarvCalc& c) { return c.DZ; }},
+        {"BV-Kasse", 7, 2, [](const CTarvCalc& c) { return c.MVBeitrag; }},
+    };
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.name);
+        const double jan = cell.of(a1) + cell.of(b1);
+        const double feb = cell.of(a2);
+        EXPECT_EQ(Cents(g, cell.column, 5 + cell.offset), Cents(jan));
+        EXPECT_EQ(Cents(g, cell.column, 9 + cell.offset), Cents(feb));
+        EXPECT_EQ(Cents(g, cell.column, 13 + cell.offset), 0);
+        EXPECT_EQ(Cents(g, cell.column, CDgaListeView::kSumRow + cell.offset), Cents(jan + feb));
+    }
+    EXPECT_GT(Cents(g, 3, 5), 0);
+    EXPECT_GT(Cents(g, 7, 6), 0);
+    EXPECT_EQ(g.value(1, CDgaListeView::kNoteRow), "");
+}
+
+TEST_F(EmployerListsTest, ATerminationLevyCountsInTheEmployerShareAndIsNoted) {
+    ChoosePeriod(3, 2015);
+    const long a = AddEmployee("Berger");
+    const CTarvCalc c = Store(a, 2015, 4, 2500, [](CTarvCalc& m) { m.N80Anzahl = 1; });
+    ASSERT_GT(c.N80Betrag, 0);
+    const auto view = YearlyList();
+    EXPECT_EQ(Cents(view->grid(), 7, 18), Cents(c.DGSV + c.DGSVSZ + c.SwBeitrag + c.N80Betrag));
+    EXPECT_EQ(view->grid().value(1, CDgaListeView::kNoteRow), "SV: DG-Anteil inklusive Auflösungsabgabe");
+}
+
+TEST_F(EmployerListsTest, YearsAfter2018LabelTheMonthsWith2018) {
+    const auto view = YearlyList();
+    view->FillYear(2019, 1);
+    EXPECT_EQ(view->grid().value(2, 5), "01.2018");
+    EXPECT_EQ(view->grid().value(4, 1), "Dienstgeberabgaben 2018") << "the heading names the program's year";
+    platform::ui::FixedClock clock(QDate(2012, 6, 1));
+    view->FillYear(0, 0);
+    EXPECT_EQ(view->grid().value(2, 5), "01.2012");
+    EXPECT_EQ(view->grid().value(6, 7), "BV-Kasse");
+    view->FillYear(2009, 0);
+    EXPECT_EQ(view->grid().value(6, 7), "MV-Kasse");
+}
+
+TEST_F(EmployerListsTest, TheRangeListHasAColumnPerEmployeeAndTheTotalInFront) {
+    ChoosePeriod(6, 2015);
+    const long a = AddEmployee("Berger");
+    const long b = AddEmployee("Maier");
+    const long idle = AddEmployee("Leer");
+    const CTarvCalc a3 = Store(a, 2015, 3, 2500);
+    const CTarvCalc a5 = Store(a, 2015, 5, 2500);
+    const CTarvCalc b4 = Store(b, 2015, 4, 1800);
+    Store(b, 2015, 6, 1800);  // outside the range
+    const CTarvCalc before = g_Calc;
+    const auto view = RangeList({unsigned(a), unsigned(b), unsigned(idle), 9999}, 3, 5);
+    const TSpread& g = view->grid();
+    EXPECT_EQ(calc_test::ChangedFields(before, g_Calc), Strings{});
+    EXPECT_EQ(g.value(kLabels, 0), "Dienstgeberabgaben 03 bis 05.2015");
+    EXPECT_EQ(g.columnCount(), 5);
+    EXPECT_EQ((Strings{g.value(1, 1), g.value(2, 1), g.value(3, 1), g.value(4, 1), g.value(5, 1)}),
+              (Strings{"Gesamt", "Berger", "Maier", "Leer", "Unbekannt"}));
+
+    const int db = LabelRow(*view, "   Dienstgeberbeitrag");
+    const int gesamt = LabelRow(*view, "   Gesamtkosten");
+    ASSERT_GT(db, 0);
+    EXPECT_EQ(Cents(g, 2, db), Cents(a3.DB + a5.DB));
+    EXPECT_EQ(Cents(g, 3, db), Cents(b4.DB));
+    EXPECT_EQ(Cents(g, 1, db), Cents(a3.DB + a5.DB + b4.DB));
+    for (int column : {4, 5}) {
+        EXPECT_EQ(Cents(g, column, db), 0);
+        EXPECT_EQ(Cents(g, column, gesamt), 0);
+    }
+    const auto cost = [](CTarvCalc c) {
+        const double svDg = c.DGSV + c.DGSVSZ + c.SwBeitrag;
+        return c.CalcBruttobezug(false) + c.GetAufwandLStfreiGesamt() + c.GetLohnart(3, CTarvCalc::kZeilen) + svDg +
+               c.N80Betrag + c.DB + c.DZ + c.KommSt + c.UBahnAbgabe + c.MVBeitrag;
+    };
+    EXPECT_EQ(Cents(g, 1, gesamt), Cents(cost(a3) + cost(a5) + cost(b4)));
+}
+
+TEST_F(EmployerListsTest, TheRangeListFixesItsRowsByTheYearItWasCreatedIn) {
+    struct Case {
+        int year;
+        int rows;
+        const char* date;  // the label of the print-date row
+        int dateRow;
+    };
+    platform::ui::FixedClock clock(QDate(2016, 2, 9));
+    for (const Case& c : {Case{2012, 30, "Tarvenza Druckdatum: 09.02.2016", 29},
+                          Case{2013, 32, "Tarvenza Druckdatum: 09.02.2016", 31}}) {
+        SCOPED_TRACE(c.year);
+        ChoosePeriod(3, c.year);
+        const auto view = RangeList({}, 3, 3);
+        EXPECT_EQ(view->ValueRows(), c.rows);
+        EXPECT_EQ(view->grid().rowCount(), c.rows + 1);
+        EXPECT_EQ(view->grid().value(kLabels, c.dateRow), c.date);
+        EXPECT_EQ(view->grid().value(kLabels, 0), "Dienstgeberabgaben für 03." + std::to_string(c.year));
+        EXPECT_EQ(LabelRow(*view, "   Auflösungsabgabe") != 0, c.year >= 2013);
+    }
+}
+
+TEST_F(EmployerListsTest, TheRangeListsSumsHoldTheTerminationLevy) {
+    ChoosePeriod(4, 2015);
+    const long a = AddEmployee("Berger");
+    const CTarvCalc c = Store(a, 2015, 4, 2500, [](CTarvCalc& m) { m.N80Anzahl = 1; });
+    const auto view = RangeList({unsigned(a)}, 4, 4);
+    const TSpread& g = view->grid();
+    const int levy = LabelRow(*view, "   Auflösungsabgabe");
+    const int sum = LabelRow(*view, "   Summe");
+    EXPECT_EQ(Cents(g, 2, levy), Cents(c.N80Betrag));
+    EXPECT_EQ(Cents(g, 2, sum), Cents(c.GetSVGesamt() + c.DGSV + c.DGSVSZ + c.SwBeitrag + c.N80Betrag + c.MVBeitrag));
+}
+
+TEST_F(EmployerListsTest, TheCommandsOpenCloseAndRefreshTheLists) {
+    RegisterEmployerContributionReports(*frame, g_Calc);
+    CVenzaTabView& tabs = *frame->GetTabView();
+    const long a = AddEmployee("Berger");
+    Store(a, 2017, 3, 2500);
+    Store(a, 2018, 3, 2700);
+
+    Run(cmd::DgaJahresliste);
+    auto* yearly = qobject_cast<CDgaListeView*>(tabs.GetView(ReportTab::DgaJahresliste));
+    ASSERT_NE(yearly, nullptr);
+    {
+        WhenDialogShown shown(CDnAuswahl::staticMetaObject, [&](QDialog& d) {
+            auto& dialog = static_cast<CDnAuswahl&>(d);
+            QListWidget& available = *dialog.AvailableList();
+            for (int row = 0; row < available.count(); ++row) {
+                if (available.item(row)->data(Qt::UserRole).toUInt() == static_cast<unsigned int>(a)) {
+                    available.setCurrentRow(row);
+                }
+            }
+            dialog.findChild<QPushButton*>("addButton")->click();
+            dialog.findChild<QPushButton*>("okButton")->click();
+        });
+        Run(cmd::Dienstgeberliste);
+        EXPECT_TRUE(shown.ran());
+    }
+    auto* range = qobject_cast<CDgListeView*>(tabs.GetView(ReportTab::Dienstgeberliste));
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(yearly->grid().value(4, 1), "Dienstgeberabgaben 2018");
+    const long long march2018 = Cents(yearly->grid(), 3, 14);  // DB of March
+
+    ChoosePeriod(3, 2017);
+    EXPECT_EQ(yearly->grid().value(4, 1), "Dienstgeberabgaben 2017");
+    EXPECT_NE(Cents(yearly->grid(), 3, 14), march2018);
+    EXPECT_EQ(range->grid().value(kLabels, 0), "Dienstgeberabgaben für 03.2017");
+
+    // The list printed through the application printer.
+    TempFolder folder;
+    const std::filesystem::path pdf = folder.path() / "jahresliste.pdf";
+    frame->GetTabView()->SetActiveTab(frame->GetTabView()->FindTab(ReportTabTitle(ReportTab::DgaJahresliste)));
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(yearly->OnCommand(701));
+    }
+    std::string text;
+    for (const std::string& line : pageLines(pdf, 1)) text += line + "\n";
+    EXPECT_NE(text.find("Dienstgeberabgaben 2017"), std::string::npos) << text;
+    EXPECT_NE(text.find("Summe"), std::string::npos) << text;
+
+    Run(cmd::DgaJahresliste);
+    EXPECT_EQ(tabs.GetView(ReportTab::DgaJahresliste), nullptr);
+}
