@@ -24,6 +24,7 @@
 #include "export_lib/TextLines.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/FileReplace.h"
 #include "platform/ui/MessageBox.h"
 
 namespace quembra {
@@ -495,17 +496,8 @@ void CFeldbeschreibungDlg::LoadFile() {
 void CFeldbeschreibungDlg::OnSpeichern() {
     const fs::path path(text(m_pPathEdit));
     const std::string bytes = WriteDescriptionRows(m_Rows);
-    std::error_code ec;
-    std::ofstream file;
-    if (!fs::is_directory(path, ec)) file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    bool written = false;
-    if (file.is_open()) {
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        written = !file.fail();
-    }
-    // The rows stay in the grid either way.
-    if (!written) {
+    // The rows stay in the grid either way; a failed write leaves the old file whole.
+    if (!platform::ui::replaceFileContents(path, bytes)) {
         platform::ui::showMessage(formatMessage(MsgDateiNichtGeoeffnet, path.string()), MB_OK | MB_ICONSTOP,
                                   std::string(kMessageTitle));
     }

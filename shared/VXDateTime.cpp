@@ -1,10 +1,10 @@
 #include "shared/VXDateTime.h"
 
-#include <cmath>
-
 namespace {
 constexpr int kMonday = 2;  // dayOfWeek(): 1 = Sunday
-constexpr int kSunday = 1;
+
+// 0 on a Monday ... 6 on a Sunday.
+int DaysSinceMonday(const platform::DateTime& date) { return (date.dayOfWeek() - kMonday + 7) % 7; }
 }  // namespace
 
 VXDateTime::VXDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -34,24 +34,22 @@ void VXDateTime::SetSecond(int second) {
 
 void VXDateTime::MoveToMonday() {
     if (!isValid()) return;
-    while (dayOfWeek() != kMonday) addDays(-1);
+    // One step, not a day at a time: a Monday before the first valid day leaves the date invalid.
+    addDays(-DaysSinceMonday(*this));
 }
 
 int VXDateTime::GetWeekOfYear() const {
     if (!isValid()) return 0;
-    VXDateTime firstMonday(year(), 1, 1);
-    firstMonday.MoveToMonday();
-    const VXDateTime date(year(), month(), day());
-    const int days = static_cast<int>(std::trunc(date.daysSince(firstMonday)));
-    const int week = days / 7 + 1;
+    // Counted, not walked: the Monday before 1 January and the Sunday after 31 December may lie
+    // outside the valid years.
+    const int weekday = DaysSinceMonday(*this);
+    const int daysFromFirstMonday = dayOfYear() - 1 + DaysSinceMonday(VXDateTime(year(), 1, 1));
+    const int week = daysFromFirstMonday / 7 + 1;
 
-    if (date.month() == 12 || date.month() == 1) {
-        VXDateTime probe = date;
-        probe.MoveToMonday();
-        while (probe.dayOfWeek() != kSunday) {
-            if (probe.month() == 1 && probe.day() == 1) return 1;
-            probe.addDays(1);
-        }
-    }
+    // Week 1 also when a 1 January falls on this week's Monday to Saturday.
+    int newYearInWeek = -1;  // days from this week's Monday to that 1 January
+    if (month() == 1) newYearInWeek = weekday - (day() - 1);
+    if (month() == 12) newYearInWeek = weekday + 32 - day();
+    if (newYearInWeek >= 0 && newYearInWeek < 6) return 1;
     return week;
 }

@@ -17,6 +17,7 @@
 #include "export_lib/tests/DialogDriver.h"
 #include "export_lib/tests/TempFolder.h"
 #include "platform/grid/FileChooser.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/ui/MessageBox.h"
 
 namespace quembra {
@@ -387,6 +388,26 @@ TEST_F(EditorTest, ASaveThatCannotCreateTheFileSaysSoAndKeepsTheRows) {
     EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
     EXPECT_EQ(grid().rowCount(), 1);
     EXPECT_EQ(row(1)[9], "ABC");
+}
+
+// The disk fills up half-way through the save: the description on disk stays as it was, byte for
+// byte, the user is told, and the rows stay in the grid.
+TEST_F(EditorTest, ASaveThatFailsPartWayLeavesTheOldFileWhole) {
+    const fs::path file = folder.write("f.dgm", kEditorFile);
+    open(file);
+    for (int i = 0; i < 3; ++i) {
+        fill({.kind = KAN, .laenge = "3", .konstante = "ABC"});
+        click(dlg(), "hinzufuegenButton");
+    }
+    {
+        const FileSizeLimit limit(30);
+        save();
+    }
+    EXPECT_EQ(TempFolder::read(file), kEditorFile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Datei: " + file.string() + "\nkonnte nicht geöffnet werden!");
+    EXPECT_EQ(grid().rowCount(), 6);
 }
 
 }  // namespace

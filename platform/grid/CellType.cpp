@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/text/GermanFormat.h"
 
@@ -41,14 +43,33 @@ qsizetype placeholderCount(const QString& mask) {
     return n;
 }
 
-// Rounds to `decimals` places the way the display does, so that value and display agree.
+// Rounds to `decimals` places half away from zero on the value's shortest decimal form, so that
+// 2.675 (held as 2.67499...) rounds up as it reads; value and display round alike.
 double roundTo(double value, int decimals) {
+    if (!std::isfinite(value) || decimals < 0) return value;
     char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc{}) return value;
-    double rounded = value;
-    std::from_chars(buffer, result.ptr, rounded);
-    return rounded == 0.0 ? 0.0 : rounded;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (written.ec != std::errc{}) return value;
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const bool negative = text.front() == '-';
+    const std::string_view number = text.substr(negative ? 1 : 0);
+    const std::size_t point = number.find('.');
+    const auto places = static_cast<std::size_t>(decimals);
+    if (point == std::string_view::npos || number.size() - point - 1 <= places) return value;
+    // The kept digits behind a leading 0 that takes a carry out of the first one.
+    std::string digits = "0";
+    digits += number.substr(0, point);
+    digits += number.substr(point + 1, places);
+    bool up = number[point + 1 + places] >= '5';
+    for (std::size_t i = digits.size(); up && i-- > 0;) {  // add one in the last kept place
+        up = digits[i] == '9';
+        digits[i] = up ? '0' : static_cast<char>(digits[i] + 1);
+    }
+    if (places > 0) digits = digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
+    double rounded = 0.0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
+    if (rounded == 0.0) return 0.0;
+    return negative ? -rounded : rounded;
 }
 
 // Typed text with this type's separator characters turned into the German ones the parser reads.
@@ -323,6 +344,15 @@ std::optional<std::string> CellType::parseInput(std::string_view typed) const {
 }
 
 bool CellType::acceptsPartialInput(std::string_view typed) const {
+    if (kind == CellKind::Float || kind == CellKind::Number) {
+        // As the number field: no more decimals are typed than the cell has.
+        const std::size_t point = typed.rfind(decimalPoint);
+        if (point != std::string_view::npos) {
+            const auto places = std::count_if(typed.begin() + static_cast<std::ptrdiff_t>(point), typed.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+            if (places > std::max(decimals, 0)) return false;
+        }
+    }
     if (parseInput(typed)) return true;
     switch (kind) {
     case CellKind::Float:

@@ -14,13 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/grid/GridDelegate.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridPageLayout.h"
 #include "platform/grid/GridPrinter.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/FileReplace.h"
 #include "platform/ui/PrintTarget.h"
 #include "platform/grid/Workbook.h"
 #include "platform/grid/XlsxExport.h"
@@ -688,10 +688,7 @@ bool TSpread::saveTabFile(const std::filesystem::path& path) const {
         }
         text += "\r\n";
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    return platform::ui::replaceFileContents(path, text);
 }
 
 bool TSpread::saveExcel(const std::filesystem::path& path, const std::string& sheetName) const {

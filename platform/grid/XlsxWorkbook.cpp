@@ -6,10 +6,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
+#include "platform/grid/GridSheet.h"
 
 namespace platform::grid {
 namespace {
@@ -197,7 +199,9 @@ bool XlsxWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
         if (localName(r) != "row") continue;
         const int explicitRow = r.attribute("r").as_int(0);
-        row = explicitRow > 0 ? explicitRow : row + 1;
+        // Counting stops one past the grid's last row: a cell there is refused as too large,
+        // and a row number from the file never runs over.
+        row = std::min(explicitRow > 0 ? explicitRow : row + 1, GridSheet::kMaxRows + 1);
         int column = 0;
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
             if (localName(c) != "c") continue;

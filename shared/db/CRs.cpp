@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -556,18 +558,37 @@ bool CRs::setColumn(std::string_view column, Value value) {
 
 namespace {
 
+// A stored number into a member of the caller's width: one out of the member's range is a type
+// mismatch that leaves the member as it was, never a wrapped number.
 template <typename Number>
 bool readNumber(const Value& value, Number& out, std::string_view column) {
     if (std::holds_alternative<std::monostate>(value)) return true;
+    const auto mismatch = [column] {
+        return DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + std::string(column));
+    };
     if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+        if constexpr (std::is_integral_v<Number>) {
+            if (*whole < std::numeric_limits<Number>::min() || *whole > std::numeric_limits<Number>::max()) {
+                throw mismatch();
+            }
+        }
         out = static_cast<Number>(*whole);
         return true;
     }
     if (const auto* real = std::get_if<double>(&value)) {
-        out = std::is_floating_point_v<Number> ? static_cast<Number>(*real) : static_cast<Number>(std::llround(*real));
+        if constexpr (std::is_floating_point_v<Number>) {
+            out = static_cast<Number>(*real);
+        } else {
+            const double rounded = std::round(*real);  // NaN and infinities fail the range test too
+            if (!(rounded >= static_cast<double>(std::numeric_limits<Number>::min()) &&
+                  rounded <= static_cast<double>(std::numeric_limits<Number>::max()))) {
+                throw mismatch();
+            }
+            out = static_cast<Number>(rounded);
+        }
         return true;
     }
-    throw DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + std::string(column));
+    throw mismatch();
 }
 
 }  // namespace
@@ -747,33 +768,52 @@ long CRs::CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable
     }
 }
 
-void CRs::DeleteMatchingRows(const std::string& column, std::int32_t value, const std::string& caption) {
-    const long rows = CountRecords(false);
-    if (rows <= 0) return;
-    const auto progress = platform::ui::startProgress(platform::ui::ProgressKind::Reorganisation);
-    progress->setCaption(caption);
-    progress->setRange(0, static_cast<int>(rows));
-    progress->setStep(1);
-
-    std::vector<std::int64_t> matching;
+bool CRs::DeleteMatchingRows(const std::string& column, std::int32_t value, const std::string& caption) {
     try {
-        if (DoMoveFirst(false)) {
-            do {
-                const Value key = readColumn(column);
-                const auto* number = std::get_if<std::int64_t>(&key);
-                if (number && *number == value) matching.push_back(m_Keys[static_cast<std::size_t>(m_nPosition)]);
-                progress->stepIt();
-            } while (DoMoveNext(false));
+        requireOpen("Löschen");
+        columnIndex(column);
+        const std::size_t rows = m_Keys.size();
+        std::unique_ptr<platform::ui::ProgressIndicator> progress;
+        if (rows > 0) {
+            progress = platform::ui::startProgress(platform::ui::ProgressKind::Reorganisation);
+            progress->setCaption(caption);
+            progress->setRange(0, static_cast<int>(rows));
+            progress->setStep(1);
         }
+        std::string sql = "DELETE FROM " + platform::dao::quotedName(m_strTable) + " WHERE " +
+                          platform::dao::quotedName(column) + " = ?";
+        if (!m_strWhere.empty()) sql += " AND (" + m_strWhere + ")";
+        platform::dao::Statement& remove = prepared(sql).statement;
+        remove.bind(1, Value(std::int64_t{value}));
+        for (std::size_t i = 0; i < m_Params.size(); ++i) remove.bind(static_cast<int>(i) + 2, m_Params[i]);
+        remove.execute();
+        m_EditMode = EditMode::None;
+        m_Pending.clear();
+        loadKeys();
+        m_nPosition = 0;
+        m_bHaveRow = false;
+        for (std::size_t i = 0; i < rows; ++i) progress->stepIt();
+        return true;
+    } catch (const DatabaseError& error) {
+        m_bHaveRow = false;
+        return report(error, true);
+    }
+}
+
+std::optional<bool> CRs::AnyRowMatches(const std::string& column, const Value& value) {
+    try {
+        requireOpen("Suchen");
+        columnIndex(column);
+        std::string sql = "SELECT 1 FROM " + platform::dao::quotedName(m_strTable) + " WHERE " +
+                          platform::dao::quotedName(column) + " = ?";
+        if (!m_strWhere.empty()) sql += " AND (" + m_strWhere + ")";
+        platform::dao::Statement& find = prepared(sql + " LIMIT 1").statement;
+        const Finished finished(find);
+        find.bind(1, value);
+        for (std::size_t i = 0; i < m_Params.size(); ++i) find.bind(static_cast<int>(i) + 2, m_Params[i]);
+        return find.step();
     } catch (const DatabaseError& error) {
         report(error, true);
-        return;
-    }
-    for (const std::int64_t rowId : matching) {
-        const auto at = std::find(m_Keys.begin(), m_Keys.end(), rowId);
-        if (at == m_Keys.end()) continue;
-        m_nPosition = static_cast<long>(at - m_Keys.begin());
-        m_bHaveRow = false;
-        if (!DoDelete(false)) break;
+        return std::nullopt;
     }
 }

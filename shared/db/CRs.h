@@ -132,10 +132,16 @@ protected:
     // Makes the first row current without reading it: it is read when a column of it is. FALSE
     // on a closed or empty set.
     bool DoMoveFirstUnread();
-    // Deletes every row whose `column` holds `value`, one progress step per row visited, under a
-    // reorganisation progress titled `caption`. A delete makes the first row current, so the rows
-    // are noted in one pass and deleted in a second.
-    void DeleteMatchingRows(const std::string& column, std::int32_t value, const std::string& caption);
+    // Deletes every row of the set whose `column` holds `value` in one statement, so that rows
+    // another user removed meanwhile cannot stop it; under a reorganisation progress titled
+    // `caption`, one step per row of the set. The first row is current afterwards, unread.
+    // FALSE after the error box.
+    bool DeleteMatchingRows(const std::string& column, std::int32_t value, const std::string& caption);
+    // Whether a row of the set holds `value` in `column`, asked of the file, not of the rows this
+    // set read; no current row changes. Nothing after the error box.
+    std::optional<bool> AnyRowMatches(const std::string& column, const platform::dao::Value& value);
+    // The open database; throws the engine's error when it is not.
+    platform::dao::Database& database();
 
     FieldInfo m_FieldInfo;
 
@@ -163,7 +169,6 @@ private:
         std::vector<int> rowColumns;  // -1: no column of the set
     };
 
-    platform::dao::Database& database();
     PreparedStatement& prepared(const std::string& sql);
     void forgetStatements();
     // The statement's current row, from its column `first` on, into the row buffer.

@@ -14,6 +14,12 @@ TEST(VXDateTime, WeekOfYear) {
         {"December before a Sunday 1 January keeps its week", 2005, 12, 31, 53},
         {"first full week after a Sunday 1 January", 2006, 1, 2, 2},
         {"mid year", 2010, 6, 15, 25},
+        // The ends of the valid years: the week's Monday or Sunday lies outside them.
+        {"last Sunday before the final week", 9999, 12, 26, 52},
+        {"27.12.9999: its week holds the Saturday 1 January 10000", 9999, 12, 27, 1},
+        {"31.12.9999, the last valid day", 9999, 12, 31, 1},
+        {"1 January 100 on a Friday", 100, 1, 1, 1},
+        {"01.03.0100: the first Monday lies in the year 99", 100, 3, 1, 10},
     };
     for (const Case& c : cases) EXPECT_EQ(VXDateTime(c.y, c.m, c.d).GetWeekOfYear(), c.week) << c.name;
 }
@@ -29,6 +35,11 @@ TEST(VXDateTime, MoveToMonday) {
     VXDateTime monday(2010, 1, 4);
     monday.MoveToMonday();
     EXPECT_EQ(monday.day(), 4);
+
+    // The Monday before the first valid day does not exist.
+    VXDateTime first(100, 1, 3);
+    first.MoveToMonday();
+    EXPECT_FALSE(first.isValid());
 }
 
 TEST(VXDateTime, PartSetters) {

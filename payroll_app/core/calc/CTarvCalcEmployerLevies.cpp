@@ -122,7 +122,8 @@ int CTarvCalc::CalcDGAbgaben() {
                       Mehrstunden3Betrag + Mehrstunden2Betrag + Mehrstunden1Betrag + UeberstundenLStBetrag +
                       UeberstundenfreiBetrag + Ueberstunden100Betrag + Ueberstunden50Betrag + TeilentgeltBezugsvfrei +
                       TeilentgeltBezug + SwAnteil + since2001(b) + a;
-        if (ParamZeitraum < kEuroAb) DBBemessung = RoundValue(DBBemessung, 2);
+        // In cents in every period: a sum of cent amounts may lie a hair above the allowance limit.
+        DBBemessung = RoundValue(DBBemessung, 2);
         if (ParamZeitraum >= kUeber60FreiAb && IsUeber60Symbol(SvSymbol)) DBBemessung = 0;
         if (DBFreibetragAnwenden && DBBemessung <= DBFreibetragGrenze) {
             DBBemessung = std::max(DBBemessung - DBFreibetrag, 0.0);

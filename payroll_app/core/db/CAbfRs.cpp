@@ -286,9 +286,9 @@ bool CAbfRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showE
 bool CAbfRs::DeleteEmployee(std::int32_t adrId) {
     // The scan runs over this table's own rows, so that an employee's severance rows go even
     // when no payroll-basis row is left.
-    DeleteMatchingRows("AdrId", adrId, kTableName);
+    const bool deleted = DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
-    return true;
+    return deleted;
 }
 
 void CAbfRs::CopyToCalc(CTarvCalc& c) const {

@@ -44,7 +44,8 @@ public:
     bool FindPeriod(std::int32_t adrId, int jahr, int monat);
     bool AddRecord(bool showError);
     bool UpdateRecord(bool showError);
-    // Deletes every row of the employee in this set, under a reorganisation progress; always TRUE.
+    // Deletes every row of the employee in this set, under a reorganisation progress; FALSE after
+    // the error box.
     bool DeleteEmployee(std::int32_t adrId);
 
     // The buffer into a calculator whose period is set, and back; Id, AdrId, Jahr and Monat

@@ -513,22 +513,14 @@ bool CAbrRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError);
 bool CAbrRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
 
 bool CAbrRs::DeleteEmployee(std::int32_t adrId) {
-    DeleteMatchingRows("AdrId", adrId, kTableName);
+    const bool deleted = DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
-    return true;
+    return deleted;
 }
 
 bool CAbrRs::IsSvSymbolInUse(int code) {
-    const std::int32_t current = Id;
-    bool inUse = false;
-    if (DoMoveFirst(false)) {
-        do {
-            Exchange(kRead);
-            inUse = Svsymbol == code;
-        } while (!inUse && DoMoveNext(false));
-    }
-    if (CRs::FindById(current, false)) Exchange(kRead);
-    return inUse;
+    // A symbol whose use cannot be ruled out counts as used.
+    return AnyRowMatches("Svsymbol", platform::dao::Value(std::int64_t{code})).value_or(true);
 }
 
 void CAbrRs::FillSechstelRow(GridCellWriter& grid, CTarvCalc& c, bool withDetails, int buak,

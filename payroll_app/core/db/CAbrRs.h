@@ -50,9 +50,11 @@ public:
     bool FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError);
     bool AddRecord(bool showError);
     bool UpdateRecord(bool showError);
-    // Deletes every row of the employee in this set, under a reorganisation progress; always TRUE.
+    // Deletes every row of the employee in this set, under a reorganisation progress; FALSE after
+    // the error box.
     bool DeleteEmployee(std::int32_t adrId);
-    // Scans the set; the row current before is read into the buffer again when it still exists.
+    // Asks the file whether a row of the set carries the symbol; the current row and the buffer
+    // stay. A failure shows the box and counts as in use.
     bool IsSvSymbolInUse(int code);
 
     // Computes the buffer's month on c (reset, loaded without texts through records, CalcMonat)

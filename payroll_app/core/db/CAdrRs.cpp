@@ -1,6 +1,8 @@
 #include "payroll_app/core/db/CAdrRs.h"
 
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,9 +12,12 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CLstRs.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/text/DateTime.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/FieldDesc.h"
+#include "shared/db/ShowDaoError.h"
 
 namespace {
 
@@ -326,14 +331,37 @@ bool CAdrRs::MoveFirstRecord(bool showError) { return MoveFirstAndRead(*this, sh
 bool CAdrRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, showError); }
 
 bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
+    // The employee and the rows of the five payroll tables go together or not at all.
+    std::optional<platform::dao::Transaction> transaction;
+    try {
+        transaction.emplace(database());
+    } catch (const platform::dao::DatabaseError& error) {
+        if (showError) ShowDaoError(error);
+        return false;
+    }
     // An employee who is still there keeps the payroll rows.
     if (!DoDelete(showError)) return false;
-    payroll.abr.DeleteEmployee(Id);
-    payroll.erg.DeleteEmployee(Id);
-    payroll.auf.DeleteEmployee(Id);
-    payroll.abf.DeleteEmployee(Id);
-    payroll.lst.DeleteEmployee(Id);
-    return true;
+    const std::int32_t id = Id;
+    bool deleted = payroll.abr.DeleteEmployee(id) && payroll.erg.DeleteEmployee(id) &&
+                   payroll.auf.DeleteEmployee(id) && payroll.abf.DeleteEmployee(id) &&
+                   payroll.lst.DeleteEmployee(id);
+    if (deleted) {
+        try {
+            transaction->commit();
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            deleted = false;
+        }
+    }
+    if (deleted) return true;
+    transaction.reset();  // rolls back
+    // The sets take their rows again as the file holds them now; the employee stays current.
+    for (CRs* set : std::initializer_list<CRs*>{&payroll.abr, &payroll.erg, &payroll.auf, &payroll.abf, &payroll.lst}) {
+        set->DoRequery(false);
+    }
+    DoRequery(false);
+    CRs::FindById(id, false);
+    return false;
 }
 
 bool CAdrRs::IsListed(int year) const { return Ausgetreten == 0 || AustrittJahr >= year; }

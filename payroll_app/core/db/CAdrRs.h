@@ -64,8 +64,10 @@ public:
     bool MoveNextRecord(bool showError);
     // Deletes the current row and then, only when that succeeded, the rows of the employee whose
     // Id the buffer holds from the five payroll tables, in the order Berechnungsbasis,
-    // Berechnungsergebnis, Aufrollung, Abfertigung, Hinzurechnung, each under its own progress.
-    // The set's first row is current afterwards; the buffer keeps the deleted employee.
+    // Berechnungsergebnis, Aufrollung, Abfertigung, Hinzurechnung, each under its own progress;
+    // all in one transaction (a savepoint within an open one): a failure anywhere leaves all six
+    // tables as they were and the employee current. After success the set's first row is
+    // current; the buffer keeps the deleted employee.
     bool DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll);
 
     // Whether the employee in the buffer belongs in the employee lists of a year: everyone but

@@ -299,7 +299,7 @@ bool CAufRs::HasRow(CDb& db, const std::string& sql, const std::vector<Value>& p
 }
 
 bool CAufRs::DeleteEmployee(std::int32_t adrId) {
-    DeleteMatchingRows("AdrId", adrId, kTableName);
+    const bool deleted = DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
-    return true;
+    return deleted;
 }

@@ -55,7 +55,8 @@ public:
     static bool HasPeriod(CDb& db, int abrJahr, int abrMonat);
     static bool HasEmployeePeriod(CDb& db, std::int32_t adrId, int abrJahr, int abrMonat);
 
-    // Deletes every row of the employee in this set, under a reorganisation progress; always TRUE.
+    // Deletes every row of the employee in this set, under a reorganisation progress; FALSE after
+    // the error box.
     bool DeleteEmployee(std::int32_t adrId);
 
     std::int32_t Id = 0;

@@ -141,7 +141,7 @@ bool CErgRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showE
 bool CErgRs::DeleteCurrent(bool showError) { return DoDelete(showError); }
 
 bool CErgRs::DeleteEmployee(std::int32_t adrId) {
-    DeleteMatchingRows("AdrId", adrId, kTableName);
+    const bool deleted = DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
-    return true;
+    return deleted;
 }

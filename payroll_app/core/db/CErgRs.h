@@ -51,7 +51,8 @@ public:
     bool UpdateRecord(bool showError);
     // The first row is current afterwards.
     bool DeleteCurrent(bool showError);
-    // Deletes every row of the employee in this set, under a reorganisation progress; always TRUE.
+    // Deletes every row of the employee in this set, under a reorganisation progress; FALSE after
+    // the error box.
     bool DeleteEmployee(std::int32_t adrId);
 
     std::string GetSonderzahlungstext() const { return Sonderzahlungstext; }

@@ -86,7 +86,7 @@ bool CLstRs::Exchange(int direction) {
 }
 
 bool CLstRs::DeleteEmployee(std::int32_t adrId) {
-    DeleteMatchingRows("AdrId", adrId, kTableName);
+    const bool deleted = DeleteMatchingRows("AdrId", adrId, kTableName);
     if (DoMoveFirst(false)) Exchange(kRead);
-    return true;
+    return deleted;
 }

@@ -30,7 +30,8 @@ public:
     void ResetFields();
     // direction kRead: current row -> buffer; kWrite: buffer -> row being added or edited.
     bool Exchange(int direction);
-    // Deletes every row of the employee in this set, under a reorganisation progress; always TRUE.
+    // Deletes every row of the employee in this set, under a reorganisation progress; FALSE after
+    // the error box.
     bool DeleteEmployee(std::int32_t adrId);
 
     std::int32_t Id = 0;

@@ -25,6 +25,14 @@ TEST(CellType, KeepsValueTextsInTheirOwnForm) {
     const Case cases[] = {
         {"amount", kAmount, "1234.5", "1234.5", "1.234,50"},
         {"amount rounded to its decimals", kAmount, "1234.567", "1234.57", "1.234,57"},
+        // Extra decimals round half away from zero as the number reads, not as the binary
+        // value below it happens to lie.
+        {"0.125 (held as 0.1250...) rounds up", kAmount, "0.125", "0.13", "0,13"},
+        {"2.675 (held as 2.67499...) rounds up", kAmount, "2.675", "2.68", "2,68"},
+        {"1.005 (held as 1.00499...) rounds up", kAmount, "1.005", "1.01", "1,01"},
+        {"negative half rounds away from zero", kAmount, "-2.675", "-2.68", "-2,68"},
+        {"carry into the whole number", kAmount, "9.995", "10", "10,00"},
+        {"below the half rounds down", kAmount, "2.674999", "2.67", "2,67"},
         {"amount from %lf", kAmount, "1234.500000", "1234.5", "1.234,50"},
         {"negative amount", kAmount, "-1234567.8", "-1234567.8", "-1.234.567,80"},
         {"tiny negative shows as zero", kAmount, "-0.001", "0", "0,00"},
@@ -53,6 +61,8 @@ TEST(CellType, TakesWhatAUserTypesOrRefusesIt) {
         {"German amount", kAmount, "1234,5", "1234.5"},
         {"grouped amount", kAmount, "1.234,56", "1234.56"},
         {"more decimals are rounded", kAmount, "0,126", "0.13"},
+        {"pasted 0,125 rounds as it reads", kAmount, "0,125", "0.13"},
+        {"pasted 2,675 rounds as it reads", kAmount, "2,675", "2.68"},
         {"empty clears", kAmount, "", ""},
         {"letters", kAmount, "12a", std::nullopt},
         {"point as decimal", kAmount, "12.5", std::nullopt},
@@ -88,6 +98,12 @@ TEST(CellType, PartialInputThatCanStillBecomeValid) {
     EXPECT_TRUE(kAmount.acceptsPartialInput("-"));
     EXPECT_TRUE(kAmount.acceptsPartialInput("1.23"));
     EXPECT_FALSE(kAmount.acceptsPartialInput("1x"));
+    // No more decimals are typed than the cell has.
+    EXPECT_TRUE(kAmount.acceptsPartialInput("0,12"));
+    EXPECT_FALSE(kAmount.acceptsPartialInput("0,125"));
+    EXPECT_FALSE(kAmount.acceptsPartialInput("1.234,567"));
+    EXPECT_FALSE(kDots.acceptsPartialInput("1,234.567"));
+    EXPECT_TRUE(kDots.acceptsPartialInput("1,234.56"));
     EXPECT_FALSE(kPlainNumber.acceptsPartialInput("-"));  // the range starts at 0
     EXPECT_TRUE(kDate.acceptsPartialInput("31.1"));
     EXPECT_FALSE(kDate.acceptsPartialInput("31/1"));

@@ -110,6 +110,25 @@ TEST(TSpread, RefusedInputLeavesTheCell) {
     EXPECT_EQ(grid.value(2, 1), "12");
 }
 
+// A decimal beyond the cell's two never reaches the editor, as in the number field.
+TEST(TSpread, TypingStopsAtTheCellsDecimals) {
+    struct Case { const char* typed; const char* edited; const char* stored; };
+    const Case cases[] = {{"0,125", "0,12", "0.12"}, {"2,675", "2,67", "2.67"}, {"1.234,5", "1.234,5", "1234.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        showActive(grid);
+        grid.setActiveCell(2, 1);
+        typeText(c.typed);
+        const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text().toStdString(), c.edited);
+        pressEnter();
+        EXPECT_EQ(grid.value(2, 1), c.stored);
+    }
+}
+
 TEST(TSpread, LockedCellsCannotBeEdited) {
     CFPSpreadBaseWnd grid;
     layoutInputGrid(grid);

@@ -9,6 +9,7 @@
 
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/tests/GridTestSupport.h"
+#include "platform/testing/FileSizeLimit.h"
 
 using platform::grid::CellType;
 using platform::grid::kAll;
@@ -98,6 +99,33 @@ TEST(Workbook, SavedWorkbookReadsBackWithTheSameTexts) {
     EXPECT_EQ(imported.rowHeight(3), imported.rowHeight(0) + 1);
 }
 
+// A save that fails part-way, here at a file-size limit as on a full disk, leaves the file that
+// was there byte for byte and nothing beside it.
+TEST(Workbook, AFailedSaveLeavesTheOldFileWhole) {
+    TempFolder folder;
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(200);
+    for (int r = 1; r <= 200; ++r) grid.setValue(1, r, "Zeile " + std::to_string(r) + std::string(40, 'x'));
+    const std::string old = "Name\tBetrag\r\nHuber\t12,00\r\n";
+    const auto tab = folder / "liste.txt";
+    const auto xlsx = folder / "liste.xlsx";
+    writeBytes(tab, old);
+    writeBytes(xlsx, old);
+    {
+        const FileSizeLimit limit(old.size() + 10);
+        EXPECT_FALSE(grid.saveTabFile(tab));
+        EXPECT_EQ(grid.SaveAsExcel(xlsx.string()), "");
+    }
+    EXPECT_EQ(readBytes(tab), old);
+    EXPECT_EQ(readBytes(xlsx), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+    // Without the limit both saves replace the files.
+    EXPECT_TRUE(grid.saveTabFile(tab));
+    EXPECT_NE(readBytes(tab), old);
+    EXPECT_EQ(grid.SaveAsExcel(xlsx.string()), xlsx.string());
+}
+
 TEST(Workbook, GeneratedXlsImports) {
     TempFolder folder;
     const auto file = folder / "lohnzettel.xls";
@@ -169,6 +197,9 @@ TEST(Workbook, RefusesBrokenAndHostileFiles) {
     const bool python = makeXlsx(folder / "fern.xlsx", sheetXml(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")) &&
                         makeXlsx(folder / "kaputt.xlsx", sheetXml("<row><c><v>1</v></c>")) &&
                         makeXlsx(folder / "index.xlsx", sheetXml(R"(<row><c t="s"><v>7</v></c></row>)")) &&
+                        // A row without number after the largest number an int holds.
+                        makeXlsx(folder / "ueberlauf.xlsx",
+                                 sheetXml(R"(<row r="2147483647"/><row><c><v>1</v></c></row>)")) &&
                         makeXlsx(folder / "bombe.xlsx", sheetXml(std::string(33u << 20, ' ')));
     const char* hugeXls = R"(
 import sys, xlwt
@@ -189,6 +220,7 @@ book.save(sys.argv[1])
         {"fern.xlsx", python, true, Workbook::kTooLarge},
         {"kaputt.xlsx", python, true, Workbook::kDamaged},
         {"index.xlsx", python, true, Workbook::kDamaged},
+        {"ueberlauf.xlsx", python, true, Workbook::kTooLarge},
         {"bombe.xlsx", python, true, Workbook::kTooLarge},
         {"riesig.xls", xlwt, false, Workbook::kTooLarge},
         {"abgeschnitten.xls", xlwt, false, Workbook::kDamaged},

@@ -46,3 +46,42 @@ TEST_F(ProfileTest, ATextWhereANumberBelongsGivesTheDefault) {
     profile.writeString("Options", "Copy", "drei");
     EXPECT_EQ(profile.readInt("Options", "Copy", 1), 1);
 }
+
+// A value typed into the file by hand with a comma in it is the text typed, not a list
+// of its pieces: a rate in the options page's format, a folder name with a comma.
+TEST_F(ProfileTest, HandWrittenValuesWithACommaReadAsTyped) {
+    struct Case {
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"DZ3", "0,38"},
+        {"Datenpfad", "/srv/x, y"},
+        {"DZ7", "0,45"},
+        {"Ordner", "/srv/Lohn,  alt/ä,b"},
+        {"Zitat", "a \"b\", c"},
+        {"Stufe", "1,5"},
+    };
+    std::filesystem::path file;
+    {
+        Profile profile("Orvelle", "ProfileTest");
+        file = profile.fileName();
+    }
+    std::filesystem::create_directories(file.parent_path());
+    {
+        std::ofstream out(file);
+        out << "[General]\nDZ3=9,99\n\n[Options]\nDZ3=0,38\nDatenpfad=/srv/x, y\n  DZ7 =  0,45  \r\n"
+               "Ordner=/srv/Lohn,  alt/\xc3\xa4,b\nZitat=a \\\"b\\\", c\n[Andere]\nStufe=7\n"
+               "[Options]\nStufe=1,5\n";
+    }
+    // Read straight away, and again after the program saved another value into the same file.
+    for (int round = 0; round < 2; ++round) {
+        Profile profile("Orvelle", "ProfileTest");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (round == 0 ? "" : " after a save"));
+            EXPECT_EQ(profile.readString("Options", c.key, "leer"), c.expected);
+        }
+        profile.writeInt("Options", "Copy", 2);
+        profile.sync();
+    }
+}

@@ -393,3 +393,73 @@ TEST_F(CRsTest, DeletedIdsAreNotReused) {
     ASSERT_TRUE(rs.FindById(3, true));
     EXPECT_EQ(name(rs), "Cleo");
 }
+
+// A stored number beyond the range of the member it is read into shows the type-mismatch box and
+// leaves the member at its reset value; one within range, a whole number or not, is read.
+TEST_F(CRsTest, NumbersBeyondTheMembersRangeAreATypeMismatch) {
+    struct Case {
+        const char* name;
+        const char* column;
+        const char* stored;  // an SQL literal
+        bool wide;           // read into a 32-bit member, else a 16-bit one
+        bool fits;
+        std::int32_t read;
+    };
+    const Case cases[] = {
+        {"largest short", "Kinder", "32767", false, true, 32767},
+        {"smallest short", "Kinder", "-32768", false, true, -32768},
+        {"short + 1", "Kinder", "32768", false, false, 0},
+        {"40000 into a short", "Kinder", "40000", false, false, 0},
+        {"below the smallest short", "Kinder", "-32769", false, false, 0},
+        {"real rounding to the largest short", "Gehalt", "32767.4", false, true, 32767},
+        {"real rounding past the largest short", "Gehalt", "32767.5", false, false, 0},
+        {"largest long", "Kinder", "2147483647", true, true, 2147483647},
+        {"3,000,000,000 into a long", "Kinder", "3000000000", true, false, 0},
+        {"real 3e9 into a long", "Gehalt", "3.0e9", true, false, 0},
+        {"real rounding to the smallest long", "Gehalt", "-2147483648.4", true, true, -2147483647 - 1},
+        {"infinity into a long", "Gehalt", "9e999", true, false, 0},
+        {"1e300 into a short", "Gehalt", "1e300", false, false, 0},
+    };
+    add({{"Anna", "Linz"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.GetDatabase().execute(std::string("UPDATE Adressen SET ") + c.column + " = " + c.stored);
+        CRs rs(db);
+        ASSERT_TRUE(rs.OpenTable("Adressen", true));
+        messages.clear();
+        std::int32_t wide = 0;
+        std::int16_t narrow = 0;
+        const bool ok = c.wide ? rs.GetFieldLong(c.column, wide) : rs.GetFieldShort(c.column, narrow);
+        EXPECT_EQ(ok, c.fits);
+        EXPECT_EQ(c.wide ? wide : std::int32_t{narrow}, c.read);
+        if (c.fits) {
+            EXPECT_TRUE(messages.texts().empty());
+        } else {
+            ASSERT_EQ(messages.texts().size(), 1u);
+            EXPECT_NE(messages.texts().front().find("Datentypen sind inkompatibel."), std::string::npos)
+                << messages.texts().front();
+        }
+    }
+}
+
+// Another user deleted the row current in this set; an add made then is stored once and
+// reported as done, with no box, so that no retry stores it twice.
+TEST_F(CRsTest, AnAddAfterAnotherUsersDeleteOfTheCurrentRowSucceedsOnce) {
+    add({{"Anna", "Linz"}, {"Bert", "Wels"}});
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    ASSERT_TRUE(rs.DoMoveFirst(true));
+    {
+        platform::dao::Database other;
+        other.open(folder / "Tarv001.mdb", kDefaultDbPassword);
+        other.execute("DELETE FROM Adressen WHERE Suchname = 'Anna'");
+        other.close();
+    }
+    ASSERT_TRUE(rs.DoAddNew(true));
+    rs.SetFieldText("Suchname", "Cleo");
+    EXPECT_TRUE(rs.DoUpdate(true));
+    EXPECT_TRUE(messages.texts().empty());
+    auto count = db.GetDatabase().prepare("SELECT COUNT(*) FROM Adressen WHERE Suchname = 'Cleo'");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.columnInt64(0), 1);
+}

@@ -92,6 +92,17 @@ TEST(CTarvCalcEmployerLevies, DBAndDZByPeriodSymbolAndExemption) {
     }
 }
 
+// Parts in cents that add up to the limit exactly keep the allowance, although their sum in
+// binary lies a hair above it (0.70 + 1,400.00 + 0.90 + 58.40 is 1460.0000000000002).
+TEST(CTarvCalcEmployerLevies, AllowanceLimitComparesTheBaseInCents) {
+    const CTarvCalc calc = LeviesOf(2013, {{"DBFreibetragAnwenden", 1},
+                                           {"Schmutzzulage", 0.70},
+                                           {"Bezug", 1400.00},
+                                           {"Mehrstunden3Betrag", 0.90},
+                                           {"Mehrstunden2Betrag", 58.40}});
+    calc_test::ExpectFields(calc, {{"DBBemessung", 365.00}, {"DB", 16.43}, {"DZ", 1.46}}, kCent);
+}
+
 TEST(CTarvCalcEmployerLevies, BaseOfDBTakesEveryKindOfPay) {
     CTarvCalc calc = MakeMonth(2013, 6);
     // Every pay kind of the base a distinct power of two, so that a missing or doubled one shows.

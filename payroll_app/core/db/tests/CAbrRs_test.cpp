@@ -723,6 +723,25 @@ TEST_F(CAbrRsTest, IsSvSymbolInUseScansTheTableAndKeepsTheCurrentRow) {
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// Another user removes rows the set has read: a symbol still carried by a later row stays in use.
+TEST_F(CAbrRsTest, IsSvSymbolInUseSeesTheFileAfterAnotherUsersDelete) {
+    OpenChecked();
+    const std::pair<int, int> monthsAndSymbols[] = {{1, 1}, {2, 1001}, {3, 5}};
+    for (const auto& [monat, symbol] : monthsAndSymbols) {
+        Row row = Month(1, 2018, monat);
+        row["Svsymbol"] = symbol;
+        Insert(row);
+    }
+    ASSERT_TRUE(rs.DoRequery(true));
+    ASSERT_TRUE(rs.FindPeriod(1, 2018, 3, false));
+    AsAnotherUser(folder / "Tarv001.mdb", "DELETE FROM Berechnungsbasis WHERE Monat <> 2");
+    EXPECT_TRUE(rs.IsSvSymbolInUse(1001));
+    EXPECT_FALSE(rs.IsSvSymbolInUse(1));
+    EXPECT_FALSE(rs.IsSvSymbolInUse(5));
+    EXPECT_EQ(rs.Monat, 3);  // the buffer is left alone
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(CAbrRsTest, WriteSechstelRowFillsTheCellsOfItsMonth) {
     using Cell = RecordingGrid::Cell;
     const struct {

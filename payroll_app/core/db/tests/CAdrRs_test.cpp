@@ -621,6 +621,57 @@ TEST_F(EmployeeDeletionTest, DeletingAnEmployeeRemovesExactlyTheirRowsFromTheFiv
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// Another user removed rows of other employees after the sets read their rows: all of this
+// employee's rows go all the same.
+TEST_F(EmployeeDeletionTest, RowsAnotherUserRemovedMeanwhileStopNoDeletion) {
+    Fill();
+    ASSERT_TRUE(rs.FindById(2, false));
+    for (const char* table : kPayrollTables) {
+        AsAnotherUser(folder / "Tarv001.mdb", std::string("DELETE FROM ") + table +
+                                                  " WHERE Id = (SELECT MIN(Id) FROM " + table + " WHERE AdrId <> 2)");
+    }
+
+    EXPECT_TRUE(rs.DeleteCurrentEmployee(true, payroll));
+
+    EXPECT_EQ(StoredEmployees(), (EmployeesByTable{{"Berechnungsbasis", {1}},
+                                                   {"Berechnungsergebnis", {}},
+                                                   {"Aufrollung", {}},
+                                                   {"Abfertigung", {1}},
+                                                   {"Hinzurechnung", {1}}}));
+    EXPECT_EQ(StoredAdressen(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// A failure in the fifth payroll table undoes the deletion in all six tables.
+TEST_F(EmployeeDeletionTest, AFailureInALaterTableLeavesAllSixTablesAsTheyWere) {
+    for (const bool outerTransaction : {false, true}) {
+        SCOPED_TRACE(outerTransaction ? "within an open transaction" : "on its own");
+        Fill();
+        db.GetDatabase().execute(
+            "CREATE TRIGGER refuse BEFORE DELETE ON Hinzurechnung BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+        ASSERT_TRUE(rs.FindById(1, false));
+        messages.clear();
+        if (outerTransaction) db.GetDatabase().beginTransaction();
+
+        EXPECT_FALSE(rs.DeleteCurrentEmployee(true, payroll));
+
+        if (outerTransaction) db.GetDatabase().commit();
+        db.GetDatabase().execute("DROP TRIGGER refuse");
+        EXPECT_EQ(StoredEmployees(), kPayrollRows);
+        EXPECT_EQ(StoredAdressen(), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(messages.texts().size(), 1u);
+        std::int32_t current = 0;
+        ASSERT_TRUE(rs.GetFieldLong("Id", current));
+        EXPECT_EQ(current, 1);  // the employee is current again
+        // The sets hold the rows the file holds again.
+        std::int32_t adrId = 0;
+        ASSERT_TRUE(lst.DoMoveFirst(true));
+        ASSERT_TRUE(lst.GetFieldLong("AdrId", adrId));
+        EXPECT_EQ(adrId, 3);
+        EXPECT_EQ(lst.CountRecords(true), 3);
+    }
+}
+
 TEST_F(EmployeeDeletionTest, AnEmployeeWhoseRowCannotBeDeletedKeepsThePayrollRows) {
     const struct {
         const char* name;

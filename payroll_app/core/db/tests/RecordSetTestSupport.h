@@ -220,6 +220,15 @@ void CheckDeleteEmployee(CDb& db, Rs& rs, const std::string& table, const std::s
     EXPECT_TRUE(progress.empty());
 }
 
+// Runs `sql` through a connection of its own to the client file, as another user of the shared
+// file would, and commits it.
+inline void AsAnotherUser(const std::filesystem::path& file, const std::string& sql) {
+    platform::dao::Database other;
+    other.open(file, kDefaultDbPassword);
+    other.execute(sql);
+    other.close();
+}
+
 // A record set on a client database of its own in a fresh folder; message boxes are scripted.
 template <class Rs>
 class RecordSetTest : public ::testing::Test {

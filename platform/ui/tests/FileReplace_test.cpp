@@ -1,0 +1,39 @@
+#include "platform/ui/FileReplace.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/TempFolder.h"
+
+namespace {
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A write that fails part-way leaves the old file as it was and no temporary file beside it;
+// one that succeeds replaces it whole.
+TEST(FileReplace, AFailedWriteLeavesTheOldFileByteForByte) {
+    TempFolder folder;
+    const auto target = folder / "Felder.txt";
+    const std::string old = "Name;1;30\nBetrag;31;12\nDatum;43;10\n";
+    std::ofstream(target, std::ios::binary) << old;
+    const std::string longer(64 * 1024, 'x');
+    for (const std::size_t size : {std::size_t{100}, std::size_t{10 * 1024}, longer.size()}) {
+        SCOPED_TRACE(size);
+        const FileSizeLimit limit(30);
+        EXPECT_FALSE(platform::ui::replaceFileContents(target, std::string_view(longer).substr(0, size)));
+        EXPECT_EQ(contents(target), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+
+    EXPECT_TRUE(platform::ui::replaceFileContents(target, longer));
+    EXPECT_EQ(contents(target), longer);
+    EXPECT_FALSE(platform::ui::replaceFileContents(folder / "fehlt" / "x.txt", "a"));
+}
