@@ -1,7 +1,5 @@
 #include "payroll_app/payroll_input/CDgaPage.h"
 
-#include <QApplication>
-#include <QPalette>
 
 #include <optional>
 #include <string>
@@ -13,16 +11,9 @@
 #include "payroll_app/payroll_input/BemessungRows.h"
 #include "payroll_app/reports/DgaGrid.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
-#include "platform/grid/CFPSpreadView.h"
-#include "platform/grid/CellType.h"
-#include "platform/grid/DialogGrid.h"
-#include "platform/grid/GridAddress.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
-
-using platform::grid::CellType;
-using platform::grid::kAll;
 
 // The provident fund is the "BV-Kasse" from 2010, the "MV-Kasse" before.
 constexpr int kBVKasseAb = 2010;
@@ -197,7 +188,6 @@ std::vector<DgaLine> Differences(const std::vector<DgaLine>& neu, const std::vec
     return d;
 }
 
-QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }
 
 }  // namespace
 
@@ -257,26 +247,8 @@ void CDgaPage::Refresh() {
 }
 
 void CDgaPage::Layout() {
-    CFPSpreadBaseWnd& grid = GridWindow();
-    grid.clearData(kAll, kAll, kAll, kAll);
-    platform::grid::SetupDialogGrid(grid, kColumns, kRows, TSpread::EnterAction::None);
-    grid.setColumnHeadersShown(false);
-    grid.setRowHeadersShown(false);
-    grid.setFont(kAll, kAll, kAll, kAll, CFPSpreadView::systemFont(false));
-    const QFont bold = CFPSpreadView::systemFont(true);
-    grid.setColors(1, 1, kColumns, 1, PaletteColor(QPalette::Highlight), PaletteColor(QPalette::HighlightedText));
-    grid.setFont(1, 1, kColumns, 1, bold);
-    grid.setFont(1, 1, 1, kRows, bold);
-    grid.setFont(5, 2, 5, kRows, bold);
-    grid.setCellType(1, 1, kColumns, 1, CellType::staticText(CellType::kAlignRight));
-    grid.setCellType(1, 2, 2, kRows, CellType::staticText(CellType::kAlignLeft));
-    grid.setCellType(3, 2, kColumns, kRows,
-                     CellType::floatNumber(CellType::kFloatSeparators, 9, 2, 0, 999999999.99));
+    LayoutDgaGrid(GridWindow(), kRows);
     SetColumnWidths();
-    grid.setValue(1, 1, "Abgabenart");
-    grid.setValue(3, 1, "Bemessung");
-    grid.setValue(4, 1, "Beitrag");
-    grid.setValue(5, 1, "Summe");
 }
 
 void CDgaPage::SetColumnWidths() {

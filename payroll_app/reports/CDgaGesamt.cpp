@@ -2,13 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,21 +17,14 @@
 #include "payroll_app/reports/DgaGrid.h"
 #include "platform/dao/Value.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
-#include "platform/grid/CFPSpreadView.h"
-#include "platform/grid/CellType.h"
-#include "platform/grid/DialogGrid.h"
-#include "platform/grid/GridAddress.h"
 #include "platform/ui/Help.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
 
-using platform::grid::CellType;
-using platform::grid::kAll;
 
 const char* const kSheetNames[] = {"DG Abgaben vor Aufrollung", "DG Abgaben nach Aufrollung", "Differenz"};
 
-QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().color(QPalette::Active, role); }
 
 QWidget* ClientArea(QWidget& grid) {
     auto* area = grid.findChild<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
@@ -156,26 +147,8 @@ void CDgaGesamt::RefreshGrid() {
 }
 
 void CDgaGesamt::Layout() {
-    CFPSpreadBaseWnd& grid = *m_pGrid;
-    grid.clearData(kAll, kAll, kAll, kAll);
-    platform::grid::SetupDialogGrid(grid, kColumns, kRows, TSpread::EnterAction::None);
-    grid.setColumnHeadersShown(false);
-    grid.setRowHeadersShown(false);
-    grid.setFont(kAll, kAll, kAll, kAll, CFPSpreadView::systemFont(false));
-    const QFont bold = CFPSpreadView::systemFont(true);
-    grid.setColors(1, 1, kColumns, 1, PaletteColor(QPalette::Highlight), PaletteColor(QPalette::HighlightedText));
-    grid.setFont(1, 1, kColumns, 1, bold);
-    grid.setFont(1, 1, 1, kRows, bold);
-    grid.setFont(5, 2, 5, kRows, bold);
-    grid.setCellType(1, 1, kColumns, 1, CellType::staticText(CellType::kAlignRight));
-    grid.setCellType(1, 2, 2, kRows, CellType::staticText(CellType::kAlignLeft));
-    grid.setCellType(3, 2, kColumns, kRows,
-                     CellType::floatNumber(CellType::kFloatSeparators, 9, 2, -999999999.99, 999999999.99));
+    LayoutDgaGrid(*m_pGrid, kRows);
     SetColumnWidths();
-    grid.setValue(1, 1, "Abgabenart");
-    grid.setValue(3, 1, "Bemessung");
-    grid.setValue(4, 1, "Beitrag");
-    grid.setValue(5, 1, "Summe");
 }
 
 void CDgaGesamt::SetColumnWidths() {
