@@ -1,15 +1,20 @@
 #include "export_lib/CSatzKonverter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "export_lib/NumberText.h"
 #include "export_lib/QuembraMessages.h"
 #include "export_lib/TextLines.h"
 #include "export_lib/Windows1252Case.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/FileReplace.h"
 
 namespace quembra {
 namespace fs = std::filesystem;
@@ -87,6 +92,7 @@ int CSatzKonverter::Convert(int limit, int append, int messageMode) {
         if (limit > 0 && limit == RecordsRead) break;
     }
     CloseFiles();
+    if (!WriteFiles()) return 0;
 
     const std::string read = std::to_string(RecordsRead);
     const std::string written = std::to_string(RecordsWritten);
@@ -127,27 +133,39 @@ int CSatzKonverter::OpenFiles(int append) {
     if (sameFile(InputPath, OutputPath)) return refuse(OutputPath);
     if (sameFile(InputPath, LogPath) || sameFile(OutputPath, LogPath)) return refuse(LogPath);
 
-    if (append == 0) {
-        OutputFile.open(OutputPath, std::ios::out | std::ios::binary | std::ios::trunc);
-    } else {
-        // Without ios::trunc and with ios::in the file must exist already.
-        OutputFile.open(OutputPath, std::ios::in | std::ios::out | std::ios::binary);
-        if (OutputFile.is_open()) OutputFile.seekp(0, std::ios::end);
+    // Output and log are built in memory and replace the files whole at the end (WriteFiles),
+    // so that a conversion the disk cuts short leaves the files as they were. Appending starts
+    // from the output's old content, which must exist.
+    OutputText.clear();
+    LogText.clear();
+    if (append != 0) {
+        std::ifstream old;
+        if (!openForReading(old, OutputPath)) return refuse(OutputPath);
+        OutputText.assign(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>());
+        if (old.bad()) return refuse(OutputPath);
     }
-    if (!OutputFile.is_open()) return refuse(OutputPath);
-
-    LogFile.open(LogPath, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!LogFile.is_open()) return refuse(LogPath);
+    // Refused up front, as an open for writing would be, before any record is converted.
+    const fs::path folder = OutputPath.has_parent_path() ? OutputPath.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return refuse(OutputPath);
     return 1;
 }
 
 void CSatzKonverter::CloseFiles() {
     InputFile.close();
-    OutputFile.close();
-    LogFile.close();
     InputFile.clear();
-    OutputFile.clear();
-    LogFile.clear();
+}
+
+int CSatzKonverter::WriteFiles() {
+    // The log first: when it cannot be written, the output has not been touched either.
+    const std::pair<const fs::path*, const std::string*> files[] = {{&LogPath, &LogText}, {&OutputPath, &OutputText}};
+    for (const auto& [path, text] : files) {
+        std::string reason;
+        if (platform::ui::replaceFileContents(*path, *text, &reason)) continue;
+        Ask("Datei: " + path->string() + "\nkonnte nicht geschrieben werden!\n" + reason,
+            ConverterMessageBox::Ok | ConverterMessageBox::IconError);
+        return 0;
+    }
+    return 1;
 }
 
 fs::path CSatzKonverter::LogPathFor(const fs::path& outputPath) {
@@ -204,7 +222,7 @@ int CSatzKonverter::ConvertRecord(std::string_view line) {
         accepted = false;
     } else if (accepted && !record.empty()) {
         record += "\r\n";
-        OutputFile.write(record.data(), static_cast<std::streamsize>(record.size()));
+        OutputText += record;
     }
     return accepted ? 1 : 0;
 }
@@ -372,7 +390,7 @@ void CSatzKonverter::LogError(int fieldNo, int code, std::string_view value) {
     line += ';';
     line += platform::fromUtf8(messageText(code), platform::CodePage::Windows1252);
     line += "\r\n";
-    LogFile.write(line.data(), static_cast<std::streamsize>(line.size()));
+    LogText += line;
     ErrorsLogged = true;
 }
 

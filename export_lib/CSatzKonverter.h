@@ -33,7 +33,8 @@ public:
     // append 0 creates the output and restarts the counters, 1 appends and counts on.
     // messageMode: 0 or less no closing message, 2 the counts with OK, other a Yes/No question
     // whether to show the written records. Returns 0 when a file could not be opened or the
-    // user chose to see the error log; else 1, or the closing box's answer.
+    // user chose to see the error log, or when output or log could not be written (both then
+    // stay as they were); else 1, or the closing box's answer.
     int Convert(int limit, int append, int messageMode);
     int ConvertFromDialog(const std::filesystem::path& inputPath, const std::filesystem::path& outputPath);
 
@@ -83,6 +84,8 @@ private:
     std::string PrintCut(double value, std::int32_t dez) const;
     std::nullopt_t Reject(int code, std::string_view value);
     void CloseFiles();
+    // Replaces log and output with what this conversion built; reports a failure and returns 0.
+    int WriteFiles();
     int Ask(const std::string& text, unsigned style);
 
     ConverterMessageBox& Messages;
@@ -94,9 +97,9 @@ private:
     std::int32_t LineCount = 0;
     std::vector<std::uint16_t> Errors;
     FieldFailure Failure;
-    std::ofstream OutputFile;
     std::ifstream InputFile;
-    std::ofstream LogFile;
+    std::string OutputText;
+    std::string LogText;
     bool ErrorsLogged = false;
     std::int32_t RecordsRead = 0;
     std::int32_t RecordsWritten = 0;

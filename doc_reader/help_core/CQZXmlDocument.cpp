@@ -1,9 +1,9 @@
 #include "doc_reader/help_core/CQZXmlDocument.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/ui/FileReplace.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -691,8 +691,5 @@ std::string CQZXmlDocument::UnescapeText(std::string_view text) {
 // ---- saving ----
 
 bool CQZXmlDocument::SaveTextFile(const std::string& path, std::string_view text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return platform::ui::replaceFileContents(path, text);
 }

@@ -80,7 +80,8 @@ public:
     // Replaces each reference once. Numeric references become the Windows-1252 byte of their
     // code point; 0 and code points the code page lacks stay as written.
     static std::string UnescapeText(std::string_view text);
-    // Writes exactly the text's bytes ("wb"; no BOM, no conversion).
+    // Writes exactly the text's bytes (no BOM, no conversion) through a temporary file, so that
+    // a failed write leaves the page there before whole.
     static bool SaveTextFile(const std::string& path, std::string_view text);
 
     int GetParentPosition() const { return m_parentPosition; }

@@ -10,6 +10,7 @@
 #include "export_lib/LoadFeldbeschreibungen.h"
 #include "export_lib/tests/ScriptedConverterUi.h"
 #include "export_lib/tests/TempFolder.h"
+#include "platform/testing/FileSizeLimit.h"
 
 namespace quembra {
 namespace {
@@ -165,6 +166,43 @@ TEST(CSatzKonverterFiles, SecondPassAppendsAndCountsOn) {
     EXPECT_EQ(run.out(), "HEAD\r\nA2 \r\nB3 \r\n");
     EXPECT_EQ(run.log(), "");
     EXPECT_EQ(run.ui.texts(), std::vector<std::string>{gelesen(3, 3)});
+}
+
+// A disk that fills up during the writing leaves the output as it was, for a new output and for
+// an appended one; the log is written first, so a log cut short leaves the output untouched too.
+TEST(CSatzKonverterFiles, WritesCutShortLeaveTheOutputAsItWas) {
+    struct Case {
+        const char* name;
+        std::string input;
+        int append;
+        const char* named;  // the file the error box names
+        std::string logAfter;
+    };
+    const std::string oldOutput = "OLD OUTPUT\r\n";
+    const std::string oldLog = "old log\r\n";
+    const Case cases[] = {
+        {"new output", "Maier;1\nHuber;2\nGruber;3\n", 0, "output.asc", ""},
+        {"appended output", "Maier;1\n", 1, "output.asc", ""},
+        {"log", "Maier;x\n", 0, "output.err", oldLog},
+    };
+    for (const Case& c : cases) {
+        Conversion run(kNameBetrag, c.input);
+        run.folder.write("output.asc", oldOutput);
+        run.folder.write("output.err", oldLog);
+        const std::vector<std::string> before = run.folder.entries();
+        {
+            const FileSizeLimit limit(16);
+            EXPECT_EQ(run.k.Convert(0, c.append, 2), 0) << c.name;
+        }
+        EXPECT_EQ(run.out(), oldOutput) << c.name;
+        EXPECT_EQ(run.log(), c.logAfter) << c.name;
+        EXPECT_EQ(run.folder.entries(), before) << c.name;
+        ASSERT_EQ(run.ui.shown.size(), 1u) << c.name;
+        EXPECT_TRUE(run.ui.shown[0].text.starts_with("Datei: " + (run.folder / c.named).string() +
+                                                     "\nkonnte nicht geschrieben werden!\n"))
+            << c.name << ": " << run.ui.shown[0].text;
+        EXPECT_EQ(run.ui.shown[0].style, ConverterMessageBox::Ok | ConverterMessageBox::IconError) << c.name;
+    }
 }
 
 TEST(CSatzKonverterFiles, CleanConversionAfterAFaultyOneEndsWithoutMessage5) {

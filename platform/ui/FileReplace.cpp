@@ -1,22 +1,80 @@
 #include "platform/ui/FileReplace.h"
 
-#include <QSaveFile>
-#include <QString>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
 
 namespace platform::ui {
 
-bool replaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    QSaveFile file(QString::fromStdString(path.string()));
-    const auto size = static_cast<qint64>(bytes.size());
-    // Unbuffered, so that a short write (the disk filled up after some bytes) shows in the count
-    // instead of passing through a buffer flush unnoticed.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(bytes.data(), size) == size && file.size() == size && file.commit();
-    if (!written) {
-        if (error) *error = file.errorString().toStdString();
-        file.cancelWriting();
+namespace {
+
+bool failWith(int code, std::string* error) {
+    if (error) *error = std::system_category().message(code);
+    return false;
+}
+
+// A new name beside the target; O_EXCL makes sure that no other file is taken over.
+int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(seed());
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return written;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    // A link stays a link: the file it points to is the one replaced.
+    std::error_code ec;
+    std::filesystem::path target = path;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink) {
+        target = std::filesystem::weakly_canonical(path, ec);
+        if (ec) return failWith(ec.value(), error);
+    }
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    std::filesystem::path temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0) return failWith(errno, error);
+
+    // The replacement keeps the old file's permissions, as an edit in place would.
+    bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int code = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        code = errno;
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        code = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return failWith(code, error);
+    }
+    return true;
 }
 
 }  // namespace platform::ui

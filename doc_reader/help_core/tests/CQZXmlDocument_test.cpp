@@ -2,6 +2,7 @@
 
 #include "doc_reader/help_core/CQZHelpDb.h"
 #include "doc_reader/help_core/tests/HelpDbFolder.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -423,6 +424,22 @@ TEST(CQZXmlDocument, SaveTextFileWritesTheBytesAsTheyStand) {
     EXPECT_TRUE(fs::exists(page));
     EXPECT_EQ(fs::file_size(page), 0u);
     EXPECT_FALSE(CQZXmlDocument::SaveTextFile((folder.root() / "missing" / "page.htm").string(), "x"));
+}
+
+// A cache write that the disk cuts short keeps the page cached before, and leaves nothing beside it.
+TEST(CQZXmlDocument, SaveTextFileCutShortKeepsTheOldPage) {
+    HelpDbFolder folder;
+    const fs::path page = folder.root() / "page.htm";
+    const std::string old = "<p>Lohnzettel</p>\r\n";
+    ASSERT_TRUE(CQZXmlDocument::SaveTextFile(page.string(), old));
+    const auto entries = [&] { return std::distance(fs::directory_iterator(folder.root()), {}); };
+    const auto before = entries();
+    {
+        const FileSizeLimit limit(8);
+        EXPECT_FALSE(CQZXmlDocument::SaveTextFile(page.string(), std::string(4096, 'x')));
+    }
+    EXPECT_EQ(readFile(page), old);
+    EXPECT_EQ(entries(), before);
 }
 
 TEST(CQZXmlDocument, AgreesWithPugixmlOnWellFormedDocuments) {

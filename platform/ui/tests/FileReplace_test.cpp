@@ -37,3 +37,19 @@ TEST(FileReplace, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(contents(target), longer);
     EXPECT_FALSE(platform::ui::replaceFileContents(folder / "fehlt" / "x.txt", "a"));
 }
+
+// A replaced file keeps its permissions, and a link to it stays a link to the new content.
+TEST(FileReplace, KeepsPermissionsAndLinks) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const auto target = folder / "Felder.txt";
+    std::ofstream(target, std::ios::binary) << "alt";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(target, folder / "Verweis.txt");
+
+    ASSERT_TRUE(platform::ui::replaceFileContents(folder / "Verweis.txt", "neu"));
+    EXPECT_TRUE(fs::is_symlink(folder / "Verweis.txt"));
+    EXPECT_EQ(contents(target), "neu");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 2);
+}
