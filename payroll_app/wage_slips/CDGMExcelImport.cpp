@@ -2,11 +2,9 @@
 
 #include <QString>
 
-#include <charconv>
-#include <cmath>
-
 #include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/CDGMImportView.h"
+#include "payroll_app/wage_slips/DGMSheetKeys.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 
 namespace {
@@ -16,31 +14,7 @@ using C = CDGMImportView;
 constexpr std::array<int, CDGMExcelImport::kAmounts> kTargets = {C::Zuschlag1, C::Zuschlag2, C::Sachbezug, C::KFZ,
                                                                  C::Wohnung};
 
-std::string Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
-
 }  // namespace
-
-std::string DGMSheetVersNrKey(const std::string& text) {
-    std::string key = Trimmed(text);
-    if (const std::size_t blank = key.find(' '); blank != std::string::npos) key.erase(blank, 1);
-    return key;
-}
-
-double DGMSheetAmount(const std::string& text) {
-    std::string t = Trimmed(text);
-    // A comma is the German decimal sign; its thousands dots would otherwise end the number early.
-    if (t.find(',') != std::string::npos) {
-        std::string plain;
-        for (char c : t) {
-            if (c != '.') plain += c == ',' ? '.' : c;
-        }
-        t = plain;
-    }
-    std::size_t at = t.empty() || t[0] != '+' ? 0 : 1;
-    double number = 0.0;
-    const auto result = std::from_chars(t.data() + at, t.data() + t.size(), number);
-    return result.ec == std::errc{} && std::isfinite(number) ? number : 0.0;
-}
 
 CDGMExcelImport::Match CDGMExcelImport::FindImportRow(const CFPSpreadBaseWnd& importGrid, int keyColumn1,
                                                       int keyColumn2, const std::string& key1,
@@ -65,8 +39,8 @@ void CDGMExcelImport::Transfer() {
     bool changed = false;
     // Every sheet row, the last too: the loaded sheet is exactly as long as its used range.
     for (int s = 1; s <= sheet.rowCount(); ++s) {
-        const std::string key1 = DGMSheetVersNrKey(sheet.value(m_nVersNrColumn, s));
-        const std::string key2 = m_nTageColumn > 0 ? Trimmed(sheet.value(m_nTageColumn, s)) : std::string();
+        const std::string key1 = DGMSheetKey(sheet.value(m_nVersNrColumn, s));
+        const std::string key2 = m_nTageColumn > 0 ? DGMTrimmed(sheet.value(m_nTageColumn, s)) : std::string();
         const Match match = FindImportRow(target, C::SVNr, C::LStTage, key1, key2);
         if (match.count != 1) continue;
         bool rowChanged = false;

@@ -37,9 +37,3 @@ public:
     std::array<int, kAmounts> m_nAmountColumns{};
     std::array<bool, kAmounts> m_bAdd{};
 };
-
-// The insurance-number key of a sheet cell: trimmed, its first inner blank dropped.
-std::string DGMSheetVersNrKey(const std::string& text);
-// A sheet cell's amount: a text with a comma in the German format ("1.234,56"), else "." decimals;
-// 0 for anything else.
-double DGMSheetAmount(const std::string& text);

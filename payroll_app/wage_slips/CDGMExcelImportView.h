@@ -8,6 +8,7 @@
 
 class CDGMIO;
 class CDGMImportView;
+class QMenu;
 
 // The tab "Excel Import": one loaded spreadsheet sheet, whose amounts the user transfers into the
 // import grid by the columns assigned in the last confirmed dialog.
@@ -17,8 +18,11 @@ public:
     enum Command {
         FormatText = 32925, FormatInteger = 32926, FormatDecimal = 32927,
         ColumnDelete = 32936, ColumnInsert = 32938, RowDelete = 32941, RowInsert = 32943,
-        TransferAgain = 32930,
+        TransferAgain = 32930, ImportWorkbook = 32932,
     };
+    static constexpr int kContextMenuId = 755;
+    // What the file chooser of 32932 offers; both formats are read.
+    static constexpr const char* kWorkbookFilter = "Excel Mappe (*.xls *.xlsx)";
     static constexpr int kColumns = 52;
     static constexpr int kRows = 999;
 
@@ -42,7 +46,16 @@ public:
 
     const DGMExcelChoice& Choice() const { return m_choice; }
 
+    // The context menu (755) with the state of its commands; the caller owns it.
+    QMenu* BuildContextMenu(QWidget* parent);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    void ImportChosenWorkbook();
+    bool InSelection(int column, int row) const;
+
     void FormatSelection(const platform::grid::CellType& type);
 
     DGMExcelChoice m_choice;

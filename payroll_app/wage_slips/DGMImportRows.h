@@ -8,8 +8,7 @@ class CQELLohn;
 class DGMLSatz;
 
 // The import grid's computed part of one slip, without widgets: period, wage-tax days, the old
-// base and the wage tax the engine computes on it, plus the small rules of the grid's commands
-// and of the spreadsheet transfer.
+// base and the wage tax the engine computes on it, plus the small rules of the grid's commands.
 
 struct DGMImportRow {
     std::string versNr;  // number part and birth-date part of the insurance number
@@ -26,12 +25,3 @@ DGMImportRow MakeDGMImportRow(const DGMLSatz& satz, CQELBerechnung& berechnung, 
 
 // A monthly benefit for the slip's wage-tax days (30 a month), to the cent.
 double DGMBenefitForDays(int lstTage, double monthly);
-
-// The insurance-number key of a sheet cell: trimmed, then without its first inner blank
-// ("1234 010180" -> "1234010180"; a second blank stays).
-std::string DGMSheetKey(std::string_view text);
-// A text trimmed of blanks at both ends.
-std::string DGMTrimmed(std::string_view text);
-// A sheet cell's amount: a text with a comma in German format ("1.234,56"), otherwise the
-// leading number with '.' as decimal point; 0 when there is none.
-double DGMSheetAmount(std::string_view text);

@@ -1,14 +1,20 @@
 #include "payroll_app/wage_slips/CDGMExcelImport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,7 @@
 #include "payroll_app/wage_slips/tests/ImportViewTestSupport.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CellType.h"
+#include "platform/grid/FileChooser.h"
 #include "platform/grid/Workbook.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
@@ -293,6 +300,171 @@ TEST(CDGMExcelImportView, RowAndColumnCommandsKeepOrGrowTheCount) {
     excel.OnCommand(CDGMExcelImportView::ColumnDelete);
     EXPECT_EQ(g.columnCount(), 53);
     EXPECT_EQ(g.value(2, 3), "x");
+}
+
+using X = CDGMExcelImportView;
+
+// The menu's items as "Title>Item|Item" for submenus, "-" for separators, each marked "(off)"
+// when disabled.
+std::string MenuText(const QMenu& menu) {
+    std::string text;
+    for (QAction* a : menu.actions()) {
+        if (!text.empty()) text += '|';
+        if (a->isSeparator()) {
+            text += '-';
+        } else if (a->menu()) {
+            text += a->text().toStdString() + '>' + MenuText(*a->menu()) + '<';
+        } else {
+            text += a->text().toStdString() + (a->isEnabled() ? "" : "(off)");
+        }
+    }
+    return text;
+}
+
+QAction* FindAction(const QMenu& menu, int id) {
+    for (QAction* a : menu.findChildren<QAction*>()) {
+        if (a->data().toInt() == id) return a;
+    }
+    return nullptr;
+}
+
+constexpr const char* kCellCommands =
+    "Zellen formatieren>Text|Dezimalzahl|Ganzzahl<|Zeile >Hinzufügen|Löschen<|Spalte>Hinzufügen|Löschen<|-|";
+
+TEST_F(ExcelImportTest, TheContextMenuOffersTheTransferOnlyWithSlipsInTheImportGrid) {
+    CDGMIO empty;
+    CDGMImportView oneRow;
+    oneRow.OnInitialUpdate();
+    oneRow.grid().setRowCount(1);
+    struct Case {
+        const char* name;
+        CDGMImportView* target;
+        const CDGMIO* io;
+        bool enabled;
+    } cases[] = {
+        {"no import view", nullptr, nullptr, false},
+        {"slips shown", &view, &io, true},
+        {"no slip records", &view, &empty, false},
+        {"only the header row", &oneRow, &io, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDGMExcelImportView excel;
+        excel.OnInitialUpdate();
+        excel.SetImportTarget(c.target, c.io);
+        std::unique_ptr<QMenu> menu(excel.BuildContextMenu(nullptr));
+        const std::string off = c.enabled ? "" : "(off)";
+        EXPECT_EQ(MenuText(*menu),
+                  std::string(kCellCommands) + "Übernehmen..." + off + "|Exceldatei importien..." + off);
+        for (int id : {X::TransferAgain, X::ImportWorkbook}) {
+            EXPECT_EQ(excel.IsCommandEnabled(id), c.enabled);
+            if (!c.enabled) {
+                EXPECT_FALSE(excel.OnCommand(id));
+            }
+        }
+    }
+}
+
+// Sends a context-menu request to the view and hands the opened menu to `act`, which closes it.
+void WithContextMenu(QWidget& view, QContextMenuEvent& event, const std::function<void(QMenu&)>& act) {
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++tries > 200) poll.stop();
+            return;
+        }
+        poll.stop();
+        act(*menu);
+        menu->close();
+    });
+    poll.start(5);
+    QApplication::sendEvent(&view, &event);
+}
+
+TEST(CDGMExcelImportView, TheKeyboardOpensTheMenuFivePixelsInside) {
+    CDGMExcelImportView excel;
+    excel.resize(600, 400);
+    excel.OnInitialUpdate();
+    excel.show();
+    QPoint shownAt;
+    std::string items;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), excel.mapToGlobal(QPoint(0, 0)));
+    WithContextMenu(excel, event, [&](QMenu& menu) {
+        shownAt = menu.pos();
+        items = MenuText(menu);
+    });
+    EXPECT_EQ(shownAt, excel.mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(items, std::string(kCellCommands) + "Übernehmen...(off)|Exceldatei importien...(off)");
+}
+
+TEST(CDGMExcelImportView, AClickFormatsTheBlockItLiesInElseTheCellClicked) {
+    const auto number = platform::grid::CellType::number(2, 0.0, 99999999999.0, true);
+    CDGMExcelImportView excel;
+    excel.resize(600, 400);
+    excel.OnInitialUpdate();
+    excel.show();
+    CFPSpreadBaseWnd& g = excel.grid();
+    const auto clickAt = [&](int column, int row) {
+        const QPoint global = g.mapToGlobal(g.cellRect(column, row).center());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, excel.mapFromGlobal(global), global);
+        bool triggered = false;
+        WithContextMenu(excel, event, [&](QMenu& menu) {
+            QAction* item = FindAction(menu, X::FormatDecimal);
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            triggered = true;
+        });
+        EXPECT_TRUE(triggered);
+    };
+    g.setSelection(2, 2, 3, 4);
+    clickAt(3, 3);
+    for (int column = 1; column <= 4; ++column) {
+        for (int row = 1; row <= 5; ++row) {
+            const bool inBlock = column >= 2 && column <= 3 && row >= 2 && row <= 4;
+            EXPECT_EQ(g.cellType(column, row) == number, inBlock) << column << "/" << row;
+        }
+    }
+    clickAt(5, 6);
+    EXPECT_EQ(g.cellType(5, 6), number);
+    EXPECT_FALSE(g.cellType(5, 5) == number);
+    EXPECT_EQ(g.activeCell(), (std::pair{5, 6}));
+}
+
+TEST_F(ExcelImportTest, ImportingAChosenWorkbookTransfersItsAmounts) {
+    platform::ui::ScriptedMessages messages;
+    TempFolder folder;
+    const std::string path = WriteWorkbook(folder);
+    ASSERT_FALSE(path.empty());
+    CDGMExcelImportView excel;
+    excel.OnInitialUpdate();
+    excel.SetImportTarget(&view, &io);
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        platform::grid::ScriptedFileChooser chooser;
+        if (chosen) chooser.queueAnswer(path);
+        const platform::ui::testing::WhenDialogShown answer(CDGMExcelImportDlg::staticMetaObject, [&](QDialog& d) {
+            auto& dialog = static_cast<CDGMExcelImportDlg&>(d);
+            EXPECT_EQ(dialog.PathEdit().text().toStdString(), path);
+            EXPECT_EQ(dialog.SheetBox().currentText(), "Tabelle 1");
+            dialog.AmountBox(0).setCurrentIndex(B);
+            dialog.accept();
+        });
+        EXPECT_TRUE(excel.OnCommand(X::ImportWorkbook));
+        ASSERT_EQ(chooser.requests().size(), 1u);
+        const platform::grid::FileRequest& request = chooser.requests()[0];
+        EXPECT_EQ(request.mode, platform::grid::FileRequest::Mode::Open);
+        EXPECT_EQ(request.filter, "Excel Mappe (*.xls *.xlsx)");
+        EXPECT_EQ(request.defaultSuffix, "xls");
+        EXPECT_EQ(answer.ran(), chosen);
+        EXPECT_EQ(excel.grid().value(A, 1), chosen ? "1234 010180" : "");
+        EXPECT_NEAR(At(C::Zuschlag1, 1), chosen ? 100.0 : 0.0, kCent);
+        EXPECT_NEAR(io.m_LSaetze[0].m_dZuschlag1, chosen ? 100.0 : 0.0, kCent);
+        EXPECT_NEAR(At(C::Zuschlag1, Totals()), chosen ? 100.0 : 0.0, kCent);
+        EXPECT_EQ(g_bDGMModified, chosen);
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace
