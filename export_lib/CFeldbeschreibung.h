@@ -20,6 +20,10 @@ enum FeldTyp : std::int32_t {
 // Operation codes (`Op`) applied with `BerWert`.
 enum FeldOperation : std::int32_t { OpKeine = 0, OpPlus = 1, OpMinus = 2, OpMal = 3, OpDurch = 4 };
 
+// The widest field a description may give. A wider one is refused when descriptions are
+// read, so that a damaged line is named instead of one record taking all memory.
+inline constexpr std::int32_t kMaxFeldLaenge = 1048576;
+
 // One field description: where an output field's value comes from and how it is laid out.
 // Callers also hand these records over in memory, so the fields keep this order and width;
 // a record never owns anything.

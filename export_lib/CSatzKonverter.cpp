@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "export_lib/LoadFeldbeschreibungen.h"
 #include "export_lib/NumberText.h"
 #include "export_lib/QuembraMessages.h"
 #include "export_lib/TextLines.h"
@@ -83,6 +84,11 @@ int CSatzKonverter::Convert(int limit, int append, int messageMode) {
     }
     // Cleared here so that a clean second conversion does not report the first one's errors.
     ErrorsLogged = false;
+    // Descriptions handed over in memory or edited in the dialog were never read from a file.
+    if (const std::string error = CheckFeldLaengen(Fields); !error.empty()) {
+        Ask(error, ConverterMessageBox::Ok | ConverterMessageBox::IconError);
+        return 0;
+    }
     if (!OpenFiles(append)) return 0;
 
     std::string line;

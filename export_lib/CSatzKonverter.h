@@ -20,9 +20,9 @@ namespace quembra {
 // open; `Fields` may be reloaded between two conversions. All text is Windows-1252 bytes.
 class CSatzKonverter {
 public:
-    // A field wider than this can only come from a damaged description; it is held to this
-    // width so that one record cannot take all memory.
-    static constexpr int MaxFeldLaenge = 9999;
+    // Every field up to this width is written exactly; a description with a wider one is
+    // refused before anything is written.
+    static constexpr int MaxFeldLaenge = kMaxFeldLaenge;
 
     CSatzKonverter(ConverterMessageBox& messages, ErrorLogViewer& logViewer);
 

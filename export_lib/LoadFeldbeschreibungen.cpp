@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export_lib/NumberText.h"
+#include "export_lib/QuembraMessages.h"
 #include "export_lib/TextLines.h"
 
 namespace quembra {
@@ -47,6 +48,15 @@ int LoadFeldbeschreibungen(const std::filesystem::path& path, std::vector<CFeldb
     std::string line;
     while (readLine(file, line)) list.push_back(parseLine(line));
     return 1;
+}
+
+std::string CheckFeldLaengen(const std::vector<CFeldbeschreibung>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].Laenge > kMaxFeldLaenge) {
+            return formatMessage(MsgFeldZuLang, std::to_string(i + 1), std::to_string(list[i].Laenge));
+        }
+    }
+    return {};
 }
 
 }  // namespace quembra

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,9 @@ inline constexpr std::size_t kFeldTokenCount = 10;
 std::array<std::string_view, kFeldTokenCount> SplitFeldTokens(std::string_view line);
 
 int LoadFeldbeschreibungen(const std::filesystem::path& path, std::vector<CFeldbeschreibung>& list);
+
+// The message naming the first description (counted from line 1) wider than `kMaxFeldLaenge`,
+// or an empty text when every width can be written.
+std::string CheckFeldLaengen(const std::vector<CFeldbeschreibung>& list);
 
 }  // namespace quembra

@@ -50,12 +50,17 @@ void setUpForFiles(CSatzKonverter& konverter, const char* inputFile, const char*
     konverter.SetOutputPath(pathOf(outputFile));
 }
 
-// Loads the descriptions; says so when the file cannot be read.
+// Loads the descriptions; says so when the file cannot be read or a field is too wide.
 bool loadDescriptions(CSatzKonverter& konverter, ConverterMessageBox& messages, const char* descriptionFile) {
     const fs::path path = pathOf(descriptionFile);
-    if (LoadFeldbeschreibungen(path, konverter.Fields)) return true;
-    messages.show(formatMessage(MsgDateiNichtGeoeffnet, path.string()), std::string(kMessageTitle),
-                  ConverterMessageBox::Ok | ConverterMessageBox::IconError);
+    std::string error;
+    if (!LoadFeldbeschreibungen(path, konverter.Fields)) {
+        error = formatMessage(MsgDateiNichtGeoeffnet, path.string());
+    } else {
+        error = CheckFeldLaengen(konverter.Fields);
+    }
+    if (error.empty()) return true;
+    messages.show(error, std::string(kMessageTitle), ConverterMessageBox::Ok | ConverterMessageBox::IconError);
     return false;
 }
 
@@ -104,6 +109,12 @@ QUEMBRA_API int QmbFileExportfromFile(const char* descriptionFile) {
         if (!QuembraStateGuard::CanShowDialogs()) return 0;
         CExportDlg dialog;
         if (!LoadFeldbeschreibungen(pathOf(descriptionFile), dialog.Konverter().Fields)) return 0;
+        const std::string error = CheckFeldLaengen(dialog.Konverter().Fields);
+        if (!error.empty()) {
+            ConverterMessageBoxAdapter messages;
+            messages.show(error, std::string(kMessageTitle), ConverterMessageBox::Ok | ConverterMessageBox::IconError);
+            return 0;
+        }
         dialog.DoModal();
         return 1;
     } catch (...) {

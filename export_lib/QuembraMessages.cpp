@@ -19,6 +19,7 @@ std::string messageText(int id) {
     case MsgKeineDatensaetze: return "Keine Datensätze in der ausgewählten Datei vorhanden!";
     case MsgKeinFeld: return "Die Feldbeschreibung verweist auf kein Feld!";
     case MsgDivisionDurchNull: return "Division durch Null!";
+    case MsgFeldZuLang: return "Feldbeschreibung Zeile %1:\nDie Feldlänge %2 ist größer als 1048576 Zeichen!";
     default: return {};
     }
 }

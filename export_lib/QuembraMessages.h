@@ -21,6 +21,7 @@ enum MessageId : int {
     MsgKeineDatensaetze = 10,
     MsgKeinFeld = 11,
     MsgDivisionDurchNull = 12,
+    MsgFeldZuLang = 13,
 };
 
 // Title of every message box of the library.

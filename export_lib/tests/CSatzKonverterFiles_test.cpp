@@ -214,6 +214,51 @@ TEST(CSatzKonverterFiles, CleanConversionAfterAFaultyOneEndsWithoutMessage5) {
     EXPECT_EQ(run.out(), "MAIER0100\r\n");
 }
 
+// Every width a description may give is written exactly, fixed or variable; a wider field in
+// descriptions handed over in memory is refused before any file is touched.
+TEST(CSatzKonverterFiles, WideFieldsAreWrittenWholeAndTooWideOnesRefused) {
+    const int widest = CSatzKonverter::MaxFeldLaenge;
+    struct Case {
+        const char* name;
+        int width;
+        int variable;
+        int result;
+        std::string output;  // empty: no file
+    };
+    const Case cases[] = {
+        {"12,000 fixed", 12000, 0, 1, "a" + std::string(11999, ' ') + "\r\n"},
+        {"the widest, fixed", widest, 0, 1, "a" + std::string(widest - 1, ' ') + "\r\n"},
+        {"12,000 variable", 12000, 1, 1, "a;\r\n"},
+        {"one more than the widest", widest + 1, 0, 0, ""},
+        {"2,147,483,647", 2147483647, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Conversion run("", "a\n");
+        run.k.Fields.resize(1);
+        run.k.Fields[0].FeldNr = 1;
+        run.k.Fields[0].Laenge = c.width;
+        run.k.VariableLength = c.variable;
+        run.k.OutputSeparator = ';';
+        run.k.UpperCase = 0;
+        EXPECT_EQ(run.k.Convert(0, 0, 0), c.result);
+        if (c.result == 1) {
+            // Compared whole but not printed: a megabyte of blanks helps nobody.
+            const std::string out = run.out();
+            EXPECT_EQ(out.size(), c.output.size());
+            EXPECT_TRUE(out == c.output);
+            EXPECT_TRUE(run.ui.shown.empty());
+        } else {
+            EXPECT_FALSE(fs::exists(run.output));
+            EXPECT_FALSE(fs::exists(run.folder / "output.err"));
+            ASSERT_EQ(run.ui.shown.size(), 1u);
+            EXPECT_EQ(run.ui.shown[0].text, "Feldbeschreibung Zeile 1:\nDie Feldlänge " + std::to_string(c.width) +
+                                                " ist größer als 1048576 Zeichen!");
+            EXPECT_EQ(run.ui.shown[0].style, ConverterMessageBox::Ok | ConverterMessageBox::IconError);
+        }
+    }
+}
+
 TEST(CSatzKonverterFiles, RefusesFilesItCannotOpenOrThatAreTheSame) {
     struct Case {
         const char* name;

@@ -122,6 +122,41 @@ TEST_F(QuembraTest, QmbFileConvertKeepsAcceptedRecordsAndLogsRejectedOnes) {
     }
 }
 
+TEST_F(QuembraTest, QmbFileConvertWritesWideFieldsWholeAndRefusesTooWideDescriptions) {
+    struct Case {
+        const char* name;
+        const char* secondLine;
+        int result;
+        std::string output;  // empty: no file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"width 12,000", "2;0;12000;0;0;0;0;0;;Text;", 1, "Huber     a" + std::string(11999, ' ') + "\r\n", nullptr},
+        {"width 2,147,483,647", "2;0;2147483647;0;0;0;0;0;;Text;", 0, "",
+         "Feldbeschreibung Zeile 2:\nDie Feldlänge 2147483647 ist größer als 1048576 Zeichen!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder files;
+        files.write("felder.dgm", std::string("1;0;10;0;0;0;0;0;;Name;\r\n") + c.secondLine + "\r\n");
+        files.write("ein.txt", "Huber;a\n");
+        messages.clear();
+        EXPECT_EQ(QmbFileConvert((files / "felder.dgm").c_str(), (files / "ein.txt").c_str(),
+                                 (files / "aus.asc").c_str(), ';', ','),
+                  c.result);
+        if (c.message) {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, c.message);
+            EXPECT_EQ(messages.shown()[0].style, MB_OK | MB_ICONSTOP);
+            EXPECT_FALSE(fs::exists(files / "aus.asc"));
+            EXPECT_FALSE(fs::exists(files / "aus.err"));
+        } else {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(TempFolder::read(files / "aus.asc"), c.output);
+        }
+    }
+}
+
 TEST_F(QuembraTest, FilesInAFolderNamedWithAnUmlautConvertLikeAnyOthers) {
     const fs::path umlaut = folder / "Lohnverrechnung Übersicht";
     fs::create_directory(umlaut);

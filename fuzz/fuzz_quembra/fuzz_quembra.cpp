@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quembra::CSatzKonverter k(ui, ui);
     if (!quembra::LoadFeldbeschreibungen(folder.write("fields.dgm", descriptions), k.Fields)) return 0;
     checkEditorRows(descriptions, k.Fields);
+    // Output is built in memory: a few fields a megabyte wide over many lines are a legitimate
+    // gigabyte output, not a finding, so such inputs are only loaded.
+    std::uint64_t recordWidth = 0;
+    for (const quembra::CFeldbeschreibung& d : k.Fields) {
+        recordWidth += static_cast<std::uint64_t>(std::clamp(d.Laenge, 0, quembra::kMaxFeldLaenge)) + 1;
+    }
+    const auto lines = static_cast<std::uint64_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+    if (recordWidth * lines > (std::uint64_t{8} << 20)) return 0;
     k.SetInputPath(folder.write("input.txt", input));
     k.SetOutputPath(folder / "output.asc");
     k.Convert(0, 0, 2);
