@@ -2,7 +2,11 @@
 
 #include "benefit_dialogs_lib/CDienstWohnungAb2009.h"
 #include "benefit_dialogs_lib/CDienstWohnungDlg.h"
+#include "benefit_dialogs_lib/CEinkommensteuerrechnerDlg.h"
+#include "benefit_dialogs_lib/CLohnsteuerrechnerDlg.h"
+#include "benefit_dialogs_lib/CNebenkostenDlg.h"
 #include "benefit_dialogs_lib/CSachbezugKfzDlg.h"
+#include "benefit_dialogs_lib/CStockOptionDlg.h"
 #include "benefit_dialogs_lib/CZinsersparnisDlg.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ModuleStateGuard.h"
@@ -26,6 +30,8 @@ Result RunGuarded(Result cancelled, Run run) {
     }
     return cancelled;
 }
+
+int EndCode(QDialog& dialog) { return dialog.exec() == QDialog::Accepted ? kIdOk : kIdCancel; }
 
 template <typename Dialog>
 double TakenBenefit(Dialog& dialog) {
@@ -65,6 +71,34 @@ double QELShowWohnungModal(int year, bool showTakeOver) {
         }
         CDienstWohnungDlg dialog(year, showTakeOver);
         return TakenBenefit(dialog);
+    });
+}
+
+int QELShowNebenkostenModal(int year, int month, int federalState, bool uBahn) {
+    return RunGuarded(kIdCancel, [&] {
+        CNebenkostenDlg dialog(year, month, federalState, uBahn);
+        return dialog.exec() == QDialog::Accepted ? kIdOk : kIdCancel;
+    });
+}
+
+int QELShowStockOptionModal(int year, bool flag) {
+    return RunGuarded(kIdCancel, [&] {
+        CStockOptionDlg dialog(year, flag);
+        return EndCode(dialog);
+    });
+}
+
+int QELShowLohnsteuerrechnerModal(int year, int month) {
+    return RunGuarded(kIdCancel, [&] {
+        CLohnsteuerrechnerDlg dialog(year, month);
+        return EndCode(dialog);
+    });
+}
+
+int QELShowEStrechnerModal(int year, int month) {
+    return RunGuarded(kIdCancel, [&] {
+        CEinkommensteuerrechnerDlg dialog(year, month);
+        return EndCode(dialog);
     });
 }
 

@@ -109,7 +109,7 @@ QHBoxLayout* DorvaniDialog::MakeButtonRow(bool showTakeOver, const QString& canc
     return row;
 }
 
-void DorvaniDialog::SwitchField(CNumEdit& field, bool on) {
+void DorvaniDialog::SwitchField(NumberEdit& field, bool on) {
     if (!on) field.setValue(0);
     field.setEnabled(on);
     QPalette colours = field.palette();

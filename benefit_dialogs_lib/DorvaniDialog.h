@@ -9,6 +9,7 @@
 #include <vector>
 
 class CNumEdit;
+class NumberEdit;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -61,7 +62,7 @@ protected:
     QHBoxLayout* MakeButtonRow(bool showTakeOver, const QString& cancelText);
 
     // A field switched off is cleared to 0, disabled and drawn in button colours.
-    static void SwitchField(CNumEdit& field, bool on);
+    static void SwitchField(NumberEdit& field, bool on);
 
     // The controls, made as children named by their id and kept by it (id 0: a label nobody
     // addresses). The dialog lays them out.

@@ -15,8 +15,11 @@
 #include <optional>
 
 #include "benefit_dialogs_lib/CDienstWohnungAb2009.h"
+#include "benefit_dialogs_lib/CEinkommensteuerrechnerDlg.h"
+#include "benefit_dialogs_lib/CLohnsteuerrechnerDlg.h"
 #include "benefit_dialogs_lib/CDienstWohnungDlg.h"
 #include "benefit_dialogs_lib/CSachbezugKfzDlg.h"
+#include "benefit_dialogs_lib/CStockOptionDlg.h"
 #include "benefit_dialogs_lib/CZinsersparnisDlg.h"
 #include "benefit_dialogs_lib/tests/DorvaniTestSupport.h"
 #include "platform/ui/Help.h"
@@ -39,6 +42,9 @@ const DialogCase kDialogs[] = {
     {"apartment until 2008", [] { return std::make_unique<CDienstWohnungDlg>(2008, true); }, 1006, 520},
     {"apartment from 2009", [] { return std::make_unique<CDienstWohnungAb2009>(2009, true); }, 1006, 521},
     {"employer loan", [] { return std::make_unique<CZinsersparnisDlg>(2012); }, 1025, 500},
+    {"stock options", [] { return std::make_unique<CStockOptionDlg>(2006, false); }, 1020, 565},
+    {"wage-tax calculator", [] { return std::make_unique<CLohnsteuerrechnerDlg>(2016, 1); }, 1008, 390},
+    {"income-tax calculator", [] { return std::make_unique<CEinkommensteuerrechnerDlg>(2016, 1); }, 1021, 190},
 };
 
 // Notes where the next context menu opens and what it holds, then closes it.

@@ -29,6 +29,7 @@
 #include "payroll_app/payroll_input/InputPageFrame.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/PayGridValues.h"
+#include "payroll_app/reports/CSVHinzurechnungDlg.h"
 #include "payroll_app/shell/CDiversDlg.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/ui/Help.h"
@@ -281,8 +282,8 @@ void CBerechPage::CreateControls() {
     for (int row : kAnnualInputRows) m_pYearGrid->SetInput(row, true);
     // Buttons whose dialogs the program does not have yet stay grey.
     for (int row = 1; row <= PayGrid::kRows; ++row) {
-        m_pMonthGrid->SetButtonEnabled(row, row == 1 || row == 2 || row == 3 || row == 4 || row == 6 || row == 8 || row == 9 ||
-                                                row == 10 || row == 17 || row == 19);
+        m_pMonthGrid->SetButtonEnabled(row, row == 1 || row == 2 || row == 3 || row == 4 || row == 6 || row == 7 ||
+                                                row == 8 || row == 9 || row == 10 || row == 17 || row == 19);
         m_pYearGrid->SetButtonEnabled(row, row == 1 || row == 2 || MonthValueTitle(row) != nullptr);
     }
 
@@ -1275,6 +1276,13 @@ void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     if (row == 3 || row == 4 || row == 6 || row == 8 || row == 17) {
         const HelpContextScope help(MonthlyButtonHelp(row));
         if (CDiversDlg::RunFor(this, row)) RecalcMonthly();
+        return;
+    }
+    if (row == 7) {
+        if (RunSVHinzurechnung(this, g_Calc, m_state.employeeId != -1)) {
+            RecalcMonthly();
+            MarkChangedByUser();
+        }
         return;
     }
     if (row == 9) {

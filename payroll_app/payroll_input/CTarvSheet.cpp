@@ -133,6 +133,8 @@ void CTarvSheet::ResetInputs(int defaults) { m_pBerechPage->ResetInputs(defaults
 
 void CTarvSheet::LoadEmployeeList() { m_pBerechPage->LoadEmployeeList(); }
 
+void CTarvSheet::RefillSVSymbolCombo() { m_pBerechPage->RefillSVSymbolCombo(); }
+
 void CTarvSheet::SwitchAufrollungMode(int leave) { m_pBerechPage->SwitchAufrollungMode(leave); }
 
 void CTarvSheet::SetPeriod(int month, int year) { m_pBerechPage->SetPeriod(month, year); }

@@ -23,6 +23,8 @@
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/TaxTableDlg.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
+#include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "payroll_app/wage_slips/CHinzurechnung.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
 #include "payroll_app/shell/CAdrSheet.h"
@@ -53,6 +55,10 @@ void RegisterLibraryBenefitDialogs() {
     dialogs.QELShowKfzModal = &QELShowKfzModal;
     dialogs.QELShowWohnungModal = &QELShowWohnungModal;
     dialogs.QELShowDarlehenModal = &QELShowDarlehenModal;
+    dialogs.QELShowNebenkostenModal = &QELShowNebenkostenModal;
+    dialogs.QELShowStockOptionModal = &QELShowStockOptionModal;
+    dialogs.QELShowLohnsteuerrechnerModal = &QELShowLohnsteuerrechnerModal;
+    dialogs.QELShowEStrechnerModal = &QELShowEStrechnerModal;
     RegisterBenefitDialogs(std::move(dialogs));
 #endif
 }
@@ -307,5 +313,7 @@ void CTarvenzaApp::ConnectCommands() {
     ConnectCalcDialogs(*frame, g_Calc);
     ConnectAnnualAccount(*frame, g_Calc);
     RegisterEmployerContributionReports(*frame, g_Calc, m_reportJobs);
+    RegisterSvReports(*frame, g_Calc);
+    RegisterNachversteuerungDialog(*frame, g_Calc);
     frame->UpdateCommands();
 }

@@ -49,4 +49,6 @@ public:
     // The prints of the input page and of the result pages.
     virtual void OnPrintCalculation() {}
     virtual void OnPrintPage() {}
+    // The SV symbol list of the input page, filled again after the user symbols changed.
+    virtual void RefillSVSymbolCombo() {}
 };

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "platform/grid/CellInputValidator.h"
+#include "platform/grid/TextOverflow.h"
 
 namespace platform::grid {
 namespace {
@@ -84,6 +85,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     } else if (!p.text.isEmpty()) {
         painter->setPen(textColor);
         painter->drawText(textRect, static_cast<int>(qtAlignment(p.alignment)), p.text);
+    } else if (overflow_ && !highlighted && takesOverflow(p)) {
+        paintOverflow(painter, option, index);
     }
     const QLine edges[4] = {{rect.topLeft(), rect.bottomLeft()},
                             {rect.topRight(), rect.bottomRight()},
@@ -99,6 +102,27 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawRect(rect.adjusted(1, 1, -2, -2));
     }
     painter->restore();
+}
+
+void GridDelegate::paintOverflow(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view) return;
+    // No text is wider than this; it bounds the walk in wide grids.
+    constexpr int kReach = 4000;
+    for (int c = index.column() - 1; c >= 0; --c) {
+        const QModelIndex left = index.sibling(index.row(), c);
+        const QRect from = view->visualRect(left);
+        if (from.isValid() && option.rect.left() - from.left() > kReach) return;
+        const CellPresentation source = model_->presentation(left);
+        if (takesOverflow(source)) continue;
+        if (!runsOn(source) || !from.isValid()) return;
+        painter->setFont(source.font.value_or(option.font));
+        painter->setPen(source.foreground);
+        const QRect run(from.left() + 3, option.rect.top(), option.rect.right() - from.left(), option.rect.height());
+        painter->drawText(run, Qt::AlignLeft | Qt::AlignVCenter, source.text);
+        return;
+    }
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,

@@ -18,6 +18,7 @@ public:
     GridDelegate(GridModel* model, QObject* parent);
 
     void setGridLines(bool shown, const QColor& color);
+    void setTextOverflow(bool on) { overflow_ = on; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -35,7 +36,11 @@ protected:
 
 private:
     GridModel* model_;
+    // Draws, into an empty cell, the part of a text that runs on from a cell to its left.
+    void paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     bool gridShown_ = true;
+    bool overflow_ = false;
     QColor gridColor_;
 };
 

@@ -3,6 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include "platform/grid/TextOverflow.h"
+
 #include <algorithm>
 
 namespace platform::grid {
@@ -66,7 +68,32 @@ void GridPrinter::paintPage(QPainter& painter, const GridPageLayout::Page& page)
         y += height;
     }
     // Lines last, so that no neighbour's background covers them.
-    for (std::size_t i = 0; i < cells.size(); ++i) paintContent(painter, rects[i], cells[i]);
+    if (!overflow_) {
+        for (std::size_t i = 0; i < cells.size(); ++i) paintContent(painter, rects[i], cells[i]);
+    } else {
+        // Each text is cut at its own cell; an empty cell then shows what runs on from its left.
+        const std::size_t width = page.columns.size();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            painter.save();
+            painter.setClipRect(rects[i]);
+            paintContent(painter, rects[i], cells[i]);
+            if (takesOverflow(cells[i])) {
+                for (std::size_t j = i % width; j > 0; --j) {
+                    const std::size_t left = i - (i % width - j) - 1;
+                    if (takesOverflow(cells[left])) continue;
+                    if (runsOn(cells[left])) {
+                        painter.setPen(format_.colors ? cells[left].foreground : QColor(Qt::black));
+                        painter.setFont(paperFont(cells[left].font.value_or(gridFont_)));
+                        const QRectF run(rects[left].left() + kTextInset, rects[i].top(),
+                                         rects[i].right() - rects[left].left(), rects[i].height());
+                        painter.drawText(run, Qt::AlignLeft | Qt::AlignVCenter, cells[left].text);
+                    }
+                    break;
+                }
+            }
+            painter.restore();
+        }
+    }
     for (std::size_t i = 0; i < cells.size(); ++i) paintLines(painter, rects[i], cells[i]);
 }
 

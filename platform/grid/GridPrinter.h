@@ -27,6 +27,8 @@ public:
     // Paints every page with a painter active on the device; false when the device can't give a
     // new page.
     bool print(QPainter& painter, QPagedPaintDevice& device) const;
+    // Texts run on into empty cells to their right (and are cut at any other cell's edge).
+    void setTextOverflow(bool on) { overflow_ = on; }
 
 private:
     void paintPage(QPainter& painter, const GridPageLayout::Page& page) const;
@@ -40,6 +42,7 @@ private:
     QFont gridFont_;
     double gridDpi_;
     GridPrintFormat format_;
+    bool overflow_ = false;
 };
 
 }  // namespace platform::grid

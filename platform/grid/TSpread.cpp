@@ -484,6 +484,13 @@ void TSpread::setGridLines(bool shown, const QColor& color) {
     for (GridView* pane : panes_) pane->viewport()->update();
 }
 
+void TSpread::setTextOverflow(bool on) {
+    textOverflow_ = on;
+    for (GridDelegate* delegate : delegates_) delegate->setTextOverflow(on);
+    main_->viewport()->update();
+    for (GridView* pane : panes_) pane->viewport()->update();
+}
+
 void TSpread::setBorder(int firstColumn, int firstRow, int lastColumn, int lastRow, int sides, int style,
                         const QColor& color) {
     forBlock(firstColumn, firstRow, lastColumn, lastRow, [&](GridSheet& s, int c, int r) {
@@ -740,7 +747,8 @@ bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintF
     }
     sizes.headerRows = s.headerRowCount();
     sizes.headerColumns = s.headerColumnCount();
-    const platform::grid::GridPrinter printer(*model_, s, std::move(sizes), gridFont(s), logicalDpiY(), format);
+    platform::grid::GridPrinter printer(*model_, s, std::move(sizes), gridFont(s), logicalDpiY(), format);
+    printer.setTextOverflow(textOverflow_);
     return platform::ui::runPrintJob(
         {jobName, {}, [&printer](QPainter& painter, QPagedPaintDevice& device) { return printer.print(painter, device); },
          this});

@@ -193,6 +193,10 @@ public:
     // Cell tips: the whole text of a cell too narrow for it, in a tool tip.
     void setTextTips(bool on) { textTips_ = on; }
     bool textTips() const { return textTips_; }
+    // Text overflow: the text of a left-aligned text cell runs on into the empty cells to its right,
+    // on screen and in print; a cell that holds something stops it.
+    void setTextOverflow(bool on);
+    bool textOverflow() const { return textOverflow_; }
 
     // Bulk changes: while locked the window neither repaints nor lays itself out.
     void setUpdatesLocked(bool locked);
@@ -251,6 +255,7 @@ private:
     bool forwardingKey_ = false;
     int clipboardOptions_ = 0;
     bool textTips_ = false;
+    bool textOverflow_ = false;
     bool updatesLocked_ = false;
     bool layoutPending_ = false;
     bool columnHeadersShown_ = true;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <numeric>
 
+#include "payroll_app/core/calc/SvSymbolTables.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -87,6 +88,11 @@ CalcSettings CTarvCalc::Settings() const {
 std::optional<UserSvSymbol> CTarvCalc::FindUserSvSymbol(int id) const {
     const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
     return environment ? environment->FindUserSvSymbol(id) : std::nullopt;
+}
+
+int CTarvCalc::SvRateRow(int row) const {
+    const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
+    return row > calc_legal::kUserSvSymbolBase && environment && environment->UserSvCodesReadFirstRow() ? 0 : row;
 }
 
 void CTarvCalc::Reset() {

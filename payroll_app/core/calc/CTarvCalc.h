@@ -109,6 +109,8 @@ public:
     CalcSettings Settings() const;
     // A client's own SV symbol by Id (code - 1000); nothing when there is none.
     std::optional<UserSvSymbol> FindUserSvSymbol(int id) const;
+    // The row of the rate tables for a row of GetSVSymbolIndex (see CalcEnvironment).
+    int SvRateRow(int row) const;
 
     // --- SV symbol tests (1 or 0; code 30 counts as 10) ---
     int IsBauarbeiter(int code) const;

@@ -19,6 +19,7 @@ bool Contains(std::span<const int> codes, int code) { return std::find(codes.beg
 double CTarvCalc::GetSVProzent(int row, bool withAV, bool withBonus) {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
     if (row < 0) row = GetSVSymbolIndex(SvSymbol, ParamZeitraum);
+    row = SvRateRow(row);
     double p = 0;
     if (row > kUserSvSymbolBase) {
         const auto user = FindUserSvSymbol(row - kUserSvSymbolBase);
@@ -34,7 +35,7 @@ double CTarvCalc::GetSVProzent(int row, bool withAV, bool withBonus) {
 
 double CTarvCalc::GetSVSZProzent(bool withAV, bool withBonus) {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
-    const int row = GetSVSymbolIndex(SvSymbol, ParamZeitraum);
+    const int row = SvRateRow(GetSVSymbolIndex(SvSymbol, ParamZeitraum));
     double p = 0;
     if (row > kUserSvSymbolBase) {
         const auto user = FindUserSvSymbol(row - kUserSvSymbolBase);
@@ -51,6 +52,7 @@ double CTarvCalc::GetSVSZProzent(bool withAV, bool withBonus) {
 double CTarvCalc::GetDGSVProzent(int row, bool withBonus) {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
     if (row < 0) row = GetSVSymbolIndex(SvSymbol, ParamZeitraum);
+    row = SvRateRow(row);
     if (row > kUserSvSymbolBase) {
         const auto user = FindUserSvSymbol(row - kUserSvSymbolBase);
         if (!user) return 0;
@@ -72,7 +74,7 @@ double CTarvCalc::GetDGSVProzent(int row, bool withBonus) {
 
 double CTarvCalc::GetDGSVSZProzent(bool withBonus) {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
-    const int row = GetSVSymbolIndex(SvSymbol, ParamZeitraum);
+    const int row = SvRateRow(GetSVSymbolIndex(SvSymbol, ParamZeitraum));
     if (row > kUserSvSymbolBase) {
         const auto user = FindUserSvSymbol(row - kUserSvSymbolBase);
         if (!user) return 0;

@@ -37,4 +37,7 @@ public:
     virtual CalcSettings Settings() const = 0;
     // The user symbol with this Id (code - 1000), or nothing.
     virtual std::optional<UserSvSymbol> FindUserSvSymbol(int id) const = 0;
+    // True where there are no user symbols at all (the dialogs library): their codes then read
+    // the first row of the built-in rate tables instead of 0 %.
+    virtual bool UserSvCodesReadFirstRow() const { return false; }
 };

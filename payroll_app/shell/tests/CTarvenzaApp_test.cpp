@@ -245,8 +245,8 @@ TEST_F(StartUpTest, TheLinkedBenefitsLibraryEnablesItsBenefitCommands) {
     ASSERT_TRUE(StartWithLogin());
     CMainFrame* frame = app.GetMainWnd();
     frame->UpdateCommands();
-    for (int command : {cmd::KfzPrivatnutzung, cmd::Dienstwohnung, cmd::Zinsersparnis}) {
+    for (int command : {cmd::KfzPrivatnutzung, cmd::Dienstwohnung, cmd::Zinsersparnis, cmd::StockOptions,
+                        cmd::Nebenkosten, cmd::Lohnsteuertabelle, cmd::Einkommensteuertabelle}) {
         EXPECT_TRUE(frame->GetCommand(command)->isEnabled()) << command;
     }
-    EXPECT_FALSE(frame->GetCommand(cmd::StockOptions)->isEnabled()) << "not in the library yet";
 }

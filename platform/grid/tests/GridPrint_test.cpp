@@ -247,3 +247,41 @@ TEST(GridPrint, WithoutAnInstalledTargetTheJobGoesToTheApplicationPrinterWithout
     EXPECT_EQ(pdfInfo(pdf, "Pages"), "2");
     printer.SetChoice(before);
 }
+
+TEST(GridPrint, OverflowingTextInksEmptyCellsAndStopsAtAFilledOne) {
+    TempFolder folder;
+    const auto pdf = folder / "ueberlauf.pdf";
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(2);
+    grid.setColumnWidth(kAll, 80);
+    grid.setRowHeight(kAll, 20);
+    const std::string text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    grid.setValue(1, 1, text);
+    grid.setValue(1, 2, text);
+    grid.setCellType(2, 2, platform::grid::CellType::staticText(platform::grid::CellType::kAlignRight));
+    grid.setValue(2, 2, "1");
+    grid.setTextOverflow(true);
+    PdfPrintTarget target(pdf);
+    ASSERT_TRUE(grid.print("Ueberlauf", GridPrintFormat{}));
+    const QImage page = firstPageImage(pdf);
+    ASSERT_FALSE(page.isNull());
+    const double perPixel = 96.0 / grid.logicalDpiX();
+    // Ink in the left half of a cell (columns and rows from 1, grid pixels to image pixels).
+    auto ink = [&](int column, int row) {
+        int dark = 0;
+        const double left = (column - 1) * 80 + 2, top = (row - 1) * 20 + 2;
+        for (double y = top; y < top + 16; y += 1) {
+            for (double x = left; x < left + 38; x += 1) {
+                const QPoint p(static_cast<int>(std::lround(kMarginInches * 96 + x * perPixel)),
+                               static_cast<int>(std::lround(kMarginInches * 96 + y * perPixel)));
+                dark += qGray(page.pixel(p)) < 128 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(ink(1, 1), 0);
+    EXPECT_GT(ink(2, 1), 0);
+    EXPECT_GT(ink(3, 1), 0);
+    EXPECT_EQ(ink(2, 2), 0);
+}

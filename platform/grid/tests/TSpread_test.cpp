@@ -338,3 +338,47 @@ TEST(TSpread, TextTipsShowTextsTooWideForTheirCell) {
     EXPECT_EQ(askTip(2), "");
     EXPECT_EQ(askTip(1), "Ein sehr langer Text, der nicht in die Zelle passt");
 }
+
+namespace {
+
+// Dark pixels in a part of a grab (text ink on a light cell).
+int inkIn(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
+}  // namespace
+
+TEST(TSpread, TextOverflowRunsIntoEmptyCellsOnlyWhenOn) {
+    TSpread grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(2);
+    grid.setColumnWidth(kAll, 80);
+    grid.setGridLines(false, Qt::white);
+    grid.setColors(kAll, kAll, kAll, kAll, Qt::white, Qt::black);
+    const std::string text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    grid.setValue(1, 1, text);
+    grid.setValue(1, 2, text);
+    grid.setCellType(2, 2, CellType::staticText(CellType::kAlignRight));
+    grid.setValue(2, 2, "1");
+    showActive(grid);
+    auto leftHalf = [&](int column, int row) {
+        const QRect cell = grid.cellRect(column, row);
+        return QRect(cell.left() + 1, cell.top() + 1, cell.width() / 2, cell.height() - 2);
+    };
+    struct Case {
+        bool overflow;
+        bool inkBesideText;  // in (2,1) and (3,1), which are empty
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        grid.setTextOverflow(c.overflow);
+        const QImage shot = grid.grab().toImage();
+        EXPECT_GT(inkIn(shot, leftHalf(1, 1)), 0);
+        EXPECT_EQ(inkIn(shot, leftHalf(2, 1)) > 0, c.inkBesideText) << c.overflow;
+        EXPECT_EQ(inkIn(shot, leftHalf(3, 1)) > 0, c.inkBesideText) << c.overflow;
+        EXPECT_EQ(inkIn(shot, leftHalf(2, 2)), 0) << "a cell with a text of its own stops the run";
+    }
+}

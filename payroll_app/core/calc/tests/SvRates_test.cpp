@@ -566,3 +566,29 @@ TEST(SvPercentages, UserSymbolsTakeTheirRowAndFlags) {
     withReduction.SVBemessung = 1000;
     EXPECT_NEAR(withReduction.GetSVProzent(-1, true, false), 15 - 3, 1e-9);
 }
+
+TEST(SvPercentages, WithoutUserSymbolsTheirCodesReadTheFirstRow) {
+    class NoUserSymbols : public UserSymbols {
+    public:
+        bool UserSvCodesReadFirstRow() const override { return true; }
+    };
+    const NoUserSymbols firstRow;
+    const UserSymbols plain;
+    const auto all = [](CTarvCalc calc) {
+        return std::vector<double>{calc.GetSVProzent(-1, false, false), calc.GetSVSZProzent(false, false),
+                                   calc.GetDGSVProzent(-1, false), calc.GetDGSVSZProzent(false)};
+    };
+    for (const int period : {199601, 200301, 200407, 201801}) {
+        SCOPED_TRACE(period);
+        const std::vector<double> employee = all(CalcAt(period, 0));
+        for (const int code : {1001, 1099}) {
+            EXPECT_EQ(all(CalcAt(period, code, 1, &firstRow)), employee) << code;
+            EXPECT_EQ(all(CalcAt(period, code, 1, &plain)), std::vector<double>(4, 0.0)) << code;
+        }
+        // Built-in codes keep their own rows.
+        EXPECT_EQ(all(CalcAt(period, 20, 1, &firstRow)), all(CalcAt(period, 20))) << 20;
+    }
+    CTarvCalc calc = CalcAt(201801, 1001, 1, &firstRow);
+    EXPECT_DOUBLE_EQ(calc.GetDGSVProzent(-1, true), 21.48);
+    EXPECT_DOUBLE_EQ(calc.GetDGSVSZProzent(true), 20.98);
+}

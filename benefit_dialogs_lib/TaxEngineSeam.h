@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "tax_engine/Ranvold.h"
+
+namespace dorvani {
+
+// The engine request of one calculator run. The engine's request is not virtual, so the
+// calculators take it as a function: the engine's in the program, a recorder in tests.
+using TaxRequest = std::function<void(CQELBerechnung& calculation, CQELLohn& taxCase)>;
+
+// The engine's own request for the wage tax (income tax when the case asks for it).
+void RequestTaxFromEngine(CQELBerechnung& calculation, CQELLohn& taxCase);
+
+// What one calculator run passes to the engine; counts are whole numbers already.
+struct TaxRunInput {
+    int year = 0;
+    int month = 0;
+    int days = 0;  // wage-tax days
+    int children = 0;
+    double base = 0;
+    bool incomeTax = false;
+    bool pension = false;
+    // Wage tax only: the commuter euro and the monthly allowance.
+    int commuterKm = 0;
+    int commuterSteps = -1;  // index of the trips entry, -1 when none
+    double monthlyAllowance = 0;
+};
+
+// Sets up the case for one run from scratch, with or without the sole-earner deduction, asks
+// through request and returns the tax the case then holds.
+double RunTax(CQELBerechnung& calculation, CQELLohn& taxCase, const TaxRunInput& input, bool soleEarner,
+              const TaxRequest& request);
+
+}  // namespace dorvani

@@ -1,0 +1,115 @@
+#include "benefit_dialogs_lib/StockOptionBenefit.h"
+
+#include <gtest/gtest.h>
+
+using dorvani::ComputeStockOption;
+using dorvani::StockOptionInput;
+using dorvani::StockOptionResult;
+using platform::DateTime;
+
+namespace {
+
+StockOptionInput Grant(DateTime grant, DateTime acquisition, double granted, double grantPrice, double acquired,
+                       double acquisitionPrice, double pricePaid) {
+    return {grant, acquisition, granted, grantPrice, acquired, acquisitionPrice, pricePaid};
+}
+
+}  // namespace
+
+TEST(StockOptionBenefitTest, TheYearsHeldSetTheReduction) {
+    const struct {
+        const char* name;
+        DateTime acquisition;
+        int days;
+        int years;
+        double percent;
+    } cases[] = {
+        {"4.997 years", DateTime(2006, 12, 31), 1826, 4, 40},
+        {"5 years", DateTime(2007, 1, 1), 1827, 5, 50},
+        {"6 years", DateTime(2008, 1, 2), 2193, 6, 50},
+        {"9 years", DateTime(2011, 3, 1), 3347, 9, 50},
+        {"the grant day", DateTime(2002, 1, 1), 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const StockOptionResult r = ComputeStockOption(Grant(DateTime(2002, 1, 1), c.acquisition, 100, 10, 100, 20, 5));
+        EXPECT_EQ(r.days, c.days) << c.name;
+        EXPECT_EQ(r.years, c.years) << c.name;
+        EXPECT_EQ(r.reductionPercent, c.percent) << c.name;
+        EXPECT_EQ(r.deferralYear, 2009) << c.name;
+    }
+}
+
+TEST(StockOptionBenefitTest, OnTheGrantDayNothingIsReducedOrDeferred) {
+    const StockOptionResult r =
+        ComputeStockOption(Grant(DateTime(2004, 5, 3), DateTime(2004, 5, 3), 100, 10, 100, 20, 5));
+    EXPECT_EQ(r.totalAdvantage, 1500);
+    EXPECT_EQ(r.totalIncrease, 1000);
+    EXPECT_EQ(r.taxFreeReduction, 0);
+    EXPECT_EQ(r.deferredBenefit, 0);
+    EXPECT_EQ(r.remainingAdvantage, 1500);
+    EXPECT_EQ(r.taxedAtAcquisition, 1500);
+}
+
+TEST(StockOptionBenefitTest, TheValueLimitFollowsTheGrantYear) {
+    const struct {
+        const char* name;
+        DateTime grant;
+        double granted;
+        double price;
+        double favouredValue;
+        double favouredShares;
+        double unfavouredShares;
+        double unfavouredValue;
+    } cases[] = {
+        {"euro limit", DateTime(2002, 3, 1), 4000, 10, 36400, 3640, 360, 3600},
+        {"schilling limit", DateTime(2001, 6, 1), 6000, 100, 500000, 5000, 1000, 100000},
+        {"below the limit", DateTime(2003, 6, 1), 1000, 20, 20000, 1000, 0, 0},
+        {"price at grant 0", DateTime(2003, 6, 1), 1000, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const StockOptionResult r = ComputeStockOption(Grant(c.grant, DateTime(2009, 1, 1), c.granted, c.price, 0, 0, 0));
+        EXPECT_EQ(r.grantValue, c.granted * c.price) << c.name;
+        EXPECT_EQ(r.favouredValue, c.favouredValue) << c.name;
+        EXPECT_EQ(r.favouredShares, c.favouredShares) << c.name;
+        EXPECT_EQ(r.unfavouredShares, c.unfavouredShares) << c.name;
+        EXPECT_EQ(r.unfavouredValue, c.unfavouredValue) << c.name;
+    }
+}
+
+TEST(StockOptionBenefitTest, TheAdvantageIsSplitIntoReductionDeferralAndTaxedNow) {
+    const struct {
+        const char* name;
+        double acquired, acquisitionPrice, pricePaid, grantPrice;
+        double advantage, favouredAcquired, totalAdvantage, increase, totalIncrease, reduction, deferred,
+            unfavouredIncrease, remaining, taxed;
+    } cases[] = {
+        {"beyond the favoured shares", 4000, 25, 12, 10, 13, 3640, 47320, 15, 54600, 18928, 28392, 4680, 0, 4680},
+        {"increase below the advantage", 1000, 25, 5, 20, 20, 1000, 20000, 5, 5000, 2000, 3000, 0, 15000, 15000},
+        {"price below the price paid", 1000, 15, 20, 10, 0, 1000, 0, 5, 5000, 0, 0, 0, 0, 0},
+        {"price at grant 0", 50, 10, 5, 0, 5, 0, 0, 10, 0, 0, 0, 250, 0, 250},
+    };
+    for (const auto& c : cases) {
+        const double granted = c.grantPrice == 0 ? 100 : 4000;
+        const StockOptionResult r = ComputeStockOption(
+            Grant(DateTime(2002, 1, 1), DateTime(2006, 12, 31), granted, c.grantPrice, c.acquired, c.acquisitionPrice,
+                  c.pricePaid));
+        EXPECT_EQ(r.advantagePerShare, c.advantage) << c.name;
+        EXPECT_EQ(r.favouredAcquiredShares, c.favouredAcquired) << c.name;
+        EXPECT_EQ(r.totalAdvantage, c.totalAdvantage) << c.name;
+        EXPECT_EQ(r.increasePerShare, c.increase) << c.name;
+        EXPECT_EQ(r.totalIncrease, c.totalIncrease) << c.name;
+        EXPECT_EQ(r.taxFreeReduction, c.reduction) << c.name;
+        EXPECT_EQ(r.deferredBenefit, c.deferred) << c.name;
+        EXPECT_EQ(r.unfavouredIncrease, c.unfavouredIncrease) << c.name;
+        EXPECT_EQ(r.remainingAdvantage, c.remaining) << c.name;
+        EXPECT_EQ(r.taxedAtAcquisition, c.taxed) << c.name;
+    }
+}
+
+TEST(StockOptionBenefitTest, WithoutBothDatesNoYearsCount) {
+    const StockOptionResult r = ComputeStockOption(Grant(DateTime(2002, 1, 1), DateTime::invalid(), 10, 10, 0, 0, 0));
+    EXPECT_EQ(r.days, 0);
+    EXPECT_EQ(r.years, 0);
+    EXPECT_EQ(r.deferralYear, 2009);
+    EXPECT_EQ(ComputeStockOption(Grant(DateTime::invalid(), DateTime::invalid(), 0, 0, 0, 0, 0)).deferralYear, 0);
+}

@@ -1,0 +1,370 @@
+#include "payroll_app/reports/CSVBeitragsnachweisView.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+
+#include <cstdio>
+#include <cstring>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
+#include "payroll_app/reports/CSVSymbole.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include "platform/dao/Value.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/Clock.h"
+
+using platform::grid::CellType;
+using platform::grid::kAll;
+using namespace sv_statement;
+
+namespace {
+
+constexpr int kLevyFirstRow = 30;
+constexpr int kExtrasFirstRow = 37;
+constexpr int kTotalRow = 43;
+constexpr int kSumsRow = 45;
+constexpr int kHeadRow = 51;
+constexpr int kSignatureRow = 55;
+// From 2002 the statement is in euro.
+constexpr int kLastSchillingYear = 2001;
+
+CellType Amount() { return CellType::number(2, -999999.99, 99999999.99, true); }
+CellType Percent() { return CellType::number(2, -100, 100, true); }
+
+std::string Format(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The texts of column 3, rows 37 to 42, by year.
+std::array<const char*, 6> ExtraTexts(int year) {
+    if (year > 2012) {
+        return {nullptr, "N98 Summe der Beiträge z. Betrieblichen Vorsorge", "N97 2,5% BV-Zuschlag",
+                "N89 Summe der Service-Entgelte", "N80 Summe der Auflösungsabgabe", nullptr};
+    }
+    if (year >= 2010) {
+        return {"N35 Malus-Beiträge gem. Ampfg für Arbeiter", "N45 Malus-Beiträge gem. Ampfg für Angestellte",
+                "N98 Summe der Beiträge z. Betrieblichen Vorsorge", "N97 2,5% BV-Zuschlag",
+                "N89 Summe der Service-Entgelte", nullptr};
+    }
+    return {"N35 Malus-Beiträge gem. Ampfg für Arbeiter", "N45 Malus-Beiträge gem. Ampfg für Angestellte",
+            "N98 Summe der Beiträge z. Mitarbeitervorsorge", "N97 2,5% MV-Zuschlag", "N89 Summe der Service-Entgelte",
+            "N99 Summe der Krankenscheingebühr"};
+}
+
+// A text slot of the client record, which holds Windows-1252 bytes.
+template <std::size_t N>
+std::string ClientText(const char (&slot)[N]) {
+    return platform::toUtf8(std::string(slot, strnlen(slot, N)), platform::CodePage::Windows1252);
+}
+
+}  // namespace
+
+CSVBeitragsnachweisView::CSVBeitragsnachweisView(const CTarvCalc& program, CalculationRecords records, Client client,
+                                                 std::function<void(bool)> holdPeriod, QWidget* parent)
+    : CFPSpreadView(parent),
+      m_program(program),
+      m_calc(program),
+      m_records(records),
+      m_client(std::move(client)),
+      m_holdPeriod(std::move(holdPeriod)) {
+    setObjectName(QStringLiteral("CSVBeitragsnachweisView"));
+    if (m_holdPeriod) m_holdPeriod(true);
+}
+
+CSVBeitragsnachweisView::~CSVBeitragsnachweisView() {
+    if (m_holdPeriod) m_holdPeriod(false);
+}
+
+void CSVBeitragsnachweisView::OnInitialUpdate() {
+    LayoutStatement(0);
+    BuildStatement();
+}
+
+void CSVBeitragsnachweisView::RefreshPeriod(int, int) { BuildStatement(); }
+
+void CSVBeitragsnachweisView::FormatLineRows(int first, int last) {
+    CFPSpreadBaseWnd& g = grid();
+    g.setCellType(2, first, 4, last, Amount());
+    g.setCellType(7, first, 7, last, Amount());
+    g.setCellType(5, first, 5, last, Percent());
+    g.setCellType(1, first, 1, last, CellType::staticText(CellType::kAlignCenter));
+    g.setCellType(6, first, 6, last, CellType::staticText(CellType::kAlignCenter));
+    using namespace report_view;
+    const QColor lines = SystemColor(QPalette::Button);
+    g.setBorder(0, first, 0, last, kRight, kSolid, lines);
+    g.setBorder(1, first, kColumns, last, kLeft | kRight | kTop | kBottom, kSolid, lines);
+}
+
+void CSVBeitragsnachweisView::LayoutStatement(int lineCount) {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    m_nExtraRows = std::max(0, lineCount - kLineRows);
+    g.clear(kAll, kAll, kAll, kAll);
+    g.setColumnCount(kColumns);
+    g.setRowCount(kRows);
+    const QColor info = report_view::SystemColor(QPalette::ToolTipBase);
+    const QColor infoText = report_view::SystemColor(QPalette::ToolTipText);
+    g.setGridLines(false, info);
+    g.setHeaderColors(info, infoText);
+    g.setColors(0, 0, kAll, kAll, info, infoText);
+    g.setLocked(kAll, kAll, kAll, kAll, true);
+    g.setTextOverflow(true);  // the long texts run on into the empty cells beside them
+
+    const int letter = g.GetLetterWidth();
+    const int digit = g.GetDigitWidth();
+    g.setColumnWidth(0, 5 * letter);
+    g.setColumnWidth(1, 10 * letter);
+    for (int c : {2, 3, 4}) g.setColumnWidth(c, 13 * digit);
+    g.setColumnWidth(5, 8 * digit);
+    g.setColumnWidth(6, 8 * letter);
+    g.setColumnWidth(7, 12 * digit);
+
+    // Lines beyond twenty push everything below them down.
+    for (int i = 0; i < m_nExtraRows; ++i) g.insertRow(kFirstLineRow + kLineRows);
+    const int lastLine = kFirstLineRow + kLineRows - 1 + m_nExtraRows;
+    FormatLineRows(kFirstLineRow, lastLine);
+    g.setCellType(7, Row(30), 7, Row(44), Amount());
+    g.setCellType(4, Row(30), 4, Row(36), Amount());
+    for (int r : {44, 45}) {
+        g.setCellType(2, Row(r), 2, Row(r), Amount());
+        g.setCellType(4, Row(r), 4, Row(r), Amount());
+    }
+    g.setCellType(5, Row(30), 5, Row(36), Percent());
+    g.setCellType(1, 6, kColumns, 7, CellType::staticText(CellType::kAlignCenter));
+    g.setCellType(6, Row(28), 6, Row(36), CellType::staticText(CellType::kAlignCenter));
+    g.setCellType(3, Row(45), 3, Row(45), CellType::staticText(CellType::kAlignRight));
+    g.setCellType(1, Row(46), 1, Row(47), CellType::editText(100));
+    g.setCellType(7, 1, 7, 4, CellType::editText(100, 1));
+    g.setCellType(1, Row(44), 1, Row(44), CellType::editText(100, 1));
+    g.setCellType(3, Row(44), 3, Row(44), CellType::editText(100, 1));
+    g.setCellType(7, Row(55), 7, Row(55), CellType::editText(100, 1));
+    g.setLocked(kAll, kAll, kAll, kAll, true);
+
+    using namespace report_view;
+    const QColor lines = SystemColor(QPalette::Button);
+    g.setBorder(1, 6, kColumns, 6, kLeft | kRight | kTop, kSolid, lines);
+    g.setBorder(1, 7, kColumns, 7, kLeft | kRight | kBottom, kSolid, lines);
+    g.setBorder(0, 6, 0, 7, kRight, kSolid, lines);
+    g.setBorder(4, Row(30), 7, Row(35), kLeft | kRight | kTop | kBottom, kSolid, lines);
+    g.setBorder(7, Row(36), 7, Row(45), kLeft | kRight | kTop | kBottom, kSolid, lines);
+
+    const int year = m_calc.Jahr;
+    g.setValue(1, 1, m_client.name2);
+    g.setValue(7, 1, "Konto-Nr. " + m_client.account);
+    g.setValue(1, 3, "Beitragsnachweisung");
+    char period[64];
+    std::snprintf(period, sizeof period, "für den Beitragszeitraum %02d.%4d", m_calc.Monat, year);
+    g.setValue(1, 4, period);
+    g.setValue(7, 4, m_client.name1);
+    const char* const heads[][2] = {{"Beitrags", "Gruppe"},           {"Summe Allgemeine", "Beitragsgrundlage"},
+                                    {"Summe der", "Sonderzahlungen"}, {"Gesamtsumme", "je Gruppe"},
+                                    {"Prozent", "Satz"},              {"Beitrags", "Gruppe"},
+                                    {"Gesamtbeiträge", "DG. + DN."}};
+    for (int c = 1; c <= kColumns; ++c) {
+        g.setValue(c, 6, heads[c - 1][0]);
+        g.setValue(c, 7, heads[c - 1][1]);
+    }
+    const char* const levies[] = {"Kammerumlage", "Wohnbauförderungsbeitrag", "Landarbeiter-Kammerumlage",
+                                  "Schlechtwetterentschädigungsbeitrag", "IESG-Zuschlag", "NSCHG-Zuschlag"};
+    for (int i = 0; i < 6; ++i) g.setValue(2, Row(kLevyFirstRow + i), levies[i]);
+    const auto extras = ExtraTexts(year);
+    for (int i = 0; i < 6; ++i) {
+        if (extras[static_cast<std::size_t>(i)]) g.setValue(3, Row(kExtrasFirstRow + i), extras[static_cast<std::size_t>(i)]);
+    }
+    g.setValue(5, Row(kTotalRow), year > kLastSchillingYear ? "Gesamtsumme" : "Gesamtsumme in ATS");
+    g.setValue(1, Row(47), "Die angegebenen Beitragsgrundlagen stimmen mit den Lohn- und Gehaltsunterlagen überein.");
+    g.setValue(1, Row(49), "In dieser Nachweisung wurden Beiträge verrechnet für:");
+    const QDate today = platform::ui::today();
+    char signature[160];
+    std::snprintf(signature, sizeof signature, "%s, den %02d.%02d.%04d", m_client.town.c_str(), today.day(), today.month(),
+                  today.year());
+    g.setValue(1, Row(kSignatureRow), signature);
+    g.setValue(7, Row(kSignatureRow), "Firmenstempel und Unterschrift");
+    SetBodyFonts();
+    g.setUpdatesLocked(false);
+}
+
+void CSVBeitragsnachweisView::SetBodyFonts() {
+    grid().setFont(kAll, kAll, kAll, kAll, viewFont(Arial14));
+    grid().setFont(1, 3, 1, 3, viewFont(Arial24Bold));
+}
+
+bool CSVBeitragsnachweisView::RunDialog(bool withRecalculations) {
+    CSVBeitragsnachweisDlg dialog(m_calc.Jahr, m_calc.Monat, this);
+    dialog.m_nMitAufrollung = withRecalculations ? 1 : 0;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_dN99 = dialog.m_dKrankenscheingebuehr;
+    m_dN45 = dialog.m_dMalusAngestellte;
+    m_dN35 = dialog.m_dMalusArbeiter;
+    m_nMitAufrollung = dialog.m_nMitAufrollung;
+    return true;
+}
+
+void CSVBeitragsnachweisView::AddRecalculations(Builder& builder, bool newValues) {
+    const int year = m_calc.Jahr;
+    const int month = m_calc.Monat;
+    CAufRs rows(m_records.db);
+    if (!rows.OpenSql("SELECT * FROM %s WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ? ORDER BY AufrollungSVSymbolalt",
+                      {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+        return;
+    }
+    for (bool found = rows.MoveFirstRecord(false); found; found = rows.MoveNextRecord(false)) {
+        rows.CopyToCalc(m_calc);
+        const int code = newValues ? rows.AufrollungSVSymbolneu : rows.AufrollungSVSymbolalt;
+        builder.AddRecalculation(newValues, code, rows.AdrId, rows.AufrollungMonat, year, month);
+    }
+    rows.DoClose(false);
+}
+
+void CSVBeitragsnachweisView::BuildStatement() {
+    m_calc = m_program;
+    m_dN35 = m_dN45 = m_dN99 = 0;
+    const int year = m_calc.Jahr;
+    const int month = m_calc.Monat;
+    Builder::Lookups lookups;
+    lookups.userFlags = [](int code) {
+        UserSymbolFlags flags;
+        if (code <= kUserSymbolBase || !g_SVSymboleRs.FindById(code - kUserSymbolBase, false)) return flags;
+        const CSVSymboleRs& s = g_SVSymboleRs;
+        flags = {true, s.IE, s.KU, s.WF, s.LKU, s.NB, s.SW, s.UV};
+        return flags;
+    };
+    CAdrRs& employees = m_records.adr;
+    lookups.sozStellung = [&employees](long adrId) -> std::optional<int> {
+        if (!employees.FindById(adrId, false)) return std::nullopt;
+        return employees.SozStellung;
+    };
+    lookups.symbolText = [](int code, const CTarvCalc& calc) {
+        std::string text;
+        return GetSVSymbolText(text, code, calc);
+    };
+    Builder builder(m_calc, lookups);
+
+    LayoutStatement(0);
+    CAbrRs months(m_records.db);
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol",
+                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+        return;
+    }
+    if (months.MoveFirstRecord(false)) {
+        RunDialog(false);
+        for (bool found = true; found; found = months.MoveNextRecord(false)) {
+            m_calc.Reset();
+            LoadCalcFromRecords(months, nullptr, m_calc, m_records);
+            m_calc.CalcMonat();
+            builder.AddEmployee(months.Svsymbol, months.AdrId);
+        }
+        months.DoClose(false);
+    } else {
+        months.DoClose(false);
+        CAufRs recalculations(m_records.db);
+        if (!recalculations.OpenSql("SELECT * FROM %s WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?",
+                                    {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+            return;
+        }
+        const bool any = recalculations.MoveFirstRecord(false);
+        recalculations.DoClose(false);
+        if (any) RunDialog(true);
+    }
+    if (m_nMitAufrollung) {
+        AddRecalculations(builder, false);
+        AddRecalculations(builder, true);
+    }
+    const Statement s = builder.Finish(year, month, m_dN35, m_dN45, m_dN99);
+    const int lineCount = static_cast<int>(s.lines.size()) + (s.b13 ? 1 : 0);
+    if (lineCount > kLineRows) LayoutStatement(lineCount);
+    Output(s);
+}
+
+void CSVBeitragsnachweisView::Output(const Statement& s) {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    int r = kFirstLineRow;
+    const auto writeLine = [&g](int row, const Line& line) {
+        g.setValue(1, row, line.code);
+        g.setValue(6, row, line.code);
+        g.setNumber(2, row, line.general);
+        g.setNumber(3, row, line.special);
+        g.setNumber(4, row, line.total);
+        g.setNumber(5, row, line.rate);
+        g.setNumber(7, row, line.amount);
+    };
+    for (const Line& line : s.lines) writeLine(r++, line);
+    if (s.b13) writeLine(r, *s.b13);
+
+    const char* const headFormats[] = {"%6d Arbeiter", "%6d Arb. Lehrl.", "%6d Geringf. Besch. Arbeiter",
+                                       "%6d Angestellte", "%6d Ang. Lehrl.", "%6d Geringf. Besch. Angestellte"};
+    const int headCells[][2] = {{1, kHeadRow}, {1, kHeadRow + 1}, {5, kHeadRow}, {3, kHeadRow}, {3, kHeadRow + 1}, {5, kHeadRow + 1}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        g.setValue(headCells[i][0], Row(headCells[i][1]), Format(headFormats[i], s.heads[i]));
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int row = Row(kLevyFirstRow + static_cast<int>(i));
+        g.setNumber(4, row, s.levyBase[i]);
+        g.setNumber(5, row, s.levyRate[i]);
+        g.setValue(6, row, LevyCode(kLevies[i]));
+        g.setNumber(7, row, s.levyAmount[i]);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (s.extras[i]) g.setNumber(7, Row(kExtrasFirstRow + static_cast<int>(i)), *s.extras[i]);
+    }
+    g.setValue(1, Row(kSumsRow), "Summe Allg. BG");
+    g.setNumber(2, Row(kSumsRow), s.sumGeneral);
+    g.setValue(3, Row(kSumsRow), "Summe SZ");
+    g.setNumber(4, Row(kSumsRow), s.sumSpecial);
+    g.setNumber(7, Row(kTotalRow), s.total);
+    g.setUpdatesLocked(false);
+}
+
+bool CSVBeitragsnachweisView::PrintStatement() {
+    const bool printed = PrintGrid("Beitragsnachweisung", platform::grid::GridPrintFormat::form());
+    SetBodyFonts();
+    return printed;
+}
+
+bool CSVBeitragsnachweisView::IsCommandEnabled(int command) const {
+    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
+}
+
+bool CSVBeitragsnachweisView::OnCommand(int command) {
+    if (command == report_view::kPrintCommand) PrintStatement();
+    else if (command == report_view::kCopyCommand) report_view::CopyGrid(grid());
+    else return false;
+    return true;
+}
+
+bool CSVBeitragsnachweisView::event(QEvent* event) {
+    if (report_view::TakesF1(event)) return true;
+    return CFPSpreadView::event(event);
+}
+
+void CSVBeitragsnachweisView::keyPressEvent(QKeyEvent* event) {
+    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
+    CFPSpreadView::keyPressEvent(event);
+}
+
+void RegisterSvReports(CMainFrame& frame, const CTarvCalc& program) {
+    RegisterSVSymbolDialog(frame, program);
+    CMainFrame* owner = &frame;
+    const CTarvCalc* calc = &program;
+    frame.GetTabView()->SetViewClass(ReportTab::Beitragsnachweis, [owner, calc](ReportTab, const TabCreateContext&) -> QWidget* {
+        const CSVBeitragsnachweisView::Client client{ClientText(g_CurrentMandant.Name1), ClientText(g_CurrentMandant.Name2),
+                                                     ClientText(g_CurrentMandant.Name3), ClientText(g_CurrentMandant.Ort)};
+        return new CSVBeitragsnachweisView(*calc, ProgramCalculationRecords(), client,
+                                           [owner](bool hold) { owner->HoldPeriodBoxes(hold); });
+    });
+    frame.UpdateCommands();
+}

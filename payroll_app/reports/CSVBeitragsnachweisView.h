@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/reports/SvStatementBuilder.h"
+#include "payroll_app/shell/ReportTabView.h"
+#include "platform/grid/CFPSpreadView.h"
+
+class CMainFrame;
+
+// The tab "SV - Beitragsnachweis": the monthly SV contribution statement of the program's billing
+// period, recomputed from the stored months (and, if asked, the recalculations billed in the
+// month) in a calculator of its own; nothing is written. The period boxes of the main window stay
+// held while it lives. Prints (701) and copies (32859) itself.
+class CSVBeitragsnachweisView : public CFPSpreadView, public ReportTabView {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 70;
+    static constexpr int kColumns = 7;
+    static constexpr int kRows = 61;
+    static constexpr int kFirstLineRow = 8;
+    static constexpr int kLineRows = 20;  // rows 8 to 27 before the form grows
+
+    struct Client {
+        std::string name1, name2, account, town;
+    };
+
+    // holdPeriod(true) on creation, (false) when the view goes.
+    CSVBeitragsnachweisView(const CTarvCalc& program, CalculationRecords records, Client client,
+                            std::function<void(bool)> holdPeriod, QWidget* parent = nullptr);
+    ~CSVBeitragsnachweisView() override;
+
+    void OnInitialUpdate() override;
+    void RefreshPeriod(int year, int month) override;
+    bool OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+
+    void BuildStatement();
+    bool PrintStatement();
+    // The rows the form grew by for lines beyond twenty.
+    int ExtraRows() const { return m_nExtraRows; }
+    bool IncludesRecalculations() const { return m_nMitAufrollung != 0; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LayoutStatement(int lineCount);
+    void FormatLineRows(int first, int last);
+    int Row(int fixedRow) const { return fixedRow >= kFirstLineRow + kLineRows ? fixedRow + m_nExtraRows : fixedRow; }
+    void Output(const sv_statement::Statement& s);
+    void SetBodyFonts();
+    // Runs the parameter dialog with the check box preset; false when cancelled.
+    bool RunDialog(bool withRecalculations);
+    void AddRecalculations(sv_statement::Builder& builder, bool newValues);
+
+    const CTarvCalc& m_program;
+    CTarvCalc m_calc;
+    CalculationRecords m_records;
+    Client m_client;
+    std::function<void(bool)> m_holdPeriod;
+    int m_nMitAufrollung = 0;
+    double m_dN35 = 0, m_dN45 = 0, m_dN99 = 0;
+    int m_nExtraRows = 0;
+};
+
+// Registers the view class of the tab "SV - Beitragsnachweis" and command 32840 (user SV symbols).
+void RegisterSvReports(CMainFrame& frame, const CTarvCalc& program);

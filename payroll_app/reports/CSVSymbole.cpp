@@ -1,0 +1,224 @@
+#include "payroll_app/reports/CSVSymbole.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/core/ui/SVSymboleCombos.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CTarvFrame.h"
+#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "shared/ui/CDateEdit.h"
+#include "shared/ui/CNumEdit.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+CNumEdit* PercentField(QWidget* parent, const char* name) {
+    auto* field = new CNumEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->Setup(0.0, 9, 2, 0);
+    return field;
+}
+
+// The frame of one side's two percentages.
+QGroupBox* ShareFrame(QWidget* parent, const char* title, CNumEdit* current, CNumEdit* special) {
+    auto* frame = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* form = new QGridLayout(frame);
+    form->addWidget(new QLabel(QStringLiteral("SV laufend in %"), frame), 0, 0);
+    form->addWidget(current, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("SV Sonderzahlung  in %"), frame), 1, 0);
+    form->addWidget(special, 1, 1);
+    return frame;
+}
+
+}  // namespace
+
+CSVSymbole::CSVSymbole(CSVSymboleRs& symbols, const CTarvCalc& calc, QWidget* parent)
+    : HelpKeyDialog(kHelpTopic, parent),
+      m_rs(symbols),
+      m_calc(calc),
+      m_pSymbolBox(new QComboBox(this)),
+      m_pValidFrom(new CDateEdit(this)),
+      m_pDNSV(PercentField(this, "dnsvEdit")),
+      m_pDNSVSZ(PercentField(this, "dnsvszEdit")),
+      m_pDGSV(PercentField(this, "dgsvEdit")),
+      m_pDGSVSZ(PercentField(this, "dgsvszEdit")),
+      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
+      m_pDelete(new QPushButton(QStringLiteral("Löschen"), this)) {
+    setObjectName(QStringLiteral("CSVSymbole"));
+    setWindowTitle(QStringLiteral("Tarvenza - SV Symbole"));
+    m_pSymbolBox->setObjectName(QStringLiteral("symbolBox"));
+    m_pSymbolBox->setEditable(true);
+    m_pSymbolBox->setInsertPolicy(QComboBox::NoInsert);
+    m_pSymbolBox->lineEdit()->setMaxLength(30);
+    m_pValidFrom->setObjectName(QStringLiteral("validFromEdit"));
+    m_pValidFrom->Setup(0);
+    m_pOk->setObjectName(QStringLiteral("okButton"));
+    m_pDelete->setObjectName(QStringLiteral("deleteButton"));
+
+    static const char* const kFlagTexts[kFlagCount] = {"IE pflichtig", "KU pflichtig", "WF pflichtig", "LKU pflichtig",
+                                                       "SW pflichtig", "NB pflichtig", "AV pflichtig", "UV pflichtig",
+                                                       "PV pflichtig", "KV pflichtig"};
+    static const char* const kFlagNames[kFlagCount] = {"ieCheck", "kuCheck", "wfCheck", "lkuCheck", "swCheck",
+                                                       "nbCheck", "avCheck", "uvCheck", "pvCheck", "kvCheck"};
+    auto* flags = new QGridLayout;
+    for (int f = 0; f < kFlagCount; ++f) {
+        m_pFlags[f] = new QCheckBox(QString::fromUtf8(kFlagTexts[f]), this);
+        m_pFlags[f]->setObjectName(QString::fromLatin1(kFlagNames[f]));
+        if (f < PV) flags->addWidget(m_pFlags[f], f / 2, f % 2);
+    }
+    // PV and KV are kept in the table but not offered.
+    m_pFlags[PV]->hide();
+    m_pFlags[KV]->hide();
+
+    auto* head = new QGridLayout;
+    head->addWidget(m_pSymbolBox, 0, 0, 1, 2);
+    head->addWidget(new QLabel(QStringLiteral("Gültig ab"), this), 1, 0);
+    head->addWidget(m_pValidFrom, 1, 1);
+    auto* shares = new QHBoxLayout;
+    shares->addWidget(ShareFrame(this, "Dienstnehmeranteil", m_pDNSV, m_pDNSVSZ));
+    shares->addWidget(ShareFrame(this, "Dienstgeberanteil", m_pDGSV, m_pDGSVSZ));
+
+    auto* neu = new QPushButton(QStringLiteral("Neu"), this);
+    neu->setObjectName(QStringLiteral("neuButton"));
+    auto* beenden = new QPushButton(QStringLiteral("Beenden"), this);
+    beenden->setObjectName(QStringLiteral("cancelButton"));
+    m_pOk->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(neu);
+    buttons->addWidget(m_pDelete);
+    buttons->addStretch(1);
+    buttons->addWidget(m_pOk);
+    buttons->addWidget(beenden);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(shares);
+    layout->addLayout(flags);
+    layout->addLayout(buttons);
+
+    connect(neu, &QPushButton::clicked, this, &CSVSymbole::OnNeu);
+    connect(m_pOk, &QPushButton::clicked, this, &CSVSymbole::Save);
+    connect(beenden, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pDelete, &QPushButton::clicked, this, &CSVSymbole::OnDelete);
+    connect(m_pSymbolBox, &QComboBox::editTextChanged, this, &CSVSymbole::OnNameEdited);
+    connect(m_pSymbolBox, &QComboBox::activated, this, &CSVSymbole::OnSelect);
+    // KU and LKU exclude each other.
+    connect(m_pFlags[LKU], &QCheckBox::clicked, this, [this](bool on) {
+        if (on) m_pFlags[KU]->setChecked(false);
+    });
+    connect(m_pFlags[KU], &QCheckBox::clicked, this, [this](bool on) {
+        if (on) m_pFlags[LKU]->setChecked(false);
+    });
+    OnNeu();
+}
+
+void CSVSymbole::SetFirstOfPeriod() { m_pValidFrom->SetDate(platform::DateTime(m_calc.Jahr, m_calc.Monat, 1), false); }
+
+void CSVSymbole::OnNeu() {
+    {
+        const QSignalBlocker blocker(m_pSymbolBox);
+        m_pSymbolBox->clear();
+        FillCombo(m_rs, *m_pSymbolBox, 0, true);
+        m_pSymbolBox->setCurrentIndex(-1);
+        m_pSymbolBox->setEditText(QString());
+    }
+    m_bNew = true;
+    for (QCheckBox* box : m_pFlags) box->setChecked(false);
+    for (CNumEdit* field : {m_pDNSV, m_pDNSVSZ, m_pDGSV, m_pDGSVSZ}) field->setValue(0);
+    SetFirstOfPeriod();
+    m_pOk->setEnabled(false);
+    m_pDelete->setEnabled(false);
+    m_pSymbolBox->setFocus();
+}
+
+void CSVSymbole::OnNameEdited() { m_pOk->setEnabled(!m_pSymbolBox->currentText().isEmpty()); }
+
+void CSVSymbole::OnSelect() {
+    const int index = m_pSymbolBox->currentIndex();
+    const long id = index < 0 ? -1 : m_pSymbolBox->itemData(index).toLongLong();
+    if (id < 0 || !m_rs.FindById(id, false)) return;
+    m_bNew = false;
+    m_nSelectedId = id;
+    m_pValidFrom->SetDate(platform::DateTime(m_rs.Jahr, m_rs.Monat, 1), false);
+    m_pDNSV->setValue(m_rs.DNSV);
+    m_pDNSVSZ->setValue(m_rs.DNSVSZ);
+    m_pDGSV->setValue(m_rs.DGSV);
+    m_pDGSVSZ->setValue(m_rs.DGSVSZ);
+    const std::int32_t values[kFlagCount] = {m_rs.IE, m_rs.KU, m_rs.WF, m_rs.LKU, m_rs.SW,
+                                            m_rs.NB, m_rs.AV, m_rs.UV, m_rs.PV, m_rs.KV};
+    for (int f = 0; f < kFlagCount; ++f) m_pFlags[f]->setChecked(values[f] != 0);
+    m_pOk->setEnabled(true);
+    m_pDelete->setEnabled(true);
+}
+
+bool CSVSymbole::Save() {
+    // Enter reaches here even while OK is disabled for want of a name.
+    if (m_pSymbolBox->currentText().isEmpty()) return false;
+    // The row to update is the one selected; a lookup since may have moved the set.
+    if (!m_bNew && !m_rs.FindById(m_nSelectedId, true)) return false;
+    const platform::DateTime from = m_pValidFrom->GetDate();
+    m_rs.Jahr = static_cast<std::int16_t>(from.isValid() ? from.year() : m_calc.Jahr);
+    m_rs.Monat = static_cast<std::int16_t>(from.isValid() ? from.month() : m_calc.Monat);
+    m_rs.Text = m_pSymbolBox->currentText().toStdString();
+    m_rs.DNSV = m_pDNSV->value();
+    m_rs.DNSVSZ = m_pDNSVSZ->value();
+    m_rs.DGSV = m_pDGSV->value();
+    m_rs.DGSVSZ = m_pDGSVSZ->value();
+    m_rs.DNZurechnung = m_rs.DNNebenabgaben = m_rs.DGZurechnung = m_rs.DGNebenabgaben = 0;
+    std::int32_t* flags[kFlagCount] = {&m_rs.IE, &m_rs.KU, &m_rs.WF, &m_rs.LKU, &m_rs.SW,
+                                      &m_rs.NB, &m_rs.AV, &m_rs.UV, &m_rs.PV, &m_rs.KV};
+    for (int f = 0; f < kFlagCount; ++f) *flags[f] = m_pFlags[f]->isChecked() ? 1 : 0;
+    const bool saved = m_bNew ? m_rs.AddRecord(true) : m_rs.UpdateRecord(true);
+    if (!saved) return false;
+    OnNeu();
+    return true;
+}
+
+void CSVSymbole::OnDelete() {
+    if (m_bNew) return;
+    const long id = m_nSelectedId;
+    if (IsSvSymbolUsed(kCodeBase + static_cast<int>(id))) {
+        platform::ui::showMessage(kInUseText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        return;
+    }
+    if (m_rs.FindById(id, true) && m_rs.DoDelete(true)) OnNeu();
+}
+
+bool IsSvSymbolUsed(int code) {
+    if (g_AbrRs.IsSvSymbolInUse(code)) return true;
+    CRs employees(g_Db);
+    if (!employees.DoOpenOnTable("SELECT * FROM %s WHERE Svsymbol = ?", CAdrRs::kTableName, true,
+                                 {platform::dao::Value(std::int64_t{code})})) {
+        return true;
+    }
+    const bool used = employees.DoMoveFirst(false);
+    employees.DoClose(false);
+    return used;
+}
+
+void RegisterSVSymbolDialog(CMainFrame& frame, const CTarvCalc& calc) {
+    CMainFrame* owner = &frame;
+    const CTarvCalc* period = &calc;
+    frame.SetApplicationCommand(cmd::SvBeitragsgruppen, [owner, period] {
+        CSVSymbole dialog(g_SVSymboleRs, *period, owner);
+        dialog.exec();
+        if (CTarvFrame* window = owner->GetCalcWindow()) {
+            if (CalculationSheet* sheet = window->GetSheet()) sheet->RefillSVSymbolCombo();
+        }
+    });
+    frame.UpdateCommands();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "payroll_app/reports/SvStatementRules.h"
+
+class CTarvCalc;
+
+namespace sv_statement {
+
+// One line of the group and correction block: code, bases, rate and column-7 amount.
+struct Line {
+    std::string code;
+    double general = 0, special = 0, total = 0, rate = 0, amount = 0;
+};
+
+// Everything the form shows below its heading.
+struct Statement {
+    std::vector<Line> lines;  // groups, C14, N25a-e, N70, NeuFöG, A13, in this order
+    std::optional<Line> b13;  // written on the row after the last line without taking a row
+    std::array<double, 6> levyBase{}, levyRate{}, levyAmount{};  // in kLevies order
+    std::array<int, 6> heads{};                                  // in HeadCount order
+    // Column 7 of rows 37 to 42; nothing where the year has no amount.
+    std::array<std::optional<double>, 6> extras{};
+    double sumGeneral = 0, sumSpecial = 0;
+    double grandTotal = 0;  // column 7 without A13 and B13
+    double total = 0;       // cell (7,43)
+};
+
+// Collects the stored months of a contribution month and the recalculations billed in it into
+// the sums of the statement. The calculator passed in is the one the caller loads and computes
+// each month in; the builder reads it (and sets its symbol and period key for a rate lookup).
+class Builder {
+public:
+    struct Lookups {
+        std::function<UserSymbolFlags(int code)> userFlags;
+        std::function<std::optional<int>(long adrId)> sozStellung;  // nothing: employee not found
+        std::function<std::string(int code, const CTarvCalc&)> symbolText;
+    };
+
+    Builder(CTarvCalc& calc, Lookups lookups);
+
+    // The calculator holds the computed stored month of `code` for the employee.
+    void AddEmployee(int code, long adrId);
+    // The calculator holds a recalculation row; the old-values step takes it off, the new adds.
+    void AddRecalculation(bool newValues, int code, long adrId, int recalculatedMonth, int year, int month);
+
+    // The lines and totals for the statement of month/year with the dialog's three amounts.
+    Statement Finish(int year, int month, double malusN35, double malusN45, double feeN99) const;
+
+private:
+    struct Group {
+        std::string code;
+        double general = 0, special = 0, rate = 0;
+    };
+    struct Pair {
+        double general = 0, special = 0;
+    };
+
+    Group& GroupFor(const std::string& code, int code_, int rateRow);
+    void CountHead(long adrId, const std::string& group, int step);
+    void AddLevyBases(int code, double general, double special, double flatRateIncrease, double sign);
+
+    CTarvCalc& m_calc;
+    Lookups m_lookups;
+    std::vector<Group> m_groups;
+    std::array<int, 6> m_heads{};
+    std::array<double, 6> m_levyBase{};
+    std::array<Pair, 5> m_reduction{};  // rates 3, 2, 1, 1.2, 0.2
+    std::array<Pair, 5> m_neuFoeg{};    // NeuFoeg order
+    Pair m_pvBonus;
+    double m_sumGeneral = 0, m_sumSpecial = 0;
+    double m_eCard = 0, m_n80 = 0, m_provident = 0;
+    double m_a13Base = 0, m_a13 = 0, m_b13Base = 0, m_b13 = 0;
+};
+
+}  // namespace sv_statement

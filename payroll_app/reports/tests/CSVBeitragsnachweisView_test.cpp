@@ -1,0 +1,323 @@
+#include "payroll_app/reports/CSVBeitragsnachweisView.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include <QAction>
+#include <QComboBox>
+#include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+#include "shared/ui/CCurrencyEdit.h"
+
+using platform::ui::testing::WhenDialogShown;
+
+namespace {
+
+// Group rate as the statement computes it before the levies shown apart.
+double GroupRate(int symbol, int period) {
+    CTarvCalc c = g_Calc;
+    c.SvSymbol = symbol;
+    c.ParamZeitraum = period;
+    c.NeuFoeg = 0;
+    const int row = GetSVSymbolIndex(symbol, period);
+    return c.GetSVProzent(row, true, false) + c.GetDGSVProzent(row, false);
+}
+
+class CSVBeitragsnachweisViewTest : public EmployerContributionTest {
+protected:
+    std::unique_ptr<CSVBeitragsnachweisView> Open() {
+        auto view = std::make_unique<CSVBeitragsnachweisView>(
+            g_Calc, ProgramCalculationRecords(), CSVBeitragsnachweisView::Client{"Moser Bau GmbH", "Zweigstelle", "4711", "Wien"},
+            nullptr);
+        view->OnInitialUpdate();
+        return view;
+    }
+    // A user symbol whose group code is the first word of `text`; returns its code.
+    int AddUserSymbol(const std::string& text, double dn, double dg) {
+        g_SVSymboleRs.ResetFields();
+        g_SVSymboleRs.Jahr = 2010;
+        g_SVSymboleRs.Monat = 1;
+        g_SVSymboleRs.Text = text;
+        g_SVSymboleRs.DNSV = g_SVSymboleRs.DNSVSZ = dn;
+        g_SVSymboleRs.DGSV = g_SVSymboleRs.DGSVSZ = dg;
+        EXPECT_TRUE(g_SVSymboleRs.AddRecord(true));
+        return 1000 + static_cast<int>(g_Db.GetDatabase().lastInsertId());
+    }
+    // Column 7 of the group and correction lines.
+    static long long LinesCents(const TSpread& g, int lastRow) {
+        long long sum = 0;
+        for (int r = CSVBeitragsnachweisView::kFirstLineRow; r <= lastRow; ++r) sum += Cents(g.number(7, r).value_or(0));
+        return sum;
+    }
+    platform::ui::FixedClock today{QDate(2018, 4, 9)};
+};
+
+TEST_F(CSVBeitragsnachweisViewTest, AMonthWithoutRowsShowsTheEmptyFormWithoutADialog) {
+    WhenDialogShown dialog(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog&) {});
+    auto view = Open();
+    const TSpread& g = view->grid();
+    EXPECT_FALSE(dialog.ran());
+    EXPECT_EQ(g.rowCount(), 61);
+    EXPECT_EQ(g.value(1, 3), "Beitragsnachweisung");
+    EXPECT_EQ(g.value(1, 4), "für den Beitragszeitraum 03.2018");
+    EXPECT_EQ(g.value(7, 1), "Konto-Nr. 4711");
+    EXPECT_EQ(g.value(1, 55), "Wien, den 09.04.2018");
+    EXPECT_EQ(g.value(1, 51), "     0 Arbeiter");
+    EXPECT_EQ(g.value(5, 52), "     0 Geringf. Besch. Angestellte");
+    const char* levies[] = {"KU", "WF", "LK", "SW", "IE", "NB"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(g.value(6, 30 + i), levies[i]);
+        EXPECT_EQ(Cents(g, 4, 30 + i), 0);
+        EXPECT_EQ(Cents(g, 7, 30 + i), 0);
+    }
+    EXPECT_EQ(g.value(1, 8), "");
+    EXPECT_EQ(Cents(g, 7, 43), 0);
+}
+
+TEST_F(CSVBeitragsnachweisViewTest, RowsThirtySevenToFortyTwoFollowTheYear) {
+    struct Case {
+        int year;
+        const char* texts[6];
+    } cases[] = {
+        {2009, {"N35 Malus-Beiträge gem. Ampfg für Arbeiter", "N45 Malus-Beiträge gem. Ampfg für Angestellte",
+                "N98 Summe der Beiträge z. Mitarbeitervorsorge", "N97 2,5% MV-Zuschlag", "N89 Summe der Service-Entgelte",
+                "N99 Summe der Krankenscheingebühr"}},
+        {2011, {"N35 Malus-Beiträge gem. Ampfg für Arbeiter", "N45 Malus-Beiträge gem. Ampfg für Angestellte",
+                "N98 Summe der Beiträge z. Betrieblichen Vorsorge", "N97 2,5% BV-Zuschlag", "N89 Summe der Service-Entgelte",
+                ""}},
+        {2013, {"", "N98 Summe der Beiträge z. Betrieblichen Vorsorge", "N97 2,5% BV-Zuschlag",
+                "N89 Summe der Service-Entgelte", "N80 Summe der Auflösungsabgabe", ""}},
+    };
+    for (const Case& c : cases) {
+        ChoosePeriod(3, c.year);
+        auto view = Open();
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(view->grid().value(3, 37 + i), c.texts[i]) << c.year << " row " << 37 + i;
+    }
+}
+
+TEST_F(CSVBeitragsnachweisViewTest, StoredMonthsMakeGroupLinesLeviesAndTheTotal) {
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.SozStellung = 2; });
+    const long maier = AddEmployee("Maier", [](CAdrRs& a) { a.SozStellung = 2; });
+    Store(huber, 2018, 3, 2500, [](CTarvCalc& c) { c.SvSymbol = 1; });
+    Store(maier, 2018, 3, 1500, [](CTarvCalc& c) { c.SvSymbol = 1; });
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
+        auto& dialog = static_cast<CSVBeitragsnachweisDlg&>(d);
+        EXPECT_FALSE(dialog.RecalculationBox().isChecked());
+        EXPECT_FALSE(dialog.FeeField().isEnabled());
+        d.findChild<QPushButton*>("okButton")->click();
+    });
+    auto view = Open();
+    EXPECT_TRUE(ok.ran());
+    const TSpread& g = view->grid();
+    ASSERT_NE(g.value(1, 8), "");
+    EXPECT_EQ(g.value(1, 8), g.value(6, 8));
+    EXPECT_EQ(g.value(1, 9), "");  // both in one group
+    EXPECT_EQ(Cents(g, 2, 8), 400000);
+    EXPECT_EQ(Cents(g, 4, 8), Cents(g, 2, 8) + Cents(g, 3, 8));
+    EXPECT_EQ(Cents(g, 7, 8), Cents(RoundValue(g.number(4, 8).value_or(0) * g.number(5, 8).value_or(0) * 0.01, 2)));
+    EXPECT_EQ(g.value(3, 51), "     2 Angestellte");
+    EXPECT_EQ(Cents(g, 2, 45), 400000);
+    // Salaried employees owe the chamber levy on their current pay: 0.5 % of 4.000,00.
+    EXPECT_EQ(Cents(g, 4, 30), 400000);
+    EXPECT_EQ(Cents(g, 7, 30), 2000);
+    long long total = LinesCents(g, 27);
+    for (int r = 30; r <= 42; ++r) total += Cents(g.number(7, r).value_or(0));
+    EXPECT_EQ(Cents(g, 7, 43), total);
+}
+
+TEST_F(CSVBeitragsnachweisViewTest, RecalculationsAloneMakeTheStatementAfterOk) {
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.SozStellung = 2; });
+    AddRecalculation(huber, 2018, 3, [](CTarvCalc& c) {
+        c.AufrollungSVSymbolalt = 1;
+        c.AufrollungSVSymbolneu = 1;
+        c.AufrollungDGSVBemalt = 2000;
+        c.AufrollungDGSVBemneu = 2300;
+        c.AufrollungSVSZBemalt = 0;
+        c.AufrollungSVSZBemneu = 0;
+    });
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
+        EXPECT_TRUE(static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().isChecked());
+        d.findChild<QPushButton*>("okButton")->click();
+    });
+    auto view = Open();
+    ASSERT_TRUE(ok.ran());
+    EXPECT_TRUE(view->IncludesRecalculations());
+    const TSpread& g = view->grid();
+    EXPECT_EQ(Cents(g, 2, 8), 30000);  // 2.300 new less 2.000 old
+    // A group met only here gets the rate of the month: salaried employees less KU, WF and IE.
+    const int period = g_Calc.ParamZeitraum;
+    EXPECT_NEAR(g.number(5, 8).value_or(0), GroupRate(1, period) - 0.5 - 1.0 - sv_statement::LevyRate(sv_statement::Levy::IE, period), 0.005);
+    EXPECT_EQ(g.value(1, 9), "");
+    EXPECT_EQ(g.value(3, 51), "     0 Angestellte");  // one off, one on
+    EXPECT_EQ(Cents(g, 4, 30), 30000);
+}
+
+TEST_F(CSVBeitragsnachweisViewTest, MoreThanTwentyLinesGrowTheFormAndMoveEveryFixedRow) {
+    long long expectedLines = 0;
+    for (int i = 1; i <= 21; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "G%02d Gruppe", i);
+        const int code = AddUserSymbol(text, 15, 20);
+        const long id = AddEmployee(text, [](CAdrRs& a) { a.SozStellung = 2; });
+        Store(id, 2018, 3, 1000 + i, [code](CTarvCalc& c) { c.SvSymbol = code; });
+        expectedLines += 1;
+    }
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                       [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+    auto view = Open();
+    const TSpread& g = view->grid();
+    EXPECT_EQ(view->ExtraRows(), 1);
+    EXPECT_EQ(g.rowCount(), 62);
+    EXPECT_EQ(g.value(1, 8), "G01");
+    EXPECT_EQ(g.value(1, 28), "G21");
+    EXPECT_EQ(Cents(g, 2, 28), 102100);
+    EXPECT_EQ(g.value(2, 31), "Kammerumlage");
+    EXPECT_EQ(g.value(6, 31), "KU");
+    EXPECT_EQ(g.value(5, 44), "Gesamtsumme");
+    EXPECT_EQ(g.value(1, 56), "Wien, den 09.04.2018");
+    long long total = LinesCents(g, 28);
+    for (int r = 31; r <= 43; ++r) total += Cents(g.number(7, r).value_or(0));
+    EXPECT_EQ(Cents(g, 7, 44), total);
+    EXPECT_GT(total, 0);
+}
+
+TEST_F(CSVBeitragsnachweisViewTest, PrintsTheStatementAndKeepsItsFonts) {
+    TempFolder folder;
+    const auto pdf = folder / "nachweis.pdf";
+    ChoosePeriod(8, 2014);
+    auto view = Open();
+    const QFont body = view->grid().cellFont(2, 30);
+    const QFont title = view->grid().cellFont(1, 3);
+    for (int run = 0; run < 2; ++run) {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(view->OnCommand(701));
+        EXPECT_EQ(view->grid().cellFont(2, 30), body);
+        EXPECT_EQ(view->grid().cellFont(1, 3), title);
+    }
+    std::string text;
+    for (const std::string& line : pageLines(pdf, 1)) text += line + "\n";
+    EXPECT_NE(text.find("Beitragsnachweisung"), std::string::npos);
+    EXPECT_NE(text.find("für den Beitragszeitraum 08.2014"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CSVBeitragsnachweisViewTest, FromJuly2014MarginalGroupsTakePointOneAndC14TakesItBack) {
+    constexpr int kN14 = 170;  // "N14 Arbeiter gering SV. freie"
+    ChoosePeriod(8, 2014);
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.SozStellung = 1; });
+    const long maier = AddEmployee("Maier", [](CAdrRs& a) { a.SozStellung = 1; });
+    Store(huber, 2014, 8, 300, [](CTarvCalc& c) { c.SvSymbol = kN14; });
+    // A recalculation billed in 08/2014 for 03/2014.
+    CTarvCalc r;
+    r.AufrollungSVSymbolalt = r.AufrollungSVSymbolneu = kN14;
+    r.AufrollungDGSVBemalt = 300;
+    r.AufrollungDGSVBemneu = 350;
+    r.AufrollungJahr = 2014;
+    r.AufrollungMonat = 3;
+    r.AufrollungAbrJahr = 2014;
+    r.AufrollungAbrMonat = 8;
+    g_AufRs.ResetFields();
+    g_AufRs.AdrId = static_cast<std::int32_t>(maier);
+    g_AufRs.CopyFromCalc(r);
+    ASSERT_TRUE(g_AufRs.AddRecord(true));
+
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
+        static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().setChecked(true);
+        d.findChild<QPushButton*>("okButton")->click();
+    });
+    auto view = Open();
+    const TSpread& g = view->grid();
+    ASSERT_EQ(g.value(1, 8), "N14");
+    ASSERT_EQ(g.value(1, 9), "N14");  // the recalculated line, printed without "_UV"
+    ASSERT_EQ(g.value(1, 10), "C14");
+    EXPECT_EQ(g.value(6, 9), "N14");
+    EXPECT_EQ(Cents(g, 2, 8), 30000);
+    EXPECT_EQ(Cents(g, 2, 9), 5000);
+    EXPECT_NEAR(g.number(5, 8).value_or(0), GroupRate(kN14, 201408) + 0.1, 0.005);
+    EXPECT_NEAR(g.number(5, 9).value_or(0), GroupRate(kN14, 201401) + 0.1, 0.005);
+    EXPECT_EQ(Cents(g, 2, 10), -35000);
+    EXPECT_EQ(Cents(g, 4, 10), -35000);
+    EXPECT_NEAR(g.number(5, 10).value_or(0), 0.1, 1e-9);
+    EXPECT_EQ(Cents(g, 7, 10), -35);
+    // Head counts: one current marginal worker, the recalculated one off and on again.
+    EXPECT_EQ(g.value(5, 51), "     1 Geringf. Besch. Arbeiter");
+}
+
+TEST_F(CSVBeitragsnachweisViewTest, RegisteredViewOpensFromItsCommandAndHoldsThePeriod) {
+    RegisterSvReports(*frame, g_Calc);
+    frame->UpdateCommands();
+    ASSERT_TRUE(frame->GetCommand(32827)->isEnabled());
+    Run(32827);
+    auto* view = frame->GetTabView()->findChild<CSVBeitragsnachweisView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->grid().value(1, 3), "Beitragsnachweisung");
+    EXPECT_FALSE(frame->GetMonthBox()->isEnabled());
+    EXPECT_FALSE(frame->GetYearBox()->isEnabled());
+    frame->GetTabView()->CloseSvTabs();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->GetTabView()->findChild<CSVBeitragsnachweisView*>(), nullptr);
+    EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CSVBeitragsnachweisViewTest, TheSpecialUnemploymentBaseOfARecalculationFollowsItsOwnSymbol) {
+    // A flat-rate symbol with a reduction at a low special base, and a plain one.
+    CTarvCalc probe = g_Calc;
+    int flat = -1;
+    for (int code = 0; code <= 200 && flat < 0; ++code) {
+        probe.SvSymbol = code;
+        if (probe.IsSVPauschaliert() == 1 && probe.GetAVMinderung(500, code) == 3) flat = code;
+    }
+    ASSERT_GE(flat, 0);
+    probe.SvSymbol = 1;
+    ASSERT_EQ(probe.IsSVPauschaliert(), 0);
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.SozStellung = 2; });
+    const long maier = AddEmployee("Maier", [](CAdrRs& a) { a.SozStellung = 2; });
+    Store(huber, 2018, 3, 2500, [](CTarvCalc& c) { c.SvSymbol = 1; });  // the last stored month: not flat-rate
+    CTarvCalc r;
+    r.AufrollungSVSymbolalt = static_cast<std::int16_t>(flat);
+    r.AufrollungSVSymbolneu = 1;
+    r.AufrollungAVSZBemAlt = 500;
+    r.AufrollungJahr = 2018;
+    r.AufrollungMonat = 1;
+    r.AufrollungAbrJahr = 2018;
+    r.AufrollungAbrMonat = 3;
+    g_AufRs.ResetFields();
+    g_AufRs.AdrId = static_cast<std::int32_t>(maier);
+    g_AufRs.CopyFromCalc(r);
+    ASSERT_TRUE(g_AufRs.AddRecord(true));
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
+        static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().setChecked(true);
+        d.findChild<QPushButton*>("okButton")->click();
+    });
+    auto view = Open();
+    const TSpread& g = view->grid();
+    int n25a = 0;
+    for (int row = 8; row <= 27; ++row) {
+        if (g.value(1, row) == "N25a") n25a = row;
+    }
+    ASSERT_GT(n25a, 0);
+    // Taken off in the old-values step, so the line gives it back.
+    EXPECT_EQ(Cents(g, 3, n25a), 50000);
+}
+
+}  // namespace

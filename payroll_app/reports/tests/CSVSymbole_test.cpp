@@ -1,0 +1,208 @@
+#include "payroll_app/reports/CSVSymbole.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/dao/Statement.h"
+#include "shared/ui/CDateEdit.h"
+#include "shared/ui/CNumEdit.h"
+
+namespace {
+
+struct StoredSymbol {
+    long id = 0;
+    int jahr = 0, monat = 0;
+    std::string text;
+    double amounts[8] = {};  // DNSV, DNSVSZ, DNZurechnung, DNNebenabgaben, DGSV, DGSVSZ, DGZurechnung, DGNebenabgaben
+    int flags[10] = {};      // IE, KU, WF, LKU, NB, SW, AV, KV, PV, UV
+};
+
+std::vector<StoredSymbol> StoredSymbols() {
+    platform::dao::Statement q = g_Db.GetDatabase().prepare(
+        "SELECT Id, Jahr, Monat, Text, DNSV, DNSVSZ, DNZurechnung, DNNebenabgaben, DGSV, DGSVSZ, DGZurechnung, "
+        "DGNebenabgaben, IE, KU, WF, LKU, NB, SW, AV, KV, PV, UV FROM SVSymbole ORDER BY Id");
+    std::vector<StoredSymbol> rows;
+    while (q.step()) {
+        StoredSymbol s;
+        s.id = static_cast<long>(q.columnInt64(0));
+        s.jahr = static_cast<int>(q.columnInt64(1));
+        s.monat = static_cast<int>(q.columnInt64(2));
+        s.text = q.columnText(3);
+        for (int i = 0; i < 8; ++i) s.amounts[i] = q.columnDouble(4 + i);
+        for (int i = 0; i < 10; ++i) s.flags[i] = static_cast<int>(q.columnInt64(12 + i));
+        rows.push_back(s);
+    }
+    return rows;
+}
+
+class CSVSymboleTest : public EmployerContributionTest {
+protected:
+    template <class T>
+    T& Child(CSVSymbole& dialog, const char* name) {
+        T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return *child;
+    }
+    // Adds a symbol through the dialog; returns its Id.
+    long AddThroughDialog(const QString& name) {
+        CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+        dialog.SymbolBox().setEditText(name);
+        dialog.OkButton().click();
+        const auto rows = StoredSymbols();
+        return rows.empty() ? -1 : rows.back().id;
+    }
+    void Select(CSVSymbole& dialog, long id) {
+        int index = -1;
+        for (int i = 0; i < dialog.SymbolBox().count(); ++i) {
+            if (dialog.SymbolBox().itemData(i).toLongLong() == id) index = i;
+        }
+        ASSERT_GE(index, 0);
+        dialog.SymbolBox().setCurrentIndex(index);
+        emit dialog.SymbolBox().activated(index);
+    }
+};
+
+TEST_F(CSVSymboleTest, ANewSymbolIsStoredWithItsDateRatesAndFlags) {
+    CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+    EXPECT_FALSE(dialog.OkButton().isEnabled());
+    EXPECT_FALSE(dialog.DeleteButton().isEnabled());
+    EXPECT_EQ(dialog.ValidFrom().GetDate().year(), 2018);
+    EXPECT_EQ(dialog.ValidFrom().GetDate().month(), 3);
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "pvCheck").isVisibleTo(&dialog));
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "kvCheck").isVisibleTo(&dialog));
+
+    dialog.SymbolBox().setEditText("Testgruppe");
+    EXPECT_TRUE(dialog.OkButton().isEnabled());
+    dialog.ValidFrom().SetDate(platform::DateTime(2015, 3, 1), false);
+    Child<CNumEdit>(dialog, "dnsvEdit").setValue(15.12);
+    Child<CNumEdit>(dialog, "dnsvszEdit").setValue(3.5);
+    Child<CNumEdit>(dialog, "dgsvEdit").setValue(21.83);
+    Child<CNumEdit>(dialog, "dgsvszEdit").setValue(21.83);
+    Child<QCheckBox>(dialog, "ieCheck").click();
+    Child<QCheckBox>(dialog, "kuCheck").click();
+    dialog.OkButton().click();
+
+    const auto rows = StoredSymbols();
+    ASSERT_EQ(rows.size(), 1u);
+    const StoredSymbol& s = rows[0];
+    EXPECT_EQ(s.text, "Testgruppe");
+    EXPECT_EQ(s.jahr, 2015);
+    EXPECT_EQ(s.monat, 3);
+    const double amounts[8] = {15.12, 3.5, 0, 0, 21.83, 21.83, 0, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(s.amounts[i], amounts[i]) << i;
+    const int flags[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(s.flags[i], flags[i]) << i;
+    // The calculator knows it by 1000 + Id.
+    const std::optional<UserSvSymbol> known = g_Calc.FindUserSvSymbol(static_cast<int>(s.id));
+    ASSERT_TRUE(known.has_value());
+    EXPECT_DOUBLE_EQ(known->DNSV, 15.12);
+    // After the save the form is new again and lists the symbol.
+    EXPECT_TRUE(dialog.IsNew());
+    EXPECT_EQ(dialog.SymbolBox().currentText(), "");
+    EXPECT_GE(dialog.SymbolBox().findText("Testgruppe"), 0);
+}
+
+TEST_F(CSVSymboleTest, KuAndLkuExcludeEachOther) {
+    CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+    auto& ku = Child<QCheckBox>(dialog, "kuCheck");
+    auto& lku = Child<QCheckBox>(dialog, "lkuCheck");
+    struct Case {
+        QCheckBox* ticked;
+        QCheckBox* cleared;
+    } cases[] = {{&lku, &ku}, {&ku, &lku}};
+    for (const Case& c : cases) {
+        c.cleared->setChecked(true);
+        c.ticked->click();
+        EXPECT_TRUE(c.ticked->isChecked());
+        EXPECT_FALSE(c.cleared->isChecked());
+    }
+}
+
+TEST_F(CSVSymboleTest, ASymbolInUseIsKeptAndAnUnusedOneGoesWithoutAQuestion) {
+    enum Use { StoredMonth, MasterData, Unused };
+    for (const Use use : {StoredMonth, MasterData, Unused}) {
+        const long id = AddThroughDialog(QString("Gruppe %1").arg(static_cast<int>(use)));
+        ASSERT_GT(id, 0);
+        const int code = CSVSymbole::kCodeBase + static_cast<int>(id);
+        if (use == StoredMonth) {
+            const long employee = AddEmployee("Huber");
+            Store(employee, 2018, 3, 2000, [code](CTarvCalc& c) { c.SvSymbol = code; });
+        } else if (use == MasterData) {
+            AddEmployee("Maier", [code](CAdrRs& a) { a.Svsymbol = code; });
+        }
+        messages.clear();
+        CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+        Select(dialog, id);
+        EXPECT_TRUE(dialog.DeleteButton().isEnabled());
+        dialog.DeleteButton().click();
+        const bool kept = use != Unused;
+        const auto rows = StoredSymbols();
+        const bool stillThere = std::any_of(rows.begin(), rows.end(), [id](const StoredSymbol& s) { return s.id == id; });
+        EXPECT_EQ(stillThere, kept) << use;
+        if (kept) {
+            ASSERT_EQ(messages.texts().size(), 1u) << use;
+            EXPECT_EQ(messages.texts()[0], CSVSymbole::kInUseText);
+            EXPECT_EQ(messages.shown()[0].style & 0xF0u, platform::ui::MB_ICONINFORMATION);
+        } else {
+            EXPECT_TRUE(messages.texts().empty());
+            EXPECT_TRUE(dialog.IsNew());
+        }
+    }
+}
+
+TEST_F(CSVSymboleTest, ANameTypedForASelectedSymbolRenamesIt) {
+    const long id = AddThroughDialog("Alt");
+    CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+    Select(dialog, id);
+    EXPECT_FALSE(dialog.IsNew());
+    dialog.SymbolBox().setEditText("Neu benannt");
+    dialog.OkButton().click();
+    const auto rows = StoredSymbols();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, id);
+    EXPECT_EQ(rows[0].text, "Neu benannt");
+}
+
+TEST_F(CSVSymboleTest, AFailingUpdateKeepsTheForm) {
+    const long id = AddThroughDialog("Alt");
+    CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+    Select(dialog, id);
+    dialog.SymbolBox().setEditText("Geändert");
+    g_Db.GetDatabase().execute(
+        "CREATE TEMP TRIGGER Fehler BEFORE UPDATE ON SVSymbole BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    messages.clear();
+    EXPECT_FALSE(dialog.Save());
+    g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+    EXPECT_FALSE(messages.texts().empty());  // the record set's error box
+    EXPECT_FALSE(dialog.IsNew());
+    EXPECT_EQ(dialog.SymbolBox().currentText(), "Geändert");
+    EXPECT_EQ(StoredSymbols()[0].text, "Alt");
+    // A second try without the fault stores the change.
+    EXPECT_TRUE(dialog.Save());
+    EXPECT_EQ(StoredSymbols()[0].text, "Geändert");
+}
+
+TEST_F(CSVSymboleTest, Command32840RunsTheDialogOnTheProgramsSymbols) {
+    RegisterSvReports(*frame, g_Calc);
+    platform::ui::testing::WhenDialogShown shown(CSVSymbole::staticMetaObject, [](QDialog& d) {
+        auto& dialog = static_cast<CSVSymbole&>(d);
+        dialog.SymbolBox().setEditText("Aus dem Menü");
+        dialog.OkButton().click();
+        d.reject();
+    });
+    Run(32840);
+    EXPECT_TRUE(shown.ran());
+    ASSERT_EQ(StoredSymbols().size(), 1u);
+    EXPECT_EQ(StoredSymbols()[0].text, "Aus dem Menü");
+}
+
+}  // namespace
