@@ -189,4 +189,22 @@ Value Statement::columnValue(int column) const {
     }
 }
 
+void Statement::readColumnInto(int column, Value& value) const {
+    requireRow(column);
+    // One call into the engine per column: the value's accessors take no lock of the connection.
+    sqlite3_value* const cell = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_NULL: value = std::monostate{}; return;
+    case SQLITE_INTEGER: value = static_cast<std::int64_t>(sqlite3_value_int64(cell)); return;
+    case SQLITE_FLOAT: value = sqlite3_value_double(cell); return;
+    default: break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    const auto bytes = static_cast<size_t>(sqlite3_value_bytes(cell));
+    std::string* held = std::get_if<std::string>(&value);
+    if (held == nullptr) held = &value.emplace<std::string>();
+    if (text == nullptr) held->clear();
+    else held->assign(text, bytes);
+}
+
 }  // namespace platform::dao

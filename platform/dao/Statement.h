@@ -48,6 +48,8 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
     Value columnValue(int column) const;
+    // columnValue into `value`, reusing the text's storage it may hold already.
+    void readColumnInto(int column, Value& value) const;
 
 private:
     friend class Database;

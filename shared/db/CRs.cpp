@@ -142,28 +142,58 @@ CRs::PreparedStatement& CRs::prepared(const std::string& sql) {
     const auto found = m_Statements.find(sql);
     if (found != m_Statements.end()) {
         if (found->second.statement.isValid()) return found->second;
+        m_Shapes.clear();
         m_Statements.erase(found);  // its database was closed in the meantime
     }
-    return m_Statements.emplace(sql, PreparedStatement{db.prepare(sql), {}}).first->second;
+    return m_Statements.emplace(sql, PreparedStatement{db.prepare(sql), {}, {}}).first->second;
 }
 
-void CRs::forgetStatements() { m_Statements.clear(); }
+template <class Build>
+CRs::PreparedStatement& CRs::preparedShape(const std::string& shape, Build&& build) {
+    const auto found = m_Shapes.find(shape);
+    if (found != m_Shapes.end() && found->second->statement.isValid()) {
+        database();  // still open
+        return *found->second;
+    }
+    PreparedStatement& statement = prepared(build());
+    m_Shapes[shape] = &statement;
+    return statement;
+}
+
+void CRs::forgetStatements() {
+    m_Shapes.clear();
+    m_Statements.clear();
+}
+
+void CRs::clearPending() {
+    m_Pending.resize(m_Columns.size());
+    m_PendingSet.assign(m_Columns.size(), 0);
+    m_PendingColumns.clear();
+}
 
 void CRs::takeRow(PreparedStatement& source, int first) {
     platform::dao::Statement& row = source.statement;
     const int count = row.columnCount();
     if (source.rowColumns.size() != static_cast<std::size_t>(count)) {
         source.rowColumns.assign(static_cast<std::size_t>(count), -1);
+        std::vector<char> filled(m_Columns.size(), 0);
         for (int i = first; i < count; ++i) {
             const auto it = m_ColumnIndex.find(row.columnName(i));
             if (it == m_ColumnIndex.end()) continue;
             source.rowColumns[static_cast<std::size_t>(i)] = static_cast<int>(it->second);
+            filled[it->second] = 1;
+        }
+        source.unfilled.clear();
+        for (std::size_t c = 0; c < filled.size(); ++c) {
+            if (!filled[c]) source.unfilled.push_back(c);
         }
     }
-    m_Row.assign(m_Columns.size(), Value{});
+    // The values go into the buffer's own, so that texts keep their storage from row to row.
+    m_Row.resize(m_Columns.size());
+    for (const std::size_t column : source.unfilled) m_Row[column] = Value{};
     for (int i = first; i < count; ++i) {
         const int column = source.rowColumns[static_cast<std::size_t>(i)];
-        if (column >= 0) m_Row[static_cast<std::size_t>(column)] = row.columnValue(i);
+        if (column >= 0) row.readColumnInto(i, m_Row[static_cast<std::size_t>(column)]);
     }
 }
 
@@ -276,6 +306,8 @@ void CRs::loadColumns() {
         m_ColumnIndex[column.name] = m_Columns.size();
         m_Columns.push_back(column);
     }
+    m_NameSlots.assign(kNameSlots, NameSlot{});
+    clearPending();
     if (m_Columns.empty()) {
         throw DatabaseError(kNotFound, "Die Tabelle ist nicht vorhanden.", context("Öffnen"));
     }
@@ -295,7 +327,8 @@ void CRs::loadKeys() {
 
 void CRs::fetchCurrent() {
     m_bHaveRow = false;
-    PreparedStatement& fetch = prepared("SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?");
+    PreparedStatement& fetch =
+        preparedShape("R", [&] { return "SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?"; });
     platform::dao::Statement& row = fetch.statement;
     const Finished finished(row);
     row.bind(1, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
@@ -312,7 +345,7 @@ bool CRs::DoClose(bool) {
     m_Row.clear();
     m_bHaveRow = false;
     m_EditMode = EditMode::None;
-    m_Pending.clear();
+    clearPending();
     m_nPosition = -1;
     return true;
 }
@@ -411,39 +444,85 @@ long CRs::CountRecords(bool showError) {
 
 bool CRs::DoFindFirst(const FindCriteria& criteria, bool showError) {
     try {
-        requireOpen("Suchen");
-        // The matching rows come with their columns, so that the one found needs no fetch of its own.
-        std::string sql = "SELECT rowid, * FROM " + platform::dao::quotedName(m_strTable);
-        for (std::size_t i = 0; i < criteria.size(); ++i) {
-            columnInfo(criteria[i].first);  // an unknown column is an error, not a miss
-            sql += (i == 0 ? " WHERE " : " AND ") + platform::dao::quotedName(criteria[i].first) + " = ?";
-        }
-        PreparedStatement& find = prepared(sql);
-        std::size_t first = m_Keys.size();
-        {
-            const Finished finished(find.statement);
-            for (std::size_t i = 0; i < criteria.size(); ++i) {
-                find.statement.bind(static_cast<int>(i) + 1, criteria[i].second);
-            }
-            // The matching row that comes first in the set.
-            const auto& positions = keyPositions();
-            while (find.statement.step()) {
-                const auto at = positions.find(find.statement.columnInt64(0));
-                if (at == positions.end() || at->second >= first) continue;
-                first = at->second;
-                m_bHaveRow = false;
-                takeRow(find, 1);
-            }
-        }
-        if (first == m_Keys.size()) return false;
-        m_nPosition = static_cast<long>(first);
-        m_EditMode = EditMode::None;
-        m_bHaveRow = true;
-        return true;
+        bool lastRead = false;
+        return findFirst(criteria, false, lastRead);
     } catch (const DatabaseError& error) {
         m_bHaveRow = false;  // read the current row afresh
         return report(error, showError);
     }
+}
+
+bool CRs::DoFindFirstOrLast(const FindCriteria& criteria, bool& lastRead) {
+    lastRead = false;
+    try {
+        return findFirst(criteria, true, lastRead);
+    } catch (const DatabaseError& error) {
+        m_bHaveRow = false;
+        lastRead = false;
+        return report(error, false);
+    }
+}
+
+bool CRs::findFirst(const FindCriteria& criteria, bool withLast, bool& lastRead) {
+    requireOpen("Suchen");
+    withLast = withLast && !m_Keys.empty();
+    // The shape: the kind and the columns searched; an unknown column is an error, not a miss.
+    m_ShapeKey.assign(1, withLast ? 'L' : 'F');
+    for (const auto& criterion : criteria) {
+        const std::size_t index = columnIndex(criterion.first);
+        m_ShapeKey.append(reinterpret_cast<const char*>(&index), sizeof index);
+    }
+    // The matching rows come with their columns, so that the one found needs no fetch of its own.
+    // With the last row the first column tells the two apart (1: the last row).
+    PreparedStatement& find = preparedShape(m_ShapeKey, [&] {
+        std::string where;
+        for (std::size_t i = 0; i < criteria.size(); ++i) {
+            where += (i == 0 ? " WHERE " : " AND ") + platform::dao::quotedName(criteria[i].first) + " = ?";
+        }
+        const std::string table = platform::dao::quotedName(m_strTable);
+        if (!withLast) return "SELECT rowid, * FROM " + table + where;
+        return "SELECT 0, rowid, * FROM " + table + where + " UNION ALL SELECT 1, rowid, * FROM " + table +
+               " WHERE rowid = ?";
+    });
+    const int first = withLast ? 2 : 1;
+    std::size_t found = m_Keys.size();
+    bool last = false;
+    {
+        const Finished finished(find.statement);
+        for (std::size_t i = 0; i < criteria.size(); ++i) {
+            find.statement.bind(static_cast<int>(i) + 1, criteria[i].second);
+        }
+        if (withLast) find.statement.bind(static_cast<int>(criteria.size()) + 1, Value(m_Keys.back()));
+        // The matching row that comes first in the set.
+        const auto& positions = keyPositions();
+        while (find.statement.step()) {
+            if (withLast && find.statement.columnInt64(0) == 1) {
+                if (found != m_Keys.size()) continue;  // a match is in the buffer
+                m_bHaveRow = false;
+                takeRow(find, first);
+                last = true;
+                continue;
+            }
+            const auto at = positions.find(find.statement.columnInt64(first - 1));
+            if (at == positions.end() || at->second >= found) continue;
+            found = at->second;
+            m_bHaveRow = false;
+            takeRow(find, first);
+        }
+    }
+    if (found == m_Keys.size()) {
+        if (last) {
+            // As CountRecords leaves it: the last row current and read.
+            m_nPosition = static_cast<long>(m_Keys.size()) - 1;
+            m_bHaveRow = true;
+            lastRead = true;
+        }
+        return false;
+    }
+    m_nPosition = static_cast<long>(found);
+    m_EditMode = EditMode::None;
+    m_bHaveRow = true;
+    return true;
 }
 
 bool CRs::FindById(long id, bool showError) { return DoFindFirst({{"Id", Value(std::int64_t{id})}}, showError); }
@@ -452,7 +531,7 @@ bool CRs::DoAddNew(bool showError) {
     try {
         requireOpen("Neuer Datensatz");
         m_EditMode = EditMode::AddNew;
-        m_Pending.clear();
+        clearPending();
         m_nPositionBeforeAdd = m_nPosition;
         return true;
     } catch (const DatabaseError& error) {
@@ -464,7 +543,7 @@ bool CRs::DoEdit(bool showError) {
     try {
         requireCurrent("Bearbeiten");
         m_EditMode = EditMode::Edit;
-        m_Pending.clear();
+        clearPending();
         return true;
     } catch (const DatabaseError& error) {
         return report(error, showError);
@@ -474,34 +553,42 @@ bool CRs::DoEdit(bool showError) {
 bool CRs::DoUpdate(bool showError) {
     try {
         requireOpen("Speichern");
-        const std::string table = platform::dao::quotedName(m_strTable);
+        // The columns set, in column order; the statement of that shape is reused.
+        std::sort(m_PendingColumns.begin(), m_PendingColumns.end());
+        m_ShapeKey.assign(1, m_EditMode == EditMode::AddNew ? 'I' : 'U');
+        for (const std::size_t index : m_PendingColumns) {
+            m_ShapeKey.append(reinterpret_cast<const char*>(&index), sizeof index);
+        }
         if (m_EditMode == EditMode::AddNew) {
-            std::string columns, marks;
-            for (const auto& [index, value] : m_Pending) {
-                columns += (columns.empty() ? "" : ", ") + platform::dao::quotedName(m_Columns[index].name);
-                marks += marks.empty() ? "?" : ", ?";
-            }
-            platform::dao::Statement& insert =
-                prepared(columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                         : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")")
-                    .statement;
+            platform::dao::Statement& insert = preparedShape(m_ShapeKey, [&] {
+                const std::string table = platform::dao::quotedName(m_strTable);
+                if (m_PendingColumns.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
+                std::string columns, marks;
+                for (const std::size_t index : m_PendingColumns) {
+                    columns += (columns.empty() ? "" : ", ") + platform::dao::quotedName(m_Columns[index].name);
+                    marks += marks.empty() ? "?" : ", ?";
+                }
+                return "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+            }).statement;
             int bindIndex = 1;
-            for (const auto& entry : m_Pending) insert.bind(bindIndex++, entry.second);
+            for (const std::size_t index : m_PendingColumns) insert.bind(bindIndex++, m_Pending[index]);
             insert.execute();
             m_Keys.push_back(database().lastInsertId());
             if (m_bKeyPositionsValid) m_KeyPositions.emplace(m_Keys.back(), m_Keys.size() - 1);
             m_nPosition = m_nPositionBeforeAdd;
         } else if (m_EditMode == EditMode::Edit) {
-            if (!m_Pending.empty()) {
-                std::string assignments;
-                for (const auto& entry : m_Pending) {
-                    assignments += (assignments.empty() ? "" : ", ") +
-                                   platform::dao::quotedName(m_Columns[entry.first].name) + " = ?";
-                }
-                platform::dao::Statement& update =
-                    prepared("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?").statement;
+            if (!m_PendingColumns.empty()) {
+                platform::dao::Statement& update = preparedShape(m_ShapeKey, [&] {
+                    std::string assignments;
+                    for (const std::size_t index : m_PendingColumns) {
+                        assignments += (assignments.empty() ? "" : ", ") +
+                                       platform::dao::quotedName(m_Columns[index].name) + " = ?";
+                    }
+                    return "UPDATE " + platform::dao::quotedName(m_strTable) + " SET " + assignments +
+                           " WHERE rowid = ?";
+                }).statement;
                 int bindIndex = 1;
-                for (const auto& entry : m_Pending) update.bind(bindIndex++, entry.second);
+                for (const std::size_t index : m_PendingColumns) update.bind(bindIndex++, m_Pending[index]);
                 update.bind(bindIndex, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
                 update.execute();
             }
@@ -509,7 +596,7 @@ bool CRs::DoUpdate(bool showError) {
             throw DatabaseError(kMisuse, "Speichern ohne Neu oder Bearbeiten.", context("Speichern"));
         }
         m_EditMode = EditMode::None;
-        m_Pending.clear();
+        clearPending();
         m_bHaveRow = false;  // the current row is read afresh when next asked for
         return true;
     } catch (const DatabaseError& error) {
@@ -518,21 +605,32 @@ bool CRs::DoUpdate(bool showError) {
 }
 
 std::size_t CRs::columnIndex(std::string_view column) const {
+    // The slot of the name's address answers when it still holds this very name.
+    NameSlot* slot = nullptr;
+    if (!m_NameSlots.empty()) {
+        const auto address = reinterpret_cast<std::uintptr_t>(column.data());
+        slot = &m_NameSlots[static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 54) % kNameSlots];
+        if (slot->data == column.data() && slot->size == column.size() && slot->index < m_Columns.size() &&
+            NameEqual{}(m_Columns[slot->index].name, column)) {
+            return slot->index;
+        }
+    }
     const auto it = m_ColumnIndex.find(column);
     if (it == m_ColumnIndex.end()) {
         throw DatabaseError(kNotFound, "Das Feld " + std::string(column) + " ist nicht vorhanden.",
                             context("Feldzugriff"));
     }
+    if (slot != nullptr) *slot = {column.data(), column.size(), it->second};
     return it->second;
 }
 
-Value CRs::readColumn(std::string_view column) {
+const Value& CRs::readColumn(std::string_view column) {
+    static const Value kNull;
     requireOpen("Lesen");
     const std::size_t index = columnIndex(column);
     if (m_EditMode != EditMode::None) {
-        const auto pending = m_Pending.find(index);
-        if (pending != m_Pending.end()) return pending->second;
-        if (m_EditMode == EditMode::AddNew) return Value{};
+        if (index < m_PendingSet.size() && m_PendingSet[index]) return m_Pending[index];
+        if (m_EditMode == EditMode::AddNew) return kNull;
     }
     requireCurrent("Lesen");
     return m_Row[index];
@@ -548,6 +646,11 @@ bool CRs::setColumn(std::string_view column, Value value) {
         }
         if (info.isText && info.size > 0) {
             if (auto* text = std::get_if<std::string>(&value)) *text = cutToCharacters(*text, info.size);
+        }
+        if (m_PendingSet.size() != m_Columns.size()) clearPending();
+        if (!m_PendingSet[index]) {
+            m_PendingSet[index] = 1;
+            m_PendingColumns.push_back(index);
         }
         m_Pending[index] = std::move(value);
         return true;
@@ -619,7 +722,7 @@ bool CRs::GetFieldDouble(std::string_view column, double& value) {
 
 bool CRs::GetFieldText(std::string_view column, std::string& value) {
     try {
-        const Value stored = readColumn(column);
+        const Value& stored = readColumn(column);
         if (const auto* text = std::get_if<std::string>(&stored)) value = *text;
         else value.clear();
         return true;
@@ -788,7 +891,7 @@ bool CRs::DeleteMatchingRows(const std::string& column, std::int32_t value, cons
         for (std::size_t i = 0; i < m_Params.size(); ++i) remove.bind(static_cast<int>(i) + 2, m_Params[i]);
         remove.execute();
         m_EditMode = EditMode::None;
-        m_Pending.clear();
+        clearPending();
         loadKeys();
         m_nPosition = 0;
         m_bHaveRow = false;

@@ -132,6 +132,9 @@ protected:
     // Makes the first row current without reading it: it is read when a column of it is. FALSE
     // on a closed or empty set.
     bool DoMoveFirstUnread();
+    // DoFindFirst that, on a miss, makes the set's last row current and reads it in the same
+    // statement, as CountRecords would; lastRead tells whether it did.
+    bool DoFindFirstOrLast(const FindCriteria& criteria, bool& lastRead);
     // Deletes every row of the set whose `column` holds `value` in one statement, so that rows
     // another user removed meanwhile cannot stop it; under a reorganisation progress titled
     // `caption`, one step per row of the set. The first row is current afterwards, unread.
@@ -167,9 +170,23 @@ private:
     struct PreparedStatement {
         platform::dao::Statement statement;
         std::vector<int> rowColumns;  // -1: no column of the set
+        std::vector<std::size_t> unfilled;  // columns of the set that no column of it fills
     };
+    // The last column a name was found at, by where the name's characters lie: the column lists
+    // of the table sets pass the same literals on every read and write.
+    struct NameSlot {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::size_t index = 0;
+    };
+    static constexpr std::size_t kNameSlots = 1024;
 
     PreparedStatement& prepared(const std::string& sql);
+    // The statement of a shape (a kind and the columns it names), without building its text
+    // again; `build` makes the text when the shape is new.
+    template <class Build>
+    PreparedStatement& preparedShape(const std::string& shape, Build&& build);
+    bool findFirst(const FindCriteria& criteria, bool withLast, bool& lastRead);
     void forgetStatements();
     // The statement's current row, from its column `first` on, into the row buffer.
     void takeRow(PreparedStatement& source, int first);
@@ -182,7 +199,7 @@ private:
     void requireOpen(const char* operation) const;
     std::size_t columnIndex(std::string_view column) const;
     const ColumnInfo& columnInfo(std::string_view column) const { return m_Columns[columnIndex(column)]; }
-    platform::dao::Value readColumn(std::string_view column);
+    const platform::dao::Value& readColumn(std::string_view column);
     bool setColumn(std::string_view column, platform::dao::Value value);
     std::string context(const char* operation) const;
     bool report(const platform::dao::DatabaseError& error, bool showError);
@@ -201,11 +218,19 @@ private:
     std::unordered_map<std::string, std::size_t, NameHash, NameEqual> m_ColumnIndex;  // name -> column
     std::vector<platform::dao::Value> m_Row;
     std::map<std::string, PreparedStatement> m_Statements;
+    std::unordered_map<std::string, PreparedStatement*> m_Shapes;  // into m_Statements
+    mutable std::vector<NameSlot> m_NameSlots;
+    std::string m_ShapeKey;
     std::unordered_map<std::int64_t, std::size_t> m_KeyPositions;
     bool m_bKeyPositionsValid = false;
     bool m_bHaveRow = false;
 
     EditMode m_EditMode = EditMode::None;
-    std::map<std::size_t, platform::dao::Value> m_Pending;
+    // The values set since DoAddNew or DoEdit, by column; m_PendingSet marks them and
+    // m_PendingColumns lists them in column order when written.
+    std::vector<platform::dao::Value> m_Pending;
+    std::vector<char> m_PendingSet;
+    std::vector<std::size_t> m_PendingColumns;
+    void clearPending();
     long m_nPositionBeforeAdd = -1;
 };

@@ -273,8 +273,10 @@ bool CAbfRs::FindPeriod(std::int32_t adrId, int jahr, int monat) {
         {"Jahr", platform::dao::Value(std::int64_t{jahr})},
         {"Monat", platform::dao::Value(std::int64_t{monat})},
     };
-    if (DoFindFirst(period, false)) return Exchange(kRead);
-    if (CountRecords(false) > 0) Exchange(kRead);
+    // The last row comes with the search, so that a miss costs no second read of the file.
+    bool lastRead = false;
+    if (DoFindFirstOrLast(period, lastRead)) return Exchange(kRead);
+    if (lastRead || CountRecords(false) > 0) Exchange(kRead);
     DoMoveFirstUnread();
     return false;
 }

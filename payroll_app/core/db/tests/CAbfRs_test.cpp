@@ -376,6 +376,7 @@ TEST_F(CAbfRsTest, FindPeriodScansForTheEmployeesMonth) {
     } cases[] = {
         {"the employee's month", 2, 2018, 5, true, 2},
         {"the first row", 1, 2018, 5, true, 1},
+        {"the month in the last row", 2, 2018, 6, true, 3},
         {"another year", 2, 2017, 6, false, 3},
         {"an employee without rows", 3, 2018, 5, false, 3},
     };
