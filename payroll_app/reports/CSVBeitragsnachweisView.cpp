@@ -15,6 +15,7 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVSymbole.h"
+#include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
@@ -62,12 +63,6 @@ std::array<const char*, 6> ExtraTexts(int year) {
     return {"N35 Malus-Beiträge gem. Ampfg für Arbeiter", "N45 Malus-Beiträge gem. Ampfg für Angestellte",
             "N98 Summe der Beiträge z. Mitarbeitervorsorge", "N97 2,5% MV-Zuschlag", "N89 Summe der Service-Entgelte",
             "N99 Summe der Krankenscheingebühr"};
-}
-
-// A text slot of the client record, which holds Windows-1252 bytes.
-template <std::size_t N>
-std::string ClientText(const char (&slot)[N]) {
-    return platform::toUtf8(std::string(slot, strnlen(slot, N)), platform::CodePage::Windows1252);
 }
 
 }  // namespace
@@ -361,8 +356,8 @@ void RegisterSvReports(CMainFrame& frame, const CTarvCalc& program) {
     CMainFrame* owner = &frame;
     const CTarvCalc* calc = &program;
     frame.GetTabView()->SetViewClass(ReportTab::Beitragsnachweis, [owner, calc](ReportTab, const TabCreateContext&) -> QWidget* {
-        const CSVBeitragsnachweisView::Client client{ClientText(g_CurrentMandant.Name1), ClientText(g_CurrentMandant.Name2),
-                                                     ClientText(g_CurrentMandant.Name3), ClientText(g_CurrentMandant.Ort)};
+        const CSVBeitragsnachweisView::Client client{ClientRecordText(g_CurrentMandant.Name1), ClientRecordText(g_CurrentMandant.Name2),
+                                                     ClientRecordText(g_CurrentMandant.Name3), ClientRecordText(g_CurrentMandant.Ort)};
         return new CSVBeitragsnachweisView(*calc, ProgramCalculationRecords(), client,
                                            [owner](bool hold) { owner->HoldPeriodBoxes(hold); });
     });

@@ -7,6 +7,7 @@
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaGesamt.h"
 #include "payroll_app/reports/CDgaListeView.h"
+#include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kHelpDgaGesamt = 140;
 constexpr int kHelpDefault = 10;
-
-// A text slot of the client record, which holds Windows-1252 bytes.
-template <std::size_t N>
-std::string ClientText(const char (&slot)[N]) {
-    return platform::toUtf8(std::string(slot, strnlen(slot, N)), platform::CodePage::Windows1252);
-}
 
 }  // namespace
 
@@ -35,11 +30,11 @@ void RegisterEmployerContributionReports(CMainFrame& frame, const CTarvCalc& pro
     });
     CVenzaTabView* tabs = frame.GetTabView();
     tabs->SetViewClass(ReportTab::DgaJahresliste, [calc](ReportTab, const TabCreateContext&) -> QWidget* {
-        return new CDgaListeView(*calc, ProgramCalculationRecords(), ClientText(g_CurrentMandant.Name1));
+        return new CDgaListeView(*calc, ProgramCalculationRecords(), ClientRecordText(g_CurrentMandant.Name1));
     });
     tabs->SetViewClass(ReportTab::Dienstgeberliste, [tabs, calc](ReportTab, const TabCreateContext&) -> QWidget* {
-        return new CDgListeView(*tabs, *calc, ProgramCalculationRecords(), ClientText(g_CurrentMandant.Name1),
-                                ClientText(g_CurrentMandant.Ort));
+        return new CDgListeView(*tabs, *calc, ProgramCalculationRecords(), ClientRecordText(g_CurrentMandant.Name1),
+                                ClientRecordText(g_CurrentMandant.Ort));
     });
     frame.UpdateCommands();
 }

@@ -19,7 +19,8 @@ std::vector<Band> splitIntoBands(const std::vector<int>& sizes, const std::vecto
         const auto at = static_cast<std::size_t>(i);
         if (breakBefore && at < breakBefore->size() && (*breakBefore)[at]) pendingBreak = true;
         if (sizes[at] <= 0) continue;
-        if (!band.empty() && (pendingBreak || used + sizes[at] > room)) {
+        // A little slack: a page scaled to fit a stretch exactly must not lose its last row to rounding.
+        if (!band.empty() && (pendingBreak || used + sizes[at] > room + 1e-6)) {
             bands.push_back(std::move(band));
             band.clear();
             used = 0;
@@ -64,6 +65,19 @@ GridPageLayout::GridPageLayout(const Sizes& sizes, const GridPrintFormat& format
         }
         // Only ever smaller: a narrow grid keeps its size.
         if (width * scale_ > page.width() && width > 0) scale_ = page.width() / width;
+    }
+    if (format.fitBreaksToPage) {
+        // The tallest stretch of printed rows between two page breaks, below the repeated headers.
+        double tallest = 0;
+        double stretch = 0;
+        for (int r = sizes.headerRows; r < totalRows; ++r) {
+            const auto at = static_cast<std::size_t>(r);
+            if (at < sizes.breakBefore.size() && sizes.breakBefore[at]) stretch = 0;
+            stretch += std::max(0, sizes.rowHeights[at]);
+            tallest = std::max(tallest, stretch);
+        }
+        const double needed = tallest + headerHeight;
+        if (needed * scale_ > page.height() && needed > 0) scale_ = page.height() / needed;
     }
     const double pageWidth = page.width() / scale_;
     const double pageHeight = page.height() / scale_;

@@ -13,6 +13,7 @@ struct GridPrintFormat {
     bool columnHeaders = false;   // the column-header rows, on top of every page
     bool rowHeaders = false;      // the row-header columns, at the left of every page
     bool fitToPageWidth = false;  // shrinks a grid wider than the page so that all columns fit
+    bool fitBreaksToPage = false;  // shrinks it further so that each stretch between page breaks fits a page
 
     // Report grids: their header rows and caption columns repeat on every page.
     static constexpr GridPrintFormat report() {
@@ -21,6 +22,12 @@ struct GridPrintFormat {
         format.columnHeaders = true;
         format.rowHeaders = true;
         format.fitToPageWidth = true;
+        return format;
+    }
+    // Paper forms whose page breaks mark the printed pages: each stretch between two breaks is one page.
+    static constexpr GridPrintFormat pagedForm() {
+        GridPrintFormat format = form();
+        format.fitBreaksToPage = true;
         return format;
     }
     // Forms draw their own headings in data cells and show no headers.

@@ -110,3 +110,20 @@ TEST(GridPageLayout, FitToPageWidthOnlyEverShrinks) {
     const GridPageLayout noRowHeaders(uniformSizes(3, 8), format, {400, 430}, 2.0);
     EXPECT_DOUBLE_EQ(noRowHeaders.scale(), 1.0);
 }
+
+TEST(GridPageLayout, FitBreaksToPageMakesEachStretchBetweenBreaksOnePage) {
+    GridPrintFormat format = withHeaders();
+    format.fitBreaksToPage = true;
+    // Header row 20; rows 1-8 before the break, rows 9-10 after it. At scale 2 a page of 220
+    // device pixels holds 110 grid pixels: the header and 4 rows.
+    GridPageLayout::Sizes sizes = uniformSizes(10, 2);
+    sizes.breakBefore[9] = 1;
+    const GridPageLayout fitted(sizes, format, {1000, 220}, 2.0);
+    // The tallest stretch is 8 rows: (20 + 160) grid pixels must fit 220 device pixels.
+    EXPECT_DOUBLE_EQ(fitted.scale(), 220.0 / 180.0);
+    EXPECT_EQ(describe(fitted), "rows 0,1,2,3,4,5,6,7,8 cols 0,1,2 | rows 0,9,10 cols 0,1,2");
+
+    // Stretches that fit keep the screen size.
+    const GridPageLayout roomy(sizes, format, {1000, 400}, 2.0);
+    EXPECT_DOUBLE_EQ(roomy.scale(), 2.0);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payroll_app/reports/PayrollAccountValues.h"
+
+class CAdrRs;
+class CTarvCalc;
+
+// The delimited text files of the master-data and payroll-account exports: names, records and
+// the writing as Windows-1252 with CR LF. No widgets.
+namespace ascii_export {
+
+inline constexpr int kFieldCount = 25;
+extern const std::array<const char*, kFieldCount> kFieldItems;  // the field list's entries
+extern const std::array<const char*, kFieldCount> kFieldHeads;  // the header words
+extern const std::array<const char*, 12> kMonthNames;           // "Januar" ... "Dezember"
+
+// "D%03d%04d.ASC" / "K%03d%04d.ASC".
+std::string FileName(char kind, int client, int year);
+// A field as written: the separator, CR and LF become blanks, so that every record keeps its fields.
+std::string Field(std::string_view text, char separator);
+
+// The master-data file's lines (without line ends).
+std::string MasterDataHeader(const std::vector<int>& fields, char separator);
+std::string MasterDataValue(int field, const CAdrRs& employee, const CTarvCalc& calc);
+std::string MasterDataLine(const std::string& clientName, const std::vector<int>& fields, const CAdrRs& employee,
+                           const CTarvCalc& calc, char separator);
+
+// One employee's payroll account over the months from..to (1-12).
+struct Account {
+    std::string suchname, insuranceNumber;
+    std::array<std::array<double, payroll_account::kExportRows>, 12> months{};  // by month - 1
+};
+std::string AccountHeader(int fromMonth, int toMonth, char separator);
+std::vector<std::string> AccountLines(int year, const std::string& employer, const Account& account, int fromMonth,
+                                      int toMonth, char separator);
+
+// Writes the lines, each ended by CR LF, as Windows-1252; replaces an existing file. False when
+// the file cannot be written.
+bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+}  // namespace ascii_export

@@ -1,0 +1,92 @@
+#include "payroll_app/reports/CJournalView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/reports/EmployeeImages.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
+#include "platform/ui/Clock.h"
+#include "shared/AmountFormat.h"
+#include "shared/ui/ListHelpers.h"
+
+namespace {
+
+constexpr const char* kAmountSample = "301.234.567,89-";
+
+}  // namespace
+
+CJournalView::CJournalView(const CTarvCalc& program, CalculationRecords records, QWidget* parent)
+    : QTreeWidget(parent), m_program(program), m_records(records) {
+    setObjectName(QStringLiteral("CJournalView"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setRootIsDecorated(false);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(false);
+    setIconSize(QSize(16, 16));
+}
+
+void CJournalView::OnInitialUpdate() {
+    SetupColumns();
+    FillJournal(m_program.Jahr, m_program.Monat);
+}
+
+void CJournalView::RefreshPeriod(int year, int month) { FillJournal(year, month); }
+
+void CJournalView::SetupColumns() {
+    clear();
+    setColumnCount(0);
+    const QFontMetrics metrics = fontMetrics();
+    const QString letters = QStringLiteral("AZWIabcdefghijklmnopqrstuvwxyz");
+    const int amount = metrics.horizontalAdvance(QString::fromLatin1(kAmountSample));
+    InsertListColumn(this, 0, QStringLiteral("Dienstnehmer"), metrics.horizontalAdvance(letters) / 30 * 30);
+    InsertListColumn(this, 1, QStringLiteral("Austritt"), metrics.horizontalAdvance(QStringLiteral("12.34.5678")),
+                     Qt::AlignRight);
+    const char* const heads[] = {"Bruttobezug", "SV", "LSt", "Abzüge gesamt", "Aufwandent.", "Nettobezug"};
+    for (int c = 2; c < kColumns; ++c) InsertListColumn(this, c, QString::fromUtf8(heads[c - 2]), amount, Qt::AlignRight);
+}
+
+void CJournalView::FillJournal(int year, int month) {
+    const QDate today = platform::ui::today();
+    if (year == 0) year = today.year();
+    if (month == 0) month = today.month();
+    clear();
+    CAdrRs& adr = m_records.adr;
+    CErgRs& results = m_records.erg;
+    const int resultYear = std::min(year, kLastResultYear);
+    const QIcon images[] = {EmployeeListImage(0), EmployeeListImage(1)};
+    int index = 0;
+    for (bool found = adr.MoveFirstRecord(false); found; found = adr.MoveNextRecord(false)) {
+        // Leavers of earlier years than the program's stay out, whatever month is shown.
+        if (adr.Ausgetreten != 0 && adr.AustrittJahr < m_program.Jahr) continue;
+        const int image = adr.Ausgetreten != 0 ? 1 : 0;
+        SetListItemText(this, index, 0, QString::fromStdString(adr.Suchname), image);
+        QTreeWidgetItem* item = topLevelItem(index);
+        item->setIcon(0, images[image]);
+        SetListItemText(this, index, 1, adr.Ausgetreten != 0 ? QString::fromStdString(adr.Austritt) : QStringLiteral(" "));
+        const bool stored = results.FindPeriod(adr.Id, resultYear, month, false);
+        const double amounts[] = {results.Bruttobezug, results.SV, results.LSt,
+                                  results.Abzuegegesamt, results.Aufwandentschaedigung, results.Nettobezug};
+        for (int c = 2; c < kColumns; ++c) {
+            SetListItemText(this, index, c, QString::fromStdString(stored ? FormatBetrag(amounts[c - 2]) : "0,00"));
+        }
+        for (int c = 1; c < kColumns; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(0, Qt::UserRole, static_cast<qlonglong>(adr.Id));
+        ++index;
+    }
+}
+
+bool CJournalView::event(QEvent* event) {
+    if (report_view::TakesF1(event)) return true;
+    return QTreeWidget::event(event);
+}
+
+void CJournalView::keyPressEvent(QKeyEvent* event) {
+    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
+    QTreeWidget::keyPressEvent(event);
+}

@@ -1,0 +1,239 @@
+#include "payroll_app/reports/CLohnkontoView.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/ClientRecordText.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/GridAddress.h"
+
+using platform::grid::CellType;
+using platform::grid::headerColumn;
+using platform::grid::headerRow;
+using platform::grid::kAll;
+using namespace payroll_account;
+
+namespace {
+
+constexpr int kCaption = headerColumn(2);
+constexpr int kHeaderRows = 6;
+constexpr int kLastRow = kAccountRows;
+constexpr const char* kDefaultPayoutText = "Die Auszahlung erfolgt bis zum letzten des Monats";
+constexpr const char* kMonthHeads[] = {"Gesamt", "Januar", "Februar", "März",      "April",    "Mai",     "Juni",
+                                       "Juli",   "August", "September", "Oktober", "November", "Dezember"};
+
+}  // namespace
+
+CLohnkontoView::CLohnkontoView(const CTarvCalc& program, CalculationRecords records, QWidget* parent)
+    : CFPSpreadView(parent), m_Calc(program), m_records(records) {
+    setObjectName(QStringLiteral("CLohnkontoView"));
+}
+
+void CLohnkontoView::OnInitialUpdate() {
+    LayoutAccount();
+    FillYear(m_Calc.Jahr);
+}
+
+void CLohnkontoView::SetFonts() {
+    CFPSpreadBaseWnd& g = grid();
+    g.setFont(kAll, kAll, kAll, kAll, viewFont(Arial14));
+    g.setFont(kCaption, headerRow(1), kCaption, headerRow(1), viewFont(Arial20Bold));
+    g.setFont(1, 1, kColumns, 1, viewFont(Arial14Bold));
+    g.setFont(1, 2, kColumns, kLastRow, viewFont(Arial12));
+    g.setFont(kCaption, kLastRow, kCaption, kLastRow, viewFont(Arial10));
+}
+
+void CLohnkontoView::LayoutAccount() {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    g.clear(kAll, kAll, kAll, kAll);
+    const QColor info = report_view::SystemColor(QPalette::ToolTipBase);
+    const QColor infoText = report_view::SystemColor(QPalette::ToolTipText);
+    g.setGridLines(false, info);
+    g.setHeaderColors(info, infoText);
+    g.setColors(0, 0, kAll, kAll, info, infoText);
+    g.setColumnCount(kColumns);
+    g.setRowCount(m_nZeilen);
+    g.setColumnHeaderRows(kHeaderRows);
+    g.setRowHeaderColumns(2);
+    g.setTextOverflow(true);  // the header block's texts run on into the empty cells beside them
+
+    const int letter = g.GetLetterWidth();
+    const int digit = g.GetDigitWidth();
+    g.setColumnWidth(0, 5 * letter);
+    g.setColumnWidth(kCaption, 14 * letter);
+    for (int c = 1; c <= kColumns; ++c) g.setColumnWidth(c, 8 * digit);
+
+    g.setCellType(1, 2, kColumns, kLastRow, CellType::number(2, -9999999, 99999999.99, true));
+    g.setCellType(11, headerRow(1), kColumns, headerRow(4), CellType::editText(50, CellType::kAlignRight));
+    g.setCellType(1, kSoleEarnerRow, kColumns, kSoleEarnerRow, CellType::editText(50, CellType::kAlignRight));
+    g.setCellType(1, headerRow(1), 10, headerRow(5), CellType::editText(50));
+    g.setCellType(kCaption, 1, kCaption, kLastRow, CellType::editText(50));
+    g.setCellType(kCaption, 45, 4, 45, CellType::editText(50));
+    g.setCellType(1, 1, kColumns, 1, CellType::editText(50, CellType::kAlignCenter));
+    g.setLocked(kAll, kAll, kAll, kAll, true);
+
+    g.setRowHeight(headerRow(6), 2);
+    for (int r : {13, 21, 24}) g.setRowHeight(r, 2);
+    g.setRowHeight(headerRow(5), 3);
+    g.setRowHeight(45, 5);
+
+    using namespace report_view;
+    const QColor text = SystemColor(QPalette::ButtonText);
+    const QColor face = SystemColor(QPalette::Button);
+    g.setBorder(kCaption, headerRow(1), kColumns, headerRow(1), kBottom, kSolid, text);
+    g.setBorder(kCaption, headerRow(4), kColumns, headerRow(4), kBottom, kSolid, text);
+    g.setBorder(kCaption, 1, kColumns, 1, kBottom, kSolid, face);
+    g.setBorder(kCaption, 1, kColumns, 12, kLeft | kRight | kTop, kSolid, face);
+    g.setBorder(kCaption, 13, kColumns, 13, kTop, kSolid, face);
+    g.setBorder(kCaption, 14, kColumns, 20, kLeft | kRight | kTop, kSolid, face);
+    g.setBorder(kCaption, 14, kColumns, 14, kBottom, kSolid, face);
+    g.setBorder(kCaption, 21, kColumns, 21, kTop, kSolid, face);
+    g.setBorder(kCaption, 22, kColumns, 23, kLeft | kRight | kTop, kSolid, face);
+    g.setBorder(kCaption, 22, kColumns, 22, kBottom, kSolid, face);
+    g.setBorder(kCaption, 24, kColumns, 24, kTop, kSolid, face);
+    g.setBorder(kCaption, 25, kColumns, 44, kLeft | kRight | kTop, kSolid, face);
+    g.setBorder(kCaption, 25, kColumns, 26, kBottom, kSolid, face);
+    g.setBorder(kCaption, 45, kColumns, 45, kTop, kSolid, face);
+
+    WriteCaptions();
+    g.setFrozen(1, 1);
+    SetFonts();
+    g.setUpdatesLocked(false);
+}
+
+void CLohnkontoView::WriteCaptions() {
+    CFPSpreadBaseWnd& g = grid();
+    for (int row = 1; row <= kLastRow; ++row) g.setValue(kCaption, row, AccountCaption(row, m_Calc.Jahr));
+    g.setValue(4, kLastRow, " ");
+    for (int c = 1; c <= kColumns; ++c) g.setValue(c, 1, kMonthHeads[c - 1]);
+}
+
+void CLohnkontoView::WriteHeader() {
+    CFPSpreadBaseWnd& g = grid();
+    char title[32];
+    std::snprintf(title, sizeof title, "Lohnkonto für %4d", m_Calc.Jahr);
+    g.setValue(kCaption, headerRow(1), title);
+    const CAdrRs& adr = m_records.adr;
+    const bool known = adr.Id > 0;
+    g.setValue(kCaption, headerRow(2), known ? adr.Suchname : "");
+    g.setValue(kCaption, headerRow(3), known ? adr.Strasse : "");
+    g.setValue(kCaption, headerRow(4), known ? adr.Plz + " " + adr.Ort : "");
+    g.setValue(2, headerRow(2), "        SV - Symbol:");
+    g.setValue(2, headerRow(3), "        SV - Nummer:");
+    g.setValue(2, headerRow(4), "        SV - Anstalt:");
+    std::string symbol;
+    if (known) GetSVSymbolText(symbol, adr.Svsymbol, m_Calc);
+    g.setValue(4, headerRow(2), symbol);
+    g.setValue(4, headerRow(3), known ? adr.Svnummer : "");
+    g.setValue(4, headerRow(4), ClientRecordText(g_CurrentMandant.Name2));
+    g.setValue(8, headerRow(2), "Eintritt:");
+    g.setValue(8, headerRow(3), "Austritt:");
+    g.setValue(9, headerRow(2), known ? adr.Eintritt : "");
+    g.setValue(9, headerRow(3), known && adr.Ausgetreten == 1 ? adr.Austritt : "");
+    // The client record gets the default payout text once it is first needed.
+    if (g_CurrentMandant.Auszahlungstext[0] == '\0') {
+        SetClientRecordText(g_CurrentMandant.Auszahlungstext, kDefaultPayoutText);
+    }
+    g.setValue(8, headerRow(4), ClientRecordText(g_CurrentMandant.Auszahlungstext));
+    g.setValue(kColumns, headerRow(2), ClientRecordText(g_CurrentMandant.User));
+    g.setValue(kColumns, headerRow(3), ClientRecordText(g_CurrentMandant.Name1));
+    g.setValue(kColumns, headerRow(4), report_view::PrintDate("Druckdatum: "));
+}
+
+void CLohnkontoView::ClearValues() {
+    grid().clearData(1, 2, kColumns, kLastRow - 1);
+    m_month = {};
+    m_totals = {};
+}
+
+void CLohnkontoView::FillYear(int year) {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    m_Calc.SetAbrechnungsjahr(year);
+    WriteCaptions();
+    WriteHeader();
+    m_month = {};
+    m_totals = {};
+    const int keepMonth = m_Calc.Monat;
+    const int keepYear = m_Calc.Jahr;
+    for (int month = 1; month <= 12; ++month) {
+        AccumulateMonth(month);
+        WriteColumn(month + 1);
+    }
+    m_Calc.SetAbrechnungsmonat(keepMonth);
+    m_Calc.SetAbrechnungsjahr(keepYear);
+    m_month = m_totals;
+    WriteColumn(kTotalColumn);
+    g.setUpdatesLocked(false);
+}
+
+void CLohnkontoView::AccumulateMonth(int month) {
+    m_month = {};
+    const std::int32_t adrId = m_records.adr.Id;
+    if (adrId <= 0 || !m_records.abr.FindPeriod(adrId, m_Calc.Jahr, month, false)) return;
+    m_Calc.Reset();
+    LoadCalcFromRecords(m_records.abr, nullptr, m_Calc, m_records);
+    m_Calc.CalcMonat();
+    m_month = AccountMonthOf(m_Calc);
+    // The account shows nothing below zero, and its totals add what it shows.
+    for (int row = 0; row <= kAccountRows; ++row) {
+        double& v = m_month.value[static_cast<std::size_t>(row)];
+        v = std::max(v, 0.0);
+        m_totals.value[static_cast<std::size_t>(row)] += v;
+    }
+}
+
+void CLohnkontoView::WriteColumn(int column) {
+    CFPSpreadBaseWnd& g = grid();
+    const bool month = column != kTotalColumn;
+    for (int row = 2; row <= kLastRow; ++row) {
+        if (!IsAmountRow(row) || (row == kSixthRow && !month)) continue;
+        g.setNumber(column, row, m_month.value[static_cast<std::size_t>(row)]);
+    }
+    if (month) g.setValue(column, kSoleEarnerRow, SoleEarnerText(m_month.soleEarner, m_month.children));
+}
+
+bool CLohnkontoView::PrintAccount() {
+    const bool printed = PrintGrid("Lohnkonto", platform::grid::GridPrintFormat::report());
+    SetFonts();
+    return printed;
+}
+
+void CLohnkontoView::CopyAccount() {
+    CFPSpreadBaseWnd& g = grid();
+    g.setClipboardOptions(TSpread::kCopyColumnHeaders | TSpread::kCopyRowHeaders);
+    g.setSelection(1, 1, g.columnCount(), g.rowCount());
+    g.copySelection();
+    g.clearSelection();
+}
+
+bool CLohnkontoView::IsCommandEnabled(int command) const {
+    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
+}
+
+bool CLohnkontoView::OnCommand(int command) {
+    if (command == report_view::kPrintCommand) PrintAccount();
+    else if (command == report_view::kCopyCommand) CopyAccount();
+    else return false;
+    return true;
+}
+
+bool CLohnkontoView::event(QEvent* event) {
+    if (report_view::TakesF1(event)) return true;
+    return CFPSpreadView::event(event);
+}
+
+void CLohnkontoView::keyPressEvent(QKeyEvent* event) {
+    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
+    CFPSpreadView::keyPressEvent(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/reports/PayrollAccountValues.h"
+#include "platform/grid/CFPSpreadView.h"
+
+// The payroll account of the employee that the employee record set holds, for one year: a column
+// per month and the year's total, each stored month recomputed in a calculator of its own (a copy
+// of the program's, taken at creation); nothing is written and the program's calculator stays as
+// it is. The right pane of CLohnkontoBaseView.
+class CLohnkontoView : public CFPSpreadView {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 340;
+    static constexpr int kColumns = 13;
+    static constexpr int kTotalColumn = 1;
+    static constexpr int kSoleEarnerRow = 25;
+    static constexpr int kSixthRow = 43;
+
+    CLohnkontoView(const CTarvCalc& program, CalculationRecords records, QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    bool OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+
+    void LayoutAccount();
+    void FillYear(int year);
+    // Empties every value cell.
+    void ClearValues();
+    bool PrintAccount();
+    // The block from the header corner to the last cell onto the clipboard.
+    void CopyAccount();
+    int Year() const { return m_Calc.Jahr; }
+
+    int m_nZeilen = payroll_account::kAccountRows;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void WriteCaptions();
+    void WriteHeader();
+    void AccumulateMonth(int month);
+    void WriteColumn(int column);
+    void SetFonts();
+
+    CTarvCalc m_Calc;
+    CalculationRecords m_records;
+    payroll_account::AccountMonth m_month;
+    payroll_account::AccountMonth m_totals;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+class CTarvCalc;
+
+// The amounts of one computed month as the payroll account and the payroll-account export list
+// them. Plain functions over a calculator that holds the computed month; they read it (the
+// computing getters refresh sums the month already holds) and change no input.
+namespace payroll_account {
+
+// The account grid's rows, from 2 to 46; index = grid row.
+inline constexpr int kAccountRows = 46;
+struct AccountMonth {
+    std::array<double, kAccountRows + 1> value{};  // numeric rows; 0 elsewhere
+    bool soleEarner = false;                       // row 25
+    int children = 0;
+};
+AccountMonth AccountMonthOf(CTarvCalc& c);
+// The numeric rows of the account, in grid order.
+bool IsAmountRow(int row);
+// Row 25's text for a month.
+std::string SoleEarnerText(bool soleEarner, int children);
+// The caption of an account row (with its leading blanks); empty for rows without one.
+std::string AccountCaption(int row, int year);
+
+// The export's 38 rows, from 0.
+inline constexpr int kExportRows = 38;
+inline constexpr int kExportSoleEarnerRow = 19;
+std::array<double, kExportRows> ExportMonthOf(CTarvCalc& c);
+std::string ExportCaption(int row, int year);
+
+// The SV bases of the annual contribution-base statement: the general base without and the base
+// of the special payments.
+double GeneralContributionBase(const CTarvCalc& c);
+double SpecialContributionBase(const CTarvCalc& c);
+
+}  // namespace payroll_account

@@ -1,0 +1,196 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/reports/AsciiExport.h"
+#include "payroll_app/reports/AsciiExportDialogs.h"
+#include "payroll_app/reports/ClientRecordText.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/TempFolder.h"
+
+namespace {
+
+class AsciiExportsTest : public EmployerContributionTest {
+protected:
+    void SetUp() override {
+        EmployerContributionTest::SetUp();
+        SetClientRecordText(g_CurrentMandant.Name1, "Moser Bau GmbH");
+        keptClient = g_nCurrentMandant;
+        g_nCurrentMandant = 7;
+    }
+    void TearDown() override {
+        g_nCurrentMandant = keptClient;
+        EmployerContributionTest::TearDown();
+    }
+    static std::string Bytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void Check(QTreeWidget& list, int index) { list.topLevelItem(index)->setCheckState(0, Qt::Checked); }
+    void Create(AsciiExportDialog& dialog) {
+        dialog.findChild<QLineEdit*>("ausgabeverzeichnis")->setText(QString::fromStdString(folder.path().string()));
+        dialog.findChild<QPushButton*>("erstellen")->click();
+    }
+
+    TempFolder folder;
+    int keptClient = 0;
+};
+
+TEST_F(AsciiExportsTest, MasterDataFileHoldsTheCheckedFieldsWithATrailingSeparator) {
+    AddEmployee("Huber", [](CAdrRs& a) { a.Name1 = "Huber;Max"; });
+    AddEmployee("Maier");
+    struct Case {
+        const char* separator;
+        std::string expected;
+    } cases[] = {
+        {"strichpunkt", "Dienstgeber;Name;Eintritt;\r\nMoser Bau GmbH;Huber Max;01.04.2010;\r\nMoser Bau GmbH;Maier;01.04.2010;\r\n"},
+        {"tabulator",
+         "Dienstgeber\tName\tEintritt\t\r\nMoser Bau GmbH\tHuber;Max\t01.04.2010\t\r\nMoser Bau GmbH\tMaier\t01.04.2010\t\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.separator);
+        messages.clear();
+        CExportDnStammdatenDlg dialog(g_Calc);
+        EXPECT_EQ(dialog.windowTitle(), "Tarvenza - Export Dienstnehmerstammdaten");
+        QPushButton* create = dialog.findChild<QPushButton*>("erstellen");
+        EXPECT_FALSE(create->isEnabled());
+        dialog.findChild<QCheckBox*>("alleDienstnehmer")->click();
+        EXPECT_FALSE(create->isEnabled());  // no field yet
+        QTreeWidget& fields = dialog.FieldList();
+        ASSERT_EQ(fields.topLevelItemCount(), 25);
+        EXPECT_EQ(fields.topLevelItem(3)->text(0), "Straße");
+        Check(fields, 2);
+        Check(fields, 8);
+        EXPECT_TRUE(create->isEnabled());
+        dialog.findChild<QRadioButton*>(c.separator)->setChecked(true);
+        Create(dialog);
+        EXPECT_EQ(Bytes(folder / "D0072018.ASC"), c.expected);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" +
+                                                             folder.path().string() +
+                                                             "> erstellt.\n\nDaten von 2 Dienstnehmer übernommen"});
+    }
+}
+
+TEST_F(AsciiExportsTest, CreateStaysDisabledUntilAnEmployeeAndAFieldAreChecked) {
+    AddEmployee("Huber");
+    CExportDnStammdatenDlg dialog(g_Calc);
+    QPushButton* create = dialog.findChild<QPushButton*>("erstellen");
+    dialog.findChild<QCheckBox*>("alleDatenfelder")->click();
+    EXPECT_FALSE(create->isEnabled());
+    Check(dialog.EmployeeList(), 0);
+    EXPECT_TRUE(create->isEnabled());
+    dialog.findChild<QCheckBox*>("alleDatenfelder")->click();
+    EXPECT_FALSE(create->isEnabled());
+    Create(dialog);  // a click on the disabled button writes nothing
+    EXPECT_FALSE(std::filesystem::exists(folder / "D0072018.ASC"));
+}
+
+TEST_F(AsciiExportsTest, FileNamesCarryClientAndYear) {
+    EXPECT_EQ(ascii_export::FileName('D', 7, 2015), "D0072015.ASC");
+    EXPECT_EQ(ascii_export::FileName('K', 123, 2009), "K1232009.ASC");
+    EXPECT_EQ(ascii_export::Field("a;b\r\nc", ';'), "a b  c");
+    EXPECT_EQ(ascii_export::Field("a;b\tc", '\t'), "a;b c");
+}
+
+TEST_F(AsciiExportsTest, AccountLinesSumTheChosenMonthsAndKeepNegatives) {
+    ascii_export::Account account{"Huber", "1234010180", {}};
+    account.months[2][0] = 1000;
+    account.months[3][0] = 234.5;
+    account.months[4][18] = -12.3;
+    account.months[3][19] = 1;
+    account.months[5][0] = 999;  // June is outside the range
+    EXPECT_EQ(ascii_export::AccountHeader(3, 5, ';'), "Jahr;Firma;Dienstnehmer;SV-Nummer;Bezeichnung;Gesamt;März;April;Mai");
+    const std::vector<std::string> lines = ascii_export::AccountLines(2018, "Moser;Bau", account, 3, 5, ';');
+    ASSERT_EQ(lines.size(), 38u);
+    EXPECT_EQ(lines[0], "2018;Moser Bau;Huber;1234010180;Bezug;1.234,50;1.000,00;234,50;0,00");
+    EXPECT_EQ(lines[18], "2018;Moser Bau;Huber;1234010180;Netto Auszahlung;-12,30;0,00;0,00;-12,30");
+    EXPECT_EQ(lines[19], "2018;Moser Bau;Huber;1234010180;Alleinverdiener/-erzieher;;Nein;Ja;Nein");
+    EXPECT_EQ(lines[37], "2018;Moser Bau;Huber;1234010180;Sechstelüberhang;0,00;0,00;0,00;0,00");
+}
+
+TEST_F(AsciiExportsTest, PayrollAccountFileFromMarchToMay) {
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.Svnummer = "1234010180"; });
+    for (int month = 3; month <= 6; ++month) Store(huber, 2018, month, 1000 + month);
+    const CTarvCalc before = g_Calc;
+    CExportLohnkonto dialog(g_Calc);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("erstellen")->isEnabled());
+    Check(dialog.EmployeeList(), 0);
+    dialog.FromBox().setCurrentIndex(2);
+    dialog.ToBox().setCurrentIndex(4);
+    Create(dialog);
+    EXPECT_EQ(calc_test::ChangedFields(before, g_Calc), std::vector<std::string>{});
+    const std::string bytes = Bytes(folder / "K0072018.ASC");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 39u);
+    EXPECT_EQ(lines[0], "Jahr;Firma;Dienstnehmer;SV-Nummer;Bezeichnung;Gesamt;M\xe4rz;April;Mai");
+    EXPECT_EQ(lines[1], "2018;Moser Bau GmbH;Huber;1234010180;Bezug;3.012,00;1.003,00;1.004,00;1.005,00");
+    EXPECT_EQ(lines[20], "2018;Moser Bau GmbH;Huber;1234010180;Alleinverdiener/-erzieher;;Nein;Nein;Nein");
+    EXPECT_EQ(messages.texts().back(),
+              "Die Datei: <K0072018.ASC>\nwurde im Verzeichnis: <" + folder.path().string() +
+                  "> erstellt.\n\n1 Dienstnehmer übernommen");
+}
+
+TEST_F(AsciiExportsTest, TwelveMonthsOfTwoEmployeesGiveOneHeaderAndSeventySixLines) {
+    AddEmployee("Huber");
+    AddEmployee("Maier");
+    CExportLohnkonto dialog(g_Calc);
+    dialog.findChild<QCheckBox*>("alleDienstnehmer")->click();
+    dialog.findChild<QRadioButton*>("tabulator")->setChecked(true);
+    Create(dialog);
+    const std::string bytes = Bytes(folder / "K0072018.ASC");
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++count;
+    EXPECT_EQ(count, 77u);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
+              "Jahr\tFirma\tDienstnehmer\tSV-Nummer\tBezeichnung\tGesamt\tJanuar\tFebruar\tM\xe4rz\tApril\tMai\tJuni\tJuli\t"
+              "August\tSeptember\tOktober\tNovember\tDezember");
+}
+
+TEST_F(AsciiExportsTest, AFolderThatCannotTakeTheFileGivesTheFileErrorAndNoSuccessMessage) {
+    AddEmployee("Huber");
+    CExportLohnkonto dialog(g_Calc);
+    Check(dialog.EmployeeList(), 0);
+    const std::string missing = (folder / "fehlt").string();
+    dialog.findChild<QLineEdit*>("ausgabeverzeichnis")->setText(QString::fromStdString(missing));
+    dialog.findChild<QPushButton*>("erstellen")->click();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei " + missing + "/K0072018.ASC konnte nicht erstellt werden."});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);  // closes all the same
+}
+
+TEST_F(AsciiExportsTest, MonthBoxesKeepFromNotAfterTo) {
+    CExportLohnkonto dialog(g_Calc);
+    QComboBox& from = dialog.FromBox();
+    QComboBox& to = dialog.ToBox();
+    EXPECT_EQ(from.currentText(), "Januar");
+    EXPECT_EQ(to.currentText(), "Dezember");
+    to.setCurrentIndex(3);
+    emit to.activated(3);
+    from.setCurrentIndex(6);
+    emit from.activated(6);
+    EXPECT_EQ(from.currentIndex(), 3);
+    from.setCurrentIndex(2);
+    emit from.activated(2);
+    to.setCurrentIndex(1);
+    emit to.activated(1);
+    EXPECT_EQ(to.currentIndex(), 2);
+}
+
+}  // namespace
