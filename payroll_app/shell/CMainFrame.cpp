@@ -23,6 +23,7 @@
 #include "payroll_app/shell/ProgramState.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "platform/grid/FileChooser.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
@@ -172,6 +173,15 @@ void CMainFrame::CreateCommands() {
     SetHandler(cmd::Nettobrutto, [this] { OnDirection(0); });
     SetHandler(cmd::Mandantenverwaltung, [this] { OnLoginAdministration(false); });
     SetHandler(cmd::Kennwortverwaltung, [this] { OnLoginAdministration(true); });
+    // The module's openers wait for its view class.
+    SetReportHandler(cmd::ImportLohnzettel, ReportTab::Dienstgebermeldung, [this] { OnImportLohnzettel(); });
+    SetReportHandler(cmd::OpenNachversteuerung, ReportTab::Dienstgebermeldung, [this] { OnOpenNachversteuerung(); });
+    SetHandler(cmd::LohnzettelNachberechnung, [this] { OnModule([](WageSlipModuleView& m) { m.RecalcSelected(), m.ShowOutputTab(1); }); });
+    SetHandler(cmd::OemToAnsi, [this] { OnModule([](WageSlipModuleView& m) { m.ConvertOemToAnsi(); }); });
+    SetHandler(cmd::Copy, [this] { OnModule([](WageSlipModuleView& m) { m.CopyToClipboard(); }); });
+    SetHandler(cmd::SaveAsText, [this] { OnModule([](WageSlipModuleView& m) { m.SaveAsText(); }); });
+    SetHandler(cmd::SaveAsExcel, [this] { OnModule([](WageSlipModuleView& m) { m.SaveAsExcel(); }); });
+    SetHandler(cmd::ImportExcel, [this] { OnImportExcel(); });
 
     // The dialogs of the benefits library: available once the library has registered them.
     const auto library = [this](int id, auto member, std::function<void()> handler) {
@@ -285,7 +295,8 @@ void CMainFrame::CreateMenuBar() {
     add(popup(datei, "&Export"), {cmd::ExportDienstgebermeldung, cmd::ExportLohnkonto, cmd::ExportStammdaten});
     add(datei, {0, cmd::PrintSetup, 0, cmd::Exit});
 
-    add(top("DGM &Bearbeiten"), {cmd::Copy, 0, cmd::LohnzettelNachberechnung, cmd::OemToAnsi});
+    m_pDgmMenu = top("DGM &Bearbeiten");
+    add(m_pDgmMenu, {cmd::Copy, 0, cmd::LohnzettelNachberechnung, cmd::OemToAnsi});
 
     add(top("Be&rechnung"),
         {cmd::Lohnberechnung, cmd::Schnellabrechnung, cmd::Jahresbrutto, 0, cmd::Bruttonetto, cmd::Nettobrutto, 0,
@@ -403,6 +414,11 @@ void CMainFrame::UpdateCommands() {
         command.action->setEnabled(look.enabled);
         if (command.action->isCheckable()) command.action->setChecked(look.checked);
     }
+    const WageSlipModuleView* module = CurrentModule();
+    for (const auto& [id, action] : m_moduleViewActions) {
+        action->setEnabled(module != nullptr && module->IsViewCommandEnabled(id));
+        if (action->isCheckable()) action->setChecked(module != nullptr && module->IsViewCommandChecked(id));
+    }
     const bool boxes = !state.wageSlipTabOpen && m_pTabView->GetView(ReportTab::Beitragsnachweis) == nullptr &&
                        !m_bPeriodBoxesHeld;
     m_pYearBox->setEnabled(boxes);
@@ -509,7 +525,7 @@ bool CMainFrame::OnFileNew() {
 }
 
 void CMainFrame::OnLohnGehaltsberechnung() {
-    m_pTabView->CloseReportTabs(false, true);
+    if (!m_pTabView->CloseReportTabs(false, true)) return;
     if (m_pTarvFrame == nullptr) {
         auto* frame = new CTarvFrame(this);
         if (!frame->Create(QString::fromUtf8(kCalcWindowCaption), m_makeSheet)) {
@@ -538,6 +554,10 @@ void CMainFrame::OnLohnGehaltsberechnung() {
 }
 
 void CMainFrame::OnHelp() {
+    if (const WageSlipModuleView* module = CurrentModule()) {
+        platform::ui::openApplicationHelp(module->HelpTopic());
+        return;
+    }
     if (g_nHelpContext == kHelpDefault && IsCalcWindowVisible()) g_nHelpContext = kHelpCalcWindowF1;
     platform::ui::openApplicationHelp(g_nHelpContext);
 }
@@ -545,7 +565,7 @@ void CMainFrame::OnHelp() {
 void CMainFrame::OnHelpTopics() { platform::ui::openApplicationHelpPage("files/start.htm"); }
 
 void CMainFrame::OnMandantenwechsel() {
-    m_pTabView->CloseReportTabs(true, true);
+    if (!m_pTabView->CloseReportTabs(true, true)) return;
     if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
     // A calculation that could not be stored keeps the client it belongs to.
     if (!OnFileNew()) return;
@@ -625,11 +645,10 @@ void CMainFrame::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    const WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
-    if (module != nullptr && module->HoldsImportedData() && module->IsChanged()) {
-        const int answer = showMessage("In der Nachversteuerung wurden Änderungen durchgeführt.\nAktuelle Änderungen speichern?",
-                                       platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
-        if (answer == platform::ui::IDYES) m_pTabView->GetWageSlipModule()->SaveProject();
+    // A project that could not be saved keeps the window open.
+    if (!m_pTabView->ConfirmCloseWageSlip()) {
+        event->ignore();
+        return;
     }
     if (CalculationSheet* sheet = Sheet()) sheet->PromptSave();
     SaveLayout();
@@ -660,6 +679,74 @@ bool CMainFrame::RouteToView(int id) {
     return view != nullptr && view->IsCommandEnabled(id) && view->OnCommand(id);
 }
 
+WageSlipModuleView* CMainFrame::CurrentModule() const {
+    WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
+    return module != nullptr && m_pTabView->currentWidget() == m_pTabView->GetView(ReportTab::Dienstgebermeldung)
+               ? module
+               : nullptr;
+}
+
+void CMainFrame::OnModule(const std::function<void(WageSlipModuleView&)>& run) {
+    if (WageSlipModuleView* module = m_pTabView->GetWageSlipModule()) run(*module);
+}
+
+bool CMainFrame::PrepareModuleOpening() {
+    HideCalcWindow(true);
+    return m_pTabView->GetWageSlipModule() != nullptr || m_pTabView->CloseReportTabs(true, true);
+}
+
+void CMainFrame::OnImportLohnzettel() {
+    if (!PrepareModuleOpening()) return;
+    const std::string path = platform::grid::chooseFile(
+        {platform::grid::FileRequest::Mode::Open, "Alle Dateien (*.*);;ASC Dateien (*.asc);;Text Dateien (*.txt)", "", this});
+    if (path.empty()) return;
+    m_pTabView->ShowDienstgebermeldung(true, path);
+}
+
+void CMainFrame::OnOpenNachversteuerung() {
+    if (!PrepareModuleOpening()) return;
+    m_pTabView->ShowDienstgebermeldung(false, "");
+}
+
+void CMainFrame::OnImportExcel() {
+    WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
+    if (module == nullptr) return;
+    // Both spreadsheet formats are read.
+    const std::string path =
+        platform::grid::chooseFile({platform::grid::FileRequest::Mode::Open, "Excel Mappe (*.xls *.xlsx)", "xls", this});
+    if (path.empty()) return;
+    module->ShowOutputTab(0);
+    module->ImportWorkbook(path);
+}
+
+void CMainFrame::SetModuleViewCommands(const std::vector<ModuleViewCommand>& commands) {
+    for (const auto& [id, action] : m_moduleViewActions) delete action;
+    m_moduleViewActions.clear();
+    m_pDgmMenu->addSeparator();
+    std::map<QString, QMenu*> submenus;
+    for (const ModuleViewCommand& command : commands) {
+        QMenu* into = m_pDgmMenu;
+        if (!command.submenu.isEmpty()) {
+            QMenu*& sub = submenus[command.submenu];
+            if (sub == nullptr) sub = m_pDgmMenu->addMenu(command.submenu);
+            into = sub;
+        }
+        auto* action = new QAction(command.text, this);
+        action->setData(command.id);
+        action->setCheckable(command.checkable);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, id = command.id] {
+            UpdateCommands();
+            WageSlipModuleView* module = CurrentModule();
+            if (module != nullptr && module->IsViewCommandEnabled(id)) module->RouteCommand(id);
+            UpdateCommands();
+        });
+        into->addAction(action);
+        m_moduleViewActions.emplace_back(command.id, action);
+    }
+    UpdateCommands();
+}
+
 void CMainFrame::OnSave() {
     CalculationSheet* sheet = Sheet();
     if (sheet != nullptr && sheet->ActivePage() == 0 && sheet->IsPayGridVisible()) {
@@ -670,6 +757,10 @@ void CMainFrame::OnSave() {
 }
 
 void CMainFrame::OnPrint() {
+    if (WageSlipModuleView* module = CurrentModule(); module != nullptr && module->ShowsWageSlip()) {
+        module->PrintWageSlip();
+        return;
+    }
     if (RouteToView(cmd::Print)) return;
     if (!IsCalcWindowVisible()) return;
     if (Sheet()->ActivePage() == 0) Sheet()->OnPrintCalculation();
@@ -689,6 +780,7 @@ void CMainFrame::OnDirection(int direction) {
 }
 
 void CMainFrame::OnKfz() {
+    if (WageSlipModuleView* module = CurrentModule(); module != nullptr && module->RouteCommand(cmd::KfzPrivatnutzung)) return;
     CTarvCalc& calc = m_state.Calc();
     double notionalCommutingCosts = 0;
     // Without the window the dialog only informs; its results are dropped.
@@ -702,6 +794,7 @@ void CMainFrame::OnKfz() {
 }
 
 void CMainFrame::OnWohnung() {
+    if (WageSlipModuleView* module = CurrentModule(); module != nullptr && module->RouteCommand(cmd::Dienstwohnung)) return;
     CTarvCalc& calc = m_state.Calc();
     const bool takeOver = IsCalcWindowVisible() && !Sheet()->IsAnnualView();
     const double benefit = BenefitDialogs().QELShowWohnungModal(calc.Jahr, takeOver);
@@ -741,7 +834,7 @@ void CMainFrame::OnTaxTable(bool wageTax) {
 }
 
 void CMainFrame::OnLoginAdministration(bool users) {
-    m_pTabView->CloseReportTabs(true, true);
+    if (!m_pTabView->CloseReportTabs(true, true)) return;
     if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
     if (users) m_state.RunUserDlg();
     else m_state.RunMandantenDlg();
@@ -775,7 +868,7 @@ void CMainFrame::OnEmployeeListReport(ReportTab report) {
 void CMainFrame::OnSchnellabrechnung(const std::function<bool()>& runDialog) {
     // Nothing the batch run starts touches the calculation: a plain hide.
     HideCalcWindow(false);
-    m_pTabView->CloseReportTabs(false, true);
+    if (!m_pTabView->CloseReportTabs(false, true)) return;
     if (m_pTabView->GetView(ReportTab::Journal) == nullptr) m_pTabView->ShowJournal();
     if (!runDialog()) return;
     if (auto* journal = dynamic_cast<ReportTabView*>(m_pTabView->GetView(ReportTab::Journal))) {
@@ -790,7 +883,7 @@ void CMainFrame::OnJahreslohnkonto(const std::function<int(long& employeeId)>& r
         Sheet()->LoadEmployeeList();
         m_pTarvFrame->hide();
     }
-    m_pTabView->CloseReportTabs(true, false);
+    if (!m_pTabView->CloseReportTabs(true, false)) return;
     long employeeId = 0;
     if (runDialog(employeeId) == 0) return;
     OnFileNew();
@@ -821,7 +914,7 @@ void CMainFrame::OnDatenreorganisation(const std::function<void()>& reorganise) 
                                    "Soll die Reorganisation gestartet werden?",
                                    platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
     if (answer != platform::ui::IDYES) return;
-    m_pTabView->CloseReportTabs(true, true);
+    if (!m_pTabView->CloseReportTabs(true, true)) return;
     if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
     OnFileNew();
     reorganise();

@@ -17,6 +17,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QToolBar;
+class WageSlipModuleView;
 
 // The help topic that F1 in the main window opens: 10 normally, 690 while the calculation
 // window is shown, and the topic of a report or dialog while that is being opened.
@@ -84,6 +85,16 @@ public:
     // The payroll input page holds the period boxes disabled while it recalculates a past month.
     void HoldPeriodBoxes(bool hold);
 
+    // A command of the wage-slip module's import view that the menu "DGM &Bearbeiten" offers,
+    // enabled while that view is the module's active view; submenu: empty for the menu itself.
+    struct ModuleViewCommand {
+        int id = 0;
+        QString text;
+        bool checkable = false;
+        QString submenu;
+    };
+    void SetModuleViewCommands(const std::vector<ModuleViewCommand>& commands);
+
     // The frame's context menu with the state of its commands.
     QMenu* BuildContextMenu(QWidget* parent);
 
@@ -124,6 +135,15 @@ private:
     // The view of the current report tab when it is a grid view.
     CFPSpreadView* CurrentGridView() const;
     bool RouteToView(int id);
+    // The wage-slip module while its tab is the current one.
+    WageSlipModuleView* CurrentModule() const;
+    // Runs a module command of the main window on the module.
+    void OnModule(const std::function<void(WageSlipModuleView&)>& run);
+    // 32892 and 32899: the steps before the module opens; false when its opening must stop.
+    bool PrepareModuleOpening();
+    void OnImportLohnzettel();
+    void OnOpenNachversteuerung();
+    void OnImportExcel();
     void OnSave();
     void OnPrint();
     void OnJahresbrutto();
@@ -146,6 +166,8 @@ private:
     int m_nCalcDirection = 1;
     bool m_bPeriodBoxesHeld = false;
     std::map<int, Command> m_commands;
+    QMenu* m_pDgmMenu = nullptr;
+    std::vector<std::pair<int, QAction*>> m_moduleViewActions;
     std::function<void()> m_ownWageTaxTable;
     std::function<void()> m_ownIncomeTaxTable;
     EmployeeSelection m_selectEmployees;

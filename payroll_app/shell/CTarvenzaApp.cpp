@@ -23,7 +23,10 @@
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/TaxTableDlg.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
+#include "payroll_app/reports/AnnualReports.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "payroll_app/wage_slips/CDGMBaseView.h"
+#include "payroll_app/wage_slips/CDGMExport.h"
 #include "payroll_app/wage_slips/CHinzurechnung.h"
 #include "payroll_app/shell/AppProgramState.h"
 #include "payroll_app/shell/CAboutDlg.h"
@@ -314,6 +317,9 @@ void CTarvenzaApp::ConnectCommands() {
     ConnectAnnualAccount(*frame, g_Calc);
     RegisterEmployerContributionReports(*frame, g_Calc, m_reportJobs);
     RegisterSvReports(*frame, g_Calc);
+    RegisterAnnualReports(*frame, g_Calc);
     RegisterNachversteuerungDialog(*frame, g_Calc);
+    RegisterDGMExport(*frame);
+    RegisterWageSlipModule(*frame, GetProgPath());
     frame->UpdateCommands();
 }

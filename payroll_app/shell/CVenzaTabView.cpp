@@ -4,6 +4,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/shell/ReportTabView.h"
+#include "platform/ui/MessageBox.h"
 
 CVenzaTabView* g_pMainTabView = nullptr;
 TabCreateContext g_MainTabCreateContext;
@@ -77,11 +78,15 @@ void CVenzaTabView::OpenReport(ReportTab report, Closing closing, int image) {
     switch (closing) {
     case Closing::None: break;
     case Closing::WageSlipAndSv:
-        CloseWageSlipTab();
+        if (!CloseWageSlipTab()) return;
         CloseSvTabs();
         break;
-    case Closing::Other: CloseOtherReports(); break;
-    case Closing::All: CloseReportTabs(true, true); break;
+    case Closing::Other:
+        if (!CloseOtherReports()) return;
+        break;
+    case Closing::All:
+        if (!CloseReportTabs(true, true)) return;
+        break;
     }
     const QString title = ReportTabTitle(report);
     const int open = FindTab(title);
@@ -98,7 +103,7 @@ void CVenzaTabView::OpenReport(ReportTab report, Closing closing, int image) {
 }
 
 void CVenzaTabView::ShowJournal() {
-    CloseWageSlipTab();
+    if (!CloseWageSlipTab()) return;
     CloseSvTabs();
     const QString title = ReportTabTitle(ReportTab::Journal);
     if (count() > 0 && FindTab(title) == 0) {
@@ -171,7 +176,17 @@ void CVenzaTabView::DeleteTabsOf(std::initializer_list<ReportTab> reports) {
     }
 }
 
-void CVenzaTabView::CloseReportTabs(bool closeJournal, bool closeLohnkonto) {
+bool CVenzaTabView::ConfirmCloseWageSlip() {
+    WageSlipModuleView* module = GetWageSlipModule();
+    if (module == nullptr || !module->HoldsImportedData() || !module->IsChanged()) return true;
+    const int answer = platform::ui::showMessage(
+        "In der Nachversteuerung wurden Änderungen durchgeführt.\nAktuelle Änderungen speichern?",
+        platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+    return answer != platform::ui::IDYES || module->SaveProject();
+}
+
+bool CVenzaTabView::CloseReportTabs(bool closeJournal, bool closeLohnkonto) {
+    if (!ConfirmCloseWageSlip()) return false;
     const QString journal = ReportTabTitle(ReportTab::Journal);
     const QString lohnkonto = ReportTabTitle(ReportTab::Lohnkonto);
     for (int i = count() - 1; i >= 0; --i) {
@@ -187,12 +202,15 @@ void CVenzaTabView::CloseReportTabs(bool closeJournal, bool closeLohnkonto) {
         ClearView(report);
     }
     emit reportsChanged();
+    return true;
 }
 
-void CVenzaTabView::CloseWageSlipTab() {
+bool CVenzaTabView::CloseWageSlipTab() {
+    if (!ConfirmCloseWageSlip()) return false;
     DeleteTabsOf({ReportTab::Dienstgebermeldung});
     ClearView(ReportTab::Dienstgebermeldung);
     emit reportsChanged();
+    return true;
 }
 
 void CVenzaTabView::CloseSvTabs() {
@@ -203,7 +221,8 @@ void CVenzaTabView::CloseSvTabs() {
     emit reportsChanged();
 }
 
-void CVenzaTabView::CloseOtherReports() {
+bool CVenzaTabView::CloseOtherReports() {
+    if (!ConfirmCloseWageSlip()) return false;
     DeleteTabsOf({ReportTab::Journal, ReportTab::DgaJahresliste, ReportTab::Dienstgeberliste,
                   ReportTab::Dienstgebermeldung, ReportTab::L16, ReportTab::Lohnkonto, ReportTab::Beitragsnachweis});
     // The employee list keeps its tab but is no longer refreshed.
@@ -213,6 +232,7 @@ void CVenzaTabView::CloseOtherReports() {
         ClearView(report);
     }
     emit reportsChanged();
+    return true;
 }
 
 void CVenzaTabView::RefreshViews() {

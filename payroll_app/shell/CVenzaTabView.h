@@ -74,10 +74,15 @@ public:
     void ShowL16();
     void ShowDienstgebermeldung(bool import, const std::string& path);
 
-    void CloseReportTabs(bool closeJournal, bool closeLohnkonto);
-    void CloseWageSlipTab();
+    // The closers that would delete the wage-slip module's tab first ask to save its unsaved
+    // changes; false when the module stays (its save failed or was cancelled): nothing closed.
+    bool CloseReportTabs(bool closeJournal, bool closeLohnkonto);
+    bool CloseWageSlipTab();
     void CloseSvTabs();
-    void CloseOtherReports();
+    bool CloseOtherReports();
+    // The module's question before it goes: asked when it holds imported data with unsaved
+    // changes; Yes saves. False when the save failed or was cancelled.
+    bool ConfirmCloseWageSlip();
 
     // Every open report reloads for the billing period of the calculator.
     void RefreshViews();

@@ -36,6 +36,29 @@ public:
     virtual void ImportTransferFile(const std::string& path) = 0;
     // 0 asks for a recalculation project file and opens it.
     virtual void Open(int flag) = 0;
-    // Writes the recalculation project, asking for a file name when none is set.
-    virtual void SaveProject() = 0;
+    // Writes the recalculation project, asking for a file name when none is set; false when the
+    // dialog was cancelled or the file could not be written.
+    virtual bool SaveProject() = 0;
+
+    // The module's commands of the main window.
+    virtual void RecalcSelected() = 0;
+    virtual void ConvertOemToAnsi() = 0;
+    virtual void CopyToClipboard() = 0;
+    virtual void SaveAsText() = 0;
+    virtual void SaveAsExcel() = 0;
+    // Prints the wage slip its third tab shows.
+    virtual void PrintWageSlip() = 0;
+    // Loads a workbook into the spreadsheet tab and transfers the amounts the user assigns.
+    virtual void ImportWorkbook(const std::string& path) = 0;
+    // Makes a tab of the lower tab view current (0 spreadsheet, 1 recalculation check).
+    virtual void ShowOutputTab(int index) = 0;
+    // The help topic of the module.
+    virtual int HelpTopic() const = 0;
+
+    // The commands of the module's active view that the main window offers too. RouteCommand
+    // is true when the active view took the command (under its own rule); false leaves it to
+    // the window.
+    virtual bool RouteCommand(int id) = 0;
+    virtual bool IsViewCommandEnabled(int id) const = 0;
+    virtual bool IsViewCommandChecked(int id) const = 0;
 };

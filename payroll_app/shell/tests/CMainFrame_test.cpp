@@ -19,8 +19,10 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/reports/CLLPrint.h"
+#include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
+#include "platform/grid/FileChooser.h"
 #include "platform/grid/TSpread.h"
 #include "platform/report/ReportJob.h"
 #include "platform/testing/PdfInspection.h"
@@ -513,6 +515,132 @@ TEST_F(CMainFrameTest, ThePeriodBoxesRestWhileTheStatementOrTheWageSlipModuleIsO
     EXPECT_FALSE(boxesEnabled());
     frame->HoldPeriodBoxes(false);
     EXPECT_TRUE(boxesEnabled());
+}
+
+TEST_F(CMainFrameTest, TheModuleOpensFromTheMenuAfterTheCalculationAndTheReportsGo) {
+    classes.RegisterAll(*frame->GetTabView());
+    CVenzaTabView& tabs = *frame->GetTabView();
+    platform::grid::ScriptedFileChooser chooser;
+    Run(cmd::Lohnberechnung);
+    Run(cmd::Lohnberechnung);
+    Run(cmd::Journal);
+    Run(cmd::Lohnkonto);
+    // The calculation window shown over both reports (its command would close the account).
+    frame->GetCalcWindow()->show();
+    ASSERT_EQ(TabTitles(tabs), (Strings{"Berechnungsjournal", "Lohnkonto"}));
+    classes.log.clear();
+
+    // Cancelled: the calculation window and the reports are gone all the same.
+    Run(cmd::ImportLohnzettel);
+    EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
+    EXPECT_EQ(TabTitles(tabs), Strings{});
+    ASSERT_EQ(chooser.requests().size(), 1u);
+    EXPECT_EQ(chooser.requests()[0].mode, platform::grid::FileRequest::Mode::Open);
+    EXPECT_EQ(chooser.requests()[0].filter, "Alle Dateien (*.*);;ASC Dateien (*.asc);;Text Dateien (*.txt)");
+    EXPECT_EQ(classes.log, (Strings{"Lohnkonto closed", "Berechnungsjournal closed"}));
+
+    classes.log.clear();
+    chooser.queueAnswer("/daten/lohnzettel.txt");
+    Run(cmd::ImportLohnzettel);
+    EXPECT_EQ(TabTitles(tabs), Strings{"Dienstgebermeldung"});
+    EXPECT_EQ(classes.log, (Strings{"module init", "module import /daten/lohnzettel.txt"}));
+    EXPECT_FALSE(Enabled(cmd::ImportLohnzettel));
+    EXPECT_FALSE(Enabled(cmd::OpenNachversteuerung));
+
+    tabs.CloseWageSlipTab();
+    classes.log.clear();
+    Run(cmd::OpenNachversteuerung);
+    EXPECT_EQ(classes.log, (Strings{"module init", "module open 0"}));
+}
+
+TEST_F(CMainFrameTest, TheModuleCommandsReachTheModule) {
+    classes.moduleHasData = true;
+    classes.RegisterAll(*frame->GetTabView());
+    frame->GetTabView()->ShowDienstgebermeldung(false, "");
+    ASSERT_NE(classes.module, nullptr);
+    platform::grid::ScriptedFileChooser chooser;
+    chooser.queueAnswer("/daten/mappe.xlsx");
+    struct Row {
+        int id;
+        Strings log;
+    };
+    const Row rows[] = {
+        {cmd::LohnzettelNachberechnung, {"module recalc", "module output tab 1"}},
+        {cmd::OemToAnsi, {"module oem"}},
+        {cmd::Copy, {"module copy"}},
+        {cmd::SaveAsText, {"module text"}},
+        {cmd::SaveAsExcel, {"module excel"}},
+        {cmd::ImportExcel, {"module output tab 0", "module workbook /daten/mappe.xlsx"}},
+        {cmd::Save, {"module save"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        classes.log.clear();
+        ASSERT_TRUE(Enabled(row.id));
+        Run(row.id);
+        EXPECT_EQ(classes.log, row.log);
+    }
+    EXPECT_EQ(chooser.requests().at(0).filter, "Excel Mappe (*.xls *.xlsx)");
+
+    // Printing waits for the wage slip; F1 asks for the module's topic.
+    classes.log.clear();
+    EXPECT_FALSE(Enabled(cmd::Print));
+    classes.module->showsWageSlip = true;
+    ASSERT_TRUE(Enabled(cmd::Print));
+    Run(cmd::Print);
+    EXPECT_EQ(classes.log, Strings{"module print"});
+    Run(cmd::Help);
+    EXPECT_EQ(help.topicIds(), std::vector<int>{2000});
+}
+
+TEST_F(CMainFrameTest, TheBenefitCommandsAskTheModuleFirst) {
+    int calls = 0;
+    BenefitDialogFunctions dialogs;
+    dialogs.QELShowKfzModal = [&](int, int, double*, bool) { return ++calls, -1.0; };
+    dialogs.QELShowWohnungModal = [&](int, bool) { return ++calls, -1.0; };
+    ScopedBenefitDialogs scoped(std::move(dialogs));
+    classes.moduleHasData = true;
+    classes.RegisterAll(*frame->GetTabView());
+    frame->GetTabView()->ShowDienstgebermeldung(false, "");
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        classes.module->viewCommandsTaken = taken;
+        classes.log.clear();
+        calls = 0;
+        Run(cmd::KfzPrivatnutzung);
+        Run(cmd::Dienstwohnung);
+        EXPECT_EQ(classes.log, (Strings{"module command 32852", "module command 32853"}));
+        EXPECT_EQ(calls, taken ? 0 : 2);
+    }
+}
+
+TEST_F(CMainFrameTest, AModuleWhoseSaveFailsStaysAndTheCommandStops) {
+    classes.moduleHasData = true;
+    classes.moduleChanged = true;
+    classes.RegisterAll(*frame->GetTabView());
+    CVenzaTabView& tabs = *frame->GetTabView();
+    tabs.ShowDienstgebermeldung(false, "");
+    classes.module->saveSucceeds = false;
+    for (const int id : {cmd::Journal, cmd::Lohnkonto, cmd::DgaJahresliste, cmd::Lohnberechnung}) {
+        SCOPED_TRACE(id);
+        messages.queueAnswer(IDYES);
+        Run(id);
+        EXPECT_EQ(TabTitles(tabs), Strings{"Dienstgebermeldung"});
+        EXPECT_FALSE(frame->GetCalcWindow() != nullptr && frame->GetCalcWindow()->isVisible());
+    }
+    EXPECT_EQ(messages.texts().size(), 4u);
+    messages.queueAnswer(IDYES);
+    EXPECT_FALSE(tabs.CloseOtherReports());
+    messages.queueAnswer(IDYES);
+    frame->show();
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+
+    // A save that works lets the command go on.
+    classes.module->saveSucceeds = true;
+    messages.queueAnswer(IDYES);
+    Run(cmd::Lohnkonto);
+    EXPECT_EQ(TabTitles(tabs), Strings{"Lohnkonto"});
 }
 
 TEST_F(CMainFrameTest, AChangeOfClientKeepsOrReplacesClientAndDatabase) {

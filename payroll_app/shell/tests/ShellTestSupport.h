@@ -126,7 +126,8 @@ public:
     std::vector<std::string>& log;
 };
 
-// The wage-slip module's view with its state set by the test.
+// The wage-slip module's view with its state set by the test; its commands are logged as
+// "module <command>".
 class ScriptedWageSlipModule : public QWidget, public WageSlipModuleView {
     Q_OBJECT
 public:
@@ -135,14 +136,36 @@ public:
     void OnInitialUpdate() override { log.push_back("module init"); }
     bool HoldsImportedData() const override { return importedData; }
     bool IsChanged() const override { return changed; }
-    bool ShowsWageSlip() const override { return false; }
+    bool ShowsWageSlip() const override { return showsWageSlip; }
     void ImportTransferFile(const std::string& path) override { log.push_back("module import " + path); }
     void Open(int flag) override { log.push_back("module open " + std::to_string(flag)); }
-    void SaveProject() override { log.push_back("module save"); }
+    bool SaveProject() override {
+        log.push_back("module save");
+        if (saveSucceeds) changed = false;
+        return saveSucceeds;
+    }
+    void RecalcSelected() override { log.push_back("module recalc"); }
+    void ConvertOemToAnsi() override { log.push_back("module oem"); }
+    void CopyToClipboard() override { log.push_back("module copy"); }
+    void SaveAsText() override { log.push_back("module text"); }
+    void SaveAsExcel() override { log.push_back("module excel"); }
+    void PrintWageSlip() override { log.push_back("module print"); }
+    void ImportWorkbook(const std::string& path) override { log.push_back("module workbook " + path); }
+    void ShowOutputTab(int index) override { log.push_back("module output tab " + std::to_string(index)); }
+    int HelpTopic() const override { return 2000; }
+    bool RouteCommand(int id) override {
+        log.push_back("module command " + std::to_string(id));
+        return viewCommandsTaken;
+    }
+    bool IsViewCommandEnabled(int) const override { return viewCommandsTaken; }
+    bool IsViewCommandChecked(int) const override { return false; }
 
     std::vector<std::string>& log;
     bool importedData = false;
     bool changed = false;
+    bool showsWageSlip = false;
+    bool saveSucceeds = true;
+    bool viewCommandsTaken = false;
 };
 
 // View classes that make the recording views above and remember the last one made.

@@ -1,0 +1,313 @@
+#include "payroll_app/wage_slips/CDGMExport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <sstream>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/ui/EmployeeLists.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/wage_slips/DGMExportAssembly.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/ui/ListHelpers.h"
+
+namespace {
+
+constexpr int kHelpDGMExport = 210;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The list's two images: an employee, and one who has left (greyed).
+QIcon EmployeeImage(bool left) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = left ? QColor(150, 150, 150) : QColor(0, 70, 160);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(5, 1, 6, 6));
+    painter.drawRoundedRect(QRectF(3, 8, 10, 7), 3, 3);
+    return QIcon(pixmap);
+}
+
+// Clears the wait cursor however the export ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+std::string Format(const char* format, int a, int b) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, a, b);
+    return buffer;
+}
+
+}  // namespace
+
+CDGMExport::CDGMExport(int year, const std::function<QDate()>& today, QWidget* parent)
+    : HelpKeyDialog(kHelpDGMExport, parent), m_nYear(year) {
+    setWindowTitle("Tarvenza - L16 Export");
+    const QDate date = today ? today() : platform::ui::today();
+    m_Employer = DGMExportEmployer::FromMandant(g_CurrentMandant, date.year(), date.month(), date.day());
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+
+    auto* dateForm = new QFormLayout;
+    left->addLayout(dateForm);
+    m_pDatum = AddEdit("uebermittlungsdatum", m_Employer.uebermittlungsdatum, 8);
+    dateForm->addRow("*Datum der Übermittlung:", m_pDatum);
+
+    auto* stelle = new QGroupBox("Abzugsteuerverechnungsstelle (wenn nicht zugleich Arbeitgeber)");
+    auto* stelleForm = new QFormLayout(stelle);
+    m_pStelleFinanzamt = AddEdit("stelleFinanzamtnummer", "", 2);
+    m_pStelleSteuernummer = AddEdit("stelleSteuernummer", "", 7);
+    m_pStelleDVR = AddEdit("stelleDVR", "", 7);
+    stelleForm->addRow("*Finanzamtnummer", m_pStelleFinanzamt);
+    stelleForm->addRow("*Steuernummer", m_pStelleSteuernummer);
+    stelleForm->addRow("*DVR-Nummer:", m_pStelleDVR);
+    left->addWidget(stelle);
+
+    auto* arbeitgeber = new QGroupBox("Arbeitgeber");
+    auto* form = new QFormLayout(arbeitgeber);
+    m_pFinanzamt = AddEdit("finanzamtnummer", m_Employer.finanzamtnummer, 2);
+    m_pSteuernummer = AddEdit("steuernummer", m_Employer.steuernummer, 7);
+    m_pDVR = AddEdit("dvr", m_Employer.dvr, 7);
+    m_pLeitzahl = AddEdit("svLeitzahl", m_Employer.svLeitzahl, 2);
+    m_pName = AddEdit("name", m_Employer.name);
+    m_pTitel = AddEdit("titel", "");
+    m_pStrasse = AddEdit("strasse", m_Employer.strasse);
+    m_pPlz = AddEdit("plz", m_Employer.plz);
+    m_pOrt = AddEdit("ort", m_Employer.ort);
+    m_pGemeindeKennzahl = AddEdit("gemeindeKennzahl", m_Employer.gemeindeKennzahl, -1);
+    m_pGemeindeName = AddEdit("gemeindeName", m_Employer.gemeindeName);
+    form->addRow("*Finanzamtnummer", m_pFinanzamt);
+    form->addRow("*Steuernummer", m_pSteuernummer);
+    form->addRow("*DVR-Nummer:", m_pDVR);
+    form->addRow("*SV Leitzahl", m_pLeitzahl);
+    form->addRow("*Name des Arbeitgebers:", m_pName);
+    form->addRow("Titel des Arbeitgebers:", m_pTitel);
+    form->addRow("*Adresse des Arbeitgebers:", m_pStrasse);
+    auto* town = new QHBoxLayout;
+    town->addWidget(m_pPlz, 1);
+    town->addWidget(m_pOrt, 3);
+    form->addRow("*Postleitzahl/*Ort", town);
+    auto* municipality = new QHBoxLayout;
+    municipality->addWidget(m_pGemeindeKennzahl, 1);
+    municipality->addWidget(m_pGemeindeName, 3);
+    form->addRow("*polit. Gemeinde (Kennzahl/Name)", municipality);
+    left->addWidget(arbeitgeber);
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    right->addWidget(new QLabel("*Dienstnehmerauswahl"));
+    m_pAlle = new QCheckBox("Alle Dienstnehmer");
+    m_pAlle->setObjectName("alleDienstnehmer");
+    right->addWidget(m_pAlle);
+    m_pList = BuildEmployeeList();
+    right->addWidget(m_pList, 1);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(new QLabel("Ausgabeverzeichnis:"));
+    m_pFolder = AddEdit("ausgabeverzeichnis", QDir::currentPath().toStdString());
+    folderRow->addWidget(m_pFolder, 1);
+    auto* browse = new QPushButton("...");
+    browse->setObjectName("durchsuchen");
+    folderRow->addWidget(browse);
+    layout->addLayout(folderRow);
+
+    auto* options = new QHBoxLayout;
+    m_pKorrektur = new QCheckBox("Korrekturlauf");
+    m_pKorrektur->setObjectName("korrekturlauf");
+    m_pLzFinanz = new QCheckBox("LZ Finanz");
+    m_pLzFinanz->setObjectName("lzFinanz");
+    m_pLzFinanz->setChecked(true);
+    m_pLzSV = new QCheckBox("LZ SV");
+    m_pLzSV->setObjectName("lzSV");
+    // The social-insurance block exists from 2004 on.
+    m_pLzSV->setChecked(year >= kDGMSVFromYear);
+    m_pLzSV->setEnabled(year >= kDGMSVFromYear);
+    for (QCheckBox* box : {m_pKorrektur, m_pLzFinanz, m_pLzSV}) options->addWidget(box);
+    options->addStretch();
+    m_pErstellen = new QPushButton("Erstellen");
+    m_pErstellen->setObjectName("erstellen");
+    m_pErstellen->setDefault(true);
+    auto* abbrechen = new QPushButton("Abbrechen");
+    abbrechen->setObjectName("abbrechen");
+    options->addWidget(m_pErstellen);
+    options->addWidget(abbrechen);
+    layout->addLayout(options);
+
+    m_nListed = m_pList->topLevelItemCount();
+    for (QLineEdit* edit : {m_pDatum, m_pFinanzamt, m_pSteuernummer, m_pDVR, m_pName, m_pStrasse, m_pOrt,
+                            m_pGemeindeName, m_pTitel, m_pPlz, m_pGemeindeKennzahl, m_pLeitzahl}) {
+        connect(edit, &QLineEdit::textChanged, this, [this] { CheckInput(); });
+    }
+    connect(m_pKorrektur, &QCheckBox::clicked, this, [this] { CheckInput(); });
+    connect(m_pAlle, &QCheckBox::clicked, this, [this](bool checked) { CheckAll(checked); });
+    connect(m_pList, &QTreeWidget::itemChanged, this, [this] { CheckInput(); });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, "Auswahl Ausgabeverzeichnis:", m_pFolder->text());
+        if (!folder.isEmpty()) m_pFolder->setText(folder);
+    });
+    connect(m_pErstellen, &QPushButton::clicked, this, &CDGMExport::accept);
+    connect(abbrechen, &QPushButton::clicked, this, &CDGMExport::reject);
+    CheckInput();
+}
+
+// digits > 0: digits only, at most that many when typed (a preset keeps its length, so that a
+// wrong value from the client record shows and blocks "Erstellen"); -1: digits, any number.
+QLineEdit* CDGMExport::AddEdit(const char* name, const std::string& text, int digits) {
+    auto* edit = new QLineEdit(Q(text), this);
+    edit->setObjectName(name);
+    if (digits != 0) {
+        const QString pattern = digits > 0 ? QString("\\d{0,%1}").arg(digits) : QString("\\d*");
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    }
+    return edit;
+}
+
+QTreeWidget* CDGMExport::BuildEmployeeList() {
+    auto* list = new QTreeWidget(this);
+    list->setObjectName("dienstnehmer");
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FillEmployeeListView(g_AdrRs, *list, "", m_nYear, false, g_Calc);
+    const QIcon images[] = {EmployeeImage(false), EmployeeImage(true)};
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const int image = item->data(0, ListImageRole).toInt();
+        item->setIcon(0, images[image == 1 ? 1 : 0]);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    return list;
+}
+
+void CDGMExport::CheckAll(bool checked) {
+    const QSignalBlocker quiet(m_pList);
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        m_pList->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    }
+    CheckInput();
+}
+
+std::string CDGMExport::Text(const QLineEdit* edit) const { return edit->text().toStdString(); }
+
+void CDGMExport::CheckInput() {
+    m_Employer.uebermittlungsdatum = Text(m_pDatum);
+    m_Employer.stelleFinanzamtnummer = Text(m_pStelleFinanzamt);
+    m_Employer.stelleSteuernummer = Text(m_pStelleSteuernummer);
+    m_Employer.stelleDVR = Text(m_pStelleDVR);
+    m_Employer.finanzamtnummer = Text(m_pFinanzamt);
+    m_Employer.steuernummer = Text(m_pSteuernummer);
+    m_Employer.dvr = Text(m_pDVR);
+    m_Employer.svLeitzahl = Text(m_pLeitzahl);
+    m_Employer.name = Text(m_pName);
+    m_strTitel = Text(m_pTitel);
+    m_Employer.strasse = Text(m_pStrasse);
+    m_Employer.plz = m_pPlz->text().toUpper().toStdString();
+    m_Employer.ort = Text(m_pOrt);
+    m_Employer.gemeindeKennzahl = Text(m_pGemeindeKennzahl);
+    m_Employer.gemeindeName = Text(m_pGemeindeName);
+    m_Employer.korrekturlauf = m_pKorrektur->isChecked();
+
+    bool anyChecked = false;
+    for (int i = 0; i < m_pList->topLevelItemCount() && !anyChecked; ++i) {
+        anyChecked = m_pList->topLevelItem(i)->checkState(0) == Qt::Checked;
+    }
+    const auto wholeNotZero = [](const QLineEdit* edit) {
+        bool ok = false;
+        return edit->text().toLongLong(&ok) != 0 && ok;
+    };
+    const bool valid = m_pDatum->text().size() >= 8 && m_pDVR->text().size() >= 7 && wholeNotZero(m_pFinanzamt) &&
+                       wholeNotZero(m_pSteuernummer) && !m_pName->text().isEmpty() &&
+                       !m_pStrasse->text().isEmpty() && !m_pOrt->text().isEmpty() && m_pPlz->text().size() >= 4 &&
+                       m_pLeitzahl->text().size() == 2 && !m_pGemeindeName->text().isEmpty() && anyChecked;
+    m_pErstellen->setEnabled(valid);
+}
+
+bool CDGMExport::RunExport() {
+    CheckInput();
+    m_nWritten = 0;
+    if (!m_pLzFinanz->isChecked() && !m_pLzSV->isChecked()) {
+        platform::ui::showMessage("Es ist weder \"LZ Finanz\" noch \"LZ SV\" ausgewählt.\nEs wurde keine Datei erstellt.",
+                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    WaitCursor wait;
+    DGMExportRecords builder(m_nYear, m_Employer, g_Calc);
+    std::ostringstream employees(std::ios::binary);
+    CalculationRecords records = ProgramCalculationRecords();
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_pList->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked) continue;
+        const auto id = static_cast<std::int32_t>(item->data(0, Qt::UserRole).toLongLong());
+        if (g_AdrRs.FindById(id, true) && builder.PrepareEmployee(records) &&
+            builder.WriteEmployeeRecord(employees, m_nWritten)) {
+            ++m_nWritten;
+        }
+    }
+    if (m_nWritten == 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Keiner der ausgewählten Dienstnehmer hat im Jahr %d eine Abrechnung.\nEs wurde keine Datei erstellt.",
+                      m_nYear);
+        platform::ui::showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::string employerLine = DGMExportAssembly::EmployerLine(m_Employer, m_strTitel, m_nYear, m_nListed,
+                                                                     m_nWritten, m_nWritten + builder.SecondLines());
+    DGMExportJob job;
+    job.year = m_nYear;
+    job.mandant = g_nCurrentMandant;
+    job.folder = m_pFolder->text().toStdString();
+    job.exportDir = g_strExportDir;
+    job.lzFinanz = m_pLzFinanz->isChecked();
+    job.lzSV = m_pLzSV->isChecked();
+    return DGMExportAssembly(job).Run(employees.str(), employerLine);
+}
+
+void CDGMExport::accept() {
+    if (!m_pErstellen->isEnabled()) return;
+    if (RunExport()) {
+        platform::ui::showMessage("Die Datei: <" +
+                                      DGMExportAssembly::ReportName(g_nCurrentMandant, m_nYear) +
+                                      ">\nwurde im Verzeichnis: <" + Text(m_pFolder) + "> erstellt.\n\n" +
+                                      Format("%d Dienstnehmer von %d Gesamtdienstnehmer übernommen", m_nWritten,
+                                             m_nListed),
+                                  platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    }
+    QDialog::accept();
+}
+
+void RegisterDGMExport(CMainFrame& frame, std::function<QDate()> today) {
+    QWidget* owner = &frame;
+    frame.SetApplicationCommand(cmd::ExportDienstgebermeldung, [owner, today] {
+        CDGMExport dialog(g_Calc.Jahr, today, owner);
+        dialog.exec();
+    });
+    frame.UpdateCommands();
+}

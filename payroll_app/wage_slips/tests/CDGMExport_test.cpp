@@ -1,0 +1,214 @@
+#include "payroll_app/wage_slips/CDGMExport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/tests/PayrollDataTest.h"
+#include "payroll_app/wage_slips/tests/DGMExportTestSupport.h"
+
+namespace {
+
+QDate Today() { return QDate(2019, 2, 15); }
+
+template <typename T>
+T* Child(QWidget& dialog, const char* name) {
+    T* widget = dialog.findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void SetSlot(char (&slot)[31], const char* text) {
+    std::memset(slot, 0, sizeof slot);
+    std::strncpy(slot, text, sizeof slot - 1);
+}
+
+// The report's lines without their line ends.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    EXPECT_EQ(start, bytes.size());
+    return lines;
+}
+
+class CDGMExportTest : public PayrollDataTest {
+protected:
+    void SetUp() override {
+        PayrollDataTest::SetUp();
+        g_CurrentMandant.Finanzamtnummer = 7;
+        g_CurrentMandant.Steuernummer = 1234567;
+        SetSlot(g_CurrentMandant.DVRNR, "0012345");
+        SetSlot(g_CurrentMandant.KKLeitzahl, "19");
+        SetSlot(g_CurrentMandant.Name1, "B\xE4""ckerei Lenz");
+        SetSlot(g_CurrentMandant.Strasse, "Hauptstra\xDF""e 1");
+        SetSlot(g_CurrentMandant.Plz, "1010");
+        SetSlot(g_CurrentMandant.Ort, "Wien");
+        SetSlot(g_CurrentMandant.Telefonnummer, "01/5551234");
+        gruber = AddEmployee("Gruber", [](CAdrRs& adr) { adr.Svnummer = "1234010180"; });
+        huber = AddEmployee("Huber", [](CAdrRs& adr) { adr.Svnummer = "2345020290"; });
+    }
+
+    // Checks the employee's entry in the dialog's list.
+    static void Check(QWidget& dialog, long id) {
+        QTreeWidget* list = Child<QTreeWidget>(dialog, "dienstnehmer");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == id) {
+                list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            }
+        }
+    }
+    void SetFolder(QWidget& dialog) { Child<QLineEdit>(dialog, "ausgabeverzeichnis")->setText(QString::fromStdString(output.path().string())); }
+    bool ErstellenEnabled(QWidget& dialog) { return Child<QPushButton>(dialog, "erstellen")->isEnabled(); }
+    std::string Report() const { return ReadBytes(output / "L0122018.ASC"); }
+
+    long gruber = 0, huber = 0;
+    TempFolder output;
+    QuembraBoxesToScript boxes;
+};
+
+}  // namespace
+
+TEST_F(CDGMExportTest, CheckInputEnablesErstellenOnlyForCompleteInput) {
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* text;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"all valid", nullptr, nullptr, true},
+        {"postcode of 3 characters", "plz", "123", false},
+        {"carrier code of 1 character", "svLeitzahl", "1", false},
+        {"date of 7 characters", "uebermittlungsdatum", "2019021", false},
+        {"DVR of 6 characters", "dvr", "001234", false},
+        {"tax-office number 0", "finanzamtnummer", "0", false},
+        {"tax number empty", "steuernummer", "", false},
+        {"name empty", "name", "", false},
+        {"street empty", "strasse", "", false},
+        {"town empty", "ort", "", false},
+        {"municipality name empty", "gemeindeName", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDGMExport dialog(2018, &Today, frame);
+        EXPECT_FALSE(ErstellenEnabled(dialog)) << "no employee checked";
+        Check(dialog, gruber);
+        if (c.field) Child<QLineEdit>(dialog, c.field)->setText(c.text);
+        EXPECT_EQ(ErstellenEnabled(dialog), c.enabled);
+    }
+}
+
+TEST_F(CDGMExportTest, CarrierCodeLimitAppliesToTypingNotToThePreset) {
+    SetSlot(g_CurrentMandant.KKLeitzahl, "123");
+    CDGMExport dialog(2018, &Today, frame);
+    Check(dialog, gruber);
+    QLineEdit* leitzahl = Child<QLineEdit>(dialog, "svLeitzahl");
+    EXPECT_EQ(leitzahl->text(), "123");
+    EXPECT_FALSE(ErstellenEnabled(dialog));
+    leitzahl->clear();
+    QTest::keyClicks(leitzahl, "1x23");
+    EXPECT_EQ(leitzahl->text(), "12");
+    EXPECT_TRUE(ErstellenEnabled(dialog));
+}
+
+TEST_F(CDGMExportTest, DefaultsComeFromTheClientAndTheClock) {
+    CDGMExport dialog(2003, &Today, frame);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "uebermittlungsdatum")->text(), "20190215");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "finanzamtnummer")->text(), "7");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "name")->text(), "Bäckerei Lenz");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "gemeindeName")->text(), "Wien");
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "lzFinanz")->isChecked());
+    QCheckBox* sv = Child<QCheckBox>(dialog, "lzSV");
+    EXPECT_FALSE(sv->isChecked());
+    EXPECT_FALSE(sv->isEnabled());
+
+    CDGMExport later(2018, &Today, frame);
+    EXPECT_TRUE(Child<QCheckBox>(later, "lzSV")->isChecked());
+    QCheckBox* alle = Child<QCheckBox>(later, "alleDienstnehmer");
+    alle->click();
+    QTreeWidget* list = Child<QTreeWidget>(later, "dienstnehmer");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Checked);
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_TRUE(ErstellenEnabled(later));
+    alle->click();
+    EXPECT_FALSE(ErstellenEnabled(later));
+}
+
+TEST_F(CDGMExportTest, CommandWritesTheCheckedEmployeeOfTwo) {
+    for (int month = 1; month <= 3; ++month) StoreMonth(gruber, 2018, month, 2000);
+    StoreMonth(huber, 2018, 1, 1500);
+    RegisterDGMExport(*frame, &Today);
+    WhenDialogShown run([](QDialog& d) { return dynamic_cast<CDGMExport*>(&d) != nullptr; },
+                        [this](QDialog& d) {
+                            SetFolder(d);
+                            Check(d, gruber);
+                            Child<QPushButton>(d, "erstellen")->click();
+                        });
+    Run(cmd::ExportDienstgebermeldung);
+    ASSERT_TRUE(run.ran());
+
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{"Die Datei: <L0122018.ASC>\nwurde im Verzeichnis: <" +
+                                                        output.path().string() + "> erstellt.\n\n" +
+                                                        "1 Dienstnehmer von 2 Gesamtdienstnehmer übernommen"});
+    const std::vector<std::string> lines = Lines(Report());
+    ASSERT_EQ(lines.size(), 10u) << Report();
+    EXPECT_EQ(lines[0], "S0190012345201902152018");
+    // January to March, a base of 6,000.00.
+    EXPECT_EQ(lines[1].substr(0, 66), "SB20181234010180Gruber" + std::string(14 + 15, ' ') + "010300000600000");
+    EXPECT_EQ(lines[2], "S92018000001");
+    EXPECT_EQ(lines[3], "L02018201902150012345000001");
+    EXPECT_EQ(lines[4], "LG0712345670012345                Baeckerei Lenz           " + std::string(10, ' ') +
+                            "Hauptstrasse 1           1010  Wien                01/5551234     ");
+    // Record number 3, the year, the id after the insurance number, three months of 2,000.00.
+    EXPECT_EQ(lines[5].substr(0, 93), "L100000032018" + ("1234010180" + std::to_string(gruber)) +
+                                          std::string(15 - 10 - std::to_string(gruber).size(), ' ') +
+                                          "1234010180Gruber                        0101310320183 00000600000");
+    // Fields 14 and 13 of the employer line: written and listed.
+    EXPECT_EQ(lines[6], "L92018000001000002000001");
+    EXPECT_EQ(lines[7], "A02018001234520190215");
+    EXPECT_EQ(lines[8].substr(0, 51), "4520181234010180Gruber" + std::string(14 + 15, ' '));
+    EXPECT_EQ(lines[9], "A92018000001");
+    EXPECT_EQ(output.entries(), std::vector<std::string>{"L0122018.ASC"});
+}
+
+TEST_F(CDGMExportTest, NothingToReportWritesNoFile) {
+    struct Case {
+        const char* name;
+        bool finanz, sv;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no checked employee has a period", true, true,
+         "Keiner der ausgewählten Dienstnehmer hat im Jahr 2018 eine Abrechnung.\nEs wurde keine Datei erstellt."},
+        {"neither block", false, false,
+         "Es ist weder \"LZ Finanz\" noch \"LZ SV\" ausgewählt.\nEs wurde keine Datei erstellt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        CDGMExport dialog(2018, &Today, frame);
+        SetFolder(dialog);
+        Check(dialog, gruber);
+        Child<QCheckBox>(dialog, "lzFinanz")->setChecked(c.finanz);
+        Child<QCheckBox>(dialog, "lzSV")->setChecked(c.sv);
+        Child<QPushButton>(dialog, "erstellen")->click();
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(output.empty());
+    }
+}
