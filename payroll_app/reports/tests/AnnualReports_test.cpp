@@ -2,9 +2,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -12,6 +16,8 @@
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/payroll_input/CBatchDlg.h"
+#include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/reports/AnnualReports.h"
 #include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CLohnkontoBaseView.h"
@@ -23,15 +29,18 @@
 #include "payroll_app/shell/CDnAuswahlView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/shell/MainCommands.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/AmountFormat.h"
 #include "shared/ui/ListHelpers.h"
 
 using calc_test::ChangedFields;
+using platform::ui::testing::WhenDialogShown;
 using platform::grid::headerColumn;
 using platform::grid::headerRow;
 
@@ -183,12 +192,21 @@ TEST_F(AnnualReportsTest, AccountGivesAClientWithoutPayoutTextTheDefault) {
 TEST_F(AnnualReportsTest, TheAnnualAccountCommandOpensTheAccountOnItsEmployee) {
     RegisterAnnualReports(*frame, g_Calc);
     AddEmployee("Aigner");
-    const long huber = AddEmployee("Huber");
-    Store(huber, 2018, 2, 1800);
-    frame->OnJahreslohnkonto([huber](long& employee) {
-        employee = huber;
-        return 1;
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.Bezug = 1800; });
+    // The command as the program connects it, its dialog answered as a user would: the year's
+    // account of Huber is created from his master data.
+    ConnectAnnualAccount(*frame, g_Calc);
+    WhenDialogShown chosen(CQELJahreskontoerstellungDlg::staticMetaObject, [huber](QDialog& d) {
+        auto* employees = d.findChild<QComboBox*>(QStringLiteral("employeeBox"));
+        ASSERT_NE(employees, nullptr);
+        const int index = employees->findData(static_cast<int>(huber));
+        ASSERT_GE(index, 0);
+        employees->setCurrentIndex(index);
+        emit employees->activated(index);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
+    frame->GetCommand(cmd::Jahreslohnkonto)->trigger();
+    ASSERT_TRUE(chosen.ran());
     auto* base = dynamic_cast<CLohnkontoBaseView*>(frame->GetTabView()->GetView(ReportTab::Lohnkonto));
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(frame->GetTabView()->currentWidget(), base);
@@ -196,7 +214,9 @@ TEST_F(AnnualReportsTest, TheAnnualAccountCommandOpensTheAccountOnItsEmployee) {
     EXPECT_EQ(base->List()->currentItem()->data(0, Qt::UserRole).toLongLong(), huber);
     const TSpread& g = base->Account()->grid();
     EXPECT_EQ(g.value(kCaption, headerRow(2)), "Huber");
-    EXPECT_EQ(Cents(g, 3, 2), 180000);
+    ASSERT_TRUE(g_ErgRs.FindPeriod(static_cast<std::int32_t>(huber), 2018, 2, false));
+    EXPECT_GT(g_ErgRs.Bruttobezug, 0);
+    EXPECT_EQ(Cents(g, 3, 2), std::llround(g_ErgRs.Bruttobezug * 100));
     // The main window's "Kopieren" takes the block from the header corner.
     std::unique_ptr<QMenu> menu(frame->BuildContextMenu(nullptr));
     QAction* copy = nullptr;
@@ -475,21 +495,33 @@ TEST_F(JournalTest, ShowsTheStoredResultsAndLooksUpTwentyEighteenForLaterYears) 
 
 TEST_F(JournalTest, TheBatchRunOpensTheJournalAndRefillsItAfterOk) {
     RegisterAnnualReports(*frame, g_Calc);
-    const long huber = AddEmployee("Huber");
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.Bezug = 1800; });
     ASSERT_EQ(frame->GetTabView()->GetView(ReportTab::Journal), nullptr);
     std::vector<std::string> shownDuringRun;
-    CTarvCalc stored;
-    frame->OnSchnellabrechnung([&] {
+    // The command as the program connects it; the batch dialog computes every employee.
+    CMainFrame* owner = frame;
+    frame->SetApplicationCommand(cmd::Schnellabrechnung,
+                                 [owner] { owner->OnSchnellabrechnung([owner] { return RunBatchDialog(owner); }); });
+    WhenDialogShown batch(CBatchDlg::staticMetaObject, [&](QDialog& d) {
         auto* open = dynamic_cast<CJournalView*>(frame->GetTabView()->GetView(ReportTab::Journal));
         EXPECT_NE(open, nullptr);
         if (open) shownDuringRun = Amounts(Row(*open, "Huber"));
-        stored = Store(huber, 2018, 3, 1800);
-        return true;
+        d.findChild<QRadioButton*>(QStringLiteral("allRadio"))->click();
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
+    frame->GetCommand(cmd::Schnellabrechnung)->trigger();
+    ASSERT_TRUE(batch.ran());
     EXPECT_EQ(shownDuringRun, std::vector<std::string>(6, "0,00"));
     auto* journal = dynamic_cast<CJournalView*>(frame->GetTabView()->GetView(ReportTab::Journal));
     ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(Amounts(Row(*journal, "Huber")), Stored(stored));
+    // The journal shows what the run stored for March.
+    CTarvCalc march;
+    march.AdrId = static_cast<std::int32_t>(huber);
+    march.Jahr = 2018;
+    march.Monat = 3;
+    const std::vector<std::string> shown = Amounts(Row(*journal, "Huber"));
+    EXPECT_NE(shown, std::vector<std::string>(6, "0,00"));
+    EXPECT_EQ(shown, Stored(march));
 }
 
 TEST(ContributionBaseRules, ClassPredicatesAndPageSums) {
