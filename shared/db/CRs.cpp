@@ -190,7 +190,7 @@ void CRs::takeRow(PreparedStatement& source, int first) {
     }
     // The values go into the buffer's own, so that texts keep their storage from row to row.
     m_Row.resize(m_Columns.size());
-    for (const std::size_t column : source.unfilled) m_Row[column] = Value{};
+    for (const std::size_t column : source.unfilled) m_Row[column].emplace<std::monostate>();
     for (int i = first; i < count; ++i) {
         const int column = source.rowColumns[static_cast<std::size_t>(i)];
         if (column >= 0) row.readColumnInto(i, m_Row[static_cast<std::size_t>(column)]);
