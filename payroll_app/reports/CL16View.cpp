@@ -1,0 +1,245 @@
+#include "payroll_app/reports/CL16View.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/ClientRecordText.h"
+#include "payroll_app/reports/L16MonthValues.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
+#include "shared/NumericHelpers.h"
+
+namespace {
+
+// The form's layouts change at these years; the one at 2003 needs a new layout drawn.
+constexpr int kLayout2002 = 2002;
+constexpr int kLayout2003 = 2003;
+constexpr int kChildrenFrom = 2004;
+constexpr int kOldSvBoxUntil = 2006;
+constexpr int kLayout2013 = 2013;
+constexpr int kLayout2017 = 2017;
+constexpr int kSalaried = 2;
+constexpr int kWorker = 1;
+
+const char* YesNo(bool yes) { return yes ? "J" : "N"; }
+
+std::string IntegerText(int value) { return std::to_string(value); }
+
+const char* ClassText(int sozStellung) {
+    return sozStellung == kWorker ? "Arbeiter" : sozStellung == kSalaried ? "Angestellter" : "";
+}
+
+}  // namespace
+
+CL16View::CL16View(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox, QWidget* parent)
+    : CL16SpreadView(parent),
+      m_program(program),
+      m_pYearBox(yearBox),
+      m_Calc(program),
+      m_abf(records.db, m_Calc),
+      m_records{records.db, records.abr, records.erg, m_abf, records.auf, records.adr} {
+    setObjectName(QStringLiteral("CL16View"));
+    SetCalc(m_Calc);
+}
+
+void CL16View::OnInitialUpdate() {
+    CL16SpreadView::OnInitialUpdate();
+    bool ok = false;
+    const int year = m_pYearBox ? m_pYearBox->currentData().toInt(&ok) : 0;
+    FillForm(ok ? year : m_program.Jahr);
+}
+
+void CL16View::ResetToProgramPeriod() {
+    m_Calc = m_program;
+    ResetForm();
+}
+
+void CL16View::FillForm(int year) {
+    ComputeYear();
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    if (year != m_nLetztesJahr) {
+        // Within one side of 2003 the layout drawn last stays.
+        if ((year < kLayout2003) != (m_nLetztesJahr < kLayout2003)) LayoutForm(year);
+        m_nLetztesJahr = year;
+    }
+    if (year <= 2001) {
+        WriteHeader2001();
+        WriteValues2001();
+    } else if (year == kLayout2002) {
+        WriteHeader2002();
+        WriteValues2002();
+    } else {
+        WriteHeader2003(year);
+        if (year < kLayout2013) WriteValues2003();
+        else if (year < kLayout2017) WriteValues2013();
+        else WriteValues2017();
+    }
+    g.setUpdatesLocked(false);
+}
+
+void CL16View::ComputeYear() {
+    // A fresh copy each time: the program's period may have changed since the last fill.
+    m_Calc = m_program;
+    // Silent, as the month look-ups are: a form without stored months shows zeros.
+    if (!m_abf.IsOpen() && m_records.db.IsOpen()) m_abf.CRs::OpenTable(CAbfRs::kTableName, false);
+    m_nJahr = m_Calc.Jahr;
+    std::fill(std::begin(m_dWert), std::end(m_dWert), 0.0);
+    m_nErsatzleistungTage = 0;
+    const int keepMonth = m_Calc.Monat;
+    const int keepYear = m_Calc.Jahr;
+    for (int month = 1; month <= 12; ++month) AccumulateMonth(month);
+    m_Calc.SetAbrechnungsmonat(keepMonth);
+    m_Calc.SetAbrechnungsjahr(keepYear);
+
+    const CAdrRs& adr = m_records.adr;
+    if (adr.EintrittJahr < m_nJahr) {
+        m_nVonMonat = 1;
+        m_nVonTag = 1;
+    } else {
+        m_nVonMonat = adr.EintrittMonat;
+        m_nVonTag = adr.EintrittTag;
+    }
+    if (adr.Ausgetreten == 1 && adr.AustrittJahr == m_nJahr) {
+        m_nBisMonat = adr.AustrittMonat;
+        m_nBisTag = m_nErsatzleistungTage > 0 ? DaysOfMonth(adr.AustrittMonat, m_nJahr) : adr.AustrittTag;
+    } else {
+        m_nBisMonat = 12;
+        m_nBisTag = 31;
+    }
+}
+
+void CL16View::AccumulateMonth(int month) {
+    CAbrRs& abr = m_records.abr;
+    const std::int32_t adrId = m_records.adr.Id;
+    if (adrId <= 0 || !abr.FindPeriod(adrId, m_nJahr, month, false)) return;
+    m_Calc.Reset();
+    LoadCalcFromRecords(abr, nullptr, m_Calc, m_records);
+    m_Calc.CalcMonat();
+    L16Month m = L16Month::FromCalc(m_Calc);
+    m.month = month;
+    m.year = abr.Jahr;
+    m.abrbis = abr.Abrbis == 0 ? DaysOfMonth(month, abr.Jahr) : abr.Abrbis;
+    l16_slots::AddMonth(m_dWert, m_nErsatzleistungTage, m);
+    l16_slots::SecondPeriod(m_dWert, m);
+}
+
+std::string CL16View::PeriodText() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d.%02d.%4d bis %02d.%02d.%4d", m_nVonTag, m_nVonMonat, m_nJahr, m_nBisTag,
+                  m_nBisMonat, m_nJahr);
+    return text;
+}
+
+void CL16View::WriteHeader2001() {
+    CFPSpreadBaseWnd& g = grid();
+    const CAdrRs& adr = m_records.adr;
+    g.setValue(1, 1, "Lohnzettel für den Zeitraum vom " + PeriodText());
+    g.setValue(5, 4, IntegerText(g_CurrentMandant.Finanzamtnummer));
+    g.setValue(8, 4, IntegerText(g_CurrentMandant.Steuernummer));
+    g.setValue(1, 4, adr.Suchname);
+    g.setValue(1, 5, adr.Titel);
+    g.setValue(1, 6, adr.Strasse);
+    g.setValue(1, 7, adr.Plz + " " + adr.Ort);
+    g.setValue(5, 7, IntegerText(adr.SozStellung + 1));
+    g.setValue(8, 7, adr.Svnummer);
+    g.setRowHeight(2, 5);
+    g.setValue(8, 8, YesNo(adr.Alleinverdiener != 0));
+    g.setValue(8, 9, adr.Svnummer2);
+    g.setValue(8, 10, YesNo(adr.Alleinerzieher != 0));
+    g.setValue(1, 64, ClientRecordText(g_CurrentMandant.Name1));
+    g.setValue(1, 65, ClientRecordText(g_CurrentMandant.Ort));
+    g.setValue(6, 62, report_view::PrintDate(""));
+}
+
+void CL16View::WriteCommonHeader() {
+    CFPSpreadBaseWnd& g = grid();
+    const CAdrRs& adr = m_records.adr;
+    g.setValue(5, 4, IntegerText(g_CurrentMandant.Finanzamtnummer));
+    g.setValue(8, 4, IntegerText(g_CurrentMandant.Steuernummer));
+    g.setValue(1, 6, adr.Suchname);
+    g.setValue(1, 7, adr.Titel);
+    g.setValue(1, 8, adr.Strasse);
+    g.setValue(1, 9, adr.Plz + " " + adr.Ort);
+    g.setValue(5, 6, IntegerText(adr.SozStellung + 1));
+    g.setValue(8, 6, adr.Svnummer);
+    g.setValue(4, 7, adr.Geschlecht == 1 ? "Weiblich" : "Männlich");
+    g.setRowHeight(2, 5);
+}
+
+void CL16View::WriteHeader2002() {
+    CFPSpreadBaseWnd& g = grid();
+    const CAdrRs& adr = m_records.adr;
+    g.setValue(1, 1, "Lohnzettel für den Zeitraum vom");
+    g.setValue(1, 3, PeriodText());
+    WriteCommonHeader();
+    g.setValue(8, 8, YesNo(adr.Alleinverdiener != 0));
+    g.setValue(8, 9, adr.Svnummer2);
+    g.setValue(8, 10, YesNo(adr.Alleinerzieher != 0));
+    g.setValue(1, 53, ClientRecordText(g_CurrentMandant.Name1));
+    g.setValue(1, 54, ClientRecordText(g_CurrentMandant.Ort));
+    g.setValue(6, 51, report_view::PrintDate(""));
+}
+
+void CL16View::WriteHeader2003(int year) {
+    CFPSpreadBaseWnd& g = grid();
+    const CAdrRs& adr = m_records.adr;
+    g.setValue(1, 1, "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
+    g.setValue(1, 3, "vom " + PeriodText());
+    WriteCommonHeader();
+
+    const bool from2013 = year >= kLayout2013;
+    g.setValue(from2013 ? 6 : 8, 8, YesNo(adr.Alleinverdiener != 0));
+    g.setValue(8, from2013 ? 11 : 9, adr.Svnummer2);
+    if (year == kLayout2003) g.setValue(8, 10, YesNo(adr.Alleinerzieher != 0));
+    else if (from2013) g.setValue(6, 9, YesNo(adr.Alleinerzieher != 0));
+    else g.setValue(8, 11, YesNo(adr.Alleinerzieher != 0));
+    if (year >= kChildrenFrom) g.setValue(8, 10, IntegerText(adr.Kinder));
+    // The increased pensioners' deduction of any month.
+    if (from2013) g.setValue(8, 9, YesNo(m_dWert[30] != 0));
+
+    if (year > kOldSvBoxUntil) return;
+    const char* classText = ClassText(adr.SozStellung);
+    std::string symbol;
+    GetSVSymbolText(symbol, adr.Svsymbol, m_Calc);
+    const bool marginal = IsMarginalSymbolText(symbol, m_Calc.ParamZeitraum, m_Calc.Monat);
+    g.setValue(8, 42, ClientRecordText(g_CurrentMandant.Name3));
+    g.setValue(1, 45, classText);
+    g.setValue(5, 45, marginal ? "geringfügig beschäftigt" : "");
+    g.setValue(1, 57, ClientRecordText(g_CurrentMandant.Name1));
+    g.setValue(1, 58, ClientRecordText(g_CurrentMandant.Ort));
+    g.setValue(5, 53, "Ausstellungsdatum:");
+    g.setValue(7, 53, report_view::PrintDate(""));
+    g.setValue(1, 67, adr.Suchname);
+    g.setValue(7, 67, adr.Svnummer);
+    for (int row : {74, 89, 104}) g.setValue(1, row, classText);
+}
+
+bool CL16View::IsCommandEnabled(int command) const {
+    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
+}
+
+bool CL16View::OnCommand(int command) {
+    if (command == report_view::kPrintCommand) PrintForm();
+    else if (command == report_view::kCopyCommand) CopyForm();
+    else return false;
+    return true;
+}
+
+bool CL16View::event(QEvent* event) {
+    if (report_view::TakesF1(event)) return true;
+    return CL16SpreadView::event(event);
+}
+
+void CL16View::keyPressEvent(QKeyEvent* event) {
+    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
+    CL16SpreadView::keyPressEvent(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/reports/CL16SpreadView.h"
+
+class QComboBox;
+struct L16Month;
+
+// The L16 of the employee that the employee record set holds: every stored month of the year
+// recomputed in a calculator of the view's own (a copy of the program's, taken at each fill, with
+// a severance record set dated by it), added into the form's value slots and written into the
+// layout of the year. Nothing is stored and the program's calculator stays as it is. The right
+// pane of CL16BaseView.
+class CL16View : public CL16SpreadView {
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 280;
+
+    // yearBox: the main window's year box, which the first fill reads; may be null.
+    CL16View(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox = nullptr,
+             QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    bool OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+
+    void FillForm(int year);
+    // Takes the program's period again and draws the layout of its year with empty slots.
+    void ResetToProgramPeriod();
+
+    int m_nLetztesJahr = 0;
+    int m_nErsatzleistungTage = 0;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ComputeYear();
+    void AccumulateMonth(int month);
+    void WriteHeader2001();
+    void WriteHeader2002();
+    void WriteHeader2003(int year);
+    // The employee and client texts that the 2002 and 2003 forms share.
+    void WriteCommonHeader();
+    std::string PeriodText() const;
+
+    const CTarvCalc& m_program;
+    const QComboBox* m_pYearBox;
+    CTarvCalc m_Calc;
+    CAbfRs m_abf;  // dated by m_Calc
+    CalculationRecords m_records;
+};

@@ -1,0 +1,253 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/reports/CL16BaseView.h"
+#include "payroll_app/reports/CL16View.h"
+#include "payroll_app/reports/L16Views.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/PdfPrintTarget.h"
+
+using calc_test::ChangedFields;
+
+namespace {
+
+constexpr int kL16Command = 32820;
+
+class L16ViewTest : public EmployerContributionTest {
+protected:
+    // The form of the employee as its pane shows it first, for the program's year.
+    std::unique_ptr<CL16View> Form(long adrId) {
+        EXPECT_TRUE(g_AdrRs.FindById(adrId, false));
+        auto view = std::make_unique<CL16View>(g_Calc, ProgramCalculationRecords());
+        view->resize(1200, 900);
+        view->OnInitialUpdate();
+        return view;
+    }
+    // Chooses the year in the command bar and fills the form with it, as the list does.
+    void FillYear(CL16View& view, int year) {
+        // The year box starts at 2002; the calculation window may still hold an earlier year.
+        if (frame->GetYearBox()->findData(year) >= 0) {
+            ChoosePeriod(3, year);
+        } else {
+            g_Calc.SetAbrechnungsjahr(year);
+        }
+        ASSERT_TRUE(g_AdrRs.FindById(employee, false));
+        view.FillForm(year);
+    }
+    static std::string Text(const CL16View& view, int column, int row) { return view.grid().value(column, row); }
+
+    long employee = 0;
+    platform::ui::FixedClock today{QDate(2019, 2, 11)};
+};
+
+TEST_F(L16ViewTest, PeriodRunsFromTheEntryInTheYearToTheExitOrTheEndOfTheYear) {
+    struct Case {
+        const char* name;
+        const char* entry;
+        const char* exit;  // nullptr: still employed
+        const char* period;
+    } const cases[] = {
+        {"entry and exit in the year", "15.03.2018", "20.09.2018", "vom 15.03.2018 bis 20.09.2018"},
+        {"no exit", "15.03.2018", nullptr, "vom 15.03.2018 bis 31.12.2018"},
+        {"entered earlier, leaves next year", "01.04.2010", "20.09.2019", "vom 01.01.2018 bis 31.12.2018"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee(c.name, [&c](CAdrRs& a) {
+            a.Eintritt = c.entry;
+            if (c.exit) {
+                a.Austritt = c.exit;
+                a.Ausgetreten = 1;
+            }
+        });
+        auto view = Form(id);
+        EXPECT_EQ(Text(*view, 1, 1), "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
+        EXPECT_EQ(Text(*view, 1, 3), c.period);
+    }
+}
+
+TEST_F(L16ViewTest, ChangingTheYearAcross2003RedrawsTheLayoutBeforeFilling) {
+    employee = AddEmployee("Huber", [](CAdrRs& a) { a.Eintritt = "01.02.1999"; });
+    auto view = Form(employee);
+    CL16SpreadView reference;
+    reference.LayoutForm(2002);
+    const int rows2002 = reference.grid().rowCount();
+    reference.LayoutForm(2004);
+    const int rows2004 = reference.grid().rowCount();
+    ASSERT_NE(rows2002, rows2004);
+
+    FillYear(*view, 2002);
+    EXPECT_EQ(view->grid().rowCount(), rows2002);
+    EXPECT_EQ(Text(*view, 1, 1), "Lohnzettel für den Zeitraum vom");
+    EXPECT_EQ(Text(*view, 1, 3), "01.01.2002 bis 31.12.2002");
+    FillYear(*view, 2004);
+    EXPECT_EQ(view->grid().rowCount(), rows2004);
+    EXPECT_EQ(Text(*view, 1, 1), "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
+    EXPECT_EQ(Text(*view, 1, 3), "vom 01.01.2004 bis 31.12.2004");
+    EXPECT_EQ(view->m_nLetztesJahr, 2004);
+}
+
+TEST_F(L16ViewTest, FromTwentyThirteenTheIncreasedPensionerMarkerTakesThePartnersCell) {
+    employee = AddEmployee("Huber", [](CAdrRs& a) {
+        a.Eintritt = "01.02.1999";
+        a.Svnummer2 = "9876010170";
+        a.Kinder = 2;
+    });
+    auto view = Form(employee);
+    FillYear(*view, 2010);
+    EXPECT_EQ(Text(*view, 8, 9), "9876010170");
+    EXPECT_EQ(Text(*view, 8, 10), "2");
+    FillYear(*view, 2014);
+    EXPECT_EQ(Text(*view, 8, 9), "N");
+    EXPECT_EQ(Text(*view, 8, 11), "9876010170");
+}
+
+TEST_F(L16ViewTest, AHolidayCompensationShareMovesTheExitToTheMonthsEndFrom2001To2005) {
+    struct Case {
+        int year;
+        const char* period;
+    } const cases[] = {{2000, "vom 01.01.2000 bis 20.09.2000"},
+                       {2003, "vom 01.01.2003 bis 30.09.2003"},
+                       {2006, "vom 01.01.2006 bis 20.09.2006"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        const std::string exit = "20.09." + std::to_string(c.year);
+        employee = AddEmployee("Huber " + std::to_string(c.year), [&exit](CAdrRs& a) {
+            a.Eintritt = "01.02.1999";
+            a.Austritt = exit;
+            a.Ausgetreten = 1;
+        });
+        Store(employee, c.year, 9, 2000, [](CTarvCalc& m) {
+            m.ErsatzBrutto2Bezug = 1500;
+            m.ErsatzBrutto1Bezug = 1000;
+            m.ErsatzDavonSz = 500;
+            m.UAUESVTage = 10;
+        });
+        auto view = Form(employee);
+        FillYear(*view, c.year);
+        if (c.year < 2002) {
+            EXPECT_EQ(Text(*view, 1, 1), std::string("Lohnzettel für den Zeitraum ") + c.period);
+        } else {
+            EXPECT_EQ(Text(*view, 1, 3), c.period);
+        }
+    }
+}
+
+TEST_F(L16ViewTest, ANoticeCompensationInDecemberRunningIntoJanuaryShowsASecondPeriod) {
+    employee = AddEmployee("Huber", [](CAdrRs& a) {
+        a.Eintritt = "01.02.1999";
+        a.Austritt = "31.12.2010";
+        a.Ausgetreten = 1;
+    });
+    const CTarvCalc december = Store(employee, 2010, 12, 3000, [](CTarvCalc& m) {
+        m.Kueent = 3000;
+        m.KueentTage = 20;
+    });
+    ASSERT_GT(december.KueentSVBemessung, 0);
+    auto view = Form(employee);
+    FillYear(*view, 2010);
+    // 31 billed days and 20 notice days: all 20 lie in January, so the whole notice base moves.
+    EXPECT_EQ(view->m_dWert[27], 1);
+    EXPECT_EQ(Cents(view->m_dWert[28]), Cents(december.KueentSVBemessung));
+    EXPECT_EQ(Cents(view->grid(), 2, 76), Cents(december.KueentSVBemessung));
+    EXPECT_EQ(Text(*view, 2, 58), "12 bis 12");
+    EXPECT_EQ(Text(*view, 2, 73), "01 bis 01");
+}
+
+TEST_F(L16ViewTest, AnIncreasedPensionerDeductionFrom2013IsMarkedJ) {
+    employee = AddEmployee("Huber", [](CAdrRs& a) {
+        a.Eintritt = "01.02.1999";
+        a.Svnummer2 = "9876010170";
+    });
+    const CTarvCalc march = Store(employee, 2014, 3, 900, [](CTarvCalc& m) {
+        m.Pensionist = 1;
+        m.Alleinverdiener = 1;
+        m.Kinder = 0;
+    });
+    ASSERT_EQ(march.PensionistenabsetzbetragErhoeht, 1);
+    auto view = Form(employee);
+    FillYear(*view, 2014);
+    EXPECT_EQ(Text(*view, 8, 9), "J");
+    EXPECT_EQ(Text(*view, 8, 11), "9876010170");
+}
+
+TEST_F(L16ViewTest, FillingLeavesTheProgramCalculatorAsItWas) {
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 1, 2000);
+    Store(huber, 2018, 2, 2500);
+    // The program's calculator holds another month than the ones stored.
+    ChoosePeriod(5, 2018);
+    g_Calc.SetBezug(1234);
+    const CTarvCalc before = g_Calc;
+    auto view = Form(huber);
+    EXPECT_EQ(ChangedFields(before, g_Calc), std::vector<std::string>{});
+    EXPECT_EQ(Cents(view->grid(), 8, 12), 450000);  // KZ 210: both months' gross
+    EXPECT_EQ(view->m_dWert[26], 1);
+    view->FillForm(2018);
+    EXPECT_EQ(ChangedFields(before, g_Calc), std::vector<std::string>{});
+    EXPECT_EQ(Cents(view->grid(), 8, 12), 450000);
+}
+
+TEST_F(L16ViewTest, PrintsThePeriodAndTheGrossToPdfWithoutAPreview) {
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 1, 2000);
+    auto view = Form(huber);
+    ASSERT_TRUE(view->IsCommandEnabled(701));
+    ASSERT_TRUE(view->IsCommandEnabled(32859));
+    TempFolder folder;
+    const auto pdf = folder / "l16.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(view->OnCommand(701));
+    }
+    const std::string all = commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
+    EXPECT_NE(all.find("vom 01.01.2018 bis 31.12.2018"), std::string::npos) << all;
+    EXPECT_NE(all.find("2.000,00"), std::string::npos) << all;
+}
+
+TEST_F(L16ViewTest, TheTabCommandOpensTheSplitterAndThePeriodChangeRefillsIt) {
+    RegisterL16View(*frame, g_Calc);
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 3, 2100);
+    frame->UpdateCommands();
+    ASSERT_TRUE(frame->GetCommand(kL16Command)->isEnabled());
+    Run(kL16Command);
+    auto* tab = dynamic_cast<CL16BaseView*>(frame->GetTabView()->GetView(ReportTab::L16));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(frame->GetTabView()->tabText(frame->GetTabView()->indexOf(tab)), QStringLiteral("L16"));
+    EXPECT_TRUE(tab->IsCommandEnabled(701));
+    EXPECT_TRUE(tab->IsCommandEnabled(32859));
+    const TSpread& g = tab->Form()->grid();
+    EXPECT_EQ(g.value(1, 6), "Huber");
+    ASSERT_TRUE(tab->OnCommand(32859));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Huber")));
+    {
+        platform::ui::HelpRecorder help;
+        QTest::keyClick(tab->Form(), Qt::Key_F1);
+        EXPECT_EQ(help.topicIds(), std::vector<int>{280});
+    }
+    EXPECT_EQ(Cents(g, 8, 12), 210000);
+    ChoosePeriod(3, 2017);
+    EXPECT_EQ(g.value(1, 3), "vom 01.01.2017 bis 31.12.2017");
+    EXPECT_EQ(Cents(g, 8, 12), 0);
+    ChoosePeriod(3, 2018);
+    EXPECT_EQ(Cents(g, 8, 12), 210000);
+}
+
+}  // namespace
