@@ -25,7 +25,9 @@
 #include "payroll_app/reports/EmployerContributionReports.h"
 #include "payroll_app/reports/AnnualReports.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "payroll_app/reports/L16Views.h"
 #include "payroll_app/wage_slips/CDGMBaseView.h"
+#include "payroll_app/wage_slips/CDGML16View.h"
 #include "payroll_app/wage_slips/CDGMExport.h"
 #include "payroll_app/wage_slips/CHinzurechnung.h"
 #include "payroll_app/shell/AppProgramState.h"
@@ -318,8 +320,9 @@ void CTarvenzaApp::ConnectCommands() {
     RegisterEmployerContributionReports(*frame, g_Calc, m_reportJobs);
     RegisterSvReports(*frame, g_Calc);
     RegisterAnnualReports(*frame, g_Calc);
+    RegisterL16View(*frame, g_Calc);
     RegisterNachversteuerungDialog(*frame, g_Calc);
     RegisterDGMExport(*frame);
-    RegisterWageSlipModule(*frame, GetProgPath());
+    RegisterWageSlipModule(*frame, GetProgPath(), DGML16ViewClass());
     frame->UpdateCommands();
 }

@@ -28,12 +28,14 @@
 #include "payroll_app/wage_slips/CDGMAuswahlView.h"
 #include "payroll_app/wage_slips/CDGMCheckView.h"
 #include "payroll_app/wage_slips/CDGMImportView.h"
+#include "payroll_app/wage_slips/CDGML16View.h"
 #include "payroll_app/wage_slips/CDGMPlusMinusView.h"
 #include "payroll_app/wage_slips/CDGMTabView.h"
 #include "payroll_app/wage_slips/DGMEngine.h"
 #include "payroll_app/wage_slips/DGMTree.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/grid/FileChooser.h"
+#include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -72,28 +74,6 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The form view's stand-in: records the slips it is asked to show and draws a two-row form under
-// a header row; prints its grid like the form view.
-class FormDouble : public CFPSpreadView, public DGMSlipForm {
-public:
-    explicit FormDouble(QWidget* parent) : CFPSpreadView(parent) {
-        CFPSpreadBaseWnd& g = grid();
-        g.setColumnCount(2);
-        g.setRowCount(2);
-        g.setValue(1, 0, "Kopf");
-        g.setValue(2, 0, "Spalte");
-    }
-    void ShowLohnzettel(CDGMIO&, std::int32_t number) override {
-        shown.push_back(number);
-        grid().setValue(1, 1, "KZ 245");
-        grid().setValue(2, 1, std::to_string(number));
-    }
-    void PrintForm() override { grid().print("Lohnzettel L16", {}); }
-    CFPSpreadBaseWnd* FormGrid() override { return &grid(); }
-
-    std::vector<std::int32_t> shown;
-};
-
 class GlobalCalcState : public ScriptedProgramState {
 public:
     CTarvCalc& Calc() override { return g_Calc; }
@@ -108,10 +88,7 @@ struct ModuleTest : ::testing::Test {
         g_Calc.SetAbrechnungsmonat(5);
         frame.emplace(state, [] { return QDate(2017, 5, 15); });
         views.RegisterAll(*frame->GetTabView());
-        RegisterWageSlipModule(*frame, BinDir(), [this](QWidget* parent) -> QWidget* {
-            form = new FormDouble(parent);
-            return form;
-        });
+        RegisterWageSlipModule(*frame, BinDir(), DGML16ViewClass());
     }
     ~ModuleTest() override {
         frame.reset();
@@ -136,6 +113,14 @@ struct ModuleTest : ::testing::Test {
         return employee < 0 ? item : item->child(employee);
     }
     CFPSpreadBaseWnd& ImportGrid() const { return Module()->ImportView().grid(); }
+    CDGML16View* Form() const { return dynamic_cast<CDGML16View*>(Module()->Tabs().SlipView()); }
+    // The form's context-menu entry with this text, triggered.
+    void TriggerFormMenu(const QString& text) const {
+        std::unique_ptr<QMenu> menu(Form()->BuildContextMenu(nullptr));
+        for (QAction* item : menu->actions()) {
+            if (item->text() == text) item->trigger();
+        }
+    }
     int UpperTab() const { return Module()->Tabs().GetCurSelTab(); }
     // A user's entry in column 11 of a data row, as the grid writes it into the record.
     void Enter(int row, double amount) {
@@ -159,7 +144,6 @@ struct ModuleTest : ::testing::Test {
     GlobalCalcState state;
     ViewClasses views;  // outlives the frame: its report views log while the frame takes them down
     std::optional<CMainFrame> frame;
-    QPointer<FormDouble> form;
 };
 
 TEST_F(ModuleTest, ImportShowsTheYearRootAndTheFirstEmployerWithoutAClick) {
@@ -199,13 +183,19 @@ TEST_F(ModuleTest, TheTreeChoosesWhatTheTabsShow) {
     // An employee: the slip's form in tab 2.
     Module()->Tree().setCurrentItem(TreeItem(0, 1));
     EXPECT_EQ(UpperTab(), CDGMTabView::SlipTab);
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->shown, std::vector<std::int32_t>{TreeItem(0, 1)->data(0, dgm_tree::kRecordRole).toInt()});
+    ASSERT_NE(Form(), nullptr);
+    TSpread& slip = Form()->grid();
+    EXPECT_EQ(TreeItem(0, 1)->text(0), "Meier Franz");
+    EXPECT_EQ(slip.value(1, 6), "Meier Franz");
+    EXPECT_EQ(slip.value(1, 3), "vom 01.01 bis 31.12.2010");
+    EXPECT_EQ(slip.value(1, 57), "Gamma Bau GmbH");
+    EXPECT_NEAR(slip.number(8, 12).value_or(0), 36600.00, kCent);
     EXPECT_TRUE(Module()->ShowsWageSlip());
     // The root: nothing.
+    slip.setValue(1, 6, "unverändert");
     Module()->Tree().setCurrentItem(Module()->Tree().topLevelItem(0));
     EXPECT_EQ(UpperTab(), CDGMTabView::SlipTab);
-    EXPECT_EQ(form->shown.size(), 1u);
+    EXPECT_EQ(slip.value(1, 6), "unverändert");
     EXPECT_EQ(Module()->Tree().GetSelectedEmployer(), -1);
     // Another employer: its slips in tab 0, the check grid cleared.
     Module()->CheckView().ShowRows({CheckRow("Wolf Anton")});
@@ -253,10 +243,19 @@ TEST_F(ModuleTest, CopyTakesTheHeaderRowOfTheGridsButNotOfTheForm) {
     Module()->Tree().setCurrentItem(TreeItem(0, 0));
     ASSERT_TRUE(Run(cmd::Copy));
     const QString slip = QApplication::clipboard()->text();
-    EXPECT_TRUE(slip.contains("KZ 245"));
-    EXPECT_FALSE(slip.contains("Kopf"));
+    // The form's first row comes first: no header row above it.
+    EXPECT_TRUE(slip.startsWith("Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum"))
+        << slip.left(60).toStdString();
+    EXPECT_TRUE(slip.contains("vom 15.02 bis 31.12.2010"));
+    EXPECT_TRUE(slip.contains("Maier Josef"));
     ASSERT_EQ(messages.texts().size(), 2u);
     EXPECT_EQ(messages.texts()[1], copied);
+    // The form's own context menu copies through the main window too.
+    QApplication::clipboard()->clear();
+    TriggerFormMenu("Kopieren...");
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Maier Josef"));
+    ASSERT_EQ(messages.texts().size(), 3u);
+    messages.clear();
 
     // The container's context menu hands its entries to the main window.
     std::unique_ptr<QMenu> menu(Module()->BuildContextMenu(nullptr));
@@ -264,7 +263,7 @@ TEST_F(ModuleTest, CopyTakesTheHeaderRowOfTheGridsButNotOfTheForm) {
     EXPECT_EQ(menu->actions()[0]->text(), "Kopieren...");
     EXPECT_EQ(menu->actions()[1]->text(), "Speichern");
     menu->actions()[0]->trigger();
-    EXPECT_EQ(messages.texts().size(), 3u);
+    EXPECT_EQ(messages.texts().size(), 1u);
 }
 
 TEST_F(ModuleTest, SaveAsReportsOnlyAWrittenFile) {
@@ -299,7 +298,15 @@ TEST_F(ModuleTest, PrintWritesTheFormOnlyWhileItShows) {
     Module()->Tree().setCurrentItem(TreeItem(0, 2));
     ASSERT_TRUE(Run(cmd::Print));
     ASSERT_TRUE(fs::exists(pdf));
-    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+    const std::string text = commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
+    for (const char* expected : {"Lohnzettel und Beitragsgrundlagennachweis", "vom 01.03 bis 30.06.2010", "Wolf Anton",
+                                 "17.500,00"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    // The form's context menu prints through the main window as well.
+    fs::remove(pdf);
+    TriggerFormMenu("Drucken");
+    EXPECT_TRUE(fs::exists(pdf));
 }
 
 TEST_F(ModuleTest, HelpOpensTheModulesTopicWhileItsTabIsCurrent) {
