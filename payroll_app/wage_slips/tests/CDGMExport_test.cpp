@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "payroll_app/wage_slips/tests/DGMExportTestSupport.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 
 namespace {
 
@@ -210,5 +213,98 @@ TEST_F(CDGMExportTest, NothingToReportWritesNoFile) {
         Child<QPushButton>(dialog, "erstellen")->click();
         EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(output.empty());
+    }
+}
+
+namespace {
+
+// Two salaried employees on the client database, with the provision fund from their entry: Berger
+// (since 2005, 2,000.00 a month in 2006 and 2007) and Kern (entered 01.03.2007, 1,500.00 a month).
+// The expected reports are written by hand from the layouts in data/export/README.md, their amounts
+// worked out from the law of 2006 and 2007:
+// - employee SV 18 % (PV 10.25, KV 3.75, AV 3, AK 0.5, WF 0.5): 360.00 and 270.00 a month;
+// - wage tax of the month's base after SV less 16.00 (the yearly 132.00 and 60.00 in twelfths),
+//   taken times 12: (19,488.00 - 10,000) x 5,750 / 15,000 - 345 = 3,292.07 a year, 274.34 a month
+//   for Berger; (14,568.00 - 10,000) x 5,750 / 15,000 - 345 = 1,406.07, 117.17 a month for Kern;
+// - the provision fund 1.53 %: 30.60 and 22.95 a month.
+class DGMExportDatabaseTest : public CDGMExportTest {
+protected:
+    void SetUp() override {
+        CDGMExportTest::SetUp();
+        berger = AddEmployee("Berger", [](CAdrRs& adr) {
+            adr.Name2 = "Anna";
+            adr.Svnummer = "3456030375";
+            adr.Eintritt = "01.01.2005";
+        });
+        kern = AddEmployee("Kern", [](CAdrRs& adr) {
+            adr.Name2 = "Eva";
+            adr.Svnummer = "4567120480";
+            adr.Eintritt = "01.03.2007";
+        });
+        // The ids are part of the records' ordering term.
+        ASSERT_EQ(berger, 3);
+        ASSERT_EQ(kern, 4);
+        for (int year : {2006, 2007}) {
+            for (int month = 1; month <= 12; ++month) StoreMonth(berger, year, month, 2000);
+        }
+        for (int month = 3; month <= 12; ++month) StoreMonth(kern, 2007, month, 1500);
+        JoinProvisionFund(berger, 2005, 1);
+        JoinProvisionFund(kern, 2007, 3);
+        RegisterDGMExport(*frame, &Today);
+        messages.clear();
+    }
+
+    // The stored months' fund membership from the first day of the given month.
+    void JoinProvisionFund(long adrId, int year, int month) {
+        platform::dao::Statement join = g_Db.GetDatabase().prepare(
+            "UPDATE Berechnungsbasis SET MVKasse = 1, MVAbJahr = ?, MVAbMonat = ?, MVAbTag = 1 WHERE AdrId = ?");
+        join.bind(1, platform::dao::Value(static_cast<std::int64_t>(year)));
+        join.bind(2, platform::dao::Value(static_cast<std::int64_t>(month)));
+        join.bind(3, platform::dao::Value(static_cast<std::int64_t>(adrId)));
+        join.step();
+    }
+
+    long berger = 0, kern = 0;
+};
+
+}  // namespace
+
+TEST_F(DGMExportDatabaseTest, ReportsOfStoredMonthsMatchTheHandWrittenFiles) {
+    struct Case {
+        const char* name;
+        int year;
+        bool korrektur, finanz, sv;
+        const char* expected;
+        const char* written;  // of those listed
+    };
+    const Case cases[] = {
+        {"2007 both blocks", 2007, false, true, true, "L0122007_db_both.ASC", "2 Dienstnehmer von 2"},
+        {"correction run: k and 46", 2007, true, true, true, "L0122007_db_korrektur.ASC", "2 Dienstnehmer von 2"},
+        {"only LZ SV", 2007, false, false, true, "L0122007_db_sv.ASC", "2 Dienstnehmer von 2"},
+        {"2006 without the provision fund", 2006, false, true, true, "L0122006_db_both.ASC", "1 Dienstnehmer von 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string report = "L012" + std::to_string(c.year) + ".ASC";
+        ChoosePeriod(12, c.year);
+        messages.clear();
+        for (const std::string& name : output.entries()) std::filesystem::remove(output / name);
+        WhenDialogShown run([](QDialog& d) { return dynamic_cast<CDGMExport*>(&d) != nullptr; },
+                            [&](QDialog& d) {
+                                SetFolder(d);
+                                Child<QCheckBox>(d, "alleDienstnehmer")->click();
+                                if (c.korrektur) Child<QCheckBox>(d, "korrekturlauf")->click();
+                                Child<QCheckBox>(d, "lzFinanz")->setChecked(c.finanz);
+                                Child<QCheckBox>(d, "lzSV")->setChecked(c.sv);
+                                Child<QPushButton>(d, "erstellen")->click();
+                            });
+        Run(cmd::ExportDienstgebermeldung);
+        ASSERT_TRUE(run.ran());
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{"Die Datei: <" + report + ">\nwurde im Verzeichnis: <" +
+                                           output.path().string() + "> erstellt.\n\n" + c.written +
+                                           " Gesamtdienstnehmer übernommen"});
+        EXPECT_EQ(ReadBytes(output / report), ReadBytes(Expected(c.expected)));
+        EXPECT_EQ(output.entries(), std::vector<std::string>{report});
     }
 }
