@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
@@ -49,9 +50,12 @@ bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
     return e.EintrittJahr == p.year && e.EintrittMonat == p.month && e.EintrittTag == 1;
 }
 
-// The open transaction of a run and the employees stored in it so far. A store inside it is a
-// savepoint; a commit that fails takes the whole block back, and its employees count as not
-// stored. Ends with a commit, also when the run stops early.
+// The open transaction of a run and the employees computed in it so far. Stores write straight
+// into it, without a savepoint each (a savepoint costs about as much as the store itself). When a
+// store fails half-way the whole block is rolled back and its employees are stored again, each
+// in a savepoint of its own, so that only the failing ones stay out. A commit that fails takes
+// the whole block back, and its employees count as not stored. Ends with a commit, also when
+// the run stops early.
 class BatchRun::Block {
 public:
     explicit Block(BatchRun& run) : m_run(run) {}
@@ -59,27 +63,21 @@ public:
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
 
-    // Opens the block's transaction when none is open. When the database refuses, each store
-    // runs as a transaction of its own.
-    void Open() {
-        if (m_transaction) return;
-        try {
-            m_transaction.emplace(m_run.m_records.db.GetDatabase());
-        } catch (const platform::dao::DatabaseError&) {
+    void Add(EmployeeMasterData employee, const std::string& searchName) {
+        Open();
+        if (!m_transaction) {  // the database refused one: each store is a transaction of its own
+            if (m_run.ComputeAndStore(employee, StoreScope::OwnSavepoint)) ++m_run.m_nStored;
+            else m_run.m_failed.push_back(searchName);
+            return;
         }
-    }
-
-    void Stored(const std::string& searchName) {
-        ++m_run.m_nStored;
-        if (!m_transaction) return;
-        m_stored.push_back(searchName);
-        if (static_cast<int>(m_stored.size()) >= kBlockSize) Commit();
-    }
-
-    void NotStored(const std::string& searchName) {
-        m_run.m_failed.push_back(searchName);
-        // Some failures (a full disk, for one) make the database end the whole transaction.
-        if (m_transaction && !m_run.m_records.db.GetDatabase().inTransaction()) Lost();
+        m_members.push_back({std::move(employee), searchName, State::Pending});
+        if (m_run.ComputeAndStore(m_members.back().employee, StoreScope::CallersTransaction)) {
+            m_members.back().state = State::Stored;
+            ++m_run.m_nStored;
+        } else {
+            Replay();
+        }
+        if (static_cast<int>(m_members.size()) >= kBlockSize) Commit();
     }
 
     void Commit() {
@@ -91,17 +89,35 @@ public:
             return;
         }
         m_transaction.reset();
-        m_stored.clear();
+        m_members.clear();
     }
 
 private:
-    // The block's stores are gone from the database: they count as failed, and the record sets
-    // are queried again so that their rows match it.
-    void Lost() {
-        m_transaction.reset();  // rolls back what is still open
-        m_run.m_nStored -= static_cast<int>(m_stored.size());
-        m_run.m_failed.insert(m_run.m_failed.end(), m_stored.begin(), m_stored.end());
-        m_stored.clear();
+    enum class State { Pending, Stored, Failed };
+    struct Member {
+        EmployeeMasterData employee;
+        std::string searchName;
+        State state;
+    };
+
+    // Opens the block's transaction when none is open.
+    void Open() {
+        if (m_transaction) return;
+        try {
+            m_transaction.emplace(m_run.m_records.db.GetDatabase());
+        } catch (const platform::dao::DatabaseError&) {
+        }
+    }
+
+    // Takes the block's writes back: the transaction is rolled back and the record sets are
+    // queried again so that their rows match the database.
+    void RollBack() {
+        m_transaction.reset();
+        for (Member& m : m_members) {
+            if (m.state != State::Stored) continue;
+            m.state = State::Pending;
+            --m_run.m_nStored;
+        }
         CalculationRecords& r = m_run.m_records;
         for (CRs* set : {static_cast<CRs*>(&r.abr), static_cast<CRs*>(&r.erg), static_cast<CRs*>(&r.abf),
                          static_cast<CRs*>(&r.auf)}) {
@@ -109,9 +125,38 @@ private:
         }
     }
 
+    void Replay() {
+        RollBack();
+        Open();
+        for (Member& m : m_members) {
+            if (m.state != State::Pending) continue;
+            if (m_run.ComputeAndStore(m.employee, StoreScope::OwnSavepoint)) {
+                m.state = State::Stored;
+                ++m_run.m_nStored;
+                continue;
+            }
+            m.state = State::Failed;
+            m_run.m_failed.push_back(m.searchName);
+            // Some failures (a full disk, for one) make the database end the whole transaction.
+            if (m_transaction && !m_run.m_records.db.GetDatabase().inTransaction()) {
+                Lost();
+                return;
+            }
+        }
+    }
+
+    // The block's stores are gone from the database: every employee of it counts as failed.
+    void Lost() {
+        RollBack();
+        for (Member& m : m_members) {
+            if (m.state != State::Failed) m_run.m_failed.push_back(m.searchName);
+        }
+        m_members.clear();
+    }
+
     BatchRun& m_run;
     std::optional<platform::dao::Transaction> m_transaction;
-    std::vector<std::string> m_stored;
+    std::vector<Member> m_members;
 };
 
 BatchRun::BatchRun(CalculationRecords records, BatchPeriod period, Settings settings)
@@ -154,8 +199,8 @@ void BatchRun::RunEmployees(bool all) {
         const std::string name = adr.Suchname;
         Step(name);
         if (!all && m_records.erg.FindPeriod(adr.Id, m_period.year, m_period.month, false)) continue;
-        const EmployeeMasterData employee = EmployeeRowOf(adr);
-        if (PassesEmploymentTest(employee, m_period)) ComputeAndStore(employee, name, block);
+        EmployeeMasterData employee = EmployeeRowOf(adr);
+        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), name);
     }
 }
 
@@ -165,14 +210,14 @@ void BatchRun::RunSingle(const std::string& searchName) {
     for (bool more = adr.MoveFirstRecord(false); more; more = adr.MoveNextRecord(false)) {
         if (adr.Suchname != searchName) continue;
         Step(searchName);
-        const EmployeeMasterData employee = EmployeeRowOf(adr);
+        EmployeeMasterData employee = EmployeeRowOf(adr);
         Block block(*this);
-        if (PassesEmploymentTest(employee, m_period)) ComputeAndStore(employee, searchName, block);
+        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), searchName);
         return;
     }
 }
 
-void BatchRun::ComputeAndStore(const EmployeeMasterData& e, const std::string& searchName, Block& block) {
+bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     // A calculator of its own, with the program's settings through the default environment.
     CTarvCalc c;
     c.SetAbrechnungsjahr(m_period.year);
@@ -204,12 +249,7 @@ void BatchRun::ComputeAndStore(const EmployeeMasterData& e, const std::string& s
     // As the page saves: the rule period the month was computed under, then the rows.
     c.CalcParamZeitraum();
     c.Svmatrix = c.ParamZeitraum;
-    block.Open();
-    if (StoreCalculation(c.AdrId, c, m_records, StoreErrors::Quiet)) {
-        block.Stored(searchName);
-    } else {
-        block.NotStored(searchName);
-    }
+    return StoreCalculation(c.AdrId, c, m_records, StoreErrors::Quiet, scope);
 }
 
 std::string BatchFailureMessage(const std::vector<std::string>& failed) {

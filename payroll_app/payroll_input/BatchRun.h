@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/InputPageRules.h"
 
 class CTarvCalc;
@@ -28,7 +29,7 @@ bool PassesEmploymentTest(const EmployeeMasterData& employee, const BatchPeriod&
 // input page fills it for a freshly chosen employee, so no values pass from one to the next and
 // the program's calculator stays as it is. Lives for one run; the caller shows progress.
 // The stores are grouped: one transaction holds a block of employees and is committed at the
-// block's end and when the run stops; an employee whose store fails is undone alone.
+// block's end and when the run stops; an employee whose store fails stays out alone.
 class BatchRun {
 public:
     struct Settings {
@@ -64,7 +65,9 @@ public:
 
 private:
     class Block;
-    void ComputeAndStore(const EmployeeMasterData& employee, const std::string& searchName, Block& block);
+    // Computes the employee's month in a calculator of its own and stores it; false when the
+    // store failed.
+    bool ComputeAndStore(const EmployeeMasterData& employee, StoreScope scope);
     void SetRange(int lower, int upper);
     void Step(const std::string& searchName);
 

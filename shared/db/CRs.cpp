@@ -143,6 +143,7 @@ CRs::PreparedStatement& CRs::prepared(const std::string& sql) {
     if (found != m_Statements.end()) {
         if (found->second.statement.isValid()) return found->second;
         m_Shapes.clear();
+        for (LastWrite& last : m_LastWrite) last = {};
         m_Statements.erase(found);  // its database was closed in the meantime
     }
     return m_Statements.emplace(sql, PreparedStatement{db.prepare(sql), {}, {}}).first->second;
@@ -160,7 +161,30 @@ CRs::PreparedStatement& CRs::preparedShape(const std::string& shape, Build&& bui
     return statement;
 }
 
+template <class Build>
+platform::dao::Statement& CRs::writeStatement(Build&& build) {
+    // A set mostly writes the same columns in the same order again (a table set's whole column
+    // list): the last statement of each kind answers without sorting the columns, building and
+    // hashing the shape's key.
+    LastWrite& last = m_LastWrite[m_EditMode == EditMode::AddNew ? 0 : 1];
+    if (last.statement != nullptr && last.setOrder == m_PendingColumns && last.statement->statement.isValid()) {
+        database();  // still open
+        m_PendingColumns = last.columns;
+        return last.statement->statement;
+    }
+    last.setOrder = m_PendingColumns;
+    std::sort(m_PendingColumns.begin(), m_PendingColumns.end());
+    m_ShapeKey.assign(1, m_EditMode == EditMode::AddNew ? 'I' : 'U');
+    for (const std::size_t index : m_PendingColumns) {
+        m_ShapeKey.append(reinterpret_cast<const char*>(&index), sizeof index);
+    }
+    last.statement = &preparedShape(m_ShapeKey, std::forward<Build>(build));
+    last.columns = m_PendingColumns;
+    return last.statement->statement;
+}
+
 void CRs::forgetStatements() {
+    for (LastWrite& last : m_LastWrite) last = {};
     m_Shapes.clear();
     m_Statements.clear();
 }
@@ -307,6 +331,7 @@ void CRs::loadColumns() {
         m_Columns.push_back(column);
     }
     m_NameSlots.assign(kNameSlots, NameSlot{});
+    m_Positions.clear();
     clearPending();
     if (m_Columns.empty()) {
         throw DatabaseError(kNotFound, "Die Tabelle ist nicht vorhanden.", context("Öffnen"));
@@ -554,13 +579,8 @@ bool CRs::DoUpdate(bool showError) {
     try {
         requireOpen("Speichern");
         // The columns set, in column order; the statement of that shape is reused.
-        std::sort(m_PendingColumns.begin(), m_PendingColumns.end());
-        m_ShapeKey.assign(1, m_EditMode == EditMode::AddNew ? 'I' : 'U');
-        for (const std::size_t index : m_PendingColumns) {
-            m_ShapeKey.append(reinterpret_cast<const char*>(&index), sizeof index);
-        }
         if (m_EditMode == EditMode::AddNew) {
-            platform::dao::Statement& insert = preparedShape(m_ShapeKey, [&] {
+            platform::dao::Statement& insert = writeStatement([&] {
                 const std::string table = platform::dao::quotedName(m_strTable);
                 if (m_PendingColumns.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
                 std::string columns, marks;
@@ -569,7 +589,7 @@ bool CRs::DoUpdate(bool showError) {
                     marks += marks.empty() ? "?" : ", ?";
                 }
                 return "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
-            }).statement;
+            });
             int bindIndex = 1;
             for (const std::size_t index : m_PendingColumns) insert.bind(bindIndex++, m_Pending[index]);
             insert.execute();
@@ -578,7 +598,7 @@ bool CRs::DoUpdate(bool showError) {
             m_nPosition = m_nPositionBeforeAdd;
         } else if (m_EditMode == EditMode::Edit) {
             if (!m_PendingColumns.empty()) {
-                platform::dao::Statement& update = preparedShape(m_ShapeKey, [&] {
+                platform::dao::Statement& update = writeStatement([&] {
                     std::string assignments;
                     for (const std::size_t index : m_PendingColumns) {
                         assignments += (assignments.empty() ? "" : ", ") +
@@ -586,7 +606,7 @@ bool CRs::DoUpdate(bool showError) {
                     }
                     return "UPDATE " + platform::dao::quotedName(m_strTable) + " SET " + assignments +
                            " WHERE rowid = ?";
-                }).statement;
+                });
                 int bindIndex = 1;
                 for (const std::size_t index : m_PendingColumns) update.bind(bindIndex++, m_Pending[index]);
                 update.bind(bindIndex, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
@@ -611,7 +631,7 @@ std::size_t CRs::columnIndex(std::string_view column) const {
         const auto address = reinterpret_cast<std::uintptr_t>(column.data());
         slot = &m_NameSlots[static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 54) % kNameSlots];
         if (slot->data == column.data() && slot->size == column.size() && slot->index < m_Columns.size() &&
-            NameEqual{}(m_Columns[slot->index].name, column)) {
+            (m_Columns[slot->index].name == column || NameEqual{}(m_Columns[slot->index].name, column))) {
             return slot->index;
         }
     }
@@ -624,7 +644,12 @@ std::size_t CRs::columnIndex(std::string_view column) const {
     return it->second;
 }
 
-const Value& CRs::readColumn(std::string_view column) {
+std::size_t CRs::columnIndex(ColumnRef column) const {
+    if (column.index < m_Columns.size()) return column.index;
+    return columnIndex(column.name);
+}
+
+const Value& CRs::readColumn(ColumnRef column) {
     static const Value kNull;
     requireOpen("Lesen");
     const std::size_t index = columnIndex(column);
@@ -636,7 +661,7 @@ const Value& CRs::readColumn(std::string_view column) {
     return m_Row[index];
 }
 
-bool CRs::setColumn(std::string_view column, Value value) {
+bool CRs::setColumn(ColumnRef column, Value value) {
     try {
         requireOpen("Schreiben");
         const std::size_t index = columnIndex(column);
@@ -696,31 +721,39 @@ bool readNumber(const Value& value, Number& out, std::string_view column) {
 
 }  // namespace
 
-bool CRs::GetFieldLong(std::string_view column, std::int32_t& value) {
+bool CRs::GetFieldLong(std::string_view column, std::int32_t& value) { return GetFieldLong(ColumnRef{column}, value); }
+
+bool CRs::GetFieldLong(ColumnRef column, std::int32_t& value) {
     try {
-        return readNumber(readColumn(column), value, column);
+        return readNumber(readColumn(column), value, column.name);
     } catch (const DatabaseError& error) {
         return report(error, true);
     }
 }
 
-bool CRs::GetFieldShort(std::string_view column, std::int16_t& value) {
+bool CRs::GetFieldShort(std::string_view column, std::int16_t& value) { return GetFieldShort(ColumnRef{column}, value); }
+
+bool CRs::GetFieldShort(ColumnRef column, std::int16_t& value) {
     try {
-        return readNumber(readColumn(column), value, column);
+        return readNumber(readColumn(column), value, column.name);
     } catch (const DatabaseError& error) {
         return report(error, true);
     }
 }
 
-bool CRs::GetFieldDouble(std::string_view column, double& value) {
+bool CRs::GetFieldDouble(std::string_view column, double& value) { return GetFieldDouble(ColumnRef{column}, value); }
+
+bool CRs::GetFieldDouble(ColumnRef column, double& value) {
     try {
-        return readNumber(readColumn(column), value, column);
+        return readNumber(readColumn(column), value, column.name);
     } catch (const DatabaseError& error) {
         return report(error, true);
     }
 }
 
-bool CRs::GetFieldText(std::string_view column, std::string& value) {
+bool CRs::GetFieldText(std::string_view column, std::string& value) { return GetFieldText(ColumnRef{column}, value); }
+
+bool CRs::GetFieldText(ColumnRef column, std::string& value) {
     try {
         const Value& stored = readColumn(column);
         if (const auto* text = std::get_if<std::string>(&stored)) value = *text;
@@ -731,13 +764,35 @@ bool CRs::GetFieldText(std::string_view column, std::string& value) {
     }
 }
 
-bool CRs::SetFieldLong(std::string_view column, std::int32_t value) { return setColumn(column, Value(std::int64_t{value})); }
+bool CRs::SetFieldLong(std::string_view column, std::int32_t value) { return SetFieldLong(ColumnRef{column}, value); }
 
-bool CRs::SetFieldShort(std::string_view column, std::int16_t value) { return setColumn(column, Value(std::int64_t{value})); }
+bool CRs::SetFieldShort(std::string_view column, std::int16_t value) { return SetFieldShort(ColumnRef{column}, value); }
 
-bool CRs::SetFieldDouble(std::string_view column, double value) { return setColumn(column, Value(value)); }
+bool CRs::SetFieldDouble(std::string_view column, double value) { return SetFieldDouble(ColumnRef{column}, value); }
 
-bool CRs::SetFieldText(std::string_view column, const std::string& value) { return setColumn(column, Value(value)); }
+bool CRs::SetFieldText(std::string_view column, const std::string& value) { return SetFieldText(ColumnRef{column}, value); }
+
+bool CRs::SetFieldLong(ColumnRef column, std::int32_t value) { return setColumn(column, Value(std::int64_t{value})); }
+
+bool CRs::SetFieldShort(ColumnRef column, std::int16_t value) { return setColumn(column, Value(std::int64_t{value})); }
+
+bool CRs::SetFieldDouble(ColumnRef column, double value) { return setColumn(column, Value(value)); }
+
+bool CRs::SetFieldText(ColumnRef column, const std::string& value) { return setColumn(column, Value(value)); }
+
+const std::vector<std::size_t>& CRs::ColumnPositions(const void* list, std::size_t count,
+                                                      const std::function<std::string_view(std::size_t)>& nameAt) {
+    for (const auto& [key, positions] : m_Positions) {
+        if (key == list && positions.size() == count) return positions;
+    }
+    std::vector<std::size_t> positions(count, kNoColumn);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto it = m_ColumnIndex.find(nameAt(i));
+        if (it != m_ColumnIndex.end()) positions[i] = it->second;
+    }
+    m_Positions.emplace_back(list, std::move(positions));
+    return m_Positions.back().second;
+}
 
 int CRs::OpenTableDef(const std::string& table, bool showError, bool create) {
     m_pTableDef.reset();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <deque>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -108,6 +110,28 @@ public:
     bool GetFieldText(std::string_view column, std::string& value);
     bool SetFieldText(std::string_view column, const std::string& value);
 
+    // A column by name and by its position in the set's table, as ColumnPositions found it: the
+    // table sets read and write the same column lists for every row and look the names up once.
+    // Without a position (kNoColumn) the name is looked up, and one the table lacks is reported.
+    static constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+    struct ColumnRef {
+        std::string_view name;
+        std::size_t index = kNoColumn;
+    };
+    bool GetFieldLong(ColumnRef column, std::int32_t& value);
+    bool SetFieldLong(ColumnRef column, std::int32_t value);
+    bool GetFieldShort(ColumnRef column, std::int16_t& value);
+    bool SetFieldShort(ColumnRef column, std::int16_t value);
+    bool GetFieldDouble(ColumnRef column, double& value);
+    bool SetFieldDouble(ColumnRef column, double value);
+    bool GetFieldText(ColumnRef column, std::string& value);
+    bool SetFieldText(ColumnRef column, const std::string& value);
+    // The positions of a fixed list of `count` column names in the open table, looked up once per
+    // opening; `list` tells the list apart and must be a table that lasts as long as the program.
+    // A name the table lacks gets kNoColumn.
+    const std::vector<std::size_t>& ColumnPositions(const void* list, std::size_t count,
+                                                     const std::function<std::string_view(std::size_t)>& nameAt);
+
     // -1: the table exists; 1: it will be created by CloseTableDef; 0: failed.
     int OpenTableDef(const std::string& table, bool showError, bool create);
     bool CloseTableDef(int openResult);
@@ -186,6 +210,10 @@ private:
     // again; `build` makes the text when the shape is new.
     template <class Build>
     PreparedStatement& preparedShape(const std::string& shape, Build&& build);
+    // The insert or update statement for the pending columns (m_EditMode tells which); puts
+    // m_PendingColumns in column order, the order of the statement's values.
+    template <class Build>
+    platform::dao::Statement& writeStatement(Build&& build);
     bool findFirst(const FindCriteria& criteria, bool withLast, bool& lastRead);
     void forgetStatements();
     // The statement's current row, from its column `first` on, into the row buffer.
@@ -199,8 +227,9 @@ private:
     void requireOpen(const char* operation) const;
     std::size_t columnIndex(std::string_view column) const;
     const ColumnInfo& columnInfo(std::string_view column) const { return m_Columns[columnIndex(column)]; }
-    const platform::dao::Value& readColumn(std::string_view column);
-    bool setColumn(std::string_view column, platform::dao::Value value);
+    std::size_t columnIndex(ColumnRef column) const;
+    const platform::dao::Value& readColumn(ColumnRef column);
+    bool setColumn(ColumnRef column, platform::dao::Value value);
     std::string context(const char* operation) const;
     bool report(const platform::dao::DatabaseError& error, bool showError);
 
@@ -220,7 +249,14 @@ private:
     std::map<std::string, PreparedStatement> m_Statements;
     std::unordered_map<std::string, PreparedStatement*> m_Shapes;  // into m_Statements
     mutable std::vector<NameSlot> m_NameSlots;
+    std::deque<std::pair<const void*, std::vector<std::size_t>>> m_Positions;  // by column list; kept in place
     std::string m_ShapeKey;
+    struct LastWrite {
+        PreparedStatement* statement = nullptr;
+        std::vector<std::size_t> setOrder;  // the columns as they were set
+        std::vector<std::size_t> columns;   // the same in column order, as the statement names them
+    };
+    LastWrite m_LastWrite[2];  // insert, update
     std::unordered_map<std::int64_t, std::size_t> m_KeyPositions;
     bool m_bKeyPositionsValid = false;
     bool m_bHaveRow = false;

@@ -343,9 +343,11 @@ constexpr FamilyColumns kFamilies[] = {
 
 // "LStSvpflichtig" and 3 give "LStSvpflichtig03"; the names are made once, reads and writes run
 // for every stored month.
+constexpr std::size_t kFamilySize = 11;
+
 const std::string& familyColumn(std::size_t family, std::size_t index) {
     static const auto names = [] {
-        std::array<std::array<std::string, 11>, std::size(kFamilies)> all;
+        std::array<std::array<std::string, kFamilySize>, std::size(kFamilies)> all;
         for (std::size_t f = 0; f < all.size(); ++f) {
             for (std::size_t i = 0; i < all[f].size(); ++i) {
                 all[f][i] = std::string(kFamilies[f].prefix) + static_cast<char>('0' + i / 10) +
@@ -355,6 +357,13 @@ const std::string& familyColumn(std::size_t family, std::size_t index) {
         return all;
     }();
     return names[family][index];
+}
+
+// Where each family column lies in the set's table, by family * kFamilySize + index.
+const std::vector<std::size_t>& FamilyPositions(CRs& rs) {
+    return rs.ColumnPositions(&kFamilies, std::size(kFamilies) * kFamilySize, [](std::size_t k) {
+        return std::string_view(familyColumn(k / kFamilySize, k % kFamilySize));
+    });
 }
 
 double sum(std::span<const double> values) {
@@ -428,9 +437,12 @@ bool CAbrRs::Exchange(int direction) {
         ReadColumns(*this, kShorts);
         ReadColumns(*this, kLongs);
         ReadColumns(*this, kDoubles);
+        const std::vector<std::size_t>& at = FamilyPositions(*this);
         for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
             const std::span<double> values = kFamilies[f].members(*this);
-            for (std::size_t i = 0; i < values.size(); ++i) GetFieldDouble(familyColumn(f, i), values[i]);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                GetFieldDouble({familyColumn(f, i), at[f * kFamilySize + i]}, values[i]);
+            }
         }
         AufwandLStfreiSumme = sum(AufwandLStfrei);
         AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
@@ -442,9 +454,12 @@ bool CAbrRs::Exchange(int direction) {
         WriteColumns(*this, kShorts);
         WriteColumns(*this, kLongs);
         WriteColumns(*this, kDoubles);
+        const std::vector<std::size_t>& at = FamilyPositions(*this);
         for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
             const std::span<double> values = kFamilies[f].members(*this);
-            for (std::size_t i = 0; i < values.size(); ++i) SetFieldDouble(familyColumn(f, i), values[i]);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                SetFieldDouble({familyColumn(f, i), at[f * kFamilySize + i]}, values[i]);
+            }
         }
         SetFieldShort("Version", kVersion);
     }

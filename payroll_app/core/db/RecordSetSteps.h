@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,25 +22,36 @@ struct ColumnMember {
     T Rs::*member;
 };
 
-inline void ReadColumn(CRs& rs, const char* column, std::int32_t& value) { rs.GetFieldLong(column, value); }
-inline void ReadColumn(CRs& rs, const char* column, std::int16_t& value) { rs.GetFieldShort(column, value); }
-inline void ReadColumn(CRs& rs, const char* column, double& value) { rs.GetFieldDouble(column, value); }
-inline void ReadColumn(CRs& rs, const char* column, std::string& value) { rs.GetFieldText(column, value); }
+inline void ReadColumn(CRs& rs, CRs::ColumnRef column, std::int32_t& value) { rs.GetFieldLong(column, value); }
+inline void ReadColumn(CRs& rs, CRs::ColumnRef column, std::int16_t& value) { rs.GetFieldShort(column, value); }
+inline void ReadColumn(CRs& rs, CRs::ColumnRef column, double& value) { rs.GetFieldDouble(column, value); }
+inline void ReadColumn(CRs& rs, CRs::ColumnRef column, std::string& value) { rs.GetFieldText(column, value); }
 
-inline void WriteColumn(CRs& rs, const char* column, std::int32_t value) { rs.SetFieldLong(column, value); }
-inline void WriteColumn(CRs& rs, const char* column, std::int16_t value) { rs.SetFieldShort(column, value); }
-inline void WriteColumn(CRs& rs, const char* column, double value) { rs.SetFieldDouble(column, value); }
-inline void WriteColumn(CRs& rs, const char* column, const std::string& value) { rs.SetFieldText(column, value); }
+inline void WriteColumn(CRs& rs, CRs::ColumnRef column, std::int32_t value) { rs.SetFieldLong(column, value); }
+inline void WriteColumn(CRs& rs, CRs::ColumnRef column, std::int16_t value) { rs.SetFieldShort(column, value); }
+inline void WriteColumn(CRs& rs, CRs::ColumnRef column, double value) { rs.SetFieldDouble(column, value); }
+inline void WriteColumn(CRs& rs, CRs::ColumnRef column, const std::string& value) { rs.SetFieldText(column, value); }
 
-// Any list of entries with .column and .member will do.
+// The positions of a static column list (entries with .column) in the set's open table.
+template <class Columns>
+const std::vector<std::size_t>& PositionsOf(CRs& rs, const Columns& columns) {
+    return rs.ColumnPositions(&columns, std::size(columns),
+                              [&columns](std::size_t i) { return std::string_view(std::data(columns)[i].column); });
+}
+
+// Any static list of entries with .column and .member will do.
 template <class Rs, class Columns>
 void ReadColumns(Rs& rs, const Columns& columns) {
-    for (const auto& c : columns) ReadColumn(rs, c.column, rs.*c.member);
+    const std::vector<std::size_t>& at = PositionsOf(rs, columns);
+    std::size_t i = 0;
+    for (const auto& c : columns) ReadColumn(rs, {c.column, at[i++]}, rs.*c.member);
 }
 
 template <class Rs, class Columns>
 void WriteColumns(Rs& rs, const Columns& columns) {
-    for (const auto& c : columns) WriteColumn(rs, c.column, rs.*c.member);
+    const std::vector<std::size_t>& at = PositionsOf(rs, columns);
+    std::size_t i = 0;
+    for (const auto& c : columns) WriteColumn(rs, {c.column, at[i++]}, rs.*c.member);
 }
 
 // Numbers to 0, texts to "".

@@ -233,15 +233,18 @@ void Requery(CalculationRecords& r) {
 
 }  // namespace
 
-bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors) {
+bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors, StoreScope scope) {
     if (a == -1) return false;
     const bool show = errors == StoreErrors::ShowBox;
+    const bool callerUndoes = scope == StoreScope::CallersTransaction && r.db.GetDatabase().inTransaction();
     std::optional<platform::dao::Transaction> transaction;
-    try {
-        transaction.emplace(r.db.GetDatabase());
-    } catch (const platform::dao::DatabaseError& error) {
-        if (show) ShowDaoError(error);
-        return false;
+    if (!callerUndoes) {
+        try {
+            transaction.emplace(r.db.GetDatabase());
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            return false;
+        }
     }
 
     // A row of the period that is not there starts from the fresh-row values, never from the row
@@ -277,7 +280,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         written = AddFromBuffer(r.auf, show, show);
     }
 
-    if (written) {
+    if (written && transaction) {
         try {
             transaction->commit();
         } catch (const platform::dao::DatabaseError& error) {
@@ -286,6 +289,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
     if (!written) {
+        if (callerUndoes) return false;
         transaction.reset();  // rolls back
         Requery(r);
         return false;

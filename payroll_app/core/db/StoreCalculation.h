@@ -15,11 +15,19 @@ class CTarvCalc;
 // (a run over many employees reports its failures once at the end).
 enum class StoreErrors { ShowBox, Quiet };
 
+// Inside a transaction of the caller's: whether the store is a savepoint of its own, so that a
+// failure undoes only this month, or writes straight into the caller's transaction, which the
+// caller then rolls back whole after a failure (cheaper for a run over many employees, which
+// replays its block). Outside a transaction both are one transaction of their own.
+enum class StoreScope { OwnSavepoint, CallersTransaction };
+
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no
 // employee chosen) or a write fails; the four record sets are then queried again, so their rows
 // match the database. After TRUE their buffers hold the month just written, and a calculator with
 // a recalculation has it cleared (CTarvCalc::SetAufrollung (1)). Inside a transaction of the
 // caller's the store is a savepoint: a failure undoes only this month, and TRUE leaves the rows
-// for the caller's commit. Moves the record sets: a caller looping over one of them loses its place.
+// for the caller's commit; with StoreScope::CallersTransaction a failure leaves the half-written
+// month in the caller's transaction and the record sets as they are, for the caller's rollback.
+// Moves the record sets: a caller looping over one of them loses its place.
 bool StoreCalculation(std::int32_t adrId, CTarvCalc& c, CalculationRecords& records,
-                      StoreErrors errors = StoreErrors::ShowBox);
+                      StoreErrors errors = StoreErrors::ShowBox, StoreScope scope = StoreScope::OwnSavepoint);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -161,21 +162,43 @@ TEST_F(BatchTest, StoredMonthsAreKeptOrRecomputedByChoice) {
     EXPECT_EQ(StoredBezug(later), -1);
 }
 
+// The failing employees' half-written months are undone, the others of the same block are kept,
+// and each failure is named once, also when a second one follows in the same block.
 TEST_F(BatchTest, AFailedStoreIsNamedOnceAtTheEnd) {
-    const long huber = AddNamed("Huber");
-    const long maier = AddNamed("Maier");
-    const long weber = AddNamed("Weber");
-    g_Db.GetDatabase().execute("CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis WHEN NEW.AdrId = " +
-                               std::to_string(maier) + " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
-    messages.clear();
-    EXPECT_TRUE(RunChoice("allRadio"));
-    g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+    const std::vector<std::string> names = {"Huber", "Maier", "Weber", "Zach"};
+    std::map<std::string, long> ids;
+    for (const std::string& name : names) ids[name] = AddNamed(name);
+    const std::vector<std::vector<std::string>> cases = {{"Maier"}, {"Huber"}, {"Maier", "Zach"}, {"Huber", "Weber", "Zach"}};
+    for (const std::vector<std::string>& failing : cases) {
+        SCOPED_TRACE(failing.front() + " and " + std::to_string(failing.size() - 1) + " more");
+        std::string condition;
+        for (const std::string& name : failing) {
+            condition += (condition.empty() ? "" : " OR ") + std::string("NEW.AdrId = ") + std::to_string(ids[name]);
+        }
+        g_Db.GetDatabase().execute("CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis WHEN " + condition +
+                                   " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        messages.clear();
+        EXPECT_TRUE(RunChoice("allRadio"));
+        g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
 
-    EXPECT_EQ(StoredBezug(huber), 3000.00);
-    EXPECT_EQ(StoredBezug(weber), 3000.00);
-    EXPECT_EQ(CountRows("Berechnungsbasis", maier) + CountRows("Berechnungsergebnis", maier), 0);
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Die Abrechnung folgender Dienstnehmer konnte nicht gespeichert werden:\nMaier"});
+        std::string expected = "Die Abrechnung folgender Dienstnehmer konnte nicht gespeichert werden:";
+        for (const std::string& name : names) {
+            const long id = ids[name];
+            if (std::find(failing.begin(), failing.end(), name) != failing.end()) {
+                expected += "\n" + name;
+                EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0) << name;
+            } else {
+                EXPECT_EQ(StoredBezug(id), 3000.00) << name;
+                EXPECT_EQ(CountRows("Berechnungsergebnis", id, 2018, 3), 1) << name;
+            }
+        }
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{expected});
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+            g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+    }
 }
 
 TEST_F(BatchTest, TheRunLeavesThePagesCalculatorAlone) {
