@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
@@ -227,6 +228,18 @@ namespace {
 //   taken times 12: (19,488.00 - 10,000) x 5,750 / 15,000 - 345 = 3,292.07 a year, 274.34 a month
 //   for Berger; (14,568.00 - 10,000) x 5,750 / 15,000 - 345 = 1,406.07, 117.17 a month for Kern;
 // - the provision fund 1.53 %: 30.60 and 22.95 a month.
+// Winter (2008 only, 2,000.00 a month, December's too) leaves on 20.12.2008 with 15 days of holiday
+// compensation of 1,500.00 (current part), so 4 of the 20 + 15 days fall into January:
+// - next-year SV and fund base 1,500.00 / 15 x 4 = 400.00 (100.00 a day, below 3,930.00 / 30);
+// - SV base and fund base 11 x 2,000.00 + 3,500.00 - 400.00 = 25,100.00; fund paid 11 x 30.60 + 53.55
+//   - 6.12 = 384.03;
+// - employee SV 18.07 % (KV 3.82 from 2008): 11 x 361.40 + 632.45 = 4,607.85;
+// - wage tax 11 x 273.80 ((1,622.60 x 12 - 10,000) x 5,750 / 15,000 - 345, in twelfths) and for
+//   December (2,851.55 x 12 - 25,000) x 11,335 / 26,000 + 5,750 - 345 in twelfths, 785.33: 3,797.13.
+// Lang (2002 and January 2003): the amounts of the stored months, as their calculation gives them:
+// 2002 1,000.00 a month, SV 176.50 (17.65 %) and wage tax 31.80 a month; January 2003 the overpaid
+// 150.00 paid back, its SV -30.00 (the 20 % limit of the cash pay), so gross, SV and taxable come out
+// negative.
 class DGMExportDatabaseTest : public CDGMExportTest {
 protected:
     void SetUp() override {
@@ -248,8 +261,41 @@ protected:
             for (int month = 1; month <= 12; ++month) StoreMonth(berger, year, month, 2000);
         }
         for (int month = 3; month <= 12; ++month) StoreMonth(kern, 2007, month, 1500);
+        winter = AddEmployee("Winter", [](CAdrRs& adr) {
+            adr.Name2 = "Karl";
+            adr.Svnummer = "5678150585";
+            adr.Eintritt = "01.01.2008";
+            adr.Austritt = "20.12.2008";
+            adr.Ausgetreten = 1;
+        });
+        lang = AddEmployee("Lang", [](CAdrRs& adr) {
+            adr.Name2 = "Ida";
+            adr.Svnummer = "6789250690";
+            adr.Eintritt = "01.01.2002";
+            adr.Austritt = "31.01.2003";
+            adr.Ausgetreten = 1;
+        });
+        ASSERT_EQ(winter, 5);
+        ASSERT_EQ(lang, 6);
+        for (int month = 1; month <= 11; ++month) StoreMonth(winter, 2008, month, 2000);
+        // Leaves on 20.12.: 15 days of holiday compensation reach into January.
+        CTarvCalc december = StoreMonth(winter, 2008, 12, 2000);
+        december.SetAbrechnungsbistag(20);
+        december.SetZeitraum(2008, 12, 1, 20);
+        december.ErsatzBrutto1Bezug = 1500;
+        december.ErsatzBrutto2Bezug = 1500;
+        december.ErsatzSVTage = 15;
+        december.UAUESVTage = 15;
+        december.CalcMonat();
+        CalculationRecords records = ProgramCalculationRecords();
+        ASSERT_TRUE(StoreCalculation(winter, december, records));
+        ASSERT_EQ(CountRows("Abfertigung", winter), 1);
+        for (int month = 1; month <= 12; ++month) StoreMonth(lang, 2002, month, 1000);
+        // The overpaid pay of the previous year paid back in her last month.
+        StoreMonth(lang, 2003, 1, -150);
         JoinProvisionFund(berger, 2005, 1);
         JoinProvisionFund(kern, 2007, 3);
+        JoinProvisionFund(winter, 2008, 1);
         RegisterDGMExport(*frame, &Today);
         messages.clear();
     }
@@ -264,7 +310,7 @@ protected:
         join.step();
     }
 
-    long berger = 0, kern = 0;
+    long berger = 0, kern = 0, winter = 0, lang = 0;
 };
 
 }  // namespace
@@ -282,6 +328,9 @@ TEST_F(DGMExportDatabaseTest, ReportsOfStoredMonthsMatchTheHandWrittenFiles) {
         {"correction run: k and 46", 2007, true, true, true, "L0122007_db_korrektur.ASC", "2 Dienstnehmer von 2"},
         {"only LZ SV", 2007, false, false, true, "L0122007_db_sv.ASC", "2 Dienstnehmer von 2"},
         {"2006 without the provision fund", 2006, false, true, true, "L0122006_db_both.ASC", "1 Dienstnehmer von 1"},
+        {"2008 with a next-year SV base", 2008, false, true, true, "L0122008_db_both.ASC", "1 Dienstnehmer von 3"},
+        {"2002 tax-office records", 2002, false, true, false, "L0122002_db_finanz.ASC", "1 Dienstnehmer von 1"},
+        {"2003 negative amounts", 2003, false, true, false, "L0122003_db_finanz.ASC", "1 Dienstnehmer von 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
