@@ -687,17 +687,14 @@ bool CRs::setColumn(ColumnRef column, Value value) {
 namespace {
 
 // A stored number into a member of the caller's width: one out of the member's range is a type
-// mismatch that leaves the member as it was, never a wrapped number.
+// mismatch (FALSE) that leaves the member as it was, never a wrapped number. Null leaves it too.
 template <typename Number>
-bool readNumber(const Value& value, Number& out, std::string_view column) {
+bool convertNumber(const Value& value, Number& out) {
     if (std::holds_alternative<std::monostate>(value)) return true;
-    const auto mismatch = [column] {
-        return DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + std::string(column));
-    };
     if (const auto* whole = std::get_if<std::int64_t>(&value)) {
         if constexpr (std::is_integral_v<Number>) {
             if (*whole < std::numeric_limits<Number>::min() || *whole > std::numeric_limits<Number>::max()) {
-                throw mismatch();
+                return false;
             }
         }
         out = static_cast<Number>(*whole);
@@ -710,16 +707,44 @@ bool readNumber(const Value& value, Number& out, std::string_view column) {
             const double rounded = std::round(*real);  // NaN and infinities fail the range test too
             if (!(rounded >= static_cast<double>(std::numeric_limits<Number>::min()) &&
                   rounded <= static_cast<double>(std::numeric_limits<Number>::max()))) {
-                throw mismatch();
+                return false;
             }
             out = static_cast<Number>(rounded);
         }
         return true;
     }
-    throw mismatch();
+    return false;
+}
+
+template <typename Number>
+bool readNumber(const Value& value, Number& out, std::string_view column) {
+    if (convertNumber(value, out)) return true;
+    throw DatabaseError(kMismatch, "Datentypen sind inkompatibel.", "Feld " + std::string(column));
 }
 
 }  // namespace
+
+bool CRs::TakeValue(const Value& value, std::int32_t& out) { return convertNumber(value, out); }
+
+bool CRs::TakeValue(const Value& value, std::int16_t& out) { return convertNumber(value, out); }
+
+bool CRs::TakeValue(const Value& value, double& out) { return convertNumber(value, out); }
+
+bool CRs::TakeValue(const Value& value, std::string& out) {
+    if (const auto* text = std::get_if<std::string>(&value)) out = *text;
+    else out.clear();
+    return true;
+}
+
+const Value* CRs::CurrentRowValues() {
+    if (!m_bOpen || m_EditMode != EditMode::None || IsBOF() || IsEOF()) return nullptr;
+    try {
+        if (!m_bHaveRow) fetchCurrent();
+    } catch (const DatabaseError&) {
+        return nullptr;  // the reads column by column report it
+    }
+    return m_Row.size() == m_Columns.size() ? m_Row.data() : nullptr;
+}
 
 bool CRs::GetFieldLong(std::string_view column, std::int32_t& value) { return GetFieldLong(ColumnRef{column}, value); }
 

@@ -126,6 +126,16 @@ public:
     bool SetFieldDouble(ColumnRef column, double value);
     bool GetFieldText(ColumnRef column, std::string& value);
     bool SetFieldText(ColumnRef column, const std::string& value);
+    // The current row's values by position, for a run of reads of every column of a row (a set's
+    // Exchange); nullptr when the reads must go column by column (a closed set, no current row, a
+    // row being added or edited, a row that cannot be read: those reads report it).
+    const platform::dao::Value* CurrentRowValues();
+    // A value of the row into a member as the getters convert it; FALSE on a type mismatch, which
+    // the getter by name then reports.
+    static bool TakeValue(const platform::dao::Value& value, std::int32_t& out);
+    static bool TakeValue(const platform::dao::Value& value, std::int16_t& out);
+    static bool TakeValue(const platform::dao::Value& value, double& out);
+    static bool TakeValue(const platform::dao::Value& value, std::string& out);
     // The positions of a fixed list of `count` column names in the open table, looked up once per
     // opening; `list` tells the list apart and must be a table that lasts as long as the program.
     // A name the table lacks gets kNoColumn.

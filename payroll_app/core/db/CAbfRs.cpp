@@ -19,7 +19,7 @@ const std::string& familyColumn(Family family, std::size_t index) {
     static const auto names = [] {
         constexpr const char* prefixes[kFamilyCount] = {"JVMonat", "JVJahr", "JVBezug", "DZFirma",
                                                         "DZVon", "DZBis", "DZAbfErhalten"};
-        std::array<std::array<std::string, 12>, kFamilyCount> all;
+        std::array<std::array<std::string, 12>, kFamilyCount> all;  // kFamilySize
         for (std::size_t f = 0; f < all.size(); ++f) {
             for (std::size_t i = 0; i < all[f].size(); ++i) {
                 all[f][i] = std::string(prefixes[f]) + static_cast<char>('0' + (i + 1) / 10) +
@@ -29,6 +29,21 @@ const std::string& familyColumn(Family family, std::size_t index) {
         return all;
     }();
     return names[family][index];
+}
+
+constexpr std::size_t kFamilySize = 12;
+
+// Where each family column lies in the set's table: family * kFamilySize + index.
+const std::vector<std::size_t>& FamilyPositions(CRs& rs) {
+    static const char list = 0;  // tells this list apart from the set's other column lists
+    return rs.ColumnPositions(&list, kFamilyCount * kFamilySize, [](std::size_t k) {
+        return std::string_view(familyColumn(static_cast<Family>(k / kFamilySize), k % kFamilySize));
+    });
+}
+
+// The column of a family entry, with its position.
+CRs::ColumnRef FamilyColumn(const std::vector<std::size_t>& at, Family family, std::size_t index) {
+    return {familyColumn(family, index), at[family * kFamilySize + index]};
 }
 
 // The columns of Abfertigung in table order, the order a new table receives them in.
@@ -211,16 +226,18 @@ bool CAbfRs::Exchange(int direction) {
         GetFieldLong("Id", Id);
         ReadColumns(*this, kLongs);
         ReadColumns(*this, kDoubles);
+        const std::vector<std::size_t>& at = FamilyPositions(*this);
+        const platform::dao::Value* row = CurrentRowValues();
         for (std::size_t i = 0; i < 12; ++i) {
-            GetFieldLong(familyColumn(kJVMonat, i), JVMonat[i]);
-            GetFieldLong(familyColumn(kJVJahr, i), JVJahr[i]);
-            GetFieldDouble(familyColumn(kJVBezug, i), JVBezug[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kJVMonat, i), JVMonat[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kJVJahr, i), JVJahr[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kJVBezug, i), JVBezug[i]);
         }
         for (std::size_t i = 0; i < 10; ++i) {
-            GetFieldText(familyColumn(kDZFirma, i), DZFirma[i]);
-            GetFieldText(familyColumn(kDZVon, i), DZVon[i]);
-            GetFieldText(familyColumn(kDZBis, i), DZBis[i]);
-            GetFieldDouble(familyColumn(kDZAbfErhalten, i), DZAbfErhalten[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kDZFirma, i), DZFirma[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kDZVon, i), DZVon[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kDZBis, i), DZBis[i]);
+            ReadColumnOfRow(*this, row, FamilyColumn(at, kDZAbfErhalten, i), DZAbfErhalten[i]);
         }
         // A row from before the Version column reads as version 0.
         std::int32_t version = 0;
@@ -229,16 +246,17 @@ bool CAbfRs::Exchange(int direction) {
     } else if (direction == kWrite) {
         WriteColumns(*this, kLongs);
         WriteColumns(*this, kDoubles);
+        const std::vector<std::size_t>& at = FamilyPositions(*this);
         for (std::size_t i = 0; i < 12; ++i) {
-            SetFieldLong(familyColumn(kJVMonat, i), JVMonat[i]);
-            SetFieldLong(familyColumn(kJVJahr, i), JVJahr[i]);
-            SetFieldDouble(familyColumn(kJVBezug, i), JVBezug[i]);
+            SetFieldLong(FamilyColumn(at, kJVMonat, i), JVMonat[i]);
+            SetFieldLong(FamilyColumn(at, kJVJahr, i), JVJahr[i]);
+            SetFieldDouble(FamilyColumn(at, kJVBezug, i), JVBezug[i]);
         }
         for (std::size_t i = 0; i < 10; ++i) {
-            SetFieldText(familyColumn(kDZFirma, i), DZFirma[i]);
-            SetFieldText(familyColumn(kDZVon, i), DZVon[i]);
-            SetFieldText(familyColumn(kDZBis, i), DZBis[i]);
-            SetFieldDouble(familyColumn(kDZAbfErhalten, i), DZAbfErhalten[i]);
+            SetFieldText(FamilyColumn(at, kDZFirma, i), DZFirma[i]);
+            SetFieldText(FamilyColumn(at, kDZVon, i), DZVon[i]);
+            SetFieldText(FamilyColumn(at, kDZBis, i), DZBis[i]);
+            SetFieldDouble(FamilyColumn(at, kDZAbfErhalten, i), DZAbfErhalten[i]);
         }
         SetFieldLong("Version", kVersion);
     }

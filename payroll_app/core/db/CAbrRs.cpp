@@ -438,10 +438,11 @@ bool CAbrRs::Exchange(int direction) {
         ReadColumns(*this, kLongs);
         ReadColumns(*this, kDoubles);
         const std::vector<std::size_t>& at = FamilyPositions(*this);
+        const platform::dao::Value* row = CurrentRowValues();
         for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
             const std::span<double> values = kFamilies[f].members(*this);
             for (std::size_t i = 0; i < values.size(); ++i) {
-                GetFieldDouble({familyColumn(f, i), at[f * kFamilySize + i]}, values[i]);
+                ReadColumnOfRow(*this, row, {familyColumn(f, i), at[f * kFamilySize + i]}, values[i]);
             }
         }
         AufwandLStfreiSumme = sum(AufwandLStfrei);

@@ -39,12 +39,21 @@ const std::vector<std::size_t>& PositionsOf(CRs& rs, const Columns& columns) {
                               [&columns](std::size_t i) { return std::string_view(std::data(columns)[i].column); });
 }
 
+// One column of a row read in a run: from the row's values when there are (CurrentRowValues),
+// else, and on a type mismatch, through the getter, which reports what went wrong.
+template <class T>
+void ReadColumnOfRow(CRs& rs, const platform::dao::Value* row, CRs::ColumnRef column, T& value) {
+    if (row != nullptr && column.index != CRs::kNoColumn && CRs::TakeValue(row[column.index], value)) return;
+    ReadColumn(rs, column, value);
+}
+
 // Any static list of entries with .column and .member will do.
 template <class Rs, class Columns>
 void ReadColumns(Rs& rs, const Columns& columns) {
     const std::vector<std::size_t>& at = PositionsOf(rs, columns);
+    const platform::dao::Value* row = rs.CurrentRowValues();
     std::size_t i = 0;
-    for (const auto& c : columns) ReadColumn(rs, {c.column, at[i++]}, rs.*c.member);
+    for (const auto& c : columns) ReadColumnOfRow(rs, row, {c.column, at[i++]}, rs.*c.member);
 }
 
 template <class Rs, class Columns>
