@@ -669,6 +669,40 @@ TEST_F(CAbrRsTest, FindPeriodReadsTheEmployeesMonthAndAMissKeepsTheBuffer) {
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// A row is read in one run over its values; a column whose stored value does not fit its member
+// is still reported once and keeps its default, while the rest of the row reads.
+TEST_F(CAbrRsTest, AValueThatDoesNotFitIsReportedAndTheRestOfTheRowReads) {
+    OpenChecked();
+    const struct {
+        const char* name;
+        const char* column;
+        Value stored;
+    } cases[] = {
+        {"short out of range", "Kinder", Value(std::int64_t{40000})},
+        {"text in a number column", "Svsymbol", Value(std::string("zehn"))},
+        {"real out of a long's range", "Abrbis", Value(9e99)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.GetDatabase().execute("DELETE FROM Berechnungsbasis");
+        ValueRow row;
+        for (const auto& [column, value] : Month(1, 2018, 3, 1234.56)) row[column] = Value(value);
+        row["LStSvpflichtig03"] = Value(77.5);
+        row[c.column] = c.stored;
+        InsertValues(db, "Berechnungsbasis", row);
+        ASSERT_TRUE(rs.DoRequery(true));
+        messages.clear();
+
+        ASSERT_TRUE(rs.FindPeriod(1, 2018, 3, false));
+        EXPECT_EQ(rs.Bezug, 1234.56);
+        EXPECT_EQ(rs.LStSvpflichtig[3], 77.5);
+        EXPECT_EQ(rs.Kinder, 0);
+        EXPECT_EQ(rs.Abrbis, 0);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_NE(messages.texts().front().find("Datentypen sind inkompatibel."), std::string::npos);
+    }
+}
+
 TEST_F(CAbrRsTest, OpenSqlPutsTheTableNameIntoTheTextAndBindsValues) {
     ASSERT_TRUE(rs.CheckTable());
     Insert(Month(2, 2018, 3));
