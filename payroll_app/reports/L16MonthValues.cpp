@@ -28,123 +28,10 @@ int MonthLength(int month, int year) {
 
 L16Month L16Month::FromCalc(const CTarvCalc& c) {
     L16Month m;
-    m.month = c.Monat;
-    m.year = c.Jahr;
-    m.period = c.ParamZeitraum;
-    // Both getters recompute fields of the month; they run on copies.
-    CTarvCalc scratch = c;
-    m.bruttobezug = scratch.CalcBruttobezug(false);
-    scratch = c;
-    m.pendlerpauschale = scratch.GetPendlerpauschaleAnteilig();
-
+    m.FillFrom(c);
     m.sachbezugGesamt = c.GetLohnart(3, kGroupTotal);
-    m.zukunftssicherung = c.Zukunftssicherung;
     m.lStSZ = RoundValue(c.GetLStSZ(), 2);
-    m.lSt = c.LSt;
-    m.lStSZUAUE = c.LStSZUAUE;
-    m.lStSZPensionsabfindung = c.LStSZPensionsabfindung;
-    m.lStSZSozialplan = c.LStSZSozialplan;
-    m.lStSZBuak = c.LStSZBuak;
-    m.vergleichLSt = c.VergleichLSt;
-    m.lStSZKueent = c.LStSZKueent;
-    m.lStSZGesAbfertigung = c.LStSZGesAbfertigung;
-    m.lStSZPraemien = c.LStSZPraemien;
-    m.lStSZAbfertigung = c.LStSZAbfertigung;
-    m.lStSZVarTab200 = c.LStSZVarTab200;
-
-    m.lStfrei68Zuschlaege = c.LStfrei68Zuschlaege;
-    m.lStfrei68Ueberstunden = c.LStfrei68Ueberstunden;
-    m.urlaubsgeld = c.GetUrlaubsgeld();
-    m.szVarTab000Buak = c.SZVarTab000Buak;
-    m.szVarTab001 = c.SZVarTab001;
-    m.szVarTab400 = c.SZVarTab400;
-    m.szVarTab401 = c.SZVarTab401;
-    m.szVarTab402 = c.SZVarTab402;
-    m.szVarTab302 = c.SZVarTab302;
-    m.szVarTab403 = c.SZVarTab403;
-    m.szVarTab200 = c.SZVarTab200;
-    m.sechstelueberhang = c.Sechstelueberhang;
-    m.lStBemessungZusatz = c.LStBemessungZusatz;
-
-    m.svGesamt = c.GetSVGesamt();
-    m.svLfd = c.SVLfd;
-    m.eCardBetrag = c.eCardBetrag;
-    m.svZusatz2 = c.SVZusatz2;
-    m.svZusatz3 = c.SVZusatz3;
-    m.svZusatz4 = c.SVZusatz4;
-    m.svSZUAUEJahresviertel = c.SVSZUAUEJahresviertel;
-    m.svSZUAUEUeberhang = c.SVSZUAUEUeberhang;
-    m.svSZUeberhang = c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302;
-    m.svSZKueent = c.SVSZKueent;
-    m.svSZBuak = c.SVSZBuak;
-    m.svPensionsabfindung = c.SVPensionsabfindung;
-
-    if (c.ParamZeitraum >= kRules2001) {
-        m.kueent = c.Kueent;
-        m.kueentSZAnteil = c.KueentSZAnteil;
-        m.kueentTage = c.KueentTage;
-    } else {
-        m.kueent = c.BPKueent;
-        m.kueentSZAnteil = c.BPKueentszanteil;
-        m.kueentTage = c.BPTage;
-        m.bpKueent = c.BPKueent;
-    }
-    m.svKueentLfd = c.SVKueentLfd;
-    m.kueentSVSZ = c.KueentSVSZ;
-    m.kueentFrei = c.KueentFrei;
-    m.kueentTarif = c.KueentTarif;
-    m.kueentSVBemessung = c.KueentSVBemessung;
-    m.kueentSVSZBemessung = c.KueentSVSZBemessung;
-
-    m.svVergleichTarifTeil = c.VergleichSVTarifTeil;
-    m.svVergleichFixTeil = c.VergleichSVFixTeil;
-    m.vergleichSVSZ = c.VergleichSVSZ;
-    m.vergleichFixTeil = c.VergleichFixTeil;
-    m.vergleichFrei = c.VergleichFrei;
-    m.vergleichTarif = c.VergleichTarif;
-    m.vergleichSVBemessung = c.VergleichSVBemessung;
-    m.vergleichSVSZBemessung = c.VergleichSVSZBemessung;
-
-    m.abfertigungBeguenstigt = c.AbfertigungBeguenstigt;
-    m.gesAbfertigung2 = c.GesAbfertigung2;
-    m.uaueJahresviertel = c.UAUEJahresviertel;
-    m.pensionsabfindung = c.Pensionsabfindung;
-    m.pensionsabfindungGrenze = c.PensionsabfindungGrenze;
-    m.pensionsabfindungTarif = c.PensionsabfindungTarif;
-    m.sozialplan = c.Sozialplan;
-    m.sozialplanViertel = c.SozialplanViertel;
-    m.sozialplanTarif = c.SozialplanTarif;
-    m.ersatzBrutto2Bezug = c.ErsatzBrutto2Bezug;
-    m.ersatzBrutto1Bezug = c.ErsatzBrutto1Bezug;
-    m.ersatzDavonSz = c.ErsatzDavonSz;
-    m.uaueSVTage = c.UAUESVTage;
-    m.lStSZBemTarif = c.LStSZBemTarif;
-    m.buakBezug = c.BuakBezug;
-    m.buakSvDnSz = c.BuakSvDnSz;
-
-    m.gewerkschaft = c.Gewerkschaft;
-    m.lStFreibetrag = c.CalcLStFreibetrag();
-    m.aufwandLStfrei = c.GetAufwandLStfreiGesamt();
-    m.landarbeiterfreibetrag = c.LandarbeiterfreibetragAnteilig;
-
-    m.svBemessungLfd = c.SVBemessungLfd;
-    m.svBemessungZusatz1 = c.SVBemessungZusatz1;
-    m.svBemessungZusatz2 = c.SVBemessungZusatz2;
-    m.svBemessungZusatz3 = c.SVBemessungZusatz3;
-    m.svBemessungZusatz4 = c.SVBemessungZusatz4;
-    m.svBemZuschlagPauschaliert = c.SVBemZuschlagPauschaliert;
-    m.svBemessungAltersteilzeit = c.SVBemessungAltersteilzeit;
-    m.svSZBemessungGesamt = c.SVSZBemessungGesamt;
-    m.svSZBemessungATZ = c.SVSZBemessungATZ;
-    m.teilentgeltBezug = c.TeilentgeltBezug;
-    m.teilentgeltTage = c.TeilentgeltTage;
-    m.mvBemessung = c.MVBemessung;
-    m.mvBeitrag = c.MVBeitrag;
-    m.hoechstbeitragsgrundlage = c.Hoechstbeitragsgrundlage;
-    m.mvKasse = c.MVKasse != 0;
-    m.pabErhoeht = c.PensionistenabsetzbetragErhoeht;
-    m.pendlereuro = c.PendlereuroAnteilig;
-    m.sachbezugZeile8 = c.GetLohnart(3, 8);
+    if (c.ParamZeitraum < kRules2001) m.bpKueent = c.BPKueent;
     return m;
 }
 
@@ -175,7 +62,7 @@ void AddMonth(std::span<double, kCount> s, int& holidayDays, const L16Month& m) 
             m.svSZUAUEUeberhang - m.svSZUeberhang - m.kueentSVSZ - m.vergleichSVSZ - m.svSZKueent - m.svSZBuak;
     s[8] += m.svZusatz4 + m.svSZUAUEJahresviertel + m.svZusatz2 + m.svSZKueent + m.svSZBuak;
     if (rules2001) {
-        s[8] += 0.2 * svKueent + 0.2 * m.svVergleichTarifTeil + m.svVergleichFixTeil + p226;
+        s[8] += 0.2 * svKueent + 0.2 * m.vergleichSVTarifTeil + m.vergleichSVFixTeil + p226;
     } else {
         s[8] += m.svPensionsabfindung;
     }
@@ -187,7 +74,7 @@ void AddMonth(std::span<double, kCount> s, int& holidayDays, const L16Month& m) 
              m.lStBemessungZusatz;
     if (rules2001) {
         // From 2001 the holiday compensation counts in slots 5 and 15.
-        s[12] += 0.2 * svKueent + m.kueentFrei + 0.2 * m.svVergleichTarifTeil + m.vergleichFrei +
+        s[12] += 0.2 * svKueent + m.kueentFrei + 0.2 * m.vergleichSVTarifTeil + m.vergleichFrei +
                  m.vergleichFixTeil + (m.sozialplan - m.sozialplanViertel) - m.ersatzBrutto2Bezug -
                  m.sozialplanTarif - m.svPensionsabfindung + p226;
     } else {
@@ -195,7 +82,7 @@ void AddMonth(std::span<double, kCount> s, int& holidayDays, const L16Month& m) 
     }
     s[15] += m.lStSZBemTarif + m.pensionsabfindungTarif + m.sozialplanTarif + m.sechstelueberhang + m.buakBezug +
              m.ersatzBrutto1Bezug + m.lStBemessungZusatz + m.kueentTarif + 0.8 * svKueent + m.vergleichTarif +
-             0.8 * m.svVergleichTarifTeil;
+             0.8 * m.vergleichSVTarifTeil;
     s[16] += m.svSZBemessungGesamt + m.kueentSVSZBemessung + m.vergleichSVSZBemessung + m.svSZBemessungATZ;
     s[17] += m.lStFreibetrag;
     s[18] += m.aufwandLStfrei;

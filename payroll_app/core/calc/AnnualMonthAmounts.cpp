@@ -1,0 +1,135 @@
+#include "payroll_app/core/calc/AnnualMonthAmounts.h"
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+
+namespace {
+// From this rule period the notice compensation is loaded into the Kueent fields.
+constexpr int kKueentFrom = 200101;
+}  // namespace
+
+void AnnualMonthAmounts::FillFrom(const CTarvCalc& c) {
+    month = c.Monat;
+    year = c.Jahr;
+    period = c.ParamZeitraum;
+    // Both getters recompute fields of the month; they run on copies.
+    CTarvCalc scratch = c;
+    bruttobezug = scratch.CalcBruttobezug(false);
+    scratch = c;
+    pendlerpauschale = scratch.GetPendlerpauschaleAnteilig();
+
+    zukunftssicherung = c.Zukunftssicherung;
+    lSt = c.LSt;
+    lStSZUAUE = c.LStSZUAUE;
+    lStSZPensionsabfindung = c.LStSZPensionsabfindung;
+    lStSZSozialplan = c.LStSZSozialplan;
+    lStSZBuak = c.LStSZBuak;
+    vergleichLSt = c.VergleichLSt;
+    lStSZKueent = c.LStSZKueent;
+    lStSZGesAbfertigung = c.LStSZGesAbfertigung;
+    lStSZPraemien = c.LStSZPraemien;
+    lStSZAbfertigung = c.LStSZAbfertigung;
+    lStSZVarTab200 = c.LStSZVarTab200;
+    szVarTab200 = c.SZVarTab200;
+    szSteuersatz = c.SZSteuersatz;
+
+    lStfrei68Zuschlaege = c.LStfrei68Zuschlaege;
+    lStfrei68Ueberstunden = c.LStfrei68Ueberstunden;
+    urlaubsgeld = c.GetUrlaubsgeld();
+    szVarTab000Buak = c.SZVarTab000Buak;
+    szVarTab001 = c.SZVarTab001;
+    szVarTab400 = c.SZVarTab400;
+    szVarTab401 = c.SZVarTab401;
+    szVarTab402 = c.SZVarTab402;
+    szVarTab302 = c.SZVarTab302;
+    szVarTab403 = c.SZVarTab403;
+    sechstelueberhang = c.Sechstelueberhang;
+    lStBemessungZusatz = c.LStBemessungZusatz;
+
+    svGesamt = c.GetSVGesamt();
+    svLfd = c.SVLfd;
+    eCardBetrag = c.eCardBetrag;
+    svSZ = c.SVSZ;
+    svZusatz1 = c.SVZusatz1;
+    svZusatz2 = c.SVZusatz2;
+    svZusatz3 = c.SVZusatz3;
+    svZusatz4 = c.SVZusatz4;
+    svSZUAUEJahresviertel = c.SVSZUAUEJahresviertel;
+    svSZUAUEUeberhang = c.SVSZUAUEUeberhang;
+    svSZUeberhang = c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302;
+    svSZKueent = c.SVSZKueent;
+    svSZBuak = c.SVSZBuak;
+    svPensionsabfindung = c.SVPensionsabfindung;
+
+    if (c.ParamZeitraum >= kKueentFrom) {
+        kueent = c.Kueent;
+        kueentSZAnteil = c.KueentSZAnteil;
+        kueentTage = c.KueentTage;
+    } else {
+        kueent = c.BPKueent;
+        kueentSZAnteil = c.BPKueentszanteil;
+        kueentTage = c.BPTage;
+    }
+    svKueentLfd = c.SVKueentLfd;
+    kueentSVSZ = c.KueentSVSZ;
+    kueentFrei = c.KueentFrei;
+    kueentTarif = c.KueentTarif;
+    kueentSVBemessung = c.KueentSVBemessung;
+    kueentSVSZBemessung = c.KueentSVSZBemessung;
+
+    svVergleichLfd = c.SVVergleichLfd;
+    vergleichSVTarifTeil = c.VergleichSVTarifTeil;
+    vergleichSVFixTeil = c.VergleichSVFixTeil;
+    vergleichSVSZ = c.VergleichSVSZ;
+    vergleichFixTeil = c.VergleichFixTeil;
+    vergleichFrei = c.VergleichFrei;
+    vergleichTarif = c.VergleichTarif;
+    vergleichSVBemessung = c.VergleichSVBemessung;
+    vergleichSVSZBemessung = c.VergleichSVSZBemessung;
+
+    abfertigungBeguenstigt = c.AbfertigungBeguenstigt;
+    frwAbfertigung = c.FrwAbfertigung;
+    frwAbfertigungTarif = c.FrwAbfertigungTarif;
+    gesAbfertigung2 = c.GesAbfertigung2;
+    pensionsabfindung = c.Pensionsabfindung;
+    pensionsabfindungGrenze = c.PensionsabfindungGrenze;
+    pensionsabfindungTarif = c.PensionsabfindungTarif;
+    sozialplan = c.Sozialplan;
+    sozialplanViertel = c.SozialplanViertel;
+    sozialplanTarif = c.SozialplanTarif;
+    sozialplanHalbTarif = c.Sozialplan - c.SozialplanViertel - c.SozialplanTarif - c.SozialplanTarifAlt;
+
+    uaueJahresviertel = c.UAUEJahresviertel;
+    ersatzBrutto2Bezug = c.ErsatzBrutto2Bezug;
+    ersatzBrutto1Bezug = c.ErsatzBrutto1Bezug;
+    ersatzDavonSz = c.ErsatzDavonSz;
+    uaueSVTage = c.UAUESVTage;
+    ersatzTage = c.UAUESVTageSZ;
+    lStSZBemTarif = c.LStSZBemTarif;
+    buakBezug = c.BuakBezug;
+    buakSvDnSz = c.BuakSvDnSz;
+
+    gewerkschaft = c.Gewerkschaft;
+    lStFreibetrag = c.CalcLStFreibetrag();
+    aufwandLStfrei = c.GetAufwandLStfreiGesamt();
+    landarbeiterfreibetrag = c.LandarbeiterfreibetragAnteilig;
+
+    svBemessungLfd = c.SVBemessungLfd;
+    svBemessungZusatz1 = c.SVBemessungZusatz1;
+    svBemessungZusatz2 = c.SVBemessungZusatz2;
+    svBemessungZusatz3 = c.SVBemessungZusatz3;
+    svBemessungZusatz4 = c.SVBemessungZusatz4;
+    svBemZuschlagPauschaliert = c.SVBemZuschlagPauschaliert;
+    svBemessungAltersteilzeit = c.SVBemessungAltersteilzeit;
+    svSZBemessungGesamt = c.SVSZBemessungGesamt;
+    svSZBemessungATZ = c.SVSZBemessungATZ;
+    teilentgeltBezug = c.TeilentgeltBezug;
+    teilentgeltTage = c.TeilentgeltTage;
+    mvBemessung = c.MVBemessung;
+    mvBeitrag = c.MVBeitrag;
+    mvProzent = c.MVProzent;
+    hoechstbeitragsgrundlage = c.Hoechstbeitragsgrundlage;
+    mvKasse = c.MVKasse != 0;
+    pabErhoeht = c.PensionistenabsetzbetragErhoeht;
+    pendlereuro = c.PendlereuroAnteilig;
+    sachbezugZeile8 = c.GetLohnart(3, 8);
+}
