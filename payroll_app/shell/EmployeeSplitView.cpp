@@ -1,0 +1,42 @@
+#include "payroll_app/shell/EmployeeSplitView.h"
+
+#include <QComboBox>
+#include <QSplitter>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/shell/CDnAuswahlView.h"
+
+EmployeeSplitView::EmployeeSplitView(CAdrRs& employees, const CTarvCalc& program, const QComboBox* yearBox,
+                                     QWidget* parent)
+    : CFPSpreadView(parent), m_program(program), m_pYearBox(yearBox) {
+    grid().hide();
+    m_pSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pList = new CDnAuswahlView(employees, program, m_pSplitter);
+    m_pSplitter->addWidget(m_pList);
+    m_pSplitter->setGeometry(rect());
+}
+
+QWidget* EmployeeSplitView::ReportParent() const { return m_pSplitter; }
+
+void EmployeeSplitView::SetReport(CFPSpreadView* report) {
+    m_pReport = report;
+    m_pSplitter->addWidget(report);
+    m_pSplitter->setSizes({200, 200});
+}
+
+int EmployeeSplitView::BoxYear() const {
+    bool ok = false;
+    const int year = m_pYearBox ? m_pYearBox->currentData().toInt(&ok) : 0;
+    return ok ? year : m_program.Jahr;
+}
+
+bool EmployeeSplitView::IsCommandEnabled(int command) const {
+    return m_pReport != nullptr && m_pReport->IsCommandEnabled(command);
+}
+
+bool EmployeeSplitView::OnCommand(int command) { return m_pReport != nullptr && m_pReport->OnCommand(command); }
+
+void EmployeeSplitView::resizeEvent(QResizeEvent* event) {
+    CFPSpreadView::resizeEvent(event);
+    m_pSplitter->setGeometry(rect());
+}

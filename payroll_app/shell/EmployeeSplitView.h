@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/grid/CFPSpreadView.h"
+
+class CAdrRs;
+class CDnAuswahlView;
+class CTarvCalc;
+class QComboBox;
+class QSplitter;
+
+// A report tab of one employee at a time: the employee list on the left, the chosen employee's
+// report on the right. It passes the main window's commands (print 701, copy 32859) to the report;
+// its own grid stays hidden. Lives as long as its tab.
+class EmployeeSplitView : public CFPSpreadView {
+    Q_OBJECT
+public:
+    bool OnCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+
+    CDnAuswahlView* List() const { return m_pList; }
+
+protected:
+    // yearBox: the main window's year box, whose year BoxYear gives.
+    EmployeeSplitView(CAdrRs& employees, const CTarvCalc& program, const QComboBox* yearBox, QWidget* parent);
+
+    // The parent for the report, which SetReport then places right of the list (once).
+    QWidget* ReportParent() const;
+    void SetReport(CFPSpreadView* report);
+    // The year of the main window's year box; the program's year without one.
+    int BoxYear() const;
+    const CTarvCalc& Program() const { return m_program; }
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const CTarvCalc& m_program;
+    const QComboBox* m_pYearBox;
+    QSplitter* m_pSplitter;
+    CDnAuswahlView* m_pList;
+    CFPSpreadView* m_pReport = nullptr;
+};
