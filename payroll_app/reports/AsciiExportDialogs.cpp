@@ -24,7 +24,7 @@
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/reports/AsciiExport.h"
 #include "payroll_app/reports/ClientRecordText.h"
-#include "payroll_app/reports/EmployeeImages.h"
+#include "shared/ui/EmployeeImages.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "platform/ui/Help.h"

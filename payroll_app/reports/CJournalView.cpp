@@ -8,7 +8,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
-#include "payroll_app/reports/EmployeeImages.h"
+#include "shared/ui/EmployeeImages.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/ui/Clock.h"
 #include "shared/AmountFormat.h"

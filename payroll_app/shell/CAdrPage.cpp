@@ -29,6 +29,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/ui/CCurrencyEdit.h"
+#include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
 
 namespace {
@@ -43,24 +44,6 @@ constexpr int kPraesenzdienst = 1;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string ToStd(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-// The list's two images: an employee in service, one who has left.
-QIcon EmployeeImage(bool left) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = left ? QColor(150, 150, 150) : QColor(40, 110, 190);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(5, 1, 6, 6));
-    painter.drawRoundedRect(QRectF(2, 8, 12, 7), 3, 3);
-    if (left) {
-        painter.setPen(QPen(QColor(200, 30, 30), 2));
-        painter.drawLine(2, 14, 14, 2);
-    }
-    return QIcon(pixmap);
-}
 
 // Exit not before entry: an empty exit, or one before the entry, becomes the entry.
 void ExitNotBeforeEntry(AdrPageImage& image) {
@@ -280,7 +263,7 @@ void CAdrPage::OnInitDialog() {
 
 void CAdrPage::RefillList() {
     FillEmployeeListView(g_AdrRs, *m_pList, "", 0, true, g_Calc);
-    const QIcon images[] = {EmployeeImage(false), EmployeeImage(true)};
+    const QIcon images[] = {EmployeeListImage(0), EmployeeListImage(1)};
     for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_pList->topLevelItem(i);
         const int image = item->data(0, ListImageRole).toInt();

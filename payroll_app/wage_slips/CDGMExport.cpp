@@ -27,6 +27,7 @@
 #include "payroll_app/wage_slips/DGMExportAssembly.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
 
 namespace {
@@ -34,20 +35,6 @@ namespace {
 constexpr int kHelpDGMExport = 210;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The list's two images: an employee, and one who has left (greyed).
-QIcon EmployeeImage(bool left) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = left ? QColor(150, 150, 150) : QColor(0, 70, 160);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(5, 1, 6, 6));
-    painter.drawRoundedRect(QRectF(3, 8, 10, 7), 3, 3);
-    return QIcon(pixmap);
-}
 
 // Clears the wait cursor however the export ends.
 struct WaitCursor {
@@ -195,7 +182,7 @@ QTreeWidget* CDGMExport::BuildEmployeeList() {
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     FillEmployeeListView(g_AdrRs, *list, "", m_nYear, false, g_Calc);
-    const QIcon images[] = {EmployeeImage(false), EmployeeImage(true)};
+    const QIcon images[] = {EmployeeListImage(0), EmployeeListImage(1)};
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         const int image = item->data(0, ListImageRole).toInt();

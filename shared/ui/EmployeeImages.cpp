@@ -1,4 +1,4 @@
-#include "payroll_app/reports/EmployeeImages.h"
+#include "shared/ui/EmployeeImages.h"
 
 #include <QPainter>
 #include <QPixmap>
