@@ -38,7 +38,7 @@ RowPlan PlanOf(bool n80) {
 
 CDgListeView::CDgListeView(const CVenzaTabView& selection, const CTarvCalc& program, CalculationRecords records,
                            std::string clientName, std::string clientTown, QWidget* parent)
-    : CFPSpreadView(parent),
+    : ReportView(parent),
       m_selection(selection),
       m_program(program),
       m_calc(program),
@@ -226,17 +226,6 @@ void CDgListeView::WriteColumn(int column, const std::string& name, const Employ
                 v.brutto + v.aufwand + v.sachbezug + v.svDg + n80 + v.db + v.dz + v.komm + v.ubahn + v.bv);
 }
 
-bool CDgListeView::IsCommandEnabled(int command) const {
-    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
-}
-
-bool CDgListeView::OnCommand(int command) {
-    if (command == report_view::kPrintCommand) Print();
-    else if (command == report_view::kCopyCommand) report_view::CopyGrid(grid());
-    else return false;
-    return true;
-}
-
 void CDgListeView::Print() {
     CFPSpreadBaseWnd& g = grid();
     g.setUpdatesLocked(true);
@@ -245,12 +234,3 @@ void CDgListeView::Print() {
     g.setUpdatesLocked(false);
 }
 
-bool CDgListeView::event(QEvent* event) {
-    if (report_view::TakesF1(event)) return true;
-    return CFPSpreadView::event(event);
-}
-
-void CDgListeView::keyPressEvent(QKeyEvent* event) {
-    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
-    CFPSpreadView::keyPressEvent(event);
-}

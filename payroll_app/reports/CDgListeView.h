@@ -8,6 +8,7 @@
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
 
 class CVenzaTabView;
 
@@ -16,7 +17,7 @@ class CVenzaTabView;
 // employee and a "Gesamt" column in front, recomputed from the stored months in a calculator of
 // its own. Its number of rows is fixed by the program's year when it is created (the termination
 // levy has rows from 2013). Prints (701) and copies (32859) itself; lives as long as its tab.
-class CDgListeView : public CFPSpreadView, public ReportTabView {
+class CDgListeView : public report_view::ReportView<CFPSpreadView>, public ReportTabView {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 120;
@@ -30,8 +31,6 @@ public:
 
     void OnInitialUpdate() override;
     void RefreshPeriod(int year, int month) override;
-    bool OnCommand(int command) override;
-    bool IsCommandEnabled(int command) const override;
 
     // Writes labels, heading and every column for the selection's months of the program's year.
     void FillReport(int year);
@@ -40,8 +39,8 @@ public:
     static std::string Title(int fromMonth, int toMonth, int year);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void PrintReport() override { Print(); }
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     bool WithTerminationLevy() const { return m_nValueRows == 32; }

@@ -28,7 +28,7 @@ constexpr int kBvKasseFrom = 2010;
 
 CDgaListeView::CDgaListeView(const CTarvCalc& program, CalculationRecords records, std::string clientName,
                              QWidget* parent)
-    : CFPSpreadView(parent),
+    : ReportView(parent),
       m_program(program),
       m_calc(program),
       m_records(records),
@@ -157,25 +157,5 @@ void CDgaListeView::WriteBlock(int row, const std::string& label, const Employer
     g.setNumber(7, row + 2, v.bv);
 }
 
-bool CDgaListeView::IsCommandEnabled(int command) const {
-    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
-}
-
-bool CDgaListeView::OnCommand(int command) {
-    if (command == report_view::kPrintCommand) Print();
-    else if (command == report_view::kCopyCommand) report_view::CopyGrid(grid());
-    else return false;
-    return true;
-}
-
 void CDgaListeView::Print() { PrintGrid("Dienstgeberabgaben", platform::grid::GridPrintFormat::report()); }
 
-bool CDgaListeView::event(QEvent* event) {
-    if (report_view::TakesF1(event)) return true;
-    return CFPSpreadView::event(event);
-}
-
-void CDgaListeView::keyPressEvent(QKeyEvent* event) {
-    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
-    CFPSpreadView::keyPressEvent(event);
-}

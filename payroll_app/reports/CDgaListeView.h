@@ -7,12 +7,13 @@
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
 
 // The tab "Dienstgeberabgaben Jahresliste": per month of the program's billing year what goes to
 // the tax office, the municipality and the social insurance, recomputed from the stored months in
 // a calculator of its own, and the year's sums. Refilled on every change of period; prints (701)
 // and copies (32859) itself. Lives as long as its tab.
-class CDgaListeView : public CFPSpreadView, public ReportTabView {
+class CDgaListeView : public report_view::ReportView<CFPSpreadView>, public ReportTabView {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 120;
@@ -29,16 +30,14 @@ public:
 
     void OnInitialUpdate() override;
     void RefreshPeriod(int year, int month) override;
-    bool OnCommand(int command) override;
-    bool IsCommandEnabled(int command) const override;
 
     // Writes the heading and the twelve months of the program's year; labelYear (0: this year)
     // names the months.
     void FillYear(int labelYear, int month);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void PrintReport() override { Print(); }
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void LayoutGrid();

@@ -40,7 +40,7 @@ const char* ClassText(int sozStellung) {
 }  // namespace
 
 CL16View::CL16View(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox, QWidget* parent)
-    : CL16SpreadView(parent),
+    : ReportView(parent),
       m_program(program),
       m_pYearBox(yearBox),
       m_Calc(program),
@@ -223,23 +223,3 @@ void CL16View::WriteHeader2003(int year) {
     for (int row : {74, 89, 104}) g.setValue(1, row, classText);
 }
 
-bool CL16View::IsCommandEnabled(int command) const {
-    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
-}
-
-bool CL16View::OnCommand(int command) {
-    if (command == report_view::kPrintCommand) PrintForm();
-    else if (command == report_view::kCopyCommand) CopyForm();
-    else return false;
-    return true;
-}
-
-bool CL16View::event(QEvent* event) {
-    if (report_view::TakesF1(event)) return true;
-    return CL16SpreadView::event(event);
-}
-
-void CL16View::keyPressEvent(QKeyEvent* event) {
-    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
-    CL16SpreadView::keyPressEvent(event);
-}

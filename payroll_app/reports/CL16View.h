@@ -4,6 +4,7 @@
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CL16SpreadView.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
 
 class QComboBox;
 struct L16Month;
@@ -13,7 +14,7 @@ struct L16Month;
 // a severance record set dated by it), added into the form's value slots and written into the
 // layout of the year. Nothing is stored and the program's calculator stays as it is. The right
 // pane of CL16BaseView.
-class CL16View : public CL16SpreadView {
+class CL16View : public report_view::ReportView<CL16SpreadView> {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 280;
@@ -23,8 +24,6 @@ public:
              QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    bool OnCommand(int command) override;
-    bool IsCommandEnabled(int command) const override;
 
     void FillForm(int year);
     // Takes the program's period again and draws the layout of its year with empty slots.
@@ -34,8 +33,9 @@ public:
     int m_nErsatzleistungTage = 0;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void PrintReport() override { PrintForm(); }
+    void CopyReport() override { CopyForm(); }
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void ComputeYear();

@@ -34,7 +34,7 @@ constexpr const char* kMonthHeads[] = {"Gesamt", "Januar", "Februar", "März",  
 }  // namespace
 
 CLohnkontoView::CLohnkontoView(const CTarvCalc& program, CalculationRecords records, QWidget* parent)
-    : CFPSpreadView(parent), m_Calc(program), m_records(records) {
+    : ReportView(parent), m_Calc(program), m_records(records) {
     setObjectName(QStringLiteral("CLohnkontoView"));
 }
 
@@ -217,23 +217,3 @@ void CLohnkontoView::CopyAccount() {
     g.clearSelection();
 }
 
-bool CLohnkontoView::IsCommandEnabled(int command) const {
-    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
-}
-
-bool CLohnkontoView::OnCommand(int command) {
-    if (command == report_view::kPrintCommand) PrintAccount();
-    else if (command == report_view::kCopyCommand) CopyAccount();
-    else return false;
-    return true;
-}
-
-bool CLohnkontoView::event(QEvent* event) {
-    if (report_view::TakesF1(event)) return true;
-    return CFPSpreadView::event(event);
-}
-
-void CLohnkontoView::keyPressEvent(QKeyEvent* event) {
-    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
-    CFPSpreadView::keyPressEvent(event);
-}

@@ -6,12 +6,13 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
 
 // The payroll account of the employee that the employee record set holds, for one year: a column
 // per month and the year's total, each stored month recomputed in a calculator of its own (a copy
 // of the program's, taken at creation); nothing is written and the program's calculator stays as
 // it is. The right pane of CLohnkontoBaseView.
-class CLohnkontoView : public CFPSpreadView {
+class CLohnkontoView : public report_view::ReportView<CFPSpreadView> {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 340;
@@ -23,8 +24,6 @@ public:
     CLohnkontoView(const CTarvCalc& program, CalculationRecords records, QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    bool OnCommand(int command) override;
-    bool IsCommandEnabled(int command) const override;
 
     void LayoutAccount();
     void FillYear(int year);
@@ -38,8 +37,9 @@ public:
     int m_nZeilen = payroll_account::kAccountRows;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void PrintReport() override { PrintAccount(); }
+    void CopyReport() override { CopyAccount(); }
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void WriteCaptions();

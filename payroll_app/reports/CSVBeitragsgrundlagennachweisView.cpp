@@ -51,7 +51,7 @@ std::string YearText(int year) {
 
 CSVBeitragsgrundlagennachweisView::CSVBeitragsgrundlagennachweisView(const CTarvCalc& program, CalculationRecords records,
                                                                      Client client, bool marginal, QWidget* parent)
-    : CFPSpreadView(parent),
+    : ReportView(parent),
       m_program(program),
       m_calc(program),
       m_records(records),
@@ -269,23 +269,3 @@ bool CSVBeitragsgrundlagennachweisView::Print() {
     return printed;
 }
 
-bool CSVBeitragsgrundlagennachweisView::IsCommandEnabled(int command) const {
-    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
-}
-
-bool CSVBeitragsgrundlagennachweisView::OnCommand(int command) {
-    if (command == report_view::kPrintCommand) Print();
-    else if (command == report_view::kCopyCommand) report_view::CopyGrid(grid());
-    else return false;
-    return true;
-}
-
-bool CSVBeitragsgrundlagennachweisView::event(QEvent* event) {
-    if (report_view::TakesF1(event)) return true;
-    return CFPSpreadView::event(event);
-}
-
-void CSVBeitragsgrundlagennachweisView::keyPressEvent(QKeyEvent* event) {
-    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
-    CFPSpreadView::keyPressEvent(event);
-}

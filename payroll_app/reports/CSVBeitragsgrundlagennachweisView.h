@@ -6,12 +6,13 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
 
 // The tabs "SV - Arbeiter u. Angestellte" and "SV - Geringfügig": the annual contribution-base
 // statement of the program's year, one line per employee and class with page sums, totals and
 // the signature row. Every stored month is recomputed in a calculator of its own (a copy of the
 // program's); nothing is written. Prints (701) and copies (32859) itself. Lives as long as its tab.
-class CSVBeitragsgrundlagennachweisView : public CFPSpreadView, public ReportTabView {
+class CSVBeitragsgrundlagennachweisView : public report_view::ReportView<CFPSpreadView>, public ReportTabView {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 60;
@@ -27,8 +28,6 @@ public:
 
     void OnInitialUpdate() override;
     void RefreshPeriod(int year, int month) override;
-    bool OnCommand(int command) override;
-    bool IsCommandEnabled(int command) const override;
 
     void Layout();
     void Fill();
@@ -36,8 +35,8 @@ public:
     bool IsMarginal() const { return m_bGeringfuegig; }
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void PrintReport() override { Print(); }
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void SetFonts();

@@ -69,7 +69,7 @@ std::array<const char*, 6> ExtraTexts(int year) {
 
 CSVBeitragsnachweisView::CSVBeitragsnachweisView(const CTarvCalc& program, CalculationRecords records, Client client,
                                                  std::function<void(bool)> holdPeriod, QWidget* parent)
-    : CFPSpreadView(parent),
+    : ReportView(parent),
       m_program(program),
       m_calc(program),
       m_records(records),
@@ -328,27 +328,6 @@ bool CSVBeitragsnachweisView::PrintStatement() {
     const bool printed = PrintGrid("Beitragsnachweisung", platform::grid::GridPrintFormat::form());
     SetBodyFonts();
     return printed;
-}
-
-bool CSVBeitragsnachweisView::IsCommandEnabled(int command) const {
-    return command == report_view::kPrintCommand || command == report_view::kCopyCommand;
-}
-
-bool CSVBeitragsnachweisView::OnCommand(int command) {
-    if (command == report_view::kPrintCommand) PrintStatement();
-    else if (command == report_view::kCopyCommand) report_view::CopyGrid(grid());
-    else return false;
-    return true;
-}
-
-bool CSVBeitragsnachweisView::event(QEvent* event) {
-    if (report_view::TakesF1(event)) return true;
-    return CFPSpreadView::event(event);
-}
-
-void CSVBeitragsnachweisView::keyPressEvent(QKeyEvent* event) {
-    if (report_view::OpenHelpOnF1(event, kHelpTopic)) return;
-    CFPSpreadView::keyPressEvent(event);
 }
 
 void RegisterSvReports(CMainFrame& frame, const CTarvCalc& program) {

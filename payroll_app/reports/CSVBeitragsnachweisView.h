@@ -8,6 +8,7 @@
 #include "payroll_app/reports/SvStatementBuilder.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
 
 class CMainFrame;
 
@@ -15,7 +16,7 @@ class CMainFrame;
 // period, recomputed from the stored months (and, if asked, the recalculations billed in the
 // month) in a calculator of its own; nothing is written. The period boxes of the main window stay
 // held while it lives. Prints (701) and copies (32859) itself.
-class CSVBeitragsnachweisView : public CFPSpreadView, public ReportTabView {
+class CSVBeitragsnachweisView : public report_view::ReportView<CFPSpreadView>, public ReportTabView {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 70;
@@ -35,8 +36,6 @@ public:
 
     void OnInitialUpdate() override;
     void RefreshPeriod(int year, int month) override;
-    bool OnCommand(int command) override;
-    bool IsCommandEnabled(int command) const override;
 
     void BuildStatement();
     bool PrintStatement();
@@ -45,8 +44,8 @@ public:
     bool IncludesRecalculations() const { return m_nMitAufrollung != 0; }
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void PrintReport() override { PrintStatement(); }
+    int HelpTopic() const override { return kHelpTopic; }
 
 private:
     void LayoutStatement(int lineCount);

@@ -12,7 +12,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 
-// What the employer-contribution report views share: the main window's commands they carry, the
+// What the report views share: the main window's commands they carry, the
 // border sides, the day-of-printing text, copying and their own F1.
 namespace report_view {
 
@@ -56,5 +56,34 @@ inline bool OpenHelpOnF1(QKeyEvent* event, int topic) {
     platform::ui::openApplicationHelp(topic);
     return true;
 }
+
+// A report drawn in the grid view `Base`: it carries the main window's print and copy commands
+// and opens its own help topic on F1. The report says how it prints (and copies, when not as
+// its whole grid) and which topic is its own.
+template <class Base>
+class ReportView : public Base {
+public:
+    using Base::Base;
+
+    bool IsCommandEnabled(int command) const override { return command == kPrintCommand || command == kCopyCommand; }
+
+    bool OnCommand(int command) override {
+        if (command == kPrintCommand) PrintReport();
+        else if (command == kCopyCommand) CopyReport();
+        else return false;
+        return true;
+    }
+
+protected:
+    virtual void PrintReport() = 0;
+    virtual void CopyReport() { CopyGrid(this->grid()); }
+    virtual int HelpTopic() const = 0;
+
+    bool event(QEvent* event) override { return TakesF1(event) || Base::event(event); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!OpenHelpOnF1(event, HelpTopic())) Base::keyPressEvent(event);
+    }
+};
 
 }  // namespace report_view
