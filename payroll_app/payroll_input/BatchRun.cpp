@@ -1,5 +1,6 @@
 #include "payroll_app/payroll_input/BatchRun.h"
 
+#include <cstdio>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/EmployeeRow.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/text/DateTime.h"
 #include "shared/db/CDb.h"
@@ -40,6 +42,13 @@ BatchPeriod BatchPeriodOf(const CTarvCalc& calc) {
     return {calc.Jahr, calc.Monat, calc.Abrbis};
 }
 
+int BilledToDay(const EmployeeMasterData& e, const BatchPeriod& p) {
+    const int last = DaysOfMonth(p.month, p.year);
+    const bool leavesThisMonth = e.Ausgetreten != 0 && e.AustrittJahr == p.year && e.AustrittMonat == p.month;
+    if (leavesThisMonth && e.AustrittTag >= 1 && e.AustrittTag < last) return e.AustrittTag;
+    return last;
+}
+
 bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
     if (e.Ausgetreten != 0 && platform::DateTime::isValidDate(p.year, p.month, p.lastDay)) {
         platform::DateTime exit;  // the zero date until the text gives another
@@ -50,7 +59,10 @@ bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
     return e.EintrittJahr == p.year && e.EintrittMonat == p.month && e.EintrittTag == 1;
 }
 
-// The open transaction of a run and the employees computed in it so far. Stores write straight
+// The open transaction of a run and the employees computed in it so far. For the employees not
+// yet calculated, whether the month is stored is asked of the database inside the transaction,
+// just before the employee is computed: another user may have stored it since the run's list was
+// read, and that month must not be overwritten. Stores write straight
 // into it, without a savepoint each (a savepoint costs about as much as the store itself). When a
 // store fails half-way the whole block is rolled back and its employees are stored again, each
 // in a savepoint of its own, so that only the failing ones stay out. A commit that fails takes
@@ -63,14 +75,18 @@ public:
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
 
-    void Add(EmployeeMasterData employee, const std::string& searchName) {
+    void Add(EmployeeMasterData employee, const std::string& searchName, bool onlyWhenNotStored) {
         Open();
+        if (onlyWhenNotStored && StoredMeanwhile(employee.Id)) {
+            ++m_run.m_nSkipped;
+            return;
+        }
         if (!m_transaction) {  // the database refused one: each store is a transaction of its own
             if (m_run.ComputeAndStore(employee, StoreScope::OwnSavepoint)) ++m_run.m_nStored;
             else m_run.m_failed.push_back(searchName);
             return;
         }
-        m_members.push_back({std::move(employee), searchName, State::Pending});
+        m_members.push_back({std::move(employee), searchName, State::Pending, onlyWhenNotStored});
         if (m_run.ComputeAndStore(m_members.back().employee, StoreScope::CallersTransaction)) {
             m_members.back().state = State::Stored;
             ++m_run.m_nStored;
@@ -93,12 +109,32 @@ public:
     }
 
 private:
-    enum class State { Pending, Stored, Failed };
+    enum class State { Pending, Stored, Failed, Skipped };
     struct Member {
         EmployeeMasterData employee;
         std::string searchName;
         State state;
+        bool onlyWhenNotStored;
     };
+
+    // Whether the database holds the employee's result row of the month, as it is now.
+    bool StoredMeanwhile(long adrId) {
+        try {
+            if (!m_stored) {
+                m_stored.emplace(m_run.m_records.db.GetDatabase().prepare(
+                    "SELECT 1 FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = ? AND Monat = ? LIMIT 1"));
+            }
+            m_stored->reset();
+            m_stored->bind(1, platform::dao::Value(static_cast<std::int64_t>(adrId)));
+            m_stored->bind(2, platform::dao::Value(static_cast<std::int64_t>(m_run.m_period.year)));
+            m_stored->bind(3, platform::dao::Value(static_cast<std::int64_t>(m_run.m_period.month)));
+            const bool stored = m_stored->step();
+            m_stored->reset();
+            return stored;
+        } catch (const platform::dao::DatabaseError&) {
+            return false;  // as before the question: the store then reports what goes wrong
+        }
+    }
 
     // Opens the block's transaction when none is open.
     void Open() {
@@ -130,6 +166,12 @@ private:
         Open();
         for (Member& m : m_members) {
             if (m.state != State::Pending) continue;
+            // Between the rollback and the new transaction another user may have stored it.
+            if (m.onlyWhenNotStored && StoredMeanwhile(m.employee.Id)) {
+                m.state = State::Skipped;
+                ++m_run.m_nSkipped;
+                continue;
+            }
             if (m_run.ComputeAndStore(m.employee, StoreScope::OwnSavepoint)) {
                 m.state = State::Stored;
                 ++m_run.m_nStored;
@@ -149,12 +191,13 @@ private:
     void Lost() {
         RollBack();
         for (Member& m : m_members) {
-            if (m.state != State::Failed) m_run.m_failed.push_back(m.searchName);
+            if (m.state != State::Failed && m.state != State::Skipped) m_run.m_failed.push_back(m.searchName);
         }
         m_members.clear();
     }
 
     BatchRun& m_run;
+    std::optional<platform::dao::Statement> m_stored;
     std::optional<platform::dao::Transaction> m_transaction;
     std::vector<Member> m_members;
 };
@@ -200,7 +243,7 @@ void BatchRun::RunEmployees(bool all) {
         Step(name);
         if (!all && m_records.erg.FindPeriod(adr.Id, m_period.year, m_period.month, false)) continue;
         EmployeeMasterData employee = EmployeeRowOf(adr);
-        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), name);
+        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), name, !all);
     }
 }
 
@@ -212,18 +255,21 @@ void BatchRun::RunSingle(const std::string& searchName) {
         Step(searchName);
         EmployeeMasterData employee = EmployeeRowOf(adr);
         Block block(*this);
-        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), searchName);
+        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), searchName, false);
         return;
     }
 }
 
 bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     // A calculator of its own, with the program's settings through the default environment.
+    // The days the page shows only decide who is computed: each employee is billed from the 1st
+    // (a later entry fails the employment test) to the month's end or his own exit day.
+    const int toDay = BilledToDay(e, m_period);
     CTarvCalc c;
     c.SetAbrechnungsjahr(m_period.year);
     c.SetAbrechnungsmonat(m_period.month);
     c.SetAbrechnungsvontag(1);
-    c.SetAbrechnungsbistag(m_period.lastDay);
+    c.SetAbrechnungsbistag(toDay);
     c.Reset();
     c.AdrId = static_cast<std::int32_t>(e.Id);
 
@@ -231,7 +277,7 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     PageInputs in = InputsFromMasterData(e, m_settings.neuFoeg, m_period.year);
     if (in.svSymbol == 30) in.svSymbol = 10;
     in.fromDay = 1;
-    in.toDay = m_period.lastDay;
+    in.toDay = toDay;
     in.uBahn = m_settings.uBahn;
     if ((e.Alleinerzieher != 0 || e.Alleinverdiener != 0) && c.ParamZeitraum > kKinderAbZeitraum) in.kinder = e.Kinder;
     in.zukunftssicherung = m_period.year >= kZukunftssicherungAbJahr ? e.Zukunftsicherungsbetrag : 0;
@@ -256,5 +302,23 @@ std::string BatchFailureMessage(const std::vector<std::string>& failed) {
     if (failed.empty()) return {};
     std::string text = "Die Abrechnung folgender Dienstnehmer konnte nicht gespeichert werden:";
     for (const std::string& name : failed) text += "\n" + name;
+    return text;
+}
+
+std::string BatchClosingMessage(const BatchRun& run) {
+    std::string text;
+    if (run.SkippedCount() > 0) {
+        char skipped[200];
+        const int n = run.SkippedCount();
+        std::snprintf(skipped, sizeof skipped,
+                      n == 1 ? "%d Dienstnehmer wurde nicht abgerechnet: seine Abrechnung für %02d.%04d wurde "
+                               "inzwischen von einem anderen Benutzer gespeichert."
+                             : "%d Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung für %02d.%04d wurde "
+                               "inzwischen von einem anderen Benutzer gespeichert.",
+                      n, run.Period().month, run.Period().year);
+        text = skipped;
+    }
+    const std::string failures = BatchFailureMessage(run.Failed());
+    if (!failures.empty()) text += (text.empty() ? "" : "\n\n") + failures;
     return text;
 }

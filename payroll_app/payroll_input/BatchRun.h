@@ -10,14 +10,19 @@
 
 class CTarvCalc;
 
-// The billing period a batch run computes: year, month and the last billing day. From a
-// calculator in a recalculation of a past month, its billing month with all its days.
+// The billing period a batch run computes: year, month and the last billing day the program
+// shows, which decides the employment test only. From a calculator in a recalculation of a past
+// month, its billing month with all its days.
 struct BatchPeriod {
     int year = 0;
     int month = 0;
     int lastDay = 0;
 };
 BatchPeriod BatchPeriodOf(const CTarvCalc& calc);
+
+// The last day an employee is billed to: the month's last day, or his own exit day within the
+// month, as the input page bills a leaver.
+int BilledToDay(const EmployeeMasterData& employee, const BatchPeriod& period);
 
 // Whether the employee is computed for the period: entered before the billing month or on its
 // first day, and, with the exit flag, not left before the period's last day. An empty exit
@@ -29,7 +34,8 @@ bool PassesEmploymentTest(const EmployeeMasterData& employee, const BatchPeriod&
 // input page fills it for a freshly chosen employee, so no values pass from one to the next and
 // the program's calculator stays as it is. Lives for one run; the caller shows progress.
 // The stores are grouped: one transaction holds a block of employees and is committed at the
-// block's end and when the run stops; an employee whose store fails stays out alone.
+// block's end and when the run stops; an employee whose store fails stays out alone. A crash
+// loses at most one block, which a run for the employees not yet calculated picks up.
 class BatchRun {
 public:
     struct Settings {
@@ -39,7 +45,7 @@ public:
     using RangeCallback = std::function<void(int lower, int upper)>;
     using StepCallback = std::function<void(const std::string& searchName)>;
 
-    static constexpr int kBlockSize = 500;
+    static constexpr int kBlockSize = 2000;
 
     BatchRun(CalculationRecords records, BatchPeriod period, Settings settings);
     ~BatchRun();
@@ -60,6 +66,9 @@ public:
 
     const BatchPeriod& Period() const { return m_period; }
     int StoredCount() const { return m_nStored; }
+    // Employees left out of a run for those not yet calculated because their month had been
+    // stored (by another user) after the run's list was read.
+    int SkippedCount() const { return m_nSkipped; }
     // The search names of the employees whose month could not be stored.
     const std::vector<std::string>& Failed() const { return m_failed; }
 
@@ -77,8 +86,12 @@ private:
     RangeCallback m_range;
     StepCallback m_step;
     int m_nStored = 0;
+    int m_nSkipped = 0;
     std::vector<std::string> m_failed;
 };
 
 // The closing message after a run with store failures; empty when there were none.
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
+// The one message after a run: the employees skipped because another user stored their month
+// meanwhile, and the failures; empty when there was neither.
+std::string BatchClosingMessage(const BatchRun& run);

@@ -113,8 +113,8 @@ void CBatchDlg::OnRun() {
     m_pCancel->setEnabled(true);
     m_strSuchname.clear();
 
-    const std::string failures = BatchFailureMessage(run.Failed());
-    if (!failures.empty()) platform::ui::showMessage(failures, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    const std::string closing = BatchClosingMessage(run);
+    if (!closing.empty()) platform::ui::showMessage(closing, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
     accept();
 }
 

@@ -55,6 +55,31 @@ TEST(BatchEmploymentTest, ExitCountsAgainstTheLastBillingDay) {
     EXPECT_FALSE(PassesEmploymentTest(Employee("01.01.2010", 1, "14.03.2018"), {2018, 3, 15}));
 }
 
+// However many days the program shows, an employee is billed to the month's end or his own exit.
+TEST(BatchEmploymentTest, EachEmployeeIsBilledToHisOwnLastDay) {
+    struct Case {
+        const char* name;
+        BatchPeriod shown;
+        int exitFlag;
+        const char* exit;
+        int toDay;
+    };
+    const Case cases[] = {
+        {"no exit, the page billing to the 15th", {2018, 3, 15}, 0, "", 31},
+        {"no exit, the whole month shown", {2018, 3, 31}, 0, "", 31},
+        {"exit on the 20th, the page billing to the 15th", {2018, 3, 15}, 1, "20.03.2018", 20},
+        {"exit date without the flag", {2018, 3, 15}, 0, "20.03.2018", 31},
+        {"exit in a later month", {2018, 3, 15}, 1, "10.04.2018", 31},
+        {"February of a leap year", {2016, 2, 10}, 0, "", 29},
+        {"February of another year", {2018, 2, 10}, 0, "", 28},
+        {"exit on the last day of February", {2018, 2, 28}, 1, "28.02.2018", 28},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(BilledToDay(Employee("01.01.2010", k.exitFlag, k.exit), k.shown), k.toDay);
+    }
+}
+
 TEST(BatchFailureMessage, NamesEveryEmployeeNotStored) {
     EXPECT_EQ(BatchFailureMessage({}), "");
     EXPECT_EQ(BatchFailureMessage({"Huber", "Maier"}),

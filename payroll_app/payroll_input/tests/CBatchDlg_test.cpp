@@ -16,7 +16,14 @@
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/StoreCalculation.h"
 #include "platform/dao/Statement.h"
+#include "shared/db/CDb.h"
 
 namespace {
 
@@ -201,6 +208,93 @@ TEST_F(BatchTest, AFailedStoreIsNamedOnceAtTheEnd) {
     }
 }
 
+// A block commits every 2,000 employees: a failure in the second block leaves the first stored,
+// and the failing last employee of the first block is rolled back alone.
+TEST_F(BatchTest, AFailureOnEitherSideOfABlockBoundaryStaysAlone) {
+    const long first = AddNamed("DN0001");
+    std::string columns;
+    for (const std::string& c : g_Db.GetDatabase().columnNames("Adressen")) {
+        if (c != "Id" && c != "Suchname") columns += ", [" + c + "]";
+    }
+    g_Db.GetDatabase().execute("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 2001) "
+                               "INSERT INTO Adressen (Suchname" + columns + ") SELECT printf('DN%04d', i)" + columns +
+                               " FROM n, Adressen WHERE Adressen.Id = " + std::to_string(first));
+    g_AdrRs.DoRequery(false);
+    ASSERT_EQ(BatchRun::kBlockSize, 2000);
+    g_Db.GetDatabase().execute(
+        "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis WHEN NEW.AdrId IN "
+        "(SELECT Id FROM Adressen WHERE Suchname IN ('DN2000', 'DN2001')) BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    EXPECT_TRUE(RunChoice("allRadio"));
+    g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Abrechnung folgender Dienstnehmer konnte nicht "
+                                                         "gespeichert werden:\nDN2000\nDN2001"});
+    platform::dao::Statement stored = g_Db.GetDatabase().prepare(
+        "SELECT COUNT(*), SUM(a.Suchname IN ('DN2000', 'DN2001')) FROM Berechnungsergebnis e "
+        "JOIN Adressen a ON a.Id = e.AdrId WHERE e.Jahr = 2018 AND e.Monat = 3");
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.columnInt64(0), 1999);
+    EXPECT_EQ(stored.columnInt64(1), 0);
+    platform::dao::Statement basis =
+        g_Db.GetDatabase().prepare("SELECT COUNT(*) FROM Berechnungsbasis WHERE Jahr = 2018 AND Monat = 3");
+    ASSERT_TRUE(basis.step());
+    EXPECT_EQ(basis.columnInt64(0), 1999);
+}
+
+// A second user on the same client file stores a month after this user's lists were read: the run
+// for the employees not yet calculated leaves it as it is and says so.
+TEST_F(BatchTest, AMonthAnotherUserStoredMeanwhileIsLeftAsItIs) {
+    const long huber = AddNamed("Huber");
+    const long maier = AddNamed("Maier");
+    const long weber = AddNamed("Weber");
+
+    struct OtherUser {
+        CDb db;
+        CTarvCalc program;
+        CAbrRs abr;
+        CErgRs erg;
+        CAbfRs abf{program};
+        CAufRs auf;
+        CAdrRs adr;
+        CalculationRecords records{db, abr, erg, abf, auf, adr};
+    } other;
+    other.db.SetPassword(kDbPassword);
+    ASSERT_TRUE(other.db.Open(ClientDatabase()));
+    for (CRs* set : std::initializer_list<CRs*>{&other.abr, &other.erg, &other.abf, &other.auf, &other.adr}) {
+        set->SetDatabase(other.db);
+    }
+    ASSERT_TRUE(other.abr.OpenTable() && other.erg.OpenTable() && other.abf.OpenTable() && other.auf.OpenTable() &&
+                other.adr.OpenTable());
+    // The other user's March for two employees, with 120.00 overtime pay typed in.
+    for (const long id : {maier, weber}) {
+        CTarvCalc month;
+        month.SetAbrechnungsjahr(2018);
+        month.SetAbrechnungsmonat(3);
+        month.Reset();
+        month.AdrId = static_cast<std::int32_t>(id);
+        month.SetBezug(3120.00);
+        month.CalcMonat();
+        month.CalcParamZeitraum();
+        month.Svmatrix = month.ParamZeitraum;
+        ASSERT_TRUE(StoreCalculation(month.AdrId, month, other.records, StoreErrors::Quiet));
+    }
+    const auto basis = StoredRow("Berechnungsbasis", maier, 2018, 3);
+    const auto result = StoredRow("Berechnungsergebnis", maier, 2018, 3);
+    ASSERT_EQ(std::get<double>(basis.at("Bezug")), 3120.00);
+
+    messages.clear();
+    EXPECT_TRUE(RunChoice("notYetRadio"));
+
+    EXPECT_EQ(StoredBezug(huber), 3000.00);
+    EXPECT_EQ(StoredRow("Berechnungsbasis", maier, 2018, 3), basis);
+    EXPECT_EQ(StoredRow("Berechnungsergebnis", maier, 2018, 3), result);
+    EXPECT_EQ(StoredBezug(weber), 3120.00);
+    EXPECT_EQ(CountRows("Berechnungsergebnis", maier, 2018, 3) + CountRows("Berechnungsergebnis", weber, 2018, 3), 2);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"2 Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung "
+                                                         "für 03.2018 wurde inzwischen von einem anderen Benutzer "
+                                                         "gespeichert."});
+}
+
 TEST_F(BatchTest, TheRunLeavesThePagesCalculatorAlone) {
     g_IniFile.m_nNeufoeg = 1;
     const long founder = AddNamed("Gruender", [](CAdrRs& rs) {
@@ -232,6 +326,14 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
         int month, year;
         int neuFoegOption, uBahnOption;
         std::function<void(CAdrRs&)> change;
+        // Another employee the page shows when the run starts (answered Yes to its question).
+        std::function<void(CAdrRs&)> shown = {};
+    };
+    const auto leavingOn = [](const char* exit) {
+        return [exit](CAdrRs& rs) {
+            rs.Ausgetreten = 1;
+            rs.Austritt = exit;
+        };
     };
     const Case cases[] = {
         {"salaried", 3, 2018, 0, 0, {}},
@@ -261,6 +363,13 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
              rs.PendlerpauschaleEinschleifung = 1;
              rs.KilometerPendlereuro = 35;
          }},
+        // The page's last billing day decides only who is computed, never how many days.
+        {"a leaver shown on the page before the run", 3, 2018, 0, 0, {}, leavingOn("15.03.2018")},
+        {"the page showing the part month of an entrant", 3, 2018, 0, 0, {},
+         [](CAdrRs& rs) { rs.Eintritt = "10.03.2018"; }},
+        {"a leaver of his own while the page bills to the 15th", 3, 2018, 0, 0, leavingOn("20.03.2018"),
+         leavingOn("15.03.2018")},
+        {"a leaver on the last day of February", 2, 2018, 0, 0, leavingOn("28.02.2018")},
     };
     int n = 0;
     for (const Case& k : cases) {
@@ -270,12 +379,23 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
         const std::string name = "DN" + std::to_string(++n);
         const long id = AddNamed(name, k.change);
         ChoosePeriod(k.month, k.year);
+        messages.clear();
+        messages.queueAnswer(platform::ui::IDYES);  // the exit question, where the employee has left
         ChooseEmployee(id);
+        messages.clear();
+        ASSERT_EQ(g_Calc.AdrId, id);
         ASSERT_EQ(page->SaveCalculation(), 1);
         const auto pageBasis = StoredRow("Berechnungsbasis", id, k.year, k.month);
         const auto pageResult = StoredRow("Berechnungsergebnis", id, k.year, k.month);
         ASSERT_FALSE(pageBasis.empty());
         ChooseEmployee(-1);
+        if (k.shown) {
+            const long shown = AddNamed(name + " auf der Seite", k.shown);
+            messages.queueAnswer(platform::ui::IDYES);
+            ChooseEmployee(shown);
+            messages.clear();
+            ASSERT_EQ(g_Calc.AdrId, shown);
+        }
         for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
             g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table + " WHERE AdrId = " + std::to_string(id));
         }
@@ -292,6 +412,11 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
             for (const auto& [column, value] : *expected) {
                 EXPECT_EQ(batch.at(column), value) << table << "." << column;
             }
+        }
+        if (k.shown) {
+            ChooseEmployee(-1);
+            g_Db.GetDatabase().execute("DELETE FROM Adressen WHERE Suchname = '" + name + " auf der Seite'");
+            g_AdrRs.DoRequery(false);
         }
     }
 }
