@@ -19,7 +19,8 @@ using platform::ui::showMessage;
 namespace {
 
 constexpr int kFondsAbJahr = 2007;
-constexpr int kFinanzRahmenAbJahr = 2003;  // leading and closing records of the tax-office block
+constexpr int kFinanzVorlaufAbJahr = 2004;   // the tax-office block's leading record
+constexpr int kFinanzNachlaufAbJahr = 2003;  // and its closing record
 
 // A ';', CR or LF would split or end the line: the converter would take one field for the next.
 std::string Clean(std::string text) {
@@ -171,11 +172,11 @@ bool DGMExportAssembly::Join(std::string& report) {
         first("SVEASC.TMP");
     }
     if (job_.lzFinanz) {
-        if (job_.year >= kFinanzRahmenAbJahr) first("VASC.TMP");
+        if (job_.year >= kFinanzVorlaufAbJahr) first("VASC.TMP");
         first("IASC.TMP");
         // A next-year line carries no record number: its employee record is dropped.
         every("LASC.TMP", [](const std::string& line) { return !line.starts_with("L10000000"); });
-        if (job_.year >= kFinanzRahmenAbJahr) first("EASC.TMP");
+        if (job_.year >= kFinanzNachlaufAbJahr) first("EASC.TMP");
         if (job_.year >= kFondsAbJahr) {
             first("ADVASC.TMP");
             every("ADMASC.TMP", [](const std::string& line) { return line.starts_with("45") || line.starts_with("46"); });

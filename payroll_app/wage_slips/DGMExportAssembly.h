@@ -20,25 +20,37 @@ struct DGMExportJob {
     bool lzSV = true;
 };
 
-// One conversion: from the employer line (LI) or the employee lines (LL) into a record file.
+// One conversion: from the employer line (LI) or the employee lines (LL) into a record file, for
+// the billing years firstYear to lastYear.
 struct DGMConversionStep {
     int firstYear;
+    int lastYear;
     const char* description;
     bool fromEmployees;
     const char* output;
 };
 
-inline constexpr std::array<DGMConversionStep, 10> kDGMConversionSteps = {{
-    {2003, "favs2007.dgm", false, "VASC.TMP"},
-    {0, "fais2007.dgm", false, "IASC.TMP"},
-    {0, "fals2007.dgm", true, "LASC.TMP"},
-    {2003, "faes2007.dgm", false, "EASC.TMP"},
-    {2004, "svvs2007.dgm", false, "SVVASC.TMP"},
-    {2004, "svbg2007.dgm", true, "SVBASC.TMP"},
-    {2004, "sves2007.dgm", false, "SVEASC.TMP"},
-    {2007, "advs2007.dgm", false, "ADVASC.TMP"},
-    {2007, "admi2007.dgm", true, "ADMASC.TMP"},
-    {2007, "ades2007.dgm", false, "ADEASC.TMP"},
+// The tax office's employer and wage-slip records follow the transfer layout of their year that
+// the wage-slip module reads: 2001's up to 2001, 2002's, 2003's and the later one from 2004, each
+// with description files of its own. The leading record exists from 2004: the earlier layouts
+// begin the file with the employer record.
+inline constexpr std::array<DGMConversionStep, 16> kDGMConversionSteps = {{
+    {2004, 9999, "favs2007.dgm", false, "VASC.TMP"},
+    {0, 2001, "fais2001.dgm", false, "IASC.TMP"},
+    {2002, 2002, "fais2002.dgm", false, "IASC.TMP"},
+    {2003, 2003, "fais2003.dgm", false, "IASC.TMP"},
+    {2004, 9999, "fais2007.dgm", false, "IASC.TMP"},
+    {0, 2001, "fals2001.dgm", true, "LASC.TMP"},
+    {2002, 2002, "fals2002.dgm", true, "LASC.TMP"},
+    {2003, 2003, "fals2003.dgm", true, "LASC.TMP"},
+    {2004, 9999, "fals2007.dgm", true, "LASC.TMP"},
+    {2003, 9999, "faes2007.dgm", false, "EASC.TMP"},
+    {2004, 9999, "svvs2007.dgm", false, "SVVASC.TMP"},
+    {2004, 9999, "svbg2007.dgm", true, "SVBASC.TMP"},
+    {2004, 9999, "sves2007.dgm", false, "SVEASC.TMP"},
+    {2007, 9999, "advs2007.dgm", false, "ADVASC.TMP"},
+    {2007, 9999, "admi2007.dgm", true, "ADMASC.TMP"},
+    {2007, 9999, "ades2007.dgm", false, "ADEASC.TMP"},
 }};
 
 inline constexpr int kDGMSVFromYear = 2004;
@@ -68,7 +80,9 @@ private:
     bool Convert(const DGMConversionStep& step, std::filesystem::path& rejectedLog);
     bool Join(std::string& report);
     void RemoveTemporaryFiles(const std::filesystem::path& keep) const;
-    bool Runs(const DGMConversionStep& step) const { return job_.year >= step.firstYear; }
+    bool Runs(const DGMConversionStep& step) const {
+        return job_.year >= step.firstYear && job_.year <= step.lastYear;
+    }
     std::filesystem::path In(std::string_view name) const { return job_.folder / std::string(name); }
 
     DGMExportJob job_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <utility>
 
@@ -28,7 +29,12 @@ constexpr int kZukunftssicherungAbJahr = 2004;  // the future provision counts
 constexpr int kPendlereuroAb = 201301;
 constexpr int kSachbezugMonateAb = 201305;
 constexpr int kFirstLineFields = 78;
-constexpr int kSecondLineFields = 76;
+// The transfer layouts give every amount of the wage-slip record a sign character of its own in
+// front of its digits, while the converter writes a negative number with its minus inside the zero
+// fill. So each of these fields follows again after field 78 as its sign ("+" or "-") and its
+// absolute value; the fixed tax has its pair already (fields 74 and 27).
+constexpr int kSignedAmounts[] = {17, 18, 19, 20, 39, 40, 41, 21, 22, 23, 61, 24, 25, 26, 28, 29, 30, 31, 32, 45, 46, 44};
+static_assert(DGMExportRecords::kLineFields == kFirstLineFields + 2 * static_cast<int>(std::size(kSignedAmounts)));
 
 std::string Fmt(const char* format, int value) {
     char buffer[32];
@@ -414,12 +420,27 @@ std::vector<std::string> DGMExportRecords::FirstLine(int n) const {
         f[78] = Fixed(t.sachbezugMonate, 0);
     }
     f.erase(f.begin());
+    AppendSignedAmounts(f);
     return f;
+}
+
+void DGMExportRecords::AppendSignedAmounts(std::vector<std::string>& fields) {
+    fields.resize(kLineFields);
+    std::size_t k = kFirstLineFields;
+    for (const int amount : kSignedAmounts) {
+        const std::string value = fields[static_cast<std::size_t>(amount - 1)];
+        const bool negative = value.starts_with('-');
+        fields[k] = value.empty() ? "" : negative ? "-" : "+";
+        fields[k + 1] = negative ? value.substr(1) : value;
+        k += 2;
+    }
 }
 
 std::vector<std::string> DGMExportRecords::SecondLine(int n) const {
     const DGMExportTotals& t = totals_;
-    std::vector<std::string> f(kSecondLineFields + 1);
+    // As long as a first line: the records built from both read the same fields. Its fields 77 and
+    // on stay empty.
+    std::vector<std::string> f(kLineFields + 1);
     f[8] = Fmt("%04d", year_ + 1);
     f[10] = employee_.svnummer;
     f[30] = "0.00";

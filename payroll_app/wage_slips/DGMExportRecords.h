@@ -69,6 +69,10 @@ struct DGMExportTotals {
 // program's g_Calc keeps what it held. Lives for one run.
 class DGMExportRecords {
 public:
+    // Fields of every line: the 78 of a first line (a next-year line fills 76 of them), then the
+    // wage-slip record's amounts again as sign and absolute value.
+    static constexpr int kLineFields = 122;
+
     // calc: a copy of the program's calculator (its environment); its period is replaced.
     DGMExportRecords(int year, DGMExportEmployer employer, CTarvCalc calc);
 
@@ -94,6 +98,8 @@ public:
     // The social-position code of the symbol's first word and column SozStellung.
     static std::string SozialCode(std::string_view symbol, int sozStellung);
     static std::string FileName(int year);
+    // Fills fields 79 to 122 of a line from its first 78 (0-based vector, resized to the whole line).
+    static void AppendSignedAmounts(std::vector<std::string>& fields);
 
 private:
     std::string Amount(double value) const;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
+#include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/tests/DGMExportTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -176,15 +178,23 @@ TEST_F(CDGMExportTest, CommandWritesTheCheckedEmployeeOfTwo) {
     // January to March, a base of 6,000.00.
     EXPECT_EQ(lines[1].substr(0, 66), "SB20181234010180Gruber" + std::string(14 + 15, ' ') + "010300000600000");
     EXPECT_EQ(lines[2], "S92018000001");
-    EXPECT_EQ(lines[3], "L02018201902150012345000001");
-    EXPECT_EQ(lines[4], "LG0712345670012345                Baeckerei Lenz           " + std::string(10, ' ') +
-                            "Hauptstrasse 1           1010  Wien                01/5551234     ");
-    // Record number 3, the year, the id after the insurance number, three months of 2,000.00.
-    EXPECT_EQ(lines[5].substr(0, 93), "L100000032018" + ("1234010180" + std::to_string(gruber)) +
-                                          std::string(15 - 10 - std::to_string(gruber).size(), ' ') +
-                                          "1234010180Gruber                        0101310320183 00000600000");
+    EXPECT_EQ(lines[3], "F02018201902150012345000001");
+    // The employer's and the slip's records in the layout that the wage-slip module reads.
+    EXPECT_EQ(lines[4].size(), 1000u);
+    EXPECT_EQ(lines[4].substr(0, 1) + lines[4].substr(20, 1), "II");
+    EXPECT_EQ(lines[5].size(), 1000u);
+    // Record number 3.
+    EXPECT_EQ(lines[5].substr(0, 9), "L10000003");
     // Fields 14 and 13 of the employer line: written and listed.
-    EXPECT_EQ(lines[6], "L92018000001000002000001");
+    EXPECT_EQ(lines[6], "F92018000001000002000001");
+    CDGMIO io;
+    ASSERT_TRUE(io.ReadTransferFile(output / "L0122018.ASC"));
+    ASSERT_EQ(io.m_LSaetze.size(), 1u);
+    EXPECT_EQ(io.m_LSaetze[0].GetName(), "Gruber");
+    EXPECT_EQ(io.m_LSaetze[0].GetVersNr() + io.m_LSaetze[0].GetGebDatum(), "1234010180");
+    EXPECT_EQ(io.m_LSaetze[0].GetVon() + io.m_LSaetze[0].GetBis(), "01013103");
+    // Three months of 2,000.00.
+    EXPECT_NEAR(io.m_LSaetze[0].GetKZ210(), 6000.00, 0.001);
     EXPECT_EQ(lines[7], "A02018001234520190215");
     EXPECT_EQ(lines[8].substr(0, 51), "4520181234010180Gruber" + std::string(14 + 15, ' '));
     EXPECT_EQ(lines[9], "A92018000001");
@@ -332,6 +342,20 @@ TEST_F(DGMExportDatabaseTest, ReportsOfStoredMonthsMatchTheHandWrittenFiles) {
         {"2002 tax-office records", 2002, false, true, false, "L0122002_db_finanz.ASC", "1 Dienstnehmer von 1"},
         {"2003 negative amounts", 2003, false, true, false, "L0122003_db_finanz.ASC", "1 Dienstnehmer von 1"},
     };
+    // Gross, SV (all of it on current pay), taxable pay and wage tax of each slip.
+    struct Slip {
+        int year;
+        const char* svnummer;
+        double gross, sv, taxable, tax;
+    };
+    const Slip slips[] = {
+        {2002, "6789250690", 12000.00, 2118.00, 9882.00, 381.60},
+        {2003, "6789250690", -150.00, -30.00, -120.00, 0},
+        {2006, "3456030375", 24000.00, 4320.00, 19680.00, 3292.08},
+        {2007, "3456030375", 24000.00, 4320.00, 19680.00, 3292.08},
+        {2007, "4567120480", 15000.00, 2700.00, 12300.00, 1171.70},
+        {2008, "5678150585", 25500.00, 4607.85, 20892.15, 3797.13},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string report = "L012" + std::to_string(c.year) + ".ASC";
@@ -353,7 +377,30 @@ TEST_F(DGMExportDatabaseTest, ReportsOfStoredMonthsMatchTheHandWrittenFiles) {
                   std::vector<std::string>{"Die Datei: <" + report + ">\nwurde im Verzeichnis: <" +
                                            output.path().string() + "> erstellt.\n\n" + c.written +
                                            " Gesamtdienstnehmer übernommen"});
-        EXPECT_EQ(ReadBytes(output / report), ReadBytes(Expected(c.expected)));
+        EXPECT_EQ(WithoutSlipRecords(ReadBytes(output / report)), ReadBytes(Expected(c.expected)));
         EXPECT_EQ(output.entries(), std::vector<std::string>{report});
+        if (!c.finanz) continue;
+
+        // The slips as the wage-slip module reads them, against the amounts worked out above.
+        messages.clear();
+        CDGMIO io;
+        ASSERT_TRUE(io.ReadTransferFile(output / report));
+        EXPECT_TRUE(messages.texts().empty());
+        EXPECT_EQ(io.m_LSaetze.size(), static_cast<std::size_t>(std::count_if(
+                                           std::begin(slips), std::end(slips), [&](const Slip& s) { return s.year == c.year; })));
+        for (const DGMLSatz& slip : io.m_LSaetze) {
+            const std::string svnummer = slip.GetVersNr() + slip.GetGebDatum();
+            SCOPED_TRACE(svnummer);
+            const auto found = std::find_if(std::begin(slips), std::end(slips), [&](const Slip& s) {
+                return s.year == c.year && svnummer == s.svnummer;
+            });
+            ASSERT_NE(found, std::end(slips));
+            EXPECT_NEAR(slip.GetKZ210(), found->gross, 0.001);
+            EXPECT_NEAR(slip.GetSVBeitraege(), found->sv, 0.001);
+            EXPECT_NEAR(slip.GetKZ230(), found->sv, 0.001);
+            EXPECT_NEAR(slip.GetKZ245(), found->taxable, 0.001);
+            EXPECT_NEAR(slip.GetLStInsgesamt(), found->tax, 0.001);
+            EXPECT_NEAR(slip.GetKZ260(), found->tax, 0.001);
+        }
     }
 }

@@ -8,6 +8,8 @@
 
 #include "export_lib/DescriptionRows.h"
 #include "export_lib/LoadFeldbeschreibungen.h"
+#include "payroll_app/wage_slips/CDGMIO.h"
+#include "payroll_app/wage_slips/DGMFields.h"
 #include "payroll_app/wage_slips/tests/DGMExportTestSupport.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/text/CodePage.h"
@@ -36,7 +38,7 @@ DGMExportEmployer Employer() {
 // nextYear also Gruber's next-year line. Windows-1252, CR LF.
 std::string EmployeeLines(int year, bool nextYear) {
     const std::string y = std::to_string(year);
-    const std::string gruber = DelimitedLine(
+    const std::string gruber = EmployeeLine(
         78, {{4, "20090215"}, {5, "123401018012"}, {6, "0101"},       {7, "3112" + y},  {8, y},
              {9, "3"},        {10, "1234010180"},  {11, "Gruber Hans"}, {17, "30000.00"}, {18, "0.00"},
              {19, "5000.00"}, {20, "6543.21"},     {24, "0.00"},      {25, "18456.79"}, {26, "4000.00"},
@@ -44,11 +46,11 @@ std::string EmployeeLines(int year, bool nextYear) {
              {46, "459.00"},  {47, "3"},           {52, "Gruber"},    {53, "Hans"},     {56, "01"},
              {57, "12"},      {58, "01"},          {59, "12"},        {60, "8"},        {69, "45"},
              {70, "0.00"},    {71, "0"}});
-    const std::string gruberNext = DelimitedLine(
+    const std::string gruberNext = EmployeeLine(
         76, {{8, std::to_string(year + 1)}, {10, "1234010180"}, {30, "0.00"}, {35, "0012345"}, {44, "1500.00"},
              {45, "1500.00"}, {46, "22.95"}, {49, "40"}, {52, "Gruber"}, {53, "Hans"}, {56, "1"}, {57, "12"},
              {58, "1"}, {59, "12"}, {60, "8"}, {62, "4"}, {63, "19"}, {70, "0.00"}, {71, "0"}, {72, "N"}});
-    const std::string mueller = DelimitedLine(
+    const std::string mueller = EmployeeLine(
         78, {{4, "20090215"}, {5, "234502029013"}, {6, "0103"},       {7, "3112" + y},  {8, y},
              {9, "2"},        {10, "2345020290"},  {11, "Müller Eva"}, {17, "1200.00"}, {18, "0.00"},
              {19, "0.00"},    {20, "1370.50"},     {24, "0.00"},      {25, "-150.00"},  {26, "0.00"},
@@ -102,15 +104,16 @@ TEST_F(DGMExportAssemblyTest, ReportsMatchTheHandWrittenFiles) {
         const char* name;
         int year;
         bool finanz, sv, nextYear;
-        const char* expected;
+        const char* expected;  // the records other than the employer's and the slips
+        int layout;            // 0: no slips
     };
     const Case cases[] = {
-        {"2007 both blocks", 2007, true, true, false, "L0122007_both.ASC"},
-        {"2006 without the provision fund", 2006, true, true, false, "L0122006_both.ASC"},
-        {"only LZ SV", 2007, false, true, false, "L0122007_sv.ASC"},
-        {"2008 with a next-year line", 2008, true, true, true, "L0122008_both.ASC"},
-        {"2002 tax-office records", 2002, true, false, false, "L0122002_finanz.ASC"},
-        {"2003 with leading and closing records", 2003, true, false, false, "L0122003_finanz.ASC"},
+        {"2007 both blocks", 2007, true, true, false, "L0122007_both.ASC", dgm::kLayout2003},
+        {"2006 without the provision fund", 2006, true, true, false, "L0122006_both.ASC", dgm::kLayout2003},
+        {"only LZ SV", 2007, false, true, false, "L0122007_sv.ASC", 0},
+        {"2008 with a next-year line", 2008, true, true, true, "L0122008_both.ASC", dgm::kLayout2003},
+        {"2002 begins with the employer record", 2002, true, false, false, "L0122002_finanz.ASC", dgm::kLayout2002},
+        {"2003 begins with the employer record", 2003, true, false, false, "L0122003_finanz.ASC", dgm::kLayout1003},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,9 +121,120 @@ TEST_F(DGMExportAssemblyTest, ReportsMatchTheHandWrittenFiles) {
         fs::create_directories(folder.path());
         messages.clear();
         ASSERT_TRUE(Run(Job(c.year, c.finanz, c.sv), c.nextYear));
-        EXPECT_EQ(ReadBytes(folder / ("L012" + std::to_string(c.year) + ".ASC")), ReadBytes(Expected(c.expected)));
+        const fs::path report = folder / ("L012" + std::to_string(c.year) + ".ASC");
+        EXPECT_EQ(WithoutSlipRecords(ReadBytes(report)), ReadBytes(Expected(c.expected)));
         EXPECT_EQ(folder.entries(), std::vector<std::string>{"L012" + std::to_string(c.year) + ".ASC"});
         EXPECT_TRUE(messages.texts().empty());
+        if (c.layout == 0) {
+            EXPECT_EQ(WithoutSlipRecords(ReadBytes(report)), ReadBytes(report));
+            continue;
+        }
+
+        // The wage-slip module reads the report as a transfer file of the year's layout.
+        CDGMIO io;
+        ASSERT_TRUE(io.ReadTransferFile(report));
+        EXPECT_TRUE(messages.texts().empty());
+        EXPECT_EQ(io.m_nLayout, c.layout);
+        EXPECT_EQ(io.m_nJahr, c.year);
+        ASSERT_EQ(io.m_ISaetze.size(), 1u);
+        const DGMISatz& employer = io.m_ISaetze[0];
+        EXPECT_EQ(employer.GetName(), "Baeckerei Lenz");
+        EXPECT_EQ(employer.GetPLZ(), "1010");
+        EXPECT_EQ(employer.GetOrt(), "Wien");
+        EXPECT_EQ(employer.GetAusstellungsdatum(), "20090215");
+        EXPECT_EQ(employer.GetJahr(), c.year);
+        // Sorted by name; the next-year line makes no slip.
+        ASSERT_EQ(io.m_LSaetze.size(), 2u);
+        const DGMLSatz& gruber = io.m_LSaetze[0];
+        const DGMLSatz& mueller = io.m_LSaetze[1];
+        EXPECT_EQ(gruber.GetName(), "Gruber Hans");
+        EXPECT_EQ(mueller.GetName(), "Mueller Eva");
+        EXPECT_EQ(gruber.GetVersNr() + gruber.GetGebDatum(), "1234010180");
+        EXPECT_EQ(mueller.GetVon(), "0103");
+        EXPECT_EQ(mueller.GetBis(), "3112");
+        EXPECT_EQ(mueller.GetJahr(), c.year);
+        EXPECT_EQ(mueller.GetSozialeStellung(), "2");
+        const bool mv = c.layout != dgm::kLayout2002;
+        struct Amount {
+            const char* name;
+            double (DGMLSatz::*get)() const;
+            double gruber, mueller;
+        };
+        const Amount amounts[] = {
+            {"KZ 210", &DGMLSatz::GetKZ210, 30000.00, 1200.00},
+            {"KZ 220", &DGMLSatz::GetKZ220, 5000.00, 0},
+            {"SV-Beitraege", &DGMLSatz::GetSVBeitraege, 6543.21, 1370.50},
+            {"KZ 230", &DGMLSatz::GetKZ230, 4800.00, -20.50},
+            {"KZ 245", &DGMLSatz::GetKZ245, 18456.79, -150.00},
+            {"Lohnsteuer", &DGMLSatz::GetLStInsgesamt, 4000.00, 0},
+            {"KZ 260", &DGMLSatz::GetKZ260, 4000.00, 0},
+            {"MV-Grundlage", &DGMLSatz::GetMVGrundlage, mv ? 30000.00 : 0, mv ? 1200.00 : 0},
+            {"MV-Betrag", &DGMLSatz::GetMVBetrag, mv ? 459.00 : 0, mv ? 18.36 : 0},
+            {"allg. Beitragsgrundlage", &DGMLSatz::GetAllgBeitragsgrundlage,
+             c.layout == dgm::kLayout1003 ? 30000.00 : 0, c.layout == dgm::kLayout1003 ? 1200.00 : 0},
+        };
+        for (const Amount& a : amounts) {
+            EXPECT_NEAR((gruber.*a.get)(), a.gruber, 0.001) << a.name;
+            EXPECT_NEAR((mueller.*a.get)(), a.mueller, 0.001) << a.name;
+        }
+    }
+}
+
+TEST_F(DGMExportAssemblyTest, Before2002TheRecordsHaveTheLayoutOf2001) {
+    // Whole units, as the lines of those years carry them; Mueller's taxable pay and SV 230 negative.
+    const std::string lines = platform::fromUtf8(
+        EmployeeLine(78, {{6, "0101"}, {7, "31122001"}, {8, "2001"}, {9, "3"}, {10, "1234010180"},
+                          {11, "Gruber Hans"}, {17, "30000"}, {20, "6543"}, {25, "18457"}, {26, "4000"},
+                          {27, "0"}, {28, "4000"}, {33, "7"}, {34, "1234567"}, {37, "J"}, {41, "4800"},
+                          {47, "3"}, {74, "+"}}) + "\r\n" +
+            EmployeeLine(78, {{6, "0103"}, {7, "31122001"}, {8, "2001"}, {9, "2"}, {10, "2345020290"},
+                              {11, "Müller Eva"}, {17, "1200"}, {20, "1371"}, {25, "-150"}, {41, "-21"},
+                              {47, "4"}, {74, "+"}}) + "\r\n",
+        platform::CodePage::Windows1252);
+    ASSERT_TRUE(DGMExportAssembly(Job(2001, true, false))
+                    .Run(lines, DGMExportAssembly::EmployerLine(Employer(), "", 2001, 2, 2, 2)));
+    const fs::path report = folder / "L0122001.ASC";
+    EXPECT_EQ(WithoutSlipRecords(ReadBytes(report)), "");
+
+    // The module knows the layout and refuses the year, as it does for every file before 2002.
+    CDGMIO io;
+    EXPECT_EQ(io.DetectLayout(report), dgm::kLayout2001);
+    EXPECT_EQ(io.m_nJahr, 2001);
+    std::vector<std::string> records;
+    const std::string bytes = ReadBytes(report);
+    for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        records.push_back(bytes.substr(start, end - start));
+    }
+    ASSERT_EQ(records.size(), 3u);
+    DGMISatz employer;
+    ASSERT_TRUE(employer.SetSatz(dgm::kLayout2001, 2001, 65536, records[0]));
+    EXPECT_EQ(employer.GetName(), "Baeckerei Lenz");
+    EXPECT_EQ(employer.GetJahr(), 2001);
+    DGMLSatz gruber, mueller;
+    ASSERT_TRUE(gruber.SetSatz(dgm::kLayout2001, 65537, records[1]));
+    ASSERT_TRUE(mueller.SetSatz(dgm::kLayout2001, 65538, records[2]));
+    EXPECT_EQ(gruber.GetName(), "Gruber Hans");
+    EXPECT_EQ(gruber.GetAVAB(), "1");
+    EXPECT_EQ(gruber.GetFinanzamtNr(), 7);
+    EXPECT_EQ(gruber.GetSteuerNr(), 1234567);
+    EXPECT_EQ(mueller.GetVon(), "0103");
+    EXPECT_EQ(mueller.GetJahr(), 2001);
+    struct Amount {
+        const char* name;
+        double (DGMLSatz::*get)() const;
+        double gruber, mueller;
+    };
+    const Amount amounts[] = {
+        {"KZ 210", &DGMLSatz::GetKZ210, 30000, 1200},
+        {"SV-Beitraege", &DGMLSatz::GetSVBeitraege, 6543, 1371},
+        {"KZ 230", &DGMLSatz::GetKZ230, 4800, -21},
+        {"KZ 245", &DGMLSatz::GetKZ245, 18457, -150},
+        {"Lohnsteuer", &DGMLSatz::GetLStInsgesamt, 4000, 0},
+        {"KZ 260", &DGMLSatz::GetKZ260, 4000, 0},
+    };
+    for (const Amount& a : amounts) {
+        EXPECT_NEAR((gruber.*a.get)(), a.gruber, 0.001) << a.name;
+        EXPECT_NEAR((mueller.*a.get)(), a.mueller, 0.001) << a.name;
     }
 }
 
@@ -134,7 +248,7 @@ TEST_F(DGMExportAssemblyTest, Before2007NoProvisionFundFileIsOpened) {
     DGMExportJob job = Job(2006);
     job.exportDir = exportDir.path();
     ASSERT_TRUE(Run(job));
-    EXPECT_EQ(ReadBytes(folder / "L0122006.ASC"), ReadBytes(Expected("L0122006_both.ASC")));
+    EXPECT_EQ(WithoutSlipRecords(ReadBytes(folder / "L0122006.ASC")), ReadBytes(Expected("L0122006_both.ASC")));
     EXPECT_TRUE(messages.texts().empty());
 }
 
@@ -152,7 +266,7 @@ TEST_F(DGMExportAssemblyTest, RejectedRecordsKeepTheOlderReportAndTheLog) {
     }
     // The name as a number: every employee record is rejected.
     std::string fals = ReadBytes(exportDir / "fals2007.dgm");
-    fals.replace(fals.find("11;0;30;"), 8, "11;1;30;");
+    fals.replace(fals.find("11;0;37;"), 8, "11;1;37;");
     WriteBytes(exportDir / "fals2007.dgm", fals);
     WriteBytes(folder / "L0122007.ASC", "older report\r\n");
     DGMExportJob job = Job(2007);

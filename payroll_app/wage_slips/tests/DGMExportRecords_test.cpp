@@ -212,7 +212,7 @@ TEST(DGMExportRecordsTest, Before2002AmountsAreWholeUnitsAndTheNewFieldsEmpty) {
     const std::vector<std::string> lines = b.Lines();
     ASSERT_EQ(lines.size(), 1u);
     const std::vector<std::string> f = Fields(lines.front());
-    ASSERT_EQ(f.size(), 78u);
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(DGMExportRecords::kLineFields));
     EXPECT_EQ(f[17 - 1], "1235");
     EXPECT_EQ(f[25 - 1], "1235");
     for (const int k : {44, 45, 46, 58, 59, 61, 70, 71, 77, 78}) EXPECT_EQ(f[static_cast<std::size_t>(k - 1)], "") << k;
@@ -258,7 +258,7 @@ TEST(DGMExportRecordsTest, HolidayCompensationRunsIntoTheNextYear) {
     const std::vector<std::string> lines = b.Lines();
     ASSERT_EQ(lines.size(), 2u);
     const std::vector<std::string> first = Fields(lines[0]);
-    ASSERT_EQ(first.size(), 78u);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(DGMExportRecords::kLineFields));
     EXPECT_EQ(first[59 - 1], "12");
     EXPECT_EQ(first[44 - 1], "23600.00");  // 12 x 2,000.00 less 400.00
     EXPECT_EQ(first[45 - 1], "23600.00");
@@ -266,7 +266,8 @@ TEST(DGMExportRecordsTest, HolidayCompensationRunsIntoTheNextYear) {
     EXPECT_EQ(first[57 - 1], "12");
 
     const std::vector<std::string> second = Fields(lines[1]);
-    ASSERT_EQ(second.size(), 76u);
+    // As long as a first line, so that the records built from both find their fields.
+    ASSERT_EQ(second.size(), static_cast<std::size_t>(DGMExportRecords::kLineFields));
     EXPECT_EQ(second[8 - 1], "2009");
     EXPECT_EQ(second[10 - 1], "1234010180");
     EXPECT_EQ(second[44 - 1], "400.00");
@@ -375,7 +376,7 @@ TEST(DGMExportRecordsTest, DelimitersInTextsBecomeBlanks) {
     ASSERT_TRUE(b.Run(employee, Months(2008, 1, 1)));
     const std::string line = b.Lines().front();
     const std::vector<std::string> f = Fields(line);
-    ASSERT_EQ(f.size(), 78u);
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(DGMExportRecords::kLineFields));
     EXPECT_EQ(f[52 - 1], "Gruber Hans");
     EXPECT_EQ(f[13 - 1], "Gasse 1  Stiege 2");
 }

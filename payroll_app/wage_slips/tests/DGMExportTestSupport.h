@@ -5,8 +5,10 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "export_lib/Quembra.h"
+#include "payroll_app/wage_slips/DGMExportRecords.h"
 #include "platform/ui/MessageBox.h"
 
 // The converter library's message boxes, answered by the test's script.
@@ -40,4 +42,29 @@ inline std::string DelimitedLine(int count, const std::map<int, std::string>& fi
         line += (found == fields.end() ? std::string() : found->second) + ";";
     }
     return line;
+}
+
+// The same line with the wage-slip record's amounts appended as sign and absolute value, as the
+// report writes its employee lines; `count` is 78 for a first line, 76 for a next-year line.
+inline std::string EmployeeLine(int count, const std::map<int, std::string>& fields) {
+    std::vector<std::string> all(static_cast<std::size_t>(count));
+    for (const auto& [k, value] : fields) all.at(static_cast<std::size_t>(k - 1)) = value;
+    DGMExportRecords::AppendSignedAmounts(all);
+    std::string line;
+    for (const std::string& field : all) line += field + ";";
+    return line;
+}
+
+// The report without the employer and wage-slip records (the lines beginning with 'I' or 'L'),
+// which the tests read back through the wage-slip module.
+inline std::string WithoutSlipRecords(const std::string& bytes) {
+    std::string rest;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        if (bytes[start] != 'I' && bytes[start] != 'L') rest += bytes.substr(start, end - start);
+        start = end;
+    }
+    return rest;
 }
