@@ -1,7 +1,8 @@
 // The spreadsheet transfer into the import grid: N sheet rows against N slips, matched by
-// insurance number and days, one amount each. The floor writes the same N amounts into the same
-// grid and sums it, without matching: what any transfer has to do. "per_row" is the time per
-// sheet row; it should not grow with N. Run by hand (QT_QPA_PLATFORM=offscreen).
+// insurance number and days, one amount each. The floor reads the same cells and writes the same
+// N amounts into the same rows, then sums, without matching: what any transfer has to do.
+// "per_row" is the CPU time per sheet row; it should not grow with N. Run by hand
+// (QT_QPA_PLATFORM=offscreen).
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ struct Setup {
             g.setValue(C::SVNr, row, VersNr(row));
             g.setValue(C::LStTage, row, "360");
         }
-        std::vector<int> order(static_cast<std::size_t>(n));
+        order.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i + 1;
         std::shuffle(order.begin(), order.end(), std::mt19937(42));
         sheet.setColumnCount(3);
@@ -62,6 +63,7 @@ struct Setup {
     CDGMImportView view;
     CFPSpreadBaseWnd sheet;
     CDGMExcelImport transfer;
+    std::vector<int> order;  // the import row of each sheet row
 };
 
 void PerRow(benchmark::State& state) {
@@ -77,14 +79,16 @@ void BM_Transfer(benchmark::State& state) {
     PerRow(state);
 }
 
-// The same writes and sums, each sheet row going to the row of the same number.
+// The same reads, writes (to the same rows, known beforehand) and sums, without matching.
 void BM_Floor(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)));
     CFPSpreadBaseWnd& g = setup.view.grid();
     for (auto _ : state) {
         for (int s = 1; s <= setup.sheet.rowCount(); ++s) {
             benchmark::DoNotOptimize(DGMSheetKey(setup.sheet.value(1, s)));
-            g.setNumber(C::Zuschlag1, s, DGMSheetAmount(setup.sheet.value(3, s)));
+            benchmark::DoNotOptimize(DGMTrimmed(setup.sheet.value(2, s)));
+            g.setNumber(C::Zuschlag1, setup.order[static_cast<std::size_t>(s - 1)],
+                        DGMSheetAmount(setup.sheet.value(3, s)));
         }
         setup.transfer.UpdateTotals();
     }
