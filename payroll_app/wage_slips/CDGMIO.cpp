@@ -37,6 +37,8 @@ public:
             if (got == 0) return false;
             line.resize(got);
         } else if (in_.fail()) {
+            // A failure before the line filled the buffer is no line (a read error ends here).
+            if (got != kMaxKept) return false;
             // Longer than any record: kept as cut, so that its length tells.
             in_.clear();
             in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
