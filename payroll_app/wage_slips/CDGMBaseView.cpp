@@ -47,6 +47,8 @@ CDGMBaseView::~CDGMBaseView() {
     // The tree reports its emptying while the base takes the panes down.
     if (m_pTree != nullptr) disconnect(m_pTree, nullptr, this, nullptr);
     if (m_pTabView != nullptr) disconnect(m_pTabView, nullptr, this, nullptr);
+    // The module's work is done: the clerk's period comes back.
+    if (m_pTabView != nullptr && m_pTabView->ImportView() != nullptr) ImportView().ReleasePeriod();
 }
 
 CDGMBaseView* CDGMBaseView::Create(const TabCreateContext& context, const std::filesystem::path& programFolder,
@@ -79,6 +81,13 @@ bool CDGMBaseView::CreatePanes(const std::filesystem::path& programFolder, const
     ExcelView().SetImportTarget(&ImportView(), &m_io);
     connect(m_pTree, &CDGMAuswahlView::itemChosen, this, &CDGMBaseView::OnTreeItem);
     connect(m_pTabView, &CDGMTabView::additionsTabActivated, this, &CDGMBaseView::OnAdditionsTab);
+    // Another tab of the main window chosen: the module's work is done for now.
+    if (auto* main = qobject_cast<CMainFrame*>(m_pFrame.data())) {
+        connect(main->GetTabView(), &QTabWidget::currentChanged, this, [this, tabs = main->GetTabView()](int index) {
+            if (tabs->widget(index) == this) ImportView().ResumePeriod();
+            else ImportView().ReleasePeriod();
+        });
+    }
     // "Kopieren..." and "Speichern" of the grids' context menus are the main window's.
     const auto mainCommand = [this](int id) { RunFrameCommand(id == CDGMImportView::kMainCopy ? cmd::Copy : id); };
     connect(&ImportView(), &CDGMImportView::mainWindowCommand, this, mainCommand);

@@ -16,20 +16,40 @@ constexpr std::array<int, CDGMExcelImport::kAmounts> kTargets = {C::Zuschlag1, C
 
 }  // namespace
 
-CDGMExcelImport::Match CDGMExcelImport::FindImportRow(const CFPSpreadBaseWnd& importGrid, int keyColumn1,
-                                                      int keyColumn2, const std::string& key1,
-                                                      const std::string& key2) {
-    const auto same = [](const std::string& a, const std::string& b) {
-        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-    };
-    Match match;
-    for (int row = 1; row < importGrid.rowCount(); ++row) {
-        if (!same(importGrid.value(keyColumn1, row), key1)) continue;
-        if (!key2.empty() && !same(importGrid.value(keyColumn2, row), key2)) continue;
-        if (match.count++ == 0) match.firstRow = row;
-        match.found = true;
+namespace {
+
+// Two texts compare equal ignoring case exactly when their folded forms are equal: the fold
+// (character by character, "ẞ" to "ß" but not "ß" to "ss") is the one QString's case-insensitive
+// comparison applies.
+QString Folded(const std::string& text) { return QString::fromStdString(text).toCaseFolded(); }
+
+// Both keys in one text that no other pair of keys gives.
+QString BothKeys(const QString& key1, const QString& key2) {
+    return QString::number(key1.size()) + u':' + key1 + key2;
+}
+
+void Count(QHash<QString, CDGMExcelImport::Match>& index, const QString& key, int row) {
+    CDGMExcelImport::Match& match = index[key];
+    if (match.count++ == 0) match.firstRow = row;
+    match.found = true;
+}
+
+}  // namespace
+
+CDGMExcelImport::RowIndex::RowIndex(const CFPSpreadBaseWnd& importGrid, int keyColumn1, int keyColumn2) {
+    const int rows = importGrid.rowCount();
+    byKey1_.reserve(rows);
+    if (keyColumn2 > 0) byBothKeys_.reserve(rows);
+    for (int row = 1; row < rows; ++row) {
+        const QString key1 = Folded(importGrid.value(keyColumn1, row));
+        Count(byKey1_, key1, row);
+        if (keyColumn2 > 0) Count(byBothKeys_, BothKeys(key1, Folded(importGrid.value(keyColumn2, row))), row);
     }
-    return match;
+}
+
+CDGMExcelImport::Match CDGMExcelImport::RowIndex::FindImportRow(const std::string& key1, const std::string& key2) const {
+    const QString folded1 = Folded(key1);
+    return key2.empty() ? byKey1_.value(folded1) : byBothKeys_.value(BothKeys(folded1, Folded(key2)));
 }
 
 void CDGMExcelImport::Transfer() {
@@ -37,11 +57,13 @@ void CDGMExcelImport::Transfer() {
     const CFPSpreadBaseWnd& sheet = *m_pSource;
     CFPSpreadBaseWnd& target = m_pTarget->grid();
     bool changed = false;
+    // The keys of the import grid do not change during a transfer: only amounts are written.
+    const RowIndex index(target, C::SVNr, m_nTageColumn > 0 ? C::LStTage : 0);
     // Every sheet row, the last too: the loaded sheet is exactly as long as its used range.
     for (int s = 1; s <= sheet.rowCount(); ++s) {
         const std::string key1 = DGMSheetKey(sheet.value(m_nVersNrColumn, s));
         const std::string key2 = m_nTageColumn > 0 ? DGMTrimmed(sheet.value(m_nTageColumn, s)) : std::string();
-        const Match match = FindImportRow(target, C::SVNr, C::LStTage, key1, key2);
+        const Match match = index.FindImportRow(key1, key2);
         if (match.count != 1) continue;
         bool rowChanged = false;
         for (int i = 0; i < kAmounts; ++i) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
+
 #include <array>
 #include <string>
 
@@ -20,13 +23,24 @@ public:
         int firstRow = 0;
     };
 
+    // The data rows of an import grid by their key columns, case-folded, made once per transfer:
+    // a lookup for each sheet row instead of a walk over every slip.
+    class RowIndex {
+    public:
+        // keyColumn2 0: lookups by the first key only.
+        RowIndex(const CFPSpreadBaseWnd& importGrid, int keyColumn1, int keyColumn2);
+        // The rows whose key columns equal the keys, ignoring case; an empty key2 leaves the
+        // second column out.
+        Match FindImportRow(const std::string& key1, const std::string& key2) const;
+
+    private:
+        QHash<QString, Match> byKey1_;
+        QHash<QString, Match> byBothKeys_;
+    };
+
     virtual ~CDGMExcelImport() = default;
 
     void Transfer();
-    // Data rows of `importGrid` whose key columns equal the keys, ignoring case; an empty key2
-    // leaves the second column out.
-    static Match FindImportRow(const CFPSpreadBaseWnd& importGrid, int keyColumn1, int keyColumn2,
-                               const std::string& key1, const std::string& key2);
     // Column 17 follows its formula; the totals of columns 8 to 16 over all data rows, hidden too.
     void UpdateTotals();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -17,13 +19,34 @@ using platform::ui::MB_ICONINFORMATION;
 using platform::ui::MB_OK;
 using platform::ui::showMessage;
 
-// Lines without their end; the CR of a CR LF end is no part of the line.
+// Lines without their end; the CR of a CR LF end is no part of the line. A record line has at most
+// 1000 characters, so no more than 1001 bytes of a line are kept: a longer line comes back with
+// 1001 bytes (and is refused by its length), the rest of it is passed over unread into memory.
 class LineReader {
 public:
+    static constexpr std::size_t kMaxKept = dgm::kTextSize + 1;
+
     explicit LineReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
     bool isOpen() const { return in_.is_open(); }
     bool next(std::string& line) {
-        if (!std::getline(in_, line)) return false;
+        line.resize(kMaxKept + 1);
+        in_.getline(line.data(), static_cast<std::streamsize>(line.size()));
+        const auto got = static_cast<std::size_t>(in_.gcount());
+        if (in_.eof()) {
+            // The last line, without a line end after it.
+            if (got == 0) return false;
+            line.resize(got);
+        } else if (in_.fail()) {
+            // A failure before the line filled the buffer is no line (a read error ends here).
+            if (got != kMaxKept) return false;
+            // Longer than any record: kept as cut, so that its length tells.
+            in_.clear();
+            in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            line.resize(kMaxKept);
+            return true;
+        } else {
+            line.resize(got - 1);  // the line end was read too
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return true;
     }
@@ -78,6 +101,29 @@ std::string WrongLength(const char* kind, const std::filesystem::path& path) {
            " - entspricht nicht der Satzbeschreibung\nEs erfolgt keine Verarbeitung!";
 }
 
+std::string TooLarge(const std::filesystem::path& path) {
+    return "Die Datei <" + path.string() + "> ist größer als " + std::to_string(CDGMIO::kMaxTransferBytes >> 20) +
+           " MB\nEs erfolgt keine Verarbeitung!";
+}
+
+// Judged by the size before a line is read; a size that cannot be told leaves it to the reading.
+bool IsTooLarge(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return !ec && size > CDGMIO::kMaxTransferBytes;
+}
+
+std::string TooManySlips(const std::filesystem::path& path) {
+    return "Die Datei: " + path.string() + " - enthält mehr als " + std::to_string(CDGMIO::kMaxLSaetzeJeDienstgeber) +
+           " Lohnzettel eines Dienstgebers\nEs erfolgt keine Verarbeitung!";
+}
+
+std::string TooManyEmployers(const std::filesystem::path& path) {
+    return "Die Datei: " + path.string() + " - enthält mehr als " + std::to_string(CDGMIO::kMaxDienstgeber) +
+           " Dienstgeber\nEs erfolgt keine Verarbeitung!";
+}
+
+// Employer in the upper 16 bits, employee in the lower: the split the project file keeps.
 std::int32_t RecordNumber(std::uint32_t employer, std::uint32_t employee) {
     return static_cast<std::int32_t>((employer << 16) | employee);
 }
@@ -85,6 +131,11 @@ std::int32_t RecordNumber(std::uint32_t employer, std::uint32_t employee) {
 }  // namespace
 
 int CDGMIO::DetectLayout(const std::filesystem::path& path) {
+    if (IsTooLarge(path)) {
+        m_nLayout = 0;
+        m_nJahr = 0;
+        return 0;
+    }
     const Detection d = Detect(path);
     if (d.status == Detection::ShortILine) {
         showMessage(NotAWageSlipFile(path), MB_OK | MB_ICONINFORMATION);
@@ -96,6 +147,20 @@ int CDGMIO::DetectLayout(const std::filesystem::path& path) {
 }
 
 bool CDGMIO::ReadTransferFile(const std::filesystem::path& path) {
+    if (IsTooLarge(path)) {
+        showMessage(TooLarge(path), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    try {
+        return ReadTransferLines(path);
+    } catch (const std::bad_alloc&) {
+        // What was gathered is gone again; the lists are as they were.
+        showMessage(TooLarge(path), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+}
+
+bool CDGMIO::ReadTransferLines(const std::filesystem::path& path) {
     const Detection d = Detect(path);
     if (d.status == Detection::ShortILine) {
         showMessage(NotAWageSlipFile(path), MB_OK | MB_ICONINFORMATION);
@@ -115,14 +180,15 @@ bool CDGMIO::ReadTransferFile(const std::filesystem::path& path) {
         showMessage(CannotOpen(path), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    m_ISaetze.clear();
-    m_LSaetze.clear();
-    m_strProjektDatei.clear();
-
+    // The records are gathered apart and take the lists' place only when the whole file was
+    // read, so that a file refused for its numbers leaves the lists as they were.
+    std::vector<DGMISatz> employers;
+    std::vector<DGMLSatz> employees;
     const auto refuse = [this, &path](const char* kind) {
         showMessage(WrongLength(kind, path), MB_OK);
         m_ISaetze.clear();
         m_LSaetze.clear();
+        m_strProjektDatei.clear();
         g_bDGMModified = false;
         return false;
     };
@@ -132,24 +198,40 @@ bool CDGMIO::ReadTransferFile(const std::filesystem::path& path) {
     while (reader.next(line)) {
         if (line.empty()) continue;
         if (line[0] == 'I') {
-            ++employer;
+            // Numbers stay positive, so that none is taken for the tree's root (-1).
+            if (++employer > static_cast<std::uint32_t>(kMaxDienstgeber)) {
+                showMessage(TooManyEmployers(path), MB_OK);
+                return false;
+            }
             DGMISatz satz;
             if (!satz.SetSatz(m_nLayout, m_nJahr, RecordNumber(employer, 0), line)) return refuse("I-Satz");
-            m_ISaetze.push_back(satz);
+            employers.push_back(satz);
             employee = 0;
         } else if (line[0] == 'L') {
-            ++employee;
+            // Past the lower half a number would run into the next employer's and name another
+            // slip, or the employer itself.
+            if (++employee > static_cast<std::uint32_t>(kMaxLSaetzeJeDienstgeber)) {
+                showMessage(TooManySlips(path), MB_OK);
+                return false;
+            }
             DGMLSatz satz;
             if (!satz.SetSatz(m_nLayout, RecordNumber(employer, employee), line)) return refuse("L-Satz");
-            m_LSaetze.push_back(satz);
+            employees.push_back(satz);
         }
     }
+    m_ISaetze.swap(employers);
+    m_LSaetze.swap(employees);
+    m_strProjektDatei.clear();
     SortLSaetze();
     g_bDGMModified = true;
     return true;
 }
 
 bool CDGMIO::CheckTransferFile(const std::filesystem::path& path) {
+    if (IsTooLarge(path)) {
+        showMessage(TooLarge(path), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     LineReader reader(path);
     if (!reader.isOpen()) {
         showMessage("Die Datei <" + path.string() + "> - konnte nicht geöffnet werden", MB_OK | MB_ICONINFORMATION);

@@ -23,6 +23,14 @@ class CDGMIO {
 public:
     static constexpr int kMinJahr = 2002;
     static constexpr int kMaxJahr = 2018;
+    // A record number keeps the employer in its upper and the employee in its lower 16 bits, as
+    // the project file stores it: a transfer file with more slips under one employer, or more
+    // employers than keep the numbers positive, is refused.
+    static constexpr int kMaxLSaetzeJeDienstgeber = 65535;
+    static constexpr int kMaxDienstgeber = 32767;
+    // Transfer files above this size are refused before a line is read; their project would
+    // pass the size a project document can have.
+    static constexpr std::uintmax_t kMaxTransferBytes = std::uintmax_t{512} << 20;
 
     CDGMIO() = default;
     virtual ~CDGMIO() = default;
@@ -67,6 +75,9 @@ public:
     std::int32_t m_nJahr = 0;
     std::int32_t m_nLayout = 0;
     std::string m_strProjektDatei;
+
+private:
+    bool ReadTransferLines(const std::filesystem::path& path);
 };
 
 // The employer part (upper 16 bits) of a record number.

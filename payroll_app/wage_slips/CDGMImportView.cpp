@@ -119,6 +119,38 @@ void CDGMImportView::SetPeriodBoxes(QComboBox* yearBox, QComboBox* monthBox) {
     m_pMonthBox = monthBox;
 }
 
+void CDGMImportView::HoldPeriod(int jahr) {
+    if (!m_clerksPeriod) {
+        m_clerksPeriod = ClerksPeriod{m_pCalc->Jahr, m_pCalc->Monat, m_pCalc->Abrvon, m_pCalc->Abrbis,
+                                      m_pYearBox ? m_pYearBox->currentIndex() : -1,
+                                      m_pMonthBox ? m_pMonthBox->currentIndex() : -1};
+    }
+    m_nShownJahr = jahr;
+    // Selecting only: the window's period handling runs on the user's choice alone.
+    if (m_pYearBox) m_pYearBox->setCurrentIndex(2018 - jahr);
+    if (m_pMonthBox) m_pMonthBox->setCurrentIndex(0);
+    m_pCalc->SetAbrechnungsjahr(jahr);
+    m_pCalc->SetAbrechnungsmonat(1);
+    m_pCalc->SetAbrechnungsbistag(31);
+    m_pCalc->SetAbrechnungsvontag(1);
+}
+
+void CDGMImportView::ResumePeriod() {
+    if (m_nShownJahr != 0) HoldPeriod(m_nShownJahr);
+}
+
+void CDGMImportView::ReleasePeriod() {
+    if (!m_clerksPeriod) return;
+    const ClerksPeriod clerks = *m_clerksPeriod;
+    m_clerksPeriod.reset();
+    if (m_pYearBox && clerks.yearIndex >= 0) m_pYearBox->setCurrentIndex(clerks.yearIndex);
+    if (m_pMonthBox && clerks.monthIndex >= 0) m_pMonthBox->setCurrentIndex(clerks.monthIndex);
+    m_pCalc->SetAbrechnungsjahr(clerks.jahr);
+    m_pCalc->SetAbrechnungsmonat(clerks.monat);
+    m_pCalc->SetAbrechnungsbistag(clerks.bistag);
+    m_pCalc->SetAbrechnungsvontag(clerks.vontag);
+}
+
 void CDGMImportView::OnInitialUpdate() {
     CFPSpreadView::OnInitialUpdate();
     LayoutGrid();
@@ -179,13 +211,7 @@ void CDGMImportView::FillEmployer(CDGMIO& io, int employer) {
     if (const DGMISatz* employerRecord = io.FindISatz(employer)) {
         io.m_nPLZ = dgm::GetFieldInt(employerRecord->GetPLZ().c_str(), static_cast<int>(employerRecord->GetPLZ().size()), '+');
         io.m_nJahr = employerRecord->GetJahr();
-        // Selecting only: the window's period handling runs on the user's choice alone.
-        if (m_pYearBox) m_pYearBox->setCurrentIndex(2018 - io.m_nJahr);
-        if (m_pMonthBox) m_pMonthBox->setCurrentIndex(0);
-        m_pCalc->SetAbrechnungsjahr(io.m_nJahr);
-        m_pCalc->SetAbrechnungsmonat(1);
-        m_pCalc->SetAbrechnungsbistag(31);
-        m_pCalc->SetAbrechnungsvontag(1);
+        HoldPeriod(io.m_nJahr);
 
         for (std::size_t i = 0; i < io.m_LSaetze.size(); ++i) {
             if (EmployerOf(io.m_LSaetze[i].m_nNummer) == employer) m_records.push_back(i);

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "payroll_app/wage_slips/CDGMAutoausfuellenDlg.h"
@@ -88,6 +89,13 @@ public:
     // Copies the row's user columns into its record; for writers that bypass the grid's signals.
     void WriteRecord(int row);
 
+    // The period while the module is at work: January of the shown employer's year in the
+    // calculator and the main window's boxes. The clerk's own period is kept on the first move
+    // and given back by ReleasePeriod (the module left or closed); ResumePeriod moves it to the
+    // shown year again when the module is chosen once more.
+    void ReleasePeriod();
+    void ResumePeriod();
+
 signals:
     // A command of the main window chosen in the context menu.
     void mainWindowCommand(int command);
@@ -104,9 +112,23 @@ private:
     bool InDataRow(int row) const { return row > 0 && row < grid().rowCount(); }
     bool ActiveCellIn(int firstColumn, int lastColumn) const;
 
+    void HoldPeriod(int jahr);
+
+    // The clerk's period before the module moved it.
+    struct ClerksPeriod {
+        int jahr = 0;
+        int monat = 0;
+        int vontag = 0;
+        int bistag = 0;
+        int yearIndex = -1;
+        int monthIndex = -1;
+    };
+
     CTarvCalc* m_pCalc;
     QPointer<QComboBox> m_pYearBox;
     QPointer<QComboBox> m_pMonthBox;
+    std::optional<ClerksPeriod> m_clerksPeriod;
+    int m_nShownJahr = 0;  // 0 while no employer is shown
     CDGMIO* m_pIO = nullptr;
     std::vector<std::size_t> m_records;  // by data row - 1
     bool m_bShowUnselected = true;

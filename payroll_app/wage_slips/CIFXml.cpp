@@ -1,35 +1,22 @@
 #include "payroll_app/wage_slips/CIFXml.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <new>
 #include <system_error>
+
+#include "platform/ui/FileReplace.h"
 
 namespace {
 
 // Positions are 32-bit; half the range leaves room for what a writer inserts.
 constexpr std::size_t kMaxDocument = std::numeric_limits<std::int32_t>::max() / 2;
 
-XmlFileWriter* g_writer = nullptr;
-
 std::int32_t Length(std::string_view text) { return static_cast<std::int32_t>(text.size()); }
 
 }  // namespace
-
-bool XmlFileWriter::Write(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
-XmlFileWriter* SetXmlFileWriter(XmlFileWriter* writer) {
-    XmlFileWriter* previous = g_writer;
-    g_writer = writer;
-    return previous;
-}
 
 CIFXml::CIFXml() { SetDocument({}); }
 
@@ -104,13 +91,16 @@ bool CIFXml::SetDocument(std::string_view text) {
     m_iPos = m_iPosChild = 0;
     m_nLevel = 0;
     m_strError.clear();
-    m_strDoc.assign(text);
-    m_aPos.resize(std::max(m_aPos.size(), text.size() / 64 + 8));
-    m_aPos[0] = ElemPos{};
+    // Checked before the text is taken: a text past the limit is neither copied nor indexed.
     if (text.size() > kMaxDocument) {
+        m_strDoc.clear();
+        m_aPos.assign(8, ElemPos{});
         m_strError = "Document too large";
         return false;
     }
+    m_strDoc.assign(text);
+    m_aPos.resize(std::max(m_aPos.size(), text.size() / 64 + 8));
+    m_aPos[0] = ElemPos{};
     if (!m_strDoc.empty()) {
         const std::int32_t root = ParseElement(0, 1);
         if (root > 0) {
@@ -212,15 +202,26 @@ std::int32_t CIFXml::ParseElement(std::int32_t iPosParent, int nesting) {
     return iPos;
 }
 
+// An empty document that says why: the file or text was past the limit, or the memory ran out.
+bool CIFXml::TooLarge() {
+    SetDocument({});
+    m_strError = "Document too large";
+    return false;
+}
+
 bool CIFXml::LoadBytes(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 16);
-    for (const char c : bytes) {
-        if (c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
-        text += c;
+    try {
+        std::string text;
+        text.reserve(bytes.size() + bytes.size() / 16);
+        for (const char c : bytes) {
+            if (c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
+            text += c;
+        }
+        return SetDocument(text);
+    } catch (const std::bad_alloc&) {
+        return TooLarge();
     }
-    return SetDocument(text);
 }
 
 bool CIFXml::Load(const std::filesystem::path& path) {
@@ -228,27 +229,30 @@ bool CIFXml::Load(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    return LoadBytes(bytes);
+    // The size first: a file past the limit is refused before a byte of it is held.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxDocument) return TooLarge();
+    try {
+        std::string bytes(ec ? 0 : static_cast<std::size_t>(size), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        // What lies past the size the file had when asked (it grew meanwhile, or the size was
+        // unknown) is read in blocks, no further than one past the limit either.
+        std::array<char, 1 << 16> block;
+        while (in && bytes.size() <= kMaxDocument) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        }
+        if (in.bad()) return false;
+        if (bytes.size() > kMaxDocument) return TooLarge();
+        return LoadBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return TooLarge();
+    }
 }
 
 bool CIFXml::Save(const std::filesystem::path& path) const {
-    std::filesystem::path partial = path;
-    partial += ".tmp";
-    XmlFileWriter plain;
-    XmlFileWriter& writer = g_writer != nullptr ? *g_writer : plain;
-    std::error_code ec;
-    if (!writer.Write(partial, m_strDoc)) {
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+    return platform::ui::replaceFileContents(path, m_strDoc);
 }
 
 // ---------------------------------------------------------------------------------------------

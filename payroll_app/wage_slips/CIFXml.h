@@ -6,16 +6,6 @@
 #include <string_view>
 #include <vector>
 
-// Puts a saved document's bytes into a file. Tests install one that fails part way.
-class XmlFileWriter {
-public:
-    virtual ~XmlFileWriter() = default;
-    virtual bool Write(const std::filesystem::path& file, std::string_view bytes);
-};
-
-// Installs the writer CIFXml::Save uses (nullptr: the plain one); returns the one installed before.
-XmlFileWriter* SetXmlFileWriter(XmlFileWriter* writer);
-
 // The wage-slip module's small XML reader and writer. Keeps the whole document as one text (bytes
 // in the code page they have in memory) and an index of element positions in it: reading parses
 // once into the index, navigation moves a current element and child over it, writing inserts
@@ -35,8 +25,8 @@ public:
     // As a file is loaded: the text ends at its first zero byte, a bare LF gets a CR in front.
     bool LoadBytes(std::string_view bytes);
     bool Load(const std::filesystem::path& path);
-    // Writes the text to a new file beside `path` and moves it over `path`, so that a failed save
-    // leaves an older file whole.
+    // Replaces the file whole (platform::ui::replaceFileContents): a failed save leaves an older
+    // file as it was, a link stays a link to the file written, the permissions stay.
     bool Save(const std::filesystem::path& path) const;
 
     const std::string& GetDoc() const { return m_strDoc; }
@@ -59,6 +49,8 @@ public:
     static std::string EscapeText(std::string_view text, bool forAttribute);
 
 private:
+    bool TooLarge();
+
     struct ElemPos {
         std::int32_t nStartL = 0;     // '<' of the start tag
         std::int32_t nStartR = 0;     // '>' of the start tag

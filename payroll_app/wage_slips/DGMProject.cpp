@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <new>
 #include <string_view>
 
 #include "payroll_app/wage_slips/CDGMIO.h"
@@ -165,13 +166,17 @@ bool CDGMIO::SaveProject() {
 
 namespace {
 
+// A file that cannot be read or parsed, is too large, or does not fit into memory: the lists
+// stay as they were.
+bool NotLoaded(CDGMIO& io, const std::string& path) {
+    showMessage("Datei: " + path + " - konnte nicht geöffnet werden", MB_OK | MB_ICONINFORMATION);
+    io.m_strProjektDatei.clear();
+    return false;
+}
+
 // Takes a loaded project into the io only when all of it was read.
 bool TakeProject(CDGMIO& io, CIFXml& xml, bool loaded, const std::string& path) {
-    if (!loaded) {
-        showMessage("Datei: " + path + " - konnte nicht geöffnet werden", MB_OK | MB_ICONINFORMATION);
-        io.m_strProjektDatei.clear();
-        return false;
-    }
+    if (!loaded) return NotLoaded(io, path);
     dgm::ProjectContent content;
     if (dgm::ReadProjectDocument(xml, content) != dgm::ProjectStatus::Read) {
         showMessage("Die Datei: " + path + " - ist keine gültige Nachversteuerungs Projektdatei",
@@ -190,13 +195,21 @@ bool TakeProject(CDGMIO& io, CIFXml& xml, bool loaded, const std::string& path) 
 
 bool CDGMIO::ReadProjectFile(const std::string& path) {
     m_strProjektDatei = path;
-    CIFXml xml;
-    const bool loaded = xml.Load(path);
-    return TakeProject(*this, xml, loaded, path);
+    try {
+        CIFXml xml;
+        const bool loaded = xml.Load(path);
+        return TakeProject(*this, xml, loaded, path);
+    } catch (const std::bad_alloc&) {
+        return NotLoaded(*this, path);
+    }
 }
 
 bool CDGMIO::ReadProjectBytes(std::string_view bytes, const std::string& path) {
-    CIFXml xml;
-    const bool loaded = xml.LoadBytes(bytes);
-    return TakeProject(*this, xml, loaded, path);
+    try {
+        CIFXml xml;
+        const bool loaded = xml.LoadBytes(bytes);
+        return TakeProject(*this, xml, loaded, path);
+    } catch (const std::bad_alloc&) {
+        return NotLoaded(*this, path);
+    }
 }

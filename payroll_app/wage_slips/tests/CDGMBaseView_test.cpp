@@ -23,6 +23,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "payroll_app/wage_slips/CDGMAuswahlView.h"
@@ -176,6 +177,73 @@ TEST_F(ModuleTest, ImportShowsTheYearRootAndTheFirstEmployerWithoutAClick) {
     EXPECT_FALSE(frame->GetYearBox()->isEnabled());
     EXPECT_FALSE(frame->GetMonthBox()->isEnabled());
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// The module moves the period to January of the slips' year while it is at work; when the clerk
+// turns to another tab or closes the module, the main window's period is the one he had.
+TEST_F(ModuleTest, TheClerksPeriodIsBackWhenTheModulesWorkIsDone) {
+    g_Calc.SetAbrechnungsvontag(3);
+    g_Calc.SetAbrechnungsbistag(28);
+    frame->GetYearBox()->setCurrentIndex(frame->GetYearBox()->findData(2017));
+    frame->GetMonthBox()->setCurrentIndex(frame->GetMonthBox()->findData(5));
+    struct Period {
+        int jahr, monat, vontag, bistag, yearBox, monthBox;
+        bool operator==(const Period&) const = default;
+    };
+    const auto now = [this] {
+        return Period{g_Calc.Jahr, g_Calc.Monat, g_Calc.Abrvon, g_Calc.Abrbis,
+                      frame->GetYearBox()->currentData().toInt(), frame->GetMonthBox()->currentData().toInt()};
+    };
+    const auto print = [](const Period& p) {
+        return std::to_string(p.jahr) + "/" + std::to_string(p.monat) + " " + std::to_string(p.vontag) + "-" +
+               std::to_string(p.bistag) + " boxes " + std::to_string(p.yearBox) + "/" + std::to_string(p.monthBox);
+    };
+    const Period clerks = now();
+    const Period modules{2010, 1, 1, 31, 2010, 1};
+    ASSERT_EQ(print(clerks), "2017/5 3-28 boxes 2017/5");
+
+    Import(Fixture("layout_2003_two_employers.txt"));
+    EXPECT_EQ(print(now()), print(modules));
+    CVenzaTabView& tabs = *frame->GetTabView();
+    const int other = tabs.addTab(new QWidget, QStringLiteral("Andere"));
+    tabs.setCurrentIndex(other);
+    EXPECT_EQ(print(now()), print(clerks)) << "another tab chosen";
+    tabs.setCurrentIndex(tabs.indexOf(Module()));
+    EXPECT_EQ(print(now()), print(modules)) << "back in the module";
+    g_bDGMModified = false;  // nothing to ask before the module closes
+    ASSERT_TRUE(tabs.CloseWageSlipTab());
+    EXPECT_EQ(Module(), nullptr);
+    EXPECT_EQ(print(now()), print(clerks)) << "module closed";
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// A file with more slips under one employer than the record numbers keep apart is refused
+// before anything changes: the tree and the lists still show the file read before.
+TEST_F(ModuleTest, AFileWithTooManySlipsOfOneEmployerLeavesTheModuleAsItWas) {
+    Import(Fixture("layout_2003_two_employers.txt"));
+    std::ifstream fixture(Fixture("layout_2002.txt"), std::ios::binary);
+    std::string employer, slip;
+    ASSERT_TRUE(std::getline(fixture, employer) && std::getline(fixture, slip));
+    const fs::path large = folder / "65537.txt";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << employer << "\n";
+        for (int n = 0; n < 65537; ++n) out << slip << "\n";
+    }
+    Module()->Tree().setCurrentItem(TreeItem(1, 1));
+    ASSERT_TRUE(Module()->ShowsWageSlip());
+    const std::string shown = Form()->grid().value(1, 6);
+    Module()->ImportTransferFile(large.string());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei: " + large.string() +
+                                                         " - enthält mehr als 65535 Lohnzettel eines Dienstgebers\n"
+                                                         "Es erfolgt keine Verarbeitung!"});
+    EXPECT_EQ(Module()->IO().m_ISaetze.size(), 2u);
+    EXPECT_EQ(Module()->IO().m_LSaetze.size(), 5u);
+    EXPECT_EQ(Module()->Tree().topLevelItem(0)->text(0), "Lohnzettel für 2010:");
+    EXPECT_EQ(Module()->Tree().topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(Module()->Tree().currentItem(), TreeItem(1, 1));
+    EXPECT_EQ(Form()->grid().value(1, 6), shown);
+    fs::remove(large);
 }
 
 TEST_F(ModuleTest, TheTreeChoosesWhatTheTabsShow) {

@@ -110,6 +110,35 @@ TEST_F(ExcelImportTest, SheetRowsMatchOneSlipByInsuranceNumberAndDays) {
     }
 }
 
+// Keys compare without case, letter by letter (so "ẞ" is "ß" but "SS" is not), and a key that
+// two slips share moves nothing.
+TEST_F(ExcelImportTest, KeysMatchWithoutCaseAndOnlyWhenUnique) {
+    const auto slips = [] {
+        // Letters in the birth-date part (the test data splits the number after four bytes).
+        return MakeImportIo({{"ABCDÄ10180", "Berger Anna", "0101", "3112", 24000.0},
+                             {"abcd020281", "Huber Karl", "0101", "3112", 8000.0},
+                             {"ABCD020281", "Huber Karla", "0101", "3112", 8000.0},
+                             {"WXYZß30382", "Moser Eva", "0101", "3112", 9000.0}});
+    };
+    struct Case {
+        const char* versNr;
+        int row;  // the import row that receives the amount; 0: none
+    } cases[] = {
+        {"abcd ä10180", 1}, {"ABCDÄ10180", 1}, {"aBCD020281", 0}, {"wxyz ẞ30382", 4}, {"WXYZSS30382", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versNr);
+        io = slips();
+        view.FillEmployer(io, 1);
+        ASSERT_EQ(view.grid().rowCount(), 5);
+        SetSheet({{c.versNr, "", "100"}});
+        transfer.Transfer();
+        for (int row = 1; row <= 4; ++row) {
+            EXPECT_NEAR(At(C::Zuschlag1, row), row == c.row ? 100.0 : 0.0, kCent) << "row " << row;
+        }
+    }
+}
+
 TEST_F(ExcelImportTest, AddingFollowsItsOwnAmountAndZeroLeavesTheCellAlone) {
     view.grid().setNumber(C::Zuschlag1, 1, 25.0);
     view.grid().setNumber(C::KFZ, 1, 50.0);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -235,6 +238,150 @@ TEST(CDGMIO, OemConversionStopsAtTheFirstZeroByte) {
     EXPECT_EQ(text.size(), 1000u);
     EXPECT_EQ(text.find('\0'), 700u);
     EXPECT_EQ(text.find_first_not_of('\0', 700), std::string::npos);
+}
+
+// A layout-2002 file written straight to disk: `employers` employer lines, each followed by
+// `slipsEach` slips of one name (so that sorting keeps the file's order).
+fs::path WriteLargeFile(const TempFolder& folder, const char* name, int employers, int slipsEach) {
+    const fs::path path = folder / name;
+    std::ofstream out(path, std::ios::binary);
+    const std::string i = RecordBuilder(2002, 'I').number("Jahr", 2002).line() + "\n";
+    const std::string l = RecordBuilder(2002, 'L').text("Name", "Huber Anna").line() + "\n";
+    for (int e = 0; e < employers; ++e) {
+        out << i;
+        for (int s = 0; s < slipsEach; ++s) out << l;
+    }
+    return path;
+}
+
+std::string TooManySlips(const fs::path& path) {
+    return "Die Datei: " + path.string() + " - enthält mehr als 65535 Lohnzettel eines Dienstgebers\nEs erfolgt keine Verarbeitung!";
+}
+std::string TooManyEmployers(const fs::path& path) {
+    return "Die Datei: " + path.string() + " - enthält mehr als 32767 Dienstgeber\nEs erfolgt keine Verarbeitung!";
+}
+std::string TooLarge(const fs::path& path) {
+    return "Die Datei <" + path.string() + "> ist größer als 512 MB\nEs erfolgt keine Verarbeitung!";
+}
+
+// The most memory this process has held so far, in bytes.
+long long PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+// Outside files are judged by their size before they are read, and a line is read no further
+// than a record needs: neither a huge file nor a huge line is held in memory. (Ahead of the
+// tests that read large files, so that the peak before it is a small one.)
+TEST(CDGMIO, HugeFilesAndLinesAreNotHeldInMemory) {
+    TempFolder folder;
+    const fs::path huge = folder / "huge.txt";
+    {
+        std::ofstream(huge, std::ios::binary) << RecordBuilder(2002, 'I').number("Jahr", 2002).line() << "\n";
+    }
+    fs::resize_file(huge, std::uintmax_t{3} << 30);  // sparse: takes no room on the disk
+    const long long before = PeakMemory();
+    {
+        ScriptedMessages messages;
+        CDGMIO io = LoadedIo();
+        EXPECT_FALSE(io.ReadTransferFile(huge));
+        EXPECT_FALSE(io.CheckTransferFile(huge));
+        EXPECT_EQ(io.CountISaetze(huge), 0);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>(3, TooLarge(huge)));
+        EXPECT_EQ(io.m_ISaetze.size(), 1u);
+        EXPECT_EQ(io.m_LSaetze.size(), 2u);
+        EXPECT_EQ(io.m_nJahr, 2002);
+        EXPECT_EQ(io.DetectLayout(huge), 0);
+    }
+    fs::remove(huge);
+
+    // Under the size limit, but its second line is 160 MB long (zeros after the 'L').
+    const fs::path longLine = folder / "long_line.txt";
+    {
+        std::ofstream(longLine, std::ios::binary) << RecordBuilder(2002, 'I').number("Jahr", 2002).line() << "\nL";
+    }
+    fs::resize_file(longLine, std::uintmax_t{160} << 20);
+    {
+        ScriptedMessages messages;
+        CDGMIO io = LoadedIo();
+        EXPECT_FALSE(io.ReadTransferFile(longLine));
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{LengthMessage("L-Satz", longLine)});
+        EXPECT_TRUE(io.CheckTransferFile(longLine));
+    }
+    EXPECT_LT(PeakMemory() - before, 64ll << 20);
+}
+
+// A record number names one record: a file with more slips under one employer, or more
+// employers, than the numbers keep apart is refused before the lists change.
+TEST(CDGMIO, EveryAcceptedSlipKeepsANumberOfItsOwn) {
+    TempFolder folder;
+    {
+        ScriptedMessages messages;
+        CDGMIO io;
+        ASSERT_TRUE(io.ReadTransferFile(WriteLargeFile(folder, "65535.txt", 1, 65535)));
+        EXPECT_TRUE(messages.texts().empty());
+        ASSERT_EQ(io.m_LSaetze.size(), 65535u);
+        for (std::size_t n = 0; n < io.m_LSaetze.size(); ++n) {
+            // Employer 1, employees 1 to 65535 in file order.
+            if (io.m_LSaetze[n].m_nNummer != 65536 + static_cast<int>(n) + 1) {
+                ADD_FAILURE() << "slip " << n + 1 << " has number " << io.m_LSaetze[n].m_nNummer;
+                break;
+            }
+        }
+    }
+    struct Case {
+        const char* file;
+        int employers;
+        int slipsEach;
+        std::string (*message)(const fs::path&);
+    };
+    const Case refused[] = {
+        {"65537.txt", 1, 65537, TooManySlips},
+        {"32768_employers.txt", 32768, 0, TooManyEmployers},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = WriteLargeFile(folder, c.file, c.employers, c.slipsEach);
+        ScriptedMessages messages;
+        CDGMIO io = LoadedIo();
+        g_bDGMModified = true;
+        EXPECT_FALSE(io.ReadTransferFile(path));
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message(path)});
+        EXPECT_EQ(io.m_ISaetze.size(), 1u);
+        EXPECT_EQ(io.m_LSaetze.size(), 2u);
+        EXPECT_EQ(io.m_strProjektDatei, "alt.vzp");
+        EXPECT_TRUE(g_bDGMModified);
+        fs::remove(path);
+    }
+}
+
+// A line is kept up to one byte past a record; a CR LF line end is no part of it, but a CR
+// inside a longer line does not make it a record.
+TEST(CDGMIO, LinesLongerThanARecordAreRefusedByTheirLength) {
+    TempFolder folder;
+    const std::string i = RecordBuilder(2002, 'I').number("Jahr", 2002).line();
+    const std::string l = RecordBuilder(2002, 'L').text("Name", "Huber Anna").line();
+    struct Case {
+        const char* name;
+        std::string secondLine;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"record with CR LF", l + "\r", true},
+        {"one character more", l + "x", false},
+        {"CR after a record, then more", l + "\rmehr", false},
+        {"far longer", l + std::string(5000, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder.write("f.txt", i + "\n" + c.secondLine + "\n" + l + "\n");
+        ScriptedMessages messages;
+        CDGMIO io;
+        EXPECT_EQ(io.ReadTransferFile(path), c.accepted);
+        EXPECT_EQ(io.m_LSaetze.size(), c.accepted ? 2u : 0u);
+        EXPECT_EQ(messages.texts().size(), c.accepted ? 0u : 1u);
+    }
 }
 
 }  // namespace

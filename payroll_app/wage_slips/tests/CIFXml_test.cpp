@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -158,6 +161,22 @@ TEST(CIFXml, SaveReplacesTheFileWhole) {
     EXPECT_EQ(TempFolder::read(path), "<DGM>x</DGM>\r\n");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"p.vzp"});
     EXPECT_FALSE(xml.Save(path / "below_a_file.vzp"));
+}
+
+// A file past the document limit is refused by its size: not a byte of it is held.
+TEST(CIFXml, ALoadPastTheLimitIsRefusedWithoutReadingTheFile) {
+    TempFolder folder;
+    const auto path = folder.write("gross.vzp", "<DGM>");
+    std::filesystem::resize_file(path, std::uintmax_t{3} << 30);  // sparse: takes no room on the disk
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    CIFXml xml;
+    EXPECT_FALSE(xml.Load(path));
+    EXPECT_EQ(xml.GetError(), "Document too large");
+    EXPECT_EQ(xml.GetDoc(), "");
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -11,6 +14,7 @@
 #include "payroll_app/wage_slips/CIFXml.h"
 #include "payroll_app/wage_slips/tests/RecordBuilder.h"
 #include "platform/grid/FileChooser.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 
@@ -361,21 +365,6 @@ TEST(DGMProject, ASaveThatCannotBeWrittenIsReported) {
     EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_ICONINFORMATION);
 }
 
-// Writes the first N bytes, then fails, as a full disk does.
-class FailingWriter : public XmlFileWriter {
-public:
-    explicit FailingWriter(std::size_t n) : n_(n), previous_(SetXmlFileWriter(this)) {}
-    ~FailingWriter() override { SetXmlFileWriter(previous_); }
-    bool Write(const fs::path& file, std::string_view bytes) override {
-        XmlFileWriter::Write(file, bytes.substr(0, n_));
-        return false;
-    }
-
-private:
-    std::size_t n_;
-    XmlFileWriter* previous_;
-};
-
 TEST(DGMProject, ASaveThatFailsHalfwayLeavesTheOlderProjectWhole) {
     TempFolder folder;
     const std::string older = TempFolder::read(Fixture("project_2002.vzp"));
@@ -387,7 +376,8 @@ TEST(DGMProject, ASaveThatFailsHalfwayLeavesTheOlderProjectWhole) {
     FindL(io, 65537)->m_dZuschlag1 = 1.0;
     g_bDGMModified = true;
     {
-        FailingWriter failing(100);
+        // A full disk after 100 bytes.
+        const FileSizeLimit full(100);
         EXPECT_FALSE(io.WriteProject());
     }
     EXPECT_TRUE(chooser.requests().empty());
@@ -395,6 +385,80 @@ TEST(DGMProject, ASaveThatFailsHalfwayLeavesTheOlderProjectWhole) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"projekt.vzp"});
     EXPECT_TRUE(g_bDGMModified);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{CannotSave(path)});
+}
+
+}  // namespace
+
+namespace {
+
+// A project file past the document limit ends in the message, with the lists as they were.
+TEST(DGMProject, AProjectPastTheLimitIsRefusedUnread) {
+    TempFolder folder;
+    const fs::path path = folder.write("gross.vzp", "<DGM>\r\n<ITEM>");
+    fs::resize_file(path, std::uintmax_t{3} << 30);  // sparse: takes no room on the disk
+    ScriptedMessages messages;
+    CDGMIO io = LoadedIo();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_FALSE(io.ReadProjectFile(path.string()));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{CannotOpen(path)});
+    EXPECT_EQ(io.m_ISaetze.size(), 1u);
+    EXPECT_EQ(io.m_LSaetze.size(), 2u);
+    EXPECT_EQ(io.m_strProjektDatei, "");
+}
+
+// A project saved again keeps what the clerk's system knows of the file: its permissions, a link
+// through which it was opened, and every other file of the folder.
+TEST(DGMProject, SavingKeepsPermissionsLinksAndOtherFiles) {
+    struct Case {
+        const char* what;
+        bool throughLink;
+        fs::perms perms;
+    };
+    const Case cases[] = {
+        {"plain file readable by its owner only", false, fs::perms::owner_read | fs::perms::owner_write},
+        {"project opened through a link", true, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string older = TempFolder::read(Fixture("project_2002.vzp"));
+        fs::create_directory(folder / "daten");
+        const fs::path real = folder.write("daten/projekt.vzp", older);
+        fs::permissions(real, c.perms);
+        // Files of the same names with ".tmp" are the clerk's own and stay as they are.
+        const fs::path otherTmp = folder.write("daten/projekt.vzp.tmp", "eigene Notizen");
+        fs::path opened = real;
+        if (c.throughLink) {
+            opened = folder / "verweis.vzp";
+            fs::create_symlink(real, opened);
+            folder.write("verweis.vzp.tmp", "noch eine Notiz");
+        }
+        ScriptedMessages messages;
+        ScriptedFileChooser chooser;
+        CDGMIO io;
+        ASSERT_TRUE(io.ReadProjectFile(opened.string()));
+        FindL(io, 65537)->m_dZuschlag1 = 321.0;
+        ASSERT_TRUE(io.WriteProject());
+
+        CDGMIO reread;
+        ASSERT_TRUE(reread.ReadProjectFile(real.string()));
+        EXPECT_EQ(FindL(reread, 65537)->m_dZuschlag1, 321.0);
+        EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, c.perms);
+        EXPECT_EQ(TempFolder::read(otherTmp), "eigene Notizen");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder / "daten")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"projekt.vzp", "projekt.vzp.tmp"}));
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink(opened));
+            EXPECT_EQ(TempFolder::read(folder / "verweis.vzp.tmp"), "noch eine Notiz");
+        }
+        EXPECT_TRUE(messages.texts().empty());
+    }
 }
 
 }  // namespace
