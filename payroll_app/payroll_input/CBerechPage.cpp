@@ -509,6 +509,7 @@ void CBerechPage::OnEmployeeSelected() {
 int CBerechPage::LoadStoredMonth() {
     ApplyMasterData(1);
     const int id = m_state.employeeId;
+    m_storedMonth.Remember(g_Db, id, g_Calc.Jahr, g_Calc.Monat);
     if (!g_AbrRs.FindPeriod(id, g_Calc.Jahr, g_Calc.Monat, true)) {
         ApplyInputs(1);
         m_state.calculatedForMonth = g_Calc.Monat;
@@ -726,7 +727,11 @@ int CBerechPage::SaveCalculation() {
     // Without an employee there is nowhere to store the month.
     if (m_state.employeeId != -1) {
         CalculationRecords records = ProgramCalculationRecords();
+        // Another user may have stored the month since the page read it.
+        const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;
+        if (!m_storedMonth.MayOverwrite(records, m_state.employeeId, jahr, monat)) return 0;
         if (!StoreCalculation(m_state.employeeId, g_Calc, records)) return 0;
+        m_storedMonth.Remember(g_Db, m_state.employeeId, jahr, monat);
     }
     if (m_state.aufrollungMode != 0) {
         StoreAufrollungOld();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
+#include "payroll_app/payroll_input/StoredMonthGuard.h"
 #include "platform/ui/PropertyPage.h"
 
 class CCurrencyEdit;
@@ -173,6 +174,7 @@ private:
     std::optional<EmployeeMasterData> m_employee;
     InputPageFrame* m_pFrame = nullptr;
     std::set<int> m_unavailableCommands;
+    StoredMonthGuard m_storedMonth;  // the month's rows on file as the page read or wrote them
 
     QComboBox* m_pEmployeeBox = nullptr;          // 5111
     CTageComboBox* m_pFromDayBox = nullptr;       // 5000

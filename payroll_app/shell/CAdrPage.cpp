@@ -38,6 +38,7 @@ using platform::ui::showMessage;
 
 const char* const kIncomplete =
     "Es wurde kein Dienstnehmer ausgewählt oder die Dienstnehmerdaten nicht komplett eingegeben!";
+const char* const kSaveChangesQuestion = "Sollen die Änderungen gespeichert werden?";
 const char* const kDeleteQuestion =
     "Soll der Dienstnehmer gelöscht und alle seine Abrechnungsdaten (auch die der Vorjahre) gelöscht werden?";
 constexpr int kPraesenzdienst = 1;
@@ -133,7 +134,10 @@ QDate DateFromText(const std::string& text) {
     return QDate(year, month, day);
 }
 
-CAdrPage::CAdrPage(QWidget* parent) : platform::ui::PropertyPage(QStringLiteral("Adresse"), parent) {
+CAdrPage::CAdrPage(QWidget* parent)
+    : platform::ui::PropertyPage(QStringLiteral("Adresse"), parent),
+      m_pLoaded(std::make_unique<CAdrRs>()),
+      m_pShown(std::make_unique<CAdrRs>()) {
     setObjectName(QStringLiteral("CAdrPage"));
     CreateControls();
 }
@@ -303,8 +307,38 @@ void CAdrPage::ResetDatesAndPayrollPage() {
 }
 
 void CAdrPage::OnNew() {
+    if (!SaveOrDropChanges()) return;
+    StartNew();
+}
+
+void CAdrPage::StartNew() {
     ResetDatesAndPayrollPage();
     NewEmployee();
+}
+
+bool CAdrPage::SaveOrDropChanges() {
+    if (!m_bHasChanges) return true;
+    const int answer = showMessage(kSaveChangesQuestion, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION);
+    if (answer == platform::ui::IDNO) return true;
+    if (answer != platform::ui::IDYES) return false;
+    if (!m_bComplete) {
+        showMessage(kIncomplete, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return Save();
+}
+
+void CAdrPage::SelectInList(long id) {
+    const bool wasUpdating = std::exchange(m_bListUpdate, true);
+    m_pList->clearSelection();
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_pList->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toInt() == id) {
+            m_pList->setCurrentItem(item);
+            break;
+        }
+    }
+    m_bListUpdate = wasUpdating;
 }
 
 void CAdrPage::LoadImageFromBuffer() {
@@ -425,12 +459,22 @@ void CAdrPage::OnListSelection() {
     if (m_bListUpdate) return;
     const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
     if (selected.isEmpty()) return;
-    ChooseEmployee(selected.front()->data(0, Qt::UserRole).toInt());
+    const long id = selected.front()->data(0, Qt::UserRole).toInt();
+    if (!m_bNew && id == m_nChosenId) return;
+    if (!SaveOrDropChanges()) {
+        // The page stays on its employee, and so does the list.
+        SelectInList(m_bNew ? -1 : m_nChosenId);
+        return;
+    }
+    ChooseEmployee(id);
+    // A save refilled the list.
+    SelectInList(m_bNew ? -1 : m_nChosenId);
 }
 
 void CAdrPage::ChooseEmployee(long id) {
     if (m_image.Art != 0 || !g_AdrRs.FindById(id, false)) return;
     m_nChosenId = id;
+    m_pLoaded->CopyBuffer(g_AdrRs);
     LoadImageFromBuffer();
     ShowImage();
     if (m_pDnPage != nullptr) m_pDnPage->LoadFromBuffer();
@@ -439,6 +483,7 @@ void CAdrPage::ChooseEmployee(long id) {
     // baseline, so that merely choosing an employee is no change.
     StoreDialog();
     StoreImageToBuffer();
+    m_pShown->CopyBuffer(g_AdrRs);
     m_bHasChanges = false;
     Check();
     m_pExitDate->setEnabled(m_pExitCheck->isChecked());
@@ -459,12 +504,28 @@ bool CAdrPage::OnApply() { return !IsModified() || Save(); }
 
 bool CAdrPage::Save() {
     if (!m_bComplete) return false;
+    if (m_pDnPage != nullptr && !m_pDnPage->ConfirmSvNumbers()) return false;
     // The chosen employee's row must be the current one for the update.
     if (!m_bNew && !g_AdrRs.FindById(m_nChosenId, true)) return false;
     if (m_pDnPage != nullptr) m_pDnPage->StoreToBuffer();
     StoreDialog();
     StoreImageToBuffer();
-    const bool written = m_bNew ? g_AdrRs.AddRecord(true) : g_AdrRs.UpdateRecord(true);
+    bool written = false;
+    if (m_bNew) {
+        written = g_AdrRs.AddRecord(true);
+    } else {
+        switch (g_AdrRs.UpdateChangedColumns(*m_pLoaded, *m_pShown, true)) {
+        case CAdrRs::MergeResult::Written: written = true; break;
+        case CAdrRs::MergeResult::Failed: break;
+        case CAdrRs::MergeResult::Conflict:
+            showMessage("Der Dienstnehmer " + m_pLoaded->Suchname +
+                            " wurde inzwischen von einem anderen Benutzer geändert.\n"
+                            "Ihre Änderungen wurden nicht gespeichert; die Daten werden neu geladen.",
+                        platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            ChooseEmployee(m_nChosenId);
+            return false;
+        }
+    }
     if (!written) {
         // Nothing was stored: the page keeps the employee and what the user typed.
         m_bHasChanges = true;
@@ -499,7 +560,8 @@ void CAdrPage::OnDelete() {
     PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
     if (!g_AdrRs.DeleteCurrentEmployee(true, payroll)) return;
     if (CAdrSheet* sheet = AdrSheet()) sheet->SetChanged(true);
-    OnNew();
+    // The deleted employee's unsaved changes went with him.
+    StartNew();
 }
 
 QMenu* CAdrPage::BuildContextMenu(QWidget* parent) {

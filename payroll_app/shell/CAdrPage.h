@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/ui/PropertyPage.h"
 
+class CAdrRs;
 class CAdrSheet;
 class CCurrencyEdit;
 class CDnPage;
@@ -51,7 +53,9 @@ struct AdrPageImage {
 
 // The address page of the employee master-data sheet: lists the employees, starts, saves and
 // deletes them and edits names, address, telephone and the entry, exit and interruption dates.
-// Saving writes the whole row, the payroll page's columns included.
+// Saving writes a new employee's whole row, the payroll page's columns included; for an employee
+// chosen in the list only the columns changed on either page, so that what another user saved
+// meanwhile in other columns stays.
 class CAdrPage : public platform::ui::PropertyPage {
     Q_OBJECT
 public:
@@ -70,10 +74,15 @@ public:
     void NoteChanges(bool changed);
     // The list's choice: loads the employee with this Id into both pages.
     void ChooseEmployee(long id);
-    // The button "Neu": an empty employee on both pages.
+    // The button "Neu": an empty employee on both pages, once unsaved changes are dealt with.
     void OnNew();
-    // False when the row could not be written; the page then keeps what the user typed.
+    // False when the row could not be written; the page then keeps what the user typed. When
+    // another user changed a column this page changed too, nothing is written: the clerk is told
+    // and the page shows the employee as he is on file now.
     bool Save();
+    // Before the page leaves the employee it shows: with unsaved changes the clerk chooses to save
+    // them, drop them or stay. True when the page may go on.
+    bool SaveOrDropChanges();
     void OnDelete();
 
     bool IsNew() const { return m_bNew; }
@@ -97,7 +106,10 @@ private:
     CAdrSheet* AdrSheet() const;
     void CreateControls();
     void NewEmployee();
+    void StartNew();
     void ResetDatesAndPayrollPage();
+    // Marks the employee's entry in the list without the list's notice.
+    void SelectInList(long id);
     void LoadImageFromBuffer();
     void ShowImage();
     void StoreDialog();
@@ -109,6 +121,10 @@ private:
 
     CDnPage* m_pDnPage = nullptr;
     AdrPageImage m_image;
+    // The chosen employee's row as read, and as the pages showed it before the user typed: a save
+    // writes what differs from them.
+    std::unique_ptr<CAdrRs> m_pLoaded;
+    std::unique_ptr<CAdrRs> m_pShown;
     long m_nChosenId = -1;
     bool m_bNew = true;
     bool m_bLoaded = false;

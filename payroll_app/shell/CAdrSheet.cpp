@@ -41,3 +41,8 @@ void CAdrSheet::accept() {
     }
     platform::ui::PropertySheet::accept();
 }
+
+void CAdrSheet::reject() {
+    if (m_pAdrPage->IsCreated() && !m_pAdrPage->SaveOrDropChanges()) return;
+    platform::ui::PropertySheet::reject();
+}

@@ -20,6 +20,8 @@ public:
     void OnInitDialog() override;
     // OK saves the address page's changes first; a failed save keeps the sheet open.
     void accept() override;
+    // "Beenden" (and the window's close button) asks about unsaved changes first.
+    void reject() override;
 
     CAdrPage* AdrPage() const { return m_pAdrPage; }
     CDnPage* DnPage() const { return m_pDnPage; }

@@ -17,7 +17,10 @@
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CAdrPage.h"
+#include "payroll_app/shell/SvNumber.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PropertySheet.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CExComboBox.h"
@@ -527,6 +530,24 @@ void CDnPage::StoreToBuffer() {
     g_AdrRs.MVAbJahr = mvAb.isValid() ? mvAb.year() : -1;
     g_AdrRs.MVAbMonat = mvAb.isValid() ? mvAb.month() : -1;
     g_AdrRs.MVAbTag = mvAb.isValid() ? mvAb.day() : -1;
+}
+
+bool CDnPage::ConfirmSvNumbers() {
+    for (QLineEdit* edit : {m_pSvNummerEdit, m_pSvNummer2Edit}) {
+        const std::string number = edit->text().toStdString();
+        if (number.empty() || IsValidSvNummer(number)) continue;
+        // A wrong number goes into the reports to the authorities: only the clerk can let it stand.
+        const int answer = platform::ui::showMessage("Die SV-Nummer " + number + " ist ungültig.\nTrotzdem speichern?",
+                                                     platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+        if (answer == platform::ui::IDYES) continue;
+        if (platform::ui::PropertySheet* sheet = Sheet(); sheet != nullptr && sheet->GetActivePage() != this) {
+            sheet->SetActivePage(this);
+        }
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void CDnPage::ResetForNew() {

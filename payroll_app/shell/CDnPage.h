@@ -81,6 +81,9 @@ public:
     void StoreToBuffer();
     // The defaults of a new employee, shown and put into the field buffer.
     void ResetForNew();
+    // Before a save: each SV number that is filled but invalid is shown to the clerk, who may
+    // save it all the same. False when the clerk declined; the page then shows that number.
+    bool ConfirmSvNumbers();
 
     const DnPageImage& Image() const { return m_image; }
 

@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CAdrRs.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -191,6 +192,17 @@ void SplitDate(CAdrRs& r, const DateColumn& d) {
     r.*d.day = valid ? date.day() : -1;
 }
 
+// Every stored column with its buffer member, for comparing and copying rows column by column.
+template <class F>
+void ForEachStoredColumn(F&& f) {
+    f("NextId", &CAdrRs::NextId);
+    for (const auto& c : kTexts) f(c.column, c.member);
+    for (const auto& d : kDates) f(d.column, d.text);
+    for (const auto& c : kShorts) f(c.column, c.member);
+    for (const auto& c : kDoubles) f(c.column, c.member);
+    f("Svsymbol", &CAdrRs::Svsymbol);
+}
+
 }  // namespace
 
 CAdrRs::CAdrRs() { ResetFields(); }
@@ -365,3 +377,80 @@ bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
 }
 
 bool CAdrRs::IsListed(int year) const { return Ausgetreten == 0 || AustrittJahr >= year; }
+
+void CAdrRs::CopyBuffer(const CAdrRs& from) {
+    Id = from.Id;
+    ForEachStoredColumn([this, &from](const char*, auto member) { this->*member = from.*member; });
+    for (const auto& d : kDates) {
+        this->*d.year = from.*d.year;
+        this->*d.month = from.*d.month;
+        this->*d.day = from.*d.day;
+    }
+}
+
+CAdrRs::MergeResult CAdrRs::UpdateChangedColumns(const CAdrRs& loaded, const CAdrRs& shown, bool showError) {
+    CAdrRs edited;
+    edited.CopyBuffer(*this);
+    const auto failed = [this, &edited] {
+        CopyBuffer(edited);
+        return MergeResult::Failed;
+    };
+    std::optional<platform::dao::Transaction> transaction;
+    try {
+        transaction.emplace(database());
+    } catch (const platform::dao::DatabaseError& error) {
+        if (showError) ShowDaoError(error);
+        return failed();
+    }
+    // The row as it is on file now, read inside the transaction so that no write slips in between.
+    if (!CRs::FindById(edited.Id, showError)) return failed();
+    Exchange(kRead);
+    std::int16_t version = 0;
+    GetFieldShort("Version", version);
+
+    std::vector<const char*> columns;  // to write, with the value the buffer now holds
+    bool conflict = false;
+    ForEachStoredColumn([&](const char* column, auto member) {
+        const auto& mine = edited.*member;
+        const bool changedHere = !(mine == shown.*member);
+        const bool changedThere = !(this->*member == loaded.*member);
+        if (changedHere) {
+            if (changedThere && !(this->*member == mine)) conflict = true;
+        } else if (changedThere || shown.*member == loaded.*member) {
+            return;  // the other user's value, or nothing to write
+        }
+        if (this->*member == mine) return;
+        this->*member = mine;
+        columns.push_back(column);
+    });
+    if (conflict) {
+        transaction.reset();
+        // The buffer holds the other user's row: with the edit partly taken over it would be a
+        // mix of both.
+        if (!CRs::FindById(edited.Id, false) || !Exchange(kRead)) return failed();
+        return MergeResult::Conflict;
+    }
+    for (const auto& d : kDates) SplitDate(*this, d);
+    const bool upgrade = version < kVersion;
+    if (!columns.empty() || upgrade) {
+        if (!DoEdit(showError)) return failed();
+        if (upgrade) {
+            // The columns this format added hold nothing in an older row: all of them are written.
+            Exchange(kWrite);
+        } else {
+            ForEachStoredColumn([&](const char* column, auto member) {
+                if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
+                    WriteColumn(*this, {column}, this->*member);
+                }
+            });
+        }
+        if (!DoUpdate(showError)) return failed();
+    }
+    try {
+        transaction->commit();
+    } catch (const platform::dao::DatabaseError& error) {
+        if (showError) ShowDaoError(error);
+        return failed();
+    }
+    return MergeResult::Written;
+}

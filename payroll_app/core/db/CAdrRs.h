@@ -74,6 +74,22 @@ public:
     // those who left before it.
     bool IsListed(int year) const;
 
+    // Takes over another set's buffer: the Id, every column and the parts of the date texts.
+    void CopyBuffer(const CAdrRs& from);
+
+    enum class MergeResult { Written, Conflict, Failed };
+    // Writes an edit of the row whose Id the buffer holds without undoing what another user wrote
+    // to the row meanwhile. `loaded` is the row as read when the edit began, `shown` the same row
+    // as the editor showed it (an editor may tidy values, such as an unset exit date shown as the
+    // entry); the buffer holds the edited row. Only the columns the edit changed (buffer against
+    // `shown`) are written, and the tidied ones (`shown` against `loaded`) unless the row on file
+    // holds another value for them by now. Conflict, with nothing written, when another user
+    // changed a column the edit changed too, to another value. A row of an older format is
+    // written whole, the other user's values included, in the current format. The check and the
+    // write are one transaction. Afterwards the buffer holds the row as it is on file (after
+    // Failed: the edited row again, for another attempt).
+    MergeResult UpdateChangedColumns(const CAdrRs& loaded, const CAdrRs& shown, bool showError);
+
     std::int32_t Id = 0;
     std::int32_t NextId = 0;
     std::int16_t Art = 0;

@@ -45,6 +45,8 @@ long AdrSheetTest::AddEmployee(const std::string& name, const std::function<void
 bool AdrSheetTest::RunSheet(const std::function<void(CAdrSheet&)>& action) {
     WhenDialogShown shown(CAdrSheet::staticMetaObject, [&action](QDialog& dialog) {
         action(static_cast<CAdrSheet&>(dialog));
+        // Ends the run without the sheet's question about unsaved changes.
+        if (dialog.isVisible()) dialog.done(QDialog::Rejected);
     });
     const bool changed = CAdrSheet::RunModal(frame);
     EXPECT_TRUE(shown.ran());

@@ -24,7 +24,8 @@ protected:
     // Adds a salaried employee in Vienna since 01.04.2010, changed by the test; returns his Id.
     long AddEmployee(const std::string& name, const std::function<void(CAdrRs&)>& change = {});
     // Runs the sheet with the action inside its modal loop; returns what the sheet reports to
-    // its opener. The action's pages are the sheet's.
+    // its opener. The action's pages are the sheet's. A sheet the action leaves open is closed
+    // without its question about unsaved changes (a test of that question presses "Beenden").
     bool RunSheet(const std::function<void(CAdrSheet&)>& action);
     int CountRows(const std::string& table, long adrId = -1);
     // Chooses the employee in the address page's list as a user clicks it.

@@ -111,7 +111,7 @@ TEST_F(AdrSheetTest, SavingWritesOneRowWithBothPagesColumnsAndStartsAFreshEmploy
         Type(*Control<QLineEdit>(page, "name1Edit"), "Gruber");
         Type(*Control<QLineEdit>(page, "plzEdit"), "4020");
         Type(*Control<QLineEdit>(page, "ortEdit"), "Linz");
-        Type(*Control<QLineEdit>(*sheet.DnPage(), "svNummerEdit"), "1234 010180");
+        Type(*Control<QLineEdit>(*sheet.DnPage(), "svNummerEdit"), "1237010180");
         ASSERT_TRUE(sheet.PressApply());
         EXPECT_TRUE(page.IsNew());
         EXPECT_TRUE(Control<QLineEdit>(page, "name1Edit")->text().isEmpty());
@@ -123,7 +123,7 @@ TEST_F(AdrSheetTest, SavingWritesOneRowWithBothPagesColumnsAndStartsAFreshEmploy
     ASSERT_TRUE(row.step());
     EXPECT_EQ(row.columnText(0), "Gruber");
     EXPECT_EQ(row.columnText(1), "Linz");
-    EXPECT_EQ(row.columnText(2), "1234 010180");
+    EXPECT_EQ(row.columnText(2), "1237010180");
     EXPECT_EQ(row.columnText(3), "A");
 
     // OK saves as well and closes the sheet.

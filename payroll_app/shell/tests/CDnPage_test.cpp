@@ -100,6 +100,7 @@ TEST_F(DnPageTest, TheInputRulesOfPayBasisECardsAndAllowances) {
 
 TEST_F(DnPageTest, ANewEmployeeStartsWithTheDefaultsAndTheClientsSymbolByCode) {
     g_IniFile.m_nNeufoeg = 1;
+    messages.queueAnswer(platform::ui::IDNO);  // "Neu" drops the employee typed first
     OnDnPage(-1, [](CAdrSheet&, CDnPage& page) {
         auto* box = page.findChild<CExComboBox*>("svSymbolBox");
         // A code that is not the position of its entry, so that choosing by position would miss it.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/dao/Value.h"
+
+class CDb;
+struct CalculationRecords;
+
+// What the client file held for one employee's month (its Berechnungsbasis, Berechnungsergebnis
+// and Abfertigung rows) when the input page read or wrote it. Several users work on one client
+// file: before the page writes the month it checks that nobody stored the month in between, and
+// otherwise asks the clerk before overwriting the other user's month.
+class StoredMonthGuard {
+public:
+    // The file's rows of the month as they are now. A month that cannot be read is not guarded.
+    void Remember(CDb& db, std::int32_t adrId, int jahr, int monat);
+    // True when the page may write the month: the file still holds what was remembered for it
+    // (or nothing was remembered for this month), or the clerk chose to overwrite; the record
+    // sets then see the other user's rows, so that the store replaces them.
+    bool MayOverwrite(CalculationRecords& records, std::int32_t adrId, int jahr, int monat) const;
+
+private:
+    struct Month {
+        std::int32_t adrId = -1;
+        int jahr = 0;
+        int monat = 0;
+        std::vector<platform::dao::Value> rows;
+    };
+    std::optional<Month> m_month;
+};

@@ -1,0 +1,116 @@
+// The input page and another user who stores the same month on the same client file.
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "shared/db/CDb.h"
+#include "shared/ui/CCurrencyEdit.h"
+
+namespace {
+
+using platform::dao::Value;
+using platform::ui::IDNO;
+using platform::ui::IDYES;
+using Strings = std::vector<std::string>;
+
+constexpr double kCent = 0.005;
+const char kOverwrite[] =
+    "Die Abrechnung März 2018 von Angestellte wurde inzwischen von einem anderen Benutzer geändert.\n"
+    "Soll sie mit Ihren Werten überschrieben werden?";
+
+}  // namespace
+
+class StoredMonthConflictTest : public InputPageTest {
+protected:
+    // Another user, on a connection of his own to the client file, runs the statement on the
+    // employee's rows and commits it.
+    void AsOtherUser(const char* sql, long id) {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        {
+            platform::dao::Statement change = other.GetDatabase().prepare(sql);
+            change.bind(1, Value(static_cast<std::int64_t>(id)));
+            change.execute();
+        }
+        EXPECT_TRUE(other.Close(true));
+    }
+
+    double StoredTaxFree(long id) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(
+            "SELECT LStfrei FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 3");
+        read.bind(1, Value(static_cast<std::int64_t>(id)));
+        return read.step() ? read.columnDouble(0) : -1;
+    }
+
+    void TypeTaxFree(const char* amount) {
+        auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    }
+};
+
+TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredMeanwhileIsOverwrittenOnlyAfterAYes) {
+    struct Case {
+        const char* name;
+        bool storedFirst;   // the page stores the month before the other user comes
+        const char* other;  // what the other user does to the month, or nullptr
+        int answer;
+        double onFile;  // tax-free amount of the stored month afterwards
+    };
+    const Case cases[] = {
+        {"nobody else", true, nullptr, 0, 250},
+        {"changed, Nein", true, "UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", IDNO, 99},
+        {"changed, Ja", true, "UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", IDYES, 250},
+        {"result changed, Nein", true, "UPDATE Berechnungsergebnis SET Nettobezug = 1 WHERE AdrId = ?", IDNO, 100},
+        {"stored by him, Nein", false,
+         "INSERT INTO Berechnungsbasis (AdrId, Jahr, Monat, LStfrei) VALUES (?, 2018, 3, 99)", IDNO, 99},
+        {"stored by him, Ja", false,
+         "INSERT INTO Berechnungsbasis (AdrId, Jahr, Monat, LStfrei) VALUES (?, 2018, 3, 99)", IDYES, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseEmployee(-1);
+        const long id = AddEmployee();
+        ChooseEmployee(id);
+        if (c.storedFirst) {
+            TypeTaxFree("100");
+            ASSERT_EQ(page->SaveCalculation(), 1);
+        }
+        if (c.other != nullptr) AsOtherUser(c.other, id);
+        TypeTaxFree("250");
+        ASSERT_EQ(page->State().changed, 1);
+
+        messages.clear();
+        if (c.answer != 0) messages.queueAnswer(c.answer);
+        const bool overwrite = c.other == nullptr || c.answer == IDYES;
+        EXPECT_EQ(page->SaveCalculation(), overwrite ? 1 : 0);
+        EXPECT_EQ(messages.texts(), c.other == nullptr ? Strings{} : Strings{kOverwrite});
+        if (c.other != nullptr && !messages.shown().empty()) {
+            EXPECT_EQ(messages.shown().front().style, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+        }
+        EXPECT_NEAR(StoredTaxFree(id), c.onFile, kCent);
+        // No keeps the page's work on screen, still to be saved.
+        EXPECT_EQ(page->State().changed, overwrite ? 0 : 1);
+        EXPECT_NEAR(Control<CCurrencyEdit>("lstFreiEdit")->value(), 250, kCent);
+        EXPECT_NEAR(g_Calc.LStfrei, 250, kCent);
+
+        // What the page wrote itself is no other user's change.
+        if (overwrite) {
+            messages.clear();
+            TypeTaxFree("300");
+            EXPECT_EQ(page->SaveCalculation(), 1);
+            EXPECT_EQ(messages.texts(), Strings{});
+            EXPECT_NEAR(StoredTaxFree(id), 300, kCent);
+        }
+    }
+}
