@@ -142,14 +142,11 @@ std::string compoundFile(std::string stream, const std::function<void(std::vecto
 }
 
 // A shared-string table of the given texts, cut into a CONTINUE record after `seam` bytes of its
-// data when seam > 0 (the fresh option byte is given by `seamOptions`, when the seam falls inside
-// a text's characters).
-std::string sharedStrings(const std::string& data, std::uint32_t count, std::size_t seam = 0, int seamOptions = -1) {
+// data when seam > 0.
+std::string sharedStrings(const std::string& data, std::uint32_t count, std::size_t seam = 0) {
     const std::string body = le32(count) + le32(count) + data;
     if (seam == 0 || seam >= body.size()) return record(0x00FC, body);
-    std::string rest = body.substr(seam);
-    if (seamOptions >= 0) rest.insert(0, 1, static_cast<char>(seamOptions));
-    return record(0x00FC, body.substr(0, seam)) + record(0x003C, rest);
+    return record(0x00FC, body.substr(0, seam)) + record(0x003C, body.substr(seam));
 }
 
 std::map<std::pair<int, int>, std::string> textsOf(const WorkbookSheet& sheet) {
