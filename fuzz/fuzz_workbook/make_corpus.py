@@ -56,3 +56,15 @@ xlsx('werte.xlsx', [('Erste', '<row><c t="inlineStr"><is><t> 1234  010180 </t></
 xlsx('ueberlauf.xlsx', [('Daten', '<row r="2147483647"/><row><c><v>1</v></c></row>')])
 xls('zwei_tabellen.xls', [('Erste', {(0, 0): '1234 010180', (0, 1): 360, (0, 2): '1.234,56'}),
                           ('Zweite', {(2, 3): 12.5})])
+# Formula results (number, text, truth value), a truth value, dates and times by their formats.
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('Formeln')
+sheet.write(0, 0, xlwt.Formula('1+2'))
+sheet.write(0, 1, xlwt.Formula('"Gr\u00fc\u00dfe "&"\u20ac"'))
+sheet.write(0, 2, xlwt.Formula('1=1'))
+sheet.write(0, 3, True)
+sheet.write(1, 0, 40242, xlwt.easyxf(num_format_str='DD.MM.YYYY'))
+sheet.write(1, 1, 40242.52, xlwt.easyxf(num_format_str='DD.MM.YYYY hh:mm'))
+sheet.write(1, 2, 0.75, xlwt.easyxf(num_format_str='[$-407]hh:mm:ss'))
+sheet.write(1, 3, 1.5, xlwt.easyxf(num_format_str='[h]:mm'))
+book.save(os.path.join(OUT, 'formeln.xls'))

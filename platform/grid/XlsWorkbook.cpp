@@ -1,22 +1,24 @@
 #include "platform/grid/XlsWorkbook.h"
 
-#include <freexl.h>
-
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/text/DateTime.h"
 #include "platform/text/GermanFormat.h"
 
 namespace platform::grid {
 namespace {
 
-// Cells that all sheets of a file may declare together; the reader allocates a slot for each.
+// Cells that all sheets of a file may declare together.
 constexpr std::uint64_t kMaxDeclaredCells = 2'000'000;
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
@@ -108,13 +110,16 @@ private:
 
     std::size_t sectorOffset(std::uint32_t id) const { return (static_cast<std::size_t>(id) + 1) * sectorSize_; }
 
-    // The sectors of a chain, at most `limit` bytes' worth (whole sectors).
+    // The sectors of a chain, at most `limit` bytes' worth (whole sectors). A chain that comes
+    // back to a sector it passed is damaged, even where the bytes wanted end before the loop would.
     std::optional<std::string> readChain(std::uint32_t start, const std::vector<std::uint32_t>& table,
                                          std::uint64_t limit) const {
         std::string data;
+        std::vector<bool> seen(sectorCount_);
         std::uint32_t id = start;
-        for (std::size_t steps = 0; id != kEndOfChain && data.size() < limit; ++steps) {
-            if (id >= sectorCount_ || id >= table.size() || steps > sectorCount_) return std::nullopt;
+        while (id != kEndOfChain && data.size() < limit) {
+            if (id >= sectorCount_ || id >= table.size() || seen[id]) return std::nullopt;
+            seen[id] = true;
             data.append(bytes_, sectorOffset(id), sectorSize_);
             id = table[id];
         }
@@ -130,9 +135,11 @@ private:
         for (std::size_t at = 0; at + 4 <= miniTableBytes->size(); at += 4) miniTable.push_back(u32(*miniTableBytes, at));
         const std::size_t miniSectors = container->size() / 64;
         std::string data;
+        std::vector<bool> seen(miniSectors);
         std::uint32_t id = start;
-        for (std::size_t steps = 0; id != kEndOfChain && data.size() < size; ++steps) {
-            if (id >= miniSectors || id >= miniTable.size() || steps > miniSectors) return std::nullopt;
+        while (id != kEndOfChain && data.size() < size) {
+            if (id >= miniSectors || id >= miniTable.size() || seen[id]) return std::nullopt;
+            seen[id] = true;
             data.append(*container, static_cast<std::size_t>(id) * 64, 64);
             id = miniTable[id];
         }
@@ -176,12 +183,307 @@ Verdict checkRecords(const std::string& stream) {
     return Verdict::Fine;
 }
 
-// freexl gives dates as "YYYY-MM-DD"; the grid keeps German dates.
-std::string germanDate(const char* iso) {
-    int year = 0, month = 0, day = 0;
-    if (std::sscanf(iso, "%4d-%2d-%2d", &year, &month, &day) != 3) return iso;
-    const DateTime date(year, month, day);
-    return date.isValid() ? formatGermanDate(date) : std::string(iso);
+// Record types of the BIFF8 workbook stream that the reader uses.
+namespace rec {
+constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kFilePass = 0x002F;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kFormat = 0x041E;
+constexpr std::uint16_t kStyle = 0x00E0;  // XF
+constexpr std::uint16_t kSheet = 0x0085;  // BOUNDSHEET
+constexpr std::uint16_t kSharedStrings = 0x00FC;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kLabel = 0x0204;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kRk = 0x027E;
+constexpr std::uint16_t kMulRk = 0x00BD;
+constexpr std::uint16_t kFormula = 0x0006;
+constexpr std::uint16_t kFormulaString = 0x0207;  // STRING
+constexpr std::uint16_t kBoolErr = 0x0205;
+}  // namespace rec
+
+constexpr std::uint16_t kBiff8 = 0x0600;
+constexpr std::uint16_t kGlobalsKind = 0x0005;
+
+struct Record {
+    std::uint16_t type = 0;
+    std::size_t body = 0;    // offset of its data
+    std::size_t length = 0;  // bytes of data
+    std::size_t end() const { return body + length; }
+};
+
+// The record at `at`, or nothing when its header or data run past the stream.
+std::optional<Record> recordAt(const std::string& stream, std::size_t at) {
+    if (at > stream.size() || stream.size() - at < 4) return std::nullopt;
+    Record r{u16(stream, at), at + 4, u16(stream, at + 2)};
+    if (r.end() > stream.size()) return std::nullopt;
+    return r;
+}
+
+// Reads one record's data together with the CONTINUE records after it. A text whose characters
+// cross into a CONTINUE record carries a fresh option byte there, which `text` honours.
+class RecordReader {
+public:
+    RecordReader(const std::string& stream, const Record& first, bool withContinues) : s_(stream) {
+        parts_.push_back({first.body, first.end()});
+        std::size_t at = first.end();
+        while (withContinues) {
+            const auto next = recordAt(stream, at);
+            if (!next || next->type != rec::kContinue) break;
+            parts_.push_back({next->body, next->end()});
+            at = next->end();
+        }
+        pos_ = parts_.front().first;
+    }
+
+    bool u8(std::uint8_t& v) {
+        if (!settle()) return false;
+        v = static_cast<unsigned char>(s_[pos_++]);
+        return true;
+    }
+    bool u16(std::uint16_t& v) {
+        std::uint8_t lo = 0, hi = 0;
+        if (!u8(lo) || !u8(hi)) return false;
+        v = static_cast<std::uint16_t>(lo | hi << 8);
+        return true;
+    }
+    bool u32(std::uint32_t& v) {
+        std::uint16_t lo = 0, hi = 0;
+        if (!u16(lo) || !u16(hi)) return false;
+        v = lo | static_cast<std::uint32_t>(hi) << 16;
+        return true;
+    }
+    bool skip(std::uint64_t n) {
+        while (n > 0) {
+            if (!settle()) return false;
+            const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(n, parts_[part_].second - pos_));
+            pos_ += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    // A unicode text of `count` characters after its option byte (already read into `options`),
+    // appended to `out` as UTF-16.
+    bool text(std::size_t count, std::uint8_t options, std::u16string& out) {
+        bool wide = options & 0x01;
+        while (count > 0) {
+            if (pos_ == parts_[part_].second) {
+                // The characters go on in the next CONTINUE record, behind their own option byte.
+                if (part_ + 1 == parts_.size()) return false;
+                pos_ = parts_[++part_].first;
+                std::uint8_t next = 0;
+                if (!u8(next)) return false;
+                wide = next & 0x01;
+                continue;
+            }
+            const std::size_t left = parts_[part_].second - pos_;
+            const std::size_t take = std::min(count, wide ? left / 2 : left);
+            if (take == 0) return false;  // half a character before the seam
+            for (std::size_t i = 0; i < take; ++i) {
+                const auto lo = static_cast<unsigned char>(s_[pos_]);
+                const auto hi = wide ? static_cast<unsigned char>(s_[pos_ + 1]) : 0u;
+                out.push_back(static_cast<char16_t>(lo | hi << 8));
+                pos_ += wide ? 2 : 1;
+            }
+            count -= take;
+        }
+        return true;
+    }
+
+private:
+    // Moves past the end of a part into the next one; false at the end of the last.
+    bool settle() {
+        while (pos_ == parts_[part_].second) {
+            if (part_ + 1 == parts_.size()) return false;
+            pos_ = parts_[++part_].first;
+        }
+        return true;
+    }
+
+    const std::string& s_;
+    std::vector<std::pair<std::size_t, std::size_t>> parts_;
+    std::size_t part_ = 0;
+    std::size_t pos_ = 0;
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | c >> 6));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | c >> 12));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | c >> 18));
+        out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// UTF-16 as stored to UTF-8. A text with a NUL or a broken surrogate pair is damaged: no
+// spreadsheet program writes one, and passing it on would change the text behind the clerk's back.
+bool toUtf8(const std::u16string& in, std::string& out) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char32_t c = in[i];
+        if (c == 0) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) return false;
+            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (in[++i] - 0xDC00));
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return true;
+}
+
+// A BIFF8 unicode string: its character count (one or two bytes wide), option byte, the counts of
+// its formatting runs and phonetic data when flagged, the characters, then the runs and phonetic
+// data, which are skipped.
+bool readString(RecordReader& r, bool wideCount, std::string& out) {
+    std::uint16_t count = 0;
+    if (wideCount) {
+        if (!r.u16(count)) return false;
+    } else {
+        std::uint8_t narrow = 0;
+        if (!r.u8(narrow)) return false;
+        count = narrow;
+    }
+    std::uint8_t options = 0;
+    if (!r.u8(options)) return false;
+    std::uint16_t runs = 0;
+    std::uint32_t phonetic = 0;
+    if ((options & 0x08) && !r.u16(runs)) return false;
+    if ((options & 0x04) && !r.u32(phonetic)) return false;
+    std::u16string units;
+    if (!r.text(count, options, units)) return false;
+    if (!r.skip(std::uint64_t{runs} * 4 + phonetic)) return false;
+    out.clear();
+    return toUtf8(units, out);
+}
+
+// The kind of value a number format shows, from its format code: letters for years, months and
+// days make a date, hours and seconds a time; quoted text, escaped characters and colours or
+// locales in brackets don't count. Only the first section (positive numbers) is looked at.
+XlsWorkbook::NumberKind kindOfFormat(std::string_view code) {
+    bool date = false, time = false, month = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+        if (c == ';') break;
+        if (c == '"') {
+            const auto close = code.find('"', i + 1);
+            if (close == std::string_view::npos) break;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const auto close = code.find(']', i + 1);
+            if (close == std::string_view::npos) break;
+            const auto inner = code.substr(i + 1, close - i - 1);
+            // Elapsed hours, minutes or seconds ("[h]:mm") count past a day: the number says more
+            // than a time of day would.
+            if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) {
+                return XlsWorkbook::NumberKind::Plain;
+            }
+            i = close;
+        } else if (c == 'y' || c == 'd') {
+            date = true;
+        } else if (c == 'h' || c == 's') {
+            time = true;
+        } else if (c == 'm') {
+            month = true;
+        }
+    }
+    // "m" is the month beside days or years or alone, the minute beside hours or seconds.
+    if (month && !time) date = true;
+    if (date && time) return XlsWorkbook::NumberKind::DateTime;
+    if (date) return XlsWorkbook::NumberKind::Date;
+    if (time) return XlsWorkbook::NumberKind::Time;
+    return XlsWorkbook::NumberKind::Plain;
+}
+
+// The number formats every workbook has without a FORMAT record: 14-17 dates, 18-21 and 45-47
+// times, 22 date and time.
+XlsWorkbook::NumberKind kindOfBuiltInFormat(std::uint16_t id) {
+    if (id >= 14 && id <= 17) return XlsWorkbook::NumberKind::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return XlsWorkbook::NumberKind::Time;
+    if (id == 22) return XlsWorkbook::NumberKind::DateTime;
+    return XlsWorkbook::NumberKind::Plain;
+}
+
+// A compressed number (RK): a 30-bit integer or the top 30 bits of a double, perhaps times 100.
+double rkValue(std::uint32_t rk) {
+    double value = 0.0;
+    if (rk & 0x02) {
+        value = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+    } else {
+        const std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 0x01) ? value / 100.0 : value;
+}
+
+double doubleAt(const std::string& b, std::size_t at) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(u32(b, at)) | static_cast<std::uint64_t>(u32(b, at + 4)) << 32;
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string twoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
+// A date or time cell's text: dates as the grid keeps them ("05.03.2010"), times as "13:45:00",
+// both as "2010-03-05 13:45:00". Nothing when the number is no date the calendar holds; the cell
+// then shows its number.
+std::optional<std::string> dateText(double serial, XlsWorkbook::NumberKind kind, bool date1904) {
+    if (!std::isfinite(serial) || serial < 0 || serial > 3e6) return std::nullopt;
+    double whole = std::floor(serial);
+    auto seconds = static_cast<long>(std::llround((serial - whole) * 86400.0));
+    if (seconds == 86400) {
+        whole += 1;
+        seconds = 0;
+    }
+    const std::string time = twoDigits(static_cast<int>(seconds / 3600)) + ":" +
+                             twoDigits(static_cast<int>(seconds / 60 % 60)) + ":" +
+                             twoDigits(static_cast<int>(seconds % 60));
+    if (kind == XlsWorkbook::NumberKind::Time) return time;
+    // Days since 30.12.1899. The 1900 date system counts from 1.1.1900 as day 1 and has a
+    // 29.2.1900 (day 60) that the calendar hasn't; the 1904 system counts from 1.1.1904 as day 0.
+    double days = whole;
+    if (date1904) {
+        days += 1462;
+    } else if (whole < 1 || whole == 60) {
+        return std::nullopt;
+    } else if (whole < 60) {
+        days += 1;
+    }
+    const DateTime date = DateTime::fromDayCount(days);
+    if (!date.isValid()) return std::nullopt;
+    if (kind == XlsWorkbook::NumberKind::Date) return formatGermanDate(date);
+    const std::string year = std::to_string(date.year());
+    return std::string(4 - std::min<std::size_t>(4, year.size()), '0') + year + "-" + twoDigits(date.month()) + "-" +
+           twoDigits(date.day()) + " " + time;
+}
+
+const char* errorText(std::uint8_t code) {
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -200,7 +502,8 @@ std::unique_ptr<Workbook> XlsWorkbook::open(const std::filesystem::path& path, s
         return nullptr;
     }
     CompoundFile container(bytes);
-    const auto stream = container.workbookStream();
+    auto stream = container.workbookStream();
+    bytes = {};
     if (!stream) {
         setError(error, kDamaged);
         return nullptr;
@@ -212,70 +515,312 @@ std::unique_ptr<Workbook> XlsWorkbook::open(const std::filesystem::path& path, s
     }
 
     std::unique_ptr<XlsWorkbook> book(new XlsWorkbook(path));
-    if (freexl_open(path.c_str(), &book->handle_) != FREEXL_OK) {
-        book->handle_ = nullptr;
+    book->stream_ = std::move(*stream);
+    const std::string& s = book->stream_;
+    const auto damaged = [&] {
         setError(error, kDamaged);
         return nullptr;
+    };
+
+    // The workbook globals: a BOF for BIFF8 globals, then records up to their EOF.
+    auto r = recordAt(s, 0);
+    if (!r || r->type != rec::kBof || r->length < 4 || u16(s, r->body) != kBiff8 || u16(s, r->body + 2) != kGlobalsKind) {
+        return damaged();
     }
-    unsigned int sheets = 0;
-    if (freexl_get_info(book->handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
-        setError(error, kDamaged);
-        return nullptr;
-    }
-    for (unsigned int i = 0; i < sheets && i <= 0xFFFF; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(book->handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK) {
-            setError(error, kDamaged);
-            return nullptr;
+    struct Listed {
+        std::uint32_t offset;
+        std::string name;
+    };
+    std::vector<Listed> listed;
+    std::vector<std::pair<std::uint16_t, NumberKind>> formats;
+    std::vector<std::uint16_t> styleFormats;
+    bool sawStrings = false;
+    for (;;) {
+        r = recordAt(s, r->end());
+        if (!r) return damaged();
+        if (r->type == rec::kEof) break;
+        switch (r->type) {
+        case rec::kFilePass: return damaged();  // encrypted: its records can't be read
+        case rec::kDateMode:
+            if (r->length < 2) return damaged();
+            book->date1904_ = u16(s, r->body) == 1;
+            break;
+        case rec::kFormat: {
+            RecordReader reader(s, *r, false);
+            std::uint16_t id = 0;
+            std::string code;
+            if (!reader.u16(id) || !readString(reader, true, code)) return damaged();
+            formats.emplace_back(id, kindOfFormat(code));
+            break;
         }
-        book->names_.push_back(name ? name : "");
+        case rec::kStyle:
+            if (r->length < 4) return damaged();
+            styleFormats.push_back(u16(s, r->body + 2));
+            break;
+        case rec::kSheet: {
+            RecordReader reader(s, *r, false);
+            Listed sheet{};
+            if (!reader.u32(sheet.offset) || !reader.skip(2) || !readString(reader, false, sheet.name)) return damaged();
+            listed.push_back(std::move(sheet));
+            break;
+        }
+        case rec::kSharedStrings: {
+            if (sawStrings) return damaged();
+            sawStrings = true;
+            RecordReader reader(s, *r, true);
+            std::uint32_t total = 0, unique = 0;
+            // Every string takes three bytes or more.
+            if (!reader.u32(total) || !reader.u32(unique) || unique > s.size() / 3) return damaged();
+            book->stringEnds_.reserve(unique);
+            std::string text;
+            for (std::uint32_t i = 0; i < unique; ++i) {
+                if (!readString(reader, true, text)) return damaged();
+                book->stringText_ += text;
+                if (book->stringText_.size() > UINT32_MAX) return damaged();
+                book->stringEnds_.push_back(static_cast<std::uint32_t>(book->stringText_.size()));
+            }
+            break;
+        }
+        default: break;
+        }
     }
+    const std::size_t globalsEnd = r->end();
+
+    std::sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    book->styleKinds_.reserve(styleFormats.size());
+    for (const std::uint16_t id : styleFormats) {
+        const auto found = std::lower_bound(formats.begin(), formats.end(), id,
+                                            [](const auto& f, std::uint16_t v) { return f.first < v; });
+        book->styleKinds_.push_back(found != formats.end() && found->first == id ? found->second : kindOfBuiltInFormat(id));
+    }
+
+    // Each listed sheet starts at a BOF of its own behind the globals and ends at its EOF (charts
+    // embedded in it bring their own BOF and EOF); no two sheets share or overlap records.
+    std::vector<std::size_t> order(listed.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return listed[a].offset < listed[b].offset; });
+    book->sheets_.resize(listed.size());
+    std::size_t at = globalsEnd;
+    for (const std::size_t index : order) {
+        const std::size_t begin = listed[index].offset;
+        while (at < begin) {
+            const auto skipped = recordAt(s, at);
+            if (!skipped) return damaged();
+            at = skipped->end();
+        }
+        if (at != begin) return damaged();  // inside a record, or inside the sheet before
+        auto record = recordAt(s, at);
+        if (!record || record->type != rec::kBof) return damaged();
+        for (std::size_t depth = 1; depth > 0;) {
+            record = recordAt(s, record->end());
+            if (!record) return damaged();
+            if (record->type == rec::kBof) ++depth;
+            else if (record->type == rec::kEof) --depth;
+        }
+        at = record->end();
+        book->sheets_[index] = {begin, at};
+    }
+    for (Listed& sheet : listed) book->names_.push_back(std::move(sheet.name));
     return book;
 }
 
-XlsWorkbook::~XlsWorkbook() {
-    if (handle_) freexl_close(handle_);
-}
+XlsWorkbook::~XlsWorkbook() = default;
 
 bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error) {
     sheet = {};
-    if (index < 0 || index >= sheetCount() ||
-        freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK) {
+    if (index < 0 || index >= sheetCount()) {
         setError(error, kDamaged);
         return false;
     }
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
-        setError(error, kDamaged);
+    const std::string& s = stream_;
+    const SheetRange range = sheets_[static_cast<std::size_t>(index)];
+    std::vector<WorkbookCell> cells;
+    bool damaged = false;
+    bool tooLarge = false;
+
+    const auto kindOf = [&](std::uint16_t style) {
+        return style < styleKinds_.size() ? styleKinds_[style] : NumberKind::Plain;
+    };
+    const auto add = [&](std::uint16_t row, std::uint16_t column, WorkbookCell cell) {
+        if (cells.size() >= static_cast<std::size_t>(kMaxSheetCells)) {
+            tooLarge = true;
+            return;
+        }
+        cell.row = row + 1;
+        cell.column = column + 1;
+        cells.push_back(std::move(cell));
+    };
+    const auto addNumber = [&](std::uint16_t row, std::uint16_t column, NumberKind kind, double value) {
+        if (!std::isfinite(value)) {
+            damaged = true;
+            return;
+        }
+        WorkbookCell cell;
+        if (kind != NumberKind::Plain) {
+            if (auto text = dateText(value, kind, date1904_)) {
+                cell.text = std::move(*text);
+                add(row, column, std::move(cell));
+                return;
+            }
+        }
+        cell.number = value;
+        cell.text = numberText(value);
+        add(row, column, std::move(cell));
+    };
+    const auto addText = [&](std::uint16_t row, std::uint16_t column, std::string text) {
+        if (text.empty()) return;  // an empty text is an empty cell
+        WorkbookCell cell;
+        cell.text = std::move(text);
+        add(row, column, std::move(cell));
+    };
+
+    // A formula whose cached result is a text: the text follows in its own record.
+    bool pendingText = false;
+    std::uint16_t pendingRow = 0, pendingColumn = 0;
+    std::size_t depth = 0;
+    std::size_t at = range.begin;
+    while (at < range.end && !damaged && !tooLarge) {
+        const auto r = recordAt(s, at);
+        if (!r) {
+            damaged = true;
+            break;
+        }
+        at = r->end();
+        if (r->type == rec::kBof) ++depth;
+        else if (r->type == rec::kEof) --depth;
+        if (depth != 1) continue;  // the records of an embedded chart
+        const std::size_t b = r->body;
+        const auto needs = [&](std::size_t length) {
+            if (r->length < length) damaged = true;
+            return !damaged;
+        };
+        if (r->type == rec::kFormulaString) {
+            if (!pendingText) continue;
+            pendingText = false;
+            RecordReader reader(s, *r, true);
+            std::string text;
+            if (!readString(reader, true, text)) {
+                damaged = true;
+                break;
+            }
+            addText(pendingRow, pendingColumn, std::move(text));
+            continue;
+        }
+        switch (r->type) {
+        case rec::kLabelSst:
+        case rec::kLabel:
+        case rec::kNumber:
+        case rec::kRk:
+        case rec::kMulRk:
+        case rec::kFormula:
+        case rec::kBoolErr: pendingText = false; break;
+        default: break;
+        }
+        switch (r->type) {
+        case rec::kLabelSst:
+            if (needs(10)) {
+                const std::uint32_t i = u32(s, b + 6);
+                if (i >= stringEnds_.size()) {
+                    damaged = true;
+                    break;
+                }
+                const std::uint32_t from = i == 0 ? 0 : stringEnds_[i - 1];
+                addText(u16(s, b), u16(s, b + 2), stringText_.substr(from, stringEnds_[i] - from));
+            }
+            break;
+        case rec::kLabel:
+            if (needs(6)) {
+                RecordReader reader(s, *r, true);
+                std::string text;
+                if (!reader.skip(6) || !readString(reader, true, text)) {
+                    damaged = true;
+                    break;
+                }
+                addText(u16(s, b), u16(s, b + 2), std::move(text));
+            }
+            break;
+        case rec::kNumber:
+            if (needs(14)) addNumber(u16(s, b), u16(s, b + 2), kindOf(u16(s, b + 4)), doubleAt(s, b + 6));
+            break;
+        case rec::kRk:
+            if (needs(10)) addNumber(u16(s, b), u16(s, b + 2), kindOf(u16(s, b + 4)), rkValue(u32(s, b + 6)));
+            break;
+        case rec::kMulRk: {
+            // Row, first column, six bytes (style, number) for each column, last column.
+            if (!needs(6) || (r->length - 6) % 6 != 0) {
+                damaged = true;
+                break;
+            }
+            const std::size_t count = (r->length - 6) / 6;
+            const std::uint16_t first = u16(s, b + 2);
+            if (count == 0 || u16(s, r->end() - 2) != first + count - 1) {
+                damaged = true;
+                break;
+            }
+            for (std::size_t i = 0; i < count && !damaged; ++i) {
+                const std::size_t item = b + 4 + 6 * i;
+                addNumber(u16(s, b), static_cast<std::uint16_t>(first + i), kindOf(u16(s, item)), rkValue(u32(s, item + 2)));
+            }
+            break;
+        }
+        case rec::kFormula:
+            if (needs(20)) {
+                const std::uint16_t row = u16(s, b), column = u16(s, b + 2);
+                if (u16(s, b + 12) != 0xFFFF) {
+                    addNumber(row, column, kindOf(u16(s, b + 4)), doubleAt(s, b + 6));
+                    break;
+                }
+                // Not a number: the first byte tells a text (in the next record), a truth value,
+                // an error or an empty text.
+                switch (static_cast<unsigned char>(s[b + 6])) {
+                case 0:
+                    pendingText = true;
+                    pendingRow = row;
+                    pendingColumn = column;
+                    break;
+                case 1: addNumber(row, column, NumberKind::Plain, s[b + 8] ? 1.0 : 0.0); break;
+                case 2: {
+                    const char* text = errorText(static_cast<unsigned char>(s[b + 8]));
+                    if (!text) damaged = true;
+                    else addText(row, column, text);
+                    break;
+                }
+                case 3: break;
+                default: damaged = true;
+                }
+            }
+            break;
+        case rec::kBoolErr:
+            if (needs(8)) {
+                const auto value = static_cast<unsigned char>(s[b + 6]);
+                if (s[b + 7] == 0) {
+                    if (value > 1) damaged = true;
+                    else addNumber(u16(s, b), u16(s, b + 2), NumberKind::Plain, value);
+                } else {
+                    const char* text = errorText(value);
+                    if (!text) damaged = true;
+                    else addText(u16(s, b), u16(s, b + 2), text);
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    if (damaged || tooLarge) {
+        setError(error, damaged ? kDamaged : kTooLarge);
         return false;
     }
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK) {
-                setError(error, kDamaged);
-                return false;
-            }
-            WorkbookCell cell;
-            cell.row = static_cast<int>(r) + 1;
-            cell.column = c + 1;
-            switch (value.type) {
-            case FREEXL_CELL_INT: cell.number = value.value.int_value; break;
-            case FREEXL_CELL_DOUBLE: cell.number = value.value.double_value; break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT: cell.text = value.value.text_value ? value.value.text_value : ""; break;
-            case FREEXL_CELL_DATE: cell.text = germanDate(value.value.text_value ? value.value.text_value : ""); break;
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME: cell.text = value.value.text_value ? value.value.text_value : ""; break;
-            default: continue;  // empty
-            }
-            if (cell.number) cell.text = numberText(*cell.number);
-            if (!addCell(sheet, std::move(cell))) {
-                sheet = {};
-                setError(error, kTooLarge);
-                return false;
-            }
+
+    // A cell written twice keeps its last value, as a spreadsheet program would show it.
+    std::stable_sort(cells.begin(), cells.end(), [](const WorkbookCell& a, const WorkbookCell& b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i + 1 < cells.size() && cells[i + 1].row == cells[i].row && cells[i + 1].column == cells[i].column) continue;
+        if (!addCell(sheet, std::move(cells[i]))) {
+            sheet = {};
+            setError(error, kTooLarge);
+            return false;
         }
     }
     return true;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/grid/Workbook.h"
 
-// An Excel 97-2003 workbook (.xls) read through libfreexl. The reader sizes its cell tables from
-// what each sheet declares, so before it sees a file this class walks the file's records itself
-// and refuses files that declare more cells or strings than they could hold or than we allow.
+// An Excel 97-2003 workbook (.xls, BIFF8) read by our own code: the compound file container, the
+// record stream, the shared strings and the cell records of each sheet. Every length, index and
+// chain in the file is checked against what holds it, so a damaged or hostile file ends in an
+// error text, never in a read past its bytes.
 
 namespace platform::grid {
 
@@ -19,10 +23,23 @@ public:
 
     bool readSheet(int index, WorkbookSheet& sheet, std::string* error) override;
 
+    // How a cell's number is shown, from the number format of its cell style.
+    enum class NumberKind : std::uint8_t { Plain, Date, Time, DateTime };
+
 private:
     explicit XlsWorkbook(std::filesystem::path path) : Workbook(std::move(path)) {}
 
-    const void* handle_ = nullptr;
+    struct SheetRange {
+        std::size_t begin = 0;  // its BOF record
+        std::size_t end = 0;    // past its EOF record
+    };
+
+    std::string stream_;                 // the workbook stream
+    std::vector<SheetRange> sheets_;     // in the order of the sheet list
+    std::string stringText_;             // the shared strings, one after the other, as UTF-8
+    std::vector<std::uint32_t> stringEnds_;  // where each shared string ends in stringText_
+    std::vector<NumberKind> styleKinds_;     // for each cell style
+    bool date1904_ = false;
 };
 
 }  // namespace platform::grid

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -282,6 +283,24 @@ TEST(CDGMExcelImportDlg, ATruncatedWorkbookIsReported) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei " + path + ", konnte nicht gelesen werden"});
     EXPECT_EQ(dialog.SheetBox().count(), 0);
     EXPECT_FALSE(dialog.OkButton().isEnabled());
+}
+
+// Workbooks that once ended the program while it opened them: the clerk gets the same message as
+// for any unreadable file, and the program goes on.
+TEST(CDGMExcelImportDlg, AHostileWorkbookIsReportedLikeAnyUnreadableOne) {
+    const char* source = std::getenv("TARV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* name : {"xls-crash-1.xls", "xls-crash-2.xls", "xls-crash-3.xls"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (std::filesystem::path(source) / "platform/grid/tests/data" / name).string();
+        ASSERT_TRUE(std::filesystem::exists(path));
+        platform::ui::ScriptedMessages messages;
+        CFPSpreadBaseWnd sheet;
+        CDGMExcelImportDlg dialog(path, sheet);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei " + path + ", konnte nicht gelesen werden"});
+        EXPECT_EQ(dialog.SheetBox().count(), 0);
+        EXPECT_FALSE(dialog.OkButton().isEnabled());
+    }
 }
 
 TEST_F(ExcelImportTest, TheSheetViewTransfersByTheDialogsColumns) {
