@@ -238,8 +238,7 @@ namespace {
 //   December (2,851.55 x 12 - 25,000) x 11,335 / 26,000 + 5,750 - 345 in twelfths, 785.33: 3,797.13.
 // Lang (2002 and January 2003): the amounts of the stored months, as their calculation gives them:
 // 2002 1,000.00 a month, SV 176.50 (17.65 %) and wage tax 31.80 a month; January 2003 the overpaid
-// 150.00 paid back, its SV -30.00 (the 20 % limit of the cash pay), so gross, SV and taxable come out
-// negative.
+// 150.00 paid back: no SV base, so no SV, and gross and taxable come out negative.
 class DGMExportDatabaseTest : public CDGMExportTest {
 protected:
     void SetUp() override {
