@@ -32,6 +32,9 @@
 #include "payroll_app/reports/CSVHinzurechnungDlg.h"
 #include "payroll_app/shell/CDiversDlg.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
@@ -175,6 +178,17 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* text) {
     auto* check = new QCheckBox(QString::fromUtf8(text), parent);
     check->setObjectName(QString::fromLatin1(name));
     return check;
+}
+
+// Whether Adressen holds the employee; a database that cannot tell counts as holding him.
+bool IsStoredEmployee(int id) {
+    try {
+        platform::dao::Statement row = g_Db.GetDatabase().prepare("SELECT 1 FROM Adressen WHERE Id = ?");
+        row.bind(1, platform::dao::Value(std::int64_t{id}));
+        return row.step();
+    } catch (const platform::dao::DatabaseError&) {
+        return true;
+    }
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text = "") {
@@ -410,6 +424,13 @@ void CBerechPage::MarkChangedByUser() {
 void CBerechPage::LoadEmployeeList() {
     FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, false, g_Calc);
     if (m_pEmployeeBox->currentIndex() < 0 && m_pEmployeeBox->count() > 0) m_pEmployeeBox->setCurrentIndex(0);
+}
+
+bool CBerechPage::DropMonthOfDeletedEmployee() {
+    if (m_state.employeeId < 0 || IsStoredEmployee(m_state.employeeId)) return false;
+    m_state.changed = 0;
+    m_state.calculatedForEmployee = -2;
+    return true;
 }
 
 void CBerechPage::ToNoEmployee() {

@@ -56,6 +56,9 @@ public:
     void SetFrame(InputPageFrame* frame) { m_pFrame = frame; }
 
     void LoadEmployeeList();
+    // A changed month whose employee Adressen no longer holds is dropped without a question (the
+    // employee administration deleted him); true when it was.
+    bool DropMonthOfDeletedEmployee();
     void OnEmployeeSelected();
     int LoadStoredMonth();
     void ApplyMasterData(int withAmounts);

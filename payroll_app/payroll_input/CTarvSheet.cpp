@@ -133,6 +133,8 @@ void CTarvSheet::ResetInputs(int defaults) { m_pBerechPage->ResetInputs(defaults
 
 void CTarvSheet::LoadEmployeeList() { m_pBerechPage->LoadEmployeeList(); }
 
+void CTarvSheet::DropMonthOfDeletedEmployee() { m_pBerechPage->DropMonthOfDeletedEmployee(); }
+
 void CTarvSheet::RefillSVSymbolCombo() { m_pBerechPage->RefillSVSymbolCombo(); }
 
 void CTarvSheet::SwitchAufrollungMode(int leave) { m_pBerechPage->SwitchAufrollungMode(leave); }
@@ -191,7 +193,9 @@ void CTarvSheet::OnNettoBrutto() {
 }
 
 void CTarvSheet::OnEmployeeAdmin() {
-    if (!CAdrSheet::RunModal(this)) return;
+    const bool stored = CAdrSheet::RunModal(this);
+    m_pBerechPage->DropMonthOfDeletedEmployee();
+    if (!stored) return;
     m_pBerechPage->LoadEmployeeList();
     m_pBerechPage->ResetInputs(1);
 }

@@ -29,6 +29,7 @@
 #include "payroll_app/reports/tests/ReportRecording.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
 #include "platform/dao/Statement.h"
 #include "platform/grid/TSpread.h"
 #include "platform/report/RecordingReportJob.h"
@@ -173,6 +174,50 @@ TEST_F(CTarvSheetTest, TheEmployeeAdministrationResetsThePageOnlyAfterItStoredSo
         Choose(CBerechPage::kCmdDienstnehmer);
         EXPECT_TRUE(shown.ran());
         EXPECT_EQ(page->State().employeeId, stored ? -1 : id);
+    }
+}
+
+TEST_F(CTarvSheetTest, TheMonthOfAnEmployeeDeletedInTheAdministrationIsDroppedWithoutAQuestion) {
+    const struct {
+        const char* name;
+        bool deleteShown;  // else another employee is deleted
+        bool fromMainWindow;
+    } rows[] = {
+        {"the page's employee, from the page", true, false},
+        {"another employee, from the page", false, false},
+        {"the page's employee, from the main window", true, true},
+        {"another employee, from the main window", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+        const long shown = ChooseNewEmployee(row.name);
+        TypeTaxFree("40");
+        const long deleted = row.deleteShown ? shown : other;
+        WhenDialogShown admin(CAdrSheet::staticMetaObject, [deleted](QDialog& dialog) {
+            ASSERT_TRUE(g_AdrRs.FindById(deleted, true));
+            PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
+            ASSERT_TRUE(g_AdrRs.DeleteCurrentEmployee(true, payroll));
+            static_cast<CAdrSheet&>(dialog).SetChanged(true);
+            dialog.reject();
+        });
+        // Whoever is asked about says Yes.
+        messages.queueAnswer(IDYES);
+        if (row.fromMainWindow) {
+            frame->UpdateCommands();
+            frame->GetCommand(cmd::Dienstnehmerverwaltung)->trigger();
+        } else {
+            Choose(CBerechPage::kCmdDienstnehmer);
+        }
+        ASSERT_TRUE(admin.ran());
+        EXPECT_EQ(messages.texts(), row.deleteShown ? Strings{} : Strings{kSaveQuestion});
+        EXPECT_EQ(CountRows("Berechnungsbasis", deleted), 0);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", deleted), 0);
+        EXPECT_EQ(CountRows("Berechnungsbasis", shown, 2018, 3), row.deleteShown ? 0 : 1);
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(page->State().changed, 0);
+        EXPECT_EQ(Control<QComboBox>("employeeBox")->findData(static_cast<int>(deleted)), -1);
+        messages.clear();
     }
 }
 
