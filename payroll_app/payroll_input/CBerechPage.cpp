@@ -423,6 +423,8 @@ void CBerechPage::MarkChangedByUser() {
 
 void CBerechPage::LoadEmployeeList() {
     FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, false, g_Calc);
+    // The employee the page calculates for stays chosen in the new list.
+    if (m_state.employeeId != -1) SelectByData(m_pEmployeeBox, m_state.employeeId);
     if (m_pEmployeeBox->currentIndex() < 0 && m_pEmployeeBox->count() > 0) m_pEmployeeBox->setCurrentIndex(0);
 }
 
@@ -669,8 +671,8 @@ void CBerechPage::SetPeriod(int month, int year) {
     OnDayChanged();
 }
 
-void CBerechPage::ResetInputs(int all) {
-    PromptSave();
+bool CBerechPage::ResetInputs(int all) {
+    if (!PromptSave()) return false;
     m_state.altersteilzeit = 0;
     m_state.changed = 0;
 
@@ -726,6 +728,7 @@ void CBerechPage::ResetInputs(int all) {
     m_pUBahnCheck->setChecked(g_IniFile.m_nUBahn != 0);
     if (all == 1) ApplyInputs(1);
     SetDirectionColors();
+    return true;
 }
 
 bool CBerechPage::PromptSave() {

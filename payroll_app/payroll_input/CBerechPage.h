@@ -63,7 +63,8 @@ public:
     int LoadStoredMonth();
     void ApplyMasterData(int withAmounts);
     void SetPeriod(int month, int year);
-    void ResetInputs(int all);
+    // False, with nothing reset, when the changed month was to be stored and storing failed.
+    bool ResetInputs(int all);
     // Asks whether to store a changed calculation. False only when the user wanted it stored and
     // storing failed: the calculation and its changed flag stay, and the caller must not drop it.
     bool PromptSave();

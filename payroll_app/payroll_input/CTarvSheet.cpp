@@ -197,6 +197,7 @@ void CTarvSheet::OnEmployeeAdmin() {
     m_pBerechPage->DropMonthOfDeletedEmployee();
     if (!stored) return;
     m_pBerechPage->LoadEmployeeList();
+    // A changed month that could not be stored stays, with its employee.
     m_pBerechPage->ResetInputs(1);
 }
 

@@ -24,10 +24,12 @@
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CDgaPage.h"
 #include "payroll_app/payroll_input/CLstbearbeitung.h"
+#include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/reports/tests/ReportRecording.h"
 #include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CExtrasSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "platform/dao/Statement.h"
@@ -48,6 +50,8 @@ namespace {
 constexpr double kCent = 0.005;
 const char kNoCalculation[] = "Es wurde keine Lohn-/Gehaltsberechnung durchgeführt.";
 const char kSaveQuestion[] = "Soll die Abrechnung gespeichert werden?";
+const char kFailingResult[] =
+    "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis BEGIN SELECT RAISE(ABORT, 'Platte voll'); END";
 
 // A report job that prints nothing and notes the title of each report it starts.
 class NotingJob : public platform::report::RecordingReportJob {
@@ -217,6 +221,65 @@ TEST_F(CTarvSheetTest, TheMonthOfAnEmployeeDeletedInTheAdministrationIsDroppedWi
         EXPECT_EQ(page->State().employeeId, -1);
         EXPECT_EQ(page->State().changed, 0);
         EXPECT_EQ(Control<QComboBox>("employeeBox")->findData(static_cast<int>(deleted)), -1);
+        messages.clear();
+    }
+}
+
+// A changed month whose store fails stays on the page with its changes, whichever command wanted
+// to drop it: that command neither resets the page, nor changes the period, nor closes a window.
+TEST_F(CTarvSheetTest, AMonthThatCannotBeStoredStaysWhicheverCommandWouldDropIt) {
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } rows[] = {
+        {"employee administration that stored something", [this] {
+             WhenDialogShown admin(CAdrSheet::staticMetaObject, [](QDialog& dialog) {
+                 static_cast<CAdrSheet&>(dialog).SetChanged(true);
+                 dialog.reject();
+             });
+             Choose(CBerechPage::kCmdDienstnehmer);
+             EXPECT_TRUE(admin.ran());
+         }},
+        {"options taken with OK", [this] {
+             WhenDialogShown options(CExtrasSheet::staticMetaObject,
+                                     [](QDialog& dialog) { static_cast<CExtrasSheet&>(dialog).PressOK(); });
+             frame->UpdateCommands();
+             frame->GetCommand(cmd::Optionen)->trigger();
+             EXPECT_TRUE(options.ran());
+         }},
+        {"annual payroll account", [this] {
+             WhenDialogShown account(CQELJahreskontoerstellungDlg::staticMetaObject,
+                                     [](QDialog& dialog) { dialog.reject(); });
+             frame->UpdateCommands();
+             frame->GetCommand(cmd::Jahreslohnkonto)->trigger();
+             EXPECT_FALSE(account.ran());
+         }},
+        {"closing the main window", [this] { EXPECT_FALSE(frame->close()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const long id = ChooseNewEmployee(row.name);
+        TypeTaxFree("70");
+        g_Db.GetDatabase().execute(kFailingResult);
+        messages.queueAnswer(IDYES);
+
+        row.run();
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts()[0], kSaveQuestion);
+        EXPECT_EQ(messages.texts().size(), 2u) << "the question and the database error, once";
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 0);
+        EXPECT_EQ(page->State().employeeId, id);
+        EXPECT_EQ(page->State().changed, 1);
+        EXPECT_EQ(Control<QComboBox>("employeeBox")->currentData().toInt(), id);
+        EXPECT_NEAR(TaxFreeShown(), 70, kCent);
+        EXPECT_NEAR(g_Calc.LStfrei, 70, kCent);
+        EXPECT_EQ(g_Calc.Monat, 3);
+        EXPECT_EQ(frame->GetMonthBox()->currentData().toInt(), 3);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->GetCalcWindow()->isVisible());
+
+        g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+        ASSERT_EQ(page->SaveCalculation(), 1);
         messages.clear();
     }
 }
