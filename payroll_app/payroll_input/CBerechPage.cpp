@@ -760,7 +760,7 @@ int CBerechPage::SaveCalculation() {
     return 1;
 }
 
-void CBerechPage::SwitchAufrollungMode(int mode) {
+bool CBerechPage::SwitchAufrollungMode(int mode) {
     if (mode == 0) {
         m_state.aufrollungMode = 1;
         m_pAufrollungBox->show();
@@ -768,9 +768,12 @@ void CBerechPage::SwitchAufrollungMode(int mode) {
         for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->hide();
         if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(true);
         FillAufrollungMonths();
-        return;
+        return true;
     }
     const bool wasOn = m_state.aufrollungMode != 0;
+    // While the calculator still holds the recalculated month, so that a Yes stores it with its
+    // difference row under its own rule period.
+    if (wasOn && !PromptSave()) return false;
     m_state.aufrollungMode = 0;
     m_pAufrollungBox->hide();
     m_pAufrollungLabel->hide();
@@ -785,6 +788,7 @@ void CBerechPage::SwitchAufrollungMode(int mode) {
         g_Calc.SetAbrechnungsmonat(FrameMonth());
         g_Calc.SetAbrechnungsjahr(FrameYear());
     }
+    return true;
 }
 
 void CBerechPage::FillAufrollungMonths() {
@@ -803,6 +807,13 @@ void CBerechPage::FillAufrollungMonths() {
 
 void CBerechPage::OnAufrollungMonth() {
     if (m_pAufrollungBox->currentIndex() < 0) return;
+    // The month shown is offered for saving while the calculator still holds it; one that could
+    // not be stored stays chosen.
+    if (!PromptSave()) {
+        const QSignalBlocker blocker(m_pAufrollungBox);
+        SelectByData(m_pAufrollungBox, g_Calc.Monat);
+        return;
+    }
     g_Calc.SetAufrollung(1);
     const int month = m_pAufrollungBox->currentIndex() + 1;
     const int year = FrameYear();

@@ -71,8 +71,9 @@ public:
     // 1 stored (or nothing to store without an employee); 0 when storing failed, with the
     // calculation and its changed flag kept.
     int SaveCalculation();
-    // 0 enters, 1 leaves the recalculation mode.
-    void SwitchAufrollungMode(int mode);
+    // 0 enters, 1 leaves the recalculation mode. Leaving offers a changed recalculated month for
+    // saving first; false, still in the mode, when storing it failed.
+    bool SwitchAufrollungMode(int mode);
     void FillAufrollungMonths();
     void OnAufrollungMonth();
     void StoreAufrollungOld();

@@ -224,7 +224,8 @@ void CTarvSheet::OnAufrollung() {
         m_pBerechPage->SwitchAufrollungMode(0);
         return;
     }
-    m_pBerechPage->SwitchAufrollungMode(1);
+    // Leaving asks for a changed month first; one that could not be stored keeps the mode.
+    if (!m_pBerechPage->SwitchAufrollungMode(1)) return;
     g_Calc.SetAufrollung(0);
     if (m_pMainFrame == nullptr) return;
     const int month = m_pMainFrame->BoxMonth();

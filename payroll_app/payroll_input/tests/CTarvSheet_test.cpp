@@ -284,6 +284,98 @@ TEST_F(CTarvSheetTest, AMonthThatCannotBeStoredStaysWhicheverCommandWouldDropIt)
     }
 }
 
+// Leaving a changed recalculated month, for another month or out of the recalculation, asks
+// before the calculator moves: Yes stores it as the page's own save does, with its difference
+// billed in the billing month; a store that fails keeps the month and the mode.
+TEST_F(CTarvSheetTest, LeavingAChangedRecalculatedMonthAsksBeforeTheCalculatorMoves) {
+    const struct {
+        const char* name;
+        const char* taxFree;
+        int answer;
+        bool fails;
+        bool toAnotherMonth;  // else out of the recalculation
+    } rows[] = {
+        {"another month, Yes", "100", IDYES, false, true},
+        {"another month, No", "150", IDNO, false, true},
+        {"another month, the store fails", "200", IDYES, true, true},
+        {"out of the recalculation, Yes", "250", IDYES, false, false},
+        {"out of the recalculation, No", "300", IDNO, false, false},
+        {"out of the recalculation, the store fails", "350", IDYES, true, false},
+    };
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    ChoosePeriod(6, 2018);
+    auto* months = Control<QComboBox>("aufrollungBox");
+    const auto storedTaxFree = [id] {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT LStfrei, Svmatrix FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) +
+            " AND Jahr = 2018 AND Monat = 3");
+        return s.step() ? std::pair{s.columnDouble(0), s.columnInt64(1)} : std::pair{-1.0, std::int64_t{-1}};
+    };
+    int differenceRows = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChooseEmployee(id);
+        Choose(CBerechPage::kCmdAufrollung);
+        ASSERT_EQ(page->State().aufrollungMode, 1);
+        ChooseIndex(*months, 2);  // März
+        ASSERT_EQ(g_Calc.Monat, 3);
+        const double before = storedTaxFree().first;
+        TypeTaxFree(row.taxFree);
+        ASSERT_EQ(page->State().changed, 1);
+        if (row.fails) g_Db.GetDatabase().execute("CREATE TEMP TRIGGER Fehler BEFORE UPDATE ON Berechnungsbasis "
+                                                  "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        messages.clear();
+        messages.queueAnswer(row.answer);
+
+        if (row.toAnotherMonth) {
+            ChooseIndex(*months, 1);  // Februar
+        } else {
+            Choose(CBerechPage::kCmdAufrollung);
+        }
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts()[0], kSaveQuestion);
+        EXPECT_EQ(messages.texts().size(), row.fails ? 2u : 1u);
+        const bool stored = row.answer == IDYES && !row.fails;
+        if (stored) ++differenceRows;
+        EXPECT_EQ(CountRows("Aufrollung", id), differenceRows);
+        const auto [taxFree, svmatrix] = storedTaxFree();
+        EXPECT_NEAR(taxFree, stored ? QString::fromLatin1(row.taxFree).toDouble() : before, kCent);
+        EXPECT_EQ(svmatrix, g_Calc.GetParamZeitraum(2018, 3));
+        if (stored) {
+            platform::dao::Statement difference = g_Db.GetDatabase().prepare(
+                "SELECT AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat, AufrollungLStalt, "
+                "AufrollungLStneu FROM Aufrollung ORDER BY Id DESC");
+            ASSERT_TRUE(difference.step());
+            EXPECT_EQ(difference.columnInt64(0), 2018);
+            EXPECT_EQ(difference.columnInt64(1), 3);
+            EXPECT_EQ(difference.columnInt64(2), 2018);
+            EXPECT_EQ(difference.columnInt64(3), 6);
+            EXPECT_GT(difference.columnDouble(4), difference.columnDouble(5)) << "the tax-free amount lowers the tax";
+        }
+
+        if (row.fails) {
+            EXPECT_EQ(page->State().aufrollungMode, 1);
+            EXPECT_EQ(months->currentIndex(), 2);
+            EXPECT_EQ(g_Calc.Monat, 3);
+            EXPECT_EQ(g_Calc.Aufrollung, 1);
+            EXPECT_EQ(page->State().changed, 1);
+            EXPECT_NEAR(TaxFreeShown(), QString::fromLatin1(row.taxFree).toDouble(), kCent);
+            EXPECT_FALSE(frame->GetMonthBox()->isEnabled());
+            g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+            messages.queueAnswer(IDNO);
+            Choose(CBerechPage::kCmdAufrollung);
+        } else if (row.toAnotherMonth) {
+            EXPECT_EQ(page->State().aufrollungMode, 1);
+            EXPECT_EQ(g_Calc.Monat, 2);
+            Choose(CBerechPage::kCmdAufrollung);
+        }
+        EXPECT_EQ(page->State().aufrollungMode, 0);
+        EXPECT_EQ(g_Calc.Monat, 6);
+    }
+}
+
 TEST_F(CTarvSheetTest, ThePayslipIsPrintedAsOftenAsTheCopiesSayAndStoredOnce) {
     const long id = ChooseNewEmployee("Angestellte");
     const struct {
