@@ -275,7 +275,6 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
 
     // The inputs as the page sets them for a freshly chosen employee.
     PageInputs in = InputsFromMasterData(e, m_settings.neuFoeg, m_period.year);
-    if (in.svSymbol == 30) in.svSymbol = 10;
     in.fromDay = 1;
     in.toDay = toDay;
     in.uBahn = m_settings.uBahn;

@@ -32,6 +32,9 @@
 #include "payroll_app/reports/CSVHinzurechnungDlg.h"
 #include "payroll_app/shell/CDiversDlg.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
@@ -175,6 +178,17 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* text) {
     auto* check = new QCheckBox(QString::fromUtf8(text), parent);
     check->setObjectName(QString::fromLatin1(name));
     return check;
+}
+
+// Whether Adressen holds the employee; a database that cannot tell counts as holding him.
+bool IsStoredEmployee(int id) {
+    try {
+        platform::dao::Statement row = g_Db.GetDatabase().prepare("SELECT 1 FROM Adressen WHERE Id = ?");
+        row.bind(1, platform::dao::Value(std::int64_t{id}));
+        return row.step();
+    } catch (const platform::dao::DatabaseError&) {
+        return true;
+    }
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text = "") {
@@ -409,7 +423,16 @@ void CBerechPage::MarkChangedByUser() {
 
 void CBerechPage::LoadEmployeeList() {
     FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, false, g_Calc);
+    // The employee the page calculates for stays chosen in the new list.
+    if (m_state.employeeId != -1) SelectByData(m_pEmployeeBox, m_state.employeeId);
     if (m_pEmployeeBox->currentIndex() < 0 && m_pEmployeeBox->count() > 0) m_pEmployeeBox->setCurrentIndex(0);
+}
+
+bool CBerechPage::DropMonthOfDeletedEmployee() {
+    if (m_state.employeeId < 0 || IsStoredEmployee(m_state.employeeId)) return false;
+    m_state.changed = 0;
+    m_state.calculatedForEmployee = -2;
+    return true;
 }
 
 void CBerechPage::ToNoEmployee() {
@@ -649,8 +672,8 @@ void CBerechPage::SetPeriod(int month, int year) {
     OnDayChanged();
 }
 
-void CBerechPage::ResetInputs(int all) {
-    PromptSave();
+bool CBerechPage::ResetInputs(int all) {
+    if (!PromptSave()) return false;
     m_state.altersteilzeit = 0;
     m_state.changed = 0;
 
@@ -706,6 +729,7 @@ void CBerechPage::ResetInputs(int all) {
     m_pUBahnCheck->setChecked(g_IniFile.m_nUBahn != 0);
     if (all == 1) ApplyInputs(1);
     SetDirectionColors();
+    return true;
 }
 
 bool CBerechPage::PromptSave() {
@@ -741,7 +765,7 @@ int CBerechPage::SaveCalculation() {
     return 1;
 }
 
-void CBerechPage::SwitchAufrollungMode(int mode) {
+bool CBerechPage::SwitchAufrollungMode(int mode) {
     if (mode == 0) {
         m_state.aufrollungMode = 1;
         m_pAufrollungBox->show();
@@ -749,9 +773,12 @@ void CBerechPage::SwitchAufrollungMode(int mode) {
         for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->hide();
         if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(true);
         FillAufrollungMonths();
-        return;
+        return true;
     }
     const bool wasOn = m_state.aufrollungMode != 0;
+    // While the calculator still holds the recalculated month, so that a Yes stores it with its
+    // difference row under its own rule period.
+    if (wasOn && !PromptSave()) return false;
     m_state.aufrollungMode = 0;
     m_pAufrollungBox->hide();
     m_pAufrollungLabel->hide();
@@ -766,6 +793,7 @@ void CBerechPage::SwitchAufrollungMode(int mode) {
         g_Calc.SetAbrechnungsmonat(FrameMonth());
         g_Calc.SetAbrechnungsjahr(FrameYear());
     }
+    return true;
 }
 
 void CBerechPage::FillAufrollungMonths() {
@@ -784,6 +812,13 @@ void CBerechPage::FillAufrollungMonths() {
 
 void CBerechPage::OnAufrollungMonth() {
     if (m_pAufrollungBox->currentIndex() < 0) return;
+    // The month shown is offered for saving while the calculator still holds it; one that could
+    // not be stored stays chosen.
+    if (!PromptSave()) {
+        const QSignalBlocker blocker(m_pAufrollungBox);
+        SelectByData(m_pAufrollungBox, g_Calc.Monat);
+        return;
+    }
     g_Calc.SetAufrollung(1);
     const int month = m_pAufrollungBox->currentIndex() + 1;
     const int year = FrameYear();

@@ -57,19 +57,24 @@ public:
     void SetFrame(InputPageFrame* frame) { m_pFrame = frame; }
 
     void LoadEmployeeList();
+    // A changed month whose employee Adressen no longer holds is dropped without a question (the
+    // employee administration deleted him); true when it was.
+    bool DropMonthOfDeletedEmployee();
     void OnEmployeeSelected();
     int LoadStoredMonth();
     void ApplyMasterData(int withAmounts);
     void SetPeriod(int month, int year);
-    void ResetInputs(int all);
+    // False, with nothing reset, when the changed month was to be stored and storing failed.
+    bool ResetInputs(int all);
     // Asks whether to store a changed calculation. False only when the user wanted it stored and
     // storing failed: the calculation and its changed flag stay, and the caller must not drop it.
     bool PromptSave();
     // 1 stored (or nothing to store without an employee); 0 when storing failed, with the
     // calculation and its changed flag kept.
     int SaveCalculation();
-    // 0 enters, 1 leaves the recalculation mode.
-    void SwitchAufrollungMode(int mode);
+    // 0 enters, 1 leaves the recalculation mode. Leaving offers a changed recalculated month for
+    // saving first; false, still in the mode, when storing it failed.
+    bool SwitchAufrollungMode(int mode);
     void FillAufrollungMonths();
     void OnAufrollungMonth();
     void StoreAufrollungOld();

@@ -133,6 +133,8 @@ void CTarvSheet::ResetInputs(int defaults) { m_pBerechPage->ResetInputs(defaults
 
 void CTarvSheet::LoadEmployeeList() { m_pBerechPage->LoadEmployeeList(); }
 
+void CTarvSheet::DropMonthOfDeletedEmployee() { m_pBerechPage->DropMonthOfDeletedEmployee(); }
+
 void CTarvSheet::RefillSVSymbolCombo() { m_pBerechPage->RefillSVSymbolCombo(); }
 
 void CTarvSheet::SwitchAufrollungMode(int leave) { m_pBerechPage->SwitchAufrollungMode(leave); }
@@ -191,8 +193,11 @@ void CTarvSheet::OnNettoBrutto() {
 }
 
 void CTarvSheet::OnEmployeeAdmin() {
-    if (!CAdrSheet::RunModal(this)) return;
+    const bool stored = CAdrSheet::RunModal(this);
+    m_pBerechPage->DropMonthOfDeletedEmployee();
+    if (!stored) return;
     m_pBerechPage->LoadEmployeeList();
+    // A changed month that could not be stored stays, with its employee.
     m_pBerechPage->ResetInputs(1);
 }
 
@@ -219,7 +224,8 @@ void CTarvSheet::OnAufrollung() {
         m_pBerechPage->SwitchAufrollungMode(0);
         return;
     }
-    m_pBerechPage->SwitchAufrollungMode(1);
+    // Leaving asks for a changed month first; one that could not be stored keeps the mode.
+    if (!m_pBerechPage->SwitchAufrollungMode(1)) return;
     g_Calc.SetAufrollung(0);
     if (m_pMainFrame == nullptr) return;
     const int month = m_pMainFrame->BoxMonth();

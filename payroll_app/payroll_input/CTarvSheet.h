@@ -32,6 +32,7 @@ public:
     bool PromptSave() override;
     void ResetInputs(int defaults) override;
     void LoadEmployeeList() override;
+    void DropMonthOfDeletedEmployee() override;
     void RefillSVSymbolCombo() override;
     void SwitchAufrollungMode(int leave) override;
     void SetPeriod(int month, int year) override;

@@ -120,7 +120,8 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
 
 PageInputs InputsFromMasterData(const EmployeeMasterData& e, bool neuFoegOption, int year) {
     PageInputs in;
-    in.svSymbol = e.Svsymbol;
+    // 30 is the old code of a marginal employment: every calculation takes it as 10.
+    in.svSymbol = e.Svsymbol == 30 ? 10 : e.Svsymbol;
     in.pvBonus = e.PvBonus != 0;
     in.alleinverdiener = (e.Alleinerzieher != 0 ? e.Alleinerzieher : e.Alleinverdiener) != 0;
     in.pensionist = e.Pensionist != 0;

@@ -650,7 +650,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (CalculationSheet* sheet = Sheet()) sheet->PromptSave();
+    // A calculation that could not be stored keeps the window open.
+    if (CalculationSheet* sheet = Sheet(); sheet != nullptr && !sheet->PromptSave()) {
+        event->ignore();
+        return;
+    }
     SaveLayout();
     QMainWindow::closeEvent(event);
 }
@@ -878,7 +882,8 @@ void CMainFrame::OnSchnellabrechnung(const std::function<bool()>& runDialog) {
 
 void CMainFrame::OnJahreslohnkonto(const std::function<int(long& employeeId)>& runDialog) {
     if (IsCalcWindowVisible()) {
-        Sheet()->PromptSave();
+        // A calculation that could not be stored stays on screen: no account is made.
+        if (!Sheet()->PromptSave()) return;
         Sheet()->ResetInputs(1);
         Sheet()->LoadEmployeeList();
         m_pTarvFrame->hide();
@@ -895,7 +900,8 @@ void CMainFrame::OnOptionen(const std::function<bool()>& runSheet) {
     const int number = m_state.CurrentMandantNumber();
     m_state.SaveSettings(number);
     m_state.LoadSettings(number);
-    if (CalculationSheet* sheet = Sheet()) sheet->ResetInputs(1);
+    // A calculation that could not be stored stays on screen as it is.
+    if (CalculationSheet* sheet = Sheet(); sheet != nullptr && sheet->PromptSave()) sheet->ResetInputs(1);
 }
 
 void CMainFrame::OnPrintAllPayslips(const std::function<void()>& printAll) {

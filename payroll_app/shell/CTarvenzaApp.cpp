@@ -38,6 +38,7 @@
 #include "payroll_app/shell/CDnListeView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
+#include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/shell/DataReorganisation.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/PrintAllPayslips.h"
@@ -282,7 +283,11 @@ void CTarvenzaApp::OnAppAbout() {
 void CTarvenzaApp::ConnectCommands() {
     CMainFrame* frame = m_pMainWnd;
     frame->SetApplicationCommand(cmd::Dienstnehmerverwaltung, [frame] {
-        if (CAdrSheet::RunModal(frame)) frame->OnFileNew();
+        const bool stored = CAdrSheet::RunModal(frame);
+        if (CTarvFrame* window = frame->GetCalcWindow(); window != nullptr && window->GetSheet() != nullptr) {
+            window->GetSheet()->DropMonthOfDeletedEmployee();
+        }
+        if (stored) frame->OnFileNew();
     });
     frame->SetApplicationCommand(cmd::Datenreorganisation, [frame] {
         frame->OnDatenreorganisation([] {

@@ -28,6 +28,9 @@ public:
     virtual bool PromptSave() = 0;
     virtual void ResetInputs(int defaults) = 0;
     virtual void LoadEmployeeList() = 0;
+    // After the employee administration closed: a month whose employee was deleted there is
+    // dropped without a question, since there is nowhere left to store it.
+    virtual void DropMonthOfDeletedEmployee() {}
     // 1 leaves the recalculation mode, 0 enters it.
     virtual void SwitchAufrollungMode(int leave) = 0;
     virtual void SetPeriod(int month, int year) = 0;

@@ -63,9 +63,10 @@ void CTarvCalc::CalcBemessungen() {
         SVZusatz3 = RoundValue(p * SVBemessungZusatz3 / 100, 2);
 
         // ASVG § 53 (1): the employee's SV may take at most 20 % of the cash pay (plus the levies);
-        // the employer bears the rest.
-        const double cash = SVBemGeld + LStpflichtigSvfreiGesamt + Schmutzzulage + SVBemessungZusatz1 +
-                            PensionsabfindungBemessung + SVBemessungZusatz2 + SVBemessungZusatz3;
+        // the employer bears the rest. 20 % of a cash pay of 0 or below is nothing, never a refund:
+        // a month without SV base leaves the employee's share at 0.
+        const double cash = std::max(0.0, SVBemGeld + LStpflichtigSvfreiGesamt + Schmutzzulage + SVBemessungZusatz1 +
+                                              PensionsabfindungBemessung + SVBemessungZusatz2 + SVBemessungZusatz3);
         if (SVLfd > 0.2 * cash && SVBemessungLfd != cash) {
             const double u = GetUmlagenAnteil();
             const double excess = (SVLfd - 0.2 * cash) - u * SVBemessungLfd / 100;

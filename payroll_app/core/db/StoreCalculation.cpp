@@ -13,13 +13,26 @@
 #include "payroll_app/core/db/CalculationColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "platform/dao/Value.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
 
 using namespace calculation_columns;
 
 namespace {
+
+const char kNoEmployee[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\n"
+                           "Die Abrechnung wurde nicht gespeichert.";
+
+// Whether the master data hold the employee.
+bool HasEmployeeRow(CDb& db, std::int32_t adrId) {
+    platform::dao::Statement row = db.GetDatabase().prepare("SELECT 1 FROM Adressen WHERE Id = ?");
+    row.bind(1, platform::dao::Value(std::int64_t{adrId}));
+    return row.step();
+}
 
 // Days held as a double, stored as a whole number: cut toward zero.
 std::int32_t WholeDays(double days) {
@@ -245,6 +258,18 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
             if (show) ShowDaoError(error);
             return false;
         }
+    }
+
+    // A month belongs to an employee of the master data. Read inside the transaction, so that no
+    // deletion comes between the check and the rows: none are left that belong to nobody.
+    try {
+        if (!HasEmployeeRow(r.db, a)) {
+            if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            return false;
+        }
+    } catch (const platform::dao::DatabaseError& error) {
+        if (show) ShowDaoError(error);
+        return false;
     }
 
     // A row of the period that is not there starts from the fresh-row values, never from the row

@@ -356,6 +356,8 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
              rs.NeuFoeg = 1;
              rs.Eintritt = "01.01.2018";
          }},
+        // The old code of a marginal employment is the marginal employment's own code.
+        {"marginal employment under its old code 30", 3, 2018, 0, 0, [](CAdrRs& rs) { rs.Svsymbol = 30; }},
         {"commuter with trips", 3, 2018, 0, 0,
          [](CAdrRs& rs) {
              rs.Pendlerpauschale = 1;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,32 @@ TEST_F(CBerechPageGridTest, ANetNoPayReachesShowsTheNetComputed) {
     EXPECT_EQ(g_Calc.Bezug, 0);
     EXPECT_GT(g_Calc.Nettobezug, 1000);
     EXPECT_NEAR(MonthGrid()->Amount(20), RoundValue(g_Calc.Nettobezug, 2), kCent);
+}
+
+// A pay typed as 0 or below (by mistake, or a month that pays back) has no SV base, and the
+// employee's SV share stays 0: the 20 % cap of the cash pay never turns it into a refund.
+TEST_F(CBerechPageGridTest, APayOfZeroOrBelowHasNoEmployeeSv) {
+    ChooseSalaried();
+    const struct {
+        const char* pay;
+        double sv;
+        double net;  // the pay itself where nothing is deducted; NAN: not looked at
+    } rows[] = {
+        {"3000", 543.60, NAN},
+        {"-150", 0, -150},
+        {"-1650", 0, -1650},
+        {"0", 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pay);
+        TypeInto(MonthGrid(), 1, QString::fromLatin1(row.pay));
+        ASSERT_NEAR(g_Calc.Bezug, QString::fromLatin1(row.pay).toDouble(), kCent);
+        EXPECT_NEAR(MonthGrid()->Amount(13), row.sv, kCent);
+        if (!std::isnan(row.net)) {
+            EXPECT_NEAR(MonthGrid()->Amount(14), 0, kCent);
+            EXPECT_NEAR(MonthGrid()->Amount(20), row.net, kCent);
+        }
+    }
 }
 
 TEST_F(CBerechPageGridTest, AnAmountTypedOverDetailLinesClearsThemWithAMessage) {

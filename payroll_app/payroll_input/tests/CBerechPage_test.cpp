@@ -178,6 +178,33 @@ TEST_F(CBerechPageTest, SavingWithoutEmployeeStoresNothingAndAFailedStoreKeepsTh
     EXPECT_EQ(page->State().changed, 0);
 }
 
+TEST_F(CBerechPageTest, TheOldMarginalCode30IsShownComputedAndStoredAs10) {
+    const struct {
+        int masterData;
+        int symbol;
+        double sv;
+    } rows[] = {
+        {30, 10, 0},
+        {10, 10, 0},
+        // A full employee share for comparison: 18.12 % of 3,000.00.
+        {0, 0, 543.60},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.masterData);
+        const long id = AddEmployee([&row](CAdrRs& rs) { rs.Svsymbol = row.masterData; });
+        ChooseEmployee(id);
+        EXPECT_EQ(Box("svSymbolBox")->currentData().toInt(), row.symbol);
+        EXPECT_EQ(g_Calc.SvSymbol, row.symbol);
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        ASSERT_TRUE(g_AbrRs.FindPeriod(id, 2018, 3, false));
+        EXPECT_EQ(g_AbrRs.Svsymbol, row.symbol);
+        ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
+        EXPECT_NEAR(g_ErgRs.SV, row.sv, kCent);
+        ChooseEmployee(-1);
+    }
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
 TEST_F(CBerechPageTest, LimitedLiabilityOnlyUpTo1996AndTheBvFundFrom2003) {
     page->SetPeriod(5, 1996);
     EXPECT_TRUE(Check("beschraenktCheck")->isEnabled());

@@ -24,11 +24,14 @@
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CDgaPage.h"
 #include "payroll_app/payroll_input/CLstbearbeitung.h"
+#include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/reports/tests/ReportRecording.h"
 #include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CExtrasSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
 #include "platform/dao/Statement.h"
 #include "platform/grid/TSpread.h"
 #include "platform/report/RecordingReportJob.h"
@@ -47,6 +50,8 @@ namespace {
 constexpr double kCent = 0.005;
 const char kNoCalculation[] = "Es wurde keine Lohn-/Gehaltsberechnung durchgeführt.";
 const char kSaveQuestion[] = "Soll die Abrechnung gespeichert werden?";
+const char kFailingResult[] =
+    "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Berechnungsergebnis BEGIN SELECT RAISE(ABORT, 'Platte voll'); END";
 
 // A report job that prints nothing and notes the title of each report it starts.
 class NotingJob : public platform::report::RecordingReportJob {
@@ -173,6 +178,201 @@ TEST_F(CTarvSheetTest, TheEmployeeAdministrationResetsThePageOnlyAfterItStoredSo
         Choose(CBerechPage::kCmdDienstnehmer);
         EXPECT_TRUE(shown.ran());
         EXPECT_EQ(page->State().employeeId, stored ? -1 : id);
+    }
+}
+
+TEST_F(CTarvSheetTest, TheMonthOfAnEmployeeDeletedInTheAdministrationIsDroppedWithoutAQuestion) {
+    const struct {
+        const char* name;
+        bool deleteShown;  // else another employee is deleted
+        bool fromMainWindow;
+    } rows[] = {
+        {"the page's employee, from the page", true, false},
+        {"another employee, from the page", false, false},
+        {"the page's employee, from the main window", true, true},
+        {"another employee, from the main window", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+        const long shown = ChooseNewEmployee(row.name);
+        TypeTaxFree("40");
+        const long deleted = row.deleteShown ? shown : other;
+        WhenDialogShown admin(CAdrSheet::staticMetaObject, [deleted](QDialog& dialog) {
+            ASSERT_TRUE(g_AdrRs.FindById(deleted, true));
+            PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
+            ASSERT_TRUE(g_AdrRs.DeleteCurrentEmployee(true, payroll));
+            static_cast<CAdrSheet&>(dialog).SetChanged(true);
+            dialog.reject();
+        });
+        // Whoever is asked about says Yes.
+        messages.queueAnswer(IDYES);
+        if (row.fromMainWindow) {
+            frame->UpdateCommands();
+            frame->GetCommand(cmd::Dienstnehmerverwaltung)->trigger();
+        } else {
+            Choose(CBerechPage::kCmdDienstnehmer);
+        }
+        ASSERT_TRUE(admin.ran());
+        EXPECT_EQ(messages.texts(), row.deleteShown ? Strings{} : Strings{kSaveQuestion});
+        EXPECT_EQ(CountRows("Berechnungsbasis", deleted), 0);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", deleted), 0);
+        EXPECT_EQ(CountRows("Berechnungsbasis", shown, 2018, 3), row.deleteShown ? 0 : 1);
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(page->State().changed, 0);
+        EXPECT_EQ(Control<QComboBox>("employeeBox")->findData(static_cast<int>(deleted)), -1);
+        messages.clear();
+    }
+}
+
+// A changed month whose store fails stays on the page with its changes, whichever command wanted
+// to drop it: that command neither resets the page, nor changes the period, nor closes a window.
+TEST_F(CTarvSheetTest, AMonthThatCannotBeStoredStaysWhicheverCommandWouldDropIt) {
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } rows[] = {
+        {"employee administration that stored something", [this] {
+             WhenDialogShown admin(CAdrSheet::staticMetaObject, [](QDialog& dialog) {
+                 static_cast<CAdrSheet&>(dialog).SetChanged(true);
+                 dialog.reject();
+             });
+             Choose(CBerechPage::kCmdDienstnehmer);
+             EXPECT_TRUE(admin.ran());
+         }},
+        {"options taken with OK", [this] {
+             WhenDialogShown options(CExtrasSheet::staticMetaObject,
+                                     [](QDialog& dialog) { static_cast<CExtrasSheet&>(dialog).PressOK(); });
+             frame->UpdateCommands();
+             frame->GetCommand(cmd::Optionen)->trigger();
+             EXPECT_TRUE(options.ran());
+         }},
+        {"annual payroll account", [this] {
+             WhenDialogShown account(CQELJahreskontoerstellungDlg::staticMetaObject,
+                                     [](QDialog& dialog) { dialog.reject(); });
+             frame->UpdateCommands();
+             frame->GetCommand(cmd::Jahreslohnkonto)->trigger();
+             EXPECT_FALSE(account.ran());
+         }},
+        {"closing the main window", [this] { EXPECT_FALSE(frame->close()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const long id = ChooseNewEmployee(row.name);
+        TypeTaxFree("70");
+        g_Db.GetDatabase().execute(kFailingResult);
+        messages.queueAnswer(IDYES);
+
+        row.run();
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts()[0], kSaveQuestion);
+        EXPECT_EQ(messages.texts().size(), 2u) << "the question and the database error, once";
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 0);
+        EXPECT_EQ(page->State().employeeId, id);
+        EXPECT_EQ(page->State().changed, 1);
+        EXPECT_EQ(Control<QComboBox>("employeeBox")->currentData().toInt(), id);
+        EXPECT_NEAR(TaxFreeShown(), 70, kCent);
+        EXPECT_NEAR(g_Calc.LStfrei, 70, kCent);
+        EXPECT_EQ(g_Calc.Monat, 3);
+        EXPECT_EQ(frame->GetMonthBox()->currentData().toInt(), 3);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->GetCalcWindow()->isVisible());
+
+        g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        messages.clear();
+    }
+}
+
+// Leaving a changed recalculated month, for another month or out of the recalculation, asks
+// before the calculator moves: Yes stores it as the page's own save does, with its difference
+// billed in the billing month; a store that fails keeps the month and the mode.
+TEST_F(CTarvSheetTest, LeavingAChangedRecalculatedMonthAsksBeforeTheCalculatorMoves) {
+    const struct {
+        const char* name;
+        const char* taxFree;
+        int answer;
+        bool fails;
+        bool toAnotherMonth;  // else out of the recalculation
+    } rows[] = {
+        {"another month, Yes", "100", IDYES, false, true},
+        {"another month, No", "150", IDNO, false, true},
+        {"another month, the store fails", "200", IDYES, true, true},
+        {"out of the recalculation, Yes", "250", IDYES, false, false},
+        {"out of the recalculation, No", "300", IDNO, false, false},
+        {"out of the recalculation, the store fails", "350", IDYES, true, false},
+    };
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    ChoosePeriod(6, 2018);
+    auto* months = Control<QComboBox>("aufrollungBox");
+    const auto storedTaxFree = [id] {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT LStfrei, Svmatrix FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) +
+            " AND Jahr = 2018 AND Monat = 3");
+        return s.step() ? std::pair{s.columnDouble(0), s.columnInt64(1)} : std::pair{-1.0, std::int64_t{-1}};
+    };
+    int differenceRows = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChooseEmployee(id);
+        Choose(CBerechPage::kCmdAufrollung);
+        ASSERT_EQ(page->State().aufrollungMode, 1);
+        ChooseIndex(*months, 2);  // März
+        ASSERT_EQ(g_Calc.Monat, 3);
+        const double before = storedTaxFree().first;
+        TypeTaxFree(row.taxFree);
+        ASSERT_EQ(page->State().changed, 1);
+        if (row.fails) g_Db.GetDatabase().execute("CREATE TEMP TRIGGER Fehler BEFORE UPDATE ON Berechnungsbasis "
+                                                  "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        messages.clear();
+        messages.queueAnswer(row.answer);
+
+        if (row.toAnotherMonth) {
+            ChooseIndex(*months, 1);  // Februar
+        } else {
+            Choose(CBerechPage::kCmdAufrollung);
+        }
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts()[0], kSaveQuestion);
+        EXPECT_EQ(messages.texts().size(), row.fails ? 2u : 1u);
+        const bool stored = row.answer == IDYES && !row.fails;
+        if (stored) ++differenceRows;
+        EXPECT_EQ(CountRows("Aufrollung", id), differenceRows);
+        const auto [taxFree, svmatrix] = storedTaxFree();
+        EXPECT_NEAR(taxFree, stored ? QString::fromLatin1(row.taxFree).toDouble() : before, kCent);
+        EXPECT_EQ(svmatrix, g_Calc.GetParamZeitraum(2018, 3));
+        if (stored) {
+            platform::dao::Statement difference = g_Db.GetDatabase().prepare(
+                "SELECT AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat, AufrollungLStalt, "
+                "AufrollungLStneu FROM Aufrollung ORDER BY Id DESC");
+            ASSERT_TRUE(difference.step());
+            EXPECT_EQ(difference.columnInt64(0), 2018);
+            EXPECT_EQ(difference.columnInt64(1), 3);
+            EXPECT_EQ(difference.columnInt64(2), 2018);
+            EXPECT_EQ(difference.columnInt64(3), 6);
+            EXPECT_GT(difference.columnDouble(4), difference.columnDouble(5)) << "the tax-free amount lowers the tax";
+        }
+
+        if (row.fails) {
+            EXPECT_EQ(page->State().aufrollungMode, 1);
+            EXPECT_EQ(months->currentIndex(), 2);
+            EXPECT_EQ(g_Calc.Monat, 3);
+            EXPECT_EQ(g_Calc.Aufrollung, 1);
+            EXPECT_EQ(page->State().changed, 1);
+            EXPECT_NEAR(TaxFreeShown(), QString::fromLatin1(row.taxFree).toDouble(), kCent);
+            EXPECT_FALSE(frame->GetMonthBox()->isEnabled());
+            g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+            messages.queueAnswer(IDNO);
+            Choose(CBerechPage::kCmdAufrollung);
+        } else if (row.toAnotherMonth) {
+            EXPECT_EQ(page->State().aufrollungMode, 1);
+            EXPECT_EQ(g_Calc.Monat, 2);
+            Choose(CBerechPage::kCmdAufrollung);
+        }
+        EXPECT_EQ(page->State().aufrollungMode, 0);
+        EXPECT_EQ(g_Calc.Monat, 6);
     }
 }
 

@@ -248,8 +248,7 @@ namespace {
 //   December (2,851.55 x 12 - 25,000) x 11,335 / 26,000 + 5,750 - 345 in twelfths, 785.33: 3,797.13.
 // Lang (2002 and January 2003): the amounts of the stored months, as their calculation gives them:
 // 2002 1,000.00 a month, SV 176.50 (17.65 %) and wage tax 31.80 a month; January 2003 the overpaid
-// 150.00 paid back, its SV -30.00 (the 20 % limit of the cash pay), so gross, SV and taxable come out
-// negative.
+// 150.00 paid back: no SV base, so no SV, and gross and taxable come out negative.
 class DGMExportDatabaseTest : public CDGMExportTest {
 protected:
     void SetUp() override {
@@ -350,7 +349,7 @@ TEST_F(DGMExportDatabaseTest, ReportsOfStoredMonthsMatchTheHandWrittenFiles) {
     };
     const Slip slips[] = {
         {2002, "6789250690", 12000.00, 2118.00, 9882.00, 381.60},
-        {2003, "6789250690", -150.00, -30.00, -120.00, 0},
+        {2003, "6789250690", -150.00, 0.00, -150.00, 0},
         {2006, "3456030375", 24000.00, 4320.00, 19680.00, 3292.08},
         {2007, "3456030375", 24000.00, 4320.00, 19680.00, 3292.08},
         {2007, "4567120480", 15000.00, 2700.00, 12300.00, 1171.70},

@@ -81,6 +81,11 @@ TEST(CTarvCalcSvBases, EmployeeSvAndTheTwentyPercentRule) {
         // 18.07 % of 3,000 = 542.10 exceeds 20 % of the cash pay 1,000: 200 + 1 % levies of 3,000.
         {"benefits in kind over 20 %", 0, 1000, 2000, 230.00, 312.10, 0},
         {"cash pay only", 0, 3000, 0, 542.10, 0, 0},
+        // No SV base: no employee share, however far below 0 the pay goes.
+        {"negative pay", 0, -150, 0, 0, 0, 0},
+        // 20 % of a cash pay below 0 is nothing: the employee pays the 1 % levies of the base 500
+        // only, the employer the rest of 15.07 % (low-income rate) of it.
+        {"negative cash pay beside benefits in kind", 0, -500, 1000, 5.00, 70.35, 0},
         // Flat rate 130: (0.75 + 1.17 x (17.87 - 0.75)) % of 2,000.
         {"flat-rate symbol 130", 130, 2000, 0, 415.61, 0, 340},
     };

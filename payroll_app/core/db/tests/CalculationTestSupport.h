@@ -98,11 +98,8 @@ protected:
         adr.Landarbeiter = static_cast<std::int16_t>(landarbeiter);
         EXPECT_TRUE(adr.AddRecord(true));
         EXPECT_TRUE(adr.DoRequery(true));
-        std::int32_t id = 0;
-        for (bool more = adr.MoveFirstRecord(true); more; more = adr.MoveNextRecord(true)) {
-            if (adr.Suchname == name) id = adr.Id;
-        }
-        return id;
+        // By the row added, not by its name: the name column holds 40 characters.
+        return static_cast<std::int32_t>(db.GetDatabase().lastInsertId());
     }
 
     // A full month of the employee, the program's period set to it, as the calculation window

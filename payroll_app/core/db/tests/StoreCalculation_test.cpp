@@ -181,6 +181,7 @@ TEST_F(StoreCalculationTest, AStoredMonthLoadsIntoAFreshCalculatorAndStoresAgain
         SCOPED_TRACE(m.name);
         const std::int32_t adrId = AddEmployee(m.name, 1);
         CTarvCalc first = MakeMonth(adrId, m.year, m.month);
+        first.Landarbeiter = 1;  // as the window takes it from the employee's master data
         m.inputs(first, program);
         first.CalcMonat();
         if (first.Aufrollung != 0) FillRecalculation(first);
@@ -282,6 +283,52 @@ TEST_F(StoreCalculationTest, NoEmployeeChosenStoresNothingAndFails) {
     const StoredTables before = Tables();
     EXPECT_FALSE(StoreCalculation(-1, c, records));
     EXPECT_EQ(Tables(), before);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// A month is stored only for an employee the master data hold: no path writes rows that belong
+// to nobody, also when the employee goes inside the caller's transaction.
+TEST_F(StoreCalculationTest, AnIdWithoutAnEmployeeRowIsRefusedAndNothingIsStored) {
+    const std::int32_t kept = AddEmployee("Huber");
+    const std::int32_t deleted = AddEmployee("Moser");
+    db.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(deleted));
+    struct Case {
+        const char* name;
+        std::int32_t adrId;
+        StoreErrors errors;
+        bool nested;
+        bool deletedInTransaction;
+    };
+    const std::vector<Case> cases = {
+        {"a deleted employee", deleted, StoreErrors::ShowBox, false, false},
+        {"an Id never given", kept + 100, StoreErrors::ShowBox, false, false},
+        {"a deleted employee, quietly in a caller's transaction", deleted, StoreErrors::Quiet, true, false},
+        {"deleted in the caller's transaction", kept, StoreErrors::Quiet, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::optional<platform::dao::Transaction> outer;
+        if (k.nested) outer.emplace(db.GetDatabase());
+        if (k.deletedInTransaction) db.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(k.adrId));
+        CTarvCalc c = Salary(k.adrId, 2018, 4);
+        c.GesAbfertigung = 1000;
+        c.SetAufrollung(1);
+        c.AufrollungAbrJahr = 2018;
+        c.AufrollungAbrMonat = 6;
+        c.AufrollungBruttoalt = 2900;
+        c.AufrollungBruttoneu = 3000;
+        const StoredTables before = Tables();
+        messages.clear();
+        EXPECT_FALSE(StoreCalculation(k.adrId, c, records, k.errors));
+        EXPECT_EQ(Changes(before, Tables()), std::vector<std::string>{});
+        EXPECT_EQ(messages.texts().size(), k.errors == StoreErrors::ShowBox ? 1u : 0u);
+        EXPECT_EQ(db.GetDatabase().inTransaction(), k.nested);
+        EXPECT_EQ(c.AufrollungBruttoneu, 3000) << "kept as it was";
+    }
+    messages.clear();
+    CTarvCalc c = Salary(kept, 2018, 4);
+    EXPECT_TRUE(StoreCalculation(kept, c, records));
+    EXPECT_EQ(TableRows(db, "Berechnungsbasis").size(), 1u);
     EXPECT_TRUE(messages.texts().empty());
 }
 
