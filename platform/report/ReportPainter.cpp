@@ -14,9 +14,6 @@ namespace platform::report {
 namespace {
 
 constexpr double kCellPaddingMm = 0.8;
-constexpr double kRowPaddingMm = 0.8;
-constexpr double kBlockGapMm = 2.0;
-constexpr double kCaptionRuleMm = 0.2;
 
 const ReportValues kNoValues;
 
