@@ -1,5 +1,5 @@
 // Figures for printing a month's payslips: 1,000 computed employees, their payslips printed as the
-// print-all command prints them (one output, one PDF file) through the print function, the report
+// print-all command prints them (one job, one PDF file) through the print function, the report
 // engine and the shipped layout, with a client database for the texts and recalculation rows.
 // Beside them the floor: QPdfWriter and QPainter drawing the same text lines on the same number of
 // pages, without the engine. Counted in pages per second; the ratio says how far the payslips are
@@ -207,35 +207,40 @@ void BM_PayslipsOfAMonthToPdf(benchmark::State& state) {
             employees.push_back(Employee(n));
         }
 
-        // The rows alone, through recording jobs: what the report builds before the engine paints.
+        // The payslips of the month one after the other, as the print-all command hands them over.
+        const auto payslips = [&months, &employees] {
+            return [&months, &employees, n = 0](CTarvCalc& calc, ReportEmployee& employee) mutable {
+                if (n == kEmployees) return false;
+                calc = months[n];
+                employee = employees[n++];
+                return true;
+            };
+        };
+
+        // The rows alone, through a recording job: what the report builds before the engine paints.
         std::vector<PageText> pages;
-        Clock::duration build{};
-        for (int n = 0; n < kEmployees; ++n) {
-            std::vector<platform::report::RecordingReportJob> jobs;
-            const auto t0 = Clock::now();
-            PrintPayslips(nullptr, months[n], &employees[n], 1, [&jobs] {
-                struct Kept : platform::report::RecordingReportJob {
-                    explicit Kept(std::vector<platform::report::RecordingReportJob>& j) : jobs(j) {}
-                    ~Kept() override { jobs.push_back(*this); }
-                    std::vector<platform::report::RecordingReportJob>& jobs;
-                };
-                return std::unique_ptr<platform::report::ReportJob>(std::make_unique<Kept>(jobs));
-            });
-            build += Clock::now() - t0;
-            for (const auto& job : jobs) CollectPages(job, pages);
-        }
+        std::vector<platform::report::RecordingReportJob> jobs;
+        const auto t0build = Clock::now();
+        PrintPayslipRun(nullptr, 1, payslips(), [&jobs] {
+            struct Kept : platform::report::RecordingReportJob {
+                explicit Kept(std::vector<platform::report::RecordingReportJob>& j) : jobs(j) {}
+                ~Kept() override { jobs.push_back(*this); }
+                std::vector<platform::report::RecordingReportJob>& jobs;
+            };
+            return std::unique_ptr<platform::report::ReportJob>(std::make_unique<Kept>(jobs));
+        });
+        const Clock::duration build = Clock::now() - t0build;
+        for (const auto& job : jobs) CollectPages(job, pages);
         long rows = 0;
         for (const PageText& page : pages) rows += static_cast<long>(page.rows.size());
 
-        // The payslips as the print-all command prints them: one output for the whole month.
+        // The payslips as the print-all command prints them: one job, one output for the month.
         const fs::path pdf = folder.path() / "abrechnungen.pdf";
         const auto t0 = Clock::now();
         {
             platform::ui::PdfPrintTarget target(pdf);
-            platform::ui::PrintBatch batch;
-            for (int n = 0; n < kEmployees; ++n) PrintPayslips(nullptr, months[n], &employees[n], 1);
-            if (!batch.finish()) {
-                state.SkipWithError("the output was not printed");
+            if (PrintPayslipRun(nullptr, 1, payslips()) != kEmployees) {
+                state.SkipWithError("the payslips were not printed");
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CL16View.h"
+#include "payroll_app/reports/PrintCommand.h"
 #include "payroll_app/shell/CDnAuswahlView.h"
 
 CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox,
@@ -12,7 +13,10 @@ CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records,
     m_pForm = new CL16View(program, records, yearBox, ReportParent());
     SetReport(m_pForm);
     connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { m_pForm->FillForm(BoxYear()); });
-    connect(List(), &CDnAuswahlView::printRequested, this, [this] { m_pForm->PrintForm(); });
+    connect(List(), &CDnAuswahlView::printRequested, this, [this] {
+        PrintCommand print;
+        m_pForm->PrintForm();
+    });
 }
 
 void CL16BaseView::OnInitialUpdate() {

@@ -15,6 +15,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintTarget.h"
 #include "shared/CFileSystem.h"
 #include "shared/NumericHelpers.h"
 
@@ -24,7 +25,6 @@ using platform::report::ReportJob;
 using platform::ui::showMessage;
 
 const char kDesignerCaption[] = "Tarvenza - Designer";
-const char kPrintCaption[] = "Tarvenza - Drucken";
 
 struct ReportType {
     int type;
@@ -89,18 +89,42 @@ std::string CLLPrint::Title(int type) {
     return t != nullptr ? t->title : "";
 }
 
-void CLLPrint::Print(QWidget* window, int type, TSpread* grid, int ownData, int extra) {
+bool CLLPrint::Print(QWidget* window, int type, TSpread* grid, int ownData, int extra) {
+    m_pGrid = grid;
+    m_nOwnData = ownData;
+    return RunJob(window, type, [this, type, window, extra](ReportJob& job) { RunReport(type, job, window, extra); });
+}
+
+int CLLPrint::PrintAbrechnungen(QWidget* window, int copies, const std::function<bool(ReportEmployee&)>& next) {
+    m_pGrid = nullptr;
+    int printed = 0;
+    const bool done = RunJob(window, kAbrechnung, [this, window, copies, &next, &printed](ReportJob& job) {
+        printed = RunAbrechnungen(job, window, copies, [this, &next](ReportEmployee& e) {
+            if (!next(e)) return false;
+            m_nOwnData = e.Id > 0 ? 1 : 0;
+            return true;
+        });
+    });
+    return done ? printed : 0;
+}
+
+bool CLLPrint::RunJob(QWidget* window, int type, const std::function<void(ReportJob&)>& report) {
+    // After "Abbrechen" the command prints nothing more.
+    if (platform::ui::printBatchCancelled()) return false;
     std::unique_ptr<ReportJob> job = m_makeJob();
     // Without a job there is nothing to run the report against: it ends unprinted.
     const bool opened = OpenJob(*job, window);
-    m_pGrid = grid;
-    m_nOwnData = ownData;
+    m_texte.clear();
+    m_aufrollungMonate.clear();
     if (opened && FindType(type) != nullptr) {
         m_strProjectPath = CFileSystem::AppendPath(g_strVorlagenDir, ProjectName(type));
-        RunReport(type, *job, window, extra);
+        report(*job);
     }
     job->PrintEnd();
+    const ReportJob::Result result = job->PrintResult();
     job->Close();
+    if (result == ReportJob::Result::Failed) platform::ui::notePrintFailure();
+    return result == ReportJob::Result::Printed;
 }
 
 bool CLLPrint::OpenJob(ReportJob& job, QWidget*) {
@@ -159,7 +183,8 @@ bool CLLPrint::CommonPreparation(ReportJob& job, QWidget*, int type,
 
     if (job.SetPrinterToDefault(m_strProjectPath) != 0) return false;
     if (job.PrintWithBoxStart(m_strProjectPath, Title(type)) < 0) {
-        showMessage("Fehler beim Drucken", platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, kPrintCaption);
+        // "Fehler beim Drucken", once for the command when it ends.
+        platform::ui::notePrintFailure();
         return false;
     }
     job.SetOption("Print1", "1");

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/PrintTarget.h"
+#include <map>
+#include <vector>
+
+#include "payroll_app/reports/PrintCommand.h"
 
 class CAdrRs;
 class CTarvCalc;
@@ -35,9 +38,11 @@ ReportEmployee ReportEmployeeOf(const CAdrRs& rs);
 
 // The program's report printer. A caller builds one on its stack for a command, with the
 // calculator whose month it prints and the logged-in client, and calls Print once per report
-// (payslip copies, one report per grid sheet). Each call is one whole job of the report engine:
-// opened, run through the common preparation and the report's own routine, always ended and
-// closed. The reports of one printer object go into one output (one spool job, one PDF file).
+// (one report per grid sheet). Each call is one whole job of the report engine: opened, run
+// through the common preparation and the report's own routine, always ended and closed. The
+// reports of one printer object are one print command: they go into one output (one spool job,
+// one PDF file), a failure of any of them is shown once when the printer goes ("Fehler beim
+// Drucken"), and after "Abbrechen" the printer prints nothing more.
 class CLLPrint {
 public:
     // Report types; any other value opens and closes a job and prints nothing.
@@ -58,7 +63,15 @@ public:
     CLLPrint(const CLLPrint&) = delete;
     CLLPrint& operator=(const CLLPrint&) = delete;
 
-    void Print(QWidget* window, int type, TSpread* grid, int ownData, int extra);
+    // True when the report printed.
+    bool Print(QWidget* window, int type, TSpread* grid, int ownData, int extra);
+
+    // The payslips (type 4) that `next` hands over, `copies` times each (1 to 10), as one job: the
+    // layout is read and the texts are queried once, and each payslip starts a page of its own.
+    // `next` puts the next computed month into the calculator this printer was built with and its
+    // employee into the argument (Id 0: a payslip without personal data); false when none is
+    // left. The number of payslips printed: 0 when the job failed or was cancelled, which ends it.
+    int PrintAbrechnungen(QWidget* window, int copies, const std::function<bool(ReportEmployee&)>& next);
 
     // The employee whose personal data the reports print (with the own-data flag).
     void SetEmployee(ReportEmployee employee) { m_employee = std::move(employee); }
@@ -115,6 +128,15 @@ protected:
     // The payslip (type 4) of the calculator and the employee: the common preparation, the page
     // variables and the rows of its ten blocks.
     void PrintAbrechnung(platform::report::ReportJob& job, QWidget* window);
+    // The common preparation once, then the pages of each payslip `next` hands over, `copies`
+    // times; the number of payslips whose pages all started.
+    int RunAbrechnungen(platform::report::ReportJob& job, QWidget* window, int copies,
+                        const std::function<bool(ReportEmployee&)>& next);
+    // The page variables and rows of the calculator's payslip; false when a page could not start,
+    // which ends the job.
+    bool PrintAbrechnungSeiten(platform::report::ReportJob& job);
+    // The texts of one kind in table Texte, read once per job.
+    const std::vector<std::string>& Texte(int art);
     // Prints the row in the fields. A row the engine refuses is left out and not counted; after
     // the 42nd row of a page the page variables are defined again and the next page starts.
     // 1 only when that new page could not be started.
@@ -153,18 +175,29 @@ protected:
     int m_nDgaSvShift = 0;
     int m_nDgaTotalShift = 0;
 
+    std::map<int, std::vector<std::string>> m_texte;  // by kind, for the job that runs
+    std::map<int, bool> m_aufrollungMonate;             // yyyymm: the month has recalculation rows
+
 private:
     // False when no job could be opened (its message has been shown).
     bool OpenJob(platform::report::ReportJob& job, QWidget* window);
+    // Opens a job, runs `report` on it and ends it; true when it printed.
+    bool RunJob(QWidget* window, int type, const std::function<void(platform::report::ReportJob&)>& report);
 
     JobFactory m_makeJob;
-    platform::ui::PrintBatch m_batch;
+    PrintCommand m_command;
 };
 
 // Prints the payslip of a computed month: `copies` times (1 to 10; any other value prints one),
-// each copy a job of its own, all into one output. With an employee of Id > 0 the payslip carries
-// the employee's personal data and the row of the recalculations billed in the month; without
-// one it prints neither. The client is g_CurrentMandant. Called inside a caller's PrintBatch
-// (the print-all command), the payslips join the caller's output.
+// in one job. With an employee of Id > 0 the payslip carries the employee's personal data and the
+// row of the recalculations billed in the month; without one it prints neither. The client is
+// g_CurrentMandant. Called inside a caller's print command, the payslips join its output.
 void PrintPayslips(QWidget* window, const CTarvCalc& calc, const ReportEmployee* employee, int copies,
                    const CLLPrint::JobFactory& jobs = CLLPrint::EngineJobs());
+
+// The payslips of many months as one print command and one job (the print-all command): `next`
+// puts the next computed month into its calculator and the employee into its second argument;
+// false when none is left. Copies and personal data as PrintPayslips takes them. Returns the number
+// of payslips printed: 0 when the print failed (shown once) or was cancelled.
+int PrintPayslipRun(QWidget* window, int copies, const std::function<bool(CTarvCalc&, ReportEmployee&)>& next,
+                    const CLLPrint::JobFactory& jobs = CLLPrint::EngineJobs());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,10 +91,12 @@ struct AufrollungNetto {
 
 // Sums into a copy: summing clears the recalculation block and flag of the calculator it fills,
 // and in the recalculation mode the caller's block holds the month it still has to store.
-AufrollungNetto SumAufrollungNetto(const CTarvCalc& calc, long adrId) {
+// `monthHasRows` answers whether any employee has rows billed in the month, when the caller knows.
+AufrollungNetto SumAufrollungNetto(const CTarvCalc& calc, long adrId, const std::function<bool()>& monthHasRows = {}) {
     AufrollungNetto sums;
     // An employee not stored yet, or no client database: there are no rows to read.
     if (adrId <= 0 || !g_Db.IsOpen()) return sums;
+    if (monthHasRows && !monthHasRows()) return sums;
     const auto id = static_cast<std::int32_t>(adrId);
     if (!CAufRs::HasEmployeePeriod(g_Db, id, calc.Jahr, calc.Monat)) return sums;
     CTarvCalc copy(calc);
@@ -112,9 +115,10 @@ class PayslipRows {
 public:
     using RowSink = std::function<bool(const PayslipRow&)>;
     using GroupSink = std::function<bool()>;
+    using TextSource = std::function<const std::vector<std::string>&(int)>;
 
-    PayslipRows(CTarvCalc& calc, RowSink row, GroupSink group)
-        : c_(calc), row_(std::move(row)), group_(std::move(group)) {}
+    PayslipRows(CTarvCalc& calc, RowSink row, GroupSink group, TextSource texts)
+        : c_(calc), row_(std::move(row)), group_(std::move(group)), texts_(std::move(texts)) {}
 
     // The recalculation nets the net payout adds, and whether they get a row of their own.
     void SetRecalculation(bool ownRow, double alt, double neu) {
@@ -165,7 +169,7 @@ private:
         }
         Row({label, "", "", ""});
         if (stopped_) return;
-        const std::vector<std::string> texts = TexteOf(art);
+        const std::vector<std::string>& texts = texts_(art);
         for (std::size_t n = 0; n < texts.size(); ++n) {
             const double amount = line(static_cast<int>(n));
             if (Positive(amount)) Row({"    " + texts[n], "", "", Betrag(amount)});
@@ -416,6 +420,7 @@ private:
     CTarvCalc& c_;
     RowSink row_;
     GroupSink group_;
+    TextSource texts_;
     bool aufrollungRow_ = false;
     double aufrollungAlt_ = 0;
     double aufrollungNeu_ = 0;
@@ -428,7 +433,17 @@ private:
 bool CLLPrint::HasAufrollungDifferenz() const { return SumAufrollungNetto(m_calc, m_employee.Id).Differs(); }
 
 void CLLPrint::PrintAbrechnung(ReportJob& job, QWidget* window) {
-    m_nAbrechnungZeilen = 0;
+    // The printer's own employee and flag, once.
+    bool first = true;
+    const ReportEmployee employee = m_employee;
+    RunAbrechnungen(job, window, 1, [&](ReportEmployee& e) {
+        e = employee;
+        return std::exchange(first, false);
+    });
+}
+
+int CLLPrint::RunAbrechnungen(ReportJob& job, QWidget* window, int copies,
+                              const std::function<bool(ReportEmployee&)>& next) {
     const bool prepared = CommonPreparation(job, window, kAbrechnung, [](ReportJob& j) {
         for (const char* name :
              {"ATitel", "Name1", "Name2", "Strasse", "Plz", "Ort", "SVSymbol", "Alleinverdiener", "SVNummer"}) {
@@ -438,29 +453,57 @@ void CLLPrint::PrintAbrechnung(ReportJob& job, QWidget* window) {
         j.DefineField("BemCol1", "SPALTE - 1");
         for (const char* name : {"BemCol2", "BemCol3", "BemCol4"}) j.DefineField(name, "99.999.999,99-");
     });
-    if (!prepared) return;
+    if (!prepared) return 0;
+    int printed = 0;
+    for (ReportEmployee employee; next(employee);) {
+        m_employee = employee;
+        for (int copy = 0; copy < copies; ++copy) {
+            if (!PrintAbrechnungSeiten(job)) return printed;
+        }
+        ++printed;
+    }
+    return printed;
+}
+
+bool CLLPrint::PrintAbrechnungSeiten(ReportJob& job) {
+    m_nAbrechnungZeilen = 0;
     DefinePageAbrechnung(job);
-    if (job.Print() != 0) return;
+    if (job.Print() != 0) return false;
 
     CTarvCalc calc(m_calc);
+    bool pageFailed = false;
     PayslipRows rows(
         calc,
-        [this, &job](const PayslipRow& row) {
+        [this, &job, &pageFailed](const PayslipRow& row) {
             job.DefineField("BemCol1", row.label);
             job.DefineField("BemCol2", row.basis);
             job.DefineField("BemCol3", row.part);
             job.DefineField("BemCol4", row.amount);
-            return PrintAbrechnungRow(job) == 0;
+            pageFailed = PrintAbrechnungRow(job) != 0;
+            return !pageFailed;
         },
-        [&job] { return job.PrintBeginGroup("") == 0; });
+        [&job] { return job.PrintBeginGroup("") == 0; },
+        [this](int art) -> const std::vector<std::string>& { return Texte(art); });
     if (m_nOwnData != 0) {
-        const AufrollungNetto sums = SumAufrollungNetto(m_calc, m_employee.Id);
+        const int month = m_calc.Jahr * 100 + m_calc.Monat;
+        const AufrollungNetto sums = SumAufrollungNetto(m_calc, m_employee.Id, [this, month] {
+            const auto known = m_aufrollungMonate.find(month);
+            if (known != m_aufrollungMonate.end()) return known->second;
+            return m_aufrollungMonate[month] = CAufRs::HasPeriod(g_Db, m_calc.Jahr, m_calc.Monat);
+        });
         rows.SetRecalculation(sums.Differs(), sums.alt, sums.neu);
     } else {
         // Without personal data the recalculation gets no row of its own, but it is still paid out.
         rows.SetRecalculation(false, m_calc.AufrollungNettoalt, m_calc.AufrollungNettoneu);
     }
     rows.Print();
+    return !pageFailed;
+}
+
+const std::vector<std::string>& CLLPrint::Texte(int art) {
+    const auto known = m_texte.find(art);
+    if (known != m_texte.end()) return known->second;
+    return m_texte[art] = TexteOf(art);
 }
 
 int CLLPrint::PrintAbrechnungRow(ReportJob& job) {
@@ -493,9 +536,31 @@ void CLLPrint::DefinePageAbrechnung(ReportJob& job) {
 
 void PrintPayslips(QWidget* window, const CTarvCalc& calc, const ReportEmployee* employee, int copies,
                    const CLLPrint::JobFactory& jobs) {
+    bool first = true;
+    PrintPayslipRun(
+        window, copies,
+        [&](CTarvCalc& month, ReportEmployee& e) {
+            if (!first) return false;
+            first = false;
+            month = calc;
+            e = employee != nullptr ? *employee : ReportEmployee{};
+            return true;
+        },
+        jobs);
+}
+
+int PrintPayslipRun(QWidget* window, int copies, const std::function<bool(CTarvCalc&, ReportEmployee&)>& next,
+                    const CLLPrint::JobFactory& jobs) {
     if (copies < 1 || copies > kMaxKopien) copies = 1;
-    const bool ownData = employee != nullptr && employee->Id > 0;
-    CLLPrint printer(jobs, calc, g_CurrentMandant);
-    if (ownData) printer.SetEmployee(*employee);
-    for (int copy = 0; copy < copies; ++copy) printer.Print(window, CLLPrint::kAbrechnung, nullptr, ownData ? 1 : 0, 0);
+    CTarvCalc month;
+    ReportEmployee first;
+    // Without a payslip there is no job to open, and no progress box.
+    if (!next(month, first)) return 0;
+    bool pending = true;
+    CLLPrint printer(jobs, month, g_CurrentMandant);
+    return printer.PrintAbrechnungen(window, copies, [&](ReportEmployee& e) {
+        if (!std::exchange(pending, false)) return next(month, e);
+        e = first;
+        return true;
+    });
 }

@@ -3,6 +3,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CLohnkontoView.h"
+#include "payroll_app/reports/PrintCommand.h"
 #include "payroll_app/shell/CDnAuswahlView.h"
 
 CLohnkontoBaseView::CLohnkontoBaseView(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox,
@@ -12,7 +13,10 @@ CLohnkontoBaseView::CLohnkontoBaseView(const CTarvCalc& program, CalculationReco
     m_pAccount = new CLohnkontoView(program, records, ReportParent());
     SetReport(m_pAccount);
     connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { m_pAccount->FillYear(Program().Jahr); });
-    connect(List(), &CDnAuswahlView::printRequested, this, [this] { m_pAccount->PrintAccount(); });
+    connect(List(), &CDnAuswahlView::printRequested, this, [this] {
+        PrintCommand print;
+        m_pAccount->PrintAccount();
+    });
 }
 
 void CLohnkontoBaseView::OnInitialUpdate() {

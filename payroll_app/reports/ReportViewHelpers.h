@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "payroll_app/reports/PrintCommand.h"
 #include "platform/grid/TSpread.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
@@ -68,8 +69,11 @@ public:
     bool IsCommandEnabled(int command) const override { return command == kPrintCommand || command == kCopyCommand; }
 
     bool OnCommand(int command) override {
-        if (command == kPrintCommand) PrintReport();
-        else if (command == kCopyCommand) CopyReport();
+        if (command == kPrintCommand) {
+            // A print that fails is told once, when the command ends.
+            PrintCommand print;
+            PrintReport();
+        } else if (command == kCopyCommand) CopyReport();
         else return false;
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/reports/PrintCommand.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
@@ -218,6 +219,7 @@ bool CDnListeView::OnCommand(int command) {
 
 // The date printed is the day of printing, not of the fill.
 void CDnListeView::Print() {
+    PrintCommand print;
     CFPSpreadBaseWnd& g = grid();
     g.setUpdatesLocked(true);
     WritePrintDate();

@@ -28,6 +28,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "payroll_app/reports/PrintCommand.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/Profile.h"
 #include "shared/ui/LookupCombos.h"
@@ -761,6 +762,8 @@ void CMainFrame::OnSave() {
 }
 
 void CMainFrame::OnPrint() {
+    // Whatever prints below is one command: one output, a failure told once.
+    PrintCommand print;
     if (WageSlipModuleView* module = CurrentModule(); module != nullptr && module->ShowsWageSlip()) {
         module->PrintWageSlip();
         return;

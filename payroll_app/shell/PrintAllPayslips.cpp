@@ -7,7 +7,6 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "platform/dao/Value.h"
-#include "platform/ui/PrintTarget.h"
 
 int PrintAllPayslips(QWidget* window, const CTarvCalc& billing, CalculationRecords& records, int copies,
                      const CLLPrint::JobFactory& jobs) {
@@ -18,20 +17,24 @@ int PrintAllPayslips(QWidget* window, const CTarvCalc& billing, CalculationRecor
                         {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
         return 0;
     }
-    platform::ui::PrintBatch output;
     CTarvCalc calc(billing);
-    int printed = 0;
-    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        const std::int32_t adrId = months.AdrId;
-        if (!records.adr.FindById(adrId, false)) continue;
-        const ReportEmployee employee = ReportEmployeeOf(records.adr);
-        calc.Reset();
-        // A month without result row prints without texts, never with another employee's.
-        const bool result = records.erg.FindPeriod(adrId, year, month, false);
-        LoadCalcFromRecords(months, result ? &records.erg : nullptr, calc, records);
-        calc.CalcMonat();
-        PrintPayslips(window, calc, &employee, copies, jobs);
-        ++printed;
-    }
-    return printed;
+    bool found = months.MoveFirstRecord(false);
+    // Computes the next stored month of an employee still in the employee table.
+    const auto next = [&](CTarvCalc& payslip, ReportEmployee& employee) {
+        for (; found; found = months.MoveNextRecord(false)) {
+            const std::int32_t adrId = months.AdrId;
+            if (!records.adr.FindById(adrId, false)) continue;
+            employee = ReportEmployeeOf(records.adr);
+            calc.Reset();
+            // A month without result row prints without texts, never with another employee's.
+            const bool result = records.erg.FindPeriod(adrId, year, month, false);
+            LoadCalcFromRecords(months, result ? &records.erg : nullptr, calc, records);
+            calc.CalcMonat();
+            payslip = calc;
+            found = months.MoveNextRecord(false);
+            return true;
+        }
+        return false;
+    };
+    return PrintPayslipRun(window, copies, next, jobs);
 }

@@ -11,6 +11,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/reports/PrintCommand.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -229,6 +230,7 @@ void CDGMBaseView::PrintWageSlip() {
     DGMSlipForm* form = m_pTabView->SlipForm();
     if (form == nullptr) return;
     WaitCursor wait;
+    PrintCommand print;
     form->PrintForm();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "payroll_app/reports/PrintCommand.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
@@ -130,7 +131,10 @@ void CDGML16View::ShowLohnzettel(CDGMIO& io, std::int32_t number) {
     g.setUpdatesLocked(wasLocked);
 }
 
-void CDGML16View::PrintForm() { CL16SpreadView::PrintForm(); }
+void CDGML16View::PrintForm() {
+    PrintCommand print;
+    CL16SpreadView::PrintForm();
+}
 
 bool CDGML16View::OnCommand(int command) {
     switch (command) {

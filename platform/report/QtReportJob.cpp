@@ -38,12 +38,13 @@ int QtReportJob::PrintWithBoxStart(const std::string&, const std::string& title)
     }
     title_ = title;
     items_.clear();
-    printed_ = false;
+    result_ = Result::Nothing;
     framed_ = false;
     started_ = true;
     rows_ = 0;
     box_ = std::make_unique<ReportProgressDialog>(QString::fromStdString(title));
     box_->show();
+    pumped_.invalidate();
     return 0;
 }
 
@@ -86,17 +87,22 @@ int QtReportJob::PrintGroupLine() { return Record({ReportItem::Kind::GroupLine, 
 int QtReportJob::PrintGroupHeader() { return Record({ReportItem::Kind::GroupHeader, {}, {}}); }
 
 void QtReportJob::PrintEnd() {
-    // A print the user ended with "Abbrechen" prints nothing.
+    // A print the user ended with "Abbrechen" prints nothing, and the command it belongs to stops.
     const bool cancelled = box_ != nullptr && box_->Cancelled();
     box_.reset();
-    if (started_ && !cancelled && layout_ && ReportPainter::hasRows(items_)) {
+    result_ = Result::Nothing;
+    if (started_ && (cancelled || ui::printBatchCancelled())) {
+        result_ = Result::Cancelled;
+        ui::cancelPrintBatch();
+    } else if (started_ && layout_ && ReportPainter::hasRows(items_)) {
         const ReportLayout& layout = *layout_;
         const std::vector<ReportItem>& items = items_;
-        printed_ = ui::runPrintJob(ui::PrintJob{title_, ReportPainter::pageLayout(layout),
-                                                [&layout, &items](QPainter& painter, QPagedPaintDevice& device) {
-                                                    return ReportPainter(layout, items).paint(painter, device);
-                                                },
-                                                nullptr});
+        const bool printed = ui::runPrintJob(ui::PrintJob{title_, ReportPainter::pageLayout(layout),
+                                                          [&layout, &items](QPainter& painter, QPagedPaintDevice& device) {
+                                                              return ReportPainter(layout, items).paint(painter, device);
+                                                          },
+                                                          nullptr});
+        result_ = printed ? Result::Printed : Result::Failed;
     }
     started_ = false;
     items_.clear();
@@ -113,8 +119,12 @@ void QtReportJob::Close() {
 
 int QtReportJob::Record(ReportItem item) {
     if (!started_) return 1;
-    // The box answers between the steps; "Abbrechen" ends the report at the next one.
-    QCoreApplication::processEvents();
+    // The box answers between the steps, often enough for the user and not so often that the
+    // event loop costs more than the rows; "Abbrechen" ends the report at the next step.
+    if (!pumped_.isValid() || pumped_.elapsed() >= kPumpIntervalMs) {
+        QCoreApplication::processEvents();
+        pumped_.start();
+    }
     if (box_ != nullptr && box_->Cancelled()) return 1;
     if (item.kind == ReportItem::Kind::Row && box_ != nullptr) box_->SetRows(++rows_);
     items_.push_back(std::move(item));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +17,8 @@ namespace platform::report {
 // The report engine's job over QPainter: keeps the page frames, rows and group marks a report
 // prints, and at PrintEnd paints them in the layout read by SetPrinterToDefault as one print job
 // (see ReportPainter for the pages). While it prints, a progress box titled with the report's name
-// offers "Abbrechen", which ends the report at its next step and prints nothing. Variables the job
+// offers "Abbrechen", which ends the report at its next step and prints nothing, nor anything else
+// of the print batch it belongs to. Variables the job
 // never defined print as empty text. A job object may run any number of prints, one after the
 // other.
 class QtReportJob : public ReportJob {
@@ -37,11 +40,13 @@ public:
     void PrintEnd() override;
     void Close() override;
 
+    // Printed when the last PrintEnd had rows and the print target took them; Failed when it did
+    // not; Cancelled after "Abbrechen", which also ends the print of the command's other jobs.
+    Result PrintResult() const override { return result_; }
+
     // Why the layout read by the last SetPrinterToDefault is unusable (German, naming the file and
     // line); empty when it was read.
     const std::string& LayoutError() const { return layoutError_; }
-    // True when the last PrintEnd had rows and the print target printed them.
-    bool Printed() const { return printed_; }
 
 private:
     int Record(ReportItem item);
@@ -53,10 +58,12 @@ private:
     std::string title_;
     bool started_ = false;
     bool framed_ = false;  // a page frame came since the print started
-    bool printed_ = false;
+    Result result_ = Result::Nothing;
     std::vector<ReportItem> items_;
     std::unique_ptr<ReportProgressDialog> box_;
     int rows_ = 0;
+    QElapsedTimer pumped_;  // since the box last answered
+    static constexpr qint64 kPumpIntervalMs = 20;
 };
 
 }  // namespace platform::report

@@ -28,6 +28,7 @@ public:
     int PrintGroupHeader() override;
     void PrintEnd() override;
     void Close() override;
+    Result PrintResult() const override { return endResult; }
 
     // The answers; 0 (or handle 1) by default.
     int openResult = 1;
@@ -37,6 +38,8 @@ public:
     int printResult = 0;
     // The n-th row (from 1) fails; 0 never.
     int failingRow = 0;
+    // What the print came to at its end.
+    Result endResult = Result::Printed;
 
     std::vector<std::string> calls;
     // The variables and fields as last defined, by name, in the order of their first definition.

@@ -58,6 +58,12 @@ public:
     // Always called, whatever happened before, in this order.
     virtual void PrintEnd() = 0;
     virtual void Close() = 0;
+
+    // What the last PrintEnd did with the print: nothing to print (or never started), printed,
+    // cancelled by the user, or failed (the printer or the file could not take it).
+    enum class Result { Nothing, Printed, Cancelled, Failed };
+    virtual Result PrintResult() const = 0;
+    bool Printed() const { return PrintResult() == Result::Printed; }
 };
 
 }  // namespace platform::report

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <system_error>
@@ -413,6 +414,40 @@ void checkTableWidth(const Source& src, const ReportLayout& layout) {
     }
 }
 
+double lineMm(const PageLayout& page, const FontStyle& font) {
+    return (font.pointSize > 0 ? font.pointSize : page.fontPointSize) * kLineEm * 25.4 / 72;
+}
+
+// A page must hold what every page repeats and one row below it. Names the first line of the file
+// whose part no longer fits.
+void checkPageHeight(const Source& src, const ReportLayout& layout) {
+    const PageLayout& page = layout.page;
+    const double room = paperMm(page).second - page.marginTopMm - page.marginBottomMm;
+    double used = 0;
+    const auto add = [&](double mm, int line) {
+        used += mm;
+        if (used > room + 1e-9) {
+            src.fail(line, "Kopf, Dienstnehmerblock, Spaltenüberschriften, eine Zeile und Fußzeile passen nicht in die "
+                           "Druckhöhe der Seite (" + std::to_string(static_cast<int>(std::ceil(used))) + " mm > " +
+                               std::to_string(static_cast<int>(room)) + " mm).");
+        }
+    };
+    const auto addLines = [&](const std::vector<TextLine>& lines) {
+        for (const TextLine& line : lines) add(lineMm(page, line.font), line.line);
+    };
+    addLines(layout.header);
+    if (!layout.employee.empty() && !layout.header.empty()) add(kBlockGapMm, layout.employee.front().line);
+    addLines(layout.employee);
+    const FontStyle bold{true, 0};
+    double row = 0;
+    for (const TableColumn& column : layout.columns) row = std::max(row, lineMm(page, column.font));
+    const double captions = lineMm(page, bold) + kRowPaddingMm + kCaptionRuleMm;
+    add((layout.header.empty() && layout.employee.empty() ? 0 : kBlockGapMm) + captions + row + kRowPaddingMm,
+        layout.tableLine);
+    if (!layout.footer.empty()) add(kBlockGapMm, layout.footer.front().line);
+    addLines(layout.footer);
+}
+
 std::string parseErrorText(pugi::xml_parse_status status) {
     switch (status) {
         case pugi::status_end_element_mismatch:
@@ -487,6 +522,7 @@ ReportLayout readLayout(std::string_view bytes) {
     if (layout.page.line == 0) src.fail(src.lineOf(root), "<report> fehlt <page>.");
     if (layout.tableLine == 0) src.fail(src.lineOf(root), "<report> fehlt <table>.");
     checkTableWidth(src, layout);
+    checkPageHeight(src, layout);
     return layout;
 }
 

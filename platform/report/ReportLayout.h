@@ -130,11 +130,22 @@ inline constexpr std::size_t kMaxLines = 100;  // per header, employee block or 
 inline constexpr std::size_t kMaxTextLength = 1000;
 inline constexpr std::size_t kMaxNameLength = 64;
 
+// How the painter stacks a page, in mm: a line of text is at most kLineEm times its font size tall
+// (the fonts a layout names stay below that), a table row and the captions add kRowPaddingMm, the
+// captions' rule is kCaptionRuleMm thick, and a gap of kBlockGapMm parts the header, the employee
+// block, the table and the footer.
+inline constexpr double kLineEm = 1.2;
+inline constexpr double kRowPaddingMm = 0.8;
+inline constexpr double kCaptionRuleMm = 0.2;
+inline constexpr double kBlockGapMm = 2.0;
+
 // The variable every page frame knows besides the job's own.
 inline constexpr std::string_view kPageNumberVariable = "Seite";
 
 // The layout in `bytes`; nothing, with a German error naming the line ("Zeile 7: ...") in
-// *error, when the file is malformed, truncated, too large or breaks the vocabulary above.
+// *error, when the file is malformed, truncated, too large or breaks the vocabulary above, or when
+// a page cannot hold its header, employee block, captions, one row and footer (a report printed
+// with it could only give empty or cut pages).
 std::optional<ReportLayout> ReadReportLayout(std::string_view bytes, std::string* error);
 
 // The layout in the file at `path`; errors start with the file's name. A missing or unreadable

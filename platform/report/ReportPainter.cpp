@@ -14,9 +14,6 @@ namespace platform::report {
 namespace {
 
 constexpr double kCellPaddingMm = 0.8;
-constexpr double kRowPaddingMm = 0.8;
-constexpr double kBlockGapMm = 2.0;
-constexpr double kCaptionRuleMm = 0.2;
 
 const ReportValues kNoValues;
 
@@ -72,6 +69,7 @@ bool ReportPainter::paint(QPainter& painter, QPagedPaintDevice& device) {
     dpi_ = device.logicalDpiY();
     // The printer may have clamped the margins: paint in what it actually gives.
     area_ = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    painter.setPen(Qt::black);
     layOutColumns();
     footerHeight_ = layout_.footer.empty() ? 0 : linesHeight(layout_.footer) + mm(kBlockGapMm);
 
@@ -232,13 +230,22 @@ void ReportPainter::drawRule(double thicknessMm) {
 void ReportPainter::drawCell(const QRectF& box, const QFont& f, Alignment align, const std::string& value) {
     const QRectF inner = box.adjusted(mm(kCellPaddingMm), 0, -mm(kCellPaddingMm), 0);
     if (inner.width() <= 0 || value.empty()) return;
-    const QFontMetricsF metrics(f, device_);
-    painter_->setFont(f);
-    painter_->setPen(Qt::black);
-    painter_->save();
-    painter_->setClipRect(inner);
-    painter_->drawText(inner, qtAlignment(align), metrics.elidedText(text(value), Qt::ElideRight, inner.width()));
-    painter_->restore();
+    const Metrics& m = metrics(f);
+    if (painter_->font() != f) painter_->setFont(f);
+    // The text is cut to the cell's width, and a cell is as tall as its font: no clipping needed,
+    // which keeps each cell one text operation in the output.
+    const QString shown = text(value);
+    painter_->drawText(inner, qtAlignment(align),
+                       m.metrics.horizontalAdvance(shown) <= inner.width() ? shown
+                                                                           : m.metrics.elidedText(shown, Qt::ElideRight, inner.width()));
+}
+
+const ReportPainter::Metrics& ReportPainter::metrics(const QFont& f) const {
+    for (const auto& known : metrics_) {
+        if (known->font == f) return *known;
+    }
+    metrics_.push_back(std::make_unique<Metrics>(Metrics{f, QFontMetricsF(f, device_)}));
+    return *metrics_.back();
 }
 
 void ReportPainter::layOutColumns() {
@@ -256,16 +263,21 @@ void ReportPainter::layOutColumns() {
 }
 
 QFont ReportPainter::font(const FontStyle& style) const {
+    const double size = style.pointSize > 0 ? style.pointSize : layout_.page.fontPointSize;
+    for (const auto& [bold, points, known] : fonts_) {
+        if (bold == style.bold && points == size) return known;
+    }
     // fontconfig puts Liberation Sans in Arial's place.
     QFont f(text(layout_.page.fontFamily));
-    f.setPointSizeF(style.pointSize > 0 ? style.pointSize : layout_.page.fontPointSize);
+    f.setPointSizeF(size);
     f.setBold(style.bold);
+    fonts_.emplace_back(style.bold, size, f);
     return f;
 }
 
 QFont ReportPainter::boldFont() const { return font(FontStyle{true, 0}); }
 
-double ReportPainter::height(const QFont& f) const { return QFontMetricsF(f, device_).height(); }
+double ReportPainter::height(const QFont& f) const { return metrics(f).metrics.height(); }
 
 std::string ReportPainter::substitute(const TextLine& line) const {
     std::string result;

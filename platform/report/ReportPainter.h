@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QRectF>
 
@@ -68,6 +71,12 @@ private:
     double mm(double millimetres) const { return millimetres * dpi_ / 25.4; }
     std::string substitute(const TextLine& line) const;
 
+    struct Metrics {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Metrics& metrics(const QFont& font) const;
+
     const ReportLayout& layout_;
     const std::vector<ReportItem>& items_;
     QPainter* painter_ = nullptr;
@@ -82,6 +91,9 @@ private:
     bool tableEmpty_ = true;  // nothing below the page's first captions yet
     double y_ = 0;
     bool ok_ = true;
+    // Fonts and their metrics as first asked for: a report asks for the same few on every cell.
+    mutable std::vector<std::tuple<bool, double, QFont>> fonts_;
+    mutable std::vector<std::unique_ptr<Metrics>> metrics_;
 };
 
 }  // namespace platform::report

@@ -1,10 +1,17 @@
 #include "platform/ui/PrintTarget.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <string_view>
 
 #include "platform/ui/ApplicationPrinter.h"
+#include "platform/ui/FileReplace.h"
 
 namespace platform::ui {
 namespace {
@@ -20,11 +27,11 @@ namespace detail {
 class PrintOutput {
 public:
     bool add(const PrintJob& job) {
-        if (failed_) return false;
+        if (failed_ || cancelled_) return false;
         if (!printer_) {
             PrintTarget& target = g_target != nullptr ? *g_target : ApplicationPrinter::instance();
             printer_ = target.openPrinter(job.name);
-            if (!printer_) return fail();
+            if (!printer_ || !writePdfAside()) return fail();
             printer_->setDocName(QString::fromStdString(job.name));
             const double m = kMarginMillimetres;
             printer_->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
@@ -41,11 +48,23 @@ public:
         return painted || fail();
     }
 
+    void noteFailure() { failed_ = true; }
+    void cancel() { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
+
+    // Puts the output out, or throws it away when a job failed or the print was cancelled.
     bool finish() {
-        if (painter_.isActive() && !painter_.end()) failed_ = true;
+        bool ok = !failed_ && !cancelled_;
+        if (painter_.isActive()) {
+            // A spool job that is not to print goes no further than the queue.
+            if (!ok) printer_->abort();
+            if (!painter_.end()) ok = false;
+        }
+        if (ok && pdf_) ok = putPdfInPlace();
+        pdf_.reset();
         printer_.reset();
-        const bool ok = !failed_;
         failed_ = false;
+        cancelled_ = false;
         return ok;
     }
 
@@ -59,9 +78,35 @@ private:
         return false;
     }
 
+    // A PDF file is painted into a temporary file beside it and replaces the file whole when the
+    // output is finished, so that a print that fails or is cancelled leaves what was there.
+    bool writePdfAside() {
+        if (printer_->outputFormat() != QPrinter::PdfFormat || printer_->outputFileName().isEmpty()) return true;
+        const QFileInfo file(printer_->outputFileName());
+        pdfFile_ = file.absoluteFilePath().toStdString();
+        pdf_ = std::make_unique<QTemporaryFile>(file.absolutePath() + QStringLiteral("/.") + file.completeBaseName() +
+                                                QStringLiteral("-XXXXXX.pdf"));
+        // A folder that does not exist fails here, before anything is painted.
+        if (!pdf_->open()) return false;
+        pdf_->close();
+        printer_->setOutputFileName(pdf_->fileName());
+        return true;
+    }
+
+    bool putPdfInPlace() {
+        QFile painted(pdf_->fileName());
+        if (!painted.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = painted.readAll();
+        if (painted.error() != QFileDevice::NoError) return false;
+        return replaceFileContents(pdfFile_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
+    std::unique_ptr<QTemporaryFile> pdf_;
+    std::filesystem::path pdfFile_;
     bool failed_ = false;
+    bool cancelled_ = false;
 };
 
 }  // namespace detail
@@ -81,6 +126,16 @@ PrintTarget* setPrintTarget(PrintTarget* target) {
 
 bool hasInstalledPrintTarget() { return g_target != nullptr; }
 
+void cancelPrintBatch() {
+    if (g_batch != nullptr) g_batch->cancel();
+}
+
+bool printBatchCancelled() { return g_batch != nullptr && g_batch->cancelled(); }
+
+void notePrintFailure() {
+    if (g_batch != nullptr) g_batch->noteFailure();
+}
+
 PrintBatch::PrintBatch() {
     if (g_batch != nullptr) return;
     output_ = std::make_unique<detail::PrintOutput>();
@@ -92,6 +147,10 @@ PrintBatch::~PrintBatch() {
     g_batch = nullptr;
 }
 
-bool PrintBatch::finish() { return output_ ? output_->finish() : true; }
+bool PrintBatch::finish() {
+    if (!output_) return true;
+    cancelled_ = output_->cancelled();
+    return output_->finish();
+}
 
 }  // namespace platform::ui

@@ -44,6 +44,16 @@ public:
 // True when it was printed. Inside a PrintBatch the job joins the batch's output.
 bool runPrintJob(const PrintJob& job);
 
+// The clerk ended the print of the live batch ("Abbrechen"): its output is thrown away (a PDF file
+// is not written, a spool job is aborted) and its later jobs print nothing. Outside a batch there
+// is nothing to throw away: a job that is cancelled does not print.
+void cancelPrintBatch();
+// True while the live batch is cancelled.
+bool printBatchCancelled();
+// A job of the live batch failed before it reached the output (its layout could not be read, the
+// engine did not start): the batch's finish answers false.
+void notePrintFailure();
+
 // Installs a target (nullptr: the application printer); returns the one installed before.
 PrintTarget* setPrintTarget(PrintTarget* target);
 
@@ -53,7 +63,8 @@ bool hasInstalledPrintTarget();
 // Puts the jobs of one command into one output (one spool job, one PDF file), so that the second
 // job doesn't overwrite the file of the first: while the outermost batch lives, every job goes
 // into the same output, each from a new page; the output is finished when the batch ends. Batches
-// inside it join it.
+// inside it join it. A PDF file is written whole when the output is finished: a print that fails
+// or is cancelled leaves the file that was there.
 class PrintBatch {
 public:
     PrintBatch();
@@ -61,11 +72,18 @@ public:
     PrintBatch(const PrintBatch&) = delete;
     PrintBatch& operator=(const PrintBatch&) = delete;
 
-    // Finishes the output now (later jobs start a new one); true when every job in it printed.
+    // Finishes the output now (later jobs start a new one); true when every job in it printed,
+    // false when one failed, the output could not be finished or the print was cancelled. A batch
+    // inside another answers true: the outer one finishes the output.
     bool finish();
+    // True when the batch's print was cancelled, so that nothing of it was put out.
+    bool cancelled() const { return cancelled_; }
+    // False for a batch inside another.
+    bool isOutermost() const { return output_ != nullptr; }
 
 private:
     std::unique_ptr<detail::PrintOutput> output_;  // null for a batch inside another
+    bool cancelled_ = false;
 };
 
 }  // namespace platform::ui

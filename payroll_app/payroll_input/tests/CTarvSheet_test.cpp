@@ -755,6 +755,48 @@ TEST_F(CTarvSheetTest, TheThreeSheetsOfARecalculationMonthPrintIntoOnePdf) {
     }
 }
 
+TEST_F(CTarvSheetTest, EveryPrintOfTheCalculationWindowIntoAMissingFolderTellsTheFailureOnce) {
+    ChooseNewEmployee("Angestellte");
+    const TempFolder output;
+    platform::ui::PdfPrintTarget target(output / "fehlt" / "druck.pdf");
+    g_strVorlagenDir = (BinFolder() / "vorlagen").string();
+    sheet->SetReportJobs(CLLPrint::EngineJobs());
+    const struct {
+        const char* name;
+        int page;
+        std::function<void()> run;
+    } rows[] = {
+        {"payslip", 0, [this] { Choose(CBerechPage::kCmdDrucken); }},
+        {"annual sheet", 0, [this] {
+             page->ShowAnnualView();
+             g_CalcJahr.Jahresbrutto = 42000;
+             Choose(CBerechPage::kCmdDrucken);
+             page->ShowMonthlyView();
+         }},
+        {"assessment bases", 1, [this] { emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdDrucken); }},
+        {"employer contributions, three sheets", 2, [this] {
+             g_Calc.Aufrollung = 1;
+             sheet->SetActivePage(0);
+             sheet->SetActivePage(2);
+             messages.clear();
+             emit sheet->GetDgaPage()->commandChosen(CDgaPage::kCmdDrucken);
+             g_Calc.Aufrollung = 0;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sheet->SetActivePage(row.page);
+        messages.clear();
+        row.run();
+        const Strings texts = messages.texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Fehler beim Drucken"), 1);
+        for (const auto& shown : messages.shown()) {
+            if (shown.text == "Fehler beim Drucken") EXPECT_EQ(shown.caption, "Tarvenza - Drucken");
+        }
+        EXPECT_FALSE(std::filesystem::exists(output / "fehlt"));
+    }
+}
+
 TEST_F(CTarvSheetTest, F1OnTheSheetOpensTheHelpAtTheWindowsTopic) {
     platform::ui::HelpRecorder help;
     g_nHelpContext = 690;

@@ -531,10 +531,10 @@ TEST_F(PayslipTest, APageThatCannotStartEndsThePayslip) {
     EXPECT_EQ(std::count(kept.calls.begin(), kept.calls.end(), "PrintFields"), 42);
 }
 
-TEST_F(PayslipTest, CopiesAreJobsOfTheirOwnThatEachStartCountingRowsAgain) {
+TEST_F(PayslipTest, CopiesShareOneJobAndEachStartsCountingRowsAgain) {
     struct Row {
         int copies;
-        std::size_t jobs;
+        int printed;
     };
     const Row rows[] = {{3, 3}, {10, 10}, {11, 1}, {0, 1}};
     SetTexte(kFortyThreeRowTexts);
@@ -544,11 +544,19 @@ TEST_F(PayslipTest, CopiesAreJobsOfTheirOwnThatEachStartCountingRowsAgain) {
         SCOPED_TRACE(row.copies);
         RecordedJobs recorded;
         PrintPayslips(nullptr, calc, &employee, row.copies, recorded.Factory());
-        ASSERT_EQ(recorded.jobs.size(), row.jobs);
-        for (const RecordingReportJob& job : recorded.jobs) {
-            EXPECT_EQ(job.calls, recorded.jobs.front().calls);
-            EXPECT_EQ(RowsBeforeEachFrame(job), (std::vector<int>{0, 42}));
+        ASSERT_EQ(recorded.jobs.size(), 1u);
+        const RecordingReportJob& job = recorded.jobs.front();
+        EXPECT_EQ(std::count(job.calls.begin(), job.calls.end(), "Open"), 1);
+        EXPECT_EQ(std::count_if(job.calls.begin(), job.calls.end(),
+                                [](const std::string& c) { return c.rfind("SetPrinterToDefault", 0) == 0; }),
+                  1);
+        // Each copy: its first page, and its 43rd row on a page of its own.
+        std::vector<int> frames{0, 42};
+        for (int copy = 1; copy < row.printed; ++copy) {
+            frames.push_back(43 * copy);
+            frames.push_back(43 * copy + 42);
         }
+        EXPECT_EQ(RowsBeforeEachFrame(job), frames);
     }
 }
 

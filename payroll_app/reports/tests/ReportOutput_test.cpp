@@ -100,6 +100,11 @@ TEST_F(ReportOutputTest, ABrokenLayoutFailsThePrintWithItsMessage) {
         {"unknown element", R"(<report version="1"><page/><script>x</script><table><column field="BemCol1" width="1*"/></table></report>)"},
         {"truncated", R"(<report version="1"><page/><table><column field="Bem)"},
         {"missing", nullptr},
+        {"header taller than the page",
+         R"(<report version="1"><page size="A5" orientation="landscape"/><header>
+<line font-size="72">${Titel}</line><line font-size="72">${Firmenname}</line>
+<line font-size="72">${Abrechnungszeitraum}</line><line font-size="72">${Druckdatum}</line></header>
+<table><column field="BemCol1" width="1*"/></table></report>)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

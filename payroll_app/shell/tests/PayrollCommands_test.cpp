@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -12,6 +17,8 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "platform/report/RecordingReportJob.h"
+#include "platform/report/ReportProgressDialog.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/ui/PdfPrintTarget.h"
 #include "shared/ui/FormatNumberLocale.h"
@@ -56,6 +63,25 @@ std::string PrintedAmount(const RecordingReportJob& job, const std::string& labe
         }
     }
     return "";
+}
+
+// The payslips of a recorded job: the calls from one page frame to the next, with the variables
+// defined up to the frame.
+std::vector<RecordingReportJob> Payslips(const RecordingReportJob& job) {
+    std::vector<RecordingReportJob> payslips;
+    RecordingReportJob current;
+    for (const std::string& call : job.calls) {
+        if (call.rfind("DefineVariable ", 0) == 0) {
+            const std::size_t eq = call.find('=');
+            platform::report::SetReportValue(current.variables, call.substr(15, eq - 15), call.substr(eq + 1));
+        }
+        if (call == "Print") {
+            payslips.push_back(current);
+            payslips.back().calls.clear();
+        }
+        if (!payslips.empty()) payslips.back().calls.push_back(call);
+    }
+    return payslips;
 }
 
 class PayrollCommandsTest : public PayrollDataTest {
@@ -147,7 +173,7 @@ TEST_F(PayrollCommandsTest, PrintAllPrintsEveryStoredMonthInACalculatorOfItsOwn)
     struct Case {
         const char* name;
         int answer, copies, month;
-        std::size_t jobs;
+        std::size_t payslips;
     };
     const Case cases[] = {
         {"one copy each", platform::ui::IDYES, 1, 3, 3},
@@ -166,11 +192,14 @@ TEST_F(PayrollCommandsTest, PrintAllPrintsEveryStoredMonthInACalculatorOfItsOwn)
         Run(cmd::PrintPayslips);
         EXPECT_EQ(messages.texts(),
                   Strings{"Ausdruck der Lohn/Gehaltsberechnung aller berechneten Dienstnehmer durchführen?"});
-        ASSERT_EQ(recorded.jobs.size(), c.jobs);
-        for (std::size_t i = 0; i < c.jobs; ++i) {
+        // The month's payslips are one job: each starts with a page frame of its own.
+        ASSERT_EQ(recorded.jobs.size(), c.payslips > 0 ? 1u : 0u);
+        const std::vector<RecordingReportJob> payslips = c.payslips > 0 ? Payslips(recorded.jobs.front()) : std::vector<RecordingReportJob>{};
+        ASSERT_EQ(payslips.size(), c.payslips);
+        for (std::size_t i = 0; i < c.payslips; ++i) {
             const Employee& e = employees[i / static_cast<std::size_t>(c.copies)];
-            EXPECT_EQ(recorded.jobs[i].Variable("Name1"), e.name);
-            EXPECT_EQ(PrintedAmount(recorded.jobs[i], "Netto Auszahlungsbetrag"), e.net);
+            EXPECT_EQ(payslips[i].Variable("Name1"), e.name);
+            EXPECT_EQ(PrintedAmount(payslips[i], "Netto Auszahlungsbetrag"), e.net);
         }
         EXPECT_EQ(calc_test::ChangedFields(period, g_Calc), Strings{});
     }
@@ -208,4 +237,23 @@ TEST_F(PayrollCommandsTest, PrintAllPutsEveryPayslipIntoOneOutput) {
         for (const std::string& line : pageLines(pdf, page)) text += line + "\n";
     }
     for (const char* name : {"Aigner", "Berger", "Wolf"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+TEST_F(PayrollCommandsTest, AbbrechenEndsThePrintOfAllPayslipsAndKeepsThePdfThatWasThere) {
+    for (const char* name : {"Aigner", "Berger", "Wolf"}) StoreMonth(AddEmployee(name), 2018, 3, 2500);
+    TempFolder folder;
+    const std::filesystem::path pdf = folder.path() / "alle.pdf";
+    folder.write("alle.pdf", "alter Ausdruck");
+    platform::ui::PdfPrintTarget target(pdf);
+    int boxes = 0;
+    platform::ui::testing::WhenDialogShown cancel(platform::report::ReportProgressDialog::staticMetaObject, [&boxes](QDialog& box) {
+        ++boxes;
+        QTest::mouseClick(box.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    });
+    messages.queueAnswer(platform::ui::IDYES);
+    Run(cmd::PrintPayslips);
+    EXPECT_EQ(boxes, 1) << "one job, one box for the whole month";
+    EXPECT_EQ(messages.texts(), Strings{"Ausdruck der Lohn/Gehaltsberechnung aller berechneten Dienstnehmer durchführen?"});
+    std::ifstream in(pdf, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alter Ausdruck");
 }

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -375,6 +376,28 @@ TEST_F(ModuleTest, PrintWritesTheFormOnlyWhileItShows) {
     fs::remove(pdf);
     TriggerFormMenu("Drucken");
     EXPECT_TRUE(fs::exists(pdf));
+}
+
+TEST_F(ModuleTest, TheWageSlipsPrintsIntoAMissingFolderTellTheFailureOnce) {
+    Import(Fixture("layout_2003_two_employers.txt"));
+    platform::ui::PdfPrintTarget target(folder / "fehlt" / "lohnzettel.pdf");
+    Module()->Tree().setCurrentItem(TreeItem(0, 2));
+    const struct {
+        const char* name;
+        std::function<void()> print;
+    } rows[] = {
+        {"main window", [this] { ASSERT_TRUE(Run(cmd::Print)); }},
+        {"the form's context menu", [this] { TriggerFormMenu("Drucken"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        row.print();
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Fehler beim Drucken"});
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].caption, "Tarvenza - Drucken");
+        EXPECT_FALSE(fs::exists(folder / "fehlt"));
+    }
 }
 
 TEST_F(ModuleTest, HelpOpensTheModulesTopicWhileItsTabIsCurrent) {

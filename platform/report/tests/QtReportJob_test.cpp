@@ -334,5 +334,27 @@ TEST_F(QtReportJobTest, AbbrechenInTheProgressBoxEndsThePrintWithNothingPrinted)
     EXPECT_FALSE(fs::exists(pdf));
 }
 
+TEST_F(QtReportJobTest, AbbrechenInOneJobEndsThePrintOfItsWholeBatch) {
+    {
+        ui::PrintBatch batch;
+        start();
+        row("Z001", "Erster Bericht", "1,00");
+        finish();
+        ASSERT_EQ(job.PrintResult(), ReportJob::Result::Printed);
+
+        ui::testing::WhenDialogShown press(ReportProgressDialog::staticMetaObject, [](QDialog& box) {
+            QTest::mouseClick(box.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        });
+        start();
+        EXPECT_NE(job.Print(), 0);
+        finish();
+        EXPECT_EQ(job.PrintResult(), ReportJob::Result::Cancelled);
+        EXPECT_TRUE(ui::printBatchCancelled());
+        EXPECT_FALSE(batch.finish());
+        EXPECT_TRUE(batch.cancelled());
+    }
+    EXPECT_FALSE(fs::exists(pdf)) << "the first job's pages are thrown away as well";
+}
+
 }  // namespace
 }  // namespace platform::report

@@ -234,9 +234,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "<report version=\"1\">\n<page/>\n<table>\n<column field=\"Monat\" width=\"10\"/>\n</table>\n"
                    "<!-- the header may follow the table -->\n<header><line>${Firmenname}\n${Firmname}</line></header>\n</report>\n",
                    8, "${Firmname}", true},
+        BrokenCase{"header_taller_than_the_page",
+                   "<report version=\"1\">\n<page size=\"A5\" orientation=\"landscape\"/>\n<header>\n"
+                   "<line font-size=\"72\">A</line>\n<line font-size=\"72\">B</line>\n<line font-size=\"72\">C</line>\n"
+                   "<line font-size=\"72\">D</line>\n</header>\n<table><column field=\"A\" width=\"10\"/></table>\n</report>",
+                   7, "Druckhöhe", false},
+        BrokenCase{"no_room_left_for_one_row",
+                   "<report version=\"1\">\n<page size=\"A5\" orientation=\"landscape\"/>\n<employee>\n"
+                   "<line font-size=\"72\">A</line>\n<line font-size=\"72\">B</line>\n<line font-size=\"72\">C</line>\n"
+                   "</employee>\n<table>\n<column field=\"A\" width=\"10\" font-size=\"72\"/>\n</table>\n</report>",
+                   8, "Druckhöhe", false},
+        BrokenCase{"footer_pushes_the_row_off_the_page",
+                   "<report version=\"1\">\n<page size=\"A5\" orientation=\"landscape\" margin-top=\"35\"/>\n"
+                   "<table><column field=\"A\" width=\"10\"/></table>\n<footer>\n<line font-size=\"72\">Seite</line>\n"
+                   "<line font-size=\"72\">${Seite}</line>\n<line font-size=\"72\">von</line>\n<line font-size=\"72\">x</line>\n"
+                   "</footer>\n</report>",
+                   7, "Druckhöhe", false},
         BrokenCase{"unknown_field", withTable("<column field=\"Monat\" width=\"10\"/>\n<column field=\"Brutto\" width=\"10\"/>\n"), 5,
                    "\"Brutto\"", true}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(ReportLayoutRead, APageThatHoldsItsBlocksAndOneRowReads) {
+    // Three 72 pt lines and a row fit the 118 mm of a landscape A5 page; a fourth line does not.
+    for (const auto& [lines, reads] : {std::pair{3, true}, std::pair{4, false}}) {
+        std::string bytes = "<report version=\"1\">\n<page size=\"A5\" orientation=\"landscape\"/>\n<header>\n";
+        for (int i = 0; i < lines; ++i) bytes += "<line font-size=\"72\">Titel</line>\n";
+        bytes += "</header>\n<table><column field=\"A\" width=\"10\"/></table>\n</report>";
+        std::string error;
+        EXPECT_EQ(ReadReportLayout(bytes, &error).has_value(), reads) << lines << " lines: " << error;
+    }
+}
 
 // Each test gets a folder of its own under the temporary folder.
 class ReportLayoutFile : public testing::Test {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +107,51 @@ TEST(PrintBatch, WithoutAPrinterEveryJobAndTheBatchFail) {
     PrintBatch batch;
     EXPECT_FALSE(runPrintJob(textJob("Liste", 1)));
     EXPECT_FALSE(batch.finish());
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PrintBatch, APrintThatFailsOrIsCancelledLeavesThePdfThatWasThere) {
+    struct Case {
+        const char* name;
+        std::function<void()> during;  // after the first job
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"cancelled", [] { cancelPrintBatch(); }, true},
+        {"a job failed before it reached the output", [] { notePrintFailure(); }, false},
+        {"a job failed painting", [] { runPrintJob(PrintJob{"kaputt", {}, [](QPainter&, QPagedPaintDevice&) { return false; }, nullptr}); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path pdf = folder.write("out.pdf", "alter Ausdruck");
+        PdfPrintTarget target(pdf);
+        PrintBatch batch;
+        ASSERT_TRUE(runPrintJob(textJob("Lohnzettel", 2)));
+        c.during();
+        EXPECT_FALSE(runPrintJob(textJob("Liste", 1))) << "later jobs print nothing";
+        EXPECT_EQ(printBatchCancelled(), c.cancelled);
+        EXPECT_FALSE(batch.finish());
+        EXPECT_EQ(batch.cancelled(), c.cancelled);
+        EXPECT_EQ(contents(pdf), "alter Ausdruck");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "no file left beside it";
+    }
+}
+
+TEST(PrintBatch, APdfInAFolderThatDoesNotExistFailsAtTheFirstJob) {
+    TempFolder folder;
+    PdfPrintTarget target(folder / "fehlt" / "out.pdf");
+    EXPECT_FALSE(runPrintJob(textJob("Liste", 1)));
+    PrintBatch batch;
+    EXPECT_FALSE(runPrintJob(textJob("Liste", 1)));
+    EXPECT_FALSE(batch.finish());
+    EXPECT_FALSE(batch.cancelled());
+    EXPECT_FALSE(fs::exists(folder / "fehlt"));
 }
 
 }  // namespace
