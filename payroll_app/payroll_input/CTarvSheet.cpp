@@ -160,7 +160,8 @@ bool CTarvSheet::IsPayGridVisible() const {
 int CTarvSheet::EmployeeId() const { return m_pBerechPage->State().employeeId; }
 
 void CTarvSheet::CloseWindow() {
-    if (m_pFrame != nullptr) m_pFrame->close();
+    // The page has asked already; the window's close box would ask again.
+    if (m_pFrame != nullptr) m_pFrame->hide();
 }
 
 void CTarvSheet::OnCloseCalculation() {
