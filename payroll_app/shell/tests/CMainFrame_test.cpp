@@ -507,6 +507,8 @@ TEST_F(CMainFrameTest, AcceleratorsWorkFromTheCalculationWindow) {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         sheet->setFocus();
+        sheet->employeeId = -1;
+        frame->UpdateCommands();
         // The clerk chose an employee on the page; nothing has told the main window yet.
         sheet->employeeId = 5;
         sheetLog.clear();
