@@ -2,17 +2,20 @@
 # GUI tests get a main() that holds one QApplication for the whole run.
 # One CTest entry per component. Every test runs with its profile and home redirected into the
 # build tree so that no test can touch the user's real settings; GUI tests run offscreen.
-# A German locale of our own, built into the build tree because a fresh machine has none
-# installed: tests that check numbers are read alike in every locale switch to "de_AT.UTF-8".
+# German locales of our own, built into the build tree because a fresh machine has none
+# installed: tests that check numbers are read and shown alike in every locale switch to
+# "de_AT.UTF-8" or "de_DE.UTF-8".
 set(TARV_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales)
 if(TARV_BUILD_TESTS)
   find_program(TARV_LOCALEDEF localedef REQUIRED)
   add_custom_command(
-    OUTPUT ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
+    OUTPUT ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC ${TARV_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARV_TEST_LOCALE_DIR}
     COMMAND ${TARV_LOCALEDEF} -i de_AT -f UTF-8 ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8 || test -f ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
-    COMMENT "Building the de_AT.UTF-8 locale for the tests")
-  add_custom_target(tarv_test_locales DEPENDS ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC)
+    COMMAND ${TARV_LOCALEDEF} -i de_DE -f UTF-8 ${TARV_TEST_LOCALE_DIR}/de_DE.UTF-8 || test -f ${TARV_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
+    COMMENT "Building the de_AT.UTF-8 and de_DE.UTF-8 locales for the tests")
+  add_custom_target(tarv_test_locales DEPENDS ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
+                                              ${TARV_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
   # An object library, so the suppression list is linked even though no code calls it.
   add_library(tarv_test_support OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
 endif()

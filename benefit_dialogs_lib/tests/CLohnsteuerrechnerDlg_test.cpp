@@ -8,6 +8,8 @@
 
 #include "benefit_dialogs_lib/tests/TaxCalculatorTestSupport.h"
 #include "shared/ui/CExComboBox.h"
+#include "platform/testing/MachineLocale.h"
+#include "platform/text/GermanFormat.h"
 #include "shared/ui/FormatNumberLocale.h"
 
 using namespace dorvani_test;
@@ -59,6 +61,23 @@ TEST_F(CLohnsteuerrechnerDlgTest, ShowsTheEnginesTaxWithoutAndWithTheSoleEarnerD
     EXPECT_FALSE(engine.Last().incomeTax);
     EXPECT_EQ(engine.Last().days, 30);
     EXPECT_EQ(engine.Last().base, 3200);
+}
+
+// The tax shows in the program's German format whatever the machine's locale ("en_US.UTF-8" is
+// not built for the tests: it sets Qt's locale only).
+TEST_F(CLohnsteuerrechnerDlgTest, ShowsTheTaxInGermanWhateverTheMachinesLocale) {
+    const double tax = QELGetLohnsteuer(2016, 6, 30, 32000, 0, 0, 0, -1);
+    ASSERT_GT(tax, 1000);
+    const std::string german = platform::formatGermanNumber(tax, 2);
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_AT.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const MachineLocale machine(locale);
+        CLohnsteuerrechnerDlg dialog(2016, 6, engine.Request());
+        ShowActive(dialog);
+        EnterAmount(dialog, kBase, "32000");
+        EXPECT_EQ(engine.Last().base, 32000);
+        EXPECT_EQ(ResultShown(dialog, 124), german);
+    }
 }
 
 TEST_F(CLohnsteuerrechnerDlgTest, ThePeriodSetsTheDaysAndTheAllowanceFollowsThem) {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include <charconv>
 #include <cstdio>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -161,7 +162,8 @@ bool CTarvSheet::IsPayGridVisible() const {
 int CTarvSheet::EmployeeId() const { return m_pBerechPage->State().employeeId; }
 
 void CTarvSheet::CloseWindow() {
-    if (m_pFrame != nullptr) m_pFrame->close();
+    // The page has asked already; the window's close box would ask again.
+    if (m_pFrame != nullptr) m_pFrame->hide();
 }
 
 void CTarvSheet::OnCloseCalculation() {
@@ -279,8 +281,12 @@ void CTarvSheet::PrintAnnualSheet() {
     const auto* kilometer = m_pBerechPage->findChild<QComboBox*>(QStringLiteral("kilometerBox"));
     const auto* svSymbol = m_pBerechPage->findChild<QComboBox*>(QStringLiteral("svSymbolBox"));
     const auto* lstFrei = m_pBerechPage->findChild<CCurrencyEdit*>(QStringLiteral("lstFreiEdit"));
+    // "%.10g" with a point whatever the process locale: the print turns it into its amount.
     char amount[40];
-    std::snprintf(amount, sizeof amount, "%.10g", lstFrei != nullptr ? lstFrei->GetDoubleValue() : 0.0);
+    const auto printed = std::to_chars(amount, amount + sizeof amount - 1,
+                                       lstFrei != nullptr ? lstFrei->GetDoubleValue() : 0.0,
+                                       std::chars_format::general, 10);
+    *(printed.ec == std::errc{} ? printed.ptr : amount) = '\0';
     printer->SetJahrTexte(kilometer != nullptr ? kilometer->currentText().toStdString() : std::string(),
                           svSymbol != nullptr ? svSymbol->currentText().toStdString() : std::string(), amount);
     printer->Print(this, CLLPrint::kJahr, m_pBerechPage->findChild<TSpread*>(QStringLiteral("yearGrid")), ownData, 0);

@@ -12,7 +12,7 @@ CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records,
     setObjectName(QStringLiteral("CL16BaseView"));
     m_pForm = new CL16View(program, records, yearBox, ReportParent());
     SetReport(m_pForm);
-    connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { m_pForm->FillForm(BoxYear()); });
+    connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { FillForm(BoxYear()); });
     connect(List(), &CDnAuswahlView::printRequested, this, [this] {
         PrintCommand print;
         m_pForm->PrintForm();
@@ -22,12 +22,17 @@ CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records,
 void CL16BaseView::OnInitialUpdate() {
     m_pForm->CL16SpreadView::OnInitialUpdate();
     List()->FillAndSelect(Program().Jahr, -1);
-    m_pForm->FillForm(Program().Jahr);
+    FillForm(Program().Jahr);
+}
+
+void CL16BaseView::FillForm(int year) {
+    m_pForm->SetEmployeeChosen(List()->HasChosenEmployee());
+    m_pForm->FillForm(year);
 }
 
 void CL16BaseView::RefreshPeriod(int, int) {
     const int year = BoxYear();
     List()->FillAndSelect(year, -1);
     m_pForm->ResetToProgramPeriod();
-    m_pForm->FillForm(year);
+    FillForm(year);
 }

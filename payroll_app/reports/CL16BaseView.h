@@ -20,5 +20,8 @@ public:
     CL16View* Form() const { return m_pForm; }
 
 private:
+    // Fills the form of the employee the list has chosen, or an empty one.
+    void FillForm(int year);
+
     CL16View* m_pForm;
 };

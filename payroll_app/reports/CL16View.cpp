@@ -100,7 +100,7 @@ void CL16View::ComputeYear() {
     m_Calc.SetAbrechnungsmonat(keepMonth);
     m_Calc.SetAbrechnungsjahr(keepYear);
 
-    const CAdrRs& adr = m_records.adr;
+    const CAdrRs& adr = Employee();
     if (adr.EintrittJahr < m_nJahr) {
         m_nVonMonat = 1;
         m_nVonTag = 1;
@@ -119,7 +119,7 @@ void CL16View::ComputeYear() {
 
 void CL16View::AccumulateMonth(int month) {
     CAbrRs& abr = m_records.abr;
-    const std::int32_t adrId = m_records.adr.Id;
+    const std::int32_t adrId = Employee().Id;
     if (adrId <= 0 || !abr.FindPeriod(adrId, m_nJahr, month, false)) return;
     m_Calc.Reset();
     LoadCalcFromRecords(abr, nullptr, m_Calc, m_records);
@@ -141,7 +141,7 @@ std::string CL16View::PeriodText() const {
 
 void CL16View::WriteHeader2001() {
     CFPSpreadBaseWnd& g = grid();
-    const CAdrRs& adr = m_records.adr;
+    const CAdrRs& adr = Employee();
     g.setValue(1, 1, "Lohnzettel für den Zeitraum vom " + PeriodText());
     g.setValue(5, 4, IntegerText(g_CurrentMandant.Finanzamtnummer));
     g.setValue(8, 4, IntegerText(g_CurrentMandant.Steuernummer));
@@ -149,12 +149,12 @@ void CL16View::WriteHeader2001() {
     g.setValue(1, 5, adr.Titel);
     g.setValue(1, 6, adr.Strasse);
     g.setValue(1, 7, adr.Plz + " " + adr.Ort);
-    g.setValue(5, 7, IntegerText(adr.SozStellung + 1));
+    g.setValue(5, 7, OfEmployee(IntegerText(adr.SozStellung + 1)));
     g.setValue(8, 7, adr.Svnummer);
     g.setRowHeight(2, 5);
-    g.setValue(8, 8, YesNo(adr.Alleinverdiener != 0));
+    g.setValue(8, 8, OfEmployee(YesNo(adr.Alleinverdiener != 0)));
     g.setValue(8, 9, adr.Svnummer2);
-    g.setValue(8, 10, YesNo(adr.Alleinerzieher != 0));
+    g.setValue(8, 10, OfEmployee(YesNo(adr.Alleinerzieher != 0)));
     g.setValue(1, 64, ClientRecordText(g_CurrentMandant.Name1));
     g.setValue(1, 65, ClientRecordText(g_CurrentMandant.Ort));
     g.setValue(6, 62, report_view::PrintDate(""));
@@ -162,28 +162,28 @@ void CL16View::WriteHeader2001() {
 
 void CL16View::WriteCommonHeader() {
     CFPSpreadBaseWnd& g = grid();
-    const CAdrRs& adr = m_records.adr;
+    const CAdrRs& adr = Employee();
     g.setValue(5, 4, IntegerText(g_CurrentMandant.Finanzamtnummer));
     g.setValue(8, 4, IntegerText(g_CurrentMandant.Steuernummer));
     g.setValue(1, 6, adr.Suchname);
     g.setValue(1, 7, adr.Titel);
     g.setValue(1, 8, adr.Strasse);
     g.setValue(1, 9, adr.Plz + " " + adr.Ort);
-    g.setValue(5, 6, IntegerText(adr.SozStellung + 1));
+    g.setValue(5, 6, OfEmployee(IntegerText(adr.SozStellung + 1)));
     g.setValue(8, 6, adr.Svnummer);
-    g.setValue(4, 7, adr.Geschlecht == 1 ? "Weiblich" : "Männlich");
+    g.setValue(4, 7, OfEmployee(adr.Geschlecht == 1 ? "Weiblich" : "Männlich"));
     g.setRowHeight(2, 5);
 }
 
 void CL16View::WriteHeader2002() {
     CFPSpreadBaseWnd& g = grid();
-    const CAdrRs& adr = m_records.adr;
+    const CAdrRs& adr = Employee();
     g.setValue(1, 1, "Lohnzettel für den Zeitraum vom");
     g.setValue(1, 3, PeriodText());
     WriteCommonHeader();
-    g.setValue(8, 8, YesNo(adr.Alleinverdiener != 0));
+    g.setValue(8, 8, OfEmployee(YesNo(adr.Alleinverdiener != 0)));
     g.setValue(8, 9, adr.Svnummer2);
-    g.setValue(8, 10, YesNo(adr.Alleinerzieher != 0));
+    g.setValue(8, 10, OfEmployee(YesNo(adr.Alleinerzieher != 0)));
     g.setValue(1, 53, ClientRecordText(g_CurrentMandant.Name1));
     g.setValue(1, 54, ClientRecordText(g_CurrentMandant.Ort));
     g.setValue(6, 51, report_view::PrintDate(""));
@@ -191,18 +191,18 @@ void CL16View::WriteHeader2002() {
 
 void CL16View::WriteHeader2003(int year) {
     CFPSpreadBaseWnd& g = grid();
-    const CAdrRs& adr = m_records.adr;
+    const CAdrRs& adr = Employee();
     g.setValue(1, 1, "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
     g.setValue(1, 3, "vom " + PeriodText());
     WriteCommonHeader();
 
     const bool from2013 = year >= kLayout2013;
-    g.setValue(from2013 ? 6 : 8, 8, YesNo(adr.Alleinverdiener != 0));
+    g.setValue(from2013 ? 6 : 8, 8, OfEmployee(YesNo(adr.Alleinverdiener != 0)));
     g.setValue(8, from2013 ? 11 : 9, adr.Svnummer2);
-    if (year == kLayout2003) g.setValue(8, 10, YesNo(adr.Alleinerzieher != 0));
-    else if (from2013) g.setValue(6, 9, YesNo(adr.Alleinerzieher != 0));
-    else g.setValue(8, 11, YesNo(adr.Alleinerzieher != 0));
-    if (year >= kChildrenFrom) g.setValue(8, 10, IntegerText(adr.Kinder));
+    if (year == kLayout2003) g.setValue(8, 10, OfEmployee(YesNo(adr.Alleinerzieher != 0)));
+    else if (from2013) g.setValue(6, 9, OfEmployee(YesNo(adr.Alleinerzieher != 0)));
+    else g.setValue(8, 11, OfEmployee(YesNo(adr.Alleinerzieher != 0)));
+    if (year >= kChildrenFrom) g.setValue(8, 10, OfEmployee(IntegerText(adr.Kinder)));
     // The increased pensioners' deduction of any month.
     if (from2013) g.setValue(8, 9, YesNo(m_dWert[30] != 0));
 

@@ -2,6 +2,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CL16SpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
@@ -26,6 +27,9 @@ public:
     void OnInitialUpdate() override;
 
     void FillForm(int year);
+    // Whether the employee record set holds the employee to show; without one the form shows no
+    // employee and no values.
+    void SetEmployeeChosen(bool chosen) { m_bEmployeeChosen = chosen; }
     // Takes the program's period again and draws the layout of its year with empty slots.
     void ResetToProgramPeriod();
 
@@ -46,10 +50,15 @@ private:
     // The employee and client texts that the 2002 and 2003 forms share.
     void WriteCommonHeader();
     std::string PeriodText() const;
+    const CAdrRs& Employee() const { return m_bEmployeeChosen ? m_records.adr : m_nobody; }
+    // An employee's text, empty while none is chosen.
+    std::string OfEmployee(std::string text) const { return m_bEmployeeChosen ? std::move(text) : std::string(); }
 
     const CTarvCalc& m_program;
     const QComboBox* m_pYearBox;
     CTarvCalc m_Calc;
     CAbfRs m_abf;  // dated by m_Calc
     CalculationRecords m_records;
+    bool m_bEmployeeChosen = true;
+    CAdrRs m_nobody;  // the empty employee shown while none is chosen
 };

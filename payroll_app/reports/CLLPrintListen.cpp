@@ -1,6 +1,7 @@
 // The list reports of the report printer that print a grid: employer contributions of one
 // employee (type 1) and of all employees (type 6), assessment bases (type 2), the annual
 // gross/net sheet (type 3).
+#include <charconv>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -68,9 +69,10 @@ std::string JahrBetrag(std::string text) {
 }
 
 std::string JahrBetrag(double amount) {
+    // "%.10g" with a point whatever the process locale.
     char text[40];
-    std::snprintf(text, sizeof text, "%.10g", amount);
-    return JahrBetrag(std::string(text));
+    const auto printed = std::to_chars(text, text + sizeof text, amount, std::chars_format::general, 10);
+    return JahrBetrag(std::string(text, printed.ec == std::errc{} ? printed.ptr : text));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ CLohnkontoBaseView::CLohnkontoBaseView(const CTarvCalc& program, CalculationReco
     setObjectName(QStringLiteral("CLohnkontoBaseView"));
     m_pAccount = new CLohnkontoView(program, records, ReportParent());
     SetReport(m_pAccount);
-    connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { m_pAccount->FillYear(Program().Jahr); });
+    connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { FillAccount(); });
     connect(List(), &CDnAuswahlView::printRequested, this, [this] {
         PrintCommand print;
         m_pAccount->PrintAccount();
@@ -22,15 +22,23 @@ CLohnkontoBaseView::CLohnkontoBaseView(const CTarvCalc& program, CalculationReco
 void CLohnkontoBaseView::OnInitialUpdate() {
     m_pAccount->OnInitialUpdate();
     List()->FillAndSelect(Program().Jahr, -1);
+    FillAccount();
+}
+
+void CLohnkontoBaseView::FillAccount() {
+    m_pAccount->SetEmployeeChosen(List()->HasChosenEmployee());
     m_pAccount->FillYear(Program().Jahr);
 }
 
 void CLohnkontoBaseView::RefreshPeriod(int, int) {
     List()->FillAndSelect(BoxYear(), -1);
     m_pAccount->ClearValues();
-    m_pAccount->FillYear(Program().Jahr);
+    FillAccount();
 }
 
 void CLohnkontoBaseView::ShowSelectedEmployee(long employeeId, bool show) {
-    if (show) List()->FillAndSelect(BoxYear(), employeeId);
+    if (!show) return;
+    List()->FillAndSelect(BoxYear(), employeeId);
+    // Found, the list's choice has filled the account; else it must not keep the one before.
+    if (!List()->HasChosenEmployee()) FillAccount();
 }

@@ -22,5 +22,8 @@ public:
     CLohnkontoView* Account() const { return m_pAccount; }
 
 private:
+    // Fills the account of the employee the list has chosen, or an empty one.
+    void FillAccount();
+
     CLohnkontoView* m_pAccount;
 };

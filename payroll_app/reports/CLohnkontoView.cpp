@@ -124,7 +124,7 @@ void CLohnkontoView::WriteHeader() {
     std::snprintf(title, sizeof title, "Lohnkonto für %4d", m_Calc.Jahr);
     g.setValue(kCaption, headerRow(1), title);
     const CAdrRs& adr = m_records.adr;
-    const bool known = adr.Id > 0;
+    const bool known = m_bEmployeeChosen && adr.Id > 0;
     g.setValue(kCaption, headerRow(2), known ? adr.Suchname : "");
     g.setValue(kCaption, headerRow(3), known ? adr.Strasse : "");
     g.setValue(kCaption, headerRow(4), known ? adr.Plz + " " + adr.Ort : "");
@@ -180,7 +180,7 @@ void CLohnkontoView::FillYear(int year) {
 void CLohnkontoView::AccumulateMonth(int month) {
     m_month = {};
     const std::int32_t adrId = m_records.adr.Id;
-    if (adrId <= 0 || !m_records.abr.FindPeriod(adrId, m_Calc.Jahr, month, false)) return;
+    if (!m_bEmployeeChosen || adrId <= 0 || !m_records.abr.FindPeriod(adrId, m_Calc.Jahr, month, false)) return;
     m_Calc.Reset();
     LoadCalcFromRecords(m_records.abr, nullptr, m_Calc, m_records);
     m_Calc.CalcMonat();

@@ -26,6 +26,9 @@ public:
     void OnInitialUpdate() override;
 
     void LayoutAccount();
+    // Whether the employee record set holds the employee to show; without one the header and the
+    // values stay empty.
+    void SetEmployeeChosen(bool chosen) { m_bEmployeeChosen = chosen; }
     void FillYear(int year);
     // Empties every value cell.
     void ClearValues();
@@ -50,6 +53,7 @@ private:
 
     CTarvCalc m_Calc;
     CalculationRecords m_records;
+    bool m_bEmployeeChosen = true;
     payroll_account::AccountMonth m_month;
     payroll_account::AccountMonth m_totals;
 };

@@ -16,6 +16,9 @@ public:
     // Refills the list with the employees of the year; with an id selects that employee, reads him
     // and signals his index; with -1 selects the first employee (if any) and reads him.
     void FillAndSelect(int year, long id);
+    // An employee of the list is chosen; false while the list is empty or the one asked for is
+    // not in it. The record set may then still hold whoever was read last.
+    bool HasChosenEmployee() const { return currentItem() != nullptr; }
     // The print command (701) reached the list: the splitter prints.
     void Print() { emit printRequested(); }
 

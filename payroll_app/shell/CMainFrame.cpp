@@ -1,9 +1,11 @@
 #include "payroll_app/shell/CMainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,9 +114,13 @@ CMainFrame::CMainFrame(ProgramState& state, std::function<QDate()> today, QWidge
     UpdateTitle("Tarvenza - %1");
     RestoreLayout();
     UpdateCommands();
+    // Accelerators act on the commands' state when the key is pressed; the calculation window
+    // changes that state without telling the main window.
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
     // The bars, the tab view and the calculation window still report while the base window
     // takes them down; the commands are gone by then.
     disconnect(m_pToolBar, nullptr, this, nullptr);
@@ -535,6 +541,17 @@ void CMainFrame::OnLohnGehaltsberechnung() {
         }
         m_pTarvFrame = frame;
         connect(m_pTarvFrame, &CTarvFrame::visibilityChanged, this, &CMainFrame::UpdateCommands);
+        // The calculation window is a window of its own: the main window's accelerators must work
+        // there too.
+        for (const auto& [id, command] : m_commands) {
+            if (!command.action->shortcuts().isEmpty()) m_pTarvFrame->addAction(command.action);
+        }
+        // The close box is the command's hide, with its save question. Queued, so that the question
+        // and the hiding come after the window system has finished its close.
+        connect(m_pTarvFrame, &CTarvFrame::closeRequested, this, [this] {
+            if (IsCalcWindowVisible()) OnLohnGehaltsberechnung();
+            UpdateCommands();
+        }, Qt::QueuedConnection);
         // The window's borders are known once it has its platform window.
         m_pTarvFrame->winId();
         QRect placed = m_pTarvFrame->frameGeometry();
@@ -643,6 +660,22 @@ void CMainFrame::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = BuildContextMenu(this);
     menu->exec(at);
     delete menu;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key that may be one of the accelerators: bring every command up to date before the
+    // shortcut is looked up, so that none acts on a stale state or stays disabled.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const auto& [id, command] : m_commands) {
+            if (command.action->shortcuts().contains(pressed)) {
+                UpdateCommands();
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

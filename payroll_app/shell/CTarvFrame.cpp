@@ -29,7 +29,7 @@ bool CTarvFrame::Create(const QString& caption, const SheetFactory& makeSheet) {
 
 void CTarvFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
-    hide();
+    emit closeRequested();
 }
 
 void CTarvFrame::changeEvent(QEvent* event) {

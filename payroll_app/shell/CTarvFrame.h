@@ -8,7 +8,8 @@ class CalculationSheet;
 
 // The calculation window: a small tool window of the main frame whose one child is the
 // calculation sheet, sized to it. The main frame creates it once and then shows and hides it;
-// closing it only hides it, so the sheet keeps everything. Destroyed with the main frame.
+// its close box asks the main frame to hide it as the menu command does, so the sheet keeps
+// everything. Destroyed with the main frame.
 class CTarvFrame : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
 
 signals:
     void visibilityChanged(bool visible);
+    // The close box was pressed; the window stays as it is until its owner hides it.
+    void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,9 +1,12 @@
 #include "platform/edit/DateEdit.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -56,6 +59,18 @@ void DateEdit::setMonthNames(const QStringList& names, const QStringList& shortN
     shortMonthNames_ = shortNames;
 }
 
+void DateEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // The click that brings the focus places the cursor when it ends; the date is selected then.
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void DateEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectOnRelease_ && !hasSelectedText()) selectAll();
+    selectOnRelease_ = false;
+}
+
 void DateEdit::commit() {
     if (isEmpty()) {
         lastValid_.clear();
@@ -65,6 +80,9 @@ void DateEdit::commit() {
         setText(QString::fromStdString(platform::formatGermanDate(*date)));
         lastValid_ = text();
     } else {
+        const QString typed = text();
         setText(lastValid_);
+        platform::ui::showMessage("\"" + typed.toStdString() + "\" ist kein gültiges Datum.",
+                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
     }
 }

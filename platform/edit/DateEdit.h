@@ -6,7 +6,8 @@
 #include "platform/text/DateTime.h"
 
 // A date field "DD.MM.YYYY" that may be empty. While the user types only digits and dots fit;
-// when editing ends a text that is no valid date is refused and the last valid state returns.
+// when editing ends a text that is no valid date is refused with a message and the last valid
+// state returns. A click into the field selects its date, so that a date typed next replaces it.
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -26,8 +27,14 @@ public:
     QStringList dayNames() const { return dayNames_; }
     QStringList monthNames() const { return monthNames_; }
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void commit();
+
+    bool selectOnRelease_ = false;
 
     QString lastValid_;
     QStringList dayNames_, shortDayNames_, monthNames_, shortMonthNames_;

@@ -1,6 +1,7 @@
 #include "platform/edit/NumberEdit.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ void NumberEdit::setFormat(int integerDigits, int decimals) {
 void NumberEdit::setValue(double value) {
     if (!std::isfinite(value)) value = 0.0;
     setText(QString::fromStdString(platform::formatGermanNumber(value, decimals_)));
+    shown_ = text();
 }
 
 double NumberEdit::value() const { return plainValue(text()); }
@@ -117,3 +120,22 @@ void NumberEdit::setButtonShown(bool shown) {
 bool NumberEdit::isButtonShown() const { return button_ && button_->isVisible(); }
 
 void NumberEdit::reformat() { setValue(value()); }
+
+bool NumberEdit::refuseUnreadable() {
+    const QString typed = text().trimmed();
+    if (typed.isEmpty() || hasAcceptableInput()) return false;
+    setText(shown_);
+    platform::ui::showMessage("\"" + typed.toStdString() + "\" ist kein gültiger Betrag.",
+                              platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    return true;
+}
+
+void NumberEdit::focusOutEvent(QFocusEvent* event) {
+    refuseUnreadable();
+    QLineEdit::focusOutEvent(event);
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) refuseUnreadable();
+    QLineEdit::keyPressEvent(event);
+}

@@ -9,7 +9,9 @@ class QAction;
 // A number field in German format ("1.234,56"): at most `integerDigits` digits before the comma
 // and `decimals` after it, a leading minus allowed. While the user types only text that can
 // still become such a number is accepted; when editing ends the value is shown formatted again.
-// An empty field reads 0. A field with a maximum refuses what the user types above it.
+// An empty field reads 0. A field with a maximum refuses what the user types above it. Text that
+// is no number when editing ends (a lone minus or comma) is refused with a message and the field
+// shows its last value again.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -39,12 +41,19 @@ public:
 signals:
     void buttonPressed();
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void reformat();
+    // Refuses text that is neither empty nor a number; true when it did.
+    bool refuseUnreadable();
 
     int integerDigits_ = 9;
     int decimals_ = 2;
     std::optional<double> maximum_;
     bool displayOnly_ = false;
     QAction* button_ = nullptr;  // made when the button is first shown
+    QString shown_;              // the last value shown, which a refused text gives way to
 };

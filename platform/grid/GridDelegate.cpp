@@ -10,6 +10,7 @@
 
 #include "platform/grid/CellInputValidator.h"
 #include "platform/grid/TextOverflow.h"
+#include "platform/ui/MessageBox.h"
 
 namespace platform::grid {
 namespace {
@@ -35,6 +36,20 @@ QRect indicatorRect(const QStyleOptionViewItem& option, bool withCaption) {
     r.moveCenter(option.rect.center());
     if (withCaption) r.moveLeft(option.rect.left() + 3);
     return r;
+}
+
+constexpr const char* kCellText = "tarvCellText";
+constexpr const char* kCellKind = "tarvCellKind";
+
+std::string refusalText(const QString& typed, CellKind kind) {
+    const std::string quoted = "\"" + typed.toStdString() + "\"";
+    switch (kind) {
+    case CellKind::Float:
+    case CellKind::Number: return quoted + " ist kein gültiger Betrag.";
+    case CellKind::Integer: return quoted + " ist keine gültige Zahl.";
+    case CellKind::Date: return quoted + " ist kein gültiges Datum.";
+    default: return quoted + " passt nicht in dieses Feld.";
+    }
 }
 
 }  // namespace
@@ -140,7 +155,28 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(model_->editorText(index));
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr) return;
+    line->setText(model_->editorText(index));
+    line->setProperty(kCellText, line->text());
+    line->setProperty(kCellKind, static_cast<int>(model_->shown().type(index.column(), index.row()).kind));
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line == nullptr || event->type() != QEvent::KeyPress || line->hasAcceptableInput()) {
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+    const std::string refusal = refusalText(line->text(), static_cast<CellKind>(line->property(kCellKind).toInt()));
+    line->setText(line->property(kCellText).toString());
+    const bool handled = QStyledItemDelegate::eventFilter(object, event);
+    // Told after the editor has closed, so that the box does not take the focus from it.
+    platform::ui::showMessage(refusal, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    return handled;
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const {

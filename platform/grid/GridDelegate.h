@@ -31,6 +31,9 @@ signals:
     void buttonPressed(const QModelIndex& index);
 
 protected:
+    // Enter or Tab on text the cell cannot read: the editor takes the cell's value back and
+    // closes, and the clerk is told, where it would otherwise hold the keys.
+    bool eventFilter(QObject* object, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 

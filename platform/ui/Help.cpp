@@ -19,13 +19,22 @@ void noticeOnce(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
+std::string missingHelpFileText(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    return "Die Hilfedatei \"" + file.filename().string() + "\" ist nicht vorhanden.\nGesucht im Ordner: " +
+           folder.string();
+}
+
 bool openRequest(const HelpRequest& request, bool report) {
     const std::filesystem::path& file = request.file;
     if (g_recorder) g_recorder->requests_.push_back(request);
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        if (report) noticeOnce(file, "Die Hilfedatei \"" + file.filename().string() + "\" ist nicht vorhanden.");
+        // Every time, in a box: the clerk asked for help and must learn why none comes and where
+        // the file belongs; a status-bar line goes unseen.
+        if (report) showMessage(missingHelpFileText(file), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (g_viewer && g_viewer->display(request)) return true;

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Context help: "open help file X at topic N" from F1 and the help buttons. The request is
-// handed to a viewer when the file exists; a missing file, or one no viewer can show, is reported
+// handed to a viewer when the file exists; a missing file is reported each time in a message box
+// that names the file and the folder it was looked for in; a file no viewer can show is reported
 // once per file through the notice sink (the main window's status bar, else a message box).
 
 namespace platform::ui {
@@ -25,6 +26,9 @@ public:
     virtual bool display(const HelpRequest& request) = 0;
 };
 
+// The message for a help file that is not there: its name and the folder it was looked for in.
+std::string missingHelpFileText(const std::filesystem::path& file);
+
 // Opens the help file at a topic. Returns true when a viewer showed it.
 bool openHelp(const std::filesystem::path& file, int topicId);
 // As openHelp, but a missing file or one no viewer can show is not reported: for callers that
@@ -41,7 +45,7 @@ bool openApplicationHelpPage(const std::string& page);
 
 HelpViewer* setHelpViewer(HelpViewer* viewer);
 
-// Where the one-time "not available" notices go; an empty function means a message box.
+// Where the one-time "no viewer" notices go; an empty function means a message box.
 void setHelpNoticeSink(std::function<void(const std::string&)> sink);
 
 // Test seam: records every help request made while it lives and forgets which files were

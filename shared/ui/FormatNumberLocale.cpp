@@ -1,7 +1,6 @@
 #include "shared/ui/FormatNumberLocale.h"
 
-#include <QLocale>
-#include <QString>
+#include "platform/text/GermanFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,6 +50,7 @@ std::string FormatNumberLocale(double value, int digits) {
     const std::string rounded = roundDecimalText(plain, digits);
     double roundedValue = 0.0;
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), roundedValue);
-    const QLocale locale;  // the default locale: the user's unless the program set another
-    return locale.toString(roundedValue, 'f', digits).toStdString();
+    // A machine set to English or to "C" would otherwise print "1,304.51" or "1304.51", and
+    // Austrian German groups with spaces: amounts have one format on every screen and paper.
+    return platform::formatGermanNumber(roundedValue, digits);
 }

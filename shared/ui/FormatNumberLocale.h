@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The value in the user's number format (decimal and thousands separators, grouping, negative
-// form of the current default locale), rounded to `digits` decimals; -1 keeps the six decimals
-// of the plain "%f" text.
+// The value in the program's German number format ("-1.234,56"), whatever the machine's locale,
+// rounded to `digits` decimals the way the printed "%f" text rounds; -1 keeps the six decimals
+// of that text.
 std::string FormatNumberLocale(double value, int digits);

@@ -578,13 +578,13 @@ TEST_F(CTarvSheetTest, NewAsksForAChangedCalculationBeforeItDropsTheEmployee) {
     } rows[] = {
         {"Neu..., Yes", IDYES, [this] { Choose(CBerechPage::kCmdNeu); }},
         {"Neu..., No", IDNO, [this] { Choose(CBerechPage::kCmdNeu); }},
-        // The close box only hides the window; showing it again starts anew, after the question.
+        // The close box hides the window as the command does, after the question; showing it
+        // again starts anew without asking twice.
         {"close box and reopened, Yes", IDYES, [this] {
-             const long shown = page->State().employeeId;
              frame->GetCalcWindow()->close();
+             QCoreApplication::processEvents();
              EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-             EXPECT_EQ(messages.texts(), Strings{});
-             EXPECT_EQ(page->State().employeeId, shown);
+             EXPECT_EQ(messages.texts(), Strings{kSaveQuestion}) << "asked when closed";
              frame->OnLohnGehaltsberechnung();
              EXPECT_TRUE(frame->GetCalcWindow()->isVisible());
          }},

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 
@@ -22,8 +24,11 @@
 #include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CLohnkontoBaseView.h"
 #include "payroll_app/reports/CLohnkontoView.h"
+#include "payroll_app/reports/CL16BaseView.h"
+#include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/CSVBeitragsgrundlagennachweisView.h"
 #include "payroll_app/reports/ContributionBaseLines.h"
+#include "payroll_app/reports/L16Views.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CDnAuswahlView.h"
@@ -229,6 +234,107 @@ TEST_F(AnnualReportsTest, TheAnnualAccountCommandOpensTheAccountOnItsEmployee) {
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains("Lohnkonto für 2018")) << copied.toStdString();
     EXPECT_TRUE(copied.contains("Netto Auszahlung"));
+}
+
+// The main window's accelerators work while a report tab has the focus, in its list or in its
+// report: Ctrl+P prints the report, F1 in the list opens the main window's help.
+TEST_F(AnnualReportsTest, AcceleratorsWorkFromAReportTab) {
+    RegisterAnnualReports(*frame, g_Calc);
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 3, 2100);
+    Run(cmd::Lohnkonto);
+    auto* tab = dynamic_cast<CLohnkontoBaseView*>(frame->GetTabView()->GetView(ReportTab::Lohnkonto));
+    ASSERT_NE(tab, nullptr);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    struct Row {
+        const char* name;
+        QWidget* focus;
+        std::vector<int> topics;
+    };
+    const Row rows[] = {{"the report", tab->Account()->findChild<QAbstractItemView*>(), {}},
+                        {"the list", tab->List(), {10}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.focus, nullptr);
+        row.focus->setFocus();
+        ASSERT_TRUE(row.focus->hasFocus());
+        if (!row.topics.empty()) {
+            platform::ui::HelpRecorder help;
+            QTest::keySequence(row.focus, QKeySequence(Qt::Key_F1));
+            EXPECT_EQ(help.topicIds(), row.topics);
+        }
+        TempFolder folder;
+        const auto pdf = folder / "konto.pdf";
+        {
+            platform::ui::PdfPrintTarget target(pdf);
+            QTest::keySequence(row.focus, QKeySequence(Qt::CTRL | Qt::Key_P));
+        }
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_NE(commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null").find("Huber"), std::string::npos);
+    }
+}
+
+// A year whose list holds nobody shows no one's header, though the employee record set still
+// holds the last employee read (one who left before that year).
+TEST_F(AnnualReportsTest, AnEmployeeTabWithNobodyChosenShowsAnEmptyHeader) {
+    RegisterAnnualReports(*frame, g_Calc);
+    RegisterL16View(*frame, g_Calc);
+    const long leaver = AddEmployee("Pichler", [](CAdrRs& a) {
+        a.Svnummer = "1231150385";
+        a.Eintritt = "01.02.2010";
+        a.Austritt = "30.06.2016";
+        a.Ausgetreten = 1;
+    });
+    Store(leaver, 2016, 3, 2100);
+    struct Cell {
+        int column, row;
+        const char* shown;  // in 2016, when he is chosen
+    };
+    struct Row {
+        const char* name;
+        int command;
+        ReportTab tab;
+        std::function<const TSpread&(QWidget&)> grid;
+        std::vector<Cell> header;
+    };
+    const Row rows[] = {
+        {"payroll account", cmd::Lohnkonto, ReportTab::Lohnkonto,
+         [](QWidget& v) -> const TSpread& { return dynamic_cast<CLohnkontoBaseView&>(v).Account()->grid(); },
+         {{kCaption, headerRow(2), "Pichler"}, {4, headerRow(3), "1231150385"}, {9, headerRow(2), "01.02.2010"},
+          {9, headerRow(3), "30.06.2016"}}},
+        {"L16", cmd::L16, ReportTab::L16,
+         [](QWidget& v) -> const TSpread& { return dynamic_cast<CL16BaseView&>(v).Form()->grid(); },
+         {{1, 6, "Pichler"}, {8, 6, "1231150385"}, {5, 6, "3"}, {4, 7, "Männlich"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->GetTabView()->CloseReportTabs(true, true);
+        ChoosePeriod(3, 2016);
+        ASSERT_TRUE(g_AdrRs.FindById(leaver, false));
+        Run(row.command);
+        QWidget* view = frame->GetTabView()->GetView(row.tab);
+        ASSERT_NE(view, nullptr);
+        const TSpread& g = row.grid(*view);
+        for (const Cell& cell : row.header) EXPECT_EQ(g.value(cell.column, cell.row), cell.shown);
+
+        // The period change empties the list; the record set keeps him.
+        ChoosePeriod(3, 2018);
+        ASSERT_EQ(g_AdrRs.Id, leaver);
+        for (const Cell& cell : row.header) {
+            EXPECT_EQ(g.value(cell.column, cell.row), "") << cell.column << "/" << cell.row;
+        }
+
+        // Opened on the empty year.
+        frame->GetTabView()->CloseReportTabs(true, true);
+        Run(row.command);
+        view = frame->GetTabView()->GetView(row.tab);
+        ASSERT_NE(view, nullptr);
+        for (const Cell& cell : row.header) {
+            EXPECT_EQ(row.grid(*view).value(cell.column, cell.row), "") << cell.column << "/" << cell.row;
+        }
+    }
 }
 
 // --- Annual contribution-base statement ---

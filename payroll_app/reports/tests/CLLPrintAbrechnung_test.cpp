@@ -22,6 +22,7 @@
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CTextRs.h"
+#include "platform/testing/MachineLocale.h"
 #include "platform/dao/Database.h"
 #include "platform/report/RecordingReportJob.h"
 #include "platform/testing/PdfInspection.h"
@@ -409,6 +410,25 @@ TEST_F(PayslipTest, PrintsTheRowsThatApplyWithTheirBlockTotals) {
         const RecordingReportJob job = PrintRecorded(calc, c.ownData);
         EXPECT_EQ(Table(job), c.table);
         EXPECT_EQ(messages.texts(), Strings{});
+    }
+}
+
+// The machine's locale does not reach the payslip: every amount, the net among them, prints in
+// the program's German format. "en_US.UTF-8" is not built for the tests: it sets Qt's locale only.
+TEST_F(PayslipTest, PrintsGermanAmountsWhateverTheMachinesLocale) {
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_AT.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const MachineLocale machine(locale);
+        if (std::string(locale) != "en_US.UTF-8") {
+            EXPECT_TRUE(machine.available()) << "LOCPATH must name the test locales";
+        }
+        for (const PayslipCase& c : PayslipCases()) {
+            SCOPED_TRACE(c.name);
+            SetTexte(c.texte);
+            CTarvCalc calc = Month(c.year, c.month);
+            c.fill(calc);
+            EXPECT_EQ(Table(PrintRecorded(calc, c.ownData)), c.table);
+        }
     }
 }
 

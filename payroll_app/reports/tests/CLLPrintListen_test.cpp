@@ -18,6 +18,7 @@
 #include "payroll_app/reports/ReportYesNo.h"
 #include "payroll_app/reports/tests/ReportRecording.h"
 #include "platform/grid/TSpread.h"
+#include "platform/testing/MachineLocale.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
@@ -296,6 +297,25 @@ TEST_F(ListReportTest, TheAnnualSheetPrintsAmountsWithTwoDecimalsAndSchillingYea
                                          "Finanzamt (DB/DZ)|1800,00||"});
         expected.insert(expected.end(), c.costLines.begin(), c.costLines.end());
         EXPECT_EQ(rows, expected);
+    }
+}
+
+// The annual sheet prints the same amounts whatever the machine's locale.
+TEST_F(ListReportTest, TheAnnualSheetPrintsTheSameAmountsInEveryLocale) {
+    grid.setColumnCount(2);
+    grid.setRowCount(20);
+    for (int r = 1; r <= 20; ++r) grid.setNumber(2, r, 1000.25 * r);
+    lstFrei = "1234.5";
+    calc.SetAbrechnungsjahr(2015);
+    const Strings inC = PrintedRows(PrintOne(CLLPrint::kJahr, 0), kSpalten);
+    ASSERT_FALSE(inC.empty());
+    EXPECT_NE(std::find(inC.begin(), inC.end(), "||Abzüge gesamt|8002,00"), inC.end());
+    EXPECT_NE(inC[3].find("|1234,50|"), std::string::npos) << inC[3];
+    for (const char* locale : {"de_DE.UTF-8", "de_AT.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const MachineLocale machine(locale);
+        EXPECT_TRUE(machine.available()) << "LOCPATH must name the test locales";
+        EXPECT_EQ(PrintedRows(PrintOne(CLLPrint::kJahr, 0), kSpalten), inC);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,10 +11,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -61,6 +64,12 @@ void CollectMenu(const QMenu& menu, std::map<int, const QAction*>& found) {
         if (action->menu() != nullptr) CollectMenu(*action->menu(), found);
         else if (!action->isSeparator()) found[action->data().toInt()] = action;
     }
+}
+
+// The sheet's log without the window's activation changes, which the window system decides.
+Strings WithoutActivation(Strings log) {
+    std::erase_if(log, [](const std::string& entry) { return entry == "activated" || entry == "deactivated"; });
+    return log;
 }
 
 std::map<int, const QAction*> MenuBarCommands(const QMainWindow& frame) {
@@ -252,6 +261,49 @@ TEST_F(CMainFrameTest, TheCalculationCommandCreatesShowsAndHidesTheCalculationWi
     EXPECT_EQ(sheetLog, Strings{"OnNew"});
 }
 
+// The close box is the command's hide: the page asks to save, the command's tick goes, and the
+// command opens the window again. The window system's close and the widget's own close alike.
+TEST_F(CMainFrameTest, TheCloseBoxHidesTheCalculationWindowAsTheCommandDoes) {
+    struct Row {
+        const char* name;
+        std::function<void(CTarvFrame&)> close;
+    };
+    const Row rows[] = {
+        {"close box of the window system",
+         [](CTarvFrame& w) {
+             QCloseEvent event;
+             QCoreApplication::sendEvent(w.windowHandle(), &event);
+         }},
+        {"platform window closed", [](CTarvFrame& w) { w.windowHandle()->close(); }},
+        {"widget closed", [](CTarvFrame& w) { w.close(); }},
+    };
+    ShowActive();
+    QAction* command = frame->GetCommand(cmd::Lohnberechnung);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Run(cmd::Lohnberechnung);
+        CTarvFrame* window = frame->GetCalcWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        sheetLog.clear();
+        row.close(*window);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(WithoutActivation(sheetLog), Strings{"PromptSave"});
+        frame->UpdateCommands();
+        EXPECT_FALSE(command->isChecked());
+        EXPECT_EQ(g_nHelpContext, 10);
+
+        sheetLog.clear();
+        Run(cmd::Lohnberechnung);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(command->isChecked());
+        EXPECT_EQ(WithoutActivation(sheetLog), Strings{"OnNew"});
+        Run(cmd::Lohnberechnung);
+        ASSERT_FALSE(window->isVisible());
+    }
+}
+
 TEST_F(CMainFrameTest, ACalculationWindowWhoseSheetCannotBeMadeStaysAbsent) {
     frame->SetSheetFactory([](QWidget*) -> CalculationSheet* { return nullptr; });
     Run(cmd::Lohnberechnung);
@@ -281,6 +333,48 @@ TEST_F(CMainFrameTest, HelpTopicsOpenTheStartPage) {
     Run(cmd::HelpTopics);
     ASSERT_EQ(help.requests().size(), 1u);
     EXPECT_EQ(help.requests()[0].page, "files/start.htm");
+}
+
+// Without the help file, F1 and "Hilfethemen" tell the clerk in a message box which file is missing
+// and where it was looked for, every time, even where other help notices go to the status bar.
+TEST_F(CMainFrameTest, AMissingHelpFileIsNamedWithItsFolder) {
+    struct Row {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Row rows[] = {
+        {"F1", [this] { QTest::keyClick(frame.get(), Qt::Key_F1); }},
+        {"F1 again", [this] { QTest::keyClick(frame.get(), Qt::Key_F1); }},
+        {"Hilfethemen", [this] { Run(cmd::HelpTopics); }},
+        {"F1 with the calculation window shown",
+         [this] {
+             Run(cmd::Lohnberechnung);
+             ShowActive();
+             QTest::keyClick(frame.get(), Qt::Key_F1);
+         }},
+    };
+    struct Restore {
+        std::filesystem::path file = platform::ui::applicationHelpFile();
+        ~Restore() {
+            platform::ui::setHelpNoticeSink({});
+            platform::ui::setApplicationHelpFile(file);
+        }
+    } restore;
+    const std::filesystem::path missing = profileFolder.path() / "Programm" / "Tarvenz.chm";
+    platform::ui::setApplicationHelpFile(missing);
+    std::vector<std::string> statusLine;
+    platform::ui::setHelpNoticeSink([&statusLine](const std::string& text) { statusLine.push_back(text); });
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        row.ask();
+        ASSERT_EQ(messages.texts().size(), 1u);
+        const std::string text = messages.texts()[0];
+        EXPECT_NE(text.find("\"Tarvenz.chm\""), std::string::npos) << text;
+        EXPECT_NE(text.find(missing.parent_path().string()), std::string::npos) << text;
+    }
+    EXPECT_TRUE(statusLine.empty());
 }
 
 TEST_F(CMainFrameTest, TheTitleNamesTheClient) {
@@ -381,6 +475,54 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands) {
     for (const auto& [id, key] : keys) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(frame->GetCommand(id)->shortcuts().contains(key));
+    }
+}
+
+// The main window's accelerators work while the calculation window, a window of its own, has the
+// focus.
+TEST_F(CMainFrameTest, AcceleratorsWorkFromTheCalculationWindow) {
+    struct Row {
+        const char* name;
+        QKeySequence key;
+        std::string sheetDid;  // the first thing the calculation page is asked
+        std::vector<int> helpTopics;
+        std::string moduleDid;
+    };
+    const Row rows[] = {
+        {"new", QKeySequence(Qt::CTRL | Qt::Key_N), "PromptSave", {}, ""},
+        {"save", QKeySequence(Qt::CTRL | Qt::Key_S), "SaveCalculation", {}, ""},
+        {"print", QKeySequence(Qt::CTRL | Qt::Key_P), "OnPrintCalculation", {}, ""},
+        {"help", QKeySequence(Qt::Key_F1), "", {320}, ""},
+        {"open a recalculation project", QKeySequence(Qt::CTRL | Qt::Key_O), "PromptSave", {}, "module open 0"},
+    };
+    classes.RegisterAll(*frame->GetTabView());
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->GetTabView()->CloseReportTabs(true, true);
+        classes.log.clear();
+        if (!frame->GetCalcWindow() || !frame->GetCalcWindow()->isVisible()) Run(cmd::Lohnberechnung);
+        CTarvFrame* window = frame->GetCalcWindow();
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        sheet->setFocus();
+        sheet->employeeId = -1;
+        frame->UpdateCommands();
+        // The clerk chose an employee on the page; nothing has told the main window yet.
+        sheet->employeeId = 5;
+        sheetLog.clear();
+        platform::ui::HelpRecorder topics;
+        g_nHelpContext = 10;
+        QTest::keySequence(QApplication::focusWidget(), row.key);
+        ASSERT_FALSE(sheetLog.empty() && row.helpTopics.empty()) << "the key did nothing";
+        if (!row.sheetDid.empty()) {
+            EXPECT_EQ(sheetLog.front(), row.sheetDid);
+        }
+        EXPECT_EQ(topics.topicIds(), row.helpTopics);
+        if (!row.moduleDid.empty()) {
+            EXPECT_NE(std::find(classes.log.begin(), classes.log.end(), row.moduleDid), classes.log.end());
+        }
     }
 }
 

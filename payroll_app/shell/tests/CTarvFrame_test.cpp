@@ -45,17 +45,19 @@ TEST_F(CTarvFrameTest, ASheetThatCannotBeMadeFailsTheWindow) {
     EXPECT_EQ(frame.GetSheet(), nullptr);
 }
 
-TEST_F(CTarvFrameTest, TheCloseBoxOnlyHidesTheWindowWithoutAsking) {
+// The close box leaves the hiding, with its save question, to the main window.
+TEST_F(CTarvFrameTest, TheCloseBoxAsksTheOwnerToHideTheWindow) {
     CTarvFrame frame(&owner);
     ASSERT_TRUE(frame.Create("Tarvenza", Recording()));
     frame.show();
     log.clear();
+    int requests = 0;
+    QObject::connect(&frame, &CTarvFrame::closeRequested, [&requests] { ++requests; });
     EXPECT_FALSE(frame.close());
-    EXPECT_FALSE(frame.isVisible());
-    EXPECT_EQ(frame.GetSheet(), sheet);
-    EXPECT_TRUE(std::find(log.begin(), log.end(), "PromptSave") == log.end());
-    frame.show();
+    EXPECT_EQ(requests, 1);
     EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.GetSheet(), sheet);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(CTarvFrameTest, TheSheetHearsOfTheWindowsActivation) {

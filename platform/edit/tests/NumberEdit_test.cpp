@@ -1,10 +1,13 @@
 #include "platform/edit/NumberEdit.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include "platform/ui/MessageBox.h"
 
 TEST(NumberEdit, ShowsValuesInGermanFormat) {
     NumberEdit edit;
@@ -39,6 +42,32 @@ TEST(NumberEdit, TypingIsHeldToTheFieldsShape) {
         emit edit.editingFinished();
         EXPECT_EQ(edit.text(), c.shown) << c.typed;
         EXPECT_DOUBLE_EQ(edit.value(), c.value) << c.typed;
+    }
+}
+
+// Text that is no amount when the field is left is refused with a message; the field shows its
+// value again instead of reading it as 0.
+TEST(NumberEdit, AnUnreadableAmountIsRefusedWithAMessage) {
+    struct Case { const char* typed; Qt::Key leaveWith; };
+    const Case cases[] = {{"-", Qt::Key_Tab}, {",", Qt::Key_Return}, {"-,", Qt::Key_Tab}, {".", Qt::Key_Return}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        platform::ui::ScriptedMessages messages;
+        QWidget window;
+        auto* edit = new NumberEdit(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        edit->setValue(1234.5);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, c.leaveWith);
+        EXPECT_EQ(edit->text(), "1.234,50");
+        EXPECT_DOUBLE_EQ(edit->value(), 1234.5);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"\"" + std::string(c.typed) + "\" ist kein gültiger Betrag."});
     }
 }
 

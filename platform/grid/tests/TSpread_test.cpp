@@ -12,6 +12,7 @@
 
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/tests/GridTestSupport.h"
+#include "platform/ui/MessageBox.h"
 
 using platform::grid::CellType;
 using platform::grid::headerColumn;
@@ -126,6 +127,45 @@ TEST(TSpread, TypingStopsAtTheCellsDecimals) {
         EXPECT_EQ(editor->text().toStdString(), c.edited);
         pressEnter();
         EXPECT_EQ(grid.value(2, 1), c.stored);
+    }
+}
+
+// Typed text the cell cannot read is refused with a message when the editor is left with Enter or
+// Tab; the cell keeps its value and the editor closes instead of holding the keys.
+TEST(TSpread, UnreadableInputIsRefusedWithAMessageAndTheCellKeepsItsValue) {
+    struct Case {
+        const char* name;
+        CellType type;
+        const char* before;  // the cell's value
+        const char* typed;
+        Qt::Key leaveWith;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"amount with two commas", kAmount, "250", "1.000,00,5", Qt::Key_Return,
+         "\"1.000,00,5\" ist kein gültiger Betrag."},
+        {"amount grouped wrongly, Tab", kAmount, "250", "1.00", Qt::Key_Tab, "\"1.00\" ist kein gültiger Betrag."},
+        {"impossible date", CellType::date(0, "", ""), "01.01.2018", "31.02.2018", Qt::Key_Return,
+         "\"31.02.2018\" ist kein gültiges Datum."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedMessages messages;
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        grid.setCellType(2, 1, 2, 1, c.type);
+        grid.setValue(2, 1, c.before);
+        showActive(grid);
+        QSignalSpy changed(&grid, &TSpread::cellChanged);
+        grid.setActiveCell(2, 1);
+        typeText(c.typed);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c.leaveWith);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the editor is stuck";
+        EXPECT_EQ(grid.value(2, 1), c.before);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
     }
 }
 

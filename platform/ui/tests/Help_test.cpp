@@ -51,14 +51,21 @@ TEST_F(HelpTest, RecordsTopicsAndHandsExistingFilesToTheViewer) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(HelpTest, AMissingFileIsReportedOncePerFile) {
+// A missing file is told in a box each time it is asked for, with the folder it was looked for
+// in, even where the other notices go to a sink.
+TEST_F(HelpTest, AMissingFileIsNamedWithItsFolderEachTime) {
+    std::vector<std::string> statusTexts;
+    setHelpNoticeSink([&](const std::string& text) { statusTexts.push_back(text); });
     const auto missing = folder / "Feltaron.chm";
+    const std::string expected =
+        "Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden.\nGesucht im Ordner: " + folder.string();
     EXPECT_FALSE(openHelp(missing, 1));
     EXPECT_FALSE(openHelp(missing, 2));
-    EXPECT_FALSE(openHelp(folder / "Other.chm", 3));
-    EXPECT_EQ(recorder.topicIds(), (std::vector<int>{1, 2, 3}));
-    ASSERT_EQ(messages.texts().size(), 2u);
-    EXPECT_EQ(messages.texts()[0], "Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden.");
+    EXPECT_FALSE(openHelpPage(missing, "files/start.htm"));
+    EXPECT_EQ(recorder.topicIds(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{expected, expected, expected}));
+    EXPECT_EQ(messages.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(statusTexts.empty());
     EXPECT_TRUE(viewer.shown.empty());
 }
 
@@ -79,7 +86,7 @@ TEST_F(HelpTest, APageIsHandedToTheViewerLikeATopic) {
     EXPECT_EQ(recorder.requests()[0].file, existing);
     EXPECT_EQ(recorder.requests()[0].page, "files/start.htm");
     EXPECT_EQ(viewer.shown, std::vector<int>{0});
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden."});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{missingHelpFileText(folder / "Feltaron.chm")});
 }
 
 TEST_F(HelpTest, TheQuietFormRecordsAndOpensButNeverReports) {
@@ -90,7 +97,7 @@ TEST_F(HelpTest, TheQuietFormRecordsAndOpensButNeverReports) {
     EXPECT_EQ(recorder.topicIds(), (std::vector<int>{510, 1005, 511}));
     EXPECT_EQ(viewer.shown, std::vector<int>{510});
     EXPECT_TRUE(messages.shown().empty());
-    // A quiet try does not use up the one notice a later plain call gives.
+    // A later plain call still tells.
     EXPECT_FALSE(openHelp(folder / "Feltaron.chm", 1005));
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Hilfedatei \"Feltaron.chm\" ist nicht vorhanden."});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{missingHelpFileText(folder / "Feltaron.chm")});
 }

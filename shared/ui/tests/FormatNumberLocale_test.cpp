@@ -9,18 +9,19 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
-TEST_F(FormatNumberLocaleTest, FollowsTheUsersSeparators) {
-    struct Case { QLocale locale; double value; int digits; const char* expected; };
+// The program's German format, whatever locale the machine (and so Qt) is set to.
+TEST_F(FormatNumberLocaleTest, IsGermanWhateverTheUsersLocale) {
+    struct Case { double value; int digits; const char* expected; };
     const Case cases[] = {
-        {QLocale(QLocale::German, QLocale::Germany), 1234.5, 2, "1.234,50"},
-        {QLocale(QLocale::German, QLocale::Germany), -1234567.891, 2, "-1.234.567,89"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), 1234.5, 2, "1,234.50"},
-        {QLocale(QLocale::German, QLocale::Germany), 0.5, 0, "1"},
-        {QLocale(QLocale::German, QLocale::Germany), 2.5, -1, "2,500000"},
+        {1234.5, 2, "1.234,50"}, {-1234567.891, 2, "-1.234.567,89"}, {79.51, 2, "79,51"},
+        {0.5, 0, "1"},           {2.5, -1, "2,500000"},
     };
-    for (const Case& c : cases) {
-        QLocale::setDefault(c.locale);
-        EXPECT_EQ(FormatNumberLocale(c.value, c.digits), c.expected) << c.value;
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::German, QLocale::Austria),
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            EXPECT_EQ(FormatNumberLocale(c.value, c.digits), c.expected) << locale.name().toStdString() << " " << c.value;
+        }
     }
 }
 
