@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
@@ -16,6 +19,7 @@
 #include "payroll_app/reports/AsciiExportDialogs.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
@@ -191,6 +195,41 @@ TEST_F(AsciiExportsTest, MonthBoxesKeepFromNotAfterTo) {
     to.setCurrentIndex(1);
     emit to.activated(1);
     EXPECT_EQ(to.currentIndex(), 2);
+}
+
+// A write that fails part-way (a full disk) must leave the export of the last run as it was, and
+// say so once.
+TEST_F(AsciiExportsTest, AWriteThatFailsPartWayKeepsTheOldFileByteForByte) {
+    for (const char* name : {"Huber", "Maier", "Berger", "Gruber"}) AddEmployee(name);
+    const std::string old = "Dienstgeber;Name;\r\nMoser Bau GmbH;Altbestand;\r\n";
+    struct Case {
+        const char* file;
+        std::function<std::unique_ptr<AsciiExportDialog>()> open;
+    } cases[] = {
+        {"D0072018.ASC",
+         [] {
+             auto dialog = std::make_unique<CExportDnStammdatenDlg>(g_Calc);
+             dialog->findChild<QCheckBox*>("alleDatenfelder")->click();
+             return dialog;
+         }},
+        {"K0072018.ASC", [] { return std::make_unique<CExportLohnkonto>(g_Calc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        { std::ofstream(folder / c.file, std::ios::binary) << old; }
+        const auto dialog = c.open();
+        dialog->findChild<QCheckBox*>("alleDienstnehmer")->click();
+        {
+            const FileSizeLimit disk(old.size() + 20);
+            Create(*dialog);
+        }
+        EXPECT_EQ(Bytes(folder / c.file), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei " + (folder / c.file).string() +
+                                                             " konnte nicht erstellt werden."});
+        std::filesystem::remove(folder / c.file);
+    }
 }
 
 }  // namespace
