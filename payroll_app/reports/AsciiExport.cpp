@@ -4,7 +4,7 @@
 
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAdrRs.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Transliteration.h"
 #include "platform/ui/FileReplace.h"
 #include "shared/AmountFormat.h"
 
@@ -125,7 +125,7 @@ std::vector<std::string> AccountLines(int year, const std::string& employer, con
 std::string FileText(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
-        text += platform::fromUtf8(line, platform::CodePage::Windows1252);
+        text += platform::fromUtf8Transliterated(line, platform::CodePage::Windows1252).bytes;
         text += "\r\n";
     }
     return text;

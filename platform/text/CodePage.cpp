@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text/Transliteration.h"
+
 namespace platform {
 namespace {
 
@@ -73,6 +75,16 @@ bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp) {
     return true;
 }
 
+// The byte of the code point in the page's upper half; -1 when the page lacks it.
+int upperByteOf(char32_t cp, const char16_t* table) {
+    for (int i = 0; i < 128; ++i) {
+        if (table[i] == cp) return 0x80 + i;
+    }
+    return -1;
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 }  // namespace
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -117,19 +129,60 @@ std::string fromUtf8(std::string_view utf8, CodePage page, bool* lossy) {
             out += static_cast<char>(cp);
             continue;
         }
-        int found = -1;
-        for (int i = 0; i < 128; ++i) {
-            if (table[i] == cp) { found = i; break; }
-        }
-        if (found < 0) {
+        const int byte = upperByteOf(cp, table);
+        if (byte < 0) {
             out += '?';
             replaced = true;
         } else {
-            out += static_cast<char>(0x80 + found);
+            out += static_cast<char>(byte);
         }
     }
     if (lossy) *lossy = replaced;
     return out;
+}
+
+CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
+    const char16_t* table = page == CodePage::Windows1252 ? kWindows1252 : kCp850;
+    CodePageText text;
+    text.bytes.reserve(utf8.size());
+    // Whether the last character written was a letter, which a combining mark may follow.
+    bool afterLetter = false;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        char32_t cp = 0;
+        if (!nextCodePoint(utf8, pos, cp)) {
+            if (text.unwritable.empty()) text.unwritable = "\uFFFD";
+            text.bytes += '?';
+            afterLetter = false;
+            continue;
+        }
+        if (cp < 0x80) {
+            text.bytes += static_cast<char>(cp);
+            afterLetter = isAsciiLetter(static_cast<char>(cp));
+            continue;
+        }
+        if (const int byte = upperByteOf(cp, table); byte >= 0) {
+            text.bytes += static_cast<char>(byte);
+            // The letters of the pages' upper halves; their marks and signs take no combining mark.
+            afterLetter = cp >= 0xC0 && cp < 0x2000 && cp != 0xD7 && cp != 0xF7;
+            continue;
+        }
+        if (const char* base = latinBaseLetters(cp)) {
+            text.bytes += base;
+            text.transliterated = true;
+            afterLetter = true;
+            continue;
+        }
+        if (isCombiningMark(cp) && afterLetter) {
+            text.transliterated = true;
+            continue;
+        }
+        if (text.unwritable.empty()) text.unwritable = std::string(utf8.substr(start, pos - start));
+        text.bytes += '?';
+        afterLetter = false;
+    }
+    return text;
 }
 
 }  // namespace platform
