@@ -1,11 +1,11 @@
 #include "payroll_app/reports/AsciiExport.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAdrRs.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Transliteration.h"
+#include "platform/ui/FileReplace.h"
 #include "shared/AmountFormat.h"
 
 namespace ascii_export {
@@ -122,14 +122,17 @@ std::vector<std::string> AccountLines(int year, const std::string& employer, con
     return lines;
 }
 
-bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+std::string FileText(const std::vector<std::string>& lines) {
+    std::string text;
     for (const std::string& line : lines) {
-        out << platform::fromUtf8(line, platform::CodePage::Windows1252) << "\r\n";
+        text += platform::fromUtf8Transliterated(line, platform::CodePage::Windows1252).bytes;
+        text += "\r\n";
     }
-    out.close();
-    return static_cast<bool>(out);
+    return text;
+}
+
+bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    return platform::ui::replaceFileContents(file, FileText(lines));
 }
 
 }  // namespace ascii_export

@@ -40,8 +40,11 @@ std::string AccountHeader(int fromMonth, int toMonth, char separator);
 std::vector<std::string> AccountLines(int year, const std::string& employer, const Account& account, int fromMonth,
                                       int toMonth, char separator);
 
-// Writes the lines, each ended by CR LF, as Windows-1252; replaces an existing file. False when
-// the file cannot be written.
+// The file's text: the lines, each ended by CR LF, in Windows-1252 with letters it lacks written as
+// their Latin base letters. The texts of the lines have been checked through ExportTexts first.
+std::string FileText(const std::vector<std::string>& lines);
+// Replaces the file with the lines as FileText gives them; a file that was there stays as it was
+// when the new one cannot be written whole. False then.
 bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 }  // namespace ascii_export

@@ -22,6 +22,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
+#include "payroll_app/core/ui/ExportTextMessages.h"
 #include "payroll_app/reports/AsciiExport.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "shared/ui/EmployeeImages.h"
@@ -53,6 +54,9 @@ void MakeCheckable(QTreeWidgetItem* item) {
 }
 
 std::string Number(int value) { return std::to_string(value); }
+
+// How the messages name the employee on which g_AdrRs stands.
+std::string EmployeeName() { return "Dienstnehmer " + g_AdrRs.Suchname; }
 
 }  // namespace
 
@@ -162,15 +166,19 @@ void AsciiExportDialog::accept() {
     const std::string path = CFileSystem::AppendPath(Folder(), name);
     int written = 0;
     bool ok = false;
+    platform::ExportTexts texts(platform::CodePage::Windows1252);
     {
         WaitCursor wait;
-        const std::vector<std::string> lines = Lines(written);
-        ok = ascii_export::WriteLines(path, lines);
+        const std::vector<std::string> lines = Lines(written, texts);
+        if (!texts.unwritable()) ok = ascii_export::WriteLines(path, lines);
     }
-    if (ok) {
+    if (texts.unwritable()) {
+        ShowUnwritableExportText(*texts.unwritable());
+    } else if (ok) {
         platform::ui::showMessage("Die Datei: <" + name + ">\nwurde im Verzeichnis: <" + Folder() + "> erstellt.\n\n" +
                                       CountText(written),
                                   platform::ui::MB_OK);
+        ShowTransliteratedExportNames(texts.transliterated());
     } else {
         platform::ui::showMessage("Die Datei " + path + " konnte nicht erstellt werden.",
                                   platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
@@ -220,7 +228,7 @@ std::string CExportDnStammdatenDlg::FileName() const {
     return ascii_export::FileName('D', g_nCurrentMandant, m_program.Jahr);
 }
 
-std::vector<std::string> CExportDnStammdatenDlg::Lines(int& written) {
+std::vector<std::string> CExportDnStammdatenDlg::Lines(int& written, platform::ExportTexts& texts) {
     std::vector<int> fields;
     for (int i = 0; i < m_pFields->topLevelItemCount(); ++i) {
         if (m_pFields->topLevelItem(i)->checkState(0) == Qt::Checked) fields.push_back(i);
@@ -230,6 +238,10 @@ std::vector<std::string> CExportDnStammdatenDlg::Lines(int& written) {
     const std::string client = ClientRecordText(g_CurrentMandant.Name1);
     for (long id : CheckedEmployees()) {
         if (!g_AdrRs.FindById(id, true)) continue;
+        for (int f : fields) {
+            const std::string value = ascii_export::MasterDataValue(f, g_AdrRs, m_program);
+            if (!texts.check(EmployeeName(), ascii_export::kFieldItems[static_cast<std::size_t>(f)], value)) return {};
+        }
         lines.push_back(ascii_export::MasterDataLine(client, fields, g_AdrRs, m_program, separator));
         ++written;
     }
@@ -298,17 +310,23 @@ void CExportLohnkonto::UpdateCreate() { CreateButton().setEnabled(AnyChecked(Emp
 
 std::string CExportLohnkonto::FileName() const { return ascii_export::FileName('K', g_nCurrentMandant, m_program.Jahr); }
 
-std::vector<std::string> CExportLohnkonto::Lines(int& written) {
+std::vector<std::string> CExportLohnkonto::Lines(int& written, platform::ExportTexts& texts) {
     const int from = m_pFrom->currentIndex() + 1;
     const int to = m_pTo->currentIndex() + 1;
     const int year = m_program.Jahr;
     const char separator = Separator();
+    const std::string employer = m_pEmployerName->text().toStdString();
+    if (!texts.check("Arbeitgeber " + employer, "Name des Arbeitgebers", employer)) return {};
     std::vector<std::string> lines{ascii_export::AccountHeader(from, to, separator)};
     // The program's calculator stays as it is: each month is recomputed in a copy.
     CTarvCalc calc = m_program;
     CalculationRecords records = ProgramCalculationRecords();
     for (long id : CheckedEmployees()) {
         if (!g_AdrRs.FindById(id, true)) continue;
+        if (!texts.check(EmployeeName(), "Dienstnehmer", g_AdrRs.Suchname) ||
+            !texts.check(EmployeeName(), "SV-Nummer", g_AdrRs.Svnummer)) {
+            return {};
+        }
         ascii_export::Account account;
         account.suchname = g_AdrRs.Suchname;
         account.insuranceNumber = g_AdrRs.Svnummer;
@@ -320,7 +338,7 @@ std::vector<std::string> CExportLohnkonto::Lines(int& written) {
             account.months[static_cast<std::size_t>(month - 1)] = payroll_account::ExportMonthOf(calc);
         }
         const std::vector<std::string> rows =
-            ascii_export::AccountLines(year, m_pEmployerName->text().toStdString(), account, from, to, separator);
+            ascii_export::AccountLines(year, employer, account, from, to, separator);
         lines.insert(lines.end(), rows.begin(), rows.end());
         ++written;
     }

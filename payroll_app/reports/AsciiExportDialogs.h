@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/ExportTexts.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -37,9 +39,10 @@ protected:
     QVBoxLayout* Body() const { return m_pBody; }
     QPushButton& CreateButton() const { return *m_pCreate; }
     virtual void UpdateCreate() = 0;
-    // The file name and its lines; the count of employees written.
+    // The file name and its lines; the count of employees written. Every text of an employee
+    // goes through texts first; the lines do not count once one cannot be written.
     virtual std::string FileName() const = 0;
-    virtual std::vector<std::string> Lines(int& written) = 0;
+    virtual std::vector<std::string> Lines(int& written, platform::ExportTexts& texts) = 0;
     virtual std::string CountText(int written) const = 0;
     bool AnyChecked(const QTreeWidget& list) const;
     static void CheckAll(QTreeWidget& list, bool checked);
@@ -70,7 +73,7 @@ public:
 protected:
     void UpdateCreate() override;
     std::string FileName() const override;
-    std::vector<std::string> Lines(int& written) override;
+    std::vector<std::string> Lines(int& written, platform::ExportTexts& texts) override;
     std::string CountText(int written) const override;
 
 private:
@@ -91,7 +94,7 @@ public:
 protected:
     void UpdateCreate() override;
     std::string FileName() const override;
-    std::vector<std::string> Lines(int& written) override;
+    std::vector<std::string> Lines(int& written, platform::ExportTexts& texts) override;
     std::string CountText(int written) const override;
 
 private:

@@ -52,10 +52,12 @@ Builder::Group& Builder::GroupFor(const std::string& code, int symbol, int rateR
     }
     Group g;
     g.code = code;
-    // The group's full rate without the new-business exemption, less the levies shown apart.
+    // The symbol's full rate, less the levies shown apart. The low-income reduction and the
+    // new-business exemption of whoever is met first stay out: their own lines take them off for
+    // exactly the employees that have them.
     const int neuFoeg = m_calc.NeuFoeg;
     m_calc.NeuFoeg = 0;
-    g.rate = m_calc.GetSVProzent(rateRow, true, false) + m_calc.GetDGSVProzent(rateRow, false);
+    g.rate = m_calc.GetSVProzent(rateRow, false, false) + m_calc.GetDGSVProzent(rateRow, false);
     m_calc.NeuFoeg = neuFoeg;
     const UserSymbolFlags user = m_lookups.userFlags(symbol);
     for (const Levy levy : kLevies) {

@@ -19,9 +19,11 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
+#include "payroll_app/core/ui/ExportTextMessages.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/DGMExportAssembly.h"
@@ -245,6 +247,22 @@ bool CDGMExport::RunExport() {
         return false;
     }
     WaitCursor wait;
+    m_Transliterated.clear();
+    platform::ExportTexts texts(platform::CodePage::Windows1252);
+    // The employer's texts stand in every record: checked once, before the first employee.
+    const std::string employer = "Arbeitgeber " + m_Employer.name;
+    const std::pair<const char*, const std::string*> employerTexts[] = {
+        {"Name des Arbeitgebers", &m_Employer.name},     {"Titel des Arbeitgebers", &m_strTitel},
+        {"Adresse des Arbeitgebers", &m_Employer.strasse}, {"Postleitzahl", &m_Employer.plz},
+        {"Ort", &m_Employer.ort},                        {"polit. Gemeinde", &m_Employer.gemeindeName},
+        {"Name - 3", &m_Employer.name3},                 {"Telefon", &m_Employer.telefon},
+    };
+    for (const auto& [field, text] : employerTexts) {
+        if (!texts.check(employer, field, *text)) {
+            ShowUnwritableExportText(*texts.unwritable());
+            return false;
+        }
+    }
     DGMExportRecords builder(m_nYear, m_Employer, g_Calc);
     std::ostringstream employees(std::ios::binary);
     CalculationRecords records = ProgramCalculationRecords();
@@ -253,8 +271,12 @@ bool CDGMExport::RunExport() {
         if (item->checkState(0) != Qt::Checked) continue;
         const auto id = static_cast<std::int32_t>(item->data(0, Qt::UserRole).toLongLong());
         if (g_AdrRs.FindById(id, true) && builder.PrepareEmployee(records) &&
-            builder.WriteEmployeeRecord(employees, m_nWritten)) {
+            builder.WriteEmployeeRecord(employees, m_nWritten, texts)) {
             ++m_nWritten;
+        }
+        if (texts.unwritable()) {
+            ShowUnwritableExportText(*texts.unwritable());
+            return false;
         }
     }
     if (m_nWritten == 0) {
@@ -274,7 +296,9 @@ bool CDGMExport::RunExport() {
     job.exportDir = g_strExportDir;
     job.lzFinanz = m_pLzFinanz->isChecked();
     job.lzSV = m_pLzSV->isChecked();
-    return DGMExportAssembly(job).Run(employees.str(), employerLine);
+    if (!DGMExportAssembly(job).Run(employees.str(), employerLine)) return false;
+    m_Transliterated = texts.transliterated();
+    return true;
 }
 
 void CDGMExport::accept() {
@@ -286,6 +310,7 @@ void CDGMExport::accept() {
                                       Format("%d Dienstnehmer von %d Gesamtdienstnehmer übernommen", m_nWritten,
                                              m_nListed),
                                   platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        ShowTransliteratedExportNames(m_Transliterated);
     }
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "payroll_app/reports/HelpKeyDialog.h"
 #include "payroll_app/wage_slips/DGMExportRecords.h"
@@ -40,6 +41,7 @@ private:
     std::string m_strTitel;
     int m_nListed = 0;
     int m_nWritten = 0;
+    std::vector<std::string> m_Transliterated;  // the records whose letters the last export replaced
 
     QLineEdit *m_pDatum, *m_pStelleFinanzamt, *m_pStelleSteuernummer, *m_pStelleDVR;
     QLineEdit *m_pFinanzamt, *m_pSteuernummer, *m_pDVR, *m_pLeitzahl, *m_pName, *m_pTitel, *m_pStrasse;

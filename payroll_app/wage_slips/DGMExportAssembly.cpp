@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "export_lib/Quembra.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Transliteration.h"
 #include "platform/ui/FileReplace.h"
 #include "platform/ui/MessageBox.h"
 
@@ -91,7 +91,7 @@ bool DGMExportAssembly::Run(std::string_view employeeBytes, const std::string& e
     const fs::path employer = In(EmployerFileName(job_.year));
     for (const auto& [path, bytes] :
          {std::pair{employees, std::string(employeeBytes)},
-          std::pair{employer, platform::fromUtf8(employerLine, platform::CodePage::Windows1252) + "\r\n"}}) {
+          std::pair{employer, platform::fromUtf8Transliterated(employerLine, platform::CodePage::Windows1252).bytes + "\r\n"}}) {
         if (!platform::ui::replaceFileContents(path, bytes)) {
             ShowFileError(path);
             RemoveTemporaryFiles({});

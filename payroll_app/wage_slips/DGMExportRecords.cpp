@@ -16,7 +16,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Transliteration.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -484,9 +484,23 @@ std::vector<std::string> DGMExportRecords::EmployeeLines(int written) {
     return lines;
 }
 
-bool DGMExportRecords::WriteEmployeeRecord(std::ostream& file, int written) {
-    for (const std::string& line : EmployeeLines(written)) {
-        file << platform::fromUtf8(line, platform::CodePage::Windows1252) << "\r\n";
+bool DGMExportRecords::WriteEmployeeRecord(std::ostream& file, int written, platform::ExportTexts& texts) {
+    const DGMExportEmployee& e = employee_;
+    const std::string owner = "Dienstnehmer " + e.name1 + (e.name2.empty() ? "" : " " + e.name2);
+    const std::pair<const char*, const std::string*> named[] = {
+        {"Name - 1", &e.name1}, {"Name - 2", &e.name2}, {"Titel", &e.titel}, {"Straße", &e.strasse},
+        {"Plz", &e.plz},        {"Ort", &e.ort},        {"SV-Nummer", &e.svnummer}, {"SV-Nummer Ehegatte", &e.svnummer2},
+    };
+    for (const auto& [field, text] : named) {
+        if (!texts.check(owner, field, *text)) return false;
     }
+    std::string bytes;
+    for (const std::string& line : EmployeeLines(written)) {
+        const platform::CodePageText converted = platform::fromUtf8Transliterated(line, platform::CodePage::Windows1252);
+        // The employer's texts in the line were checked before the first employee.
+        if (!converted.unwritable.empty()) return texts.check(owner, "Datensatz", line);
+        bytes += converted.bytes + "\r\n";
+    }
+    file << bytes;
     return true;
 }

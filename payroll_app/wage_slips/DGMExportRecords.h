@@ -9,6 +9,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/wage_slips/DGMExportMonth.h"
+#include "platform/text/ExportTexts.h"
 
 struct MandantRecord;
 class CAdrRs;
@@ -81,8 +82,10 @@ public:
     bool PrepareEmployee(CalculationRecords& records);
     // Adds the stored month (1 to 12) of that employee; a month not stored adds nothing.
     void AddMonth(CalculationRecords& records, int month);
-    // Writes the line(s) as Windows-1252 with CR LF; written = employees written before.
-    bool WriteEmployeeRecord(std::ostream& file, int written);
+    // Writes the line(s) as Windows-1252 with CR LF; written = employees written before. The
+    // employee's texts go through texts first: letters the code page lacks are written as their
+    // Latin base letters; false, writing nothing, when one cannot be written at all.
+    bool WriteEmployeeRecord(std::ostream& file, int written, platform::ExportTexts& texts);
 
     // The same steps on given values.
     void BeginEmployee(const DGMExportEmployee& employee);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
@@ -16,6 +19,7 @@
 #include "payroll_app/reports/AsciiExportDialogs.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
@@ -191,6 +195,135 @@ TEST_F(AsciiExportsTest, MonthBoxesKeepFromNotAfterTo) {
     to.setCurrentIndex(1);
     emit to.activated(1);
     EXPECT_EQ(to.currentIndex(), 2);
+}
+
+// A write that fails part-way (a full disk) must leave the export of the last run as it was, and
+// say so once.
+TEST_F(AsciiExportsTest, AWriteThatFailsPartWayKeepsTheOldFileByteForByte) {
+    for (const char* name : {"Huber", "Maier", "Berger", "Gruber"}) AddEmployee(name);
+    const std::string old = "Dienstgeber;Name;\r\nMoser Bau GmbH;Altbestand;\r\n";
+    struct Case {
+        const char* file;
+        std::function<std::unique_ptr<AsciiExportDialog>()> open;
+    } cases[] = {
+        {"D0072018.ASC",
+         [] {
+             auto dialog = std::make_unique<CExportDnStammdatenDlg>(g_Calc);
+             dialog->findChild<QCheckBox*>("alleDatenfelder")->click();
+             return dialog;
+         }},
+        {"K0072018.ASC", [] { return std::make_unique<CExportLohnkonto>(g_Calc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        { std::ofstream(folder / c.file, std::ios::binary) << old; }
+        const auto dialog = c.open();
+        dialog->findChild<QCheckBox*>("alleDienstnehmer")->click();
+        {
+            const FileSizeLimit disk(old.size() + 20);
+            Create(*dialog);
+        }
+        EXPECT_EQ(Bytes(folder / c.file), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei " + (folder / c.file).string() +
+                                                             " konnte nicht erstellt werden."});
+        std::filesystem::remove(folder / c.file);
+    }
+}
+
+// Names the code page lacks: letters with a Latin base letter are written as it and the clerk is
+// told whose names changed; anything else stops the export before it writes.
+TEST_F(AsciiExportsTest, MasterDataNamesOutsideTheCodePageAreTransliteratedOrStopTheExport) {
+    const std::string old = "Dienstgeber;Name;\r\nMoser Bau GmbH;Altbestand;\r\n";
+    struct Person {
+        const char* suchname;
+        const char* name;
+        const char* ort;
+    };
+    struct Case {
+        const char* title;
+        std::vector<Person> people;
+        std::string file;  // empty: the old file stays
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"letters with a base letter",
+         {{"Kovačević", "Kovačević Jiří", "Wien"}, {"Müller", "Müller Jörg", "Graz"}, {"Dvořák", "Dvořák", "Plzeň"}},
+         "Dienstgeber;Name;Ort;\r\nMoser Bau GmbH;Dvor\xE1k;Plzen;\r\nMoser Bau GmbH;Kovacevic Jir\xED;Wien;\r\n"
+         "Moser Bau GmbH;M\xFCller J\xF6rg;Graz;\r\n",
+         {"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" + folder.path().string() +
+              "> erstellt.\n\nDaten von 3 Dienstnehmer übernommen",
+          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+          "(z. B. \"č\" durch \"c\"):\nDienstnehmer Dvořák\nDienstnehmer Kovačević"}},
+        {"only letters of the code page",
+         {{"Müller", "Müller Jörg", "Graz"}, {"Šimek", "Šimek Zoë", "Linz"}},
+         "Dienstgeber;Name;Ort;\r\nMoser Bau GmbH;M\xFCller J\xF6rg;Graz;\r\nMoser Bau GmbH;\x8Aimek Zo\xEB;Linz;\r\n",
+         {"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" + folder.path().string() +
+          "> erstellt.\n\nDaten von 2 Dienstnehmer übernommen"}},
+        {"a character without a base letter",
+         {{"Kovačević", "Kovačević Jiří", "Wien"}, {"Petrov", "Petrov Ivan", "Москва"}},
+         "",
+         {"Das Zeichen \"М\" im Feld \"Ort\" von Dienstnehmer Petrov kann in die Datei nicht übernommen werden.\n"
+          "Es wurde keine Datei erstellt."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages.clear();
+        { std::ofstream(folder / "D0072018.ASC", std::ios::binary) << old; }
+        std::vector<long> ids;
+        for (const Person& p : c.people) {
+            ids.push_back(AddEmployee(p.suchname, [&p](CAdrRs& a) {
+                a.Name1 = p.name;
+                a.Ort = p.ort;
+            }));
+        }
+        CExportDnStammdatenDlg dialog(g_Calc);
+        for (int i = 0; i < dialog.EmployeeList().topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog.EmployeeList().topLevelItem(i);
+            const long id = item->data(0, Qt::UserRole).toLongLong();
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) item->setCheckState(0, Qt::Checked);
+        }
+        Check(dialog.FieldList(), 2);
+        Check(dialog.FieldList(), 6);
+        Create(dialog);
+        EXPECT_EQ(Bytes(folder / "D0072018.ASC"), c.file.empty() ? old : c.file);
+        EXPECT_EQ(messages.texts(), c.messages);
+    }
+}
+
+// The payroll-account file carries the employer's name as typed and each employee's search name.
+TEST_F(AsciiExportsTest, PayrollAccountNamesOutsideTheCodePageAreTransliteratedOrStopTheExport) {
+    AddEmployee("Kovačević", [](CAdrRs& a) { a.Svnummer = "1234010180"; });
+    struct Case {
+        const char* employer;
+        std::string lead;  // how the file's first account line begins; empty: no file
+        std::string message;
+    } cases[] = {
+        {"Dvořák Bau", "2018;Dvor\xE1k Bau;Kovacevic;1234010180;Bezug;",
+         "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+         "(z. B. \"č\" durch \"c\"):\nArbeitgeber Dvořák Bau\nDienstnehmer Kovačević"},
+        {"Жуков Bau", "",
+         "Das Zeichen \"Ж\" im Feld \"Name des Arbeitgebers\" von Arbeitgeber Жуков Bau kann in die Datei nicht "
+         "übernommen werden.\nEs wurde keine Datei erstellt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employer);
+        messages.clear();
+        std::filesystem::remove(folder / "K0072018.ASC");
+        CExportLohnkonto dialog(g_Calc);
+        dialog.findChild<QLineEdit*>("arbeitgeber")->setText(QString::fromUtf8(c.employer));
+        Check(dialog.EmployeeList(), 0);
+        Create(dialog);
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts().back(), c.message);
+        if (c.lead.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(folder / "K0072018.ASC"));
+        } else {
+            const std::string bytes = Bytes(folder / "K0072018.ASC");
+            const std::size_t second = bytes.find("\r\n") + 2;
+            EXPECT_EQ(bytes.substr(second, c.lead.size()), c.lead);
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "payroll_app/shell/CVenzaTabView.h"
 #include <QAction>
 #include <QComboBox>
+#include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/PdfInspection.h"
@@ -318,6 +319,104 @@ TEST_F(CSVBeitragsnachweisViewTest, TheSpecialUnemploymentBaseOfARecalculationFo
     ASSERT_GT(n25a, 0);
     // Taken off in the old-values step, so the line gives it back.
     EXPECT_EQ(Cents(g, 3, n25a), 50000);
+}
+
+}  // namespace
+
+namespace {
+
+// The statement is what the employer pays the fund for the month: its total must be the SV and
+// provident-fund shares that the yearly employer-contribution list recomputes from the same
+// stored months. Each case stores its employees in a month of its own. The form rounds each
+// group's amount, the list each employee's; the pays are chosen so that neither side rounds away
+// half a cent.
+TEST_F(CSVBeitragsnachweisViewTest, TheTotalIsWhatTheStoredEmployeesOweForSvAndBv) {
+    constexpr int kAngestellter = 0, kArbeiter = 20, kGeringfuegig = 10;
+    struct Person {
+        int sozStellung, symbol;
+        double pay, christmasPay = 0;
+        bool provident = false;
+    };
+    struct Case {
+        const char* name;
+        int month;
+        std::vector<Person> people;
+    } cases[] = {
+        {"the group's first employee reduced, a reduced worker, a full-rate employee",
+         9,
+         {{2, kAngestellter, 1650}, {1, kArbeiter, 1900}, {2, kAngestellter, 2300}}},
+        {"the group's first employee at the full rate, then a reduced one",
+         10,
+         {{2, kAngestellter, 2300, 0, true}, {2, kAngestellter, 1700, 0, true}, {1, kArbeiter, 1300}}},
+        {"a marginal employee beside reduced and full-rate ones",
+         11,
+         {{2, kAngestellter, 1400}, {2, kGeringfuegig, 400}, {2, kAngestellter, 3100, 0, true}}},
+        {"December with Christmas pay",
+         12,
+         {{2, kAngestellter, 1650, 1650}, {1, kArbeiter, 1900, 1900, true}, {2, kAngestellter, 2300, 2300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int n = 0;
+        for (const Person& p : c.people) {
+            const long id = AddEmployee("M" + std::to_string(c.month) + "-" + std::to_string(++n),
+                                        [&p](CAdrRs& a) { a.SozStellung = static_cast<std::int16_t>(p.sozStellung); });
+            Store(id, 2018, c.month, p.pay, [&p](CTarvCalc& m) {
+                m.SvSymbol = static_cast<std::int16_t>(p.symbol);
+                m.SZVarTab001 = p.christmasPay;
+                m.MVKasse = p.provident ? 1 : 0;
+            });
+        }
+        ChoosePeriod(c.month, 2018);
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                           [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+        auto statement = Open();
+        ASSERT_TRUE(ok.ran());
+        auto list = std::make_unique<CDgaListeView>(g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH");
+        list->OnInitialUpdate();
+        const int block = 5 + 4 * (c.month - 1);
+        const long long owed =
+            Cents(list->grid(), 7, block) + Cents(list->grid(), 7, block + 1) + Cents(list->grid(), 7, block + 2);
+        ASSERT_GT(owed, 0);
+        EXPECT_EQ(Cents(statement->grid(), 7, 43), owed);
+    }
+}
+
+// The reductions for low incomes are the N25 lines' business: a group is charged at the
+// symbol's full rate whoever was met first in it.
+TEST_F(CSVBeitragsnachweisViewTest, AGroupIsChargedAtTheFullRateAndTheReductionsStandInTheN25Lines) {
+    ChoosePeriod(9, 2018);
+    const long reduced = AddEmployee("Kern", [](CAdrRs& a) { a.SozStellung = 2; });
+    const long worker = AddEmployee("Lang", [](CAdrRs& a) { a.SozStellung = 1; });
+    const long full = AddEmployee("Moser", [](CAdrRs& a) { a.SozStellung = 2; });
+    Store(reduced, 2018, 9, 1650, [](CTarvCalc& c) { c.SvSymbol = 0; });
+    Store(worker, 2018, 9, 1900, [](CTarvCalc& c) { c.SvSymbol = 20; });
+    Store(full, 2018, 9, 2300, [](CTarvCalc& c) { c.SvSymbol = 0; });
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                       [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+    auto view = Open();
+    const TSpread& g = view->grid();
+    const int period = g_Calc.ParamZeitraum;
+    const double levies = 0.5 + 1.0 + sv_statement::LevyRate(sv_statement::Levy::IE, period);
+    struct Line {
+        const char* code;
+        long long general;
+        double rate;
+    } expected[] = {
+        {"D1", 395000, GroupRate(0, period) - levies},
+        {"A1", 190000, GroupRate(20, period) - levies},
+        {"N25b", -165000, 2},
+        {"N25c", -190000, 1},
+    };
+    int row = CSVBeitragsnachweisView::kFirstLineRow;
+    for (const Line& line : expected) {
+        SCOPED_TRACE(line.code);
+        EXPECT_EQ(g.value(1, row), line.code);
+        EXPECT_EQ(Cents(g, 2, row), line.general);
+        EXPECT_NEAR(g.number(5, row).value_or(0), line.rate, 0.005);
+        ++row;
+    }
+    EXPECT_EQ(g.value(1, row), "");
 }
 
 }  // namespace

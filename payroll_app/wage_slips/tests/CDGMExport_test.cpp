@@ -403,3 +403,49 @@ TEST_F(DGMExportDatabaseTest, ReportsOfStoredMonthsMatchTheHandWrittenFiles) {
         }
     }
 }
+
+// An employee's name that Windows-1252 cannot hold as typed: letters with a Latin base letter go
+// into the report as that letter and the clerk hears whose names changed; any other character
+// stops the report before anything is written, and the last report stays.
+TEST_F(CDGMExportTest, NamesOutsideTheCodePageAreTransliteratedOrStopTheReport) {
+    const std::string old = "S0190012345201902152018\r\n";
+    struct Case {
+        const char* title;
+        const char* name1;
+        const char* name2;
+        std::string written;  // empty: the old report stays
+        std::string message;
+    } cases[] = {
+        {"letters with a base letter", "Kovačević", "Jiří", "Kovacevic",
+         "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+         "(z. B. \"č\" durch \"c\"):\nDienstnehmer Kovačević Jiří"},
+        {"a character without one", "Жуков", "Jiří", "",
+         "Das Zeichen \"Ж\" im Feld \"Name - 1\" von Dienstnehmer Жуков Jiří kann in die Datei nicht übernommen "
+         "werden.\nEs wurde keine Datei erstellt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages.clear();
+        WriteBytes(output / "L0122018.ASC", old);
+        const long id = AddEmployee(c.name1, [&c](CAdrRs& adr) {
+            adr.Name2 = c.name2;
+            adr.Svnummer = "3456030370";
+        });
+        StoreMonth(id, 2018, 1, 2000);
+        CDGMExport dialog(2018, &Today, frame);
+        SetFolder(dialog);
+        Check(dialog, id);
+        Child<QPushButton>(dialog, "erstellen")->click();
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts().back(), c.message);
+        if (c.written.empty()) {
+            EXPECT_EQ(Report(), old);
+            EXPECT_EQ(messages.texts().size(), 1u);
+        } else {
+            EXPECT_NE(Report().find(c.written), std::string::npos) << Report();
+            EXPECT_EQ(Report().find('?'), std::string::npos) << Report();
+            EXPECT_EQ(messages.texts().size(), 2u);
+        }
+        EXPECT_EQ(output.entries(), std::vector<std::string>{"L0122018.ASC"});
+    }
+}

@@ -387,7 +387,8 @@ TEST(DGMExportRecordsTest, WritesWindows1252WithCrLf) {
     employee.name1 = "Müller";
     ASSERT_TRUE(b.Run(employee, Months(2008, 1, 1)));
     std::ostringstream out;
-    ASSERT_TRUE(b.records.WriteEmployeeRecord(out, 0));
+    platform::ExportTexts texts(platform::CodePage::Windows1252);
+    ASSERT_TRUE(b.records.WriteEmployeeRecord(out, 0, texts));
     const std::string bytes = out.str();
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
