@@ -552,6 +552,15 @@ bool CRs::findFirst(const FindCriteria& criteria, bool withLast, bool& lastRead)
 
 bool CRs::FindById(long id, bool showError) { return DoFindFirst({{"Id", Value(std::int64_t{id})}}, showError); }
 
+bool CRs::HasRowWithId(long id) {
+    requireOpen("Suchen");
+    PreparedStatement& exists = preparedShape(
+        "I", [&] { return "SELECT 1 FROM " + platform::dao::quotedName(m_strTable) + " WHERE Id = ? LIMIT 1"; });
+    const Finished finished(exists.statement);
+    exists.statement.bind(1, Value(std::int64_t{id}));
+    return exists.statement.step();
+}
+
 bool CRs::DoAddNew(bool showError) {
     try {
         requireOpen("Neuer Datensatz");

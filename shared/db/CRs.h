@@ -93,6 +93,9 @@ public:
     long CountRecords(bool showError);
     bool DoFindFirst(const FindCriteria& criteria, bool showError);
     bool FindById(long id, bool showError);
+    // Whether the table holds a row with this Id as the database is now, also one the set's rows
+    // do not know; the set stays where it is. Throws the database's error.
+    bool HasRowWithId(long id);
 
     // A new row starts empty; the row current before it is current again after DoUpdate.
     bool DoAddNew(bool showError);

@@ -8,6 +8,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
@@ -24,15 +25,17 @@ using namespace calculation_columns;
 
 namespace {
 
-const char kNoEmployee[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\n"
-                           "Die Abrechnung wurde nicht gespeichert.";
-
-// Whether the master data hold the employee.
-bool HasEmployeeRow(CDb& db, std::int32_t adrId) {
-    platform::dao::Statement row = db.GetDatabase().prepare("SELECT 1 FROM Adressen WHERE Id = ?");
+// Whether the master data hold the employee; through the open employee set, whose statement is
+// prepared once, else asked directly.
+bool HasEmployeeRow(CalculationRecords& r, std::int32_t adrId) {
+    if (r.adr.IsOpen()) return r.adr.HasRowWithId(adrId);
+    platform::dao::Statement row = r.db.GetDatabase().prepare("SELECT 1 FROM Adressen WHERE Id = ?");
     row.bind(1, platform::dao::Value(std::int64_t{adrId}));
     return row.step();
 }
+
+const char kNoEmployee[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\n"
+                           "Die Abrechnung wurde nicht gespeichert.";
 
 // Days held as a double, stored as a whole number: cut toward zero.
 std::int32_t WholeDays(double days) {
@@ -263,7 +266,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     // A month belongs to an employee of the master data. Read inside the transaction, so that no
     // deletion comes between the check and the rows: none are left that belong to nobody.
     try {
-        if (!HasEmployeeRow(r.db, a)) {
+        if (!HasEmployeeRow(r, a)) {
             if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
