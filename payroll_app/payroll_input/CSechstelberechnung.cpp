@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -130,9 +131,15 @@ void CSechstelberechnung::SetupGrid() {
 }
 
 void CSechstelberechnung::SetColumnWidths() {
-    const int width = m_pGrid->clientRect().width();
-    m_pGrid->setColumnWidth(1, width / 5 - 10);
-    for (int column = 2; column <= kColumns; ++column) m_pGrid->setColumnWidth(column, width / 5);
+    // The grid's own width, not its viewport's: the viewport takes its size only once shown, and
+    // before that the columns would come out a few pixels wide. Each column keeps at least its title.
+    const int width = m_pGrid->contentsRect().width() - 2;
+    const QFontMetrics metrics(GridFont());
+    for (int column = 1; column <= kColumns; ++column) {
+        const int share = column == 1 ? width / 5 - 10 : width / 5;
+        const int title = metrics.horizontalAdvance(QString::fromUtf8(kTitles[column - 1])) + 10;
+        m_pGrid->setColumnWidth(column, std::max(share, title));
+    }
 }
 
 void CSechstelberechnung::FillStoredMonths() {

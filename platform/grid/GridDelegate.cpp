@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTableView>
 
 #include "platform/grid/CellInputValidator.h"
 #include "platform/grid/TextOverflow.h"
@@ -14,15 +15,6 @@
 
 namespace platform::grid {
 namespace {
-
-Qt::Alignment qtAlignment(HorizontalAlignment a) {
-    switch (a) {
-    case HorizontalAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case HorizontalAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case HorizontalAlignment::Left: break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
 
 QStyle* styleOf(const QStyleOptionViewItem& option) {
     return option.widget ? option.widget->style() : QApplication::style();
@@ -97,10 +89,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         button.state = QStyle::State_Enabled | QStyle::State_Raised;
         button.fontMetrics = painter->fontMetrics();
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
-    } else if (!p.text.isEmpty()) {
-        painter->setPen(textColor);
-        painter->drawText(textRect, static_cast<int>(qtAlignment(p.alignment)), p.text);
-    } else if (overflow_ && !highlighted && takesOverflow(p)) {
+    } else if (!p.text.isEmpty() || (overflow_ && !highlighted && takesOverflow(p))) {
         paintOverflow(painter, option, index);
     }
     const QLine edges[4] = {{rect.topLeft(), rect.bottomLeft()},
@@ -122,21 +111,40 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 void GridDelegate::paintOverflow(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (!view) return;
-    // No text is wider than this; it bounds the walk in wide grids.
-    constexpr int kReach = 4000;
-    for (int c = index.column() - 1; c >= 0; --c) {
-        const QModelIndex left = index.sibling(index.row(), c);
-        const QRect from = view->visualRect(left);
-        if (from.isValid() && option.rect.left() - from.left() > kReach) return;
-        const CellPresentation source = model_->presentation(left);
-        if (takesOverflow(source)) continue;
-        if (!runsOn(source) || !from.isValid()) return;
-        painter->setFont(source.font.value_or(option.font));
-        painter->setPen(source.foreground);
-        const QRect run(from.left() + 3, option.rect.top(), option.rect.right() - from.left(), option.rect.height());
-        painter->drawText(run, Qt::AlignLeft | Qt::AlignVCenter, source.text);
-        return;
+    const RowCells row = [&](int column) -> std::optional<RowCell> {
+        if (column < 0 || column >= model_->columnCount()) return std::nullopt;
+        const QModelIndex at = index.sibling(index.row(), column);
+        RowCell cell{model_->presentation(at), 0, 0};
+        if (column == index.column()) {
+            cell.left = option.rect.left();
+            cell.right = option.rect.right() + 1;
+        } else if (!view) {
+            return std::nullopt;
+        } else if (const QRect r = view->visualRect(at); r.isValid()) {
+            cell.left = r.left();
+            cell.right = r.right() + 1;
+        } else if (const auto* table = qobject_cast<const QTableView*>(view); table && table->isColumnHidden(column)) {
+            // A hidden column lets a text pass over it.
+            cell.left = cell.right = column < index.column() ? option.rect.left() : option.rect.right() + 1;
+        } else {
+            return std::nullopt;
+        }
+        return cell;
+    };
+    TextFit fit;
+    fit.runOn = overflow_;
+    fit.fontOf = [&](const CellPresentation& cell) { return cell.font.value_or(option.font); };
+    fit.dpi = option.widget ? option.widget->logicalDpiY() : 96;
+    fit.device = const_cast<QWidget*>(option.widget);
+    const bool current = view && view->currentIndex() == index;
+    const bool highlighted = (option.state & QStyle::State_Selected) && !current;
+    for (const PlacedText& text : textsIn(row, index.column(), fit)) {
+        const bool own = text.column == index.column();
+        painter->setFont(text.font);
+        painter->setPen(own && highlighted && !text.cell.header ? option.palette.color(QPalette::HighlightedText)
+                                                                 : text.cell.foreground);
+        const QRectF room(text.left, option.rect.top(), text.right - text.left, option.rect.height());
+        painter->drawText(room, static_cast<int>(text.alignment), text.text);
     }
 }
 

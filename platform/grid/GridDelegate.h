@@ -43,7 +43,7 @@ private:
     void paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     bool gridShown_ = true;
-    bool overflow_ = false;
+    bool overflow_ = true;
     QColor gridColor_;
 };
 

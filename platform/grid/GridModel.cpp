@@ -108,8 +108,10 @@ CellPresentation GridModel::present(const GridSheet& s, int c, int r) const {
         // The header nearest the data names its column (row) when the layout gave it no text.
         if (p.text.isEmpty() && headerRow && !headerColumn && r == s.headerRowCount() - 1) {
             p.text = QString::fromStdString(columnLetters(s.columnCode(c)));
+            p.numbered = true;
         } else if (p.text.isEmpty() && headerColumn && !headerRow && c == s.headerColumnCount() - 1) {
             p.text = QString::number(s.rowCode(r));
+            p.numbered = true;
         }
     }
     if (const QFont* f = s.font(c, r)) p.font = *f;

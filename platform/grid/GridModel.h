@@ -29,6 +29,7 @@ struct CellPresentation {
     CellKind kind = CellKind::EditText;
     bool checked = false;
     bool header = false;
+    bool numbered = false;  // a header showing the grid's own column letters or row number, not a text of the layout
     std::array<BorderLine, 4> borders;
 };
 

@@ -11,16 +11,7 @@ namespace platform::grid {
 namespace {
 
 const QColor kGridLineColor(192, 192, 192);
-constexpr double kTextInset = 3;
-
-Qt::Alignment qtAlignment(HorizontalAlignment a) {
-    switch (a) {
-    case HorizontalAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case HorizontalAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case HorizontalAlignment::Left: break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
+constexpr double kTextInset = kCellTextInset;
 
 }  // namespace
 
@@ -67,33 +58,36 @@ void GridPrinter::paintPage(QPainter& painter, const GridPageLayout::Page& page)
         }
         y += height;
     }
-    // Lines last, so that no neighbour's background covers them.
-    if (!overflow_) {
-        for (std::size_t i = 0; i < cells.size(); ++i) paintContent(painter, rects[i], cells[i]);
-    } else {
-        // Each text is cut at its own cell; an empty cell then shows what runs on from its left.
-        const std::size_t width = page.columns.size();
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            painter.save();
-            painter.setClipRect(rects[i]);
-            paintContent(painter, rects[i], cells[i]);
-            if (takesOverflow(cells[i])) {
-                for (std::size_t j = i % width; j > 0; --j) {
-                    const std::size_t left = i - (i % width - j) - 1;
-                    if (takesOverflow(cells[left])) continue;
-                    if (runsOn(cells[left])) {
-                        painter.setPen(format_.colors ? cells[left].foreground : QColor(Qt::black));
-                        painter.setFont(paperFont(cells[left].font.value_or(gridFont_)));
-                        const QRectF run(rects[left].left() + kTextInset, rects[i].top(),
-                                         rects[i].right() - rects[left].left(), rects[i].height());
-                        painter.drawText(run, Qt::AlignLeft | Qt::AlignVCenter, cells[left].text);
-                    }
-                    break;
-                }
-            }
-            painter.restore();
-        }
+    // The numbers a grid gives its headers are the screen's; paper shows only what the layout wrote.
+    for (CellPresentation& cell : cells) {
+        if (cell.numbered) cell.text.clear();
     }
+    // Each cell paints, clipped to itself, its own text and those running on into it from beside it.
+    const std::size_t width = page.columns.size();
+    TextFit fit;
+    fit.runOn = overflow_;
+    fit.fontOf = [this](const CellPresentation& cell) { return paperFont(cell.font.value_or(gridFont_)); };
+    fit.dpi = gridDpi_;
+    fit.device = painter.device();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t first = i - i % width;
+        const RowCells row = [&](int column) -> std::optional<RowCell> {
+            if (column < 0 || static_cast<std::size_t>(column) >= width) return std::nullopt;
+            const std::size_t at = first + static_cast<std::size_t>(column);
+            return RowCell{cells[at], rects[at].left(), rects[at].right()};
+        };
+        painter.save();
+        painter.setClipRect(rects[i]);
+        paintContent(painter, rects[i], cells[i]);
+        for (const PlacedText& text : textsIn(row, static_cast<int>(i % width), fit)) {
+            painter.setPen(format_.colors ? text.cell.foreground : QColor(Qt::black));
+            painter.setFont(text.font);
+            const QRectF room(text.left, rects[i].top(), text.right - text.left, rects[i].height());
+            painter.drawText(room, static_cast<int>(text.alignment), text.text);
+        }
+        painter.restore();
+    }
+    // Lines last, so that no neighbour's background covers them.
     for (std::size_t i = 0; i < cells.size(); ++i) paintLines(painter, rects[i], cells[i]);
 }
 
@@ -120,8 +114,6 @@ void GridPrinter::paintContent(QPainter& painter, const QRectF& rect, const Cell
     } else if (cell.kind == CellKind::Button && !cell.header) {
         painter.drawRect(rect.adjusted(1, 1, -1, -1));
         painter.drawText(textRect, Qt::AlignCenter, cell.text);
-    } else if (!cell.text.isEmpty()) {
-        painter.drawText(textRect, static_cast<int>(qtAlignment(cell.alignment)), cell.text);
     }
 }
 

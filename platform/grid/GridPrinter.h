@@ -27,7 +27,7 @@ public:
     // Paints every page with a painter active on the device; false when the device can't give a
     // new page.
     bool print(QPainter& painter, QPagedPaintDevice& device) const;
-    // Texts run on into empty cells to their right (and are cut at any other cell's edge).
+    // Texts run on into the empty cells beside them (on by default); off, a text too wide shrinks in its own cell.
     void setTextOverflow(bool on) { overflow_ = on; }
 
 private:
@@ -42,7 +42,7 @@ private:
     QFont gridFont_;
     double gridDpi_;
     GridPrintFormat format_;
-    bool overflow_ = false;
+    bool overflow_ = true;
 };
 
 }  // namespace platform::grid

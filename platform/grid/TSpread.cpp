@@ -20,6 +20,7 @@
 #include "platform/grid/GridPageLayout.h"
 #include "platform/grid/GridPrinter.h"
 #include "platform/grid/GridView.h"
+#include "platform/grid/TextOverflow.h"
 #include "platform/ui/FileReplace.h"
 #include "platform/ui/PrintTarget.h"
 #include "platform/grid/Workbook.h"
@@ -150,6 +151,8 @@ void TSpread::forBlock(int firstColumn, int firstRow, int lastColumn, int lastRo
         for (int c = columns.first; c <= columns.last; ++c) apply(s, c, r);
     }
     model_->cellsChanged(s, columns, rows);
+    // Header texts widen their columns.
+    if (s.isHeaderRow(rows.first)) model_->sizesChangedIn(s);
 }
 
 template <class Change>
@@ -807,6 +810,21 @@ std::vector<int> TSpread::rowSizes(const GridSheet& s) const {
 std::vector<int> TSpread::columnSizes(const GridSheet& s) const {
     std::vector<int> sizes(static_cast<std::size_t>(s.totalColumns()));
     for (int c = 0; c < s.totalColumns(); ++c) sizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
+    if (!columnHeadersShown_) return sizes;
+    // A column is at least as wide as the texts its layout wrote into its headers; a column the
+    // layout hid (width 0) stays hidden.
+    const QFont font = gridFont(s);
+    for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
+        int& size = sizes[static_cast<std::size_t>(c)];
+        if (size <= 0) continue;
+        for (int r = 0; r < s.headerRowCount(); ++r) {
+            if (s.isRowHidden(r)) continue;
+            const platform::grid::CellPresentation header = model_->present(s, c, r);
+            if (header.numbered || header.text.isEmpty()) continue;
+            const double text = QFontMetricsF(header.font.value_or(font)).horizontalAdvance(header.text);
+            size = std::max(size, static_cast<int>(std::ceil(text + 2 * platform::grid::kCellTextInset)) + 2);
+        }
+    }
     return sizes;
 }
 

@@ -255,7 +255,7 @@ private:
     bool forwardingKey_ = false;
     int clipboardOptions_ = 0;
     bool textTips_ = false;
-    bool textOverflow_ = false;
+    bool textOverflow_ = true;  // texts run on into empty cells, as in a spreadsheet
     bool updatesLocked_ = false;
     bool layoutPending_ = false;
     bool columnHeadersShown_ = true;

@@ -1,19 +1,71 @@
 #pragma once
 
+#include <QFont>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "platform/grid/GridModel.h"
 
-// Which cells take part in text overflow, for the screen and the printer alike: a left-aligned text
-// runs on over cells that show nothing and stops at the first one that does.
+class QPaintDevice;
+
+// Where a cell's text is drawn, for the screen and the printer alike, so that no value is cut: a
+// text wider than its cell runs on into the empty cells beside it, as spreadsheets do (left-aligned
+// texts to the right, right-aligned ones to the left, centred ones both ways), and where the
+// neighbours hold values its font shrinks until it fits, down to 6 pt.
 
 namespace platform::grid {
 
+// A text that does not fit is drawn no smaller than this.
+inline constexpr double kSmallestTextPoints = 6.0;
+// Space between a cell's edges and its text.
+inline constexpr double kCellTextInset = 3.0;
+
+// Cells whose text may run on into their neighbours.
 inline bool runsOn(const CellPresentation& cell) {
-    return !cell.header && !cell.text.isEmpty() && cell.alignment == HorizontalAlignment::Left &&
-           (cell.kind == CellKind::EditText || cell.kind == CellKind::StaticText || cell.kind == CellKind::MaskedText);
+    return !cell.header && !cell.text.isEmpty() && cell.kind != CellKind::Button && cell.kind != CellKind::CheckBox;
 }
 
+// Cells into which a neighbour's text may run on.
 inline bool takesOverflow(const CellPresentation& cell) {
     return !cell.header && cell.text.isEmpty() && cell.kind != CellKind::Button && cell.kind != CellKind::CheckBox;
 }
+
+// One cell of a row as it is drawn: what it shows and its left and right edges (equal for a hidden cell).
+struct RowCell {
+    CellPresentation cell;
+    double left = 0;
+    double right = 0;
+};
+// The cells of one row by column index; nothing past either end of what is drawn.
+using RowCells = std::function<std::optional<RowCell>(int column)>;
+
+struct TextFit {
+    bool runOn = true;  // texts may run on into empty neighbours (else they only shrink)
+    // The font a cell's text is drawn in before any shrinking.
+    std::function<QFont(const CellPresentation&)> fontOf;
+    double dpi = 96;                  // turns the smallest size into pixels for pixel-sized fonts
+    QPaintDevice* device = nullptr;   // measures the texts (nothing: the screen)
+};
+
+// A text and the horizontal room it is drawn in, aligned as `alignment` says.
+struct PlacedText {
+    int column = 0;  // the cell whose text it is
+    QString text;
+    QFont font;
+    double left = 0;
+    double right = 0;
+    Qt::Alignment alignment;
+    CellPresentation cell;
+};
+
+// The text of cell `column` where it is drawn, or nothing when the cell draws no plain text.
+std::optional<PlacedText> placeText(const RowCells& row, int column, const TextFit& fit);
+// The texts with ink in cell `column`: its own and those of neighbours that run on into it.
+std::vector<PlacedText> textsIn(const RowCells& row, int column, const TextFit& fit);
+
+Qt::Alignment qtAlignment(HorizontalAlignment a);
 
 }  // namespace platform::grid

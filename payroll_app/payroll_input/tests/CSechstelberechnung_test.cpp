@@ -1,5 +1,6 @@
 #include "payroll_app/payroll_input/CSechstelberechnung.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -158,6 +159,31 @@ TEST_F(SechstelDialogTest, HelpTopic) {
     dialog.show();
     QTest::keyClick(dialog.findChild<QPushButton*>("okButton"), Qt::Key_F1);
     EXPECT_EQ(help.topicIds(), std::vector<int>{655});
+}
+
+TEST_F(SechstelDialogTest, ColumnsAreAtLeastAsWideAsTheirTitlesAndShareTheGrid) {
+    CSechstelberechnung dialog(-1);
+    CFPSpreadBaseWnd& grid = dialog.Grid();
+    auto expectTitlesFit = [&] {
+        for (int column = 1; column <= grid.columnCount(); ++column) {
+            const QString title = QString::fromStdString(grid.value(column, 1));
+            EXPECT_GE(grid.columnWidth(column), QFontMetrics(grid.cellFont(column, 1)).horizontalAdvance(title))
+                << title.toStdString();
+        }
+    };
+    {
+        SCOPED_TRACE("before the dialog is shown");
+        expectTitlesFit();
+    }
+    dialog.show();
+    QCoreApplication::processEvents();
+    {
+        SCOPED_TRACE("shown");
+        expectTitlesFit();
+        int total = 0;
+        for (int column = 1; column <= grid.columnCount(); ++column) total += grid.columnWidth(column);
+        EXPECT_GE(total, grid.clientRect().width() * 8 / 10);
+    }
 }
 
 // Stored months of an employee in the running program's client database.

@@ -141,6 +141,7 @@ TEST(GridPrint, FitToPageWidthKeepsAWideGridOnOnePage) {
         grid.setColumnCount(12);
         grid.setRowCount(3);
         grid.setColumnWidth(kAll, 150);
+        for (int r = 1; r <= 3; ++r) grid.setValue(0, r, std::to_string(r));
         for (int c = 1; c <= 12; ++c) {
             grid.setValue(c, 0, "Spalte " + std::to_string(c));
             for (int r = 1; r <= 3; ++r) grid.setValue(c, r, "Wert" + std::to_string(r) + "." + std::to_string(c));

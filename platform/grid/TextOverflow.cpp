@@ -1,0 +1,143 @@
+#include "platform/grid/TextOverflow.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::grid {
+namespace {
+
+// No text is wider than this; it bounds the walks in wide grids.
+constexpr double kReach = 4000;
+
+double widthOf(const QFont& font, const QString& text, QPaintDevice* device) {
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    // Rounded up a little, so that a text measured to fit is never cut by a rounding of its own.
+    return std::ceil(metrics.horizontalAdvance(text)) + 1;
+}
+
+// The font, shrunk where needed so that `text` fits `room`, but no smaller than the smallest size.
+QFont fitted(QFont font, const QString& text, double room, const TextFit& fit) {
+    const double width = widthOf(font, text, fit.device);
+    if (width <= room) return font;
+    if (font.pixelSize() > 0) {
+        const int smallest = static_cast<int>(std::ceil(kSmallestTextPoints * fit.dpi / 72.0));
+        const int start = std::min(font.pixelSize() - 1, static_cast<int>(font.pixelSize() * room / width));
+        for (int size = std::max(start, smallest); size >= smallest; --size) {
+            font.setPixelSize(size);
+            if (size == smallest || widthOf(font, text, fit.device) <= room) return font;
+        }
+        return font;
+    }
+    const double points = font.pointSizeF();
+    if (points <= kSmallestTextPoints) return font;
+    double size = std::floor(points * room / width * 2) / 2;
+    size = std::clamp(size, kSmallestTextPoints, points - 0.5);
+    for (; size > kSmallestTextPoints; size -= 0.5) {
+        font.setPointSizeF(size);
+        if (widthOf(font, text, fit.device) <= room) return font;
+    }
+    font.setPointSizeF(kSmallestTextPoints);
+    return font;
+}
+
+bool isHidden(const RowCell& c) { return c.right <= c.left; }
+
+}  // namespace
+
+Qt::Alignment qtAlignment(HorizontalAlignment a) {
+    switch (a) {
+    case HorizontalAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case HorizontalAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case HorizontalAlignment::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+std::optional<PlacedText> placeText(const RowCells& row, int column, const TextFit& fit) {
+    const std::optional<RowCell> own = row(column);
+    if (!own || own->cell.text.isEmpty() || isHidden(*own) ||
+        (!own->cell.header && (own->cell.kind == CellKind::Button || own->cell.kind == CellKind::CheckBox))) {
+        return std::nullopt;
+    }
+    PlacedText placed;
+    placed.column = column;
+    placed.text = own->cell.text;
+    placed.cell = own->cell;
+    placed.alignment = qtAlignment(own->cell.alignment);
+    placed.left = own->left + kCellTextInset;
+    placed.right = own->right - kCellTextInset;
+    const QFont font = fit.fontOf(own->cell);
+    const double width = widthOf(font, placed.text, fit.device);
+    const HorizontalAlignment align = own->cell.alignment;
+    if (fit.runOn && runsOn(own->cell) && width > placed.right - placed.left) {
+        // Left-aligned and centred texts take the empty cells to their right first; a text running
+        // on to the left stops where one from further left has run on.
+        bool rightOpen = align != HorizontalAlignment::Right;
+        bool leftOpen = align != HorizontalAlignment::Left;
+        int nextRight = column + 1;
+        int nextLeft = column - 1;
+        double leftLimit = own->left - kReach;
+        if (leftOpen) {
+            for (int c = nextLeft; c >= 0; --c) {
+                const std::optional<RowCell> n = row(c);
+                if (!n || n->right < own->left - kReach) break;
+                if (isHidden(*n) || takesOverflow(n->cell)) continue;
+                if (n->cell.alignment != HorizontalAlignment::Right) {
+                    if (const auto before = placeText(row, c, fit)) leftLimit = std::max(leftLimit, before->right);
+                }
+                break;
+            }
+        }
+        while ((rightOpen || leftOpen) && width > placed.right - placed.left) {
+            // Centred texts grow on the side that has grown less.
+            const bool growRight =
+                rightOpen && (!leftOpen || placed.right - own->right <= own->left - placed.left);
+            if (growRight) {
+                const std::optional<RowCell> n = row(nextRight);
+                if (!n || !takesOverflow(n->cell) || n->right > own->right + kReach) {
+                    rightOpen = false;
+                    continue;
+                }
+                ++nextRight;
+                if (!isHidden(*n)) placed.right = n->right - kCellTextInset;
+            } else {
+                const std::optional<RowCell> n = row(nextLeft);
+                if (!n || !takesOverflow(n->cell) || n->left < leftLimit) {
+                    leftOpen = false;
+                    continue;
+                }
+                --nextLeft;
+                if (!isHidden(*n)) placed.left = n->left + kCellTextInset;
+            }
+        }
+    }
+    placed.font = fitted(font, placed.text, placed.right - placed.left, fit);
+    return placed;
+}
+
+std::vector<PlacedText> textsIn(const RowCells& row, int column, const TextFit& fit) {
+    std::vector<PlacedText> texts;
+    const std::optional<RowCell> own = row(column);
+    if (!own) return texts;
+    if (auto placed = placeText(row, column, fit)) {
+        texts.push_back(std::move(*placed));
+        return texts;
+    }
+    if (!fit.runOn || !takesOverflow(own->cell) || isHidden(*own)) return texts;
+    for (const int step : {-1, 1}) {
+        for (int c = column + step;; c += step) {
+            const std::optional<RowCell> n = row(c);
+            if (!n || std::max(n->left - own->right, own->left - n->right) > kReach) break;
+            if (isHidden(*n) || takesOverflow(n->cell)) continue;
+            if (auto placed = placeText(row, c, fit); placed && placed->left < own->right && placed->right > own->left) {
+                texts.push_back(std::move(*placed));
+            }
+            break;
+        }
+    }
+    return texts;
+}
+
+}  // namespace platform::grid

@@ -1,0 +1,177 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/GridPrintFormat.h"
+#include "platform/grid/tests/GridTestSupport.h"
+#include "platform/testing/RecordingPrinter.h"
+
+using platform::grid::CellType;
+using platform::grid::GridPrintFormat;
+using platform::grid::kAll;
+using platform::testing::DrawnText;
+using platform::testing::RecordingDevice;
+using platform::testing::RecordingPrintTarget;
+
+namespace {
+
+constexpr double kGridPoints = 10;
+
+enum class Align { Left, Right, Center };
+
+struct Text {
+    int column;
+    Align align;
+    std::string text;
+    bool shrinks;  // neighbours hold values, so it fits only in a smaller font
+};
+
+struct Row {
+    const char* name;
+    std::vector<Text> texts;
+};
+
+// Five columns of 80 pixels; each row puts a text where it is too wide for its own cell.
+const std::vector<Row> kRows = {
+    {"left text runs on to the right", {{1, Align::Left, "Dienstnehmerbeitrag gesamt", false}}},
+    {"right-aligned amount runs on to the left", {{4, Align::Right, "1.234.567.890,12", false}}},
+    {"centred title runs on both ways", {{3, Align::Center, "Arbeitgeberabgaben 09", false}}},
+    {"left text between values shrinks",
+     {{1, Align::Left, "Vers.-Nr. 1150385", true}, {2, Align::Left, "x", false}}},
+    {"amount between values shrinks",
+     {{1, Align::Left, "A", false}, {2, Align::Right, "1.228.000,00", true}, {3, Align::Left, "B", false}}},
+    {"texts running toward each other share the empty cells",
+     {{1, Align::Left, "Konto-Nr. AT61 1904 3002 3457", false}, {4, Align::Right, "1.234.567,12", true}}},
+};
+
+void fill(CFPSpreadBaseWnd& grid) {
+    grid.setColumnCount(5);
+    grid.setRowCount(static_cast<int>(kRows.size()));
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(kAll, 80);
+    grid.setRowHeight(kAll, 22);
+    grid.setTextOverflow(true);
+    for (std::size_t r = 0; r < kRows.size(); ++r) {
+        for (const Text& t : kRows[r].texts) {
+            const long style = t.align == Align::Right    ? CellType::kAlignRight
+                               : t.align == Align::Center ? CellType::kAlignCenter
+                                                          : CellType::kAlignLeft;
+            const int row = static_cast<int>(r) + 1;
+            grid.setCellType(t.column, row, CellType::staticText(style));
+            grid.setValue(t.column, row, t.text);
+        }
+    }
+}
+
+double pointsOf(const QFont& font, double dpi) {
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / dpi : font.pointSizeF();
+}
+
+// Checks that every text of the rows was drawn whole, in the size its neighbours leave it.
+void expectWholeTexts(const std::vector<DrawnText>& drawn, double fontDpi, double tolerance) {
+    for (const std::string& fault : platform::testing::cutOrOverlappingTexts(drawn, tolerance)) ADD_FAILURE() << fault;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        for (const Text& t : row.texts) {
+            const auto at = std::find_if(drawn.begin(), drawn.end(),
+                                         [&](const DrawnText& d) { return d.text == QString::fromStdString(t.text); });
+            ASSERT_NE(at, drawn.end()) << t.text << " was not drawn";
+            const double points = pointsOf(at->font, fontDpi);
+            EXPECT_GE(points, 6 - 0.01) << t.text;
+            if (t.shrinks) EXPECT_LT(points, kGridPoints - 0.01) << t.text;
+            else EXPECT_NEAR(points, kGridPoints, 0.6) << t.text;
+        }
+    }
+}
+
+std::set<std::string> textsOf(const std::vector<DrawnText>& drawn) {
+    std::set<std::string> texts;
+    for (const DrawnText& d : drawn) texts.insert(d.text.toStdString());
+    return texts;
+}
+
+}  // namespace
+
+TEST(TextFit, TextsRunOnIntoEmptyCellsOrShrinkOnScreen) {
+    CFPSpreadBaseWnd grid;
+    fill(grid);
+    grid.resize(400, 220);
+    grid.show();
+    QCoreApplication::processEvents();
+    RecordingDevice device(grid.size());
+    grid.render(&device);
+    expectWholeTexts(device.texts(), grid.logicalDpiY(), 1.0);
+}
+
+TEST(TextFit, TextsRunOnIntoEmptyCellsOrShrinkOnPaper) {
+    CFPSpreadBaseWnd grid;
+    fill(grid);
+    RecordingPrintTarget target;
+    ASSERT_TRUE(grid.print("Lohnkonto", GridPrintFormat::form()));
+    expectWholeTexts(target.texts, grid.logicalDpiY(), 2.0);
+}
+
+TEST(TextFit, PaperShowsOnlyTheHeaderTextsTheLayoutWrote) {
+    // Column B and rows 1 and 3 have no header text of their own: the grid would number them.
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(3);
+    grid.setValue(1, 0, "Monat");
+    grid.setValue(3, 0, "Betrag");
+    grid.setValue(0, 2, "Summe");
+    for (int r = 1; r <= 3; ++r) {
+        grid.setValue(1, r, "m" + std::to_string(r));
+        grid.setValue(3, r, "b" + std::to_string(r));
+    }
+    const std::set<std::string> expected = {"Monat", "Betrag", "Summe", "m1", "m2", "m3", "b1", "b2", "b3"};
+    struct Case {
+        const char* name;
+        GridPrintFormat format;
+    } cases[] = {{"report", GridPrintFormat::report()}, {"form", GridPrintFormat::form()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrintTarget target;
+        ASSERT_TRUE(grid.print("Beitragsnachweis", c.format));
+        std::set<std::string> printed = textsOf(target.texts);
+        if (!c.format.columnHeaders && !c.format.rowHeaders) {
+            for (const char* header : {"Monat", "Betrag", "Summe"}) printed.insert(header);
+        }
+        EXPECT_EQ(printed, expected);
+    }
+}
+
+TEST(TextFit, ColumnsAreAtLeastAsWideAsTheirHeaderText) {
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(2);
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(kAll, 12);
+    grid.setColumnWidth(3, 0);  // hidden by the layout
+    const std::string heading = "Werte aus Vormonaten";
+    for (int c = 1; c <= 3; ++c) grid.setValue(c, 0, heading);
+    grid.setValue(1, 1, "1");
+    grid.resize(600, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    const double needed = QFontMetricsF(QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints))).horizontalAdvance(QString::fromStdString(heading));
+    EXPECT_GE(grid.cellRect(1, 0).width(), needed);
+    EXPECT_GE(grid.cellRect(2, 1).width(), needed);
+    EXPECT_TRUE(grid.cellRect(3, 0).isEmpty()) << "a column the layout hid stays hidden";
+
+    RecordingPrintTarget target;
+    ASSERT_TRUE(grid.print("Jahressechstel", GridPrintFormat::report()));
+    for (const std::string& fault : platform::testing::cutOrOverlappingTexts(target.texts, 2.0)) ADD_FAILURE() << fault;
+    int headings = 0;
+    for (const DrawnText& d : target.texts) {
+        if (d.text != QString::fromStdString(heading)) continue;
+        ++headings;
+        EXPECT_NEAR(pointsOf(d.font, grid.logicalDpiY()), kGridPoints, 0.6) << "the heading keeps its size";
+    }
+    EXPECT_EQ(headings, 2);
+}
