@@ -35,11 +35,6 @@ T* Child(QWidget& dialog, const char* name) {
     return widget;
 }
 
-void SetSlot(char (&slot)[31], const char* text) {
-    std::memset(slot, 0, sizeof slot);
-    std::strncpy(slot, text, sizeof slot - 1);
-}
-
 // The report's lines without their line ends.
 std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -56,15 +51,7 @@ class CDGMExportTest : public PayrollDataTest {
 protected:
     void SetUp() override {
         PayrollDataTest::SetUp();
-        g_CurrentMandant.Finanzamtnummer = 7;
-        g_CurrentMandant.Steuernummer = 1234567;
-        SetSlot(g_CurrentMandant.DVRNR, "0012345");
-        SetSlot(g_CurrentMandant.KKLeitzahl, "19");
-        SetSlot(g_CurrentMandant.Name1, "B\xE4""ckerei Lenz");
-        SetSlot(g_CurrentMandant.Strasse, "Hauptstra\xDF""e 1");
-        SetSlot(g_CurrentMandant.Plz, "1010");
-        SetSlot(g_CurrentMandant.Ort, "Wien");
-        SetSlot(g_CurrentMandant.Telefonnummer, "01/5551234");
+        SetBakeryClient();
         gruber = AddEmployee("Gruber", [](CAdrRs& adr) { adr.Svnummer = "1234010180"; });
         huber = AddEmployee("Huber", [](CAdrRs& adr) { adr.Svnummer = "2345020290"; });
     }

@@ -32,11 +32,6 @@ namespace {
 
 QDate Today() { return QDate(2019, 2, 15); }
 
-void SetSlot(char (&slot)[31], const char* text) {
-    std::memset(slot, 0, sizeof slot);
-    std::strncpy(slot, text, sizeof slot - 1);
-}
-
 // The slip's amounts beside the L16 view's value slot of the same box.
 struct Box {
     const char* name;
@@ -79,14 +74,7 @@ class DGMExportRoundTripTest : public PayrollDataTest {
 protected:
     void SetUp() override {
         PayrollDataTest::SetUp();
-        g_CurrentMandant.Finanzamtnummer = 7;
-        g_CurrentMandant.Steuernummer = 1234567;
-        SetSlot(g_CurrentMandant.DVRNR, "0012345");
-        SetSlot(g_CurrentMandant.KKLeitzahl, "19");
-        SetSlot(g_CurrentMandant.Name1, "B\xE4""ckerei Lenz");
-        SetSlot(g_CurrentMandant.Strasse, "Hauptstra\xDF""e 1");
-        SetSlot(g_CurrentMandant.Plz, "1010");
-        SetSlot(g_CurrentMandant.Ort, "Wien");
+        SetBakeryClient();
         gruber = AddEmployee("Gruber", [](CAdrRs& adr) {
             adr.Name2 = "Hans";
             adr.Svnummer = "1234010170";

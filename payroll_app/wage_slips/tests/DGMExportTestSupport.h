@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "export_lib/Quembra.h"
+#include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/wage_slips/DGMExportRecords.h"
 #include "platform/ui/MessageBox.h"
 
@@ -21,6 +23,25 @@ struct QuembraBoxesToScript {
     QuembraBoxesToScript() { QmbSetMessageHandler(&DGMExportBoxesToScript, nullptr); }
     ~QuembraBoxesToScript() { QmbSetMessageHandler(nullptr, nullptr); }
 };
+
+inline void SetSlot(char (&slot)[31], const char* text) {
+    std::memset(slot, 0, sizeof slot);
+    std::strncpy(slot, text, sizeof slot - 1);
+}
+
+// The client of the employer-report tests: a Vienna bakery with its tax office, tax and DVR
+// numbers and health-insurance code.
+inline void SetBakeryClient() {
+    g_CurrentMandant.Finanzamtnummer = 7;
+    g_CurrentMandant.Steuernummer = 1234567;
+    SetSlot(g_CurrentMandant.DVRNR, "0012345");
+    SetSlot(g_CurrentMandant.KKLeitzahl, "19");
+    SetSlot(g_CurrentMandant.Name1, "B\xE4""ckerei Lenz");
+    SetSlot(g_CurrentMandant.Strasse, "Hauptstra\xDF""e 1");
+    SetSlot(g_CurrentMandant.Plz, "1010");
+    SetSlot(g_CurrentMandant.Ort, "Wien");
+    SetSlot(g_CurrentMandant.Telefonnummer, "01/5551234");
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
