@@ -1,0 +1,128 @@
+#include "platform/testing/TextFitCheck.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/edit/DateEdit.h"
+#include "platform/edit/NumberEdit.h"
+
+using platform::testing::cutTexts;
+using platform::testing::describe;
+
+namespace {
+
+// A dialog laid out as the program's dialogs are, with one widget squeezed by a fixed width.
+struct Fixture {
+    QDialog dialog;
+    QGridLayout* layout = new QGridLayout(&dialog);
+    QTabWidget* tabs = new QTabWidget;
+    QWidget* secondPage = new QWidget;
+    Fixture() {
+        layout->addWidget(new QLabel(QStringLiteral("Straße:")), 0, 0);
+        auto* street = new QLineEdit(QStringLiteral("Hütteldorfer Straße 12/4"));
+        street->setMinimumWidth(street->fontMetrics().horizontalAdvance(street->text()) + 40);
+        layout->addWidget(street, 0, 1);
+        auto* price = new NumberEdit;
+        price->setFormat(6, 2);
+        price->setValue(1250);
+        layout->addWidget(price, 1, 1);
+        layout->addWidget(new QPushButton(QStringLiteral("&Übernehmen")), 2, 1);
+        tabs->addTab(new QWidget, QStringLiteral("Erste"));
+        new QVBoxLayout(secondPage);
+        tabs->addTab(secondPage, QStringLiteral("Zweite"));
+        layout->addWidget(tabs, 3, 0, 1, 2);
+    }
+};
+
+}  // namespace
+
+TEST(TextFitCheck, FindsEachKindOfWidgetNarrowerThanItsText) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(Fixture&)> squeeze;  // adds or narrows one widget, returns it
+        const char* cutText;                        // what the check must name
+    };
+    const Case cases[] = {
+        {"label", [](Fixture& f) {
+             auto* l = new QLabel(QStringLiteral("Beitragsgrundlage für Sonderzahlungen"));
+             l->setFixedWidth(60);
+             f.layout->addWidget(l, 4, 0);
+             return l;
+         }, "Beitragsgrundlage für Sonderzahlungen"},
+        {"check box", [](Fixture& f) {
+             auto* c = new QCheckBox(QStringLiteral("&Alleinverdienerabsetzbetrag"));
+             c->setFixedWidth(70);
+             f.layout->addWidget(c, 4, 0);
+             return c;
+         }, "Alleinverdienerabsetzbetrag"},
+        {"text field with its value", [](Fixture& f) {
+             auto* e = new QLineEdit(QStringLiteral("Hütteldorfer Straße 12/4"));
+             e->setFixedWidth(90);
+             f.layout->addWidget(e, 4, 1);
+             return e;
+         }, "Hütteldorfer Straße 12/4"},
+        {"amount field too narrow for its largest value", [](Fixture& f) {
+             auto* e = new NumberEdit;
+             e->setFormat(6, 2);
+             e->setValue(5);
+             e->setFixedWidth(60);
+             f.layout->addWidget(e, 4, 1);
+             return e;
+         }, "-999.999,99"},
+        {"date field", [](Fixture& f) {
+             auto* e = new DateEdit;
+             e->setFixedWidth(40);
+             f.layout->addWidget(e, 4, 1);
+             return e;
+         }, "28.08.2088"},
+        {"combo box entry", [](Fixture& f) {
+             auto* c = new QComboBox;
+             c->addItems({QStringLiteral("A1"), QStringLiteral("Angestellter Vollversicherung")});
+             c->setFixedWidth(70);
+             f.layout->addWidget(c, 4, 1);
+             return c;
+         }, "Angestellter Vollversicherung"},
+        {"list column", [](Fixture& f) {
+             auto* t = new QTreeWidget;
+             t->setColumnCount(2);
+             t->setHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("Beschreibung")});
+             t->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("D1"), QStringLiteral("Angestellte")}));
+             t->setColumnWidth(0, 20);
+             f.layout->addWidget(t, 4, 0, 1, 2);
+             return t;
+         }, "Symbol"},
+        {"label on a tab page not shown", [](Fixture& f) {
+             auto* l = new QLabel(QStringLiteral("Werte aus Vormonaten"));
+             l->setFixedWidth(30);
+             f.secondPage->layout()->addWidget(l);
+             return l;
+         }, "Werte aus Vormonaten"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture whole;
+        EXPECT_EQ(describe(cutTexts(whole.dialog)), "");
+
+        Fixture squeezed;
+        QWidget* narrow = c.squeeze(squeezed);
+        const auto cut = cutTexts(squeezed.dialog);
+        ASSERT_FALSE(cut.empty());
+        EXPECT_EQ(cut[0].text, QString::fromUtf8(c.cutText)) << describe(cut);
+        for (const auto& each : cut) {
+            EXPECT_EQ(each.where, platform::testing::detail::whereOf(*narrow)) << describe(cut);
+            EXPECT_GT(each.needed, each.room);
+        }
+    }
+}

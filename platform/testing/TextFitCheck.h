@@ -1,0 +1,312 @@
+#pragma once
+
+// Finds the texts a window shows only in part: a label, button, check box or group box title
+// narrower than its text, a field narrower than its text or, for amount and date fields, than the
+// largest value it can hold, a combo box narrower than one of its entries, a list column or header
+// narrower than its texts. For tests that open a dialog with long, real-looking values and assert
+// that the clerk sees every text whole. The program's own grids are left out: they let a text run
+// on into empty cells or shrink it, and their own tests look at that.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/edit/DateEdit.h"
+#include "platform/edit/NumberEdit.h"
+#include "platform/text/GermanFormat.h"
+
+namespace platform::testing {
+
+struct CutText {
+    QString where;  // the widget's class and object name, or its parent's, to find it again
+    QString text;   // what does not fit
+    int needed = 0; // pixels the text takes
+    int room = 0;   // pixels the widget gives it
+
+    std::string describe() const {
+        return (where + ": \"" + text + "\" needs " + QString::number(needed) + " px, has " + QString::number(room))
+            .toStdString();
+    }
+};
+
+namespace detail {
+
+inline QString whereOf(const QWidget& w) {
+    QString where = QString::fromLatin1(w.metaObject()->className());
+    if (!w.objectName().isEmpty()) return where + " " + w.objectName();
+    if (const QWidget* window = w.window()) {
+        where += " in " + QString::fromLatin1(window->metaObject()->className());
+        if (!window->windowTitle().isEmpty()) where += " \"" + window->windowTitle() + "\"";
+    }
+    return where;
+}
+
+// The text as shown: without the mnemonic's ampersand.
+inline QString shownText(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+inline int widestLine(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+inline bool insideOwnGrid(const QWidget& w) {
+    for (const QWidget* p = &w; p; p = p->parentWidget()) {
+        if (p->inherits("TSpread") || p->inherits("GridView") || p->inherits("CFPSpreadView")) return true;
+    }
+    return false;
+}
+
+// The widest value an amount field can hold: all its digits nines, grouped, with its decimals.
+inline QString largestAmount(const NumberEdit& edit) {
+    if (edit.maximum()) {
+        return QString::fromStdString(platform::formatGermanNumber(*edit.maximum(), edit.decimals()));
+    }
+    QString digits(edit.integerDigits(), QLatin1Char('9'));
+    QString grouped;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char('.');
+        grouped += digits[i];
+    }
+    if (edit.decimals() > 0) grouped += QLatin1Char(',') + QString(edit.decimals(), QLatin1Char('9'));
+    return QLatin1Char('-') + grouped;
+}
+
+// What a line edit gives its text: its width less the frame, margins and side buttons, which its
+// size hint adds to 17 'x'.
+inline int lineEditRoom(const QLineEdit& edit) {
+    const int overhead = edit.sizeHint().width() - edit.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    return edit.width() - overhead;
+}
+
+inline void checkLabel(const QLabel& label, std::vector<CutText>& cut) {
+    if (label.text().isEmpty() || !label.pixmap().isNull()) return;
+    const QRect room = label.contentsRect().adjusted(label.margin() + std::max(label.indent(), 0), label.margin(),
+                                                     -label.margin(), -label.margin());
+    if (label.wordWrap() || Qt::mightBeRichText(label.text())) {
+        const int needed = label.heightForWidth(label.width());
+        if (needed > label.height()) {
+            cut.push_back({whereOf(label), label.text(), needed, label.height()});
+        }
+        if (!label.wordWrap()) {
+            const int wide = label.sizeHint().width();
+            if (wide > label.width()) cut.push_back({whereOf(label), label.text(), wide, label.width()});
+        }
+        return;
+    }
+    const QString text = label.buddy() ? shownText(label.text()) : label.text();
+    const int needed = widestLine(label.fontMetrics(), text);
+    if (needed > room.width()) cut.push_back({whereOf(label), text, needed, room.width()});
+}
+
+inline void checkButton(const QAbstractButton& button, std::vector<CutText>& cut) {
+    const QString text = shownText(button.text());
+    if (text.isEmpty()) return;
+    int room = button.width();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    if (qobject_cast<const QCheckBox*>(&button)) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(&button)) {
+        contents = QStyle::SE_RadioButtonContents;
+    } else if (qobject_cast<const QToolButton*>(&button)) {
+        contents = QStyle::SE_PushButtonContents;  // near enough: a frame around the text
+    }
+    room = button.style()->subElementRect(contents, &option, &button).width();
+    int needed = widestLine(button.fontMetrics(), text);
+    if (!button.icon().isNull()) needed += button.iconSize().width() + 4;
+    if (needed > room) cut.push_back({whereOf(button), text, needed, room});
+}
+
+inline void checkLineEdit(const QLineEdit& edit, std::vector<CutText>& cut) {
+    if (edit.echoMode() != QLineEdit::Normal) return;
+    QString text = edit.text();
+    if (const auto* amount = qobject_cast<const NumberEdit*>(&edit)) {
+        const QString largest = largestAmount(*amount);
+        if (edit.fontMetrics().horizontalAdvance(largest) > edit.fontMetrics().horizontalAdvance(text)) text = largest;
+    } else if (qobject_cast<const DateEdit*>(&edit)) {
+        text = QStringLiteral("28.08.2088");
+    }
+    if (text.isEmpty()) return;
+    const int needed = edit.fontMetrics().horizontalAdvance(text);
+    const int room = lineEditRoom(edit);
+    if (needed > room) cut.push_back({whereOf(edit), text, needed, room});
+}
+
+inline void checkComboBox(const QComboBox& combo, std::vector<CutText>& cut) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.currentText = combo.currentText();
+    const int room =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width() - 2;
+    for (int i = 0; i < combo.count(); ++i) {
+        const QString text = combo.itemText(i);
+        int needed = combo.fontMetrics().horizontalAdvance(text);
+        if (!combo.itemIcon(i).isNull()) needed += combo.iconSize().width() + 4;
+        if (needed > room) {
+            cut.push_back({whereOf(combo), text, needed, room});
+            return;  // one entry names the fault
+        }
+    }
+}
+
+inline void checkSpinBox(const QAbstractSpinBox& spin, std::vector<CutText>& cut) {
+    const int needed = spin.sizeHint().width();
+    if (needed > spin.width()) cut.push_back({whereOf(spin), spin.text(), needed, spin.width()});
+}
+
+inline void checkGroupBox(const QGroupBox& box, std::vector<CutText>& cut) {
+    if (box.title().isEmpty()) return;
+    const int needed = box.minimumSizeHint().width();
+    if (needed > box.width()) cut.push_back({whereOf(box), shownText(box.title()), needed, box.width()});
+}
+
+// Lists and tables: every header text and the texts of the rows on view fit their column.
+inline void checkItemView(QAbstractItemView& view, std::vector<CutText>& cut) {
+    QAbstractItemModel* model = view.model();
+    if (!model || insideOwnGrid(view)) return;
+    QHeaderView* header = nullptr;
+    std::function<int(int)> columnWidth;
+    std::function<bool(int)> columnHidden;
+    if (auto* tree = qobject_cast<QTreeView*>(&view)) {
+        header = tree->isHeaderHidden() ? nullptr : tree->header();
+        columnWidth = [tree](int c) { return tree->columnWidth(c); };
+        columnHidden = [tree](int c) { return tree->isColumnHidden(c); };
+    } else if (auto* table = qobject_cast<QTableView*>(&view)) {
+        header = table->horizontalHeader()->isHidden() ? nullptr : table->horizontalHeader();
+        columnWidth = [table](int c) { return table->columnWidth(c); };
+        columnHidden = [table](int c) { return table->isColumnHidden(c); };
+    } else {
+        columnWidth = [&view](int) { return view.viewport()->width(); };
+        columnHidden = [](int) { return false; };
+    }
+    const bool scrollsSideways = view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (columnHidden(c)) continue;
+        const int width = columnWidth(c);
+        if (header) {
+            const int needed = header->sectionSizeHint(c);
+            if (needed > width) {
+                cut.push_back({whereOf(view), model->headerData(c, Qt::Horizontal).toString(), needed, width});
+            }
+        }
+        // A plain list scrolls sideways to a long entry; a column does not.
+        if (!header && scrollsSideways && qobject_cast<QTreeView*>(&view) == nullptr &&
+            qobject_cast<QTableView*>(&view) == nullptr) {
+            continue;
+        }
+        for (int r = 0; r < std::min(model->rowCount(), 200); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            const int needed = view.sizeHintForIndex(index).width();
+            int room = width;
+            if (auto* tree = qobject_cast<QTreeView*>(&view); tree && c == 0) room = tree->visualRect(index).width();
+            if (needed > room) {
+                cut.push_back({whereOf(view), text, needed, room});
+                break;  // one row names the column's fault
+            }
+        }
+    }
+}
+
+inline bool shown(const QWidget& w, const QWidget& top) { return &w == &top || w.isVisibleTo(&top); }
+
+inline void checkShown(QWidget& top, std::vector<CutText>& cut) {
+    QList<QWidget*> widgets = top.findChildren<QWidget*>();
+    widgets.prepend(&top);
+    for (QWidget* w : widgets) {
+        if (!shown(*w, top) || insideOwnGrid(*w)) continue;
+        // A combo box's own line edit and a spin box's are judged with their owner.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            checkLabel(*label, cut);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget())) continue;
+            checkButton(*button, cut);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            checkLineEdit(*edit, cut);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            checkComboBox(*combo, cut);
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            checkSpinBox(*spin, cut);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (qobject_cast<QComboBox*>(view->parentWidget()) == nullptr) checkItemView(*view, cut);
+        }
+        if (auto* box = qobject_cast<QGroupBox*>(w)) checkGroupBox(*box, cut);
+    }
+}
+
+}  // namespace detail
+
+// Shows `top` (if it is not shown yet), visits every page of its tab widgets in turn and returns
+// every text that is shown only in part, each once.
+inline std::vector<CutText> cutTexts(QWidget& top) {
+    if (!top.isVisible()) top.show();
+    QApplication::processEvents();
+    std::vector<CutText> cut;
+    detail::checkShown(top, cut);
+    for (QTabWidget* tabs : top.findChildren<QTabWidget*>()) {
+        if (!detail::shown(*tabs, top)) continue;
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == current || !tabs->isTabEnabled(page)) continue;
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            detail::checkShown(*tabs->widget(page), cut);
+        }
+        tabs->setCurrentIndex(current);
+        QApplication::processEvents();
+    }
+    std::vector<CutText> once;
+    std::set<std::pair<QString, QString>> seen;
+    for (CutText& c : cut) {
+        if (seen.insert({c.where, c.text}).second) once.push_back(std::move(c));
+    }
+    return once;
+}
+
+inline std::string describe(const std::vector<CutText>& cut) {
+    std::string all;
+    for (const CutText& c : cut) all += c.describe() + "\n";
+    return all;
+}
+
+}  // namespace platform::testing
