@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
@@ -37,7 +39,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/edit/DateEdit.h"
 #include "platform/edit/NumberEdit.h"
 #include "platform/text/GermanFormat.h"
 
@@ -106,7 +107,9 @@ inline QString largestAmount(const NumberEdit& edit) {
 // What a line edit gives its text: its width less the frame, margins and side buttons, which its
 // size hint adds to 17 'x'.
 inline int lineEditRoom(const QLineEdit& edit) {
-    const int overhead = edit.sizeHint().width() - edit.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    // The line edit's own hint: a field that widens itself to its largest value must not count
+    // that as overhead.
+    const int overhead = edit.QLineEdit::sizeHint().width() - edit.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
     return edit.width() - overhead;
 }
 
@@ -133,6 +136,13 @@ inline void checkLabel(const QLabel& label, std::vector<CutText>& cut) {
 inline void checkButton(const QAbstractButton& button, std::vector<CutText>& cut) {
     const QString text = shownText(button.text());
     if (text.isEmpty()) return;
+    // A tool button shows its text or its image as its style says; its size hint covers what it shows.
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button)) {
+        const bool textShown = tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull();
+        const int needed = tool->sizeHint().width();
+        if (textShown && needed > tool->width()) cut.push_back({whereOf(button), text, needed, tool->width()});
+        return;
+    }
     int room = button.width();
     QStyle::SubElement contents = QStyle::SE_PushButtonContents;
     QStyleOptionButton option;
@@ -144,8 +154,6 @@ inline void checkButton(const QAbstractButton& button, std::vector<CutText>& cut
         contents = QStyle::SE_CheckBoxContents;
     } else if (qobject_cast<const QRadioButton*>(&button)) {
         contents = QStyle::SE_RadioButtonContents;
-    } else if (qobject_cast<const QToolButton*>(&button)) {
-        contents = QStyle::SE_PushButtonContents;  // near enough: a frame around the text
     }
     room = button.style()->subElementRect(contents, &option, &button).width();
     int needed = widestLine(button.fontMetrics(), text);
@@ -156,10 +164,11 @@ inline void checkButton(const QAbstractButton& button, std::vector<CutText>& cut
 inline void checkLineEdit(const QLineEdit& edit, std::vector<CutText>& cut) {
     if (edit.echoMode() != QLineEdit::Normal) return;
     QString text = edit.text();
-    if (const auto* amount = qobject_cast<const NumberEdit*>(&edit)) {
-        const QString largest = largestAmount(*amount);
+    // Told apart by class name, so that a test target need not link the edit controls.
+    if (edit.inherits("NumberEdit")) {
+        const QString largest = largestAmount(static_cast<const NumberEdit&>(edit));
         if (edit.fontMetrics().horizontalAdvance(largest) > edit.fontMetrics().horizontalAdvance(text)) text = largest;
-    } else if (qobject_cast<const DateEdit*>(&edit)) {
+    } else if (edit.inherits("DateEdit")) {
         text = QStringLiteral("28.08.2088");
     }
     if (text.isEmpty()) return;
@@ -183,6 +192,26 @@ inline void checkComboBox(const QComboBox& combo, std::vector<CutText>& cut) {
         if (needed > room) {
             cut.push_back({whereOf(combo), text, needed, room});
             return;  // one entry names the fault
+        }
+    }
+    // A box that draws its opened list itself (several columns a row) tells through its delegate
+    // how wide a row must be; the list opens as wide as the box or its own minimum width.
+    const QAbstractItemDelegate* delegate = combo.itemDelegate();
+    if (!delegate || QString::fromLatin1(delegate->metaObject()->className()).startsWith(QLatin1String("QCombo")) ||
+        delegate->metaObject() == &QStyledItemDelegate::staticMetaObject) {
+        return;
+    }
+    const QAbstractItemView* list = combo.view();
+    const int listRoom = std::max(combo.width(), list->minimumWidth()) -
+                         combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo) - 4;
+    QStyleOptionViewItem rowOption;
+    rowOption.initFrom(list);
+    rowOption.rect = QRect(0, 0, listRoom, combo.fontMetrics().height());
+    for (int i = 0; i < combo.count(); ++i) {
+        const int needed = delegate->sizeHint(rowOption, combo.model()->index(i, combo.modelColumn())).width();
+        if (needed > listRoom) {
+            cut.push_back({whereOf(combo), QStringLiteral("list row %1").arg(i + 1), needed, listRoom});
+            return;
         }
     }
 }

@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemDelegate>
+#include <QIcon>
+#include <QPixmap>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +48,23 @@ struct Fixture {
         tabs->addTab(secondPage, QStringLiteral("Zweite"));
         layout->addWidget(tabs, 3, 0, 1, 2);
     }
+};
+
+// Rows of a list that its box draws itself, column beside column: they need `width` pixels.
+class WideRows : public QAbstractItemDelegate {
+public:
+    WideRows(int width, QObject* parent) : QAbstractItemDelegate(parent), width_(width) {}
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {width_, 16}; }
+
+private:
+    int width_;
+};
+
+// An amount field that asks for room for its largest value: its own wider hint is no overhead.
+class WideAmount : public NumberEdit {
+public:
+    QSize sizeHint() const override { return NumberEdit::sizeHint() + QSize(200, 0); }
 };
 
 }  // namespace
@@ -103,6 +124,21 @@ TEST(TextFitCheck, FindsEachKindOfWidgetNarrowerThanItsText) {
              f.layout->addWidget(t, 4, 0, 1, 2);
              return t;
          }, "Symbol"},
+        {"tool button that shows its text", [](Fixture& f) {
+             auto* b = new QToolButton;
+             b->setText(QStringLiteral("Aktualisieren"));
+             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+             b->setFixedWidth(30);
+             f.layout->addWidget(b, 4, 1);
+             return b;
+         }, "Aktualisieren"},
+        {"row of a list the box draws itself", [](Fixture& f) {
+             auto* c = new QComboBox;
+             c->setItemDelegate(new WideRows(400, c));
+             c->addItems({QStringLiteral("D1")});
+             f.layout->addWidget(c, 4, 1);
+             return c;
+         }, "list row 1"},
         {"label on a tab page not shown", [](Fixture& f) {
              auto* l = new QLabel(QStringLiteral("Werte aus Vormonaten"));
              l->setFixedWidth(30);
@@ -124,5 +160,42 @@ TEST(TextFitCheck, FindsEachKindOfWidgetNarrowerThanItsText) {
             EXPECT_EQ(each.where, platform::testing::detail::whereOf(*narrow)) << describe(cut);
             EXPECT_GT(each.needed, each.room);
         }
+    }
+}
+
+TEST(TextFitCheck, NamesNothingThatIsShownWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> add;
+    };
+    const Case cases[] = {
+        {"tool button showing only its image", [](Fixture& f) {
+             auto* b = new QToolButton;
+             QPixmap image(16, 16);
+             image.fill(Qt::darkBlue);
+             b->setIcon(QIcon(image));
+             b->setText(QStringLiteral("Aktualisieren"));
+             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+             f.layout->addWidget(b, 4, 1);
+         }},
+        {"amount field with a wide size hint of its own", [](Fixture& f) {
+             auto* e = new WideAmount;
+             e->setFormat(7, 2);
+             e->setFixedWidth(e->QLineEdit::sizeHint().width());
+             f.layout->addWidget(e, 4, 1);
+         }},
+        {"list the box draws itself, opened wide enough", [](Fixture& f) {
+             auto* c = new QComboBox;
+             c->setItemDelegate(new WideRows(300, c));
+             c->view()->setMinimumWidth(340);
+             c->addItems({QStringLiteral("D1")});
+             f.layout->addWidget(c, 4, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        c.add(fixture);
+        EXPECT_EQ(describe(cutTexts(fixture.dialog)), "");
     }
 }
