@@ -87,6 +87,36 @@ void NumberEdit::setFormat(int integerDigits, int decimals) {
     integerDigits_ = (integerDigits <= 0 || integerDigits > 9) ? 9 : integerDigits;
     decimals_ = std::max(0, decimals);
     setValue(current);
+    updateGeometry();
+}
+
+void NumberEdit::setMaximum(std::optional<double> maximum) {
+    maximum_ = maximum;
+    updateGeometry();
+}
+
+QString NumberEdit::largestText() const {
+    if (maximum_) return QString::fromStdString(platform::formatGermanNumber(*maximum_, decimals_));
+    return QString::fromStdString(platform::formatGermanNumber(-(std::pow(10.0, integerDigits_) - 1), 0)) +
+           (decimals_ > 0 ? QLatin1Char(',') + QString(decimals_, QLatin1Char('9')) : QString());
+}
+
+// The line edit's frame, margins and inner button, which its own hint adds to 17 'x', plus the text.
+int NumberEdit::widthFor(const QString& text) const {
+    const int overhead = QLineEdit::sizeHint().width() - fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    return overhead + fontMetrics().horizontalAdvance(text) + 1;
+}
+
+QSize NumberEdit::sizeHint() const {
+    QSize hint = QLineEdit::sizeHint();
+    hint.setWidth(std::max(hint.width(), widthFor(largestText())));
+    return hint;
+}
+
+QSize NumberEdit::minimumSizeHint() const {
+    QSize hint = QLineEdit::minimumSizeHint();
+    hint.setWidth(std::max(hint.width(), widthFor(largestText())));
+    return hint;
 }
 
 void NumberEdit::setValue(double value) {

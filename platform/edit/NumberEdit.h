@@ -24,7 +24,7 @@ public:
 
     // What the user types is refused above the maximum; values the program sets are not held to
     // it. Without one (the start) only the digits limit the value.
-    void setMaximum(std::optional<double> maximum) { maximum_ = maximum; }
+    void setMaximum(std::optional<double> maximum);
     std::optional<double> maximum() const { return maximum_; }
 
     void setValue(double value);
@@ -38,6 +38,10 @@ public:
     void setButtonShown(bool shown);
     bool isButtonShown() const;
 
+    // Wide enough for the largest value the field can hold, whatever room the layout has.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void buttonPressed();
 
@@ -47,6 +51,9 @@ protected:
 
 private:
     void reformat();
+    // The widest text the field may have to show: its maximum, else all its digits and a minus.
+    QString largestText() const;
+    int widthFor(const QString& text) const;
     // Refuses text that is neither empty nor a number; true when it did.
     bool refuseUnreadable();
 

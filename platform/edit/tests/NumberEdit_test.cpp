@@ -1,5 +1,9 @@
 #include "platform/edit/NumberEdit.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -7,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TextFitCheck.h"
 #include "platform/ui/MessageBox.h"
 
 TEST(NumberEdit, ShowsValuesInGermanFormat) {
@@ -139,4 +144,38 @@ TEST(NumberEdit, TheButtonInsideTheFieldSignalsItsPressOnlyWhileShown) {
     edit.setButtonShown(false);
     EXPECT_FALSE(edit.isButtonShown());
     EXPECT_FALSE(button->isVisible());
+}
+
+// However little room a dialog gives, a field shows the largest value its shape or maximum allows.
+TEST(NumberEdit, ShowsItsLargestValueInTheLeastRoomALayoutGivesIt) {
+    struct Case {
+        const char* name;
+        int digits;
+        int decimals;
+        std::optional<double> maximum;
+        bool buttonShown;
+    };
+    const Case cases[] = {
+        {"nine digits", 9, 2, std::nullopt, false},
+        {"an annual amount", 7, 2, std::nullopt, false},
+        {"a percentage", 3, 2, std::nullopt, false},
+        {"a count", 5, 0, std::nullopt, false},
+        {"a maximum below the digits", 9, 2, 100.0, false},
+        {"with the button inside", 7, 2, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("Bruttobezug")));
+        auto* edit = new NumberEdit;
+        edit->setFormat(c.digits, c.decimals);
+        edit->setMaximum(c.maximum);
+        edit->setButtonShown(c.buttonShown);
+        layout->addWidget(edit);
+        dialog.show();
+        dialog.resize(dialog.minimumSizeHint());
+        QApplication::processEvents();
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(dialog)), "");
+    }
 }
