@@ -303,13 +303,22 @@ inline void checkShown(QWidget& top, std::vector<CutText>& cut) {
     }
 }
 
+// Lets every layout take in what changed: a text grown in a box inside a box reaches the window
+// only after a few rounds of layout requests, as it does between two events the clerk makes.
+inline void settle() {
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace detail
 
 // Shows `top` (if it is not shown yet), visits every page of its tab widgets in turn and returns
 // every text that is shown only in part, each once.
 inline std::vector<CutText> cutTexts(QWidget& top) {
     if (!top.isVisible()) top.show();
-    QApplication::processEvents();
+    detail::settle();
     std::vector<CutText> cut;
     detail::checkShown(top, cut);
     for (QTabWidget* tabs : top.findChildren<QTabWidget*>()) {
@@ -318,7 +327,7 @@ inline std::vector<CutText> cutTexts(QWidget& top) {
         for (int page = 0; page < tabs->count(); ++page) {
             if (page == current || !tabs->isTabEnabled(page)) continue;
             tabs->setCurrentIndex(page);
-            QApplication::processEvents();
+            detail::settle();
             detail::checkShown(*tabs->widget(page), cut);
         }
         tabs->setCurrentIndex(current);

@@ -1,9 +1,11 @@
 #include "platform/testing/TextFitCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,4 +200,19 @@ TEST(TextFitCheck, NamesNothingThatIsShownWhole) {
         c.add(fixture);
         EXPECT_EQ(describe(cutTexts(fixture.dialog)), "");
     }
+}
+
+// A text that grows while the window is shown widens it, box by box, before anyone looks.
+TEST(TextFitCheck, WaitsForTheLayoutsToTakeInAGrownText) {
+    Fixture fixture;
+    auto* outer = new QGroupBox(QStringLiteral("Beträge in EUR"));
+    auto* inner = new QGroupBox(QStringLiteral("Ergebnis"));
+    auto* label = new QLabel(QStringLiteral("Abschlag"));
+    (new QVBoxLayout(inner))->addWidget(label);
+    (new QVBoxLayout(outer))->addWidget(inner);
+    fixture.layout->addWidget(outer, 4, 0, 1, 2);
+    fixture.dialog.show();
+    QApplication::processEvents();
+    label->setText(QStringLiteral("- 25 % Abschlag Betriebskosten zahlt Arbeitnehmer, Hütteldorfer Straße 123/4/15"));
+    EXPECT_EQ(describe(cutTexts(fixture.dialog)), "");
 }
