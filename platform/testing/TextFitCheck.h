@@ -210,7 +210,7 @@ inline void checkComboBox(const QComboBox& combo, std::vector<CutText>& cut) {
     for (int i = 0; i < combo.count(); ++i) {
         const int needed = delegate->sizeHint(rowOption, combo.model()->index(i, combo.modelColumn())).width();
         if (needed > listRoom) {
-            cut.push_back({whereOf(combo), QStringLiteral("list row %1").arg(i + 1), needed, listRoom});
+            cut.push_back({whereOf(combo), combo.itemText(i) + QStringLiteral(" (its row in the opened list)"), needed, listRoom});
             return;
         }
     }

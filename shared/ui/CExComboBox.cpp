@@ -31,7 +31,7 @@ public:
         CExComboBox::MeasureItemStruct item;
         item.itemID = index.row();
         box_->MeasureItem(item);
-        return {option.rect.width(), item.itemHeight};
+        return {box_->RowWidth(index.row()), item.itemHeight};
     }
 
 private:
@@ -64,6 +64,11 @@ int CExComboBox::SetColumnWidths(std::initializer_list<int> widths) {
     for (int width : widths) {
         if (i < m_pColumnWidths.size()) m_pColumnWidths[i++] = width;
     }
+    UpdateDroppedWidth();
+    return GetDroppedWidth();
+}
+
+void CExComboBox::UpdateDroppedWidth() {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_nDroppedWidth = scrollBar + 6;
     if (!m_pColumnWidths.empty() && m_pColumnWidths[0] != 0) m_nDroppedWidth = m_pColumnWidths[0] + scrollBar + 8;
@@ -71,7 +76,6 @@ int CExComboBox::SetColumnWidths(std::initializer_list<int> widths) {
         if (m_pColumnWidths[c] != 0) m_nDroppedWidth += m_pColumnWidths[c] + 2;
     }
     view()->setMinimumWidth(m_nDroppedWidth);
-    return GetDroppedWidth();
 }
 
 int CExComboBox::AddItem(const QStringList& texts) {
@@ -79,10 +83,20 @@ int CExComboBox::AddItem(const QStringList& texts) {
     const auto textOf = [&texts](int column) { return column < texts.size() ? texts[column] : QString(); };
     addItem(textOf(m_nDisplayColumn));
     const int index = count() - 1;
+    bool widened = false;
     for (unsigned c = 0; c < m_nColumns; ++c) {
         QStringList& column = m_pColumnTexts[c];
-        column.insert(std::min<qsizetype>(index, column.size()), textOf(static_cast<int>(c)));
+        const QString text = textOf(static_cast<int>(c));
+        column.insert(std::min<qsizetype>(index, column.size()), text);
+        // A shown column widens to its longest text: the opened list never cuts a description.
+        int& width = m_pColumnWidths[c];
+        const int needed = fontMetrics().horizontalAdvance(text) + 1;
+        if (width != 0 && needed > width) {
+            width = needed;
+            widened = true;
+        }
     }
+    if (widened) UpdateDroppedWidth();
     // A box that was empty selects its first row by itself; rows are chosen by their owner only.
     if (currentIndex() != selected) setCurrentIndex(selected);
     return index;
@@ -140,6 +154,17 @@ void CExComboBox::DrawItem(const DrawItemStruct& item) const {
         x += width;
     }
     painter.restore();
+}
+
+int CExComboBox::RowWidth(int row) const {
+    int x = 2;
+    for (std::size_t c = 0; c < m_pColumnWidths.size(); ++c) {
+        const int width = m_pColumnWidths[c];
+        if (width == 0) continue;
+        if (c >= 2 || (c == 1 && m_pColumnWidths[0] != 0)) x += 2;
+        x += std::max(width, fontMetrics().horizontalAdvance(GetColumnText(row, static_cast<int>(c))) + 1);
+    }
+    return x;
 }
 
 int CExComboBox::GetDroppedWidth() const { return std::max(view()->minimumWidth(), width()); }

@@ -14,6 +14,7 @@ class QPainter;
 // in the list and in the closed box alike (SV symbols: symbol, class, text; commuter bands:
 // amount, band). The owning page calls SetColumns and SetColumnWidths once, then fills it with
 // ResetContent and AddItem any number of times and keeps its own value in each row's item data.
+// A shown column is widened to the longest text added to it.
 class CExComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     virtual void MeasureItem(MeasureItemStruct& item) const;
     virtual void DrawItem(const DrawItemStruct& item) const;
 
+    // The width a row of the opened list takes with every column showing its whole text.
+    int RowWidth(int row) const;
     // The width of the opened list: at least the box's own width.
     int GetDroppedWidth() const;
     QString GetColumnText(int row, int column) const;
@@ -52,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void UpdateDroppedWidth();
+
     unsigned m_nColumns = 0;
     int m_nDisplayColumn = 0;
     int m_nValueColumn = 0;

@@ -140,7 +140,7 @@ TEST(TextFitCheck, FindsEachKindOfWidgetNarrowerThanItsText) {
              c->addItems({QStringLiteral("D1")});
              f.layout->addWidget(c, 4, 1);
              return c;
-         }, "list row 1"},
+         }, "D1 (its row in the opened list)"},
         {"label on a tab page not shown", [](Fixture& f) {
              auto* l = new QLabel(QStringLiteral("Werte aus Vormonaten"));
              l->setFixedWidth(30);

@@ -1,12 +1,16 @@
 #include "shared/ui/CExComboBox.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
+
+#include "platform/testing/TextFitCheck.h"
 
 #include <set>
 #include <vector>
@@ -184,4 +188,22 @@ TEST_F(CExComboBoxTest, TheListAndTheClosedBoxPaintTheirRowsInColumns) {
     box.DrawItem(item);
     painter.end();
     EXPECT_EQ(shown.copy(field), expected);
+}
+
+// A description longer than its column widens the column and the opened list with it, so the
+// clerk reads every symbol's text whole; a hidden column stays hidden.
+TEST(CExComboBoxWidths, AColumnWidensToItsLongestTextAndTheOpenedListWithIt) {
+    QDialog dialog;
+    auto* box = new CExComboBox;
+    (new QVBoxLayout(&dialog))->addWidget(box);
+    box->SetColumns(3, 0, 1);
+    box->SetColumnWidths({40, 0, 120});
+    const int dropped = box->view()->minimumWidth();
+    box->AddItem({"D1", "D", "Angestellter"});
+    EXPECT_EQ(box->view()->minimumWidth(), dropped);
+    box->AddItem({"N72", "N", "Geringfügig beschäftigter Angestellter mit Dienstgeberabgabe"});
+    box->AddItem({"A1", "A", "Arbeiter"});
+    EXPECT_GT(box->view()->minimumWidth(), dropped);
+    EXPECT_EQ(box->GetColumnText(2, 1), "A");
+    EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(dialog)), "");
 }
