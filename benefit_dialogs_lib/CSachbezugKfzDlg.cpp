@@ -130,7 +130,7 @@ void CSachbezugKfzDlg::BuildControls(bool showTakeOver) {
     addRow(kSurchargeRow, Label(0, kSurchargeRow.label));
     addRow(kCutRow, Label(0, kCutRow.label));
     addRow(kBaseRow, Label(0, kBaseRow.label));
-    results->addWidget(&Result(kPercent), row, 1);
+    results->addWidget(&Result(kPercent, 3), row, 1);
     results->addWidget(&Label(0, "%"), row, 2);
     addRow(kPercentRow, Label(0, kPercentRow.label));
     results->addWidget(&Label(0, " Kürzung 12,5 % von"), row, 0);

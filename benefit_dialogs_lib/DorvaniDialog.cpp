@@ -161,10 +161,11 @@ CNumEdit& DorvaniDialog::NumberInput(int id, int digits, int decimals) {
     return *field;
 }
 
-CNumEdit& DorvaniDialog::Result(int id) {
+CNumEdit& DorvaniDialog::Result(int id, int digits) {
     auto* field = new CNumEdit(this);
     field->setObjectName(ControlName(id));
     field->SetupDisplay(0, 2, false);
+    field->setFormat(digits, 2);
     m_Fields[id] = field;
     return *field;
 }

@@ -69,7 +69,10 @@ protected:
     QLabel& Label(int id, const char* text);
     QCheckBox& Check(int id, const char* text);
     CNumEdit& NumberInput(int id, int digits, int decimals);  // starts at 0
-    CNumEdit& Result(int id);                                 // read-only, 2 decimals
+    // Read-only, 2 decimals, as wide as its largest value: the benefits and taxes the dialogs
+    // compute stay below ten million; a percentage asks for 3 digits.
+    static constexpr int kResultDigits = 7;
+    CNumEdit& Result(int id, int digits = kResultDigits);
     QComboBox& List(int id);
     CNumEdit& Field(int id) const { return *m_Fields.at(id); }
     QCheckBox& Box(int id) const { return *m_Boxes.at(id); }
