@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ApplicationPrinter.h"
+#include "platform/ui/FieldWidth.h"
 
 namespace platform::ui {
 
@@ -19,6 +20,7 @@ namespace {
 // The entry of the printer box that prints into a file; its item data is empty, a printer's is
 // its name.
 const char kPdfEntry[] = "In PDF-Datei drucken";
+constexpr int kWidestFileField = 600;
 
 }  // namespace
 
@@ -44,6 +46,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent)
     int index = choice.pdfFile.empty() ? m_pPrinterBox->findData(current) : -1;
     if (index < 0) index = m_pPrinterBox->count() - 1;
     m_pPrinterBox->setCurrentIndex(index);
+    // The whole path of the file, as far as a dialog on the smallest screen can show.
+    widenWithText(*m_pFileEdit, kWidestFileField);
     m_pFileEdit->setText(QString::fromStdString(choice.pdfFile.string()));
 
     auto* file = new QHBoxLayout;

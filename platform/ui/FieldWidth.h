@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+namespace platform::ui {
+
+// The width a line edit takes to show `text` whole: its frame, margins and inner buttons plus the
+// text in the edit's font.
+int lineEditWidthFor(const QLineEdit& edit, const QString& text);
+
+// Lets a field that shows a file path or another long text widen with its text, up to `widest`
+// pixels, so that the clerk sees a real path whole while the dialog stays on the screen.
+void widenWithText(QLineEdit& edit, int widest);
+
+}  // namespace platform::ui
