@@ -21,6 +21,7 @@
 #include "export_lib/TextLines.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/FieldWidth.h"
 #include "platform/ui/MessageBox.h"
 
 namespace quembra {
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::grid::FileRequest;
+constexpr int kWidestPathField = 420;
 
 // The file dialogs' filters: each entry's text followed by the patterns Qt filters by.
 constexpr char kImportFilter[] = "Qmb Importdateien (.imp;.dat) (*.imp *.dat);;Alle Dateien (*.*)";
@@ -116,6 +118,8 @@ CExportDlg::CExportDlg(QWidget* parent)
     m_pAnsichtButton->setObjectName("ansichtButton");
     m_pOutputEdit->setObjectName("outputEdit");
     m_pOutputButton->setObjectName("outputButton");
+    // The two files side by side, each path whole as far as the smallest screen allows.
+    for (QLineEdit* path : {m_pInputEdit, m_pOutputEdit}) platform::ui::widenWithText(*path, kWidestPathField);
     m_pOutputSeparatorGroup->setObjectName("outputSeparatorGroup");
     m_pVariableLengthBox->setObjectName("variableLengthBox");
     m_pUmlauteBox->setObjectName("umlauteBox");
