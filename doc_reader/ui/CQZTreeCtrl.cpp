@@ -2,6 +2,7 @@
 
 #include "doc_reader/ui/QZImageStrip.h"
 
+#include <QHeaderView>
 #include <QTreeWidgetItemIterator>
 
 #include <utility>
@@ -16,6 +17,9 @@ constexpr int kOpenChapter = 1;
 CQZTreeCtrl::CQZTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setHeaderHidden(true);
+    // A long topic in a narrow pane is scrolled to sideways, never cut.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CQZTreeCtrl::selectedItemChanged);
     connect(this, &QTreeWidget::itemExpanded, this,
