@@ -2,22 +2,26 @@
 // no label, button, list or field may be narrower than its text, and each fits a 1024x768 screen.
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export_lib/CExportDlg.h"
 #include "export_lib/CFehlerprotokollDlg.h"
 #include "export_lib/CFeldbeschreibungDlg.h"
 #include "export_lib/LoadFeldbeschreibungen.h"
+#include "export_lib/QuembraMessages.h"
 #include "export_lib/tests/DialogDriver.h"
 #include "export_lib/tests/TempFolder.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/testing/TextFitCheck.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WidgetMessagePresenter.h"
 
 namespace quembra {
 namespace {
@@ -60,7 +64,7 @@ TEST(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
                               typeInto(d, "beschreibungEdit", QStringLiteral("Summe Sozialversicherung"));
                           }};
     };
-    const DialogCase cases[] = {
+    std::vector<DialogCase> cases = {
         {"export", [&](const TempFolder&) {
              auto dialog = std::make_unique<CExportDlg>();
              EXPECT_GT(LoadFeldbeschreibungen(layout, dialog->Konverter().Fields), 0);
@@ -80,9 +84,24 @@ TEST(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
          }, [](QDialog&) {}},
         editor(0), editor(1), editor(2), editor(3), editor(4), editor(5), editor(6),
     };
+    // The converter's message boxes as the program shows them when no host takes them, each
+    // with a long path and large counts.
+    for (int id = MsgDateiNichtGeoeffnet; id <= MsgFeldZuLang; ++id) {
+        cases.push_back({"message box", [id](const TempFolder&) -> std::unique_ptr<QDialog> {
+                             platform::ui::MessageRequest request;
+                             request.text = formatMessage(
+                                 id, "/home/lohnbuero/Export/Lohnkonten Muster Handelsgesellschaft 2018.txt", "123456");
+                             request.caption = std::string(kMessageTitle);
+                             request.style = platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION;
+                             return std::unique_ptr<QDialog>(
+                                 platform::ui::WidgetMessagePresenter("Quembra").build(request, nullptr).release());
+                         },
+                         [](QDialog&) {}});
+    }
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QDialog> dialog = c.open(folder);
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
         dialog->show();
         c.fill(*dialog);
         EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(*dialog)), "");
