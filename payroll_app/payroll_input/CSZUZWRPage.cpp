@@ -12,6 +12,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CSechstelberechnung.h"
 #include "payroll_app/payroll_input/ExactAmountEdit.h"
+#include "platform/edit/CalendarDateEdit.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
@@ -64,10 +65,8 @@ void CSZUZWRPage::CreateControls() {
     };
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
     const auto date = [this](const char* name) {
-        auto* edit = new QDateEdit(this);
+        auto* edit = new CalendarDateEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        edit->setCalendarPopup(true);
         edit->setMinimumDate(QDate(1900, 1, 1));
         return edit;
     };

@@ -172,9 +172,7 @@ QuarterSplit SplitAgainstQuarter(double quarterBase, double total, double specia
 
 std::string ErsatzDaysLine(double paidDays) {
     if (!(paidDays > 0)) return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "auszuzahlende Urlaubstage: %.2f", paidDays);
-    return text;
+    return "auszuzahlende Urlaubstage: " + Betrag(paidDays);
 }
 
 std::string ErsatzCopyText(const ErsatzCopyValues& v) {

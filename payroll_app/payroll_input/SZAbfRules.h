@@ -87,7 +87,7 @@ struct ErsatzCopyValues {
 };
 std::string ErsatzCopyText(const ErsatzCopyValues& v);
 
-// "auszuzahlende Urlaubstage: 6.16", empty when no day is paid.
+// "auszuzahlende Urlaubstage: 6,16", empty when no day is paid.
 std::string ErsatzDaysLine(double paidDays);
 
 // ---- Quarter bases ----

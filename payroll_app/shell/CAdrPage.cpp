@@ -25,6 +25,7 @@
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
+#include "platform/edit/CalendarDateEdit.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -112,10 +113,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name) {
 }
 
 QDateEdit* MakeDate(QWidget* parent, const char* name) {
-    auto* date = new QDateEdit(platform::ui::today(), parent);
+    auto* date = new CalendarDateEdit(platform::ui::today(), parent);
     date->setObjectName(QString::fromLatin1(name));
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
     return date;
 }
 

@@ -18,6 +18,7 @@
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/SvNumber.h"
+#include "platform/edit/CalendarDateEdit.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
@@ -197,10 +198,8 @@ void CDnPage::CreateControls() {
     m_pTrinkgeldEdit = MakeAmount(this, "trinkgeldEdit", 9, 2);
     m_pZukunftEdit = MakeAmount(this, "zukunftEdit", 3, 2);
     m_pBvKasseCheck = MakeCheck(this, "bvKasseCheck", "BV-Kasse");
-    m_pMvAbDate = new QDateEdit(platform::ui::today(), this);
+    m_pMvAbDate = new CalendarDateEdit(platform::ui::today(), this);
     m_pMvAbDate->setObjectName(QStringLiteral("mvAbDate"));
-    m_pMvAbDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_pMvAbDate->setCalendarPopup(true);
     m_pAvabCheck = MakeCheck(this, "avabCheck", "Alleinverdienerabsetzbetrag");
     m_pAeabCheck = MakeCheck(this, "aeabCheck", "Alleinerzieherabsetzbetrag");
     m_pKinderEdit = MakeAmount(this, "kinderEdit", 2, 0);

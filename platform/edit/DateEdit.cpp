@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "platform/edit/DateRefusal.h"
 #include "platform/text/GermanFormat.h"
 #include "platform/ui/MessageBox.h"
 
@@ -82,7 +83,6 @@ void DateEdit::commit() {
     } else {
         const QString typed = text();
         setText(lastValid_);
-        platform::ui::showMessage("\"" + typed.toStdString() + "\" ist kein gültiges Datum.",
-                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        platform::ui::showMessage(DateRefusalText(typed), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
     }
 }

@@ -965,7 +965,7 @@ bool TSpread::handleKey(QKeyEvent* event, GridView* watched) {
     // an editor) comes up to the main view, which must not act on it a second time.
     if (forwardingKey_ && watched == main_) return true;
     // Keys an open editor let pass up to its view belong to the editor's delegate.
-    if (watched->isEditing()) return false;
+    if (watched->isEditing()) return watched == main_ ? false : keyInPane(event, watched);
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -992,7 +992,20 @@ bool TSpread::handleKey(QKeyEvent* event, GridView* watched) {
             return true;
         }
     }
-    return false;
+    return watched == main_ ? false : keyInPane(event, watched);
+}
+
+// A pane acts on a key itself. One it does not use must not come up to the main view, its parent,
+// which would hand it back to the pane or act on it a second time: a move goes to the main view,
+// which knows every cell, any other key past it to the grid's owners (a report's F1, say).
+bool TSpread::keyInPane(QKeyEvent* event, GridView* pane) {
+    event->accept();
+    static_cast<QObject*>(pane)->event(event);
+    if (!event->isAccepted()) {
+        event->accept();
+        QCoreApplication::sendEvent(isNavigationKey(event->key()) ? static_cast<QWidget*>(main_) : this, event);
+    }
+    return true;
 }
 
 bool TSpread::showTip(GridView* view, QHelpEvent* event) {

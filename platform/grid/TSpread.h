@@ -243,6 +243,7 @@ private:
     void applyEnterAction();
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     bool handleKey(QKeyEvent* event, platform::grid::GridView* watched);
+    bool keyInPane(QKeyEvent* event, platform::grid::GridView* pane);
     bool showTip(platform::grid::GridView* view, QHelpEvent* event);
     std::string blockText(int firstColumn, int firstRow, int lastColumn, int lastRow) const;
 

@@ -371,11 +371,11 @@ TEST_F(SZErsatzTest, PaidDaysOfTheNewTreatment) {
         auto* rounding = Child<QCheckBox>(page, "check5925");
         if (!rounding->isChecked()) Click(rounding);
         Enter(page, "31.03.2005", "01.01.2005", "25", "25");
-        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 6.00");
+        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 6,00");
         Click(rounding);
-        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 6.16");
+        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 6,16");
         TypeAndLeave(Num(page, "edit1258"), "30", Num(page, "edit5050"));
-        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 11.16") << "5 days carried over in full";
+        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 11,16") << "5 days carried over in full";
         EXPECT_FALSE(Child<QCheckBox>(page, "check5590")->isEnabled());
         EXPECT_FALSE(Child<QCheckBox>(page, "check5591")->isChecked());
     });
@@ -425,7 +425,7 @@ TEST_F(SZErsatzTest, OldTreatmentSettlementAndEmptyExitDate) {
         TypeAndLeave(Child<CDateEdit>(page, "date5128"), "30.06.2000", Num(page, "edit5050"));
         Click(abfindung);
         EXPECT_FALSE(entschaedigung->isChecked());
-        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 16.00");
+        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 16,00");
 
         TypeAndLeave(Child<CDateEdit>(page, "date5128"), "31.03.2005", Num(page, "edit5050"));
         TypeAndLeave(Child<CDateEdit>(page, "date17129"), "01.01.2005", Num(page, "edit5050"));
@@ -450,7 +450,7 @@ TEST_F(SZErsatzTest, AmountsAndSVDays) {
         TypeAndLeave(Num(page, "edit1263"), "2640", next);
         Enter(page, "31.03.2005", "01.01.2005", "0", "10");
         // 10 days of 2200 / 22 and 220 / 22; five days a week: 10 + 2 × 2 SV days
-        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 10.00");
+        EXPECT_EQ(DaysLine(page), "auszuzahlende Urlaubstage: 10,00");
         EXPECT_EQ(Shown(page, "edit1284"), "1.000,00");
         EXPECT_EQ(Shown(page, "edit1285"), "100,00");
         EXPECT_EQ(Shown(page, "edit1282"), "1.100,00");
@@ -529,7 +529,7 @@ TEST_F(SZErsatzTest, CopyText) {
               "Jahresviertel gem § 67 (6) 1. Satz EStG (bis inkl. 2000)\t\t\t0,00\n\n"
               "Ersatzleistung (UA/UE) gesamt\t600,00\tlfd\t600,00\n"
               "\t\tdavon Anteil Sonderzahlung\t0,00\n"
-              "auszuzahlende Urlaubstage: 6.00\t\tSV Tage\t8,00\n");
+              "auszuzahlende Urlaubstage: 6,00\t\tSV Tage\t8,00\n");
 }
 
 // ---- The two pages together ----

@@ -240,6 +240,47 @@ TEST_F(SZSheetTest, SpanOfTheDatePickers) {
     });
 }
 
+// The span's calendar fields read a date typed after one click as a whole; an impossible one is
+// refused with a message, and field and span keep their values. One clerk's steps, in order.
+TEST_F(SZSheetTest, TheSpanFieldsTakeAWholeTypedDateOrRefuseIt) {
+    Run([this](CSZSheet& sheet) {
+        struct Step {
+            const char* field;
+            const char* typed;
+            QDate von, bis;
+            const char* days;
+            std::vector<std::string> told;
+        };
+        const std::string refused = "\" ist kein gültiges Datum.";
+        const Step steps[] = {
+            {"date5829", "01.03.2018", {2018, 3, 1}, {}, nullptr, {}},
+            {"date5128", "31.03.2018", {2018, 3, 1}, {2018, 3, 31}, "31", {}},
+            {"date5829", "31.02.2018", {2018, 3, 1}, {2018, 3, 31}, "31", {"\"31.02.2018" + refused}},
+            {"date5128", "00.13.2018", {2018, 3, 1}, {2018, 3, 31}, "31", {"\"00.13.2018" + refused}},
+            {"date5128", "10.3.2018", {2018, 3, 1}, {2018, 3, 10}, "10", {}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.field) + " " + step.typed);
+            messages.clear();
+            auto* date = Field<QDateEdit>(sheet, step.field);
+            QTest::mouseClick(date->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+            ASSERT_TRUE(date->hasFocus());
+            QTest::keyClicks(date, step.typed);
+            QTest::keyClick(date, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            const auto text = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")).toStdString(); };
+            EXPECT_EQ(text(Field<QDateEdit>(sheet, "date5829")->date()), text(step.von));
+            if (step.bis.isValid()) {
+                EXPECT_EQ(text(Field<QDateEdit>(sheet, "date5128")->date()), text(step.bis));
+            }
+            if (step.days) {
+                EXPECT_EQ(Shown(sheet, "edit5182").toStdString(), step.days);
+            }
+            EXPECT_EQ(messages.texts(), step.told);
+        }
+    });
+}
+
 TEST_F(SZSheetTest, ContributionInsideTheSixthWhenEarlierMonthsAreLeft) {
     const double hbg = g_Calc.Hoechstbeitragsgrundlage;
     ASSERT_EQ(hbg, 5130) << "the maximum monthly base of 2018";

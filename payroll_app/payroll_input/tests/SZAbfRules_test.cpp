@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/MachineLocale.h"
+
 namespace {
 
 platform::DateTime Date(int day, int month, int year) { return platform::DateTime(year, month, day); }
@@ -37,6 +39,27 @@ TEST(SZAbfRules, NewTreatmentFrom2001OnlyFromTheNewHolidayYear) {
                           Case{"2001 on the new holiday year", Date(1, 5, 2001), Date(1, 5, 2001), true},
                           Case{"no exit date", platform::DateTime::invalid(), Date(1, 1, 2005), false}}) {
         EXPECT_EQ(ErsatzNewTreatment(c.exit, c.start), c.isNew) << c.name;
+    }
+}
+
+// The line of paid holiday days shows its number as every other number of the program, with a
+// decimal comma, whatever the machine's locale.
+TEST(SZAbfRules, PaidDaysLineInGermanWhateverTheMachinesLocale) {
+    struct Case {
+        double days;
+        const char* line;
+    };
+    const Case cases[] = {
+        {6, "auszuzahlende Urlaubstage: 6,00"},
+        {2.5, "auszuzahlende Urlaubstage: 2,50"},
+        {11.16, "auszuzahlende Urlaubstage: 11,16"},
+        {0, ""},
+    };
+    for (const char* locale : {"C", "de_AT.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const MachineLocale machine(locale);
+        EXPECT_TRUE(machine.available()) << "LOCPATH must name the test locales";
+        for (const Case& c : cases) EXPECT_EQ(ErsatzDaysLine(c.days), c.line) << c.days;
     }
 }
 

@@ -253,7 +253,7 @@ TEST_F(AnnualReportsTest, AcceleratorsWorkFromAReportTab) {
         QWidget* focus;
         std::vector<int> topics;
     };
-    const Row rows[] = {{"the report", tab->Account()->findChild<QAbstractItemView*>(), {}},
+    const Row rows[] = {{"the report", tab->Account()->findChild<QAbstractItemView*>(), {340}},
                         {"the list", tab->List(), {10}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

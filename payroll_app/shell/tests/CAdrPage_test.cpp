@@ -139,6 +139,55 @@ TEST_F(AdrSheetTest, SavingWritesOneRowWithBothPagesColumnsAndStartsAFreshEmploy
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// The calendar date fields of both pages: a date typed after one click replaces the whole date;
+// an impossible one is refused with a message and the field keeps its date.
+TEST_F(AdrSheetTest, TheDateFieldsTakeAWholeTypedDateOrRefuseIt) {
+    const long id = AddEmployee("Berger");
+    struct Field {
+        const char* name;
+        bool payrollPage;
+        const char* enabledBy;  // the check box that enables the field, or nullptr
+    };
+    const Field fields[] = {{"entryDate", false, nullptr},
+                            {"exitDate", false, "exitCheck"},
+                            {"interruptionDate", false, "interruptionCheck"},
+                            {"mvAbDate", true, "bvKasseCheck"}};
+    struct Typed {
+        const char* text;
+        QDate taken;  // invalid: refused
+    };
+    const Typed typed[] = {{"01.01.2018", {2018, 1, 1}}, {"31.02.2018", {}}, {"00.13.2018", {}}, {"3.10.2018", {2018, 10, 3}}};
+    RunSheet([&](CAdrSheet& sheet) {
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        ChooseInList(*sheet.AdrPage(), id);
+        for (const Field& field : fields) {
+            SCOPED_TRACE(field.name);
+            QWidget* page = field.payrollPage ? static_cast<QWidget*>(sheet.DnPage()) : sheet.AdrPage();
+            ASSERT_TRUE(field.payrollPage ? sheet.SetActivePage(sheet.DnPage()) : sheet.SetActivePage(sheet.AdrPage()));
+            if (field.enabledBy && !Control<QCheckBox>(*page, field.enabledBy)->isChecked()) {
+                Control<QCheckBox>(*page, field.enabledBy)->click();
+            }
+            auto* date = Control<QDateEdit>(*page, field.name);
+            ASSERT_NE(date, nullptr);
+            ASSERT_TRUE(date->isEnabled());
+            for (const Typed& t : typed) {
+                SCOPED_TRACE(t.text);
+                messages.clear();
+                const QDate before = date->date();
+                QTest::mouseClick(date->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+                ASSERT_TRUE(date->hasFocus());
+                QTest::keyClicks(date, t.text);
+                QTest::keyClick(date, Qt::Key_Tab);
+                EXPECT_EQ(DateText(date->date()), DateText(t.taken.isValid() ? t.taken : before));
+                EXPECT_EQ(messages.texts(), t.taken.isValid() ? std::vector<std::string>{}
+                                                               : std::vector<std::string>{"\"" + std::string(t.text) +
+                                                                                          "\" ist kein gültiges Datum."});
+            }
+        }
+    });
+}
+
 TEST_F(AdrSheetTest, ExitIsNeverBeforeEntryAndAnEmployeeWhoHasNotLeftKeepsTheEntryAsExit) {
     const long staying = AddEmployee("Bleibt", [](CAdrRs& rs) { rs.Austritt = ""; });
     RunSheet([this, staying](CAdrSheet& sheet) {

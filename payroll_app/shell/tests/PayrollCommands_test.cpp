@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -11,15 +16,22 @@
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
+#include "payroll_app/payroll_input/PayGrid.h"
+#include "payroll_app/reports/CLohnkontoBaseView.h"
+#include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CTarvFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/grid/TSpread.h"
 #include "platform/report/RecordingReportJob.h"
 #include "platform/report/ReportProgressDialog.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "platform/testing/PdfInspection.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/PdfPrintTarget.h"
 #include "shared/ui/FormatNumberLocale.h"
 
@@ -256,4 +268,78 @@ TEST_F(PayrollCommandsTest, AbbrechenEndsThePrintOfAllPayslipsAndKeepsThePdfThat
     EXPECT_EQ(messages.texts(), Strings{"Ausdruck der Lohn/Gehaltsberechnung aller berechneten Dienstnehmer durchführen?"});
     std::ifstream in(pdf, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alter Ausdruck");
+}
+
+// F1 opens the help once, at the topic of the place that has the focus: the main window's, a
+// report tab's from anywhere in its grid, the calculation page's from its grid and from a cell
+// being edited there; without the help file the clerk is told so, once.
+TEST_F(PayrollCommandsTest, F1OpensTheHelpOnceWhereverTheFocusIs) {
+    constexpr int kCalculationPage = 320;
+    const long id = AddEmployee("Berger");
+    StoreMonth(id, 2018, 3, 2500);
+    frame->show();
+    const auto account = [this]() -> TSpread* {
+        if (!frame->GetTabView()->GetView(ReportTab::Lohnkonto)) Run(cmd::Lohnkonto);
+        auto* tab = dynamic_cast<CLohnkontoBaseView*>(frame->GetTabView()->GetView(ReportTab::Lohnkonto));
+        return tab ? &tab->Account()->grid() : nullptr;
+    };
+    const auto monthly = [this]() -> TSpread* {
+        if (!frame->GetCalcWindow() || !frame->GetCalcWindow()->isVisible()) Run(cmd::Lohnberechnung);
+        auto* sheet = dynamic_cast<CTarvSheet*>(frame->GetCalcWindow()->GetSheet());
+        return sheet ? sheet->GetBerechPage()->MonthlyGrid() : nullptr;
+    };
+    // The grid's view with the cell chosen; with `edit`, the editor of the cell opened by typing.
+    const auto inGrid = [](TSpread* grid, int column, int row, bool edit) -> QWidget* {
+        if (!grid) return nullptr;
+        auto* view = grid->findChild<QAbstractItemView*>();
+        view->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(view->window())) return nullptr;
+        view->setFocus();
+        grid->setActiveCell(column, row);
+        if (edit) QTest::keyClick(QApplication::focusWidget(), '1');
+        return QApplication::focusWidget();
+    };
+    struct Place {
+        const char* name;
+        std::function<QWidget*()> focus;
+        int topic;
+    };
+    const Place places[] = {
+        {"the main window's period box",
+         [this]() -> QWidget* {
+             frame->activateWindow();
+             if (!QTest::qWaitForWindowActive(frame)) return nullptr;
+             frame->GetYearBox()->setFocus();
+             return frame->GetYearBox();
+         },
+         10},
+        {"a report tab's grid, on its frozen heading", [&] { return inGrid(account(), 1, 1, false); },
+         CLohnkontoView::kHelpTopic},
+        {"a report tab's grid, among its amounts", [&] { return inGrid(account(), 4, 8, false); },
+         CLohnkontoView::kHelpTopic},
+        {"the calculation window's grid", [&] { return inGrid(monthly(), PayGrid::kAmount, 1, false); },
+         kCalculationPage},
+        {"a cell editor in the calculation window's grid",
+         [&] { return inGrid(monthly(), PayGrid::kAmount, 1, true); }, kCalculationPage},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        QWidget* focus = place.focus();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(focus->hasFocus());
+        g_nHelpContext = 10;
+        messages.clear();
+        platform::ui::HelpRecorder help;
+        QTest::keyClick(focus, Qt::Key_F1);
+        EXPECT_EQ(help.topicIds(), std::vector<int>{place.topic});
+        // Without its help file the program says so, once.
+        const std::filesystem::path& file = platform::ui::applicationHelpFile();
+        EXPECT_EQ(messages.texts(), std::filesystem::is_regular_file(file)
+                                        ? Strings{}
+                                        : Strings{platform::ui::missingHelpFileText(file)});
+        // The grid may hand the focus to the frozen part that shows the cell; an editor keeps it.
+        QWidget* after = QApplication::focusWidget();
+        EXPECT_TRUE(after == focus || focus->isAncestorOf(after)) << "F1 moved the focus away";
+        if (qobject_cast<QLineEdit*>(focus)) QTest::keyClick(focus, Qt::Key_Escape);
+    }
 }

@@ -169,6 +169,55 @@ TEST(TSpread, UnreadableInputIsRefusedWithAMessageAndTheCellKeepsItsValue) {
     }
 }
 
+// A key the grid does not use goes on to the window that holds the grid, once, wherever the
+// focus is: on a frozen band or the rest, with or without a cell editor open. A report takes F1
+// that way for its help.
+TEST(TSpread, AKeyTheGridDoesNotUseReachesItsOwnerOnce) {
+    class Owner : public QWidget {
+    public:
+        int f1 = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override {
+            if (event->key() == Qt::Key_F1) ++f1;
+            else QWidget::keyPressEvent(event);
+        }
+    };
+    struct Case {
+        const char* name;
+        int frozenColumns, frozenRows;
+        bool editing;
+    };
+    const Case cases[] = {
+        {"nothing frozen", 0, 0, false},
+        {"the cell in the frozen columns", 2, 0, false},
+        {"the cell in the frozen rows", 0, 1, false},
+        {"the cell in the frozen corner", 3, 4, false},
+        {"the cell's editor, nothing frozen", 0, 0, true},
+        {"the cell's editor in the frozen columns", 2, 0, true},
+        {"the cell's editor in the frozen corner", 3, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner owner;
+        auto* grid = new CFPSpreadBaseWnd(&owner);
+        layoutInputGrid(*grid);
+        grid->setFrozen(c.frozenColumns, c.frozenRows);
+        grid->resize(400, 200);
+        showActive(owner);
+        grid->setFocus();
+        grid->setActiveCell(2, 1);
+        if (c.editing) typeText("12");
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(grid->isAncestorOf(focus));
+        ASSERT_EQ(qobject_cast<QLineEdit*>(focus) != nullptr, c.editing);
+        QTest::keyClick(focus, Qt::Key_F1);
+        EXPECT_EQ(owner.f1, 1);
+        EXPECT_EQ(QApplication::focusWidget(), focus) << "the key moved the focus";
+    }
+}
+
 TEST(TSpread, LockedCellsCannotBeEdited) {
     CFPSpreadBaseWnd grid;
     layoutInputGrid(grid);
