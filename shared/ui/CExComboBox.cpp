@@ -27,7 +27,7 @@ public:
         box_->DrawItem(item);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         CExComboBox::MeasureItemStruct item;
         item.itemID = index.row();
         box_->MeasureItem(item);

@@ -791,7 +791,9 @@ TEST_F(CTarvSheetTest, EveryPrintOfTheCalculationWindowIntoAMissingFolderTellsTh
         const Strings texts = messages.texts();
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "Fehler beim Drucken"), 1);
         for (const auto& shown : messages.shown()) {
-            if (shown.text == "Fehler beim Drucken") EXPECT_EQ(shown.caption, "Tarvenza - Drucken");
+            if (shown.text == "Fehler beim Drucken") {
+                EXPECT_EQ(shown.caption, "Tarvenza - Drucken");
+            }
         }
         EXPECT_FALSE(std::filesystem::exists(output / "fehlt"));
     }
