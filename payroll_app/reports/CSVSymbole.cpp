@@ -22,14 +22,17 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
+#include "platform/edit/FieldWidth.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 
+// A contribution rate in percent: three digits are more than any rate needs.
 CNumEdit* PercentField(QWidget* parent, const char* name) {
     auto* field = new CNumEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
-    field->Setup(0.0, 9, 2, 0);
+    field->Setup(0.0, 3, 2, 0);
+    platform::fitToLargestValue(*field);
     return field;
 }
 
