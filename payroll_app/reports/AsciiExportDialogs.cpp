@@ -28,12 +28,16 @@
 #include "shared/ui/EmployeeImages.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
+#include "platform/ui/FieldWidth.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/CFileSystem.h"
 #include "shared/ui/ListHelpers.h"
 
 namespace {
+
+// The widest a path field grows for its path: the dialog stays on a small screen.
+constexpr int kWidestPath = 640;
 
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -75,10 +79,13 @@ AsciiExportDialog::AsciiExportDialog(const CTarvCalc& program, const char* title
         item->setIcon(0, EmployeeListImage(item->data(0, ListImageRole).toInt() == 1 ? 1 : 0));
         MakeCheckable(item);
     }
+    FitEmployeeColumns(*m_pEmployees);
     m_pAllEmployees = new QCheckBox(QStringLiteral("Alle Dienstnehmer"), this);
     m_pAllEmployees->setObjectName(QStringLiteral("alleDienstnehmer"));
     m_pFolder = new QLineEdit(QString::fromStdString(CFileSystem::ResolveDirectory("")), this);
     m_pFolder->setObjectName(QStringLiteral("ausgabeverzeichnis"));
+    // The folder's path whole, up to a width that keeps the dialog on a small screen.
+    platform::ui::widenWithText(*m_pFolder, kWidestPath);
     m_pSemicolon = new QRadioButton(QStringLiteral("Strichpunkt"), this);
     m_pSemicolon->setObjectName(QStringLiteral("strichpunkt"));
     m_pSemicolon->setChecked(true);
@@ -113,7 +120,8 @@ void AsciiExportDialog::Finish() {
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Auswahl Ausgabeverzeichnis:"),
                                                                  m_pFolder->text());
-        if (!folder.isEmpty()) m_pFolder->setText(folder);
+        if (folder.isEmpty()) return;
+        m_pFolder->setText(folder);
     });
 
     auto* separator = new QGroupBox(QStringLiteral("Trennzeichen"), this);

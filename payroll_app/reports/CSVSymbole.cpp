@@ -26,10 +26,11 @@
 
 namespace {
 
+// A contribution rate in percent: three digits are more than any rate needs.
 CNumEdit* PercentField(QWidget* parent, const char* name) {
     auto* field = new CNumEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
-    field->Setup(0.0, 9, 2, 0);
+    field->Setup(0.0, 3, 2, 0);
     return field;
 }
 

@@ -26,6 +26,7 @@
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
 #include "platform/edit/CalendarDateEdit.h"
+#include "platform/edit/FieldWidth.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -106,9 +107,11 @@ void SplitDate(const std::string& text, std::int32_t& year, std::int32_t& month,
     day = date.isValid() ? date.day() : -1;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
+// A text field over a column of Adressen, wide enough for a value of the column's size.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int columnSize) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    platform::fitToCharacters(*edit, columnSize);
     return edit;
 }
 
@@ -150,22 +153,22 @@ void CAdrPage::CreateControls() {
     m_pList->setObjectName(QStringLiteral("employeeList"));
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setMinimumWidth(260);
-    m_pAnredeEdit = MakeEdit(this, "anredeEdit");
-    m_pTitelEdit = MakeEdit(this, "titelEdit");
-    m_pName1Edit = MakeEdit(this, "name1Edit");
-    m_pName2Edit = MakeEdit(this, "name2Edit");
-    m_pName3Edit = MakeEdit(this, "name3Edit");
+    m_pAnredeEdit = MakeEdit(this, "anredeEdit", 40);
+    m_pTitelEdit = MakeEdit(this, "titelEdit", 40);
+    m_pName1Edit = MakeEdit(this, "name1Edit", 40);
+    m_pName2Edit = MakeEdit(this, "name2Edit", 40);
+    m_pName3Edit = MakeEdit(this, "name3Edit", 40);
     m_pName1Radio = new QRadioButton(this);
     m_pName1Radio->setObjectName(QStringLiteral("name1Radio"));
     m_pName2Radio = new QRadioButton(this);
     m_pName2Radio->setObjectName(QStringLiteral("name2Radio"));
     m_pName3Radio = new QRadioButton(this);
     m_pName3Radio->setObjectName(QStringLiteral("name3Radio"));
-    m_pStrasseEdit = MakeEdit(this, "strasseEdit");
-    m_pNationEdit = MakeEdit(this, "nationEdit");
-    m_pPlzEdit = MakeEdit(this, "plzEdit");
-    m_pOrtEdit = MakeEdit(this, "ortEdit");
-    m_pTelefonEdit = MakeEdit(this, "telefonEdit");
+    m_pStrasseEdit = MakeEdit(this, "strasseEdit", 40);
+    m_pNationEdit = MakeEdit(this, "nationEdit", 5);
+    m_pPlzEdit = MakeEdit(this, "plzEdit", 15);
+    m_pOrtEdit = MakeEdit(this, "ortEdit", 40);
+    m_pTelefonEdit = MakeEdit(this, "telefonEdit", 40);
     m_pEntryDate = MakeDate(this, "entryDate");
     m_pExitCheck = new QCheckBox(QStringLiteral("Austrittsdatum"), this);
     m_pExitCheck->setObjectName(QStringLiteral("exitCheck"));
@@ -228,7 +231,8 @@ void CAdrPage::CreateControls() {
 }
 
 void CAdrPage::OnInitDialog() {
-    m_pBasisEdit->Setup(0, 9, 2);
+    // A monthly assessment base: six digits.
+    m_pBasisEdit->Setup(0, 6, 2);
     m_pName1Radio->setToolTip(QStringLiteral("Wenn aktiv, Name - 1 wird im Programm angezeigt"));
     m_pName2Radio->setToolTip(QStringLiteral("Wenn aktiv, Name - 2 wird im Programm angezeigt"));
     m_pName3Radio->setToolTip(QStringLiteral("Wenn aktiv, Name - 3 wird im Programm angezeigt"));
@@ -272,6 +276,7 @@ void CAdrPage::RefillList() {
         const int image = item->data(0, ListImageRole).toInt();
         if (image == 0 || image == 1) item->setIcon(0, images[image]);
     }
+    FitEmployeeColumns(*m_pList);
 }
 
 void CAdrPage::NewEmployee() {

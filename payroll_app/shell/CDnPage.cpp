@@ -122,6 +122,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
     return label;
 }
 
+// An amount field wide enough for its largest value. The monthly amounts take six digits, the
+// hours of a month three, an hourly wage four.
 CCurrencyEdit* MakeAmount(QWidget* parent, const char* name, int digits, int decimals) {
     auto* edit = new CCurrencyEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -134,6 +136,7 @@ CExComboBox* MakeExBox(QWidget* parent, const char* name, int columns, std::init
     box->setObjectName(QString::fromLatin1(name));
     box->SetColumns(columns, 0, 0);
     box->SetColumnWidths(widths);
+    box->SetShowsWholeRow(true);
     return box;
 }
 
@@ -179,23 +182,23 @@ void CDnPage::CreateControls() {
     m_pEinschleifungLabel = MakeLabel(this, "einschleifungLabel", "Fahrten pro Monat");
     m_pKmEdit = MakeAmount(this, "kmEdit", 3, 0);
     m_pKmLabel = MakeLabel(this, "kmLabel", "Kilometer für Pendlereuro");
-    m_pBezugEdit = MakeAmount(this, "bezugEdit", 9, 2);
+    m_pBezugEdit = MakeAmount(this, "bezugEdit", 6, 2);
     m_pBezugLabel = MakeLabel(this, "bezugLabel", "Bezug");
     m_pStundenlohnCheck = MakeCheck(this, "stundenlohnCheck", "Stundenlohn");
-    m_pStundenEdit = MakeAmount(this, "stundenEdit", 9, 2);
+    m_pStundenEdit = MakeAmount(this, "stundenEdit", 3, 2);
     m_pStundenLabel = MakeLabel(this, "stundenLabel", "Stunden pro Monat");
-    m_pStdlohnEdit = MakeAmount(this, "stdlohnEdit", 9, 2);
+    m_pStdlohnEdit = MakeAmount(this, "stdlohnEdit", 4, 2);
     m_pStdlohnLabel = MakeLabel(this, "stdlohnLabel", "Stundenlohn");
-    m_pLstFreiEdit = MakeAmount(this, "lstFreiEdit", 9, 2);
-    m_pSachbezugEdit = MakeAmount(this, "sachbezugEdit", 9, 2);
-    m_pAltersteilzeitEdit = MakeAmount(this, "altersteilzeitEdit", 9, 2);
+    m_pLstFreiEdit = MakeAmount(this, "lstFreiEdit", 6, 2);
+    m_pSachbezugEdit = MakeAmount(this, "sachbezugEdit", 6, 2);
+    m_pAltersteilzeitEdit = MakeAmount(this, "altersteilzeitEdit", 6, 2);
     m_pKfzButton = new QPushButton(QStringLiteral("---"), this);
     m_pKfzButton->setObjectName(QStringLiteral("kfzButton"));
-    m_pKfzEdit = MakeAmount(this, "kfzEdit", 9, 2);
+    m_pKfzEdit = MakeAmount(this, "kfzEdit", 6, 2);
     m_pWohnungButton = new QPushButton(QStringLiteral("---"), this);
     m_pWohnungButton->setObjectName(QStringLiteral("wohnungButton"));
-    m_pWohnungEdit = MakeAmount(this, "wohnungEdit", 9, 2);
-    m_pTrinkgeldEdit = MakeAmount(this, "trinkgeldEdit", 9, 2);
+    m_pWohnungEdit = MakeAmount(this, "wohnungEdit", 6, 2);
+    m_pTrinkgeldEdit = MakeAmount(this, "trinkgeldEdit", 6, 2);
     m_pZukunftEdit = MakeAmount(this, "zukunftEdit", 3, 2);
     m_pBvKasseCheck = MakeCheck(this, "bvKasseCheck", "BV-Kasse");
     m_pMvAbDate = new CalendarDateEdit(platform::ui::today(), this);

@@ -102,6 +102,7 @@ CVorgabePage::CVorgabePage(QWidget* parent)
 void CVorgabePage::OnInitDialog() {
     m_pSvSymbol->SetColumns(3, 0, 0);
     m_pSvSymbol->SetColumnWidths({40, 40, 280});
+    m_pSvSymbol->SetShowsWholeRow(true);
     FillSVSymbolCombo(*m_pSvSymbol, g_Calc);
     FillBundeslandCombo(*m_pBundesland, g_Calc);
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/FieldWidth.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/Workbook.h"
 #include "platform/ui/MessageBox.h"
@@ -29,6 +30,8 @@ void FillColumnCombo(QComboBox& box, int selection, bool withEmpty) {
     box.setCurrentIndex(selection);
 }
 
+constexpr int kWidestPath = 640;
+
 }  // namespace
 
 CDGMExcelImportDlg::CDGMExcelImportDlg(const std::string& path, CFPSpreadBaseWnd& sheetGrid, QWidget* parent)
@@ -43,6 +46,8 @@ CDGMExcelImportDlg::CDGMExcelImportDlg(const std::string& path, CFPSpreadBaseWnd
     auto* pathLabel = new QLabel(QStringLiteral("Excel Dateiname:"), this);
     auto* sheetLabel = new QLabel(QStringLiteral("Tabelle"), this);
     m_pPath->setReadOnly(true);
+    // The chosen file's path whole, up to a width that keeps the dialog on a small screen.
+    platform::ui::widenWithText(*m_pPath, kWidestPath);
 
     auto* group = new QGroupBox(QStringLiteral("Import"), this);
     auto* columns = new QGridLayout(group);

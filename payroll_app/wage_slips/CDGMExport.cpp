@@ -192,6 +192,7 @@ QTreeWidget* CDGMExport::BuildEmployeeList() {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    FitEmployeeColumns(*list);
     return list;
 }
 

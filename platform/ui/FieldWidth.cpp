@@ -16,6 +16,7 @@ int lineEditWidthFor(const QLineEdit& edit, const QString& text) {
 void widenWithText(QLineEdit& edit, int widest) {
     const auto fit = [&edit, widest](const QString& text) {
         edit.setMinimumWidth(std::min(widest, lineEditWidthFor(edit, text)));
+        edit.setToolTip(text);
     };
     QObject::connect(&edit, &QLineEdit::textChanged, &edit, fit);
     fit(edit.text());

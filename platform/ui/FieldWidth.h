@@ -11,7 +11,8 @@ namespace platform::ui {
 int lineEditWidthFor(const QLineEdit& edit, const QString& text);
 
 // Lets a field that shows a file path or another long text widen with its text, up to `widest`
-// pixels, so that the clerk sees a real path whole while the dialog stays on the screen.
+// pixels, so that the clerk sees a real path whole while the dialog stays on the screen; a longer
+// one scrolls in the field and stands whole in its tooltip.
 void widenWithText(QLineEdit& edit, int widest);
 
 }  // namespace platform::ui

@@ -54,6 +54,7 @@ void CExComboBox::SetColumns(int columns, int displayColumn, int valueColumn) {
     m_nBoxType = isEditable() ? 2 : 3;
     // Placeholder widths until SetColumnWidths, which every owner calls.
     m_pColumnWidths.assign(m_nColumns, GetDroppedWidth() - 5);
+    m_pOwnerWidths = m_pColumnWidths;
     m_pColumnTexts.assign(m_nColumns, QStringList());
     view()->setMinimumWidth(m_nDroppedWidth);
     m_nItemHeight = fontMetrics().height();
@@ -64,11 +65,11 @@ int CExComboBox::SetColumnWidths(std::initializer_list<int> widths) {
     for (int width : widths) {
         if (i < m_pColumnWidths.size()) m_pColumnWidths[i++] = width;
     }
-    UpdateDroppedWidth();
-    return GetDroppedWidth();
+    m_pOwnerWidths = m_pColumnWidths;
+    return UpdateDroppedWidth();
 }
 
-void CExComboBox::UpdateDroppedWidth() {
+int CExComboBox::UpdateDroppedWidth() {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_nDroppedWidth = scrollBar + 6;
     if (!m_pColumnWidths.empty() && m_pColumnWidths[0] != 0) m_nDroppedWidth = m_pColumnWidths[0] + scrollBar + 8;
@@ -76,6 +77,8 @@ void CExComboBox::UpdateDroppedWidth() {
         if (m_pColumnWidths[c] != 0) m_nDroppedWidth += m_pColumnWidths[c] + 2;
     }
     view()->setMinimumWidth(m_nDroppedWidth);
+    updateGeometry();
+    return GetDroppedWidth();
 }
 
 int CExComboBox::AddItem(const QStringList& texts) {
@@ -88,11 +91,10 @@ int CExComboBox::AddItem(const QStringList& texts) {
         QStringList& column = m_pColumnTexts[c];
         const QString text = textOf(static_cast<int>(c));
         column.insert(std::min<qsizetype>(index, column.size()), text);
-        // A shown column widens to its longest text: the opened list never cuts a description.
-        int& width = m_pColumnWidths[c];
-        const int needed = fontMetrics().horizontalAdvance(text) + 1;
-        if (width != 0 && needed > width) {
-            width = needed;
+        // A shown column grows to its longest text rather than cutting it off.
+        const int needed = ColumnWidthFor(text);
+        if (m_pColumnWidths[c] != 0 && m_pColumnWidths[c] < needed) {
+            m_pColumnWidths[c] = needed;
             widened = true;
         }
     }
@@ -105,7 +107,51 @@ int CExComboBox::AddItem(const QStringList& texts) {
 void CExComboBox::ResetContent() {
     clear();
     for (QStringList& column : m_pColumnTexts) column.clear();
+    if (m_pOwnerWidths.size() == m_pColumnWidths.size() && m_pOwnerWidths != m_pColumnWidths) {
+        m_pColumnWidths = m_pOwnerWidths;
+        UpdateDroppedWidth();
+    }
 }
+
+int CExComboBox::ColumnWidthFor(const QString& text) const {
+    // DrawItem gives a column's text its width less one pixel, one pixel in.
+    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 2;
+}
+
+int CExComboBox::GetColumnWidth(int column) const {
+    if (column < 0 || column >= static_cast<int>(m_pColumnWidths.size())) return 0;
+    return m_pColumnWidths[static_cast<std::size_t>(column)];
+}
+
+int CExComboBox::ColumnsWidth() const {
+    // As DrawItem lays them out: 2 pixels in, a gap of 2 before every shown column after the first.
+    int width = 2;
+    for (std::size_t c = 0; c < m_pColumnWidths.size(); ++c) {
+        if (m_pColumnWidths[c] == 0) continue;
+        if (c >= 2 || (c == 1 && m_pColumnWidths[0] != 0)) width += 2;
+        width += m_pColumnWidths[c];
+    }
+    return width;
+}
+
+void CExComboBox::SetShowsWholeRow(bool whole) {
+    m_bWholeRow = whole;
+    updateGeometry();
+}
+
+QSize CExComboBox::WithColumns(QSize hint) const {
+    if (!m_bWholeRow || m_pColumnWidths.empty()) return hint;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize columns =
+        style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(ColumnsWidth(), hint.height()), this);
+    hint.setWidth(std::max(hint.width(), columns.width()));
+    return hint;
+}
+
+QSize CExComboBox::sizeHint() const { return WithColumns(QComboBox::sizeHint()); }
+
+QSize CExComboBox::minimumSizeHint() const { return WithColumns(QComboBox::minimumSizeHint()); }
 
 void CExComboBox::MeasureItem(MeasureItemStruct& item) const { item.itemHeight = m_nItemHeight; }
 

@@ -37,9 +37,10 @@ public:
     void SetColumns(int columns, int displayColumn, int valueColumn);
     // One width in pixels per column; 0 hides the column. Returns the new list width.
     int SetColumnWidths(std::initializer_list<int> widths);
-    // One text per column; returns the row's index. Adding never changes the selection.
+    // One text per column; returns the row's index. Adding never changes the selection. A shown
+    // column narrower than its new text grows to it.
     int AddItem(const QStringList& texts);
-    // Empties the rows and every column's texts; columns and widths stay.
+    // Empties the rows and every column's texts; columns stay, with the widths their owner set.
     void ResetContent();
 
     virtual void MeasureItem(MeasureItemStruct& item) const;
@@ -50,12 +51,25 @@ public:
     // The width of the opened list: at least the box's own width.
     int GetDroppedWidth() const;
     QString GetColumnText(int row, int column) const;
+    // A column's width in pixels now, 0 for a hidden one: the owner's width, or more where a text
+    // added since needs more.
+    int GetColumnWidth(int column) const;
+
+    // The closed box draws every column of the chosen row; with whole rows it asks its layout for
+    // room for all of them, never less, so that no column is cut off at its right edge.
+    void SetShowsWholeRow(bool whole);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void UpdateDroppedWidth();
+    int UpdateDroppedWidth();
+    int ColumnWidthFor(const QString& text) const;
+    // The width the shown columns take side by side, and a size hint widened to it.
+    int ColumnsWidth() const;
+    QSize WithColumns(QSize hint) const;
 
     unsigned m_nColumns = 0;
     int m_nDisplayColumn = 0;
@@ -63,7 +77,9 @@ private:
     int m_nItemHeight = 15;
     QPen m_Pen;
     std::vector<int> m_pColumnWidths;
+    std::vector<int> m_pOwnerWidths;  // as SetColumnWidths set them
     std::vector<QStringList> m_pColumnTexts;
     int m_nDroppedWidth = 0;
     int m_nBoxType = 0;  // 2 drop-down (editable), 3 drop-down list
+    bool m_bWholeRow = false;
 };

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "shared/ui/ListHelpers.h"
@@ -48,11 +50,7 @@ bool FillEmployeeListView(CAdrRs& rs, QTreeWidget& view, const std::string& name
     view.setColumnCount(2);
     view.setHeaderLabels({"Name", "Ort"});
     view.setRootIsDecorated(false);
-    const int width = view.width() / 3 * 2;
-    for (int column = 0; column < 2; ++column) {
-        view.headerItem()->setTextAlignment(column, Qt::AlignLeft);
-        view.header()->resizeSection(column, width);
-    }
+    for (int column = 0; column < 2; ++column) view.headerItem()->setTextAlignment(column, Qt::AlignLeft);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setAllColumnsShowFocus(true);
 
@@ -71,5 +69,17 @@ bool FillEmployeeListView(CAdrRs& rs, QTreeWidget& view, const std::string& name
         if (!name.empty() && name == rs.Suchname) named = rs.Id;
     } while (rs.MoveNextRecord(true));
     if (named != -1) rs.FindById(named, false);
+    FitEmployeeColumns(view);
     return true;
+}
+
+void FitEmployeeColumns(QTreeWidget& view) {
+    // Two thirds of the list's width each, as the list was laid out for, but never narrower than
+    // the longest name or place with its picture and check box.
+    const int share = view.width() / 3 * 2;
+    const QAbstractItemView& items = view;  // the tree's own measure of a column is public only here
+    for (int column = 0; column < view.columnCount(); ++column) {
+        const int needed = std::max(items.sizeHintForColumn(column), view.header()->sectionSizeHint(column));
+        view.header()->resizeSection(column, std::max(share, needed));
+    }
 }

@@ -23,3 +23,6 @@ bool FillEmployeeListBox(CAdrRs& rs, QListWidget& list, const CTarvCalc& calc);
 // equals name, the last such employee is read into the set's buffer; the caller selects it.
 bool FillEmployeeListView(CAdrRs& rs, QTreeWidget& view, const std::string& name, int year, bool includeAll,
                           const CTarvCalc& calc);
+// Widens the columns of such a list to its texts; again after the caller adds pictures or check
+// boxes to the rows.
+void FitEmployeeColumns(QTreeWidget& view);

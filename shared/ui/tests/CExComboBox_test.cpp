@@ -207,3 +207,33 @@ TEST(CExComboBoxWidths, AColumnWidensToItsLongestTextAndTheOpenedListWithIt) {
     EXPECT_EQ(box->GetColumnText(2, 1), "A");
     EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(dialog)), "");
 }
+
+TEST_F(CExComboBoxTest, AColumnGrowsToALongerTextAndAWholeRowBoxAsksForAllColumns) {
+    box.SetColumns(3, 0, 1);
+    const int dropped = box.SetColumnWidths({30, 40, 60});
+    const QString description = QStringLiteral("Geringfügig beschäftigter Angestellter");
+    box.AddItem({"N72", "D", description});
+    const int needed = box.fontMetrics().horizontalAdvance(description) + 2;
+    ASSERT_GT(needed, 60);
+    EXPECT_EQ(box.GetColumnWidth(0), 30);  // its text fits: as the owner set it
+    EXPECT_EQ(box.GetColumnWidth(1), 40);
+    EXPECT_EQ(box.GetColumnWidth(2), needed);
+    EXPECT_EQ(box.GetDroppedWidth(), dropped - 60 + needed);
+
+    // Laid out at its size hint, the closed box's field holds every column once it shows whole rows.
+    const int plain = box.minimumSizeHint().width();
+    box.SetShowsWholeRow(true);
+    EXPECT_GT(box.minimumSizeHint().width(), plain);
+    box.resize(box.sizeHint());
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    EXPECT_GE(field.width(), 2 + 30 + 2 + 40 + 2 + needed);
+    EXPECT_EQ(box.minimumSizeHint().width(), box.sizeHint().width());
+
+    // Emptied, the box has its owner's widths again: a refill with short texts is not left wide.
+    box.ResetContent();
+    EXPECT_EQ(box.GetColumnWidth(2), 60);
+    box.resize(60, 24);
+    EXPECT_EQ(box.GetDroppedWidth(), dropped);
+}
