@@ -48,6 +48,8 @@ const std::vector<Row> kRows = {
      {{1, Align::Left, "A", false}, {2, Align::Right, "1.228.000,00", true}, {3, Align::Left, "B", false}}},
     {"texts running toward each other share the empty cells",
      {{1, Align::Left, "Konto-Nr. AT61 1904 3002 3457", false}, {4, Align::Right, "1.234.567,12", true}}},
+    {"left text in the last column runs on to the left", {{5, Align::Left, "Konto-Nr. AT61 1904 3002 3457 3201", false}}},
+    {"amount in the first column runs on to the right", {{1, Align::Right, "121.000.000,00", false}}},
 };
 
 void fill(CFPSpreadBaseWnd& grid) {
