@@ -137,6 +137,11 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
         }
     }
     placed.font = fitted(font, placed.text, placed.right - placed.left, fit);
+    // The grid's own row and column numbers are no values: where a layout left them no room
+    // they are left out rather than cut.
+    if (own->cell.numbered && widthOf(placed.font, placed.text, fit.device) > placed.right - placed.left) {
+        return std::nullopt;
+    }
     return placed;
 }
 

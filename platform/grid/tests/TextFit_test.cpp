@@ -177,3 +177,46 @@ TEST(TextFit, ColumnsAreAtLeastAsWideAsTheirHeaderText) {
     }
     EXPECT_EQ(headings, 2);
 }
+
+// What a grid draws of itself beside what its layout wrote: a check box shows its caption, never
+// its value, and a row number too wide for a narrow header column is left out rather than cut.
+TEST(TextFit, CheckBoxesAndHeaderNumbersDrawNothingCut) {
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(12);
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(0, 6);  // a form whose row numbers the layout leaves no room
+    grid.setColumnWidth(1, 20);
+    grid.setColumnWidth(2, 120);
+    grid.setColumnWidth(3, 80);
+    grid.setCellType(1, 1, 1, 12, CellType::checkBox(0));
+    grid.setCellType(2, 1, 2, 1, CellType::checkBox(0, "Lohnzettel"));
+    for (int r = 1; r <= 12; ++r) {
+        grid.setValue(1, r, r % 2 == 0 ? "1" : "0");
+        grid.setValue(3, r, "Zeile " + std::to_string(r));
+    }
+    grid.setValue(2, 1, "1");
+    grid.resize(300, 12 * 24 + 30);
+    grid.show();
+    QCoreApplication::processEvents();
+
+    RecordingDevice device(grid.size());
+    grid.render(&device);
+    RecordingPrintTarget target;
+    ASSERT_TRUE(grid.print("Auswahl", GridPrintFormat::form()));
+    const struct {
+        const char* name;
+        const std::vector<DrawnText>& drawn;
+        double tolerance;
+    } outputs[] = {{"screen", device.texts(), 1.0}, {"paper", target.texts, 2.0}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        for (const std::string& fault : platform::testing::cutOrOverlappingTexts(output.drawn, output.tolerance)) {
+            ADD_FAILURE() << fault;
+        }
+        const std::set<std::string> drawn = textsOf(output.drawn);
+        EXPECT_EQ(drawn.count("0"), 0u) << "a check box's value drawn as its caption";
+        EXPECT_EQ(drawn.count("Lohnzettel"), 1u) << "the caption of a check box";
+        EXPECT_EQ(drawn.count("Zeile 12"), 1u);
+    }
+}
