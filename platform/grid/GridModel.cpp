@@ -97,6 +97,7 @@ CellPresentation GridModel::present(const GridSheet& s, int c, int r) const {
     const bool headerRow = s.isHeaderRow(r);
     const bool headerColumn = s.isHeaderColumn(c);
     p.header = headerRow || headerColumn;
+    p.columnHeader = headerRow;
     const CellType& type = s.type(c, r);
     const std::string value = s.value(c, r);
     p.kind = type.kind;

@@ -87,7 +87,7 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
             for (int c = nextLeft; c >= 0; --c) {
                 const std::optional<RowCell> n = row(c);
                 if (!n || n->right < own->left - kReach) break;
-                if (isHidden(*n) || takesOverflow(n->cell)) continue;
+                if (isHidden(*n) || takesOverflowFrom(n->cell, own->cell)) continue;
                 if (const auto before = placeText(row, c, fit)) limit = std::max(limit, before->right);
                 break;
             }
@@ -101,8 +101,8 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
                     rightOpen && (!leftOpen || placed.right - own->right <= own->left - placed.left);
                 if (growRight) {
                     const std::optional<RowCell> n = row(nextRight);
-                    if (!n || !takesOverflow(n->cell) || n->right > own->right + kReach) {
-                        atEdge = !n || n->cell.header;
+                    if (!n || !takesOverflowFrom(n->cell, own->cell) || n->right > own->right + kReach) {
+                        atEdge = !n || !sameArea(n->cell, own->cell);
                         rightOpen = false;
                         continue;
                     }
@@ -110,8 +110,8 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
                     if (!isHidden(*n)) placed.right = n->right - kCellTextInset;
                 } else {
                     const std::optional<RowCell> n = row(nextLeft);
-                    if (!n || !takesOverflow(n->cell) || n->left < leftLimit) {
-                        atEdge = !n || n->cell.header;
+                    if (!n || !takesOverflowFrom(n->cell, own->cell) || n->left < leftLimit) {
+                        atEdge = !n || !sameArea(n->cell, own->cell);
                         leftOpen = false;
                         continue;
                     }
@@ -158,7 +158,7 @@ std::vector<PlacedText> textsIn(const RowCells& row, int column, const TextFit& 
         for (int c = column + step;; c += step) {
             const std::optional<RowCell> n = row(c);
             if (!n || std::max(n->left - own->right, own->left - n->right) > kReach) break;
-            if (isHidden(*n) || takesOverflow(n->cell)) continue;
+            if (isHidden(*n) || takesOverflowFrom(n->cell, own->cell)) continue;
             if (auto placed = placeText(row, c, fit); placed && placed->left < own->right && placed->right > own->left) {
                 texts.push_back(std::move(*placed));
             }

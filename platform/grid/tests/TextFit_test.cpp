@@ -220,3 +220,45 @@ TEST(TextFit, CheckBoxesAndHeaderNumbersDrawNothingCut) {
         EXPECT_EQ(drawn.count("Zeile 12"), 1u);
     }
 }
+
+// A title the layout wrote into a header row runs on over the empty header cells beside it,
+// as a body text does, and leaves the columns below it their widths.
+TEST(TextFit, AHeaderRowTitleRunsOnAndKeepsTheColumnWidths) {
+    CFPSpreadBaseWnd grid;
+    grid.setColumnHeaderRows(2);
+    grid.setColumnCount(4);
+    grid.setRowCount(2);
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(kAll, 60);
+    const std::string title = "Muster Handelsgesellschaft mbH";
+    grid.setValue(1, platform::grid::headerRow(1), title);
+    for (int c = 1; c <= 4; ++c) {
+        grid.setValue(c, platform::grid::headerRow(2), "M" + std::to_string(c));
+        grid.setValue(c, 1, "1.000,00");
+    }
+    grid.resize(400, 150);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.cellRect(1, 1).width(), 60) << "the title widened its column";
+
+    RecordingDevice device(grid.size());
+    grid.render(&device);
+    RecordingPrintTarget target;
+    ASSERT_TRUE(grid.print("Lohnkonto", GridPrintFormat::report()));
+    const struct {
+        const char* name;
+        const std::vector<DrawnText>& drawn;
+        double dpi, tolerance;
+    } outputs[] = {{"screen", device.texts(), static_cast<double>(grid.logicalDpiY()), 1.0},
+                   {"paper", target.texts, static_cast<double>(grid.logicalDpiY()), 2.0}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        for (const std::string& fault : platform::testing::cutOrOverlappingTexts(output.drawn, output.tolerance)) {
+            ADD_FAILURE() << fault;
+        }
+        const auto at = std::find_if(output.drawn.begin(), output.drawn.end(),
+                                     [&](const DrawnText& d) { return d.text == QString::fromStdString(title); });
+        ASSERT_NE(at, output.drawn.end());
+        EXPECT_NEAR(pointsOf(at->font, output.dpi), kGridPoints, 0.6) << "the title keeps its size";
+    }
+}
