@@ -87,12 +87,16 @@ protected:
         dialog.findChild<QPushButton*>("okButton")->click();
     }
 
-    // Runs a report command, answering the dialog it shows.
-    void Open(int command) {
+    enum class Asks { Nothing, Employees, StatementValues };
+    // Runs a report command and answers the one dialog it shows. A watcher answers only the first
+    // dialog it sees, so each command gets watchers of its own.
+    void Open(int command, Asks asks) {
         WhenDialogShown chosen(CDnAuswahl::staticMetaObject, [this](QDialog& d) { ChooseEmployee(d); });
         WhenDialogShown month(CSVBeitragsnachweisDlg::staticMetaObject,
                               [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
         Run(command);
+        EXPECT_EQ(chosen.ran(), asks == Asks::Employees);
+        EXPECT_EQ(month.ran(), asks == Asks::StatementValues);
     }
 
     // Imports a transfer file of one employer with one wage slip of long values and shows its form.
@@ -155,17 +159,20 @@ TEST_F(GridReportPrintTest, EveryGridReportPrintsItsTextsWhole) {
         ReportTab tab;
         bool numbersInLabels;  // whether the layout writes bare numbers of its own (codes, SV and line numbers)
     };
-    const auto command = [this](int id) { return [this, id] { Open(id); }; };
+    const auto command = [this](int id, Asks asks) { return [this, id, asks] { Open(id, asks); }; };
     const Report reports[] = {
-        {"payroll account", command(cmd::Lohnkonto), ReportTab::Lohnkonto, true},
-        {"L16", command(cmd::L16), ReportTab::L16, true},
-        {"yearly employer-contribution list", command(cmd::DgaJahresliste), ReportTab::DgaJahresliste, false},
-        {"employer-contribution list of a range", command(cmd::Dienstgeberliste), ReportTab::Dienstgeberliste, false},
-        {"employee list", command(cmd::Dienstnehmerliste), ReportTab::Dienstnehmerliste, false},
-        {"SV contribution statement", command(cmd::Beitragsnachweis), ReportTab::Beitragsnachweis, false},
-        {"contribution bases of workers and employees", command(cmd::BeitragsgrundlagenAA),
+        {"payroll account", command(cmd::Lohnkonto, Asks::Nothing), ReportTab::Lohnkonto, true},
+        {"L16", command(cmd::L16, Asks::Nothing), ReportTab::L16, true},
+        {"yearly employer-contribution list", command(cmd::DgaJahresliste, Asks::Nothing), ReportTab::DgaJahresliste,
+         false},
+        {"employer-contribution list of a range", command(cmd::Dienstgeberliste, Asks::Employees),
+         ReportTab::Dienstgeberliste, false},
+        {"employee list", command(cmd::Dienstnehmerliste, Asks::Employees), ReportTab::Dienstnehmerliste, false},
+        {"SV contribution statement", command(cmd::Beitragsnachweis, Asks::StatementValues), ReportTab::Beitragsnachweis,
+         false},
+        {"contribution bases of workers and employees", command(cmd::BeitragsgrundlagenAA, Asks::Nothing),
          ReportTab::BeitragsgrundlagenAA, true},
-        {"contribution bases of marginal employment", command(cmd::BeitragsgrundlagenGfg),
+        {"contribution bases of marginal employment", command(cmd::BeitragsgrundlagenGfg, Asks::Nothing),
          ReportTab::BeitragsgrundlagenGfg, true},
         {"wage-slip module's L16 form", [this] { OpenWageSlipModule(); }, ReportTab::Dienstgebermeldung, true},
     };
