@@ -1051,6 +1051,9 @@ bool TSpread::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip:
         if (viewOfViewport) return showTip(viewOfViewport, static_cast<QHelpEvent*>(event));
         break;
+    case QEvent::Resize:
+        if (viewOfViewport == main_) clientResized();
+        break;
     default: break;
     }
     return QWidget::eventFilter(watched, event);
