@@ -28,6 +28,7 @@
 #include "payroll_app/wage_slips/CDGMImportView.h"
 #include "payroll_app/wage_slips/CDGMTabView.h"
 #include "payroll_app/wage_slips/tests/RecordBuilder.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/testing/RecordingPrinter.h"
 #include "platform/testing/TempFolder.h"
@@ -195,6 +196,21 @@ TEST_F(GridReportPrintTest, EveryGridReportPrintsItsTextsWhole) {
                 EXPECT_FALSE(isBareNumber(text.text)) << "a header number printed: " << text.text.toStdString();
             }
         }
+        // On screen, in a window wide enough for every column, as well.
+        frame->resize(2400, 1400);
+        frame->show();
+        QCoreApplication::processEvents();
+        bool shown = false;
+        for (CFPSpreadBaseWnd* grid : tabs.GetView(report.tab)->findChildren<CFPSpreadBaseWnd*>()) {
+            if (!grid->isVisible()) continue;
+            platform::testing::RecordingDevice device(grid->size());
+            grid->render(&device);
+            shown = shown || !device.texts().empty();
+            for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
+                ADD_FAILURE() << "on screen: " << fault;
+            }
+        }
+        EXPECT_TRUE(shown) << "nothing shown";
     }
 }
 
