@@ -81,6 +81,8 @@ void PayGrid::resizeEvent(QResizeEvent* event) {
     SetColumnWidths();
 }
 
+void PayGrid::clientResized() { SetColumnWidths(); }
+
 void PayGrid::SetColumnWidths() {
     const int third = clientRect().width() / 3;
     // The button column keeps room for its dots however narrow the grid gets.

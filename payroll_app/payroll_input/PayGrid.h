@@ -44,6 +44,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A grid laid out while hidden (the annual view's) gets its columns shared out once shown.
+    void clientResized() override;
 
 private:
     void SetColumnWidths();

@@ -64,11 +64,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setClipRect(rect);
     painter->fillRect(rect, highlighted ? option.palette.color(QPalette::Highlight) : p.background);
     const QColor textColor = highlighted ? option.palette.color(QPalette::HighlightedText) : p.foreground;
-    if (gridShown_ || p.header) {
-        painter->setPen(p.header ? option.palette.color(QPalette::Mid) : gridColor_);
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    }
+    bool textRunsAcross = false;  // a text runs on over the cell's right edge: no line there
     painter->setFont(p.font.value_or(option.font));
     QStyle* style = styleOf(option);
     QRect textRect = rect.adjusted(3, 0, -3, 0);
@@ -90,7 +86,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         button.fontMetrics = painter->fontMetrics();
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
     } else if (!p.text.isEmpty() || (overflow_ && !highlighted && takesOverflow(p))) {
-        paintOverflow(painter, option, index);
+        textRunsAcross = paintOverflow(painter, option, index);
+    }
+    if (gridShown_ || p.header) {
+        painter->setPen(p.header ? option.palette.color(QPalette::Mid) : gridColor_);
+        if (!textRunsAcross) painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     const QLine edges[4] = {{rect.topLeft(), rect.bottomLeft()},
                             {rect.topRight(), rect.bottomRight()},
@@ -108,7 +109,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
-void GridDelegate::paintOverflow(QPainter* painter, const QStyleOptionViewItem& option,
+bool GridDelegate::paintOverflow(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const RowCells row = [&](int column) -> std::optional<RowCell> {
@@ -138,7 +139,9 @@ void GridDelegate::paintOverflow(QPainter* painter, const QStyleOptionViewItem& 
     fit.device = const_cast<QWidget*>(option.widget);
     const bool current = view && view->currentIndex() == index;
     const bool highlighted = (option.state & QStyle::State_Selected) && !current;
+    bool runsAcross = false;
     for (const PlacedText& text : textsIn(row, index.column(), fit)) {
+        runsAcross = runsAcross || text.right > option.rect.right() + 1;
         const bool own = text.column == index.column();
         painter->setFont(text.font);
         painter->setPen(own && highlighted && !text.cell.header ? option.palette.color(QPalette::HighlightedText)
@@ -146,6 +149,7 @@ void GridDelegate::paintOverflow(QPainter* painter, const QStyleOptionViewItem& 
         const QRectF room(text.left, option.rect.top(), text.right - text.left, option.rect.height());
         painter->drawText(room, static_cast<int>(text.alignment), text.text);
     }
+    return runsAcross;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,

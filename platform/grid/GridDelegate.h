@@ -40,7 +40,8 @@ protected:
 private:
     GridModel* model_;
     // Draws, into an empty cell, the part of a text that runs on from a cell to its left.
-    void paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Draws the texts with ink in the cell; true when one of them runs on over its right edge.
+    bool paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     bool gridShown_ = true;
     bool overflow_ = true;

@@ -97,10 +97,13 @@ CellPresentation GridModel::present(const GridSheet& s, int c, int r) const {
     const bool headerRow = s.isHeaderRow(r);
     const bool headerColumn = s.isHeaderColumn(c);
     p.header = headerRow || headerColumn;
+    p.columnHeader = headerRow;
     const CellType& type = s.type(c, r);
     const std::string value = s.value(c, r);
     p.kind = type.kind;
-    p.text = QString::fromStdString(type.display(value));
+    // A check box's value is its tick; what stands beside the box is the caption of its type.
+    const bool checkBox = type.kind == CellKind::CheckBox && !p.header;
+    p.text = QString::fromStdString(checkBox ? type.text : type.display(value));
     p.checked = type.kind == CellKind::CheckBox && !value.empty() && value.front() != '0';
     p.alignment = type.alignment();
     if (p.header) {

@@ -29,6 +29,7 @@ struct CellPresentation {
     CellKind kind = CellKind::EditText;
     bool checked = false;
     bool header = false;
+    bool columnHeader = false;  // in a column-header row, the corner included (its texts run on as the body's do)
     bool numbered = false;  // a header showing the grid's own column letters or row number, not a text of the layout
     std::array<BorderLine, 4> borders;
 };

@@ -64,6 +64,7 @@ void GridPrinter::paintPage(QPainter& painter, const GridPageLayout::Page& page)
     }
     // Each cell paints, clipped to itself, its own text and those running on into it from beside it.
     const std::size_t width = page.columns.size();
+    std::vector<char> runsAcross(cells.size(), 0);  // a text runs on over the cell's right edge: no line there
     TextFit fit;
     fit.runOn = overflow_;
     fit.fontOf = [this](const CellPresentation& cell) { return paperFont(cell.font.value_or(gridFont_)); };
@@ -80,6 +81,7 @@ void GridPrinter::paintPage(QPainter& painter, const GridPageLayout::Page& page)
         painter.setClipRect(rects[i]);
         paintContent(painter, rects[i], cells[i]);
         for (const PlacedText& text : textsIn(row, static_cast<int>(i % width), fit)) {
+            if (text.right > rects[i].right()) runsAcross[i] = 1;
             painter.setPen(format_.colors ? text.cell.foreground : QColor(Qt::black));
             painter.setFont(text.font);
             const QRectF room(text.left, rects[i].top(), text.right - text.left, rects[i].height());
@@ -88,7 +90,7 @@ void GridPrinter::paintPage(QPainter& painter, const GridPageLayout::Page& page)
         painter.restore();
     }
     // Lines last, so that no neighbour's background covers them.
-    for (std::size_t i = 0; i < cells.size(); ++i) paintLines(painter, rects[i], cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) paintLines(painter, rects[i], cells[i], runsAcross[i] != 0);
 }
 
 void GridPrinter::paintContent(QPainter& painter, const QRectF& rect, const CellPresentation& cell) const {
@@ -117,11 +119,11 @@ void GridPrinter::paintContent(QPainter& painter, const QRectF& rect, const Cell
     }
 }
 
-void GridPrinter::paintLines(QPainter& painter, const QRectF& rect, const CellPresentation& cell) const {
+void GridPrinter::paintLines(QPainter& painter, const QRectF& rect, const CellPresentation& cell, bool textRunsAcross) const {
     // Header cells keep the frame they have on screen.
     if (format_.gridLines || cell.header) {
         painter.setPen(QPen(kGridLineColor, 1));
-        painter.drawLine(rect.topRight(), rect.bottomRight());
+        if (!textRunsAcross) painter.drawLine(rect.topRight(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     if (!format_.borders) return;

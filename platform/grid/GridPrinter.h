@@ -33,7 +33,7 @@ public:
 private:
     void paintPage(QPainter& painter, const GridPageLayout::Page& page) const;
     void paintContent(QPainter& painter, const QRectF& rect, const CellPresentation& cell) const;
-    void paintLines(QPainter& painter, const QRectF& rect, const CellPresentation& cell) const;
+    void paintLines(QPainter& painter, const QRectF& rect, const CellPresentation& cell, bool textRunsAcross) const;
     QFont paperFont(const QFont& font) const;
 
     const GridModel& model_;

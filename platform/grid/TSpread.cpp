@@ -811,17 +811,35 @@ std::vector<int> TSpread::columnSizes(const GridSheet& s) const {
     std::vector<int> sizes(static_cast<std::size_t>(s.totalColumns()));
     for (int c = 0; c < s.totalColumns(); ++c) sizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
     if (!columnHeadersShown_) return sizes;
-    // A column is at least as wide as the texts its layout wrote into its headers; a column the
-    // layout hid (width 0) stays hidden.
+    // A column is at least as wide as the texts its layout wrote into its headers, unless such a
+    // text finds its room in the empty header cells beside it (a title over several columns); a
+    // column the layout hid (width 0) stays hidden.
     const QFont font = gridFont(s);
-    for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
-        int& size = sizes[static_cast<std::size_t>(c)];
-        if (size <= 0) continue;
-        for (int r = 0; r < s.headerRowCount(); ++r) {
-            if (s.isRowHidden(r)) continue;
+    const std::vector<int> laidOut = sizes;
+    std::vector<double> lefts(laidOut.size() + 1, 0);
+    for (std::size_t c = 0; c < laidOut.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, laidOut[c]);
+    platform::grid::TextFit fit;
+    fit.runOn = textOverflow_;
+    fit.fontOf = [&font](const platform::grid::CellPresentation& cell) { return cell.font.value_or(font); };
+    fit.dpi = logicalDpiY();
+    for (int r = 0; r < s.headerRowCount(); ++r) {
+        if (s.isRowHidden(r)) continue;
+        const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
+            if (c < 0 || c >= s.totalColumns()) return std::nullopt;
+            const auto at = static_cast<std::size_t>(c);
+            return platform::grid::RowCell{model_->present(s, c, r), lefts[at], lefts[at + 1]};
+        };
+        for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
+            int& size = sizes[static_cast<std::size_t>(c)];
+            if (size <= 0) continue;
             const platform::grid::CellPresentation header = model_->present(s, c, r);
             if (header.numbered || header.text.isEmpty()) continue;
-            const double text = QFontMetricsF(header.font.value_or(font)).horizontalAdvance(header.text);
+            const QFont own = header.font.value_or(font);
+            const double text = QFontMetricsF(own).horizontalAdvance(header.text);
+            if (const auto placed = platform::grid::placeText(row, c, fit);
+                placed && placed->right - placed->left >= std::ceil(text) + 1) {
+                continue;
+            }
             size = std::max(size, static_cast<int>(std::ceil(text + 2 * platform::grid::kCellTextInset)) + 2);
         }
     }
@@ -1045,6 +1063,9 @@ bool TSpread::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::ToolTip:
         if (viewOfViewport) return showTip(viewOfViewport, static_cast<QHelpEvent*>(event));
+        break;
+    case QEvent::Resize:
+        if (viewOfViewport == main_) clientResized();
         break;
     default: break;
     }

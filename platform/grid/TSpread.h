@@ -214,6 +214,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The area that shows the cells (clientRect) took a new size; it takes its first real size
+    // only once the grid is shown, so layouts that share out that width follow it here.
+    virtual void clientResized() {}
 
 private:
     platform::grid::GridSheet& sheetRef();

@@ -72,48 +72,76 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
     const double width = widthOf(font, placed.text, fit.device);
     const HorizontalAlignment align = own->cell.alignment;
     if (fit.runOn && runsOn(own->cell) && width > placed.right - placed.left) {
-        // Left-aligned and centred texts take the empty cells to their right first; a text running
-        // on to the left stops where one from further left has run on.
+        // Left-aligned and centred texts take the empty cells to their right, right-aligned ones
+        // those to their left; a text whose side ends at the edge of the grid, as in its last
+        // column, goes on to the other side before it shrinks. A text running on to the left stops
+        // where one from further left has run on.
         bool rightOpen = align != HorizontalAlignment::Right;
         bool leftOpen = align != HorizontalAlignment::Left;
+        bool atEdge = false;
+        bool otherSideTried = align == HorizontalAlignment::Center;
         int nextRight = column + 1;
         int nextLeft = column - 1;
-        double leftLimit = own->left - kReach;
-        if (leftOpen) {
+        const auto limitOnTheLeft = [&] {
+            double limit = own->left - kReach;
             for (int c = nextLeft; c >= 0; --c) {
                 const std::optional<RowCell> n = row(c);
                 if (!n || n->right < own->left - kReach) break;
-                if (isHidden(*n) || takesOverflow(n->cell)) continue;
-                if (n->cell.alignment != HorizontalAlignment::Right) {
-                    if (const auto before = placeText(row, c, fit)) leftLimit = std::max(leftLimit, before->right);
-                }
+                if (isHidden(*n) || takesOverflowFrom(n->cell, own->cell)) continue;
+                if (const auto before = placeText(row, c, fit)) limit = std::max(limit, before->right);
                 break;
             }
-        }
-        while ((rightOpen || leftOpen) && width > placed.right - placed.left) {
-            // Centred texts grow on the side that has grown less.
-            const bool growRight =
-                rightOpen && (!leftOpen || placed.right - own->right <= own->left - placed.left);
-            if (growRight) {
-                const std::optional<RowCell> n = row(nextRight);
-                if (!n || !takesOverflow(n->cell) || n->right > own->right + kReach) {
-                    rightOpen = false;
-                    continue;
+            return limit;
+        };
+        double leftLimit = leftOpen ? limitOnTheLeft() : own->left - kReach;
+        for (;;) {
+            while ((rightOpen || leftOpen) && width > placed.right - placed.left) {
+                // Centred texts grow on the side that has grown less.
+                const bool growRight =
+                    rightOpen && (!leftOpen || placed.right - own->right <= own->left - placed.left);
+                if (growRight) {
+                    const std::optional<RowCell> n = row(nextRight);
+                    if (!n || !takesOverflowFrom(n->cell, own->cell) || n->right > own->right + kReach) {
+                        atEdge = !n || !sameArea(n->cell, own->cell);
+                        rightOpen = false;
+                        continue;
+                    }
+                    ++nextRight;
+                    if (!isHidden(*n)) placed.right = n->right - kCellTextInset;
+                } else {
+                    const std::optional<RowCell> n = row(nextLeft);
+                    if (!n || !takesOverflowFrom(n->cell, own->cell) || n->left < leftLimit) {
+                        atEdge = !n || !sameArea(n->cell, own->cell);
+                        leftOpen = false;
+                        continue;
+                    }
+                    --nextLeft;
+                    if (!isHidden(*n)) placed.left = n->left + kCellTextInset;
                 }
-                ++nextRight;
-                if (!isHidden(*n)) placed.right = n->right - kCellTextInset;
-            } else {
-                const std::optional<RowCell> n = row(nextLeft);
-                if (!n || !takesOverflow(n->cell) || n->left < leftLimit) {
-                    leftOpen = false;
-                    continue;
-                }
-                --nextLeft;
-                if (!isHidden(*n)) placed.left = n->left + kCellTextInset;
             }
+            if (otherSideTried || !atEdge || width <= placed.right - placed.left) break;
+            otherSideTried = true;
+            if (align == HorizontalAlignment::Left) {
+                leftOpen = true;
+                leftLimit = limitOnTheLeft();
+            } else {
+                rightOpen = true;
+            }
+        }
+        // A text that had to borrow room on the side it does not grow to is drawn against the far
+        // edge of that room, so that it keeps to its own cell as much as it can.
+        if (align == HorizontalAlignment::Left && placed.left < own->left) {
+            placed.alignment = qtAlignment(HorizontalAlignment::Right);
+        } else if (align == HorizontalAlignment::Right && placed.right > own->right) {
+            placed.alignment = qtAlignment(HorizontalAlignment::Left);
         }
     }
     placed.font = fitted(font, placed.text, placed.right - placed.left, fit);
+    // The grid's own row and column numbers are no values: where a layout left them no room
+    // they are left out rather than cut.
+    if (own->cell.numbered && widthOf(placed.font, placed.text, fit.device) > placed.right - placed.left) {
+        return std::nullopt;
+    }
     return placed;
 }
 
@@ -130,7 +158,7 @@ std::vector<PlacedText> textsIn(const RowCells& row, int column, const TextFit& 
         for (int c = column + step;; c += step) {
             const std::optional<RowCell> n = row(c);
             if (!n || std::max(n->left - own->right, own->left - n->right) > kReach) break;
-            if (isHidden(*n) || takesOverflow(n->cell)) continue;
+            if (isHidden(*n) || takesOverflowFrom(n->cell, own->cell)) continue;
             if (auto placed = placeText(row, c, fit); placed && placed->left < own->right && placed->right > own->left) {
                 texts.push_back(std::move(*placed));
             }

@@ -23,14 +23,30 @@ inline constexpr double kSmallestTextPoints = 6.0;
 // Space between a cell's edges and its text.
 inline constexpr double kCellTextInset = 3.0;
 
-// Cells whose text may run on into their neighbours.
+// Cells whose text may run on into their neighbours: texts of the body, and the texts a layout
+// wrote into its column-header rows (titles, the client's and the employee's lines), never the
+// grid's own numbers nor the labels of its row headers.
 inline bool runsOn(const CellPresentation& cell) {
-    return !cell.header && !cell.text.isEmpty() && cell.kind != CellKind::Button && cell.kind != CellKind::CheckBox;
+    if (cell.numbered || cell.text.isEmpty()) return false;
+    if (cell.header) return cell.columnHeader;
+    return cell.kind != CellKind::Button && cell.kind != CellKind::CheckBox;
 }
 
-// Cells into which a neighbour's text may run on.
+// Cells that show nothing of their own, into which a neighbour's text may run on.
 inline bool takesOverflow(const CellPresentation& cell) {
-    return !cell.header && cell.text.isEmpty() && cell.kind != CellKind::Button && cell.kind != CellKind::CheckBox;
+    if (!cell.text.isEmpty()) return false;
+    if (cell.header) return cell.columnHeader;
+    return cell.kind != CellKind::Button && cell.kind != CellKind::CheckBox;
+}
+
+// Whether two cells lie in one area of the grid: the body, the column-header rows or the row headers.
+inline bool sameArea(const CellPresentation& a, const CellPresentation& b) {
+    return a.header == b.header && a.columnHeader == b.columnHeader;
+}
+
+// Whether a text of `from` may run on into `into`: header rows into header rows, the body into the body.
+inline bool takesOverflowFrom(const CellPresentation& into, const CellPresentation& from) {
+    return takesOverflow(into) && sameArea(into, from);
 }
 
 // One cell of a row as it is drawn: what it shows and its left and right edges (equal for a hidden cell).

@@ -38,9 +38,13 @@ public:
 
     bool begin(QPaintDevice* device) override {
         device_ = device;
+        painting = true;
         return true;
     }
-    bool end() override { return true; }
+    bool end() override {
+        painting = false;
+        return true;
+    }
     void updateState(const QPaintEngineState&) override {}
     Type type() const override { return QPaintEngine::User; }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
@@ -68,6 +72,7 @@ public:
     }
 
     int page = 1;
+    bool painting = false;  // between begin and end: a printer is active then, and only then gives new pages
     std::vector<DrawnText> texts;
 
 private:
@@ -158,7 +163,7 @@ public:
         default: return 0;
         }
     }
-    QPrinter::PrinterState printerState() const override { return QPrinter::Idle; }
+    QPrinter::PrinterState printerState() const override { return paint_.painting ? QPrinter::Active : QPrinter::Idle; }
 
     static constexpr int kDpi = 600;
 

@@ -25,6 +25,7 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CDiversDlg.h"
 #include "platform/grid/GridModel.h"
+#include "platform/testing/RecordingPrinter.h"
 #include "platform/ui/Help.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"
@@ -426,4 +427,35 @@ TEST_F(CBerechPageGridTest, ThePayButtonOpensThePayDialogAndTheMonthTakesItsPay)
     EXPECT_TRUE(shown.ran());
     EXPECT_NEAR(g_Calc.Bezug, 1816.50, 0.005);
     EXPECT_EQ(Shown(MonthGrid(), 1), "1.816,50");
+}
+
+// A clerk's large amounts stand whole in both views of the page: no figure loses its leading digits.
+TEST_F(CBerechPageGridTest, BothViewsShowLargeAmountsWhole) {
+    ChooseSalaried();
+    const struct {
+        const char* name;
+        bool annual;
+        const char* amount;  // typed into the first row
+        const char* shown;
+    } views[] = {
+        {"monthly view", false, "28000", "28.000,00"},
+        {"annual view", true, "121000", "121.000,00"},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        if (view.annual) page->ShowAnnualView();
+        else page->ShowMonthlyView();
+        PayGrid* grid = view.annual ? YearGrid() : MonthGrid();
+        TypeInto(grid, 1, view.amount);
+        ASSERT_EQ(Shown(grid, 1), view.shown);
+        platform::testing::RecordingDevice device(grid->size());
+        grid->render(&device);
+        bool drawn = false;
+        for (const platform::testing::DrawnText& text : device.texts()) drawn = drawn || text.text == view.shown;
+        EXPECT_TRUE(drawn) << view.shown << " not drawn";
+        for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
+            ADD_FAILURE() << fault;
+        }
+    }
+    page->ShowMonthlyView();
 }

@@ -48,6 +48,8 @@ const std::vector<Row> kRows = {
      {{1, Align::Left, "A", false}, {2, Align::Right, "1.228.000,00", true}, {3, Align::Left, "B", false}}},
     {"texts running toward each other share the empty cells",
      {{1, Align::Left, "Konto-Nr. AT61 1904 3002 3457", false}, {4, Align::Right, "1.234.567,12", true}}},
+    {"left text in the last column runs on to the left", {{5, Align::Left, "Konto-Nr. AT61 1904 3002 3457 3201", false}}},
+    {"amount in the first column runs on to the right", {{1, Align::Right, "121.000.000,00", false}}},
 };
 
 void fill(CFPSpreadBaseWnd& grid) {
@@ -174,4 +176,89 @@ TEST(TextFit, ColumnsAreAtLeastAsWideAsTheirHeaderText) {
         EXPECT_NEAR(pointsOf(d.font, grid.logicalDpiY()), kGridPoints, 0.6) << "the heading keeps its size";
     }
     EXPECT_EQ(headings, 2);
+}
+
+// What a grid draws of itself beside what its layout wrote: a check box shows its caption, never
+// its value, and a row number too wide for a narrow header column is left out rather than cut.
+TEST(TextFit, CheckBoxesAndHeaderNumbersDrawNothingCut) {
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(12);
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(0, 6);  // a form whose row numbers the layout leaves no room
+    grid.setColumnWidth(1, 20);
+    grid.setColumnWidth(2, 120);
+    grid.setColumnWidth(3, 80);
+    grid.setCellType(1, 1, 1, 12, CellType::checkBox(0));
+    grid.setCellType(2, 1, 2, 1, CellType::checkBox(0, "Lohnzettel"));
+    for (int r = 1; r <= 12; ++r) {
+        grid.setValue(1, r, r % 2 == 0 ? "1" : "0");
+        grid.setValue(3, r, "Zeile " + std::to_string(r));
+    }
+    grid.setValue(2, 1, "1");
+    grid.resize(300, 12 * 24 + 30);
+    grid.show();
+    QCoreApplication::processEvents();
+
+    RecordingDevice device(grid.size());
+    grid.render(&device);
+    RecordingPrintTarget target;
+    ASSERT_TRUE(grid.print("Auswahl", GridPrintFormat::form()));
+    const struct {
+        const char* name;
+        const std::vector<DrawnText>& drawn;
+        double tolerance;
+    } outputs[] = {{"screen", device.texts(), 1.0}, {"paper", target.texts, 2.0}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        for (const std::string& fault : platform::testing::cutOrOverlappingTexts(output.drawn, output.tolerance)) {
+            ADD_FAILURE() << fault;
+        }
+        const std::set<std::string> drawn = textsOf(output.drawn);
+        EXPECT_EQ(drawn.count("0"), 0u) << "a check box's value drawn as its caption";
+        EXPECT_EQ(drawn.count("Lohnzettel"), 1u) << "the caption of a check box";
+        EXPECT_EQ(drawn.count("Zeile 12"), 1u);
+    }
+}
+
+// A title the layout wrote into a header row runs on over the empty header cells beside it,
+// as a body text does, and leaves the columns below it their widths.
+TEST(TextFit, AHeaderRowTitleRunsOnAndKeepsTheColumnWidths) {
+    CFPSpreadBaseWnd grid;
+    grid.setColumnHeaderRows(2);
+    grid.setColumnCount(4);
+    grid.setRowCount(2);
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(kAll, 60);
+    const std::string title = "Muster Handelsgesellschaft mbH";
+    grid.setValue(1, platform::grid::headerRow(1), title);
+    for (int c = 1; c <= 4; ++c) {
+        grid.setValue(c, platform::grid::headerRow(2), "M" + std::to_string(c));
+        grid.setValue(c, 1, "1.000,00");
+    }
+    grid.resize(400, 150);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.cellRect(1, 1).width(), 60) << "the title widened its column";
+
+    RecordingDevice device(grid.size());
+    grid.render(&device);
+    RecordingPrintTarget target;
+    ASSERT_TRUE(grid.print("Lohnkonto", GridPrintFormat::report()));
+    const struct {
+        const char* name;
+        const std::vector<DrawnText>& drawn;
+        double dpi, tolerance;
+    } outputs[] = {{"screen", device.texts(), static_cast<double>(grid.logicalDpiY()), 1.0},
+                   {"paper", target.texts, static_cast<double>(grid.logicalDpiY()), 2.0}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        for (const std::string& fault : platform::testing::cutOrOverlappingTexts(output.drawn, output.tolerance)) {
+            ADD_FAILURE() << fault;
+        }
+        const auto at = std::find_if(output.drawn.begin(), output.drawn.end(),
+                                     [&](const DrawnText& d) { return d.text == QString::fromStdString(title); });
+        ASSERT_NE(at, output.drawn.end());
+        EXPECT_NEAR(pointsOf(at->font, output.dpi), kGridPoints, 0.6) << "the title keeps its size";
+    }
 }
