@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -46,11 +47,12 @@ inline void Enter(QWidget& dialog, int id, const char* text) {
     QTest::keyClick(&field, Qt::Key_Tab);
 }
 
-// Clicks a button; a check box on its indicator, which a click in the middle of a wide box misses.
+// Clicks a button; a check box or radio button on its indicator, which a click in the middle of a
+// wide one misses.
 inline void Click(QWidget& dialog, int id) {
     auto& button = Control<QAbstractButton>(dialog, id);
-    const QPoint at = qobject_cast<QCheckBox*>(&button) ? QPoint(button.height() / 2, button.height() / 2)
-                                                         : button.rect().center();
+    const bool indicator = qobject_cast<QCheckBox*>(&button) != nullptr || qobject_cast<QRadioButton*>(&button) != nullptr;
+    const QPoint at = indicator ? QPoint(button.height() / 2, button.height() / 2) : button.rect().center();
     QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, at);
 }
 

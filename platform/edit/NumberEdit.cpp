@@ -1,12 +1,14 @@
 #include "platform/edit/NumberEdit.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text/GermanFormat.h"
@@ -87,6 +89,22 @@ void NumberEdit::setFormat(int integerDigits, int decimals) {
     integerDigits_ = (integerDigits <= 0 || integerDigits > 9) ? 9 : integerDigits;
     decimals_ = std::max(0, decimals);
     setValue(current);
+    updateGeometry();
+}
+
+QString NumberEdit::widestValue() const {
+    if (maximum_) return QString::fromStdString(platform::formatGermanNumber(*maximum_, decimals_));
+    const double nines = std::pow(10.0, integerDigits_) - std::pow(10.0, -decimals_);
+    return QString::fromStdString(platform::formatGermanNumber(-nines, decimals_));
+}
+
+QSize NumberEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    // The line edit's own hint is 17 'x' with its frame, margins and side buttons around them.
+    const QFontMetrics metrics = fontMetrics();
+    const int around = QLineEdit::sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    size.setWidth(std::max(size.width(), around + metrics.horizontalAdvance(widestValue())));
+    return size;
 }
 
 void NumberEdit::setValue(double value) {

@@ -24,7 +24,10 @@ public:
 
     // What the user types is refused above the maximum; values the program sets are not held to
     // it. Without one (the start) only the digits limit the value.
-    void setMaximum(std::optional<double> maximum) { maximum_ = maximum; }
+    void setMaximum(std::optional<double> maximum) {
+        maximum_ = maximum;
+        updateGeometry();
+    }
     std::optional<double> maximum() const { return maximum_; }
 
     void setValue(double value);
@@ -37,6 +40,11 @@ public:
     // A small button inside the field's right end, for a dialog that works the value out.
     void setButtonShown(bool shown);
     bool isButtonShown() const;
+
+    // The widest value the field can hold: its maximum, else all its digits nines with a minus.
+    QString widestValue() const;
+    // Never narrower than the widest value, so a layout does not cut an amount.
+    QSize minimumSizeHint() const override;
 
 signals:
     void buttonPressed();

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -64,6 +65,22 @@ int CExComboBox::SetColumnWidths(std::initializer_list<int> widths) {
     for (int width : widths) {
         if (i < m_pColumnWidths.size()) m_pColumnWidths[i++] = width;
     }
+    // Columns already filled keep room for their texts.
+    for (int row = 0; row < count(); ++row) FitColumnsTo(row);
+    return FitDroppedWidth();
+}
+
+void CExComboBox::FitColumnsTo(int row) {
+    const QFontMetrics metrics = fontMetrics();
+    for (std::size_t c = 0; c < m_pColumnWidths.size(); ++c) {
+        if (m_pColumnWidths[c] == 0) continue;  // hidden
+        // DrawItem gives a column's text its width less one pixel.
+        const int needed = metrics.horizontalAdvance(GetColumnText(row, static_cast<int>(c))) + 1;
+        m_pColumnWidths[c] = std::max(m_pColumnWidths[c], needed);
+    }
+}
+
+int CExComboBox::FitDroppedWidth() {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_nDroppedWidth = scrollBar + 6;
     if (!m_pColumnWidths.empty() && m_pColumnWidths[0] != 0) m_nDroppedWidth = m_pColumnWidths[0] + scrollBar + 8;
@@ -83,6 +100,9 @@ int CExComboBox::AddItem(const QStringList& texts) {
         QStringList& column = m_pColumnTexts[c];
         column.insert(std::min<qsizetype>(index, column.size()), textOf(static_cast<int>(c)));
     }
+    // The owner's widths are a floor: a longer text widens its column and the opened list.
+    FitColumnsTo(index);
+    FitDroppedWidth();
     // A box that was empty selects its first row by itself; rows are chosen by their owner only.
     if (currentIndex() != selected) setCurrentIndex(selected);
     return index;
@@ -143,6 +163,11 @@ void CExComboBox::DrawItem(const DrawItemStruct& item) const {
 }
 
 int CExComboBox::GetDroppedWidth() const { return std::max(view()->minimumWidth(), width()); }
+
+int CExComboBox::GetColumnWidth(int column) const {
+    return column >= 0 && column < static_cast<int>(m_pColumnWidths.size()) ? m_pColumnWidths[static_cast<std::size_t>(column)]
+                                                                             : 0;
+}
 
 QString CExComboBox::GetColumnText(int row, int column) const {
     if (column < 0 || column >= static_cast<int>(m_pColumnTexts.size())) return {};

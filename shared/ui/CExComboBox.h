@@ -34,7 +34,8 @@ public:
     ~CExComboBox() override;
 
     void SetColumns(int columns, int displayColumn, int valueColumn);
-    // One width in pixels per column; 0 hides the column. Returns the new list width.
+    // One width in pixels per column, the least it gets: a column is widened to its longest text.
+    // 0 hides the column. Returns the new list width.
     int SetColumnWidths(std::initializer_list<int> widths);
     // One text per column; returns the row's index. Adding never changes the selection.
     int AddItem(const QStringList& texts);
@@ -47,11 +48,19 @@ public:
     // The width of the opened list: at least the box's own width.
     int GetDroppedWidth() const;
     QString GetColumnText(int row, int column) const;
+    int GetColumnCount() const { return static_cast<int>(m_nColumns); }
+    // The column's width in pixels: as set, or wider where a row's text needs it; 0 hidden.
+    int GetColumnWidth(int column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Widens the shown columns to the row's texts.
+    void FitColumnsTo(int row);
+    // The opened list's width from the columns; returns GetDroppedWidth().
+    int FitDroppedWidth();
+
     unsigned m_nColumns = 0;
     int m_nDisplayColumn = 0;
     int m_nValueColumn = 0;

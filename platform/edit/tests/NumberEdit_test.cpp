@@ -1,5 +1,7 @@
 #include "platform/edit/NumberEdit.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -7,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/testing/TextFitCheck.h"
 #include "platform/ui/MessageBox.h"
 
 TEST(NumberEdit, ShowsValuesInGermanFormat) {
@@ -139,4 +144,32 @@ TEST(NumberEdit, TheButtonInsideTheFieldSignalsItsPressOnlyWhileShown) {
     edit.setButtonShown(false);
     EXPECT_FALSE(edit.isButtonShown());
     EXPECT_FALSE(button->isVisible());
+}
+
+// A layout squeezed to its minimum still shows the widest value the field can hold, whatever
+// its shape; the text check measures the field as the dialog tests do.
+TEST(NumberEdit, ALayoutLeavesRoomForTheWidestValue) {
+    struct Case { int digits, decimals; std::optional<double> maximum; bool button; const char* widest; };
+    const Case cases[] = {
+        {9, 2, std::nullopt, false, "-999.999.999,99"},
+        {7, 2, std::nullopt, true, "-9.999.999,99"},
+        {3, 2, std::nullopt, false, "-999,99"},
+        {3, 0, std::nullopt, false, "-999"},
+        {9, 2, 121000.0, false, "121.000,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widest);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Betrag")));
+        auto* edit = new NumberEdit;
+        edit->setFormat(c.digits, c.decimals);
+        edit->setMaximum(c.maximum);
+        edit->setButtonShown(c.button);
+        layout->addWidget(edit);
+        window.show();
+        window.resize(window.minimumSizeHint());
+        EXPECT_EQ(edit->widestValue(), c.widest);
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(window)), "");
+    }
 }

@@ -1,6 +1,7 @@
 #include "shared/ui/CExComboBox.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
@@ -184,4 +185,35 @@ TEST_F(CExComboBoxTest, TheListAndTheClosedBoxPaintTheirRowsInColumns) {
     box.DrawItem(item);
     painter.end();
     EXPECT_EQ(shown.copy(field), expected);
+}
+
+TEST_F(CExComboBoxTest, AColumnWidensToItsLongestTextAndTheListWithIt) {
+    const QString symbol = QStringLiteral("N14u");
+    const QString longText = QStringLiteral("Angestellter > 60 J. mit Anspr. Alterspens. oder > 63 J.");
+    const QFontMetrics metrics = box.fontMetrics();
+    const struct {
+        const char* name;
+        bool rowsFirst;  // the rows added before the owner sets the widths
+    } cases[] = {{"widths, then rows", false}, {"rows, then widths", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CExComboBox sized;
+        sized.setStyle(&style);
+        sized.resize(60, 24);
+        sized.SetColumns(4, 0, 0);
+        const auto fill = [&] {
+            sized.AddItem({symbol, "D", longText, "versteckt"});
+            sized.AddItem({"A1", "A", "Arbeiter", "versteckt"});
+        };
+        if (c.rowsFirst) fill();
+        const int dropped = sized.SetColumnWidths({10, 40, 200, 0});
+        if (!c.rowsFirst) fill();
+        EXPECT_EQ(sized.GetColumnWidth(0), metrics.horizontalAdvance(symbol) + 1);
+        EXPECT_EQ(sized.GetColumnWidth(1), 40);  // the owner's width where the texts fit
+        EXPECT_EQ(sized.GetColumnWidth(2), metrics.horizontalAdvance(longText) + 1);
+        EXPECT_EQ(sized.GetColumnWidth(3), 0);  // a hidden column stays hidden
+        const int widened = sized.GetColumnWidth(0) + 17 + 8 + 40 + 2 + sized.GetColumnWidth(2) + 2;
+        EXPECT_EQ(sized.GetDroppedWidth(), widened);
+        if (c.rowsFirst) EXPECT_EQ(dropped, widened);
+    }
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <string>
+
+#include "shared/ui/CExComboBox.h"
+
+// The column boxes (SV symbols, commuter bands) paint each row's texts into columns of their own
+// widths, which the general text check cannot see: names every column text of a box of the window
+// wider than its column.
+inline std::string CutColumnTexts(const QWidget& window) {
+    std::string cut;
+    for (const CExComboBox* box : window.findChildren<CExComboBox*>()) {
+        const QFontMetrics metrics = box->fontMetrics();
+        for (int column = 0; column < box->GetColumnCount(); ++column) {
+            const int width = box->GetColumnWidth(column);
+            if (width == 0) continue;  // a hidden column
+            for (int row = 0; row < box->count(); ++row) {
+                const QString text = box->GetColumnText(row, column);
+                // A column draws its text one pixel in from its left edge.
+                const int needed = metrics.horizontalAdvance(text) + 1;
+                if (needed > width) {
+                    cut += (box->objectName() + " column " + QString::number(column) + ": \"" + text + "\" needs " +
+                            QString::number(needed) + " px, has " + QString::number(width) + "\n")
+                               .toStdString();
+                    break;  // one row names the column's fault
+                }
+            }
+        }
+    }
+    return cut;
+}
