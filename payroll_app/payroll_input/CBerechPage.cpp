@@ -249,7 +249,7 @@ void CBerechPage::CreateControls() {
     m_pBeschraenktCheck = MakeCheck(this, "beschraenktCheck", "Steuerfplicht beschränkt");
     m_pLStFreiEdit = new CCurrencyEdit(this);
     m_pLStFreiEdit->setObjectName(QStringLiteral("lstFreiEdit"));
-    m_pLStFreiEdit->Setup(0, 9, 2);
+    m_pLStFreiEdit->Setup(0, 6, 2);  // a monthly amount
     m_pLStFreiLabel = MakeLabel(this, "lstFreiLabel", "Lohnsteuerfrei (monatlich)");
 
     m_pPendlerCheck = MakeCheck(this, "pendlerCheck", "Pendlerpauschale");

@@ -41,10 +41,11 @@ std::string DateText(int day, int month, int year) {
     return text;
 }
 
+// Monthly pay and the year's special payments, up to 9.999.999,99.
 CNumEdit* AmountEdit(QWidget* parent, const char* name) {
     auto* edit = new CNumEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->Setup(0.0, 9, 2, 0);
+    edit->Setup(0.0, 7, 2, 0);
     return edit;
 }
 
