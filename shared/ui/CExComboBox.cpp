@@ -80,6 +80,26 @@ void CExComboBox::FitColumnsTo(int row) {
     }
 }
 
+QSize CExComboBox::minimumSizeHint() const {
+    QSize size = QComboBox::minimumSizeHint();
+    // DrawItem starts two pixels in and puts a gap of two before each shown column but the first.
+    int columns = 2;
+    bool first = true;
+    for (const int width : m_pColumnWidths) {
+        if (width == 0) continue;
+        columns += width + (first ? 0 : 2);
+        first = false;
+    }
+    // The frame and the arrow around the field, measured on a box of any width.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    constexpr int kAnyWidth = 1000;
+    option.rect = QRect(0, 0, kAnyWidth, std::max(height(), size.height()));
+    const int field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+    size.setWidth(std::max(size.width(), kAnyWidth - field + columns));
+    return size;
+}
+
 int CExComboBox::FitDroppedWidth() {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_nDroppedWidth = scrollBar + 6;
@@ -88,6 +108,7 @@ int CExComboBox::FitDroppedWidth() {
         if (m_pColumnWidths[c] != 0) m_nDroppedWidth += m_pColumnWidths[c] + 2;
     }
     view()->setMinimumWidth(m_nDroppedWidth);
+    updateGeometry();
     return GetDroppedWidth();
 }
 

@@ -52,6 +52,9 @@ public:
     // The column's width in pixels: as set, or wider where a row's text needs it; 0 hidden.
     int GetColumnWidth(int column) const;
 
+    // Never narrower than the shown columns side by side, so the closed box shows a row whole.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

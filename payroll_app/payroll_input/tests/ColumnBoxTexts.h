@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <string>
@@ -12,8 +14,26 @@
 // wider than its column.
 inline std::string CutColumnTexts(const QWidget& window) {
     std::string cut;
-    for (const CExComboBox* box : window.findChildren<CExComboBox*>()) {
+    for (CExComboBox* box : window.findChildren<CExComboBox*>()) {
         const QFontMetrics metrics = box->fontMetrics();
+        // The closed box paints the chosen row's columns side by side into its field, from two
+        // pixels in, with a gap of two before each column after the first shown.
+        int columnsEnd = 2;
+        bool first = true;
+        for (int column = 0; column < box->GetColumnCount(); ++column) {
+            if (box->GetColumnWidth(column) == 0) continue;
+            columnsEnd += box->GetColumnWidth(column) + (first ? 0 : 2);
+            first = false;
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const int field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+        if (box->count() > 0 && columnsEnd > field) {
+            cut += (box->objectName() + " closed: its columns need " + QString::number(columnsEnd) + " px, has " +
+                    QString::number(field) + "\n")
+                       .toStdString();
+        }
         for (int column = 0; column < box->GetColumnCount(); ++column) {
             const int width = box->GetColumnWidth(column);
             if (width == 0) continue;  // a hidden column

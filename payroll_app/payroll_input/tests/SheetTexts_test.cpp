@@ -72,6 +72,13 @@ TEST_F(SheetTextsTest, EveryDialogShowsItsTextsWhole) {
              ExpectWhole(*sheet);
              sheet->ShowMonthlyView();
          }},
+        {"input page in the recalculation of past months", [this] {
+             sheet->SetActivePage(0);
+             ASSERT_TRUE(page->SwitchAufrollungMode(0));
+             QCoreApplication::processEvents();
+             ExpectWhole(*sheet);
+             page->SwitchAufrollungMode(1);
+         }},
         {"period boxes the input page reads", [this] {
              for (QComboBox* box : {frame->GetMonthBox(), frame->GetYearBox()}) {
                  EXPECT_EQ(describe(cutTexts(*box)), "") << box->objectName().toStdString();

@@ -1,7 +1,9 @@
 #include "shared/ui/CExComboBox.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
@@ -214,6 +216,37 @@ TEST_F(CExComboBoxTest, AColumnWidensToItsLongestTextAndTheListWithIt) {
         EXPECT_EQ(sized.GetColumnWidth(3), 0);  // a hidden column stays hidden
         const int widened = sized.GetColumnWidth(0) + 17 + 8 + 40 + 2 + sized.GetColumnWidth(2) + 2;
         EXPECT_EQ(sized.GetDroppedWidth(), widened);
-        if (c.rowsFirst) EXPECT_EQ(dropped, widened);
+        if (c.rowsFirst) {
+            EXPECT_EQ(dropped, widened);
+        }
+    }
+}
+
+TEST_F(CExComboBoxTest, ALayoutLeavesTheClosedBoxRoomForARowsColumns) {
+    const struct {
+        const char* name;
+        std::initializer_list<int> widths;
+        int columnsEnd;  // two pixels in, each shown column, a gap of two before all but the first
+    } cases[] = {
+        {"three columns", {30, 40, 280}, 2 + 30 + 2 + 40 + 2 + 280},
+        {"first column hidden", {0, 65, 50}, 2 + 65 + 2 + 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* columns = new CExComboBox;
+        columns->SetColumns(3, 0, 0);
+        columns->SetColumnWidths(c.widths);
+        columns->AddItem({"", "", ""});
+        layout->addWidget(columns);
+        window.show();
+        window.resize(window.minimumSizeHint());
+        QCoreApplication::processEvents();
+        QStyleOptionComboBox option;
+        option.initFrom(columns);
+        const QRect field =
+            columns->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, columns);
+        EXPECT_GE(field.width(), c.columnsEnd);
     }
 }
