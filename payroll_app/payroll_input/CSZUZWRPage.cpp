@@ -61,6 +61,7 @@ void CSZUZWRPage::CreateControls() {
         auto* edit = new CNumEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->SetupDisplay(0, 0, false);
+        edit->setFormat(5, 0);  // days or weeks, since an entry a lifetime ago at most
         return edit;
     };
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
