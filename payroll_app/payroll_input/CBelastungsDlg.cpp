@@ -55,6 +55,7 @@ CBelastungsDlg::CBelastungsDlg(const CTarvCalc& calc, QWidget* parent)
     m_pProzent->setObjectName(QStringLiteral("prozentEdit"));
     m_pTage->Setup(kFullMonthDays, 3, 0, 0);
     m_pProzent->SetupDisplay(0.0, 2, false);
+    m_pProzent->setFormat(3, 2);  // a share of the pay in per cent
 
     // The years the rules know, oldest first; this year chosen only when it is one of them.
     const QDate today = platform::ui::today();

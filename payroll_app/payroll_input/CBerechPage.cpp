@@ -237,6 +237,7 @@ void CBerechPage::CreateControls() {
     m_pSvSymbolBox->setObjectName(QStringLiteral("svSymbolBox"));
     m_pSvSymbolBox->SetColumns(3, 0, 0);
     m_pSvSymbolBox->SetColumnWidths({30, 40, 280});
+    m_pSvSymbolBox->SetShowsWholeRow(true);
 
     m_pPvBonusCheck = MakeCheck(this, "pvBonusCheck", "PV-Bonusphase");
     m_pAvabCheck = MakeCheck(this, "avabCheck", "AVAB/AEAB");
@@ -249,7 +250,7 @@ void CBerechPage::CreateControls() {
     m_pBeschraenktCheck = MakeCheck(this, "beschraenktCheck", "Steuerfplicht beschränkt");
     m_pLStFreiEdit = new CCurrencyEdit(this);
     m_pLStFreiEdit->setObjectName(QStringLiteral("lstFreiEdit"));
-    m_pLStFreiEdit->Setup(0, 9, 2);
+    m_pLStFreiEdit->Setup(0, 6, 2);  // a monthly amount
     m_pLStFreiLabel = MakeLabel(this, "lstFreiLabel", "Lohnsteuerfrei (monatlich)");
 
     m_pPendlerCheck = MakeCheck(this, "pendlerCheck", "Pendlerpauschale");
@@ -258,11 +259,13 @@ void CBerechPage::CreateControls() {
     m_pKilometerBox->setObjectName(QStringLiteral("kilometerBox"));
     m_pKilometerBox->SetColumns(2, 0, 0);
     m_pKilometerBox->SetColumnWidths({40, 65});
+    m_pKilometerBox->SetShowsWholeRow(true);
     m_pKilometerLabel = MakeLabel(this, "kilometerLabel", "EURO/Kilometer");
     m_pEinschleifungBox = new CExComboBox(this);
     m_pEinschleifungBox->setObjectName(QStringLiteral("einschleifungBox"));
     m_pEinschleifungBox->SetColumns(2, 0, 0);
     m_pEinschleifungBox->SetColumnWidths({40, 65});
+    m_pEinschleifungBox->SetShowsWholeRow(true);
     m_pEinschleifungLabel = MakeLabel(this, "einschleifungLabel", "Fahrten pro Monat");
     m_pKmEdit = new CNumEdit(this);
     m_pKmEdit->setObjectName(QStringLiteral("kmEdit"));

@@ -37,16 +37,17 @@ CLohnGehaltDlg::CLohnGehaltDlg(CTarvCalc& calc, QWidget* parent)
       m_dSwAnteil(calc.SwAnteil),
       m_dSwRest(calc.SwRest),
       // Without hours the overtime divisor is offered; it reaches the calculator only on OK.
-      m_pStunden(Field(this, "stundenEdit", 9, 2, calc.Stunden > 0 ? calc.Stunden : calc.Ueberstundenteiler)),
-      m_pStundenlohn(Field(this, "stundenlohnEdit", 9, 2, calc.Stundenlohn)),
+      // A month's hours, an hourly wage and a part month's pay; the pay shows whatever they make.
+      m_pStunden(Field(this, "stundenEdit", 3, 2, calc.Stunden > 0 ? calc.Stunden : calc.Ueberstundenteiler)),
+      m_pStundenlohn(Field(this, "stundenlohnEdit", 4, 2, calc.Stundenlohn)),
       m_pBezug(new CNumEdit(this)),
       m_pTeilTage(Field(this, "teilTageEdit", 2, 0, calc.TeilentgeltTage)),
-      m_pTeilBezug(Field(this, "teilBezugEdit", 9, 2, calc.TeilentgeltBezug)),
+      m_pTeilBezug(Field(this, "teilBezugEdit", 6, 2, calc.TeilentgeltBezug)),
       m_pTeilTageSvFrei(Field(this, "teilTageSvFreiEdit", 2, 0, calc.TeilentgeltTagesvfrei)),
-      m_pTeilBezugSvFrei(Field(this, "teilBezugSvFreiEdit", 9, 2, calc.TeilentgeltBezugsvfrei)),
+      m_pTeilBezugSvFrei(Field(this, "teilBezugSvFreiEdit", 6, 2, calc.TeilentgeltBezugsvfrei)),
       m_pSwFrame(new QGroupBox(QStringLiteral("Schlechtwetterstunden"), this)),
-      m_pSwStunden(Field(m_pSwFrame, "swStundenEdit", 9, 2, calc.SwStunden)),
-      m_pSwStundenlohn(Field(m_pSwFrame, "swStundenlohnEdit", 9, 2, calc.SwStundenlohn)),
+      m_pSwStunden(Field(m_pSwFrame, "swStundenEdit", 3, 2, calc.SwStunden)),
+      m_pSwStundenlohn(Field(m_pSwFrame, "swStundenlohnEdit", 4, 2, calc.SwStundenlohn)),
       m_pSwAnteil(new CNumEdit(m_pSwFrame)) {
     setObjectName(QStringLiteral("CLohnGehaltDlg"));
     setWindowTitle(QStringLiteral("Tarvenza - Lohn/Gehaltseingabe"));

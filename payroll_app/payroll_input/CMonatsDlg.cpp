@@ -16,7 +16,8 @@ CMonatsDlg::CMonatsDlg(QWidget* parent)
     : QDialog(parent), m_pMonatlich(new CNumEdit(this)), m_pJaehrlich(new CNumEdit(this)) {
     m_pMonatlich->setObjectName(QStringLiteral("monthlyEdit"));
     m_pJaehrlich->setObjectName(QStringLiteral("annualEdit"));
-    m_pMonatlich->Setup(0.0, 9, 2, 0);
+    // A month's value up to 999.999,99; the annual one shows whatever twelve of them make.
+    m_pMonatlich->Setup(0.0, 6, 2, 0);
     m_pJaehrlich->SetupDisplay(0.0, 2, false);
     connect(m_pMonatlich, &QLineEdit::textChanged, this, &CMonatsDlg::OnChangeMonatlich);
 

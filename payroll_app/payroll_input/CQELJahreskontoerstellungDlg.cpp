@@ -41,10 +41,11 @@ std::string DateText(int day, int month, int year) {
     return text;
 }
 
+// Monthly pay and the year's special payments, up to 9.999.999,99.
 CNumEdit* AmountEdit(QWidget* parent, const char* name) {
     auto* edit = new CNumEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->Setup(0.0, 9, 2, 0);
+    edit->Setup(0.0, 7, 2, 0);
     return edit;
 }
 
@@ -81,8 +82,10 @@ CQELJahreskontoerstellungDlg::CQELJahreskontoerstellungDlg(const CTarvCalc& prog
 
     m_pSvSymbolBox->SetColumns(3, 0, 0);
     m_pSvSymbolBox->SetColumnWidths({30, 40, 200});
+    m_pSvSymbolBox->SetShowsWholeRow(true);
     m_pKilometerBox->SetColumns(2, 0, 0);
     m_pKilometerBox->SetColumnWidths({35, 50});
+    m_pKilometerBox->SetShowsWholeRow(true);
     for (QComboBox* box : m_pMonthBoxes) FillMonatCombo(*box, QDate());
     FillMonatCombo(*m_pStartMonthBox, QDate());
     FillMonatCombo(*m_pEndMonthBox, QDate());

@@ -26,10 +26,11 @@ CSZAbfPage::~CSZAbfPage() = default;
 void CSZAbfPage::CreateControls() {
     auto* grid = new QGridLayout;
     int row = 0;
+    // Severance bases and payments up to 9.999.999,99; computed sums show any value.
     const auto amount = [this](const char* name) {
         auto* edit = new CNumEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->Setup(0, 9, 2, 0);
+        edit->Setup(0, 7, 2, 0);
         return edit;
     };
     const auto display = [this](const char* name) {

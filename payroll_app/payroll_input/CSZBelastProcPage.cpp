@@ -43,6 +43,7 @@ void CSZBelastProcPage::CreateControls() {
     m_pSZAnteil = Input(this, 5164);
     m_pTage = Input(this, 5155, 3, 0);
     m_pProzent = Display(this, 5154);
+    m_pProzent->setFormat(3, 2);  // a share of the pay in per cent
 
     auto* grid = new QGridLayout;
     int row = 0;

@@ -67,21 +67,22 @@ void CSZErsatzPage::CreateControls() {
     m_pAnspruch = number("edit1257", 3, 0);
     m_pRest = number("edit1258", 3, 0);
     m_pRundung = named(new QCheckBox(QStringLiteral("Aliquoten Urlaubsanspruch runden"), this), "check5925");
-    m_pLfdBezug = number("edit1259", 9, 2);
-    m_pSachbezug = number("edit5049", 9, 2);
-    m_pUZ = number("edit1263", 9, 2);
+    // The year's pay and payments up to 9.999.999,99.
+    m_pLfdBezug = number("edit1259", 7, 2);
+    m_pSachbezug = number("edit5049", 7, 2);
+    m_pUZ = number("edit1263", 7, 2);
     m_pUZ12 = display("edit1266");
-    m_pWR = number("edit1264", 9, 2);
+    m_pWR = number("edit1264", 7, 2);
     m_pWR12 = display("edit1268");
-    m_pSonstSZ = number("edit1265", 9, 2);
+    m_pSonstSZ = number("edit1265", 7, 2);
     m_pSonstSZ12 = display("edit1269");
-    m_pUeberstunden = number("edit5050", 9, 2);
-    m_pZulagen = number("edit1262", 9, 2);
-    m_pJahresviertel = number("edit5424", 9, 2);
+    m_pUeberstunden = number("edit5050", 7, 2);
+    m_pZulagen = number("edit1262", 7, 2);
+    m_pJahresviertel = number("edit5424", 7, 2);
     m_pJahresviertel->SetButton(2, 1);
-    m_pGesamt = number("edit1282", 9, 2);
+    m_pGesamt = number("edit1282", 7, 2);
     m_pLfd = display("edit1284");
-    m_pDavonSz = number("edit1285", 9, 2);
+    m_pDavonSz = number("edit1285", 7, 2);
     m_pSVTage = number("edit1260", 3, 0);
     m_pTageZeile = named(new QLabel(this), "label1011");
 

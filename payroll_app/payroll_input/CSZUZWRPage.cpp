@@ -51,16 +51,18 @@ void CSZUZWRPage::SetEmployee(const EmployeeMasterData* employee) {
 }
 
 void CSZUZWRPage::CreateControls() {
+    // Special payments and the year's sums before them, up to 9.999.999,99.
     const auto amount = [this](const char* name) {
         auto* edit = new CNumEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->Setup(0, 9, 2, 0);
+        edit->Setup(0, 7, 2, 0);
         return edit;
     };
     const auto count = [this](const char* name) {
         auto* edit = new CNumEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->SetupDisplay(0, 0, false);
+        edit->setFormat(5, 0);  // days or weeks, since an entry a lifetime ago at most
         return edit;
     };
     const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
@@ -89,7 +91,7 @@ void CSZUZWRPage::CreateControls() {
     m_pSVBemessungVormonate = amount("edit5456");
     m_pSVBeitragSechstel = new ExactAmountEdit(this);
     m_pSVBeitragSechstel->setObjectName(QStringLiteral("edit5457"));
-    m_pSVBeitragSechstel->Setup(0, 9, 2, 0);
+    m_pSVBeitragSechstel->Setup(0, 7, 2, 0);
     m_pSVBeitragLabel = label("SV Beitrag im Jahressechstel");
     m_pSVBeitragLabel->setObjectName(QStringLiteral("label5933"));
     m_pJahrTage = count("edit5155");

@@ -68,10 +68,11 @@ CSechstelberechnung::CSechstelberechnung(long employeeId, QWidget* parent)
     m_pGrid->setObjectName(QStringLiteral("grid5098"));
 
     auto* fields = new QGridLayout;
+    // Sums of the months before, up to 9.999.999,99.
     const auto addField = [&](ExactAmountEdit*& edit, const char* name, const char* label, int row, int column) {
         edit = new ExactAmountEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->Setup(0, 9, 2, 0);
+        edit->Setup(0, 7, 2, 0);
         fields->addWidget(new QLabel(QString::fromUtf8(label), this), row, column * 2);
         fields->addWidget(edit, row, column * 2 + 1);
     };

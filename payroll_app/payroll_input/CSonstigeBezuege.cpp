@@ -17,10 +17,11 @@ CSonstigeBezuege::CSonstigeBezuege(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Tarvenza - Andere laufende Bezüge"));
     auto* grid = new QGridLayout;
     int row = 0;
+    // Monthly pay components, up to 999.999,99.
     const auto add = [&](CNumEdit*& edit, const char* name, const char* label, double value) {
         edit = new CNumEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->Setup(0, 9, 2, 0);
+        edit->Setup(0, 6, 2, 0);
         edit->setValue(value);
         grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
         grid->addWidget(edit, row++, 1);

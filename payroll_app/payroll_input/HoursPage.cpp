@@ -39,7 +39,7 @@ QColor PaletteColor(QPalette::ColorRole role) { return QApplication::palette().c
 CNumEdit* MakeNumber(QWidget* parent, const char* name) {
     auto* edit = new CNumEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->Setup(0, 9, 2, 0);
+    edit->Setup(0, 6, 2, 0);  // a divisor or a base wage
     return edit;
 }
 

@@ -12,8 +12,9 @@ class QWidget;
 // construction-fund pages build them; each field is named after its control id ("edit1282").
 namespace sz_fields {
 
-// An input field: 9 digits and 2 decimals unless told.
-CNumEdit* Input(QWidget* page, int id, int digits = 9, int decimals = 2);
+// An input field: 7 digits and 2 decimals unless told, up to 9.999.999,99 for a single payment or
+// a year's sum of pay.
+CNumEdit* Input(QWidget* page, int id, int digits = 7, int decimals = 2);
 // A field that only shows a computed amount.
 CNumEdit* Display(QWidget* page, int id, int decimals = 2);
 // A row of the page's grid: the label, then the fields from column 1 on.

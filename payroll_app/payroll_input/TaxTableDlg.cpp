@@ -33,7 +33,7 @@ TaxTableDlg::TaxTableDlg(const CTarvCalc& calc, const char* title, const char* a
     m_pWithAvab->setObjectName(QStringLiteral("withAvabEdit"));
     m_pHiddenLabel->setObjectName(QStringLiteral("hiddenLabel"));
     m_pHiddenLabel->hide();
-    m_pAmount->Setup(0.0, 9, 2, 0);
+    m_pAmount->Setup(0.0, 7, 2, 0);  // up to a year's income
     m_pWithoutAvab->SetupDisplay(0.0, 2, false);
     m_pWithAvab->SetupDisplay(0.0, 2, false);
 

@@ -54,6 +54,7 @@ public:
     // A column's width in pixels now, 0 for a hidden one: the owner's width, or more where a text
     // added since needs more.
     int GetColumnWidth(int column) const;
+    int GetColumnCount() const { return static_cast<int>(m_nColumns); }
 
     // The closed box draws every column of the chosen row; with whole rows it asks its layout for
     // room for all of them, never less, so that no column is cut off at its right edge.

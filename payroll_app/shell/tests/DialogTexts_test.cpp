@@ -28,7 +28,7 @@
 #include "payroll_app/shell/CNewsDlg.h"
 #include "payroll_app/shell/tests/AdrSheetTestSupport.h"
 #include "platform/testing/TextFitCheck.h"
-#include "shared/ui/CExComboBox.h"
+#include "shared/ui/testing/ColumnBoxTexts.h"
 
 namespace {
 
@@ -40,54 +40,6 @@ std::string TooLarge(const QWidget& window) {
     const QSize size = window.frameGeometry().size();
     if (size.width() <= 1024 && size.height() <= 768) return {};
     return "window is " + std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
-// The boxes that show a row as columns draw each column into the width their owner gave it, and
-// the chosen row's columns into the closed box: every column text of every row, and all the
-// columns of the closed box, must fit.
-std::string CutColumns(QWidget& window) {
-    std::string cut;
-    const auto visit = [&cut, &window] {
-        for (CExComboBox* box : window.findChildren<CExComboBox*>()) {
-            if (!box->isVisibleTo(&window)) continue;
-            const std::string where = box->objectName().toStdString();
-            int columns = 2;  // as the box draws them: 2 pixels in, a gap of 2 between columns
-            for (int c = 0; c < 8; ++c) {  // more columns than any box has
-                const int width = box->GetColumnWidth(c);
-                if (width == 0) continue;
-                if (columns > 2) columns += 2;
-                columns += width;
-                for (int row = 0; row < box->count(); ++row) {
-                    const QString text = box->GetColumnText(row, c);
-                    if (box->fontMetrics().horizontalAdvance(text) > width - 1) {
-                        cut += where + " column " + std::to_string(c) + ": \"" + text.toStdString() + "\" in " +
-                               std::to_string(width) + " px\n";
-                        break;
-                    }
-                }
-            }
-            QStyleOptionComboBox option;
-            option.initFrom(box);
-            const int field =
-                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
-            if (field < columns) {
-                cut += where + ": closed box shows " + std::to_string(field) + " px of its " + std::to_string(columns) +
-                       " px of columns\n";
-            }
-        }
-    };
-    visit();
-    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-        const int current = tabs->currentIndex();
-        for (int page = 0; page < tabs->count(); ++page) {
-            if (page == current) continue;
-            tabs->setCurrentIndex(page);
-            QApplication::processEvents();
-            visit();
-        }
-        tabs->setCurrentIndex(current);
-    }
-    return cut;
 }
 
 }  // namespace
@@ -186,7 +138,7 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
         window.open([&checked](QWidget& shown) {
             checked = true;
             EXPECT_EQ(describe(cutTexts(shown)), "");
-            EXPECT_EQ(CutColumns(shown), "");
+            EXPECT_EQ(CutColumnTexts(shown), "");
             // The main window is the clerk's to size; a dialog must fit the smallest screen.
             if (qobject_cast<QDialog*>(&shown)) {
                 EXPECT_EQ(TooLarge(shown), "");
