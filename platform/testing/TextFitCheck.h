@@ -341,6 +341,14 @@ inline std::vector<CutText> cutTexts(QWidget& top) {
     return once;
 }
 
+// Empty when the window's frame fits the smallest screen the program is used on (1024x768), else
+// the window's size.
+inline std::string largerThanSmallScreen(const QWidget& window) {
+    const QSize size = window.frameGeometry().size();
+    if (size.width() <= 1024 && size.height() <= 768) return {};
+    return "window is " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
 inline std::string describe(const std::vector<CutText>& cut) {
     std::string all;
     for (const CutText& c : cut) all += c.describe() + "\n";

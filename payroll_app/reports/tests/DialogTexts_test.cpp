@@ -27,12 +27,6 @@ namespace {
 using platform::testing::cutTexts;
 using platform::testing::describe;
 
-std::string TooLarge(const QWidget& window) {
-    const QSize size = window.frameGeometry().size();
-    if (size.width() <= 1024 && size.height() <= 768) return {};
-    return "window is " + std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
 }  // namespace
 
 // Two employees with long names and a well-paid stored March 2018.
@@ -81,6 +75,6 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
         std::unique_ptr<QDialog> dialog = d.open();
         dialog->show();
         EXPECT_EQ(describe(cutTexts(*dialog)), "");
-        EXPECT_EQ(TooLarge(*dialog), "");
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(*dialog), "");
     }
 }

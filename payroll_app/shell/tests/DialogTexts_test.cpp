@@ -35,13 +35,6 @@ namespace {
 using platform::testing::cutTexts;
 using platform::testing::describe;
 
-// The window's frame fits the smallest screen the program is used on.
-std::string TooLarge(const QWidget& window) {
-    const QSize size = window.frameGeometry().size();
-    if (size.width() <= 1024 && size.height() <= 768) return {};
-    return "window is " + std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
 }  // namespace
 
 // The running program on a fresh client database with one employee whose every text is long.
@@ -141,7 +134,7 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
             EXPECT_EQ(CutColumnTexts(shown), "");
             // The main window is the clerk's to size; a dialog must fit the smallest screen.
             if (qobject_cast<QDialog*>(&shown)) {
-                EXPECT_EQ(TooLarge(shown), "");
+                EXPECT_EQ(platform::testing::largerThanSmallScreen(shown), "");
             }
         });
         EXPECT_TRUE(checked);

@@ -29,12 +29,6 @@ namespace {
 using platform::testing::cutTexts;
 using platform::testing::describe;
 
-std::string TooLarge(const QWidget& window) {
-    const QSize size = window.frameGeometry().size();
-    if (size.width() <= 1024 && size.height() <= 768) return {};
-    return "window is " + std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
 QDate Today() { return QDate(2019, 2, 15); }
 
 }  // namespace
@@ -86,6 +80,6 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
         std::unique_ptr<QDialog> dialog = d.open();
         dialog->show();
         EXPECT_EQ(describe(cutTexts(*dialog)), "");
-        EXPECT_EQ(TooLarge(*dialog), "");
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(*dialog), "");
     }
 }
