@@ -16,9 +16,13 @@ namespace {
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The tables write amounts with a decimal point ("58.00"); the clerk reads them with a comma, as
+// every amount of the program. Fractions ("2/3") and whole schilling amounts stay as they are.
+QString AsShown(std::string_view amount) { return Utf8(amount).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
 void FillPendlerRows(CExComboBox& box, const std::vector<calc_legal::PendlerRow>& rows) {
     box.ResetContent();
-    for (const calc_legal::PendlerRow& row : rows) box.AddItem({Utf8(row.amount), Utf8(row.band)});
+    for (const calc_legal::PendlerRow& row : rows) box.AddItem({AsShown(row.amount), Utf8(row.band)});
     box.setCurrentIndex(-1);
 }
 

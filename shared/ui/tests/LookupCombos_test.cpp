@@ -107,7 +107,7 @@ TEST(FillPendlerCombos, ReplaceTheRowsWithTheBandsOfThePeriod) {
     EXPECT_EQ(calc.Kilometer, 2);
 
     FillPendlerpauschaleCombo(large.box, 201801, 1, calc);
-    EXPECT_EQ(Texts(large.box), QStringList({"31.00", "123.00", "214.00", "306.00"}));
+    EXPECT_EQ(Texts(large.box), QStringList({"31,00", "123,00", "214,00", "306,00"}));
     EXPECT_EQ(large.box.GetColumnText(3, 1), "ab 60 km");
     EXPECT_EQ(large.box.currentIndex(), -1);
     EXPECT_EQ(calc.Kilometer, -1);
