@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QVariant>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ class QAction;
 // shows its last value again.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
+    // Read by tests that look at a window without linking the edit controls.
+    Q_PROPERTY(int integerDigits READ integerDigits)
+    Q_PROPERTY(int decimals READ decimals)
+    Q_PROPERTY(QVariant maximumValue READ maximumValue)
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
@@ -26,6 +31,8 @@ public:
     // it. Without one (the start) only the digits limit the value.
     void setMaximum(std::optional<double> maximum);
     std::optional<double> maximum() const { return maximum_; }
+    // The maximum, or an invalid variant without one.
+    QVariant maximumValue() const { return maximum_ ? QVariant(*maximum_) : QVariant(); }
 
     void setValue(double value);
     double value() const;

@@ -30,6 +30,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,7 +40,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/edit/NumberEdit.h"
 #include "platform/text/GermanFormat.h"
 
 namespace platform::testing {
@@ -89,18 +89,20 @@ inline bool insideOwnGrid(const QWidget& w) {
     return false;
 }
 
-// The widest value an amount field can hold: all its digits nines, grouped, with its decimals.
-inline QString largestAmount(const NumberEdit& edit) {
-    if (edit.maximum()) {
-        return QString::fromStdString(platform::formatGermanNumber(*edit.maximum(), edit.decimals()));
-    }
-    QString digits(edit.integerDigits(), QLatin1Char('9'));
+// The widest value an amount field can hold: its maximum, else all its digits nines, grouped, with
+// its decimals and a minus. Read through the field's properties, so that a test target need not
+// link the edit controls.
+inline QString largestAmount(const QLineEdit& edit) {
+    const int decimals = edit.property("decimals").toInt();
+    const QVariant maximum = edit.property("maximumValue");
+    if (maximum.isValid()) return QString::fromStdString(platform::formatGermanNumber(maximum.toDouble(), decimals));
+    QString digits(edit.property("integerDigits").toInt(), QLatin1Char('9'));
     QString grouped;
     for (int i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char('.');
         grouped += digits[i];
     }
-    if (edit.decimals() > 0) grouped += QLatin1Char(',') + QString(edit.decimals(), QLatin1Char('9'));
+    if (decimals > 0) grouped += QLatin1Char(',') + QString(decimals, QLatin1Char('9'));
     return QLatin1Char('-') + grouped;
 }
 
@@ -166,7 +168,7 @@ inline void checkLineEdit(const QLineEdit& edit, std::vector<CutText>& cut) {
     QString text = edit.text();
     // Told apart by class name, so that a test target need not link the edit controls.
     if (edit.inherits("NumberEdit")) {
-        const QString largest = largestAmount(static_cast<const NumberEdit&>(edit));
+        const QString largest = largestAmount(edit);
         if (edit.fontMetrics().horizontalAdvance(largest) > edit.fontMetrics().horizontalAdvance(text)) text = largest;
     } else if (edit.inherits("DateEdit")) {
         text = QStringLiteral("28.08.2088");
