@@ -65,8 +65,7 @@ TEST_F(AnnualAccountTextsTest, EveryDialogShowsItsTextsWhole) {
         Retype(d, "holidayEdit", "121000");
         EXPECT_EQ(describe(cutTexts(d)), "");
         EXPECT_EQ(CutColumnTexts(d), "");
-        EXPECT_LE(d.frameGeometry().width(), 1024);
-        EXPECT_LE(d.frameGeometry().height(), 768);
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(d), "");
         d.reject();
     });
     long stored = -1;

@@ -16,8 +16,7 @@ TEST_F(BatchDialogTextsTest, EveryDialogShowsItsTextsWhole) {
     // One dialog, with the longest name a selected employee has.
     WhenDialogShown when(CBatchDlg::staticMetaObject, [](QDialog& d) {
         EXPECT_EQ(describe(cutTexts(d)), "");
-        EXPECT_LE(d.frameGeometry().width(), 1024);
-        EXPECT_LE(d.frameGeometry().height(), 768);
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(d), "");
         d.reject();
     });
     CBatchDlg dialog(frame);

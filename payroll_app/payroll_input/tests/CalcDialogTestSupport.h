@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "payroll_app/core/calc/CTarvCalc.h"
 #include "shared/ui/CNumEdit.h"
 
 namespace calc_dialog_test {
@@ -32,5 +33,13 @@ inline void Retype(QWidget& dialog, const char* name, const char* text) {
 }
 
 inline std::string Shown(QWidget& dialog, const char* name) { return Child<CNumEdit>(dialog, name).text().toStdString(); }
+
+// A calculator set to a month of the rules.
+inline CTarvCalc MonthOf(int year, int month) {
+    CTarvCalc calc;
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    return calc;
+}
 
 }  // namespace calc_dialog_test

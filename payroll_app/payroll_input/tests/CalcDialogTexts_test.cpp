@@ -15,6 +15,7 @@
 #include "platform/ui/testing/WhenDialogShown.h"
 
 using calc_dialog_test::Child;
+using calc_dialog_test::MonthOf;
 using calc_dialog_test::Retype;
 using platform::testing::cutTexts;
 using platform::testing::describe;
@@ -22,18 +23,10 @@ using platform::ui::testing::WhenDialogShown;
 
 namespace {
 
-CTarvCalc MonthOf(int year, int month) {
-    CTarvCalc calc;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    return calc;
-}
-
 // The dialog laid out as the clerk sees it, no larger than a 1024x768 screen.
 void ExpectWhole(QWidget& dialog, const char* name) {
     EXPECT_EQ(describe(cutTexts(dialog)), "") << name;
-    EXPECT_LE(dialog.frameGeometry().width(), 1024) << name;
-    EXPECT_LE(dialog.frameGeometry().height(), 768) << name;
+    EXPECT_EQ(platform::testing::largerThanSmallScreen(dialog), "") << name;
     // Closed as the clerk closes it, before the fields it computes into go.
     dialog.hide();
 }

@@ -20,8 +20,7 @@ namespace {
 // The window as the clerk sees it: every text whole, no larger than a 1024x768 screen.
 void ExpectWhole(QWidget& window) {
     EXPECT_EQ(describe(cutTexts(window)), "");
-    EXPECT_LE(window.frameGeometry().width(), 1024);
-    EXPECT_LE(window.frameGeometry().height(), 768);
+    EXPECT_EQ(platform::testing::largerThanSmallScreen(window), "");
 }
 
 // Runs the dialog's modal loop and checks it while it is shown.

@@ -23,8 +23,7 @@ namespace {
 void ExpectWhole(QWidget& window) {
     EXPECT_EQ(describe(cutTexts(window)), "");
     EXPECT_EQ(CutColumnTexts(window), "");
-    EXPECT_LE(window.window()->frameGeometry().width(), 1024);
-    EXPECT_LE(window.window()->frameGeometry().height(), 768);
+    EXPECT_EQ(platform::testing::largerThanSmallScreen(*window.window()), "");
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ template <class Dialog>
 void ExpectWhole(Dialog& dialog) {
     WhenDialogShown when(Dialog::staticMetaObject, [](QDialog& shown) {
         EXPECT_EQ(describe(cutTexts(shown)), "");
-        EXPECT_LE(shown.frameGeometry().width(), 1024);
-        EXPECT_LE(shown.frameGeometry().height(), 768);
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(shown), "");
         shown.reject();
     });
     dialog.exec();

@@ -22,18 +22,12 @@
 #include "platform/ui/testing/WhenDialogShown.h"
 
 using calc_dialog_test::Child;
+using calc_dialog_test::MonthOf;
 using calc_dialog_test::Retype;
 using calc_dialog_test::Shown;
 using platform::ui::testing::WhenDialogShown;
 
 namespace {
-
-CTarvCalc MonthOf(int year, int month) {
-    CTarvCalc calc;
-    calc.SetAbrechnungsjahr(year);
-    calc.SetAbrechnungsmonat(month);
-    return calc;
-}
 
 void Choose(QWidget& dialog, const char* year) {
     Child<QComboBox>(dialog, "yearBox").setCurrentText(QString::fromLatin1(year));

@@ -23,8 +23,7 @@ namespace {
 // The window laid out as the clerk sees it, no larger than a 1024x768 screen.
 void ExpectWhole(QWidget& window, const char* name) {
     EXPECT_EQ(describe(cutTexts(window)), "") << name;
-    EXPECT_LE(window.frameGeometry().width(), 1024) << name;
-    EXPECT_LE(window.frameGeometry().height(), 768) << name;
+    EXPECT_EQ(platform::testing::largerThanSmallScreen(window), "") << name;
 }
 
 // A full month of March 2018 with a high salary and overtime on the base wage.
