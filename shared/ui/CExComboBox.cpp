@@ -31,7 +31,8 @@ public:
         CExComboBox::MeasureItemStruct item;
         item.itemID = index.row();
         box_->MeasureItem(item);
-        return {box_->RowWidth(index.row()), item.itemHeight};
+        // Every column has been widened to its longest text: a row is as wide as the columns.
+        return {box_->ColumnsWidth(), item.itemHeight};
     }
 
 private:
@@ -200,17 +201,6 @@ void CExComboBox::DrawItem(const DrawItemStruct& item) const {
         x += width;
     }
     painter.restore();
-}
-
-int CExComboBox::RowWidth(int row) const {
-    int x = 2;
-    for (std::size_t c = 0; c < m_pColumnWidths.size(); ++c) {
-        const int width = m_pColumnWidths[c];
-        if (width == 0) continue;
-        if (c >= 2 || (c == 1 && m_pColumnWidths[0] != 0)) x += 2;
-        x += std::max(width, fontMetrics().horizontalAdvance(GetColumnText(row, static_cast<int>(c))) + 1);
-    }
-    return x;
 }
 
 int CExComboBox::GetDroppedWidth() const { return std::max(view()->minimumWidth(), width()); }

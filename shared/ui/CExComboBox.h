@@ -46,8 +46,9 @@ public:
     virtual void MeasureItem(MeasureItemStruct& item) const;
     virtual void DrawItem(const DrawItemStruct& item) const;
 
-    // The width a row of the opened list takes with every column showing its whole text.
-    int RowWidth(int row) const;
+    // The width the shown columns take side by side: a row of the opened list, with every column
+    // widened to its longest text.
+    int ColumnsWidth() const;
     // The width of the opened list: at least the box's own width.
     int GetDroppedWidth() const;
     QString GetColumnText(int row, int column) const;
@@ -68,8 +69,7 @@ protected:
 private:
     int UpdateDroppedWidth();
     int ColumnWidthFor(const QString& text) const;
-    // The width the shown columns take side by side, and a size hint widened to it.
-    int ColumnsWidth() const;
+    // A size hint widened to the columns side by side.
     QSize WithColumns(QSize hint) const;
 
     unsigned m_nColumns = 0;
