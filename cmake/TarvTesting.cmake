@@ -20,6 +20,45 @@ if(TARV_BUILD_TESTS)
   add_library(tarv_test_support OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
 endif()
 
+# Under the sanitizers test code is compiled at -O1 with line tables only: the tests' large
+# functions of assertions took most of the build at -O2 -g. The program's own code keeps the
+# optimised flags it ships with, so the sanitizers still watch the code the program runs.
+set(TARV_TEST_COMPILE_OPTIONS "")
+if(TARV_SANITIZE)
+  set(TARV_TEST_COMPILE_OPTIONS -O1 -g1)
+endif()
+
+# A test target runs moc only when one of its own sources declares a Qt object: a moc step per
+# test program cost more than the few that need it. Decided once the folder has added every
+# source, since some tests gain sources after tarv_add_test.
+function(tarv_test_automoc name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(dir ${name} SOURCE_DIR)
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    if(EXISTS ${path})
+      file(STRINGS ${path} qt_objects REGEX "Q_OBJECT|Q_GADGET")
+      if(qt_objects)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# tarv_add_test_support(<name> SOURCES <files...> LIBS <targets...>)
+# Helpers that several test programs share, compiled once as a library of their own.
+function(tarv_add_test_support name)
+  if(NOT TARV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
+  target_compile_options(${name} PRIVATE ${TARV_TEST_COMPILE_OPTIONS})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarv_test_automoc [[${name}]])")
+endfunction()
+
 function(tarv_add_test name)
   if(NOT TARV_BUILD_TESTS)
     return()
@@ -32,6 +71,8 @@ function(tarv_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE tarv_test_support)
+  target_compile_options(${name} PRIVATE ${TARV_TEST_COMPILE_OPTIONS})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarv_test_automoc [[${name}]])")
   add_dependencies(${name} tarv_test_locales)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

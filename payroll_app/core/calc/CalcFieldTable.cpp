@@ -32,53 +32,62 @@ constexpr CalcFieldType TypeOf() {
     }
 }
 
-template <class T>
-T* ElementOf(T& value, int index) {
-    return index == 0 ? &value : nullptr;
+template <class T, std::size_t N>
+CalcFieldPtr ArrayAt(std::array<T, N>& values, int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < N) return &values[index];
+    return std::monostate{};
 }
 
 template <class T, std::size_t N>
-T* ElementOf(std::array<T, N>& values, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? &values[index] : nullptr;
-}
-
-template <class T>
-const T* ElementOf(const T& value, int index) {
-    return index == 0 ? &value : nullptr;
-}
-
-template <class T, std::size_t N>
-const T* ElementOf(const std::array<T, N>& values, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? &values[index] : nullptr;
-}
-
-template <auto member>
-CalcFieldPtr At(CTarvCalc& calc, int index) {
-    if (auto* element = ElementOf(calc.*member, index)) return element;
+CalcFieldConstPtr ArrayConstAt(const std::array<T, N>& values, int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < N) return &values[index];
     return std::monostate{};
 }
 
 template <auto member>
-CalcFieldConstPtr ConstAt(const CTarvCalc& calc, int index) {
-    if (const auto* element = ElementOf(calc.*member, index)) return element;
-    return std::monostate{};
+CalcFieldPtr ArrayElement(CTarvCalc& calc, int index) {
+    return ArrayAt(calc.*member, index);
+}
+
+template <auto member>
+CalcFieldConstPtr ArrayConstElement(const CTarvCalc& calc, int index) {
+    return ArrayConstAt(calc.*member, index);
 }
 
 template <auto member>
 constexpr CalcField MakeField(std::string_view name) {
+    return {name, TypeOf<typename Shape<std::remove_cvref_t<decltype(std::declval<CTarvCalc&>().*member)>>::Element>(),
+            1, CalcScalarMember{member}};
+}
+
+template <auto member>
+constexpr CalcField MakeArrayField(std::string_view name) {
     using Field = std::remove_cvref_t<decltype(std::declval<CTarvCalc&>().*member)>;
-    return {name, TypeOf<typename Shape<Field>::Element>(), Shape<Field>::count, &At<member>, &ConstAt<member>};
+    return {name, TypeOf<typename Shape<Field>::Element>(), Shape<Field>::count, CalcScalarMember{},
+            &ArrayElement<member>, &ArrayConstElement<member>};
 }
 
 constexpr CalcField kFields[] = {
 #define TARV_CALC_FIELD(type, name, policy) MakeField<&CTarvCalc::name>(#name),
-#define TARV_CALC_ARRAY(type, name, count, policy) MakeField<&CTarvCalc::name>(#name),
+#define TARV_CALC_ARRAY(type, name, count, policy) MakeArrayField<&CTarvCalc::name>(#name),
 #include "payroll_app/core/calc/CTarvCalcFields.def"
 #undef TARV_CALC_FIELD
 #undef TARV_CALC_ARRAY
 };
 
 }  // namespace
+
+CalcFieldPtr CalcField::at(CTarvCalc& calc, int index) const {
+    if (arrayAt) return arrayAt(calc, index);
+    if (index != 0) return std::monostate{};
+    return std::visit([&calc](auto member) -> CalcFieldPtr { return &(calc.*member); }, scalar);
+}
+
+CalcFieldConstPtr CalcField::constAt(const CTarvCalc& calc, int index) const {
+    if (arrayConstAt) return arrayConstAt(calc, index);
+    if (index != 0) return std::monostate{};
+    return std::visit([&calc](auto member) -> CalcFieldConstPtr { return &(calc.*member); }, scalar);
+}
 
 std::span<const CalcField> CalcFieldTable::Fields() { return kFields; }
 

@@ -17,12 +17,22 @@ using CalcFieldPtr = std::variant<std::monostate, int*, double*, std::uint8_t*, 
 using CalcFieldConstPtr =
     std::variant<std::monostate, const int*, const double*, const std::uint8_t*, const std::string*, const VXDateTime*>;
 
+// The member of a single-value field. Fields are reached through data rather than through a
+// function per field: six hundred small functions made the table the slowest source to compile.
+using CalcScalarMember = std::variant<int CTarvCalc::*, double CTarvCalc::*, std::uint8_t CTarvCalc::*,
+                                      std::string CTarvCalc::*, VXDateTime CTarvCalc::*>;
+
 struct CalcField {
     std::string_view name;
     CalcFieldType type;
     int count;  // 1 for a single value, else the number of entries
-    CalcFieldPtr (*at)(CTarvCalc& calc, int index);
-    CalcFieldConstPtr (*constAt)(const CTarvCalc& calc, int index);
+    CalcScalarMember scalar;  // the member when the field is a single value
+    // The element of an array field; null for a single value.
+    CalcFieldPtr (*arrayAt)(CTarvCalc& calc, int index) = nullptr;
+    CalcFieldConstPtr (*arrayConstAt)(const CTarvCalc& calc, int index) = nullptr;
+
+    CalcFieldPtr at(CTarvCalc& calc, int index) const;
+    CalcFieldConstPtr constAt(const CTarvCalc& calc, int index) const;
 };
 
 // Every field of CTarvCalc by name, in declaration order, for the code that stores and loads
