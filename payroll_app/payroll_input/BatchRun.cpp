@@ -27,6 +27,12 @@ constexpr int kZukunftssicherungAbJahr = 2004;
 constexpr int kPvBonusAbJahr = 2017;
 constexpr int kBvKasseAbJahr = 2003;
 
+// A day of the month: the one given, or the month's last where the day lies outside it.
+int DayOfMonth(int day, int month, int year) {
+    const int last = DaysOfMonth(month, year);
+    return day >= 1 && day <= last ? day : last;
+}
+
 }  // namespace
 
 BatchPeriod BatchPeriodOf(const CTarvCalc& calc) {
@@ -35,11 +41,11 @@ BatchPeriod BatchPeriodOf(const CTarvCalc& calc) {
     if (calc.Aufrollung != 0 && calc.AufrollungAbrJahr > 0 && calc.AufrollungAbrMonat > 0) {
         const int year = calc.AufrollungAbrJahr;
         const int month = calc.AufrollungAbrMonat;
-        int lastDay = 31;
-        while (lastDay > 28 && !platform::DateTime::isValidDate(year, month, lastDay)) --lastDay;
-        return {year, month, lastDay};
+        return {year, month, DaysOfMonth(month, year)};
     }
-    return {calc.Jahr, calc.Monat, calc.Abrbis};
+    // A day left from a longer month (a period chosen before any page set the days) is the month's
+    // last day.
+    return {calc.Jahr, calc.Monat, DayOfMonth(calc.Abrbis, calc.Monat, calc.Jahr)};
 }
 
 int BilledToDay(const EmployeeMasterData& e, const BatchPeriod& p) {
@@ -50,10 +56,12 @@ int BilledToDay(const EmployeeMasterData& e, const BatchPeriod& p) {
 }
 
 bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
-    if (e.Ausgetreten != 0 && platform::DateTime::isValidDate(p.year, p.month, p.lastDay)) {
+    if (e.Ausgetreten != 0) {
         platform::DateTime exit;  // the zero date until the text gives another
         ParseDateString(exit, e.Austritt);
-        if (exit.isValid() && exit < platform::DateTime(p.year, p.month, p.lastDay)) return false;
+        // Never skipped: a day outside the month tests against the month's last day.
+        const platform::DateTime lastDay(p.year, p.month, DayOfMonth(p.lastDay, p.month, p.year));
+        if (exit.isValid() && exit < lastDay) return false;
     }
     if (std::tie(e.EintrittJahr, e.EintrittMonat) < std::tie(p.year, p.month)) return true;
     return e.EintrittJahr == p.year && e.EintrittMonat == p.month && e.EintrittTag == 1;

@@ -540,6 +540,7 @@ int CBerechPage::LoadStoredMonth() {
         ApplyInputs(1);
         m_state.calculatedForMonth = g_Calc.Monat;
         m_state.calculatedForYear = g_Calc.Jahr;
+        if (m_state.aufrollungMode != 0) StartAufrollungOfMonthNeverBilled();
         return 1;
     }
 
@@ -778,11 +779,12 @@ bool CBerechPage::SwitchAufrollungMode(int mode) {
         FillAufrollungMonths();
         return true;
     }
-    const bool wasOn = m_state.aufrollungMode != 0;
+    const bool wasOn = m_state.aufrollungMode != 0 || g_Calc.Aufrollung != 0;
     // While the calculator still holds the recalculated month, so that a Yes stores it with its
     // difference row under its own rule period.
     if (wasOn && !PromptSave()) return false;
     m_state.aufrollungMode = 0;
+    if (wasOn) LeaveAufrollungInCalculators();
     m_pAufrollungBox->hide();
     m_pAufrollungLabel->hide();
     SetChildrenEnabled(false);
@@ -791,12 +793,27 @@ bool CBerechPage::SwitchAufrollungMode(int mode) {
         for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->show();
     }
     if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(false);
-    // Back to the billing month; outside the mode the calculator is there already.
-    if (wasOn) {
-        g_Calc.SetAbrechnungsmonat(FrameMonth());
-        g_Calc.SetAbrechnungsjahr(FrameYear());
-    }
     return true;
+}
+
+// Whichever way the recalculation is left, the calculators leave it too: the flag, the billing
+// month and both halves of the difference go, and both calculators are back in the billing month
+// with all its days. Otherwise the next store of another employee, or a batch run, would take them
+// for a recalculation still going on.
+void CBerechPage::LeaveAufrollungInCalculators() {
+    const int month = FrameMonth();
+    const int year = FrameYear();
+    g_Calc.SetAufrollung(0);
+    for (CTarvCalc* c : {&g_Calc, &g_CalcJahr}) {
+        c->SetAbrechnungsjahr(year);
+        c->SetAbrechnungsmonat(month);
+        c->SetAbrechnungsvontag(1);
+        c->SetAbrechnungsbistag(DaysOfMonth(month, year));
+    }
+    g_Calc.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
+    g_Calc.LoadParameter(0);
+    UpdateDaysLabel();
+    UpdateYearLabels();
 }
 
 void CBerechPage::FillAufrollungMonths() {
@@ -846,6 +863,14 @@ void CBerechPage::StoreAufrollungOld() {
     FillAufrollungAlt(g_Calc);
     g_Calc.LoadParameter(0);
     g_Calc.CalcMonat();
+}
+
+// A recalculated month that was never billed has nothing old: its old half is zero, so the
+// difference is the whole month, and never the old half of the employee shown before.
+void CBerechPage::StartAufrollungOfMonthNeverBilled() {
+    g_Calc.ClearAufrollung();
+    FillAufrollungHeader(g_Calc, m_pAufrollungBox->currentIndex() + 1, g_Calc.Jahr, FrameMonth(), FrameYear());
+    StoreAufrollungNew();
 }
 
 void CBerechPage::StoreAufrollungNew() {

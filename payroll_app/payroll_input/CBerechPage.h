@@ -165,6 +165,8 @@ private:
     void SetPayDate();
     void FillDayBoxes();
     void UpdateDaysLabel();
+    void LeaveAufrollungInCalculators();
+    void StartAufrollungOfMonthNeverBilled();
     void UpdateYearLabels();
     void SetChildrenEnabled(bool enabled);
     void SelectSvSymbol(int code);

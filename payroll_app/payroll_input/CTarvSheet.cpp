@@ -138,7 +138,7 @@ void CTarvSheet::DropMonthOfDeletedEmployee() { m_pBerechPage->DropMonthOfDelete
 
 void CTarvSheet::RefillSVSymbolCombo() { m_pBerechPage->RefillSVSymbolCombo(); }
 
-void CTarvSheet::SwitchAufrollungMode(int leave) { m_pBerechPage->SwitchAufrollungMode(leave); }
+bool CTarvSheet::SwitchAufrollungMode(int leave) { return m_pBerechPage->SwitchAufrollungMode(leave); }
 
 void CTarvSheet::SetPeriod(int month, int year) { m_pBerechPage->SetPeriod(month, year); }
 

@@ -34,7 +34,7 @@ public:
     void LoadEmployeeList() override;
     void DropMonthOfDeletedEmployee() override;
     void RefillSVSymbolCombo() override;
-    void SwitchAufrollungMode(int leave) override;
+    bool SwitchAufrollungMode(int leave) override;
     void SetPeriod(int month, int year) override;
     int SaveCalculation() override;
     void ApplyInputs(int update) override;

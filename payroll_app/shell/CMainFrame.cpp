@@ -454,6 +454,8 @@ void CMainFrame::RunCommand(int id) {
 void CMainFrame::HideCalcWindow(bool prompt) {
     if (!IsCalcWindowVisible()) return;
     if (prompt) Sheet()->PromptSave();
+    // A recalculation ends with its window; one whose month could not be stored stays on screen.
+    if (!Sheet()->SwitchAufrollungMode(1)) return;
     m_pTarvFrame->hide();
 }
 
@@ -515,6 +517,14 @@ void CMainFrame::ApplyPeriod() {
         sheet->SetPeriod(boxMonth, boxYear);
         sheet->SetActivePage(0);
         sheet->SwitchAufrollungMode(1);
+    } else {
+        // Without a page to set them, the calculators bill the whole month, so that the days the
+        // batch run and the reports take are days of the month chosen.
+        for (CTarvCalc* c : {&calc, &calcJahr}) {
+            c->SetAbrechnungsvontag(1);
+            c->SetAbrechnungsbistag(QDate(c->Jahr, c->Monat, 1).daysInMonth());
+        }
+        SetPeriodDates();
     }
     m_pTabView->RefreshViews();
 }
@@ -561,6 +571,7 @@ void CMainFrame::OnLohnGehaltsberechnung() {
     }
     if (m_pTarvFrame->isVisible()) {
         Sheet()->PromptSave();
+        if (!Sheet()->SwitchAufrollungMode(1)) return;
         m_pTarvFrame->hide();
     } else {
         m_pTarvFrame->show();

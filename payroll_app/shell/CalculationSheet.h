@@ -31,8 +31,9 @@ public:
     // After the employee administration closed: a month whose employee was deleted there is
     // dropped without a question, since there is nowhere left to store it.
     virtual void DropMonthOfDeletedEmployee() {}
-    // 1 leaves the recalculation mode, 0 enters it.
-    virtual void SwitchAufrollungMode(int leave) = 0;
+    // 1 leaves the recalculation mode, the calculators' included, 0 enters it. False when leaving
+    // was refused: the recalculated month could not be stored and stays on screen.
+    virtual bool SwitchAufrollungMode(int leave) = 0;
     virtual void SetPeriod(int month, int year) = 0;
 
     // What the main window's commands call on the input page; a sheet without that page keeps

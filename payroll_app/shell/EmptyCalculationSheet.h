@@ -19,6 +19,6 @@ public:
     bool PromptSave() override { return true; }
     void ResetInputs(int) override {}
     void LoadEmployeeList() override {}
-    void SwitchAufrollungMode(int) override {}
+    bool SwitchAufrollungMode(int) override { return true; }
     void SetPeriod(int, int) override {}
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "payroll_app/core/calc/CTarvCalc.h"
+
 namespace {
 
 // The date parts as the employee row gives them: -1 for an empty text.
@@ -53,6 +55,30 @@ TEST(BatchEmploymentTest, ExitCountsAgainstTheLastBillingDay) {
     // A period billed to the 15th: an exit on the 20th still belongs to it.
     EXPECT_TRUE(PassesEmploymentTest(Employee("01.01.2010", 1, "20.03.2018"), {2018, 3, 15}));
     EXPECT_FALSE(PassesEmploymentTest(Employee("01.01.2010", 1, "14.03.2018"), {2018, 3, 15}));
+}
+
+// A shown day past the month's end, or none, counts as the month's last day: the exit test is
+// never skipped, so a leaver is not billed for a short month after his exit.
+TEST(BatchEmploymentTest, AShownDayOutsideTheMonthStillTestsTheExit) {
+    for (const BatchPeriod shown : {BatchPeriod{2018, 2, 31}, BatchPeriod{2018, 4, 31}, BatchPeriod{2018, 2, 0}}) {
+        SCOPED_TRACE(std::to_string(shown.month) + "/" + std::to_string(shown.lastDay));
+        EXPECT_FALSE(PassesEmploymentTest(Employee("01.01.2010", 1, "15.01.2018"), shown));
+        EXPECT_FALSE(PassesEmploymentTest(Employee("01.01.2010", 1, ""), shown));
+        EXPECT_TRUE(PassesEmploymentTest(Employee("01.01.2010", 1, "30.04.2018"), shown));
+    }
+}
+
+TEST(BatchEmploymentTest, ThePeriodsDayIsADayOfItsMonth) {
+    struct Case {
+        int month, abrbis, lastDay;
+    };
+    for (const Case k : {Case{2, 31, 28}, Case{4, 31, 30}, Case{4, 0, 30}, Case{3, 15, 15}, Case{3, 31, 31}}) {
+        CTarvCalc calc;
+        calc.SetAbrechnungsjahr(2018);
+        calc.SetAbrechnungsmonat(k.month);
+        calc.SetAbrechnungsbistag(k.abrbis);
+        EXPECT_EQ(BatchPeriodOf(calc).lastDay, k.lastDay) << k.month << "/" << k.abrbis;
+    }
 }
 
 // However many days the program shows, an employee is billed to the month's end or his own exit.

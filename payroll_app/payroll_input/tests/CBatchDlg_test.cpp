@@ -16,6 +16,8 @@
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -23,6 +25,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "platform/dao/Statement.h"
+#include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 
 namespace {
@@ -420,6 +423,51 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
             g_Db.GetDatabase().execute("DELETE FROM Adressen WHERE Suchname = '" + name + " auf der Seite'");
             g_AdrRs.DoRequery(false);
         }
+    }
+}
+
+// The main window's batch run in a program whose calculation window was never opened: no page
+// has set the days of the period chosen in the main window.
+class BatchWithoutCalcWindowTest : public PayrollDataTest {
+protected:
+    void RunNotYetCalculated() {
+        WhenDialogShown when(CBatchDlg::staticMetaObject, [](QDialog& d) {
+            QTest::mouseClick(d.findChild<QRadioButton*>("notYetRadio"), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        });
+        Run(cmd::Schnellabrechnung);
+        EXPECT_TRUE(when.ran());
+    }
+
+    int StoredResults(long id, int year, int month) {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT COUNT(*) FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
+        s.bind(1, Value(static_cast<std::int64_t>(id)));
+        s.bind(2, Value(static_cast<std::int64_t>(year)));
+        s.bind(3, Value(static_cast<std::int64_t>(month)));
+        return s.step() ? static_cast<int>(s.columnInt64(0)) : -1;
+    }
+};
+
+TEST_F(BatchWithoutCalcWindowTest, ALeaverIsNotBilledForTheShortMonthsAfterHisExit) {
+    const long leaver = AddEmployee("Leitner", [](CAdrRs& rs) {
+        rs.Bezug = 3000;
+        rs.Ausgetreten = 1;
+        rs.Austritt = "15.01.2018";
+        rs.AustrittJahr = 2018;
+        rs.AustrittMonat = 1;
+        rs.AustrittTag = 15;
+    });
+    const long staying = AddEmployee("Maier", [](CAdrRs& rs) { rs.Bezug = 3000; });
+    for (const int month : {2, 4}) {
+        SCOPED_TRACE(month);
+        ChoosePeriod(month, 2018);
+        ASSERT_EQ(frame->GetCalcWindow(), nullptr);
+        RunNotYetCalculated();
+        EXPECT_EQ(StoredResults(leaver, 2018, month), 0);
+        EXPECT_EQ(StoredResults(staying, 2018, month), 1);
+        const BatchPeriod period = BatchPeriodOf(g_Calc);
+        EXPECT_EQ(period.lastDay, DaysOfMonth(month, 2018));
     }
 }
 

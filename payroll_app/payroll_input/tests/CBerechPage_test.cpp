@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,176 @@ TEST_F(CBerechPageTest, ARecalculatedMonthStoresOneRowBilledInTheBillingMonthWhe
     EXPECT_EQ(g_Calc.GetAufrollungDifferenz(), 0);
     page->SwitchAufrollungMode(1);
     EXPECT_EQ(g_Calc.Monat, 6);
+}
+
+// Every way out of a recalculation ends it in the calculators too: no flag, no billing month, no
+// halves of the difference, both calculators in the billing month with all its days. Otherwise
+// the next employee's store or the batch run would take it for a recalculation still going on.
+TEST_F(CBerechPageTest, EveryWayOutOfARecalculationEndsItInTheCalculators) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long leaver = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Leitner";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "31.01.2018";
+        rs.AustrittJahr = 2018;
+        rs.AustrittMonat = 1;
+        rs.AustrittTag = 31;
+    });
+    struct Path {
+        const char* name;
+        std::function<void()> leave;
+        std::vector<std::string> asked = {};  // nothing typed: only a leaver's own question
+    };
+    const Path paths[] = {
+        {"the no-employee entry", [&] { ChooseEmployee(-1); }},
+        {"a leaver's Nein",
+         [&] {
+             messages.queueAnswer(IDNO);
+             ChooseEmployee(leaver);
+         },
+         {"Dienstnehmer ist am 31.01.2018 ausgetreten!\nLohn-/Gehaltberechnung durchführen?"}},
+        {"the reset after the employee administration",
+         [&] {
+             page->LoadEmployeeList();
+             page->ResetInputs(1);
+         }},
+        {"Optionen", [&] { frame->OnOptionen([] { return true; }); }},
+        {"the direction switch", [&] { page->SetCalcDirection(page->State().direction == 1 ? 2 : 1); }},
+        {"the calculation command hiding the window", [&] { frame->OnLohnGehaltsberechnung(); }},
+        {"the window's close box",
+         [&] {
+             frame->GetCalcWindow()->close();
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        if (page->State().direction != 1) page->SetCalcDirection(1);
+        ChoosePeriod(6, 2018);
+        ChooseEmployee(huber);
+        page->SwitchAufrollungMode(0);
+        ChooseIndex(*Box("aufrollungBox"), 2);  // März
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+        ASSERT_EQ(g_Calc.Monat, 3);
+        ASSERT_NE(g_Calc.AufrollungLStBemneu, 0);
+        messages.clear();
+
+        path.leave();
+
+        EXPECT_EQ(messages.texts(), path.asked);
+        EXPECT_EQ(page->State().aufrollungMode, 0);
+        EXPECT_EQ(g_Calc.Aufrollung, 0);
+        EXPECT_EQ(g_Calc.AufrollungAbrMonat, 0);
+        EXPECT_EQ(g_Calc.AufrollungAbrJahr, 0);
+        EXPECT_EQ(g_Calc.AufrollungLStBemneu, 0);
+        EXPECT_EQ(g_Calc.AufrollungLStBemalt, 0);
+        for (const CTarvCalc* c : {&g_Calc, &g_CalcJahr}) {
+            EXPECT_EQ(c->Monat, 6);
+            EXPECT_EQ(c->Jahr, 2018);
+        }
+        EXPECT_EQ(g_Calc.Abrbis, 30);
+        EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+        EXPECT_TRUE(frame->GetYearBox()->isEnabled());
+    }
+}
+
+// Closing the window during a changed recalculation asks first, then leaves the recalculation:
+// the main window's period boxes work again and the reopened window is in the billing month.
+TEST_F(CBerechPageTest, ClosingTheWindowDuringARecalculationAsksAndLeavesIt) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    ChooseEmployee(huber);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ChoosePeriod(6, 2018);
+    ChooseEmployee(huber);
+    page->SwitchAufrollungMode(0);
+    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    TypeTaxFree("100");
+    page->ApplyInputs(1);
+    ASSERT_FALSE(frame->GetMonthBox()->isEnabled());
+    messages.clear();
+    messages.queueAnswer(IDNO);
+
+    frame->GetCalcWindow()->close();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(messages.texts().size(), 1u) << "the save question";
+    EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
+    EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+    EXPECT_TRUE(frame->GetYearBox()->isEnabled());
+    EXPECT_EQ(CountRows("Aufrollung", huber), 0);
+    frame->OnLohnGehaltsberechnung();
+    ASSERT_TRUE(frame->GetCalcWindow()->isVisible());
+    EXPECT_EQ(page->State().aufrollungMode, 0);
+    for (const CTarvCalc* c : {&g_Calc, &g_CalcJahr}) EXPECT_EQ(c->Monat, 6);
+    EXPECT_EQ(g_Calc.Aufrollung, 0);
+}
+
+// The clerk recalculates Huber's March, types a tax-free amount, leaves through the no-employee
+// entry without saving and stores Maier's ordinary June: Maier's month carries nothing of Huber's.
+TEST_F(CBerechPageTest, AMonthStoredAfterALeftRecalculationIsAnOrdinaryMonth) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long maier = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Maier"; });
+    ChooseEmployee(huber);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // Huber's March as it was paid
+    ChoosePeriod(6, 2018);
+    ChooseEmployee(huber);
+    page->SwitchAufrollungMode(0);
+    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    TypeTaxFree("100");
+    page->ApplyInputs(1);
+    messages.queueAnswer(IDNO);  // the save question
+    ChooseEmployee(-1);
+    messages.clear();
+
+    ChooseEmployee(maier);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(CountRows("Aufrollung", maier), 0);
+    EXPECT_EQ(CountRows("Aufrollung", huber), 0);
+    EXPECT_EQ(CountRows("Berechnungsergebnis", maier, 2018, 6), 1);
+}
+
+// In a recalculation the next employee is compared with his own stored month: one never billed
+// has an old half of nothing, never the old half of the employee chosen before.
+TEST_F(CBerechPageTest, ARecalculatedMonthNeverBilledHasNoOldHalf) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long maier = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Maier";
+        rs.Bezug = 2000;
+    });
+    ChooseEmployee(huber);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // Huber's March; Maier's was never billed
+    ChoosePeriod(6, 2018);
+    ChooseEmployee(huber);
+    page->SwitchAufrollungMode(0);
+    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    ASSERT_NEAR(g_Calc.AufrollungBruttoalt, 3000, kCent);
+    ASSERT_GT(g_Calc.AufrollungSValt, 0);
+
+    ChooseEmployee(maier);
+    EXPECT_EQ(g_Calc.AufrollungBruttoalt, 0);
+    EXPECT_EQ(g_Calc.AufrollungSValt, 0);
+    EXPECT_EQ(g_Calc.AufrollungLStalt, 0);
+    EXPECT_NEAR(g_Calc.AufrollungBruttoneu, 2000, kCent);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+
+    platform::dao::Statement row = g_Db.GetDatabase().prepare(
+        "SELECT AufrollungMonat, AufrollungJahr, AufrollungAbrMonat, AufrollungAbrJahr, AufrollungBruttoalt, "
+        "AufrollungSValt, AufrollungLStalt, AufrollungBruttoneu, AufrollungSVneu, AufrollungLStneu "
+        "FROM Aufrollung WHERE AdrId = ?");
+    row.bind(1, platform::dao::Value(static_cast<std::int64_t>(maier)));
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.columnInt64(0), 3);
+    EXPECT_EQ(row.columnInt64(1), 2018);
+    EXPECT_EQ(row.columnInt64(2), 6);
+    EXPECT_EQ(row.columnInt64(3), 2018);
+    EXPECT_EQ(row.columnDouble(4), 0);
+    EXPECT_EQ(row.columnDouble(5), 0);
+    EXPECT_EQ(row.columnDouble(6), 0);
+    EXPECT_NEAR(row.columnDouble(7), 2000, kCent);
+    EXPECT_GT(row.columnDouble(8), 0);
+    EXPECT_GT(row.columnDouble(9), 0);
+    page->SwitchAufrollungMode(1);
 }
 
 TEST_F(CBerechPageTest, TheOldHalfUsesTheRulesTheMonthWasStoredWith) {

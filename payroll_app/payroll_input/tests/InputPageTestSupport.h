@@ -34,7 +34,7 @@ public:
     bool PromptSave() override { return page->PromptSave(); }
     void ResetInputs(int all) override { page->ResetInputs(all); }
     void LoadEmployeeList() override { page->LoadEmployeeList(); }
-    void SwitchAufrollungMode(int mode) override { page->SwitchAufrollungMode(mode); }
+    bool SwitchAufrollungMode(int mode) override { return page->SwitchAufrollungMode(mode); }
     void SetPeriod(int month, int year) override { page->SetPeriod(month, year); }
 
     platform::ui::PropertySheet* sheet;

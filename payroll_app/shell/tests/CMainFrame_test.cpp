@@ -252,7 +252,8 @@ TEST_F(CMainFrameTest, TheCalculationCommandCreatesShowsAndHidesTheCalculationWi
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(command->isChecked());
     EXPECT_EQ(g_nHelpContext, 10);
-    EXPECT_EQ(sheetLog, Strings{"PromptSave"});
+    // Hiding asks to save, then leaves a recalculation.
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SwitchAufrollungMode 1"}));
 
     sheetLog.clear();
     Run(cmd::Lohnberechnung);
@@ -261,8 +262,9 @@ TEST_F(CMainFrameTest, TheCalculationCommandCreatesShowsAndHidesTheCalculationWi
     EXPECT_EQ(sheetLog, Strings{"OnNew"});
 }
 
-// The close box is the command's hide: the page asks to save, the command's tick goes, and the
-// command opens the window again. The window system's close and the widget's own close alike.
+// The close box is the command's hide: the page asks to save and leaves a recalculation, the
+// command's tick goes, and the command opens the window again. The window system's close and the
+// widget's own close alike.
 TEST_F(CMainFrameTest, TheCloseBoxHidesTheCalculationWindowAsTheCommandDoes) {
     struct Row {
         const char* name;
@@ -289,7 +291,7 @@ TEST_F(CMainFrameTest, TheCloseBoxHidesTheCalculationWindowAsTheCommandDoes) {
         row.close(*window);
         QCoreApplication::processEvents();
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(WithoutActivation(sheetLog), Strings{"PromptSave"});
+        EXPECT_EQ(WithoutActivation(sheetLog), (Strings{"PromptSave", "SwitchAufrollungMode 1"}));
         frame->UpdateCommands();
         EXPECT_FALSE(command->isChecked());
         EXPECT_EQ(g_nHelpContext, 10);
@@ -592,7 +594,7 @@ TEST_F(CMainFrameTest, AReportCommandOpensItsTabAndThenClosesIt) {
     EXPECT_EQ(TabTitles(*frame->GetTabView()), Strings{"Lohnkonto"});
     EXPECT_TRUE(lohnkonto->isChecked());
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-    EXPECT_EQ(sheetLog, Strings{"PromptSave"});
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SwitchAufrollungMode 1"}));
 
     Run(cmd::Lohnkonto);
     EXPECT_TRUE(TabTitles(*frame->GetTabView()).empty());
@@ -626,14 +628,14 @@ TEST_F(CMainFrameTest, TheSvReportsOpenUnderTheirHelpTopicAndGiveItBack) {
     Run(cmd::BeitragsgrundlagenAA);
     EXPECT_EQ(contextWhileOpening, 430);
     EXPECT_EQ(g_nHelpContext, 10);
-    EXPECT_EQ(sheetLog, Strings{"PromptSave"});
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SwitchAufrollungMode 1"}));
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
 
-    // The contribution statement hides the window without asking.
+    // The contribution statement hides the window without asking to save; a recalculation is left.
     Run(cmd::Lohnberechnung);
     sheetLog.clear();
     Run(cmd::Beitragsnachweis);
-    EXPECT_TRUE(sheetLog.empty());
+    EXPECT_EQ(sheetLog, Strings{"SwitchAufrollungMode 1"});
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
     EXPECT_EQ(TabTitles(*frame->GetTabView()), Strings{"SV - Beitragsnachweis"});
 }
@@ -847,8 +849,8 @@ TEST_F(CMainFrameTest, AChangeOfClientClosesTheReportsAndResetsTheCalculationPag
     Run(cmd::Mandantenwechsel);
     EXPECT_EQ(frame->GetTabView()->count(), 0);
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "PromptSave", "ResetInputs 1", "LoadEmployeeList",
-                                 "SwitchAufrollungMode 1", "SetPeriod 3/2018", "SetActivePage 0",
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SwitchAufrollungMode 1", "PromptSave", "ResetInputs 1",
+                                 "LoadEmployeeList", "SwitchAufrollungMode 1", "SetPeriod 3/2018", "SetActivePage 0",
                                  "SwitchAufrollungMode 1", "ResetInputs 1", "LoadEmployeeList"}));
     EXPECT_EQ(frame->windowTitle(), "Orvelle - Tarvenza - Bauer KG");
 }

@@ -242,9 +242,9 @@ TEST_F(MainFrameCommandsTest, TheEmployeeListClosesItsOpenTabWithoutTheSelection
     EXPECT_EQ(tabs.m_nVonMonat, 2);
     EXPECT_EQ(tabs.m_nBisMonat, 4);
     EXPECT_EQ(TabTitles(tabs), Strings{"Dienstnehmerliste"});
-    // A plain hide: nothing the list does touches the calculation.
+    // A plain hide: nothing the list does touches the calculation; a recalculation is left.
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-    EXPECT_TRUE(sheetLog.empty());
+    EXPECT_EQ(sheetLog, Strings{"SwitchAufrollungMode 1"});
 
     Run(cmd::Dienstnehmerliste);
     EXPECT_EQ(selections, 1);
@@ -267,7 +267,7 @@ TEST_F(MainFrameCommandsTest, TheLoginAdministrationClosesReportsAndTheWindowFir
     Run(cmd::Mandantenverwaltung);
     EXPECT_TRUE(TabTitles(*frame->GetTabView()).empty());
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-    EXPECT_EQ(sheetLog, Strings{"PromptSave"});
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SwitchAufrollungMode 1"}));
     Run(cmd::Kennwortverwaltung);
     EXPECT_EQ(state.log, (Strings{"DoMandantenDlg", "DoUserDlg"}));
 }
@@ -285,7 +285,7 @@ TEST_F(MainFrameCommandsTest, TheDialogRunnersGetTheFrameStepsAroundThem) {
         return true;
     });
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-    EXPECT_TRUE(sheetLog.empty());
+    EXPECT_EQ(sheetLog, Strings{"SwitchAufrollungMode 1"});
     EXPECT_EQ(classes.log.back(), "Berechnungsjournal refresh 2018/6");
 
     // Annual payroll account: the page is offered for saving and reset; a result opens the account.

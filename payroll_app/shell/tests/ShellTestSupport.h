@@ -81,7 +81,10 @@ public:
     }
     void ResetInputs(int defaults) override { log.push_back("ResetInputs " + std::to_string(defaults)); }
     void LoadEmployeeList() override { log.push_back("LoadEmployeeList"); }
-    void SwitchAufrollungMode(int leave) override { log.push_back("SwitchAufrollungMode " + std::to_string(leave)); }
+    bool SwitchAufrollungMode(int leave) override {
+        log.push_back("SwitchAufrollungMode " + std::to_string(leave));
+        return true;
+    }
     void SetPeriod(int month, int year) override;
     int SaveCalculation() override {
         log.push_back("SaveCalculation");
