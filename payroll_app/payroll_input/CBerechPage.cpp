@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
@@ -552,7 +553,7 @@ int CBerechPage::LoadStoredMonth() {
     m_state.altersteilzeit = g_AbrRs.Altersteilzeit;
     m_pToDayBox->setCurrentIndex(g_AbrRs.Abrbis - 1);
     m_pFromDayBox->setCurrentIndex(g_AbrRs.Abrvon - 1);
-    SelectSvSymbol(g_AbrRs.Svsymbol == 30 ? 10 : g_AbrRs.Svsymbol);
+    SelectSvSymbol(SvSymbolInUse(g_AbrRs.Svsymbol));
     RefreshPvBonusBox();
     m_pPvBonusCheck->setChecked(g_AbrRs.PvBonus != 0);
 

@@ -17,6 +17,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -316,7 +317,7 @@ void CQELJahreskontoerstellungDlg::OnEmployeeChosen() {
     m_pOrtEdit->setText(QString::fromStdString(e.Ort));
     {
         const QSignalBlocker blocker(m_pSvSymbolBox);
-        m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, e.Svsymbol));
+        m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, SvSymbolInUse(e.Svsymbol)));
     }
     m_pAlleinverdienerCheck->setChecked(e.Alleinverdiener != 0 || e.Alleinerzieher != 0);
     m_pBvKasseCheck->setChecked(e.MVKasse != 0 && m_nYear >= kBvKasseAbJahr);

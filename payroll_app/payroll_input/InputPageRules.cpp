@@ -5,6 +5,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -121,7 +122,7 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
 PageInputs InputsFromMasterData(const EmployeeMasterData& e, bool neuFoegOption, int year) {
     PageInputs in;
     // 30 is the old code of a marginal employment: every calculation takes it as 10.
-    in.svSymbol = e.Svsymbol == 30 ? 10 : e.Svsymbol;
+    in.svSymbol = SvSymbolInUse(e.Svsymbol);
     in.pvBonus = e.PvBonus != 0;
     in.alleinverdiener = (e.Alleinerzieher != 0 ? e.Alleinerzieher : e.Alleinverdiener) != 0;
     in.pensionist = e.Pensionist != 0;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CAdrPage.h"
@@ -371,11 +372,12 @@ int CDnPage::ChosenSymbol() const {
     return m_pSvSymbolBox->currentIndex() < 0 ? -1 : m_pSvSymbolBox->currentData().toInt();
 }
 
+
 void CDnPage::ShowImage() {
     const bool wasShowing = std::exchange(m_bShowing, true);
     {
         const QSignalBlocker blocker(m_pSvSymbolBox);
-        m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, m_image.Svsymbol));
+        m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, SvSymbolInUse(m_image.Svsymbol)));
     }
     m_pSvNummerEdit->setText(FromStd(m_image.Svnummer));
     m_pSvNummer2Edit->setText(FromStd(m_image.Svnummer2));
@@ -426,7 +428,10 @@ void CDnPage::ShowImage() {
 }
 
 void CDnPage::StoreControls() {
-    m_image.Svsymbol = ChosenSymbol();
+    // The stored symbol stays unless the clerk chose another: with no entry chosen (a symbol whose
+    // row is gone) or with 10 still shown for the old 30.
+    const int chosen = ChosenSymbol();
+    if (chosen >= 0 && chosen != SvSymbolInUse(m_image.Svsymbol)) m_image.Svsymbol = chosen;
     m_image.Svnummer = m_pSvNummerEdit->text().toStdString();
     m_image.Svnummer2 = m_pSvNummer2Edit->text().toStdString();
     m_image.Geschlecht = Flag(m_pWeiblichCheck);

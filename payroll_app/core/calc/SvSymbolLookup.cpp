@@ -59,3 +59,5 @@ std::string& GetSVSymbolText(std::string& out, int code, const CTarvCalc& calc) 
     out = "SV Symbol nicht erkannt";
     return out;
 }
+
+int SvSymbolInUse(int code) { return code == 30 ? 10 : code; }

@@ -19,6 +19,10 @@ int GetSVSymbolIndex(int code, int period);
 int GetSVSymbolIndexAlt(int code);
 int GetSVSymbolIndexNeu(int code);
 
+// The symbol a stored code is chosen and computed under: the old code 30 of a marginal employment
+// is its successor 10, which the symbol boxes offer in its place.
+int SvSymbolInUse(int code);
+
 // "symbol - text" of the list of the asking calculator's period; a user symbol's own text
 // ("frei definiert" when its row is missing); "SV Symbol nicht erkannt" for an unknown code.
 std::string& GetSVSymbolText(std::string& out, int code, const CTarvCalc& calc);

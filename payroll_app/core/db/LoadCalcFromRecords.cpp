@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -55,7 +56,7 @@ void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, Calcula
     c.TeilentgeltTagesvfrei = b.TeilentgeltTagesvfrei;
     c.BuakLStTage = b.BuakLStTage;
     SetBillingDays(b, c);
-    c.SvSymbol = b.Svsymbol == 30 ? 10 : b.Svsymbol;
+    c.SvSymbol = SvSymbolInUse(b.Svsymbol);
 
     c.PvBonus = b.PvBonus;
     c.Alleinverdiener = b.Alleinverdiener;

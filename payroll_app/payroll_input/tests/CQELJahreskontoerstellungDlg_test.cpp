@@ -272,6 +272,25 @@ TEST_F(AnnualAccountTest, AnEmployeeWithStoredMonthsIsAskedBeforeTheYearIsReplac
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id)), 6);
 }
 
+// An existing employee under the old marginal code 30 is computed as the marginal employment
+// (10) it stands for, not under the client's default symbol: 400.00 a month pays no SV.
+TEST_F(AnnualAccountTest, TheOldMarginalCodeIsComputedAsTheMarginalEmployment) {
+    const long id = AddEmployee("Geringer");
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = 30, Bezug = 400 WHERE Id = " + std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    int shown = -2;
+    ASSERT_TRUE(Run([&](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+        const auto& box = Child<QComboBox>(d, "svSymbolBox");
+        shown = box.currentIndex() < 0 ? -1 : box.currentData().toInt();
+        Click(d, "okButton");
+    }));
+    EXPECT_EQ(shown, 10);
+    ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 400));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 10 AND AdrId = " + std::to_string(id)), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE SV <> 0 AND AdrId = " + std::to_string(id)), 0);
+}
+
 TEST_F(AnnualAccountTest, AFailedStoreChangesNothingAndKeepsTheDialogOpen) {
     const long existing = AddEmployee("Huber");
     ASSERT_TRUE(Run([existing](Dialog& d) {

@@ -2,6 +2,7 @@
 // unsaved changes when the page leaves its employee, and SV numbers.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
@@ -291,6 +293,31 @@ TEST_F(AdrSheetSavingTest, AnInvalidSvNumberIsSavedOnlyWhenTheClerkInsists) {
             EXPECT_EQ(Column(column.c_str(), id), Text(stored ? c.number : ""));
             EXPECT_EQ(Column("Telefon1", id), Text(stored ? "0664 123" : ""));
         }
+    }
+}
+
+// A symbol the box cannot show as it is survives a save of anything else: the old marginal code
+// 30 is shown as its successor 10, and a symbol whose row is gone leaves the box empty.
+TEST_F(AdrSheetSavingTest, ASaveKeepsASymbolTheBoxCannotShow) {
+    struct Case {
+        int stored;
+        int shown;  // -1: no entry chosen
+    };
+    for (const Case c : {Case{30, 10}, Case{77, -1}, Case{10, 10}}) {
+        SCOPED_TRACE(c.stored);
+        const long id = AddEmployee("Symbol " + std::to_string(c.stored), [&](CAdrRs& rs) { rs.Svsymbol = c.stored; });
+        messages.clear();
+        RunSheet([&](CAdrSheet& sheet) {
+            ChooseInList(*sheet.AdrPage(), id);
+            auto* box = Control<QComboBox>(*sheet.DnPage(), "svSymbolBox");
+            EXPECT_EQ(box->currentIndex() < 0 ? -1 : box->currentData().toInt(), c.shown);
+            EXPECT_FALSE(sheet.AdrPage()->IsModified()) << "showing is no change";
+            Type(*Field(*sheet.AdrPage(), "telefonEdit"), "0664 123");
+            EXPECT_TRUE(sheet.PressApply());
+        });
+        EXPECT_EQ(messages.texts(), Strings{});
+        EXPECT_EQ(Column("Telefon1", id), Text("0664 123"));
+        EXPECT_EQ(Column("Svsymbol", id), Value(static_cast<std::int64_t>(c.stored)));
     }
 }
 
