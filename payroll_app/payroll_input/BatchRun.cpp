@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -53,6 +54,10 @@ int BilledToDay(const EmployeeMasterData& e, const BatchPeriod& p) {
     const bool leavesThisMonth = e.Ausgetreten != 0 && e.AustrittJahr == p.year && e.AustrittMonat == p.month;
     if (leavesThisMonth && e.AustrittTag >= 1 && e.AustrittTag < last) return e.AustrittTag;
     return last;
+}
+
+bool EntersDuringMonth(const EmployeeMasterData& e, const BatchPeriod& p) {
+    return e.EintrittJahr == p.year && e.EintrittMonat == p.month && e.EintrittTag > 1;
 }
 
 bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
@@ -234,6 +239,8 @@ int BatchRun::EmployeeCount() {
 }
 
 int BatchRun::StoredMonths() {
+    // Employees another user added or deleted since the set was read count as they are now.
+    m_records.adr.DoRequery(false);
     int stored = 0;
     for (bool more = m_records.adr.MoveFirstRecord(false); more; more = m_records.adr.MoveNextRecord(false)) {
         if (m_records.erg.FindPeriod(m_records.adr.Id, m_period.year, m_period.month, false)) ++stored;
@@ -241,29 +248,61 @@ int BatchRun::StoredMonths() {
     return stored;
 }
 
-void BatchRun::RunEmployees(bool all) {
-    const int count = EmployeeCount();
-    SetRange(0, count == 0 ? 10 : count);
+std::vector<BatchRun::Listed> BatchRun::ListEmployees() {
+    // The set is read again: the program read it at its start, and another user may have added
+    // or deleted employees since.
     CAdrRs& adr = m_records.adr;
+    std::vector<Listed> list;
+    if (!adr.DoRequery(true)) return list;
+    std::unordered_map<std::int64_t, std::string> names;
+    try {
+        platform::dao::Statement rows = m_records.db.GetDatabase().prepare("SELECT Id, Suchname FROM Adressen");
+        while (rows.step()) names.emplace(rows.columnInt64(0), rows.columnText(1));
+    } catch (const platform::dao::DatabaseError&) {
+        // Without the names a row that cannot be read later is named by its number.
+    }
+    list.reserve(adr.Keys().size());
+    for (const std::int64_t id : adr.Keys()) {
+        const auto name = names.find(id);
+        list.push_back({id, name != names.end() ? name->second : "Dienstnehmer Nr. " + std::to_string(id)});
+    }
+    return list;
+}
+
+void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored) {
+    CAdrRs& adr = m_records.adr;
+    // Deleted by another user since the run began: named at the end, and the run goes on.
+    if (!adr.FindById(static_cast<long>(listed.id), false)) {
+        m_unreadable.push_back(listed.searchName);
+        return;
+    }
+    const std::string name = adr.Suchname;
+    if (onlyWhenNotStored && m_records.erg.FindPeriod(adr.Id, m_period.year, m_period.month, false)) return;
+    EmployeeMasterData employee = EmployeeRowOf(adr);
+    if (PassesEmploymentTest(employee, m_period)) {
+        block.Add(std::move(employee), name, onlyWhenNotStored);
+    } else if (EntersDuringMonth(employee, m_period)) {
+        m_entered.push_back({name, employee.Eintritt});
+    }
+}
+
+void BatchRun::RunEmployees(bool all) {
+    const std::vector<Listed> employees = ListEmployees();
+    SetRange(0, employees.empty() ? 10 : static_cast<int>(employees.size()));
     Block block(*this);
-    for (bool more = adr.MoveFirstRecord(false); more; more = adr.MoveNextRecord(false)) {
-        const std::string name = adr.Suchname;
-        Step(name);
-        if (!all && m_records.erg.FindPeriod(adr.Id, m_period.year, m_period.month, false)) continue;
-        EmployeeMasterData employee = EmployeeRowOf(adr);
-        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), name, !all);
+    for (const Listed& listed : employees) {
+        Step(listed.searchName);
+        RunEmployee(block, listed, !all);
     }
 }
 
 void BatchRun::RunSingle(const std::string& searchName) {
     SetRange(0, 1);
-    CAdrRs& adr = m_records.adr;
-    for (bool more = adr.MoveFirstRecord(false); more; more = adr.MoveNextRecord(false)) {
-        if (adr.Suchname != searchName) continue;
+    for (const Listed& listed : ListEmployees()) {
+        if (listed.searchName != searchName) continue;
         Step(searchName);
-        EmployeeMasterData employee = EmployeeRowOf(adr);
         Block block(*this);
-        if (PassesEmploymentTest(employee, m_period)) block.Add(std::move(employee), searchName, false);
+        RunEmployee(block, listed, false);
         return;
     }
 }
@@ -314,7 +353,15 @@ std::string BatchFailureMessage(const std::vector<std::string>& failed) {
 
 std::string BatchClosingMessage(const BatchRun& run) {
     std::string text;
+    if (!run.EnteredDuringMonth().empty()) {
+        text = "Folgende Dienstnehmer sind im Laufe des Monats eingetreten und wurden nicht abgerechnet; ihr Monat "
+               "ab dem Eintrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:";
+        for (const BatchRun::Entrant& e : run.EnteredDuringMonth()) {
+            text += "\n" + e.searchName + " (Eintritt " + e.entry + ")";
+        }
+    }
     if (run.SkippedCount() > 0) {
+        if (!text.empty()) text += "\n\n";
         char skipped[200];
         const int n = run.SkippedCount();
         std::snprintf(skipped, sizeof skipped,
@@ -323,7 +370,13 @@ std::string BatchClosingMessage(const BatchRun& run) {
                              : "%d Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung für %02d.%04d wurde "
                                "inzwischen von einem anderen Benutzer gespeichert.",
                       n, run.Period().month, run.Period().year);
-        text = skipped;
+        text += skipped;
+    }
+    if (!run.Unreadable().empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += "Folgende Dienstnehmer wurden nicht abgerechnet, da ihre Stammdaten nicht gelesen werden konnten "
+                "(inzwischen von einem anderen Benutzer gelöscht?):";
+        for (const std::string& name : run.Unreadable()) text += "\n" + name;
     }
     const std::string failures = BatchFailureMessage(run.Failed());
     if (!failures.empty()) text += (text.empty() ? "" : "\n\n") + failures;

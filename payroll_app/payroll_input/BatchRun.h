@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ int BilledToDay(const EmployeeMasterData& employee, const BatchPeriod& period);
 // first day, and, with the exit flag, not left before the period's last day. An empty exit
 // text with the flag set reads as the zero date 30.12.1899 and so fails.
 bool PassesEmploymentTest(const EmployeeMasterData& employee, const BatchPeriod& period);
+// Whether the employee enters in the period's month after its first day: the run leaves him to
+// the input page, which bills him from his entry day.
+bool EntersDuringMonth(const EmployeeMasterData& employee, const BatchPeriod& period);
 
 // Computes and stores the month of many employees from their master data, walking the
 // employee table of the records. Each employee gets a calculator of his own, filled as the
@@ -71,9 +75,27 @@ public:
     int SkippedCount() const { return m_nSkipped; }
     // The search names of the employees whose month could not be stored.
     const std::vector<std::string>& Failed() const { return m_failed; }
+    // Those whose row could not be read: another user deleted it while the run went on.
+    const std::vector<std::string>& Unreadable() const { return m_unreadable; }
+    // Employees left out because they enter after the first of the month: the input page bills
+    // them from their entry day. Search name and entry date.
+    struct Entrant {
+        std::string searchName;
+        std::string entry;
+    };
+    const std::vector<Entrant>& EnteredDuringMonth() const { return m_entered; }
 
 private:
     class Block;
+    struct Listed {
+        std::int64_t id;
+        std::string searchName;
+    };
+    // The employees as the file holds them now, in the order of the employee set.
+    std::vector<Listed> ListEmployees();
+    // Reads the listed employee into the employee set and passes him to the block when he is
+    // computed for the period; false when his row could not be read.
+    void RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored);
     // Computes the employee's month in a calculator of its own and stores it; false when the
     // store failed.
     bool ComputeAndStore(const EmployeeMasterData& employee, StoreScope scope);
@@ -88,10 +110,13 @@ private:
     int m_nStored = 0;
     int m_nSkipped = 0;
     std::vector<std::string> m_failed;
+    std::vector<Entrant> m_entered;
+    std::vector<std::string> m_unreadable;
 };
 
 // The closing message after a run with store failures; empty when there were none.
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
-// The one message after a run: the employees skipped because another user stored their month
-// meanwhile, and the failures; empty when there was neither.
+// The one message after a run: the employees left out because they enter during the month, those
+// skipped because another user stored their month meanwhile, those whose row could not be read,
+// and the failures; empty when there was none of these.
 std::string BatchClosingMessage(const BatchRun& run);

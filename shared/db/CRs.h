@@ -161,6 +161,9 @@ public:
     long CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable);
 
     bool IsOpen() const { return m_bOpen; }
+    // The rows of the set as rowids (an Id column's values), in the set's order, without reading
+    // them: a walk that must go on past a row another user deleted finds them one by one.
+    const std::vector<std::int64_t>& Keys() const { return m_Keys; }
     bool IsBOF() const { return m_nPosition < 0 || m_Keys.empty(); }
     bool IsEOF() const { return m_nPosition >= static_cast<long>(m_Keys.size()); }
     const std::string& GetTableName() const { return m_strTable; }

@@ -152,8 +152,12 @@ TEST_F(BatchTest, StoredMonthsAreKeptOrRecomputedByChoice) {
     ASSERT_TRUE(RunChoice("notYetRadio"));
     EXPECT_EQ(StoredBezug(stored), 3000.00);
     EXPECT_EQ(StoredBezug(fresh), 3000.00);
-    EXPECT_TRUE(messages.texts().empty());
+    const std::string leftOut = "Folgende Dienstnehmer sind im Laufe des Monats eingetreten und wurden nicht "
+                                "abgerechnet; ihr Monat ab dem Eintrittstag wird in der Lohn-/Gehaltsberechnung "
+                                "abgerechnet:\nMaier (Eintritt 02.03.2018)";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{leftOut});
 
+    messages.clear();
     messages.queueAnswer(platform::ui::IDNO);
     EXPECT_FALSE(RunChoice("allRadio"));
     ASSERT_EQ(messages.texts().size(), 1u);
@@ -165,7 +169,8 @@ TEST_F(BatchTest, StoredMonthsAreKeptOrRecomputedByChoice) {
     messages.clear();
     messages.queueAnswer(platform::ui::IDYES);
     EXPECT_TRUE(RunChoice("allRadio"));
-    EXPECT_EQ(messages.texts().size(), 1u);
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(messages.texts()[1], leftOut);
     EXPECT_EQ(StoredBezug(stored), 3250.50);
     EXPECT_EQ(CountRows("Berechnungsbasis", stored, 2018, 3), 1);
     EXPECT_EQ(CountRows("Berechnungsergebnis", stored, 2018, 3), 1);
@@ -296,6 +301,89 @@ TEST_F(BatchTest, AMonthAnotherUserStoredMeanwhileIsLeftAsItIs) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"2 Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung "
                                                          "für 03.2018 wurde inzwischen von einem anderen Benutzer "
                                                          "gespeichert."});
+}
+
+// The run takes the employee list as the file holds it when it starts: an employee another user
+// deleted since the program read the list is no reason to stop, and one he added is billed too.
+TEST_F(BatchTest, TheRunSeesTheEmployeesAnotherUserAddedOrDeleted) {
+    for (const int deleted : {0, 1, 2}) {
+        SCOPED_TRACE(deleted);
+        std::vector<long> ids;
+        for (const char* name : {"Huber", "Maier", "Weber"}) ids.push_back(AddNamed(name));
+        g_AdrRs.DoRequery(false);
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(ids[deleted]));
+        other.GetDatabase().execute("INSERT INTO Adressen (Suchname, Name1, Eintritt, Svsymbol, Bezug) "
+                                    "SELECT 'Zach', 'Zach', Eintritt, Svsymbol, Bezug FROM Adressen WHERE Id = " +
+                                    std::to_string(ids[(deleted + 1) % 3]));
+        const long added = static_cast<long>(other.GetDatabase().lastInsertId());
+        ASSERT_TRUE(other.Close(true));
+        messages.clear();
+
+        EXPECT_TRUE(RunChoice("notYetRadio"));
+
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(CountRows("Berechnungsergebnis", ids[i], 2018, 3), i == deleted ? 0 : 1) << i;
+        }
+        EXPECT_EQ(CountRows("Berechnungsergebnis", added, 2018, 3), 1);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+        g_Db.GetDatabase().execute("DELETE FROM Adressen");
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+            g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        g_AdrRs.DoRequery(false);
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+    }
+}
+
+// An employee deleted while the run goes on is named at its end, and the run goes on.
+TEST_F(BatchTest, AnEmployeeDeletedDuringTheRunIsNamedAndTheRunGoesOn) {
+    const long huber = AddNamed("Huber");
+    const long maier = AddNamed("Maier");
+    const long weber = AddNamed("Weber");
+    BatchRun run(ProgramCalculationRecords(), BatchPeriodOf(g_Calc), {false, false});
+    run.SetProgress({}, [&](const std::string& name) {
+        if (name == "Huber") g_Db.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(maier));
+    });
+    run.RunEmployees(false);
+    EXPECT_EQ(run.Unreadable(), std::vector<std::string>{"Maier"});
+    EXPECT_EQ(CountRows("Berechnungsergebnis", huber, 2018, 3), 1);
+    EXPECT_EQ(CountRows("Berechnungsergebnis", weber, 2018, 3), 1);
+    EXPECT_EQ(BatchClosingMessage(run), "Folgende Dienstnehmer wurden nicht abgerechnet, da ihre Stammdaten nicht "
+                                        "gelesen werden konnten (inzwischen von einem anderen Benutzer gelöscht?):\nMaier");
+}
+
+// An employee who enters after the first of the month is billed from the input page, from his
+// entry day: the run leaves him out and says so in its closing message, and says nothing when
+// no one was left out for that reason.
+TEST_F(BatchTest, EmployeesEnteringDuringTheMonthAreLeftOutByName) {
+    const long huber = AddNamed("Huber");
+    EXPECT_TRUE(RunChoice("notYetRadio"));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(CountRows("Berechnungsergebnis", huber, 2018, 3), 1);
+
+    const long neu = AddNamed("Neumann", [](CAdrRs& rs) { rs.Eintritt = "10.03.2018"; });
+    const long later = AddNamed("Spaeter", [](CAdrRs& rs) { rs.Eintritt = "01.04.2018"; });
+    const long first = AddNamed("Erster", [](CAdrRs& rs) { rs.Eintritt = "01.03.2018"; });
+    const long also = AddNamed("Ostermann", [](CAdrRs& rs) { rs.Eintritt = "31.03.2018"; });
+    for (const char* choice : {"notYetRadio", "allRadio"}) {
+        SCOPED_TRACE(choice);
+        messages.clear();
+        if (choice == std::string("allRadio")) messages.queueAnswer(platform::ui::IDYES);  // recompute stored months
+        EXPECT_TRUE(RunChoice(choice));
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts().back(),
+                  "Folgende Dienstnehmer sind im Laufe des Monats eingetreten und wurden nicht abgerechnet; "
+                  "ihr Monat ab dem Eintrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:\n"
+                  "Neumann (Eintritt 10.03.2018)\nOstermann (Eintritt 31.03.2018)");
+        EXPECT_EQ(CountRows("Berechnungsergebnis", neu, 2018, 3) + CountRows("Berechnungsergebnis", also, 2018, 3) +
+                      CountRows("Berechnungsergebnis", later, 2018, 3),
+                  0);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", first, 2018, 3), 1);
+    }
 }
 
 TEST_F(BatchTest, TheRunLeavesThePagesCalculatorAlone) {
