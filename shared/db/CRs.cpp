@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "platform/dao/Database.h"
@@ -512,6 +513,8 @@ bool CRs::findFirst(const FindCriteria& criteria, bool withLast, bool& lastRead)
     const int first = withLast ? 2 : 1;
     std::size_t found = m_Keys.size();
     bool last = false;
+    // A matching row the set does not hold: another user added it after the set was read.
+    std::optional<std::int64_t> outside;
     {
         const Finished finished(find.statement);
         for (std::size_t i = 0; i < criteria.size(); ++i) {
@@ -528,12 +531,28 @@ bool CRs::findFirst(const FindCriteria& criteria, bool withLast, bool& lastRead)
                 last = true;
                 continue;
             }
-            const auto at = positions.find(find.statement.columnInt64(first - 1));
-            if (at == positions.end() || at->second >= found) continue;
+            const std::int64_t rowid = find.statement.columnInt64(first - 1);
+            const auto at = positions.find(rowid);
+            if (at == positions.end()) {
+                if (!outside || rowid < *outside) outside = rowid;
+                continue;
+            }
+            if (at->second >= found) continue;
             found = at->second;
             m_bHaveRow = false;
             takeRow(find, first);
         }
+    }
+    // The lookups that decide between showing, adding and overwriting must see the file as it is:
+    // a row another user added since the set was read joins the set, at its end. Only a set over
+    // the whole table takes it; one over a selection could not tell whether the row belongs.
+    if (found == m_Keys.size() && outside && m_strWhere.empty()) {
+        m_Keys.push_back(*outside);
+        m_bKeyPositionsValid = false;
+        m_nPosition = static_cast<long>(m_Keys.size()) - 1;
+        m_EditMode = EditMode::None;
+        fetchCurrent();
+        return true;
     }
     if (found == m_Keys.size()) {
         if (last) {

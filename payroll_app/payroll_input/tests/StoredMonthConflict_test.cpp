@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "platform/dao/Statement.h"
@@ -113,4 +120,54 @@ TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredMeanwhileIsOverwrittenOnl
             EXPECT_NEAR(StoredTaxFree(id), 300, kCent);
         }
     }
+}
+
+// Another user stores a month after this user's record sets were read: the page shows his month
+// when the employee is chosen, and saving it stores over it without a database error.
+TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredAfterTheStartIsShownAndSavedOver) {
+    const long huber = AddEmployee();
+    {
+        CDb db;
+        db.SetPassword(kDbPassword);
+        ASSERT_TRUE(db.Open(ClientDatabase()));
+        CTarvCalc program;
+        CAbrRs abr;
+        CErgRs erg;
+        CAbfRs abf{program};
+        CAufRs auf;
+        CAdrRs adr;
+        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
+        ASSERT_TRUE(abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable());
+        CTarvCalc month;
+        month.SetAbrechnungsjahr(2018);
+        month.SetAbrechnungsmonat(4);
+        month.Reset();
+        month.AdrId = static_cast<std::int32_t>(huber);
+        month.SetBezug(3120.00);
+        month.LStfrei = 99;
+        month.CalcMonat();
+        month.CalcParamZeitraum();
+        month.Svmatrix = month.ParamZeitraum;
+        CalculationRecords records{db, abr, erg, abf, auf, adr};
+        ASSERT_TRUE(StoreCalculation(month.AdrId, month, records, StoreErrors::Quiet));
+        EXPECT_TRUE(db.Close(true));
+    }
+    messages.clear();
+
+    ChoosePeriod(4, 2018);
+    ChooseEmployee(huber);
+    EXPECT_NEAR(g_Calc.Bezug, 3120.00, kCent);
+    EXPECT_NEAR(Control<CCurrencyEdit>("lstFreiEdit")->GetDoubleValue(), 99, kCent);
+
+    TypeTaxFree("150");
+    page->ApplyInputs(1);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(messages.texts(), Strings{});
+    EXPECT_EQ(CountRows("Berechnungsbasis", huber, 2018, 4), 1);
+    EXPECT_EQ(CountRows("Berechnungsergebnis", huber, 2018, 4), 1);
+    platform::dao::Statement read = g_Db.GetDatabase().prepare(
+        "SELECT LStfrei FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 4");
+    read.bind(1, Value(static_cast<std::int64_t>(huber)));
+    ASSERT_TRUE(read.step());
+    EXPECT_NEAR(read.columnDouble(0), 150, kCent);
 }

@@ -232,6 +232,35 @@ TEST_F(CRsTest, RepeatedReadsSeeOtherWritersLeaveNoReadOpenAndOutliveAReopen) {
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// A find decides between showing, adding and overwriting: it sees a row another user added after
+// the set was read, and takes it into the set. A set over a selection takes no row from outside it.
+TEST_F(CRsTest, AFindSeesARowAnotherUserAddedAfterTheSetWasRead) {
+    add({{"Anna", "Linz"}});
+    CRs table(db);
+    ASSERT_TRUE(table.OpenTable("Adressen", true));
+    CRs selection(db);
+    ASSERT_TRUE(selection.DoOpen("SELECT * FROM Adressen WHERE Ort = 'Linz'", true));
+    platform::dao::Database other;
+    other.open(folder / "Tarv001.mdb", kDefaultDbPassword);
+    other.execute("INSERT INTO Adressen (Suchname, Ort) VALUES ('Bert', 'Wels'), ('Bert', 'Graz')");
+    other.close();
+
+    ASSERT_TRUE(table.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+    std::string ort;
+    table.GetFieldText("Ort", ort);
+    EXPECT_EQ(ort, "Wels") << "the first row added";
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"Anna", "Bert"}));
+    ASSERT_TRUE(table.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+    ASSERT_TRUE(table.DoEdit(true));
+    table.SetFieldDouble("Gehalt", 10);
+    EXPECT_TRUE(table.DoUpdate(true));
+    EXPECT_FALSE(table.DoFindFirst({{"Suchname", std::string("Carl")}}, true));
+
+    EXPECT_FALSE(selection.DoFindFirst({{"Suchname", std::string("Bert")}}, true));
+    EXPECT_EQ(walk(selection), std::vector<std::string>{"Anna"});
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(CRsTest, NullColumnsReadAsEmptyTextAndLeaveNumbersAlone) {
     add({{"Anna", "Linz"}});
     db.GetDatabase().execute("UPDATE Adressen SET Ort = NULL, Gehalt = NULL, Kinder = NULL");
