@@ -4,6 +4,7 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -269,6 +270,21 @@ std::vector<BatchRun::Listed> BatchRun::ListEmployees() {
     return list;
 }
 
+void BatchRun::ReadStoredAtStart() {
+    // The months stored when the run starts are left silently; one stored later, by another user
+    // while the run goes on, is left too and counted, so that the closing message names it.
+    m_storedAtStart.clear();
+    try {
+        platform::dao::Statement rows = m_records.db.GetDatabase().prepare(
+            "SELECT DISTINCT AdrId FROM Berechnungsergebnis WHERE Jahr = ? AND Monat = ?");
+        rows.bind(1, platform::dao::Value(static_cast<std::int64_t>(m_period.year)));
+        rows.bind(2, platform::dao::Value(static_cast<std::int64_t>(m_period.month)));
+        while (rows.step()) m_storedAtStart.insert(rows.columnInt64(0));
+    } catch (const platform::dao::DatabaseError&) {
+        // Without the list each employee is asked for just before he is computed.
+    }
+}
+
 void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored) {
     CAdrRs& adr = m_records.adr;
     // Deleted by another user since the run began: named at the end, and the run goes on.
@@ -277,7 +293,7 @@ void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotS
         return;
     }
     const std::string name = adr.Suchname;
-    if (onlyWhenNotStored && m_records.erg.FindPeriod(adr.Id, m_period.year, m_period.month, false)) return;
+    if (onlyWhenNotStored && m_storedAtStart.count(listed.id) != 0) return;
     EmployeeMasterData employee = EmployeeRowOf(adr);
     if (PassesEmploymentTest(employee, m_period)) {
         block.Add(std::move(employee), name, onlyWhenNotStored);
@@ -288,6 +304,7 @@ void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotS
 
 void BatchRun::RunEmployees(bool all) {
     const std::vector<Listed> employees = ListEmployees();
+    if (!all) ReadStoredAtStart();
     SetRange(0, employees.empty() ? 10 : static_cast<int>(employees.size()));
     Block block(*this);
     for (const Listed& listed : employees) {

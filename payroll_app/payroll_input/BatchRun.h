@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "payroll_app/core/db/CalculationRecords.h"
@@ -70,8 +71,8 @@ public:
 
     const BatchPeriod& Period() const { return m_period; }
     int StoredCount() const { return m_nStored; }
-    // Employees left out of a run for those not yet calculated because their month had been
-    // stored (by another user) after the run's list was read.
+    // Employees left out of a run for those not yet calculated because their month was stored
+    // (by another user) after the run started.
     int SkippedCount() const { return m_nSkipped; }
     // The search names of the employees whose month could not be stored.
     const std::vector<std::string>& Failed() const { return m_failed; }
@@ -93,6 +94,8 @@ private:
     };
     // The employees as the file holds them now, in the order of the employee set.
     std::vector<Listed> ListEmployees();
+    // The employees whose month is stored when the run starts.
+    void ReadStoredAtStart();
     // Reads the listed employee into the employee set and passes him to the block when he is
     // computed for the period; false when his row could not be read.
     void RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored);
@@ -112,6 +115,7 @@ private:
     std::vector<std::string> m_failed;
     std::vector<Entrant> m_entered;
     std::vector<std::string> m_unreadable;
+    std::unordered_set<std::int64_t> m_storedAtStart;
 };
 
 // The closing message after a run with store failures; empty when there were none.

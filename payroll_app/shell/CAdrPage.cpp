@@ -25,6 +25,7 @@
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/edit/CalendarDateEdit.h"
 #include "platform/edit/FieldWidth.h"
 #include "platform/ui/Clock.h"
@@ -506,11 +507,32 @@ bool CAdrPage::OnKillActive() {
 
 bool CAdrPage::OnApply() { return !IsModified() || Save(); }
 
+bool CAdrPage::DeletedMeanwhile() {
+    try {
+        return !g_AdrRs.HasRowWithId(m_nChosenId);
+    } catch (const platform::dao::DatabaseError&) {
+        return false;
+    }
+}
+
 bool CAdrPage::Save() {
     if (!m_bComplete) return false;
     if (m_pDnPage != nullptr && !m_pDnPage->ConfirmSvNumbers()) return false;
     // The chosen employee's row must be the current one for the update.
-    if (!m_bNew && !g_AdrRs.FindById(m_nChosenId, true)) return false;
+    if (!m_bNew && !g_AdrRs.FindById(m_nChosenId, true)) {
+        if (!DeletedMeanwhile()) return false;  // the read failed: its box was shown
+        // Another user deleted him: the clerk decides whether what he typed becomes a new employee.
+        const int answer = showMessage("Der Dienstnehmer " + m_pLoaded->Suchname +
+                                           " wurde inzwischen von einem anderen Benutzer gelöscht.\n"
+                                           "Sollen Ihre Daten als neuer Dienstnehmer gespeichert werden?",
+                                       platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+        g_AdrRs.DoRequery(false);  // the list without him
+        if (answer != platform::ui::IDYES) {
+            StartNew();
+            return true;
+        }
+        m_bNew = true;
+    }
     if (m_pDnPage != nullptr) m_pDnPage->StoreToBuffer();
     StoreDialog();
     StoreImageToBuffer();

@@ -103,6 +103,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Whether the chosen employee's row is gone from the file (another user deleted it).
+    bool DeletedMeanwhile();
     CAdrSheet* AdrSheet() const;
     void CreateControls();
     void NewEmployee();

@@ -249,8 +249,9 @@ TEST_F(BatchTest, AFailureOnEitherSideOfABlockBoundaryStaysAlone) {
     EXPECT_EQ(basis.columnInt64(0), 1999);
 }
 
-// A second user on the same client file stores a month after this user's lists were read: the run
-// for the employees not yet calculated leaves it as it is and says so.
+// A second user on the same client file stores a month while the run goes on: the run for the
+// employees not yet calculated leaves it as it is and says so. A month he stored before the run
+// started is one already calculated: left as well, without a word.
 TEST_F(BatchTest, AMonthAnotherUserStoredMeanwhileIsLeftAsItIs) {
     const long huber = AddNamed("Huber");
     const long maier = AddNamed("Maier");
@@ -273,8 +274,8 @@ TEST_F(BatchTest, AMonthAnotherUserStoredMeanwhileIsLeftAsItIs) {
     }
     ASSERT_TRUE(other.abr.OpenTable() && other.erg.OpenTable() && other.abf.OpenTable() && other.auf.OpenTable() &&
                 other.adr.OpenTable());
-    // The other user's March for two employees, with 120.00 overtime pay typed in.
-    for (const long id : {maier, weber}) {
+    // The other user's March for employees, with 120.00 overtime pay typed in.
+    const auto storeAsOtherUser = [&](long id) {
         CTarvCalc month;
         month.SetAbrechnungsjahr(2018);
         month.SetAbrechnungsmonat(3);
@@ -285,22 +286,27 @@ TEST_F(BatchTest, AMonthAnotherUserStoredMeanwhileIsLeftAsItIs) {
         month.CalcParamZeitraum();
         month.Svmatrix = month.ParamZeitraum;
         ASSERT_TRUE(StoreCalculation(month.AdrId, month, other.records, StoreErrors::Quiet));
-    }
-    const auto basis = StoredRow("Berechnungsbasis", maier, 2018, 3);
-    const auto result = StoredRow("Berechnungsergebnis", maier, 2018, 3);
+    };
+    storeAsOtherUser(weber);  // before the run
+    const auto basis = StoredRow("Berechnungsbasis", weber, 2018, 3);
+    const auto result = StoredRow("Berechnungsergebnis", weber, 2018, 3);
     ASSERT_EQ(std::get<double>(basis.at("Bezug")), 3120.00);
 
     messages.clear();
-    EXPECT_TRUE(RunChoice("notYetRadio"));
+    BatchRun run(ProgramCalculationRecords(), BatchPeriodOf(g_Calc), {false, false});
+    run.SetProgress({}, [&](const std::string& name) {
+        if (name == "Huber") storeAsOtherUser(maier);  // while the run goes on, before its first store
+    });
+    run.RunEmployees(false);
 
     EXPECT_EQ(StoredBezug(huber), 3000.00);
-    EXPECT_EQ(StoredRow("Berechnungsbasis", maier, 2018, 3), basis);
-    EXPECT_EQ(StoredRow("Berechnungsergebnis", maier, 2018, 3), result);
-    EXPECT_EQ(StoredBezug(weber), 3120.00);
+    EXPECT_EQ(StoredRow("Berechnungsbasis", weber, 2018, 3), basis);
+    EXPECT_EQ(StoredRow("Berechnungsergebnis", weber, 2018, 3), result);
+    EXPECT_EQ(StoredBezug(maier), 3120.00);
     EXPECT_EQ(CountRows("Berechnungsergebnis", maier, 2018, 3) + CountRows("Berechnungsergebnis", weber, 2018, 3), 2);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"2 Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung "
-                                                         "für 03.2018 wurde inzwischen von einem anderen Benutzer "
-                                                         "gespeichert."});
+    EXPECT_EQ(run.SkippedCount(), 1);
+    EXPECT_EQ(BatchClosingMessage(run), "1 Dienstnehmer wurde nicht abgerechnet: seine Abrechnung für 03.2018 wurde "
+                                        "inzwischen von einem anderen Benutzer gespeichert.");
 }
 
 // The run takes the employee list as the file holds it when it starts: an employee another user

@@ -296,6 +296,59 @@ TEST_F(AdrSheetSavingTest, AnInvalidSvNumberIsSavedOnlyWhenTheClerkInsists) {
     }
 }
 
+// Another user deletes the employee on the page: saving names him and lets the clerk store what he
+// typed as a new employee, or drop it and go on with a new one; "Beenden" gets out either way.
+TEST_F(AdrSheetSavingTest, SavingAnEmployeeAnotherUserDeletedSaysSoAndGoesOn) {
+    const std::string deleted = "Der Dienstnehmer Huber wurde inzwischen von einem anderen Benutzer gelöscht.\n"
+                                "Sollen Ihre Daten als neuer Dienstnehmer gespeichert werden?";
+    struct Case {
+        const char* name;
+        int answer;
+        bool viaBeenden;
+    };
+    for (const Case c : {Case{"Übernehmen, Nein", IDNO, false}, Case{"Übernehmen, Ja", IDYES, false},
+                         Case{"Beenden, Ja, Nein", IDNO, true}, Case{"Beenden, Ja, Ja", IDYES, true}}) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee("Huber");
+        messages.clear();
+        bool closed = false;
+        RunSheet([&](CAdrSheet& sheet) {
+            ChooseInList(*sheet.AdrPage(), id);
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(id));
+            EXPECT_TRUE(other.Close(true));
+            Type(*Field(*sheet.AdrPage(), "telefonEdit"), "0664 123");
+            if (c.viaBeenden) {
+                messages.queueAnswer(IDYES);  // save the changes
+                messages.queueAnswer(c.answer);
+                sheet.GetButton(QDialogButtonBox::Cancel)->click();
+                closed = !sheet.isVisible();
+            } else {
+                messages.queueAnswer(c.answer);
+                EXPECT_TRUE(sheet.PressApply());
+                EXPECT_TRUE(sheet.AdrPage()->IsNew());
+                EXPECT_FALSE(sheet.AdrPage()->IsModified());
+            }
+        });
+        ASSERT_FALSE(messages.texts().empty());
+        EXPECT_EQ(messages.texts().back(), deleted);
+        if (c.viaBeenden) EXPECT_TRUE(closed);
+        EXPECT_EQ(CountRows("Adressen", -1), c.answer == IDYES ? 1 : 0);
+        platform::dao::Statement row =
+            g_Db.GetDatabase().prepare("SELECT Suchname, Telefon1 FROM Adressen WHERE Suchname = 'Huber'");
+        if (c.answer == IDYES) {
+            ASSERT_TRUE(row.step());
+            EXPECT_EQ(row.columnText(1), "0664 123");
+        } else {
+            EXPECT_FALSE(row.step());
+        }
+        g_Db.GetDatabase().execute("DELETE FROM Adressen");
+        g_AdrRs.DoRequery(false);
+    }
+}
+
 // A symbol the box cannot show as it is survives a save of anything else: the old marginal code
 // 30 is shown as its successor 10, and a symbol whose row is gone leaves the box empty.
 TEST_F(AdrSheetSavingTest, ASaveKeepsASymbolTheBoxCannotShow) {
