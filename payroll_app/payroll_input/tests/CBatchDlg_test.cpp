@@ -257,36 +257,10 @@ TEST_F(BatchTest, AMonthAnotherUserStoredMeanwhileIsLeftAsItIs) {
     const long maier = AddNamed("Maier");
     const long weber = AddNamed("Weber");
 
-    struct OtherUser {
-        CDb db;
-        CTarvCalc program;
-        CAbrRs abr;
-        CErgRs erg;
-        CAbfRs abf{program};
-        CAufRs auf;
-        CAdrRs adr;
-        CalculationRecords records{db, abr, erg, abf, auf, adr};
-    } other;
-    other.db.SetPassword(kDbPassword);
-    ASSERT_TRUE(other.db.Open(ClientDatabase()));
-    for (CRs* set : std::initializer_list<CRs*>{&other.abr, &other.erg, &other.abf, &other.auf, &other.adr}) {
-        set->SetDatabase(other.db);
-    }
-    ASSERT_TRUE(other.abr.OpenTable() && other.erg.OpenTable() && other.abf.OpenTable() && other.auf.OpenTable() &&
-                other.adr.OpenTable());
-    // The other user's March for employees, with 120.00 overtime pay typed in.
-    const auto storeAsOtherUser = [&](long id) {
-        CTarvCalc month;
-        month.SetAbrechnungsjahr(2018);
-        month.SetAbrechnungsmonat(3);
-        month.Reset();
-        month.AdrId = static_cast<std::int32_t>(id);
-        month.SetBezug(3120.00);
-        month.CalcMonat();
-        month.CalcParamZeitraum();
-        month.Svmatrix = month.ParamZeitraum;
-        ASSERT_TRUE(StoreCalculation(month.AdrId, month, other.records, StoreErrors::Quiet));
-    };
+    OtherUserRecords other;
+    ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+    // The other user's March, with 120.00 overtime pay typed in.
+    const auto storeAsOtherUser = [&](long id) { ASSERT_TRUE(other.StoreMonth(id, 2018, 3, 3120.00)); };
     storeAsOtherUser(weber);  // before the run
     const auto basis = StoredRow("Berechnungsbasis", weber, 2018, 3);
     const auto result = StoredRow("Berechnungsergebnis", weber, 2018, 3);

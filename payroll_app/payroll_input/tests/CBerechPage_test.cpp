@@ -36,6 +36,13 @@ protected:
     QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
     QComboBox* Box(const char* name) const { return Control<QComboBox>(name); }
     void Click(const char* check) { Check(check)->click(); }
+    // In June 2018, the recalculation of the employee's March, chosen as a user does.
+    void RecalculateMarchInJune(long id) {
+        ChoosePeriod(6, 2018);
+        ChooseEmployee(id);
+        page->SwitchAufrollungMode(0);
+        ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    }
     // Changes the shown calculation as a user does: a tax-free amount typed into its field.
     void TypeTaxFree(const char* amount) {
         auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
@@ -352,11 +359,8 @@ TEST_F(CBerechPageTest, ARecalculatedMonthStoresOneRowBilledInTheBillingMonthWhe
     const long id = AddEmployee();
     ChooseEmployee(id);
     ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
-    ChoosePeriod(6, 2018);
-    ChooseEmployee(id);
+    RecalculateMarchInJune(id);
 
-    page->SwitchAufrollungMode(0);
-    ChooseIndex(*Box("aufrollungBox"), 2);  // März
     EXPECT_EQ(g_Calc.Monat, 3);
     EXPECT_EQ(g_Calc.Aufrollung, 1);
     EXPECT_EQ(g_Calc.AufrollungAbrMonat, 6);
@@ -434,10 +438,7 @@ TEST_F(CBerechPageTest, EveryWayOutOfARecalculationEndsItInTheCalculators) {
         SCOPED_TRACE(path.name);
         if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
         if (page->State().direction != 1) page->SetCalcDirection(1);
-        ChoosePeriod(6, 2018);
-        ChooseEmployee(huber);
-        page->SwitchAufrollungMode(0);
-        ChooseIndex(*Box("aufrollungBox"), 2);  // März
+        RecalculateMarchInJune(huber);
         ASSERT_EQ(g_Calc.Aufrollung, 1);
         ASSERT_EQ(g_Calc.Monat, 3);
         ASSERT_NE(g_Calc.AufrollungLStBemneu, 0);
@@ -468,10 +469,7 @@ TEST_F(CBerechPageTest, ClosingTheWindowDuringARecalculationAsksAndLeavesIt) {
     const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
     ChooseEmployee(huber);
     ASSERT_EQ(page->SaveCalculation(), 1);
-    ChoosePeriod(6, 2018);
-    ChooseEmployee(huber);
-    page->SwitchAufrollungMode(0);
-    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    RecalculateMarchInJune(huber);
     TypeTaxFree("100");
     page->ApplyInputs(1);
     ASSERT_FALSE(frame->GetMonthBox()->isEnabled());
@@ -500,10 +498,7 @@ TEST_F(CBerechPageTest, AMonthStoredAfterALeftRecalculationIsAnOrdinaryMonth) {
     const long maier = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Maier"; });
     ChooseEmployee(huber);
     ASSERT_EQ(page->SaveCalculation(), 1);  // Huber's March as it was paid
-    ChoosePeriod(6, 2018);
-    ChooseEmployee(huber);
-    page->SwitchAufrollungMode(0);
-    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    RecalculateMarchInJune(huber);
     TypeTaxFree("100");
     page->ApplyInputs(1);
     messages.queueAnswer(IDNO);  // the save question
@@ -527,10 +522,7 @@ TEST_F(CBerechPageTest, ARecalculatedMonthNeverBilledHasNoOldHalf) {
     });
     ChooseEmployee(huber);
     ASSERT_EQ(page->SaveCalculation(), 1);  // Huber's March; Maier's was never billed
-    ChoosePeriod(6, 2018);
-    ChooseEmployee(huber);
-    page->SwitchAufrollungMode(0);
-    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    RecalculateMarchInJune(huber);
     ASSERT_NEAR(g_Calc.AufrollungBruttoalt, 3000, kCent);
     ASSERT_GT(g_Calc.AufrollungSValt, 0);
 

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/PayGrid.h"
@@ -12,6 +14,7 @@
 #include "payroll_app/shell/CTarvFrame.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "payroll_app/core/db/StoreCalculation.h"
 
 InputPageSheet::InputPageSheet(QWidget* parent)
     : QWidget(parent),
@@ -115,4 +118,25 @@ bool InputPageTest::ClickMonthButton(int row) {
     EXPECT_NE(target, nullptr);
     if (target != nullptr) QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, button));
     return true;
+}
+
+bool OtherUserRecords::Open(const std::filesystem::path& file, const char* password) {
+    db.SetPassword(password);
+    if (!db.Open(file)) return false;
+    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
+    return abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
+}
+
+bool OtherUserRecords::StoreMonth(long adrId, int year, int month, double pay, double taxFree) {
+    CTarvCalc c;
+    c.SetAbrechnungsjahr(year);
+    c.SetAbrechnungsmonat(month);
+    c.Reset();
+    c.AdrId = static_cast<std::int32_t>(adrId);
+    c.SetBezug(pay);
+    c.LStfrei = taxFree;
+    c.CalcMonat();
+    c.CalcParamZeitraum();
+    c.Svmatrix = c.ParamZeitraum;
+    return StoreCalculation(c.AdrId, c, records, StoreErrors::Quiet);
 }

@@ -2,14 +2,23 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/MainFramePeriodBoxes.h"
 #include "payroll_app/shell/CalculationSheet.h"
 #include "payroll_app/shell/tests/AppTestSupport.h"
+#include "shared/db/CDb.h"
 
 class CAdrRs;
 class CMainFrame;
@@ -71,6 +80,24 @@ protected:
 
     CMainFrame* frame = nullptr;
     CBerechPage* page = nullptr;
+};
+
+// Another user: record sets of his own on a connection of his own to the client file.
+struct OtherUserRecords {
+    // Opens the client file with the key and the sets on it; false when either fails.
+    bool Open(const std::filesystem::path& file, const char* password);
+    // Computes a salaried month with the pay and tax-free amount as the calculation window does,
+    // and stores it; false when the store failed.
+    bool StoreMonth(long adrId, int year, int month, double pay, double taxFree = 0);
+
+    CDb db;
+    CTarvCalc program;
+    CAbrRs abr;
+    CErgRs erg;
+    CAbfRs abf{program};
+    CAufRs auf;
+    CAdrRs adr;
+    CalculationRecords records{db, abr, erg, abf, auf, adr};
 };
 
 // Chooses an entry of a combo box as a user does.

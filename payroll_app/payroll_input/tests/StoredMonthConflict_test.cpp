@@ -127,30 +127,10 @@ TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredMeanwhileIsOverwrittenOnl
 TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredAfterTheStartIsShownAndSavedOver) {
     const long huber = AddEmployee();
     {
-        CDb db;
-        db.SetPassword(kDbPassword);
-        ASSERT_TRUE(db.Open(ClientDatabase()));
-        CTarvCalc program;
-        CAbrRs abr;
-        CErgRs erg;
-        CAbfRs abf{program};
-        CAufRs auf;
-        CAdrRs adr;
-        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-        ASSERT_TRUE(abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable());
-        CTarvCalc month;
-        month.SetAbrechnungsjahr(2018);
-        month.SetAbrechnungsmonat(4);
-        month.Reset();
-        month.AdrId = static_cast<std::int32_t>(huber);
-        month.SetBezug(3120.00);
-        month.LStfrei = 99;
-        month.CalcMonat();
-        month.CalcParamZeitraum();
-        month.Svmatrix = month.ParamZeitraum;
-        CalculationRecords records{db, abr, erg, abf, auf, adr};
-        ASSERT_TRUE(StoreCalculation(month.AdrId, month, records, StoreErrors::Quiet));
-        EXPECT_TRUE(db.Close(true));
+        OtherUserRecords other;
+        ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+        ASSERT_TRUE(other.StoreMonth(huber, 2018, 4, 3120.00, 99));
+        EXPECT_TRUE(other.db.Close(true));
     }
     messages.clear();
 
