@@ -8,7 +8,7 @@ namespace {
 
 int IndexIn(std::span<const SvSymbolIndexEntry> map, int code) {
     if (code > kUserSvSymbolBase) return code;
-    if (code == kAlterGeringfuegigCode) code = kGeringfuegigCode;
+    code = SvSymbolInUse(code);
     for (const SvSymbolIndexEntry& entry : map) {
         if (entry.code == code) return entry.row;
     }
@@ -44,7 +44,7 @@ int GetSVSymbolIndex(int code, int period) {
 }
 
 std::string& GetSVSymbolText(std::string& out, int code, const CTarvCalc& calc) {
-    if (code == kAlterGeringfuegigCode) code = kGeringfuegigCode;
+    code = SvSymbolInUse(code);
     if (code > kUserSvSymbolBase) {
         const auto user = calc.FindUserSvSymbol(code - kUserSvSymbolBase);
         out = user ? user->Text : "frei definiert";
@@ -60,4 +60,4 @@ std::string& GetSVSymbolText(std::string& out, int code, const CTarvCalc& calc) 
     return out;
 }
 
-int SvSymbolInUse(int code) { return code == 30 ? 10 : code; }
+int SvSymbolInUse(int code) { return code == kAlterGeringfuegigCode ? kGeringfuegigCode : code; }
