@@ -19,6 +19,19 @@ namespace {
 PrintTarget* g_target = nullptr;
 detail::PrintOutput* g_batch = nullptr;  // the output of the outermost live batch
 
+// Whether a PDF the painter wrote reached its file whole. The writer does not tell when its file
+// could not take the last bytes (a full disk, a size limit): a whole file ends with the trailer's
+// "%%EOF" and its line end, and its "startxref" points at the cross-reference table within it.
+bool pdfIsWhole(const QByteArray& pdf) {
+    if (!pdf.endsWith("%%EOF\n") && !pdf.endsWith("%%EOF\r\n")) return false;
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0) return false;
+    const QByteArray offsetText = pdf.mid(startxref + 9).trimmed().split('\n').value(0).trimmed();
+    bool ok = false;
+    const qlonglong offset = offsetText.toLongLong(&ok);
+    return ok && offset > 0 && offset < startxref && pdf.mid(offset, 4) == "xref";
+}
+
 }  // namespace
 
 namespace detail {
@@ -97,7 +110,7 @@ private:
         QFile painted(pdf_->fileName());
         if (!painted.open(QIODevice::ReadOnly)) return false;
         const QByteArray bytes = painted.readAll();
-        if (painted.error() != QFileDevice::NoError) return false;
+        if (painted.error() != QFileDevice::NoError || !pdfIsWhole(bytes)) return false;
         return replaceFileContents(pdfFile_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,6 +146,60 @@ TEST(PrintBatch, APrintThatFailsOrIsCancelledLeavesThePdfThatWasThere) {
         EXPECT_EQ(batch.cancelled(), c.cancelled);
         EXPECT_EQ(contents(pdf), "alter Ausdruck");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "no file left beside it";
+    }
+}
+
+// The print runs in a child whose files may not grow beyond `limit` bytes, as on a disk that runs
+// full; the child answers whether the job (alone, or the batch it is in) said it printed.
+bool printsUnderSizeLimit(const fs::path& pdf, rlim_t limit, bool inBatch) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit size{};
+        ::getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = limit;
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(2);
+        PdfPrintTarget target(pdf);
+        bool printed = false;
+        if (inBatch) {
+            PrintBatch batch;
+            printed = runPrintJob(textJob("Lohnzettel", 40));
+            printed = batch.finish() && printed;
+        } else {
+            printed = runPrintJob(textJob("Lohnzettel", 40));
+        }
+        ::_exit(printed ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(PrintBatch, APdfCutShortByAFullDiskIsNotPutInPlace) {
+    TempFolder measure;
+    {
+        PdfPrintTarget target(measure / "ganz.pdf");
+        ASSERT_TRUE(runPrintJob(textJob("Lohnzettel", 40)));
+    }
+    const auto whole = static_cast<rlim_t>(fs::file_size(measure / "ganz.pdf"));
+    ASSERT_GT(whole, 2000U);
+    ASSERT_TRUE(printsUnderSizeLimit(measure / "ungebremst.pdf", whole + 4096, false)) << "room enough prints";
+
+    // From the middle of the pages to the last byte of the trailer, alone and in a batch.
+    const struct {
+        rlim_t cut;
+        bool inBatch;
+    } cases[] = {{whole / 2, false}, {whole - 1500, true}, {whole - 336, false}, {whole - 100, true}, {whole - 20, false}, {whole - 1, true}};
+    for (const auto [cut, inBatch] : cases) {
+        {
+            SCOPED_TRACE("limit " + std::to_string(cut) + " of " + std::to_string(whole) + (inBatch ? ", in a batch" : ""));
+            TempFolder folder;
+            const fs::path pdf = folder.write("out.pdf", "alter Ausdruck");
+            EXPECT_FALSE(printsUnderSizeLimit(pdf, cut, inBatch));
+            EXPECT_EQ(contents(pdf), "alter Ausdruck");
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "no file left beside it";
+        }
     }
 }
 
