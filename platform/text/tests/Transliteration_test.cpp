@@ -36,6 +36,37 @@ TEST(Transliteration, LettersThePageLacksAreWrittenAsTheirBaseLetters) {
     }
 }
 
+// The same name in every form Unicode allows: composed, decomposed, or a letter the page lacks.
+TEST(Transliteration, EveryUnicodeFormOfALetterFindsItsPlaceOrItsBaseLetter) {
+    struct Case {
+        const char* name;
+        const char* utf8;
+        std::string bytes;
+        bool transliterated;
+    };
+    const Case cases[] = {
+        {"decomposed ü is the page's ü", "Mu\u0308ller", "M\xFCller", false},
+        {"decomposed é is the page's é", "Rene\u0301", "Ren\xE9", false},
+        {"decomposed capitals", "A\u0308rger O\u0308de", "\xC4rger \xD6" "de", false},
+        {"Vietnamese, composed", "Nguy\u1EC5n Tr\u1EA7n Th\u1ECB", "Nguyen Tran Thi", true},
+        {"Vietnamese, decomposed", "Nguye\u0302\u0303n Tra\u0302\u0300n Thi\u0323", "Nguyen Tran Thi", true},
+        {"Vietnamese with a stroke and a horn", "\u0110\u1EB7ng Ph\u01B0\u01A1ng", "Dang Phuong", true},
+        {"Latin Extended Additional", "\u1E00\u1E9B\u1EF9", "Asy", true},
+        {"a page letter with a mark it has no composition for", "e\u0308\u0301", "\xEB", true},
+        {"a mark that composes with nothing", "q\u0303", "q", true},
+        {"Latin Extended-B by decomposition", "\u01CD\u01DF\u0219", "Aas", true},
+        {"ligatures and modifier letters", "\u0132ssel \uFB01le \u01C6", "IJssel file dz", true},
+        {"letters no decomposition writes", "\u0141\u00F3d\u017A \u0126\u0131\u0142", "L\xF3" "dz Hil", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::CodePageText text = fromUtf8Transliterated(c.utf8, CodePage::Windows1252);
+        EXPECT_EQ(text.bytes, c.bytes);
+        EXPECT_EQ(text.transliterated, c.transliterated);
+        EXPECT_EQ(text.unwritable, "");
+    }
+}
+
 TEST(Transliteration, ACharacterWithoutABaseLetterMakesTheTextUnwritable) {
     struct Case {
         const char* name;
@@ -47,6 +78,9 @@ TEST(Transliteration, ACharacterWithoutABaseLetterMakesTheTextUnwritable) {
         {"a sign", "Huber ✓", "✓"},
         {"a combining mark on nothing", "\u030Cx", "\u030C"},
         {"malformed UTF-8", "Hu\xC3", "\uFFFD"},
+        {"a Greek letter with a mark", "\u03AC", "\u03AC"},
+        {"a Cyrillic letter with a mark, decomposed", "\u0438\u0306", "\u0439"},
+        {"a circled digit", "\u2460", "\u2460"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

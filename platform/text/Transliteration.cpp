@@ -1,0 +1,106 @@
+#include "platform/text/Transliteration.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <iterator>
+
+namespace platform {
+namespace {
+
+// Latin letters whose base letter no decomposition writes: the letters with a stroke or a bar,
+// the dotless and ligature letters.
+struct Letter {
+    char32_t cp;
+    const char* base;
+};
+constexpr Letter kUndecomposed[] = {
+    {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"}, {0x0138, "k"},
+    {0x013F, "L"}, {0x0140, "l"}, {0x0141, "L"}, {0x0142, "l"}, {0x0149, "n"}, {0x014A, "N"},
+    {0x014B, "n"}, {0x0152, "OE"}, {0x0153, "oe"}, {0x0166, "T"}, {0x0167, "t"}, {0x0180, "b"},
+    {0x0189, "D"}, {0x01B5, "Z"}, {0x01B6, "z"}, {0x0237, "j"}, {0x1E9E, "SS"},
+};
+
+bool isAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The ASCII letters of a decomposition with its marks left off; empty when anything else is in it.
+std::string asciiLettersOf(const QString& decomposed) {
+    std::string letters;
+    for (const char32_t c : decomposed.toUcs4()) {
+        if (isAsciiLetter(c)) {
+            letters += static_cast<char>(c);
+        } else if (!QChar::isMark(c) || letters.empty()) {
+            return {};
+        }
+    }
+    return letters;
+}
+
+// The byte of a character in the page; -1 when the page lacks it.
+int byteInPage(char32_t cp, CodePage page) {
+    std::string utf8;
+    appendUtf8(utf8, cp);
+    bool lossy = false;
+    const std::string bytes = fromUtf8(utf8, page, &lossy);
+    return lossy || bytes.size() != 1 ? -1 : static_cast<unsigned char>(bytes[0]);
+}
+
+}  // namespace
+
+std::string latinBaseLetters(char32_t cp) {
+    if (cp < 0x80 || !QChar::isLetter(cp)) return {};
+    const QString letter = QString::fromUcs4(&cp, 1);
+    // A letter with marks: its canonical decomposition begins with the base letter.
+    if (std::string base = asciiLettersOf(letter.normalized(QString::NormalizationForm_D)); !base.empty()) return base;
+    // A ligature, a letter of another width or a modifier letter written as plain letters (Ĳ, ǆ, ﬁ).
+    if (std::string base = asciiLettersOf(letter.normalized(QString::NormalizationForm_KD)); !base.empty()) return base;
+    const auto found = std::find_if(std::begin(kUndecomposed), std::end(kUndecomposed),
+                                    [cp](const Letter& l) { return l.cp == cp; });
+    return found != std::end(kUndecomposed) ? found->base : std::string();
+}
+
+CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
+    CodePageText text;
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        text.bytes = utf8;
+        return text;
+    }
+    // Composed first, so that a letter written as base letter and mark that the page has stays
+    // itself. Malformed UTF-8 reads as U+FFFD, which no page has.
+    const QString composed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                                 .normalized(QString::NormalizationForm_C);
+    text.bytes.reserve(utf8.size());
+    // Whether the last character written was a letter, which a combining mark may follow.
+    bool afterLetter = false;
+    for (const char32_t cp : composed.toUcs4()) {
+        if (cp < 0x80) {
+            text.bytes += static_cast<char>(cp);
+            afterLetter = isAsciiLetter(cp);
+            continue;
+        }
+        if (const int byte = cp == 0xFFFD ? -1 : byteInPage(cp, page); byte >= 0) {
+            text.bytes += static_cast<char>(byte);
+            afterLetter = QChar::isLetter(cp);
+            continue;
+        }
+        if (const std::string base = latinBaseLetters(cp); !base.empty()) {
+            text.bytes += base;
+            text.transliterated = true;
+            afterLetter = true;
+            continue;
+        }
+        // A mark that composes with nothing before it (q̃) is left off its letter.
+        if (QChar::isMark(cp) && afterLetter) {
+            text.transliterated = true;
+            continue;
+        }
+        if (text.unwritable.empty()) appendUtf8(text.unwritable, cp);
+        text.bytes += '?';
+        afterLetter = false;
+    }
+    return text;
+}
+
+}  // namespace platform
