@@ -6,11 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/PdfPrintTarget.h"
@@ -149,31 +145,15 @@ TEST(PrintBatch, APrintThatFailsOrIsCancelledLeavesThePdfThatWasThere) {
     }
 }
 
-// The print runs in a child whose files may not grow beyond `limit` bytes, as on a disk that runs
-// full; the child answers whether the job (alone, or the batch it is in) said it printed.
+// Whether the job (alone, or the batch it is in) says it printed while no file may grow beyond
+// `limit` bytes, as on a disk that runs full.
 bool printsUnderSizeLimit(const fs::path& pdf, rlim_t limit, bool inBatch) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit size{};
-        ::getrlimit(RLIMIT_FSIZE, &size);
-        size.rlim_cur = limit;
-        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(2);
-        PdfPrintTarget target(pdf);
-        bool printed = false;
-        if (inBatch) {
-            PrintBatch batch;
-            printed = runPrintJob(textJob("Lohnzettel", 40));
-            printed = batch.finish() && printed;
-        } else {
-            printed = runPrintJob(textJob("Lohnzettel", 40));
-        }
-        ::_exit(printed ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    PdfPrintTarget target(pdf);
+    FileSizeLimit full(limit);
+    if (!inBatch) return runPrintJob(textJob("Lohnzettel", 40));
+    PrintBatch batch;
+    const bool printed = runPrintJob(textJob("Lohnzettel", 40));
+    return batch.finish() && printed;
 }
 
 TEST(PrintBatch, APdfCutShortByAFullDiskIsNotPutInPlace) {
