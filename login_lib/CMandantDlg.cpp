@@ -5,6 +5,8 @@
 #include "login_lib/CRsMandant.h"
 #include "login_lib/MandantRecord.h"
 #include "login_lib/PelmoraSettings.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/Transliteration.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 
@@ -32,6 +34,7 @@ constexpr int kHelpTopic = 400;
 // exchange does (a whole number, and within its range where it has one).
 struct FieldSpec {
     const char* objectName;
+    const char* caption;  // the field's name in a message
     int limit;  // characters the user may type; 0: no limit
     bool digitsOnly;
     bool rightAligned;
@@ -43,21 +46,21 @@ struct FieldSpec {
 };
 
 constexpr FieldSpec kFields[CMandantDlg::FieldCount] = {
-    {"name1Edit", 30, false, false, &CRsMandant::m_Name1, nullptr, false, 0, 0},
-    {"strasseEdit", 30, false, false, &CRsMandant::m_Strasse, nullptr, false, 0, 0},
-    {"plzEdit", 8, true, false, &CRsMandant::m_Plz, nullptr, false, 0, 0},
-    {"ortEdit", 30, false, false, &CRsMandant::m_Ort, nullptr, false, 0, 0},
-    {"telefonEdit", 30, false, false, &CRsMandant::m_Telefonnummer, nullptr, false, 0, 0},
-    {"dvrEdit", 7, true, false, &CRsMandant::m_DVRNR, nullptr, false, 0, 0},
-    {"gemeindeEdit", 5, true, false, nullptr, &CRsMandant::m_Letztebetriebspruefung, false, 0, 0},
-    {"auszahlungEdit", 48, false, false, &CRsMandant::m_Auszahlungstext, nullptr, false, 0, 0},
-    {"finanzamtEdit", 30, false, false, &CRsMandant::m_Finanzamt, nullptr, false, 0, 0},
-    {"finanzamtNrEdit", 2, true, false, nullptr, &CRsMandant::m_Finanzamtnummer, true, 0, 99},
-    {"steuernummerEdit", 8, true, false, nullptr, &CRsMandant::m_Steuernummer, true, 0, 99999999},
-    {"krankenkasseEdit", 30, false, false, &CRsMandant::m_Name2, nullptr, false, 0, 0},
-    {"svLeitzahlEdit", 0, true, true, &CRsMandant::m_KKLeitzahl, nullptr, false, 0, 0},
-    {"kontoEdit", 30, false, true, &CRsMandant::m_Name3, nullptr, false, 0, 0},
-    {"bvkLeitzahlEdit", 0, true, true, &CRsMandant::m_MVLeitzahl, nullptr, false, 0, 0},
+    {"name1Edit", "Mandantenname", 30, false, false, &CRsMandant::m_Name1, nullptr, false, 0, 0},
+    {"strasseEdit", "Strasse", 30, false, false, &CRsMandant::m_Strasse, nullptr, false, 0, 0},
+    {"plzEdit", "Plz", 8, true, false, &CRsMandant::m_Plz, nullptr, false, 0, 0},
+    {"ortEdit", "Ort", 30, false, false, &CRsMandant::m_Ort, nullptr, false, 0, 0},
+    {"telefonEdit", "Telefonnummer", 30, false, false, &CRsMandant::m_Telefonnummer, nullptr, false, 0, 0},
+    {"dvrEdit", "DVR NR", 7, true, false, &CRsMandant::m_DVRNR, nullptr, false, 0, 0},
+    {"gemeindeEdit", "Gemeindekennzahl", 5, true, false, nullptr, &CRsMandant::m_Letztebetriebspruefung, false, 0, 0},
+    {"auszahlungEdit", "Lohnauszahlungshinweis", 48, false, false, &CRsMandant::m_Auszahlungstext, nullptr, false, 0, 0},
+    {"finanzamtEdit", "Finanzamt", 30, false, false, &CRsMandant::m_Finanzamt, nullptr, false, 0, 0},
+    {"finanzamtNrEdit", "Fi.Nr", 2, true, false, nullptr, &CRsMandant::m_Finanzamtnummer, true, 0, 99},
+    {"steuernummerEdit", "Steuernummer", 8, true, false, nullptr, &CRsMandant::m_Steuernummer, true, 0, 99999999},
+    {"krankenkasseEdit", "Krankenkasse", 30, false, false, &CRsMandant::m_Name2, nullptr, false, 0, 0},
+    {"svLeitzahlEdit", "SV Leitzahl", 0, true, true, &CRsMandant::m_KKLeitzahl, nullptr, false, 0, 0},
+    {"kontoEdit", "Kontonummer", 30, false, true, &CRsMandant::m_Name3, nullptr, false, 0, 0},
+    {"bvkLeitzahlEdit", "BVK Leitzahl", 0, true, true, &CRsMandant::m_MVLeitzahl, nullptr, false, 0, 0},
 };
 
 constexpr int kNoLimit = 32767;
@@ -215,6 +218,40 @@ std::optional<CMandantDlg::Numbers> CMandantDlg::TakeNumbers() {
     return numbers;
 }
 
+// The client's texts reach the program and its files in the files' code page, as the employees'
+// texts do: a letter the page lacks is written as its Latin base letter, in the form too, and
+// the clerk is told in which fields; a character without one is refused, naming its field.
+bool CMandantDlg::TakeTexts() {
+    std::array<platform::CodePageText, FieldCount> texts;
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldSpec& spec = kFields[i];
+        if (!spec.text) continue;
+        texts[i] = platform::fromUtf8Transliterated(m_Edits[i]->text().toStdString(), platform::CodePage::Windows1252);
+        if (!texts[i].unwritable.empty()) {
+            showMessage("Das Zeichen \"" + texts[i].unwritable + "\" im Feld \"" + spec.caption +
+                            "\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert.",
+                        MB_OK | MB_ICONEXCLAMATION, m_strTitle + " - Meldung");
+            m_Edits[i]->setFocus();
+            m_Edits[i]->selectAll();
+            return false;
+        }
+    }
+    std::string changed;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (!kFields[i].text) continue;
+        // Stored as the page writes it; a letter typed as base letter and mark is stored as one.
+        const QString stored = QString::fromStdString(platform::toUtf8(texts[i].bytes, platform::CodePage::Windows1252));
+        if (stored != m_Edits[i]->text()) ShowValue(static_cast<Field>(i), stored);
+        if (texts[i].transliterated) changed += std::string("\n") + kFields[i].caption;
+    }
+    if (!changed.empty()) {
+        showMessage("Buchstaben, die der Zeichensatz nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+                    "(z. B. \"č\" durch \"c\"):" + changed,
+                    MB_OK | MB_ICONINFORMATION, m_strTitle + " - Meldung");
+    }
+    return true;
+}
+
 void CMandantDlg::CopyToBuffer(const Numbers& numbers) {
     for (int i = 0; i < FieldCount; ++i) {
         if (kFields[i].text) (*m_pRs).*kFields[i].text = m_Edits[i]->text().toStdString();
@@ -260,7 +297,7 @@ void CMandantDlg::OnOK() {
     if (m_bEnded || !m_pSpeichernButton->isEnabled()) return;
     // A number that is not valid keeps the dialog open: nothing half-checked is saved.
     const std::optional<Numbers> numbers = TakeNumbers();
-    if (!numbers) return;
+    if (!numbers || !TakeTexts()) return;
     bool saved = false;
     if (m_nNewClient == 1) {
         m_pRs->ResetFields();

@@ -68,6 +68,7 @@ private:
     bool Transfer(int direction);
     // The number fields' values; nothing after the message of the first that is not valid.
     std::optional<Numbers> TakeNumbers();
+    bool TakeTexts();
     void CopyToBuffer(const Numbers& numbers);
     void ShowValue(Field field, const QString& text);
     void ClearForm();

@@ -430,3 +430,52 @@ TEST_F(CMandantDlgTest, F1OpensTopic400InTheClientDialogs) {
     }
     administration.reject();
 }
+
+// The client's texts go into the program's record and every file in one code page: each is kept,
+// written with its Latin base letters and said, or refused naming its field.
+TEST_F(CMandantDlgTest, AClientsTextsAreKeptInTheFilesCodePageOrRefusedNamingTheField) {
+    struct Case {
+        const char* name;
+        const char* name1;
+        const char* ort;
+        std::vector<std::string> messages;
+        bool saved;
+        std::string storedName1, storedOrt;
+    };
+    const Case cases[] = {
+        {"letters of the page", "Grünwald Bau GmbH", "Mu\u0308rzzuschlag", {}, true, "Grünwald Bau GmbH", "Mürzzuschlag"},
+        {"letters with a base letter",
+         "Łódź Bau GmbH",
+         "Kraków",
+         {"Buchstaben, die der Zeichensatz nicht kennt, wurden durch ihren Grundbuchstaben ersetzt (z. B. \"č\" durch "
+          "\"c\"):\nMandantenname"},
+         true,
+         "Lódz Bau GmbH",
+         "Kraków"},
+        {"a letter without one", "Ωmega Bau GmbH", "Linz",
+         {"Das Zeichen \"Ω\" im Feld \"Mandantenname\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert."},
+         false, "", ""},
+        {"in another field", "Nguyễn Bau GmbH", "Αθήνα",
+         {"Das Zeichen \"Α\" im Feld \"Ort\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert."},
+         false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dbFile());
+        messages.clear();
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, -1));
+        typeInto(dialog, "name1Edit", QString::fromUtf8(c.name1));
+        typeInto(dialog, "ortEdit", QString::fromUtf8(c.ort));
+        typeInto(dialog, "finanzamtEdit", "Finanzamt Linz");
+        click(dialog, "speichernButton");
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(dialog.isVisible(), !c.saved) << "a refused text keeps the form open";
+        if (!c.saved) {
+            EXPECT_EQ(clients(), std::vector<std::string>{});
+            EXPECT_EQ(textOf(dialog, "name1Edit").toStdString(), c.name1) << "the clerk's input stays";
+            continue;
+        }
+        EXPECT_EQ(clients(), std::vector<std::string>{"1 999 " + c.storedName1 + ", " + c.storedOrt + " / Finanzamt Linz 0"});
+    }
+}

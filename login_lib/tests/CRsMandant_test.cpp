@@ -134,8 +134,10 @@ TEST_F(CRsMandantTest, RecordTextsAreWindows1252CutToTheirSlots) {
          [](MandantRecord& r) { return r.Name1; }, "Müller & Söhne Bäckerei Größin"},
         {"an umlaut at the cut stays whole", &CRsMandant::m_Strasse, "Obere Donaustraße am Ufer 123ä56",
          [](MandantRecord& r) { return r.Strasse; }, "Obere Donaustraße am Ufer 123ä"},
-        {"a character outside the code page", &CRsMandant::m_Ort, "Łódź",
-         [](MandantRecord& r) { return r.Ort; }, "?ód?"},
+        {"letters outside the code page as their base letters", &CRsMandant::m_Ort, "Łódź",
+         [](MandantRecord& r) { return r.Ort; }, "Lódz"},
+        {"a character without a base letter, stored before the dialog refused it", &CRsMandant::m_Name1,
+         "Ωmega Bau GmbH", [](MandantRecord& r) { return r.Name1; }, "?mega Bau GmbH"},
         {"the euro sign has a byte", &CRsMandant::m_Name3, "Konto € 1",
          [](MandantRecord& r) { return r.Name3; }, "Konto € 1"},
     };
