@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <QPrinterInfo>
 
+#include <filesystem>
+
 #include "platform/ui/ApplicationPrinter.h"
 #include "platform/ui/PrintTarget.h"
 
@@ -27,6 +29,7 @@ void QtReportJob::SetOption(const std::string&, const std::string&) {}
 // user is told the print failed rather than seeing nothing happen.
 int QtReportJob::SetPrinterToDefault(const std::string& layoutFile) {
     layoutError_.clear();
+    layoutName_ = std::filesystem::path(layoutFile).filename().string();
     layout_ = ReadReportLayoutFile(layoutFile, &layoutError_);
     return 0;
 }
@@ -97,11 +100,20 @@ void QtReportJob::PrintEnd() {
     } else if (started_ && layout_ && ReportPainter::hasRows(items_)) {
         const ReportLayout& layout = *layout_;
         const std::vector<ReportItem>& items = items_;
+        std::string error;
         const bool printed = ui::runPrintJob(ui::PrintJob{title_, ReportPainter::pageLayout(layout),
-                                                          [&layout, &items](QPainter& painter, QPagedPaintDevice& device) {
-                                                              return ReportPainter(layout, items).paint(painter, device);
+                                                          [&layout, &items, &error](QPainter& painter, QPagedPaintDevice& device) {
+                                                              ReportPainter reportPainter(layout, items);
+                                                              const bool painted = reportPainter.paint(painter, device);
+                                                              error = reportPainter.error();
+                                                              return painted;
                                                           },
                                                           nullptr});
+        if (!error.empty()) {
+            // Told as a layout the reader refuses is told.
+            layoutError_ = layoutName_ + ", " + error;
+            qWarning("%s", layoutError_.c_str());
+        }
         result_ = printed ? Result::Printed : Result::Failed;
     }
     started_ = false;

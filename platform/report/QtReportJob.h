@@ -45,7 +45,8 @@ public:
     Result PrintResult() const override { return result_; }
 
     // Why the layout read by the last SetPrinterToDefault is unusable (German, naming the file and
-    // line); empty when it was read.
+    // line), or why its page in the real fonts could not hold one row at the last PrintEnd; empty
+    // when it was read and painted.
     const std::string& LayoutError() const { return layoutError_; }
 
 private:
@@ -55,6 +56,7 @@ private:
     ReportValues fields_;
     std::optional<ReportLayout> layout_;
     std::string layoutError_;
+    std::string layoutName_;  // the layout file's name, which its errors start with
     std::string title_;
     bool started_ = false;
     bool framed_ = false;  // a page frame came since the print started

@@ -427,9 +427,7 @@ void checkPageHeight(const Source& src, const ReportLayout& layout) {
     const auto add = [&](double mm, int line) {
         used += mm;
         if (used > room + 1e-9) {
-            src.fail(line, "Kopf, Dienstnehmerblock, Spaltenüberschriften, eine Zeile und Fußzeile passen nicht in die "
-                           "Druckhöhe der Seite (" + std::to_string(static_cast<int>(std::ceil(used))) + " mm > " +
-                               std::to_string(static_cast<int>(room)) + " mm).");
+            src.fail(line, PageHeightError(used, room));
         }
     };
     const auto addLines = [&](const std::vector<TextLine>& lines) {
@@ -546,6 +544,12 @@ std::optional<ReportLayout> ReadReportLayout(std::string_view bytes, std::string
         if (error) *error = e.text;
         return std::nullopt;
     }
+}
+
+std::string PageHeightError(double usedMm, double roomMm) {
+    return "Kopf, Dienstnehmerblock, Spaltenüberschriften, eine Zeile und Fußzeile passen nicht in die Druckhöhe der "
+           "Seite (" + std::to_string(static_cast<int>(std::ceil(usedMm))) + " mm > " +
+           std::to_string(static_cast<int>(roomMm)) + " mm).";
 }
 
 std::optional<ReportLayout> ReadReportLayoutFile(const std::filesystem::path& path, std::string* error) {

@@ -130,8 +130,8 @@ inline constexpr std::size_t kMaxLines = 100;  // per header, employee block or 
 inline constexpr std::size_t kMaxTextLength = 1000;
 inline constexpr std::size_t kMaxNameLength = 64;
 
-// How the painter stacks a page, in mm: a line of text is at most kLineEm times its font size tall
-// (the fonts a layout names stay below that), a table row and the captions add kRowPaddingMm, the
+// How the reader estimates a page, in mm: a line of text is kLineEm times its font size tall (the
+// painter measures the real fonts before the first page, which a font taller than that fails), a table row and the captions add kRowPaddingMm, the
 // captions' rule is kCaptionRuleMm thick, and a gap of kBlockGapMm parts the header, the employee
 // block, the table and the footer.
 inline constexpr double kLineEm = 1.2;
@@ -147,6 +147,9 @@ inline constexpr std::string_view kPageNumberVariable = "Seite";
 // a page cannot hold its header, employee block, captions, one row and footer (a report printed
 // with it could only give empty or cut pages).
 std::optional<ReportLayout> ReadReportLayout(std::string_view bytes, std::string* error);
+
+// The error of a page that cannot hold its header, employee block, captions, one row and footer.
+std::string PageHeightError(double usedMm, double roomMm);
 
 // The layout in the file at `path`; errors start with the file's name. A missing or unreadable
 // file is an error of its own.

@@ -72,6 +72,18 @@ bool ReportPainter::paint(QPainter& painter, QPagedPaintDevice& device) {
     painter.setPen(Qt::black);
     layOutColumns();
     footerHeight_ = layout_.footer.empty() ? 0 : linesHeight(layout_.footer) + mm(kBlockGapMm);
+    // The reader could only estimate the lines; a font taller than its estimate would give pages
+    // with the header and no row, one after another.
+    double repeated = linesHeight(layout_.header);
+    if (!layout_.employee.empty() && !layout_.header.empty()) repeated += mm(kBlockGapMm);
+    repeated += linesHeight(layout_.employee);
+    if (!layout_.header.empty() || !layout_.employee.empty()) repeated += mm(kBlockGapMm);
+    const double needed = repeated + captionsHeight() + rowHeight() + footerHeight_;
+    if (needed > area_.height() + 1e-6) {
+        error_ = PageHeightError(needed * 25.4 / dpi_, area_.height() * 25.4 / dpi_);
+        painter_ = nullptr;
+        return false;
+    }
 
     for (std::size_t i = 0; i < items_.size() && ok_;) {
         const ReportValues* variables = &kNoValues;

@@ -41,8 +41,11 @@ public:
     static QPageLayout pageLayout(const ReportLayout& layout);
 
     // Paints every page with a painter active on the device, which is set up with pageLayout();
-    // false when the device could not give a new page.
+    // false when the device could not give a new page, or when a page in the layout's real fonts
+    // cannot hold what every page repeats and one row (then nothing is painted, and error() says so).
     bool paint(QPainter& painter, QPagedPaintDevice& device);
+    // Why the layout could not be painted, in the words of the layout reader; empty when it could.
+    const std::string& error() const { return error_; }
 
     // True when the items hold a row, so that painting them makes at least one page.
     static bool hasRows(const std::vector<ReportItem>& items);
@@ -91,6 +94,7 @@ private:
     bool tableEmpty_ = true;  // nothing below the page's first captions yet
     double y_ = 0;
     bool ok_ = true;
+    std::string error_;
     // Fonts and their metrics as first asked for: a report asks for the same few on every cell.
     mutable std::vector<std::tuple<bool, double, QFont>> fonts_;
     mutable std::vector<std::unique_ptr<Metrics>> metrics_;

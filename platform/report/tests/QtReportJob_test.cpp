@@ -1,5 +1,7 @@
 #include "platform/report/QtReportJob.h"
 
+#include <QByteArray>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QString>
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +58,108 @@ const char* const kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
   </footer>
 </report>
 )";
+
+// A TrueType font named "Century Schoolbook" whose lines are 1.41 em high (ascent 1.1 em,
+// descent 0.31 em), taller than the reader's estimate of 1.2 em; each Latin-1 character is a box.
+QByteArray tallFont() {
+    struct Table {
+        const char* tag;
+        QByteArray data;
+    };
+    const auto u16 = [](QByteArray& b, int v) {
+        b.append(static_cast<char>((v >> 8) & 0xFF));
+        b.append(static_cast<char>(v & 0xFF));
+    };
+    const auto u32 = [&u16](QByteArray& b, quint32 v) {
+        u16(b, static_cast<int>(v >> 16));
+        u16(b, static_cast<int>(v & 0xFFFF));
+    };
+    constexpr int kAscent = 1100, kDescent = 310, kAdvance = 500;
+    QByteArray head;
+    u32(head, 0x00010000); u32(head, 0x00010000); u32(head, 0); u32(head, 0x5F0F3CF5);
+    u16(head, 0x000B); u16(head, 1000);
+    head.append(16, '\0');  // created, modified
+    u16(head, 0); u16(head, -kDescent); u16(head, kAdvance); u16(head, kAscent);
+    u16(head, 0); u16(head, 8); u16(head, 2); u16(head, 0); u16(head, 0);
+    QByteArray hhea;
+    u32(hhea, 0x00010000); u16(hhea, kAscent); u16(hhea, -kDescent); u16(hhea, 0); u16(hhea, kAdvance);
+    u16(hhea, 0); u16(hhea, 0); u16(hhea, kAdvance); u16(hhea, 1); u16(hhea, 0); u16(hhea, 0);
+    hhea.append(8, '\0');
+    u16(hhea, 0); u16(hhea, 2);
+    QByteArray maxp;
+    u32(maxp, 0x00010000); u16(maxp, 2); u16(maxp, 4); u16(maxp, 1); u16(maxp, 0); u16(maxp, 0); u16(maxp, 2);
+    maxp.append(16, '\0');
+    QByteArray os2;
+    u16(os2, 4); u16(os2, kAdvance); u16(os2, 400); u16(os2, 5); u16(os2, 0);
+    for (const int v : {650, 600, 0, 75, 650, 600, 0, 350, 50, 300, 0}) u16(os2, v);
+    os2.append(10, '\0');  // panose
+    u32(os2, 3); u32(os2, 0); u32(os2, 0); u32(os2, 0);
+    os2.append("NONE", 4);
+    u16(os2, 0x40); u16(os2, 0x20); u16(os2, 0xFF);
+    u16(os2, kAscent); u16(os2, -kDescent); u16(os2, 0); u16(os2, kAscent); u16(os2, kDescent);
+    u32(os2, 1); u32(os2, 0);
+    u16(os2, 500); u16(os2, 700); u16(os2, 0); u16(os2, 0x20); u16(os2, 1);
+    // Characters 0x20 to 0xFF all map to glyph 1 through the glyph index array.
+    QByteArray cmap;
+    u16(cmap, 0); u16(cmap, 1); u16(cmap, 3); u16(cmap, 1); u32(cmap, 12);
+    const int count = 0xFF - 0x20 + 1;
+    QByteArray sub;
+    u16(sub, 4); u16(sub, 16 + 16 + 2 * count); u16(sub, 0);
+    u16(sub, 4); u16(sub, 4); u16(sub, 1); u16(sub, 0);
+    u16(sub, 0xFF); u16(sub, 0xFFFF); u16(sub, 0);
+    u16(sub, 0x20); u16(sub, 0xFFFF);
+    u16(sub, 0); u16(sub, 1);
+    u16(sub, 4); u16(sub, 0);  // the first segment's array starts right after the offsets
+    for (int i = 0; i < count; ++i) u16(sub, 1);
+    cmap += sub;
+    QByteArray glyf;
+    u16(glyf, 1); u16(glyf, 50); u16(glyf, 0); u16(glyf, 450); u16(glyf, 700);
+    u16(glyf, 3); u16(glyf, 0);
+    glyf.append(4, '\x01');
+    for (const int v : {50, 0, 400, 0, 0, 700, 0, -700}) u16(glyf, v);
+    QByteArray loca;
+    u16(loca, 0); u16(loca, 0); u16(loca, static_cast<int>(glyf.size() / 2));
+    QByteArray hmtx;
+    u16(hmtx, kAdvance); u16(hmtx, 0); u16(hmtx, kAdvance); u16(hmtx, 50);
+    QByteArray name;
+    const std::pair<int, QString> names[] = {{1, QStringLiteral("Century Schoolbook")}, {2, QStringLiteral("Regular")},
+                                             {4, QStringLiteral("Century Schoolbook")}, {6, QStringLiteral("CenturySchoolbook")}};
+    QByteArray strings;
+    u16(name, 0); u16(name, 4); u16(name, 6 + 4 * 12);
+    for (const auto& [id, text] : names) {
+        QByteArray utf16;
+        for (const QChar c : text) u16(utf16, c.unicode());
+        u16(name, 3); u16(name, 1); u16(name, 0x409); u16(name, id);
+        u16(name, static_cast<int>(utf16.size())); u16(name, static_cast<int>(strings.size()));
+        strings += utf16;
+    }
+    name += strings;
+    QByteArray post;
+    u32(post, 0x00030000); u32(post, 0); u16(post, -100); u16(post, 50);
+    post.append(20, '\0');
+
+    const Table tables[] = {{"OS/2", os2}, {"cmap", cmap}, {"glyf", glyf}, {"head", head}, {"hhea", hhea},
+                            {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}, {"name", name}, {"post", post}};
+    const int n = static_cast<int>(std::size(tables));
+    QByteArray font;
+    u32(font, 0x00010000); u16(font, n); u16(font, 128); u16(font, 3); u16(font, n * 16 - 128);
+    quint32 offset = 12 + 16 * n;
+    QByteArray body;
+    for (const Table& t : tables) {
+        quint32 sum = 0;
+        QByteArray padded = t.data;
+        while (padded.size() % 4 != 0) padded.append('\0');
+        for (qsizetype i = 0; i < padded.size(); i += 4) {
+            sum += (quint32(quint8(padded[i])) << 24) | (quint32(quint8(padded[i + 1])) << 16) |
+                   (quint32(quint8(padded[i + 2])) << 8) | quint32(quint8(padded[i + 3]));
+        }
+        font.append(t.tag, 4);
+        u32(font, sum); u32(font, offset); u32(font, static_cast<quint32>(t.data.size()));
+        offset += static_cast<quint32>(padded.size());
+        body += padded;
+    }
+    return font + body;
+}
 
 int pageCount(const fs::path& pdf) {
     const std::string pages = pdfInfo(pdf, "Pages");
@@ -274,6 +380,64 @@ TEST_P(QtReportJobBrokenLayout, PrintStartFailsAndNothingPrints) {
     job.Close();
     EXPECT_FALSE(job.Printed());
     EXPECT_FALSE(fs::exists(folder / "report.pdf"));
+}
+
+// An A5 page with twelve header lines at 20 pt: the reader's estimate of 1.2 em a line leaves room
+// for the captions and a row; the real lines of a font 1.41 em high do not.
+TEST(QtReportJobFonts, APageThatCannotHoldOneRowInTheRealFontsFailsWithTheReadersMessage) {
+    ASSERT_GE(QFontDatabase::addApplicationFontFromData(tallFont()), 0);
+    const struct {
+        const char* font;
+        bool printed;
+    } cases[] = {{"Liberation Serif", true}, {"Century Schoolbook", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font);
+        std::string layout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1">
+  <page size="A5" margin-left="10" margin-right="10" margin-top="40" margin-bottom="40" font=")" +
+                             std::string(c.font) + R"(" font-size="20"/>
+  <header>
+)";
+        for (int i = 1; i <= 12; ++i) layout += "    <line>Kopf " + std::to_string(i) + "</line>\n";
+        layout += R"(  </header>
+  <table>
+    <column field="Nr" caption="Nummer" width="30"/>
+    <column field="Text" caption="Bezeichnung" width="1*"/>
+  </table>
+</report>
+)";
+        std::string error;
+        ASSERT_TRUE(ReadReportLayout(layout, &error)) << error;
+        TempFolder folder;
+        const fs::path file = folder.write("hoch.lst", layout);
+        const fs::path pdf = folder.write("report.pdf", "alter Ausdruck");
+        ui::PdfPrintTarget target(pdf);
+        QtReportJob job;
+        ASSERT_GT(job.Open(), 0);
+        ASSERT_EQ(job.SetPrinterToDefault(file.string()), 0);
+        ASSERT_EQ(job.PrintWithBoxStart(file.string(), "Liste"), 0);
+        for (int i = 1; i <= 3; ++i) {
+            job.DefineFieldStart();
+            job.DefineField("Nr", rowNumber(i));
+            job.DefineField("Text", "Zeile");
+            ASSERT_EQ(job.PrintFields(), 0);
+        }
+        job.PrintEnd();
+        EXPECT_EQ(job.Printed(), c.printed);
+        if (c.printed) {
+            EXPECT_TRUE(job.LayoutError().empty()) << job.LayoutError();
+            EXPECT_TRUE(hasLine(pageLines(pdf, 1), "Z001 Zeile"));
+        } else {
+            EXPECT_EQ(job.PrintResult(), ReportJob::Result::Failed);
+            EXPECT_EQ(job.LayoutError().rfind("hoch.lst, Kopf, Dienstnehmerblock, Spaltenüberschriften, eine Zeile und "
+                                              "Fußzeile passen nicht in die Druckhöhe der Seite (", 0),
+                      0U)
+                << job.LayoutError();
+            std::ifstream in(pdf, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alter Ausdruck") << "nothing printed";
+        }
+        job.Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QtReportJobBrokenLayout,
