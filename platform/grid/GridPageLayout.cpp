@@ -9,8 +9,12 @@ using Band = std::vector<int>;
 
 // Fills bands of at most `room` with the indexes first..last of nonzero size, in order; a band
 // holds at least one index, so one too large for the room gets a band of its own.
-std::vector<Band> splitIntoBands(const std::vector<int>& sizes, const std::vector<char>* breakBefore, int first,
-                                 int last, double room) {
+std::vector<Band> splitIntoBands(const std::vector<int>& sizes, const std::vector<char>* breakBefore,
+                                 const std::vector<char>* keepWithPrevious, int first, int last, double room) {
+    const auto kept = [keepWithPrevious](int i) {
+        const auto at = static_cast<std::size_t>(i);
+        return keepWithPrevious && at < keepWithPrevious->size() && (*keepWithPrevious)[at];
+    };
     std::vector<Band> bands;
     Band band;
     double used = 0;
@@ -21,9 +25,21 @@ std::vector<Band> splitIntoBands(const std::vector<int>& sizes, const std::vecto
         if (sizes[at] <= 0) continue;
         // A little slack: a page scaled to fit a stretch exactly must not lose its last row to rounding.
         if (!band.empty() && (pendingBreak || used + sizes[at] > room + 1e-6)) {
+            // A row kept with the previous one takes the rows of its chain along to the next page.
+            std::size_t chain = band.size();
+            if (!pendingBreak && kept(i)) {
+                while (chain > 0 && kept(band[chain - 1])) --chain;
+                chain = chain > 0 ? chain - 1 : 0;  // the row the chain hangs on goes with it
+            }
+            Band next;
+            if (chain > 0 && chain < band.size()) {
+                next.assign(band.begin() + static_cast<std::ptrdiff_t>(chain), band.end());
+                band.resize(chain);
+            }
             bands.push_back(std::move(band));
-            band.clear();
+            band = std::move(next);
             used = 0;
+            for (const int moved : band) used += sizes[static_cast<std::size_t>(moved)];
         }
         pendingBreak = false;
         band.push_back(i);
@@ -82,8 +98,8 @@ GridPageLayout::GridPageLayout(const Sizes& sizes, const GridPrintFormat& format
     const double pageWidth = page.width() / scale_;
     const double pageHeight = page.height() / scale_;
     const std::vector<Band> columnBands =
-        splitIntoBands(sizes.columnWidths, nullptr, sizes.headerColumns, totalColumns - 1, pageWidth - headerWidth);
-    const std::vector<Band> rowBands = splitIntoBands(sizes.rowHeights, &sizes.breakBefore, sizes.headerRows,
+        splitIntoBands(sizes.columnWidths, nullptr, nullptr, sizes.headerColumns, totalColumns - 1, pageWidth - headerWidth);
+    const std::vector<Band> rowBands = splitIntoBands(sizes.rowHeights, &sizes.breakBefore, &sizes.keepWithPrevious, sizes.headerRows,
                                                       totalRows - 1, pageHeight - headerHeight);
     for (const Band& columns : columnBands) {
         for (const Band& rows : rowBands) {

@@ -12,7 +12,9 @@
 // before it; columns that do not fit the width go on further pages, which follow after all the
 // pages of the columns before them. The header rows (columns) the format asks for repeat on every
 // page. Sizes are the grid's pixels; a row or column of size 0 (hidden) is not printed, and a
-// page break before a hidden row ends the page before the next printed row.
+// page break before a hidden row ends the page before the next printed row. A row kept with the
+// previous one takes that row to the next page with it, and so on up its chain of kept rows, unless
+// the chain fills the page from its top.
 
 namespace platform::grid {
 
@@ -23,6 +25,7 @@ public:
         std::vector<int> rowHeights;
         std::vector<int> columnWidths;
         std::vector<char> breakBefore;  // by row index
+        std::vector<char> keepWithPrevious;  // by row index: no page ends before the row
         int headerRows = 0;
         int headerColumns = 0;
     };

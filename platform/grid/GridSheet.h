@@ -113,6 +113,9 @@ public:
     // A printed page ends before this row.
     bool hasPageBreak(int row) const { return hasRowFlag(row, kRowPageBreak); }
     void setPageBreak(int row, bool on) { setRowFlag(row, kRowPageBreak, on); }
+    // A printed page does not end before this row: it goes to the next page with the row before it.
+    bool keepsWithPrevious(int row) const { return hasRowFlag(row, kRowKeepWithPrevious); }
+    void setKeepWithPrevious(int row, bool on) { setRowFlag(row, kRowKeepWithPrevious, on); }
 
     // Data rows (columns) by index. Inserting grows the count; deleting moves the rest up (left)
     // and keeps the count, with empty rows (columns) at the end. A row's height, hidden state and
@@ -142,6 +145,7 @@ private:
     // Bits of rowFlags_.
     static constexpr char kRowHidden = 1;
     static constexpr char kRowPageBreak = 2;
+    static constexpr char kRowKeepWithPrevious = 4;
 
     bool hasRowFlag(int row, char flag) const { return (rowFlags_[static_cast<std::size_t>(row)] & flag) != 0; }
     void setRowFlag(int row, char flag, bool on) {

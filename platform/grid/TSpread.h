@@ -186,6 +186,10 @@ public:
     // Printing of the addressed sheet. A printed page ends before a row with a page break.
     void setPageBreak(int row, bool on);
     bool pageBreak(int row) const;
+    // A closing block (totals, a signature) is kept on one page with the row before each of its
+    // rows, so that it never stands alone at the top of a page.
+    void setKeepWithPrevious(int row, bool on);
+    bool keepsWithPrevious(int row) const;
     // Prints as the job `jobName` through the installed print target: a print preview, from which
     // the user prints, unless a test installed another. False when cancelled or failed.
     bool print(const std::string& jobName, const platform::grid::GridPrintFormat& format);

@@ -67,7 +67,26 @@ TEST(GridPageLayout, SplitsRowsAndColumnsIntoPages) {
     GridPageLayout::Sizes tall = uniformSizes(3, 2);
     tall.rowHeights[2] = 500;
     GridPageLayout::Sizes wide = uniformSizes(5, 4);
+    // Rows 5 and 6 close the grid and keep with the rows before them.
+    const auto closing = [](int rows, std::initializer_list<int> kept) {
+        GridPageLayout::Sizes sizes = uniformSizes(rows, 2);
+        sizes.keepWithPrevious.assign(sizes.rowHeights.size(), 0);
+        for (const int r : kept) sizes.keepWithPrevious[static_cast<std::size_t>(r)] = 1;
+        return sizes;
+    };
+    GridPageLayout::Sizes keptAllDown = closing(6, {2, 3, 4, 5, 6});
+    keptAllDown.rowHeights[1] = 0;
     const Case cases[] = {
+        {"a closing block takes the last row before it to the next page", closing(6, {5, 6}), withHeaders(), {200, 110},
+         "rows 0,1,2,3 cols 0,1,2 | rows 0,4,5,6 cols 0,1,2"},
+        {"a closing block that fits stays", closing(4, {3, 4}), withHeaders(), {200, 110}, "rows 0,1,2,3,4 cols 0,1,2"},
+        {"a block kept from the page's top breaks where it must", keptAllDown, withHeaders(), {200, 110},
+         "rows 0,2,3,4,5 cols 0,1,2 | rows 0,6 cols 0,1,2"},
+        {"a page break before a kept row still ends the page", [&] {
+             GridPageLayout::Sizes s = closing(6, {3, 4});
+             s.breakBefore[3] = 1;
+             return s;
+         }(), withHeaders(), {200, 110}, "rows 0,1,2 cols 0,1,2 | rows 0,3,4,5,6 cols 0,1,2"},
         {"rows fill the page and the header row repeats", uniformSizes(10, 2), withHeaders(), {200, 110},
          "rows 0,1,2,3,4 cols 0,1,2 | rows 0,5,6,7,8 cols 0,1,2 | rows 0,9,10 cols 0,1,2"},
         {"a page break ends the page early", broken, withHeaders(), {200, 110},
