@@ -181,8 +181,11 @@ void AsciiExportDialog::accept() {
         if (!texts.unwritable()) ok = ascii_export::WriteLines(path, lines);
     }
     if (texts.unwritable()) {
+        // The clerk's choices stay, for another try once the text is mended.
         ShowUnwritableExportText(*texts.unwritable());
-    } else if (ok) {
+        return;
+    }
+    if (ok) {
         platform::ui::showMessage("Die Datei: <" + name + ">\nwurde im Verzeichnis: <" + Folder() + "> erstellt.\n\n" +
                                       CountText(written),
                                   platform::ui::MB_OK);
@@ -244,6 +247,8 @@ std::vector<std::string> CExportDnStammdatenDlg::Lines(int& written, platform::E
     const char separator = Separator();
     std::vector<std::string> lines{ascii_export::MasterDataHeader(fields, separator)};
     const std::string client = ClientRecordText(g_CurrentMandant.Name1);
+    // The employer's name stands in every line: checked as the employees' texts are.
+    if (!texts.check("Arbeitgeber " + client, "Name des Arbeitgebers", client)) return {};
     for (long id : CheckedEmployees()) {
         if (!g_AdrRs.FindById(id, true)) continue;
         for (int f : fields) {

@@ -17,6 +17,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/reports/AsciiExport.h"
 #include "payroll_app/reports/AsciiExportDialogs.h"
+#include "login_lib/RecordText.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/FileSizeLimit.h"
@@ -323,6 +324,72 @@ TEST_F(AsciiExportsTest, PayrollAccountNamesOutsideTheCodePageAreTransliteratedO
             const std::size_t second = bytes.find("\r\n") + 2;
             EXPECT_EQ(bytes.substr(second, c.lead.size()), c.lead);
         }
+    }
+}
+
+// The client's name as the login library hands it to the program stands in every master-data line.
+TEST_F(AsciiExportsTest, TheClientsNameReachesEveryMasterDataLineInTheFilesCodePage) {
+    const struct {
+        const char* client;
+        std::string lead;
+    } cases[] = {
+        {"Łódź Bau GmbH", "L\xF3" "dz Bau GmbH;"},
+        {"Müller Bau GmbH", "M\xFCller Bau GmbH;"},
+        {"Nguyễn Trần Bau", "Nguyen Tran Bau;"},
+    };
+    AddEmployee("Huber", [](CAdrRs& a) { a.Name1 = "Huber Max"; });
+    AddEmployee("Moser", [](CAdrRs& a) { a.Name1 = "Moser Eva"; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client);
+        messages.clear();
+        pelmora::copyToSlot(g_CurrentMandant.Name1, c.client);
+        CExportDnStammdatenDlg dialog(g_Calc);
+        Check(dialog.EmployeeList(), 0);
+        Check(dialog.EmployeeList(), 1);
+        Check(dialog.FieldList(), 2);
+        Create(dialog);
+        ASSERT_EQ(messages.texts().size(), 1U) << "the success message alone";
+        const std::string bytes = Bytes(folder / "D0072018.ASC");
+        std::size_t lines = 0;
+        for (std::size_t at = bytes.find("\r\n") + 2; at < bytes.size(); at = bytes.find("\r\n", at) + 2, ++lines) {
+            EXPECT_EQ(bytes.substr(at, c.lead.size()), c.lead);
+        }
+        EXPECT_EQ(lines, 2U);
+    }
+}
+
+TEST_F(AsciiExportsTest, AnExportStoppedByAnUnwritableTextStaysOpenWithTheClerksChoices) {
+    AddEmployee("Petrov", [](CAdrRs& a) { a.Ort = "Москва"; });
+    {
+        SCOPED_TRACE("master data");
+        messages.clear();
+        CExportDnStammdatenDlg dialog(g_Calc);
+        dialog.show();
+        Check(dialog.EmployeeList(), 0);
+        Check(dialog.FieldList(), 6);
+        Create(dialog);
+        ASSERT_EQ(messages.texts().size(), 1U);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.EmployeeList().topLevelItem(0)->checkState(0), Qt::Checked);
+        EXPECT_EQ(dialog.FieldList().topLevelItem(6)->checkState(0), Qt::Checked);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("ausgabeverzeichnis")->text().toStdString(), folder.path().string());
+    }
+    {
+        SCOPED_TRACE("payroll account");
+        messages.clear();
+        CExportLohnkonto dialog(g_Calc);
+        dialog.show();
+        dialog.findChild<QLineEdit*>("arbeitgeber")->setText(QStringLiteral("Жуков Bau"));
+        Check(dialog.EmployeeList(), 0);
+        Create(dialog);
+        ASSERT_EQ(messages.texts().size(), 1U);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("arbeitgeber")->text(), QStringLiteral("Жуков Bau"));
+        dialog.findChild<QLineEdit*>("arbeitgeber")->setText(QStringLiteral("Moser Bau"));
+        messages.clear();
+        Create(dialog);
+        EXPECT_FALSE(dialog.isVisible()) << "once written, the dialog closes";
     }
 }
 
