@@ -249,6 +249,7 @@ bool CDGMExport::RunExport() {
     }
     WaitCursor wait;
     m_Transliterated.clear();
+    m_bUnwritable = false;
     platform::ExportTexts texts(platform::CodePage::Windows1252);
     // The employer's texts stand in every record: checked once, before the first employee.
     const std::string employer = "Arbeitgeber " + m_Employer.name;
@@ -261,6 +262,7 @@ bool CDGMExport::RunExport() {
     for (const auto& [field, text] : employerTexts) {
         if (!texts.check(employer, field, *text)) {
             ShowUnwritableExportText(*texts.unwritable());
+            m_bUnwritable = true;
             return false;
         }
     }
@@ -277,6 +279,7 @@ bool CDGMExport::RunExport() {
         }
         if (texts.unwritable()) {
             ShowUnwritableExportText(*texts.unwritable());
+            m_bUnwritable = true;
             return false;
         }
     }
@@ -312,6 +315,8 @@ void CDGMExport::accept() {
                                              m_nListed),
                                   platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
         ShowTransliteratedExportNames(m_Transliterated);
+    } else if (m_bUnwritable) {
+        return;  // the clerk's choices stay, for another try once the text is mended
     }
     QDialog::accept();
 }

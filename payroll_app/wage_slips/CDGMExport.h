@@ -42,6 +42,7 @@ private:
     int m_nListed = 0;
     int m_nWritten = 0;
     std::vector<std::string> m_Transliterated;  // the records whose letters the last export replaced
+    bool m_bUnwritable = false;  // the last export stopped on a text it cannot write
 
     QLineEdit *m_pDatum, *m_pStelleFinanzamt, *m_pStelleSteuernummer, *m_pStelleDVR;
     QLineEdit *m_pFinanzamt, *m_pSteuernummer, *m_pDVR, *m_pLeitzahl, *m_pName, *m_pTitel, *m_pStrasse;

@@ -406,6 +406,9 @@ TEST_F(CDGMExportTest, NamesOutsideTheCodePageAreTransliteratedOrStopTheReport) 
         {"letters with a base letter", "Kovačević", "Jiří", "Kovacevic",
          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
          "(z. B. \"č\" durch \"c\"):\nDienstnehmer Kovačević Jiří"},
+        {"letters with a base letter from the extended Latin block", "Nguyễn", "Thị", "Nguyen",
+         "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+         "(z. B. \"č\" durch \"c\"):\nDienstnehmer Nguyễn Thị"},
         {"a character without one", "Жуков", "Jiří", "",
          "Das Zeichen \"Ж\" im Feld \"Name - 1\" von Dienstnehmer Жуков Jiří kann in die Datei nicht übernommen "
          "werden.\nEs wurde keine Datei erstellt."},
@@ -428,6 +431,8 @@ TEST_F(CDGMExportTest, NamesOutsideTheCodePageAreTransliteratedOrStopTheReport) 
         if (c.written.empty()) {
             EXPECT_EQ(Report(), old);
             EXPECT_EQ(messages.texts().size(), 1u);
+            EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog stays open with the clerk's choices";
+            EXPECT_EQ(Child<QLineEdit>(dialog, "ausgabeverzeichnis")->text().toStdString(), output.path().string());
         } else {
             EXPECT_NE(Report().find(c.written), std::string::npos) << Report();
             EXPECT_EQ(Report().find('?'), std::string::npos) << Report();
