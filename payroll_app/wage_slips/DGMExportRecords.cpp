@@ -421,7 +421,26 @@ std::vector<std::string> DGMExportRecords::FirstLine(int n) const {
     }
     f.erase(f.begin());
     AppendSignedAmounts(f);
+    // The wage-slip record states the fund's base and contribution of the whole year, as the L16
+    // does; fields 45 and 46 keep this year's part for the fund record.
+    if (cent) {
+        SetSignedAmount(f, 45, Amount(t.mvBemessung));
+        SetSignedAmount(f, 46, Amount(t.mvBeitrag));
+    }
     return f;
+}
+
+void DGMExportRecords::SetSignedAmount(std::vector<std::string>& fields, int amount, const std::string& value) {
+    std::size_t k = kFirstLineFields;
+    for (const int a : kSignedAmounts) {
+        if (a == amount) {
+            const bool negative = value.starts_with('-');
+            fields.at(k) = value.empty() ? "" : negative ? "-" : "+";
+            fields.at(k + 1) = negative ? value.substr(1) : value;
+            return;
+        }
+        k += 2;
+    }
 }
 
 void DGMExportRecords::AppendSignedAmounts(std::vector<std::string>& fields) {
@@ -463,6 +482,9 @@ std::vector<std::string> DGMExportRecords::SecondLine(int n) const {
     f[60] = sozialCode_;
     f[62] = std::to_string(secondLines_ + n + 2);
     f[63] = employer_.svLeitzahl;
+    // The fund's part of the next year is a fund record of its own, so that the fund block holds
+    // every contribution of the year.
+    if (t.folgejahrMVBemessung > 0) f[69] = employer_.korrekturlauf ? "46" : "45";
     f[70] = "0.00";
     f[71] = "0";
     f[72] = "N";

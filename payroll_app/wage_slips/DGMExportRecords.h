@@ -103,6 +103,8 @@ public:
     static std::string FileName(int year);
     // Fills fields 79 to 122 of a line from its first 78 (0-based vector, resized to the whole line).
     static void AppendSignedAmounts(std::vector<std::string>& fields);
+    // Puts a value as sign and absolute value into the pair that repeats field `amount` (1-based).
+    static void SetSignedAmount(std::vector<std::string>& fields, int amount, const std::string& value);
 
 private:
     std::string Amount(double value) const;

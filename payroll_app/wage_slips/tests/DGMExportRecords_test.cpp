@@ -264,6 +264,11 @@ TEST(DGMExportRecordsTest, HolidayCompensationRunsIntoTheNextYear) {
     EXPECT_EQ(first[45 - 1], "23600.00");
     EXPECT_EQ(first[56 - 1], "01");
     EXPECT_EQ(first[57 - 1], "12");
+    // The wage-slip record's fund pair carries the whole year, next-year part included.
+    EXPECT_EQ(first[117 - 1], "+");
+    EXPECT_EQ(first[118 - 1], "24000.00");
+    EXPECT_EQ(first[119 - 1], "+");
+    EXPECT_NEAR(std::stod(first[120 - 1]), std::stod(first[46 - 1]) + 6.12, 0.001);
 
     const std::vector<std::string> second = Fields(lines[1]);
     // As long as a first line, so that the records built from both find their fields.
@@ -280,6 +285,8 @@ TEST(DGMExportRecordsTest, HolidayCompensationRunsIntoTheNextYear) {
     EXPECT_EQ(second[62 - 1], "3");
     EXPECT_EQ(second[30 - 1], "0.00");
     EXPECT_EQ(second[72 - 1], "N");
+    // The next-year fund part is a fund record of its own.
+    EXPECT_EQ(second[69 - 1], "45");
     EXPECT_EQ(b.records.SecondLines(), 1);
 }
 
