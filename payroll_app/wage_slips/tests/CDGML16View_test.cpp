@@ -101,7 +101,9 @@ protected:
     CDGML16View m_view;
 };
 
-TEST_F(SlipForm, ASlipOf2010FillsThe2003Form) {
+// From 2007 the social-insurance part has a page of its own: the texts of the old box move there
+// and to the form's footer.
+TEST_F(SlipForm, ASlipOf2010FillsTheFormOf2007To2012) {
     CDGMIO io;
     Read(io, "layout_2003_two_employers.txt");
     Show(io, "Meier Franz");
@@ -115,19 +117,24 @@ TEST_F(SlipForm, ASlipOf2010FillsThe2003Form) {
         {8, 6, "3456120480"},
         {4, 7, "Weiblich"},  // the file leaves the sex blank
         {8, 8, "N"},
-        {8, 10, "N"},
-        {1, 45, "Arbeiterin"},
-        {5, 45, " "},
+        {8, 11, "N"},  // from 2004 the children's row stands above it
+        {4, 10, "Wenn Kinderzuschläge: Anzahl der Kinder"},
+        {1, 59, "Arbeiterin"},
+        {7, 59, "geringfügig beschäftigt  N"},
         {8, 12, "", 36600.00},
         {8, 30, "", 28000.00},
         {4, 31, "", 0},
-        {1, 57, "Gamma Bau GmbH"},
-        {1, 58, "Innsbruck"},
-        {5, 53, "Ausstellungsdatum:"},
-        {7, 53, "15.02.2011"},
-        {1, 67, "Meier Franz"},
-        {8, 67, "3456120480"},
-        {1, 120, "Pflegegeld von  bis "},
+        {1, 110, "Gamma Bau GmbH"},
+        {1, 111, ""},
+        {1, 112, "Innsbruck"},
+        {5, 108, "Ausstellungsdatum"},
+        {7, 108, "15.02.2011"},
+        {5, 54, "Meier Franz"},
+        {8, 54, "3456120480"},
+        {1, 105, "Pflegegeld von  bis "},
+        // The labels the 2003 form's cells would have covered.
+        {1, 45, "Straße"},
+        {5, 53, "Arbeitnehmerin/Arbeitnehmer:"},
     });
 }
 
@@ -144,7 +151,7 @@ TEST_F(SlipForm, SlipsOfOneYearShareTheLayoutAndAnotherYearRedrawsIt) {
     Expect({{1, 3, "vom 01.03 bis 30.06.2010"}, {1, 6, "Wolf Anton"}, {8, 12, "", 17500.00}});
     Show(io, "Berger Eva");  // the other employer of the same year
     EXPECT_EQ(Text(1, 12), "Marke");
-    Expect({{1, 57, "Delta Transporte"}, {1, 58, "Bregenz"}, {8, 8, "J"}});
+    Expect({{1, 110, "Delta Transporte"}, {1, 112, "Bregenz"}, {8, 8, "J"}});
 
     CDGMIO older;
     Read(older, "layout_2002.txt");
@@ -170,11 +177,11 @@ TEST_F(SlipForm, PersonRowsFollowTheRecordsFlags) {
     };
     const Row rows[] = {
         {"status 3 male", "3", true, false, false,
-         {{1, 45, "Angestellter"}, {5, 6, "", 3}, {4, 7, "Männlich"}, {5, 45, " "}}},
-        {"status 3 female", "3", false, false, false, {{1, 45, "Angestellte"}, {4, 7, "Weiblich"}}},
-        {"status 9", "9", true, false, false, {{1, 45, "Sonstige / unbekannt"}, {5, 6, "", 9}}},
+         {{1, 59, "Angestellter"}, {5, 6, "", 3}, {4, 7, "Männlich"}, {7, 59, "geringfügig beschäftigt  N"}}},
+        {"status 3 female", "3", false, false, false, {{1, 59, "Angestellte"}, {4, 7, "Weiblich"}}},
+        {"status 9", "9", true, false, false, {{1, 59, "Sonstige / unbekannt"}, {5, 6, "", 9}}},
         {"status 5 female", "5", false, false, true,
-         {{1, 45, "Vertragsbedienstete"}, {5, 45, "geringfügig beschäftigt"}}},
+         {{1, 59, "Vertragsbedienstete"}, {7, 59, "geringfügig beschäftigt  J"}}},
         {"sole earner", "2", true, true, false, {{8, 8, "J"}, {8, 9, "5555120375"}}},
         {"no sole earner: the partner cell is not written", "2", true, false, false,
          {{8, 8, "N"}, {8, 9, "vorher"}}},
@@ -191,7 +198,44 @@ TEST_F(SlipForm, PersonRowsFollowTheRecordsFlags) {
         Grid().setValue(8, 9, "vorher");
         m_view.ShowLohnzettel(io, kEmployer | 1);
         Expect(row.cells);
-        EXPECT_EQ(Text(7, 53), "28.02.2011");
+        EXPECT_EQ(Text(7, 108), "28.02.2011");
+    }
+}
+
+// Each Kennzahl's amount stands beside its label on every layout from 2003, in German format.
+TEST_F(SlipForm, EveryKennzahlStandsBesideItsLabelOnTheFormOfItsYear) {
+    struct Box {
+        const char* kennzahl;
+        const char* field;
+        double amount;
+        const char* shown;
+        int labelColumn, valueColumn;
+    };
+    const Box boxes[] = {
+        {"210", "KZ210", 36600.00, "36.600,00", 6, 8}, {"215", "KZ215", 101.00, "101,00", 6, 8},
+        {"220", "KZ220", 5200.00, "5.200,00", 6, 8},   {"225", "KZ225", 912.34, "912,34", 2, 4},
+        {"226", "KZ226", 12.30, "12,30", 2, 4},        {"230", "KZ230", 6543.21, "6.543,21", 6, 8},
+        {"243", "KZ243", 144.00, "144,00", 6, 8},      {"245", "KZ245", 7451.08, "7.451,08", 6, 8},
+        {"260", "KZ260", 1353.58, "1.353,58", 6, 8},
+    };
+    for (const int year : {2003, 2010, 2015, 2018}) {
+        SCOPED_TRACE(year);
+        const int layout = year == 2003 ? 1003 : 2003;
+        CDGMIO io;
+        io.m_ISaetze.push_back(Employer(layout, year, kEmployer, "Gamma Bau GmbH"));
+        RecordBuilder b = Slip(layout, year, "Huber Anna");
+        for (const Box& box : boxes) b.amount(box.field, box.amount);
+        io.m_LSaetze = {Record(layout, kEmployer | 1, b)};
+        m_view.ShowLohnzettel(io, kEmployer | 1);
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(box.kennzahl);
+            int row = 0;
+            for (int r = 1; r <= Grid().rowCount() && row == 0; ++r) {
+                if (Text(box.labelColumn, r) == box.kennzahl) row = r;
+            }
+            ASSERT_NE(row, 0);
+            EXPECT_EQ(Grid().formattedText(box.valueColumn, row), box.shown);
+        }
     }
 }
 
