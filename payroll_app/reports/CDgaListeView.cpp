@@ -117,6 +117,9 @@ void CDgaListeView::FillYear(int labelYear, int) {
     }
     WriteBlock(kSumRow, "Summe", yearSums, labelYear);
     if (yearSums.n80 != 0) g.setValue(1, kNoteRow, "SV: DG-Anteil inklusive Auflösungsabgabe");
+    // The year's sums and the note close the list together with December's block: on paper they
+    // never start a page of their own.
+    for (int r = kFirstBlockRow + 4 * 11 + 1; r <= kNoteRow; ++r) g.setKeepWithPrevious(r, true);
     g.setUpdatesLocked(false);
 }
 

@@ -188,6 +188,9 @@ void CSVBeitragsnachweisView::LayoutStatement(int lineCount) {
                   today.year());
     g.setValue(1, Row(kSignatureRow), signature);
     g.setValue(7, Row(kSignatureRow), "Firmenstempel und Unterschrift");
+    // The sums, the declaration and the place, date and signature close the form together with
+    // its total: on paper they never start a page of their own.
+    for (int r = 1; r <= Row(kRows); ++r) g.setKeepWithPrevious(r, r > Row(kTotalRow) && r <= Row(kSignatureRow));
     SetBodyFonts();
     g.setUpdatesLocked(false);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -16,6 +18,7 @@
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
@@ -195,6 +198,33 @@ TEST_F(CSVBeitragsnachweisViewTest, MoreThanTwentyLinesGrowTheFormAndMoveEveryFi
     EXPECT_GT(total, 0);
 }
 
+// On paper the sums, the declaration and the place, date and signature go with the total: the
+// rows after it up to the signature keep with the row before them, wherever the form has grown to.
+TEST_F(CSVBeitragsnachweisViewTest, TheClosingBlockKeepsWithTheTotalOnPaper) {
+    int added = 0;
+    for (const int groups : {1, 23}) {
+        SCOPED_TRACE(std::to_string(groups) + " groups");
+        for (int i = added + 1; i <= groups; ++i, ++added) {
+            char text[32];
+            std::snprintf(text, sizeof text, "G%02d Gruppe", i);
+            const int code = AddUserSymbol(text, 15, 20);
+            const long id = AddEmployee(text, [](CAdrRs& a) { a.SozStellung = 2; });
+            Store(id, 2018, 3, 1000 + i, [code](CTarvCalc& c) { c.SvSymbol = code; });
+        }
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                           [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+        auto view = Open();
+        const TSpread& g = view->grid();
+        const int extra = view->ExtraRows();
+        const int total = 43 + extra;
+        ASSERT_EQ(g.value(5, total), "Gesamtsumme");
+        ASSERT_EQ(g.value(7, 55 + extra), "Firmenstempel und Unterschrift");
+        for (int r = 1; r <= g.rowCount(); ++r) {
+            EXPECT_EQ(g.keepsWithPrevious(r), r > total && r <= 55 + extra) << "row " << r;
+        }
+    }
+}
+
 TEST_F(CSVBeitragsnachweisViewTest, PrintsTheStatementAndKeepsItsFonts) {
     TempFolder folder;
     const auto pdf = folder / "nachweis.pdf";
@@ -212,6 +242,29 @@ TEST_F(CSVBeitragsnachweisViewTest, PrintsTheStatementAndKeepsItsFonts) {
     for (const std::string& line : pageLines(pdf, 1)) text += line + "\n";
     EXPECT_NE(text.find("Beitragsnachweisung"), std::string::npos);
     EXPECT_NE(text.find("für den Beitragszeitraum 08.2014"), std::string::npos);
+}
+
+// A disk that runs full while the statement's PDF is finished: the clerk hears it once, and the
+// PDF printed before stays as it was.
+TEST_F(CSVBeitragsnachweisViewTest, AStatementCutShortByAFullDiskIsToldAndLeavesTheOldPdf) {
+    TempFolder folder;
+    ChoosePeriod(8, 2014);
+    auto view = Open();
+    {
+        platform::ui::PdfPrintTarget target(folder / "ganz.pdf");
+        ASSERT_TRUE(view->OnCommand(701));
+    }
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{});
+    const auto whole = static_cast<rlim_t>(std::filesystem::file_size(folder / "ganz.pdf"));
+    const std::filesystem::path pdf = folder.write("nachweis.pdf", "alter Ausdruck");
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        FileSizeLimit full(whole - 100);
+        view->OnCommand(701);
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Fehler beim Drucken"});
+    std::ifstream in(pdf, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alter Ausdruck");
 }
 
 }  // namespace

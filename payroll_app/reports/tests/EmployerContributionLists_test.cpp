@@ -109,6 +109,18 @@ TEST_F(EmployerListsTest, TheYearlyListSumsEachMonthAndTheYear) {
     EXPECT_EQ(g.value(1, CDgaListeView::kNoteRow), "");
 }
 
+// On paper the year's sums and the note go with December's block: from its second row on, each
+// row keeps with the row before it, so DB and DZ never start a page without the rows above them.
+TEST_F(EmployerListsTest, TheYearsSumsKeepWithDecemberOnPaper) {
+    ChoosePeriod(3, 2015);
+    const auto view = YearlyList();
+    const TSpread& g = view->grid();
+    ASSERT_EQ(g.value(2, 49), "12.2015");
+    ASSERT_EQ(g.value(1, CDgaListeView::kSumRow + 1), "DB");
+    ASSERT_EQ(g.value(1, CDgaListeView::kSumRow + 2), "DZ");
+    for (int r = 1; r <= g.rowCount(); ++r) EXPECT_EQ(g.keepsWithPrevious(r), r >= 50 && r <= CDgaListeView::kNoteRow) << "row " << r;
+}
+
 TEST_F(EmployerListsTest, ATerminationLevyCountsInTheEmployerShareAndIsNoted) {
     ChoosePeriod(3, 2015);
     const long a = AddEmployee("Berger");
@@ -247,7 +259,12 @@ TEST_F(EmployerListsTest, TheCommandsOpenCloseAndRefreshTheLists) {
     std::string text;
     for (const std::string& line : pageLines(pdf, 1)) text += line + "\n";
     EXPECT_NE(text.find("Dienstgeberabgaben 2017"), std::string::npos) << text;
-    EXPECT_NE(text.find("Summe"), std::string::npos) << text;
+    // The sums stand on the page of December's block, wherever the page breaks.
+    const int pages = std::stoi(pdfInfo(pdf, "Pages"));
+    std::string last;
+    for (const std::string& line : pageLines(pdf, pages)) last += line + "\n";
+    EXPECT_NE(last.find("Summe"), std::string::npos) << last;
+    EXPECT_NE(last.find("12.2017"), std::string::npos) << last;
 
     Run(cmd::DgaJahresliste);
     EXPECT_EQ(tabs.GetView(ReportTab::DgaJahresliste), nullptr);
