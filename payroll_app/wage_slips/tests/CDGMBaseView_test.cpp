@@ -257,7 +257,7 @@ TEST_F(ModuleTest, TheTreeChoosesWhatTheTabsShow) {
     EXPECT_EQ(TreeItem(0, 1)->text(0), "Meier Franz");
     EXPECT_EQ(slip.value(1, 6), "Meier Franz");
     EXPECT_EQ(slip.value(1, 3), "vom 01.01 bis 31.12.2010");
-    EXPECT_EQ(slip.value(1, 57), "Gamma Bau GmbH");
+    EXPECT_EQ(slip.value(1, 110), "Gamma Bau GmbH");  // the footer of the form from 2007
     EXPECT_NEAR(slip.number(8, 12).value_or(0), 36600.00, kCent);
     EXPECT_TRUE(Module()->ShowsWageSlip());
     // The root: nothing.
