@@ -25,6 +25,8 @@ public:
     void OnInitialUpdate() override;
 
     void LayoutForm(int year);
+    // The year whose layout is drawn; 0 before the first.
+    int FormYear() const { return m_nFormJahr; }
     void ResetForm();
     bool PrintForm();
     bool CopyForm();

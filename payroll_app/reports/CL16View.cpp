@@ -19,7 +19,7 @@
 
 namespace {
 
-// The form's layouts change at these years; the one at 2003 needs a new layout drawn.
+// The form's layouts change at these years.
 constexpr int kLayout2002 = 2002;
 constexpr int kLayout2003 = 2003;
 constexpr int kChildrenFrom = 2004;
@@ -66,11 +66,11 @@ void CL16View::FillForm(int year) {
     ComputeYear();
     CFPSpreadBaseWnd& g = grid();
     g.setUpdatesLocked(true);
-    if (year != m_nLetztesJahr) {
-        // Within one side of 2003 the layout drawn last stays.
-        if ((year < kLayout2003) != (m_nLetztesJahr < kLayout2003)) LayoutForm(year);
-        m_nLetztesJahr = year;
-    }
+    // Texts, boxes and rows change with the year within each of the five forms too (children from
+    // 2004, the social-insurance pages from 2007, ...), so a form drawn for another year is drawn
+    // again; the writers below fill only the cells of the year's own layout.
+    if (year != FormYear()) LayoutForm(year);
+    m_nLetztesJahr = year;
     if (year <= 2001) {
         WriteHeader2001();
         WriteValues2001();

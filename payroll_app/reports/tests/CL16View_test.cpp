@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,14 +42,28 @@ protected:
     }
     // Chooses the year in the command bar and fills the form with it, as the list does.
     void FillYear(CL16View& view, int year) {
+        ChooseYear(year);
+        ASSERT_TRUE(g_AdrRs.FindById(employee, false));
+        view.FillForm(year);
+    }
+    void ChooseYear(int year) {
         // The year box starts at 2002; the calculation window may still hold an earlier year.
         if (frame->GetYearBox()->findData(year) >= 0) {
             ChoosePeriod(3, year);
         } else {
             g_Calc.SetAbrechnungsjahr(year);
         }
-        ASSERT_TRUE(g_AdrRs.FindById(employee, false));
-        view.FillForm(year);
+    }
+    // Every cell's text, a line per row, for comparing two forms whole.
+    static std::vector<std::string> FormRows(const CL16View& view) {
+        const TSpread& g = view.grid();
+        std::vector<std::string> rows;
+        for (int row = 1; row <= g.rowCount(); ++row) {
+            std::string text;
+            for (int column = 1; column <= g.columnCount(); ++column) text += g.value(column, row) + '|';
+            rows.push_back(text);
+        }
+        return rows;
     }
     static std::string Text(const CL16View& view, int column, int row) { return view.grid().value(column, row); }
 
@@ -101,6 +116,34 @@ TEST_F(L16ViewTest, ChangingTheYearAcross2003RedrawsTheLayoutBeforeFilling) {
     EXPECT_EQ(Text(*view, 1, 1), "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
     EXPECT_EQ(Text(*view, 1, 3), "vom 01.01.2004 bis 31.12.2004");
     EXPECT_EQ(view->m_nLetztesJahr, 2004);
+}
+
+TEST_F(L16ViewTest, ChangingTheYearShowsTheSameFormAsOneOpenedOnTheNewYear) {
+    employee = AddEmployee("Huber", [](CAdrRs& a) {
+        a.Eintritt = "01.02.1999";
+        a.Svnummer2 = "9876010170";
+        a.Kinder = 1;
+    });
+    for (int year : {2001, 2002, 2003, 2004, 2006, 2010, 2013, 2015, 2016, 2018}) Store(employee, year, 3, 1000 + year);
+    struct Case {
+        int from, to;
+    } const cases[] = {{2010, 2018}, {2018, 2010}, {2015, 2018}, {2018, 2013}, {2002, 2015}, {2018, 2001},
+                       {2001, 2002}, {2006, 2010}, {2010, 2006}, {2003, 2004}, {2016, 2015}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        ChooseYear(c.from);
+        auto changed = Form(employee);
+        FillYear(*changed, c.to);
+        auto fresh = Form(employee);
+        const std::vector<std::string> got = FormRows(*changed);
+        const std::vector<std::string> want = FormRows(*fresh);
+        EXPECT_EQ(got.size(), want.size());
+        for (std::size_t row = 0; row < std::min(got.size(), want.size()); ++row) {
+            if (got[row] == want[row]) continue;
+            ADD_FAILURE() << "row " << row + 1 << "\n got: " << got[row] << "\nwant: " << want[row];
+            break;
+        }
+    }
 }
 
 TEST_F(L16ViewTest, FromTwentyThirteenTheIncreasedPensionerMarkerTakesThePartnersCell) {
