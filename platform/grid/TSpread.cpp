@@ -723,9 +723,7 @@ bool TSpread::importSheet(platform::grid::Workbook& workbook, int sheetIndex, st
             if (c && r) s.setValue(*c, *r, cell.text);
         }
     });
-    for (const platform::grid::WorkbookCell& cell : data.cells) {
-        if (cell.withoutValue) withoutValue_.emplace(cell.column, cell.row);
-    }
+    withoutValue_.insert(data.cellsWithoutValue.begin(), data.cellsWithoutValue.end());
     withoutValueSheet_ = &sheetRef();
     return true;
 }

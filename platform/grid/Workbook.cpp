@@ -70,6 +70,11 @@ bool Workbook::addCell(WorkbookSheet& sheet, WorkbookCell cell) {
     if (cell.row < 1 || cell.column < 1 || cell.row > GridSheet::kMaxRows || cell.column > GridSheet::kMaxColumns) {
         return false;
     }
+    if (cell.withoutValue) {
+        if (sheet.cellsWithoutValue.size() >= static_cast<std::size_t>(kMaxSheetCells)) return false;
+        sheet.cellsWithoutValue.emplace_back(cell.column, cell.row);
+        return true;
+    }
     const int rows = std::max(sheet.rowCount, cell.row);
     const int columns = std::max(sheet.columnCount, cell.column);
     if (static_cast<long>(rows) * columns > kMaxSheetCells) return false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A spreadsheet workbook opened for reading: Excel 97-2003 (.xls) or Office Open XML (.xlsx),
@@ -21,8 +22,8 @@ struct WorkbookCell {
     int column = 0;  // from 1
     std::string text;              // texts; for numbers their value text ("1234.5")
     std::optional<double> number;  // set for numeric cells
-    // A formula saved without its result (writers that don't calculate do so): the cell shows
-    // nothing, and whoever takes its value must say that it had none.
+    // A formula saved without its result (writers that don't calculate do so), or with an empty
+    // text as its result: the cell shows nothing. Such cells go to the sheet's cellsWithoutValue.
     bool withoutValue = false;
 };
 
@@ -31,6 +32,9 @@ struct WorkbookSheet {
     int columnCount = 0;  // the last column that holds a value
     std::vector<WorkbookCell> cells;
     std::size_t textBytes = 0;  // of all cell texts together
+    // (column, row) of the cells whose formulas showed nothing: no cells of the used range, but
+    // whoever takes their values must say that they had none.
+    std::vector<std::pair<int, int>> cellsWithoutValue;
 };
 
 class Workbook {

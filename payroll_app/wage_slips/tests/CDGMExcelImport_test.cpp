@@ -319,6 +319,8 @@ TEST(CDGMExcelImportDlg, AWorkbookTooLargeToHoldIsReportedLikeAnyUnreadableOne) 
 
     platform::ui::ScriptedMessages messages;
     CFPSpreadBaseWnd sheet;
+    sheet.setColumnCount(1);
+    sheet.setRowCount(1);
     sheet.setValue(A, 1, "bleibt");
     CDGMExcelImportDlg dialog(path, sheet);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei " + path + ", konnte nicht gelesen werden"});

@@ -258,7 +258,8 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
                      nullptr, 2, 1, "", true});
     cases.push_back({"xls: a formula saved without its result",
                      xls(compoundFile(workbookStream(
-                         "", {{u"Daten", number(0, 0, 1234.28) + formula(0, 1, std::string("\x03\0\0\0\0\0\xFF\xFF", 8))}}))),
+                         "", {{u"Daten", number(0, 0, 1234.28) + formula(0, 1, std::string("\x03\0\0\0\0\0\xFF\xFF", 8)) +
+                                   number(0, 2, 1.0)}}))),
                      nullptr, 2, 1, "", true});
 
     for (const Case& c : cases) {
