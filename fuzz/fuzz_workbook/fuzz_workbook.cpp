@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the workbook reader as a file (.xls and .xlsx are told apart by their
 // content): every sheet is read, then the wage-slip transfer reads each loaded cell as an
 // insurance-number key and as an amount. A refused file or sheet is an ordinary outcome; a crash,
-// a sanitizer report, a cell outside the used range, a used range past the bounds or an amount
-// that is not a finite number is a finding.
+// a sanitizer report, a cell outside the used range, a used range past the bounds, a cell without
+// value outside the grid or an amount that is not a finite number is a finding.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,10 +17,12 @@
 #include <string_view>
 
 #include "payroll_app/wage_slips/DGMSheetKeys.h"
+#include "platform/grid/GridSheet.h"
 #include "platform/grid/Workbook.h"
 
 namespace {
 
+using platform::grid::GridSheet;
 using platform::grid::Workbook;
 using platform::grid::WorkbookSheet;
 
@@ -51,6 +53,11 @@ void CheckSheet(const WorkbookSheet& sheet) {
         const double amount = DGMSheetAmount(cell.text);
         if (!std::isfinite(amount)) std::abort();
         sum += amount + static_cast<double>(key.size());
+    }
+    // Cells whose formulas showed nothing lie where a sheet has cells, and no more of them than cells.
+    if (sheet.cellsWithoutValue.size() > static_cast<std::size_t>(Workbook::kMaxSheetCells)) std::abort();
+    for (const auto& [column, row] : sheet.cellsWithoutValue) {
+        if (column < 1 || row < 1 || column > GridSheet::kMaxColumns || row > GridSheet::kMaxRows) std::abort();
     }
     g_sink = sum;
 }

@@ -14,22 +14,31 @@ REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
 PKG = 'http://schemas.openxmlformats.org/package/2006/relationships'
 
 
-def xlsx(name, sheets, strings=None):
+def xlsx(name, sheets, strings=None, styles=None, raw_strings=None, targets=None):
     book = ''.join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (n, i, i)
                    for i, (n, _) in enumerate(sheets, 1))
-    rels = ''.join('<Relationship Id="rId%d" Type="%s/worksheet" Target="worksheets/sheet%d.xml"/>' % (i, REL, i)
-                   for i in range(1, len(sheets) + 1))
+    targets = targets or list(range(1, len(sheets) + 1))
+    rels = ''.join('<Relationship Id="rId%d" Type="%s/worksheet" Target="worksheets/sheet%d.xml"/>' % (i, REL, t)
+                   for i, t in enumerate(targets, 1))
     with zipfile.ZipFile(os.path.join(OUT, name), 'w', zipfile.ZIP_DEFLATED) as z:
         z.writestr('xl/workbook.xml', '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="%s" xmlns:r="%s">'
                    '<sheets>%s</sheets></workbook>' % (MAIN, REL, book))
         z.writestr('xl/_rels/workbook.xml.rels', '<?xml version="1.0" encoding="UTF-8"?>'
                    '<Relationships xmlns="%s">%s</Relationships>' % (PKG, rels))
         for i, (_, rows) in enumerate(sheets, 1):
+            if rows is None:
+                continue
             z.writestr('xl/worksheets/sheet%d.xml' % i, '<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="%s">'
                        '<sheetData>%s</sheetData></worksheet>' % (MAIN, rows))
         if strings is not None:
             z.writestr('xl/sharedStrings.xml', '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="%s">%s</sst>'
                        % (MAIN, ''.join('<si><t>%s</t></si>' % s for s in strings)))
+        if raw_strings is not None:
+            z.writestr('xl/sharedStrings.xml', '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="%s">%s</sst>'
+                       % (MAIN, raw_strings))
+        if styles is not None:
+            z.writestr('xl/styles.xml', '<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="%s">%s</styleSheet>'
+                       % (MAIN, styles))
 
 
 def xls(name, sheets):
@@ -68,3 +77,31 @@ sheet.write(1, 1, 40242.52, xlwt.easyxf(num_format_str='DD.MM.YYYY hh:mm'))
 sheet.write(1, 2, 0.75, xlwt.easyxf(num_format_str='[$-407]hh:mm:ss'))
 sheet.write(1, 3, 1.5, xlwt.easyxf(num_format_str='[h]:mm'))
 book.save(os.path.join(OUT, 'formeln.xls'))
+# Rich-text runs (nested too) and phonetic runs in the shared strings.
+xlsx('runs.xlsx', [('Runs', '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>'
+                            '<c r="C1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c></row>')],
+     raw_strings='<si><r><rPr><b/></rPr><t>Gr\u00fc</t></r><r><t xml:space="preserve">\u00dfe \u20ac</t></r>'
+                 '<rPh sb="0" eb="1"><t>x</t></rPh></si>'
+                 '<si><r><r><r><t>tief</t></r></r><t>er</t></r></si>')
+# Many sheets that all show one sheet part.
+xlsx('viele_tabellen.xlsx', [('T%d' % i, '<row r="1"><c r="A1"><v>%d</v></c></row>' % i if i == 1 else None)
+                             for i in range(1, 61)], targets=[1] * 60)
+# Formulas with and without stored results, and dates and times by their cell styles.
+xlsx('formeln.xlsx', [('Formeln', '<row r="1"><c r="A1"><v>1234.28</v></c><c r="B1"><f>A1*2</f><v></v></c>'
+                                  '<c r="C1"><f>A1+1</f><v>1235.28</v></c><c r="D1"><f>A1</f></c>'
+                                  '<c r="E1" t="str"><f>"a"</f><v>a</v></c><c r="F1" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>'
+                                  '<row r="2"><c r="A2" s="1"><v>40242</v></c><c r="B2" s="2"><v>40242.5</v></c>'
+                                  '<c r="C2" s="3"><v>0.75</v></c><c r="D2" s="4"><v>1.5</v></c></row>')],
+     styles='<numFmts count="2"><numFmt numFmtId="164" formatCode="DD.MM.YYYY hh:mm"/>'
+            '<numFmt numFmtId="165" formatCode="[h]:mm"/></numFmts>'
+            '<cellXfs count="5"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="21"/>'
+            '<xf numFmtId="165"/></cellXfs>')
+xlsx('datum.xlsx', [('Daten', '<row r="1"><c r="A1" s="1"><v>38780</v></c></row>')],
+     styles='<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>')
+# Formulas saved without results by a writer that does not calculate, over several sheets.
+book = xlwt.Workbook(encoding='utf-8')
+for i in range(3):
+    sheet = book.add_sheet('Blatt%d' % i)
+    sheet.write(0, 0, 1234.28)
+    sheet.write(0, 1, xlwt.Formula('A1*2'))
+book.save(os.path.join(OUT, 'ohne_ergebnis.xls'))

@@ -2,10 +2,16 @@
 
 #include <QString>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/CDGMImportView.h"
 #include "payroll_app/wage_slips/DGMSheetKeys.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -26,6 +32,24 @@ QString Folded(const std::string& text) { return QString::fromStdString(text).to
 // Both keys in one text that no other pair of keys gives.
 QString BothKeys(const QString& key1, const QString& key2) {
     return QString::number(key1.size()) + u':' + key1 + key2;
+}
+
+// Cells named in the message, at most; the rest are counted.
+constexpr std::size_t kNamedCells = 20;
+
+// Tells once which cells the transfer read as empty because their formulas were saved without a
+// result: the amounts of those cells are missing from the import grid.
+void TellCellsWithoutValue(const std::vector<std::pair<int, int>>& cells) {
+    if (cells.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < cells.size() && i < kNamedCells; ++i) {
+        if (i > 0) names += ", ";
+        names += platform::grid::columnLetters(cells[i].first) + std::to_string(cells[i].second);
+    }
+    if (cells.size() > kNamedCells) names += " und " + std::to_string(cells.size() - kNamedCells) + " weitere";
+    platform::ui::showMessage("Diese Zellen der Tabelle enthalten eine Formel ohne gespeichertes Ergebnis und "
+                              "wurden als leer übernommen: " + names,
+                              platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
 
 void Count(QHash<QString, CDGMExcelImport::Match>& index, const QString& key, int row) {
@@ -59,8 +83,15 @@ void CDGMExcelImport::Transfer() {
     bool changed = false;
     // The keys of the import grid do not change during a transfer: only amounts are written.
     const RowIndex index(target, C::SVNr, m_nTageColumn > 0 ? C::LStTage : 0);
+    // The cells read that had no value, in the order read.
+    std::vector<std::pair<int, int>> withoutValue;
+    const auto read = [&](int column, int row) {
+        if (sheet.importedWithoutValue(column, row)) withoutValue.emplace_back(column, row);
+    };
     // Every sheet row, the last too: the loaded sheet is exactly as long as its used range.
     for (int s = 1; s <= sheet.rowCount(); ++s) {
+        read(m_nVersNrColumn, s);
+        if (m_nTageColumn > 0) read(m_nTageColumn, s);
         const std::string key1 = DGMSheetKey(sheet.value(m_nVersNrColumn, s));
         const std::string key2 = m_nTageColumn > 0 ? DGMTrimmed(sheet.value(m_nTageColumn, s)) : std::string();
         const Match match = index.FindImportRow(key1, key2);
@@ -69,6 +100,7 @@ void CDGMExcelImport::Transfer() {
         for (int i = 0; i < kAmounts; ++i) {
             const int column = m_nAmountColumns[static_cast<std::size_t>(i)];
             if (column <= 0) continue;
+            read(column, s);
             const double v = DGMSheetAmount(sheet.value(column, s));
             if (v == 0.0) continue;
             const int targetColumn = kTargets[static_cast<std::size_t>(i)];
@@ -82,6 +114,7 @@ void CDGMExcelImport::Transfer() {
     }
     if (changed) g_bDGMModified = true;
     UpdateTotals();
+    TellCellsWithoutValue(withoutValue);
 }
 
 void CDGMExcelImport::UpdateTotals() {

@@ -158,6 +158,10 @@ void TSpread::forBlock(int firstColumn, int firstRow, int lastColumn, int lastRo
 template <class Change>
 void TSpread::changeStructure(Change change) {
     GridSheet& s = sheetRef();
+    if (&s == withoutValueSheet_) {
+        withoutValue_.clear();
+        withoutValueSheet_ = nullptr;
+    }
     model_->beginStructureChange(s);
     change(s);
     model_->endStructureChange(s);
@@ -719,7 +723,13 @@ bool TSpread::importSheet(platform::grid::Workbook& workbook, int sheetIndex, st
             if (c && r) s.setValue(*c, *r, cell.text);
         }
     });
+    withoutValue_.insert(data.cellsWithoutValue.begin(), data.cellsWithoutValue.end());
+    withoutValueSheet_ = &sheetRef();
     return true;
+}
+
+bool TSpread::importedWithoutValue(int column, int row) const {
+    return &sheetRef() == withoutValueSheet_ && withoutValue_.count({column, row}) > 0 && value(column, row).empty();
 }
 
 // ---- Printing

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -182,6 +183,9 @@ public:
     // Replaces the addressed sheet's cells with a workbook sheet (from 0); the grid takes the
     // sheet's size. False, with the reason in *error, when the sheet can't be read.
     bool importSheet(platform::grid::Workbook& workbook, int sheetIndex, std::string* error);
+    // Whether the cell came empty from the imported sheet because its formula was saved without
+    // a result, and is empty still. Forgotten when rows or columns move.
+    bool importedWithoutValue(int column, int row) const;
 
     // Printing of the addressed sheet. A printed page ends before a row with a page break.
     void setPageBreak(int row, bool on);
@@ -270,4 +274,7 @@ private:
     bool rowHeadersShown_ = true;
     bool programmaticMove_ = false;
     std::pair<int, int> keptActiveCell_{1, 1};
+    // The cells (column, row) of the last imported sheet whose formulas had no result.
+    std::set<std::pair<int, int>> withoutValue_;
+    const platform::grid::GridSheet* withoutValueSheet_ = nullptr;
 };

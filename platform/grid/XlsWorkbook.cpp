@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text/DateTime.h"
-#include "platform/text/GermanFormat.h"
 
 namespace platform::grid {
 namespace {
@@ -370,55 +368,6 @@ bool readString(RecordReader& r, bool wideCount, std::string& out) {
     return toUtf8(units, out);
 }
 
-// The kind of value a number format shows, from its format code: letters for years, months and
-// days make a date, hours and seconds a time; quoted text, escaped characters and colours or
-// locales in brackets don't count. Only the first section (positive numbers) is looked at.
-XlsWorkbook::NumberKind kindOfFormat(std::string_view code) {
-    bool date = false, time = false, month = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
-        if (c == ';') break;
-        if (c == '"') {
-            const auto close = code.find('"', i + 1);
-            if (close == std::string_view::npos) break;
-            i = close;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i;
-        } else if (c == '[') {
-            const auto close = code.find(']', i + 1);
-            if (close == std::string_view::npos) break;
-            const auto inner = code.substr(i + 1, close - i - 1);
-            // Elapsed hours, minutes or seconds ("[h]:mm") count past a day: the number says more
-            // than a time of day would.
-            if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) {
-                return XlsWorkbook::NumberKind::Plain;
-            }
-            i = close;
-        } else if (c == 'y' || c == 'd') {
-            date = true;
-        } else if (c == 'h' || c == 's') {
-            time = true;
-        } else if (c == 'm') {
-            month = true;
-        }
-    }
-    // "m" is the month beside days or years or alone, the minute beside hours or seconds.
-    if (month && !time) date = true;
-    if (date && time) return XlsWorkbook::NumberKind::DateTime;
-    if (date) return XlsWorkbook::NumberKind::Date;
-    if (time) return XlsWorkbook::NumberKind::Time;
-    return XlsWorkbook::NumberKind::Plain;
-}
-
-// The number formats every workbook has without a FORMAT record: 14-17 dates, 18-21 and 45-47
-// times, 22 date and time.
-XlsWorkbook::NumberKind kindOfBuiltInFormat(std::uint16_t id) {
-    if (id >= 14 && id <= 17) return XlsWorkbook::NumberKind::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return XlsWorkbook::NumberKind::Time;
-    if (id == 22) return XlsWorkbook::NumberKind::DateTime;
-    return XlsWorkbook::NumberKind::Plain;
-}
-
 // A compressed number (RK): a 30-bit integer or the top 30 bits of a double, perhaps times 100.
 double rkValue(std::uint32_t rk) {
     double value = 0.0;
@@ -436,41 +385,6 @@ double doubleAt(const std::string& b, std::size_t at) {
     double value = 0.0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-std::string twoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
-
-// A date or time cell's text: dates as the grid keeps them ("05.03.2010"), times as "13:45:00",
-// both as "2010-03-05 13:45:00". Nothing when the number is no date the calendar holds; the cell
-// then shows its number.
-std::optional<std::string> dateText(double serial, XlsWorkbook::NumberKind kind, bool date1904) {
-    if (!std::isfinite(serial) || serial < 0 || serial > 3e6) return std::nullopt;
-    double whole = std::floor(serial);
-    auto seconds = static_cast<long>(std::llround((serial - whole) * 86400.0));
-    if (seconds == 86400) {
-        whole += 1;
-        seconds = 0;
-    }
-    const std::string time = twoDigits(static_cast<int>(seconds / 3600)) + ":" +
-                             twoDigits(static_cast<int>(seconds / 60 % 60)) + ":" +
-                             twoDigits(static_cast<int>(seconds % 60));
-    if (kind == XlsWorkbook::NumberKind::Time) return time;
-    // Days since 30.12.1899. The 1900 date system counts from 1.1.1900 as day 1 and has a
-    // 29.2.1900 (day 60) that the calendar hasn't; the 1904 system counts from 1.1.1904 as day 0.
-    double days = whole;
-    if (date1904) {
-        days += 1462;
-    } else if (whole < 1 || whole == 60) {
-        return std::nullopt;
-    } else if (whole < 60) {
-        days += 1;
-    }
-    const DateTime date = DateTime::fromDayCount(days);
-    if (!date.isValid()) return std::nullopt;
-    if (kind == XlsWorkbook::NumberKind::Date) return formatGermanDate(date);
-    const std::string year = std::to_string(date.year());
-    return std::string(4 - std::min<std::size_t>(4, year.size()), '0') + year + "-" + twoDigits(date.month()) + "-" +
-           twoDigits(date.day()) + " " + time;
 }
 
 const char* errorText(std::uint8_t code) {
@@ -575,6 +489,8 @@ std::unique_ptr<Workbook> XlsWorkbook::open(const std::filesystem::path& path, s
             std::string text;
             for (std::uint32_t i = 0; i < unique; ++i) {
                 if (!readString(reader, true, text)) return damaged();
+                // Cut once here: every cell naming the string takes it as it is.
+                cutToCellLength(text);
                 book->stringText_ += text;
                 if (book->stringText_.size() > UINT32_MAX) return damaged();
                 book->stringEnds_.push_back(static_cast<std::uint32_t>(book->stringText_.size()));
@@ -626,7 +542,7 @@ std::unique_ptr<Workbook> XlsWorkbook::open(const std::filesystem::path& path, s
 
 XlsWorkbook::~XlsWorkbook() = default;
 
-bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error) {
+bool XlsWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* error) {
     sheet = {};
     if (index < 0 || index >= sheetCount()) {
         setError(error, kDamaged);
@@ -641,11 +557,14 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
     const auto kindOf = [&](std::uint16_t style) {
         return style < styleKinds_.size() ? styleKinds_[style] : NumberKind::Plain;
     };
+    // Cells written twice are kept until the sort below; their texts count all the same.
+    std::size_t textBytes = 0;
     const auto add = [&](std::uint16_t row, std::uint16_t column, WorkbookCell cell) {
-        if (cells.size() >= static_cast<std::size_t>(kMaxSheetCells)) {
+        if (cells.size() >= static_cast<std::size_t>(kMaxSheetCells) || cell.text.size() > kMaxSheetTextBytes - textBytes) {
             tooLarge = true;
             return;
         }
+        textBytes += cell.text.size();
         cell.row = row + 1;
         cell.column = column + 1;
         cells.push_back(std::move(cell));
@@ -671,6 +590,12 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
         if (text.empty()) return;  // an empty text is an empty cell
         WorkbookCell cell;
         cell.text = std::move(text);
+        add(row, column, std::move(cell));
+    };
+    // A formula that shows nothing: saved without its result, or its result an empty text.
+    const auto addWithoutValue = [&](std::uint16_t row, std::uint16_t column) {
+        WorkbookCell cell;
+        cell.withoutValue = true;
         add(row, column, std::move(cell));
     };
 
@@ -703,7 +628,8 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
                 damaged = true;
                 break;
             }
-            addText(pendingRow, pendingColumn, std::move(text));
+            if (text.empty()) addWithoutValue(pendingRow, pendingColumn);
+            else addText(pendingRow, pendingColumn, std::move(text));
             continue;
         }
         switch (r->type) {
@@ -713,7 +639,11 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
         case rec::kRk:
         case rec::kMulRk:
         case rec::kFormula:
-        case rec::kBoolErr: pendingText = false; break;
+        case rec::kBoolErr:
+            // The text a formula announced never came.
+            if (pendingText) addWithoutValue(pendingRow, pendingColumn);
+            pendingText = false;
+            break;
         default: break;
         }
         switch (r->type) {
@@ -725,6 +655,10 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
                     break;
                 }
                 const std::uint32_t from = i == 0 ? 0 : stringEnds_[i - 1];
+                if (stringEnds_[i] - from > kMaxSheetTextBytes - textBytes) {
+                    tooLarge = true;  // before the copy is made
+                    break;
+                }
                 addText(u16(s, b), u16(s, b + 2), stringText_.substr(from, stringEnds_[i] - from));
             }
             break;
@@ -785,7 +719,7 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
                     else addText(row, column, text);
                     break;
                 }
-                case 3: break;
+                case 3: addWithoutValue(row, column); break;
                 default: damaged = true;
                 }
             }
@@ -806,6 +740,7 @@ bool XlsWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error)
         default: break;
         }
     }
+    if (pendingText && !damaged && !tooLarge) addWithoutValue(pendingRow, pendingColumn);
     if (damaged || tooLarge) {
         setError(error, damaged ? kDamaged : kTooLarge);
         return false;

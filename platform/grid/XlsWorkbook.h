@@ -21,12 +21,9 @@ public:
     static std::unique_ptr<Workbook> open(const std::filesystem::path& path, std::string* error);
     ~XlsWorkbook() override;
 
-    bool readSheet(int index, WorkbookSheet& sheet, std::string* error) override;
-
-    // How a cell's number is shown, from the number format of its cell style.
-    enum class NumberKind : std::uint8_t { Plain, Date, Time, DateTime };
-
 private:
+    bool readSheetCells(int index, WorkbookSheet& sheet, std::string* error) override;
+
     explicit XlsWorkbook(std::filesystem::path path) : Workbook(std::move(path)) {}
 
     struct SheetRange {
@@ -36,7 +33,7 @@ private:
 
     std::string stream_;                 // the workbook stream
     std::vector<SheetRange> sheets_;     // in the order of the sheet list
-    std::string stringText_;             // the shared strings, one after the other, as UTF-8
+    std::string stringText_;             // the shared strings, one after the other, as UTF-8, each cut to a cell's length
     std::vector<std::uint32_t> stringEnds_;  // where each shared string ends in stringText_
     std::vector<NumberKind> styleKinds_;     // for each cell style
     bool date1904_ = false;

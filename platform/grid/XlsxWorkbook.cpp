@@ -1,5 +1,8 @@
 #include "platform/grid/XlsxWorkbook.h"
 
+#include <QBuffer>
+#include <QFile>
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -8,6 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
@@ -30,17 +36,32 @@ pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
     return {};
 }
 
-// All text of the <t> elements below a string item, leaving out phonetic runs.
-void collectText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        const auto name = localName(c);
-        if (name == "t") out += c.text().get();
-        else if (name == "r") collectText(c, out);
+// Bytes enough for the UTF-16 units a cell holds, however many bytes each character takes.
+constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4;
+
+// All text of the <t> elements below a string item and its runs, leaving out phonetic runs, up to
+// what a cell holds. Walked along the tree's own links: the file chooses how deep runs nest.
+void collectText(const pugi::xml_node& item, std::string& out) {
+    pugi::xml_node node = item.first_child();
+    while (node && node != item) {
+        const auto name = localName(node);
+        if (name == "t" && out.size() < kCellTextBytes) {
+            const char* text = node.text().get();
+            out.append(text, strnlen(text, kCellTextBytes - out.size()));
+        }
+        if (name == "r" && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != item && !node.next_sibling()) node = node.parent();
+        if (node == item) break;
+        node = node.next_sibling();
     }
 }
 
-bool parseXml(const std::string& bytes, pugi::xml_document& doc) {
-    return doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+// Parsed in the part's own bytes, which must outlive the document: a part may be 32 MB.
+bool parseXml(std::string& bytes, pugi::xml_document& doc) {
+    return doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
 }
 
 // "B12" -> column 2, row 12.
@@ -60,6 +81,13 @@ bool parseCellReference(std::string_view ref, int& column, int& row) {
     return true;
 }
 
+// The file's bytes for the archive library. A damaged archive sends it past the end, which it
+// takes as a failed read; a refusal without a warning on the console.
+class ArchiveBuffer : public QBuffer {
+public:
+    bool seek(qint64 pos) override { return pos >= 0 && pos <= size() && QBuffer::seek(pos); }
+};
+
 // A relationship target relative to the workbook part ("worksheets/sheet1.xml") as an archive name.
 std::string partName(std::string_view target) {
     if (!target.empty() && target.front() == '/') return std::string(target.substr(1));
@@ -76,7 +104,26 @@ XlsxWorkbook::~XlsxWorkbook() {
 
 std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, std::string* error) {
     std::unique_ptr<XlsxWorkbook> book(new XlsxWorkbook(path));
-    book->zip_ = std::make_unique<QuaZip>(QString::fromStdString(path.string()));
+    // The whole file in memory, read at once: the archive library reads its directory and parts
+    // in many small pieces, each of which would be a call into the file system.
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, kCannotOpen);
+        return nullptr;
+    }
+    if (file.size() > static_cast<qint64>(kMaxFileBytes)) {
+        setError(error, kTooLarge);
+        return nullptr;
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.size() > static_cast<qsizetype>(kMaxFileBytes)) {  // grown since it was measured
+        setError(error, kTooLarge);
+        return nullptr;
+    }
+    file.close();
+    book->archive_ = std::make_unique<ArchiveBuffer>();
+    book->archive_->setData(std::move(bytes));
+    book->zip_ = std::make_unique<QuaZip>(book->archive_.get());
     if (!book->zip_->open(QuaZip::mdUnzip)) {
         setError(error, kDamaged);
         return nullptr;
@@ -92,8 +139,16 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
         setError(error, kDamaged);
         return nullptr;
     }
+    // The relationships by their id, once: a workbook may list many sheets.
+    std::unordered_map<std::string_view, std::string_view> targets;
     const pugi::xml_node relationships = child(rels, "Relationships");
-    const pugi::xml_node sheets = child(child(workbook, "workbook"), "sheets");
+    for (pugi::xml_node rel = relationships.first_child(); rel; rel = rel.next_sibling()) {
+        if (localName(rel) == "Relationship") targets[rel.attribute("Id").value()] = rel.attribute("Target").value();
+    }
+    const pugi::xml_node workbookNode = child(workbook, "workbook");
+    const pugi::xml_node properties = child(workbookNode, "workbookPr");
+    book->date1904_ = properties.attribute("date1904").as_bool(false);
+    const pugi::xml_node sheets = child(workbookNode, "sheets");
     for (pugi::xml_node sheet = sheets.first_child(); sheet; sheet = sheet.next_sibling()) {
         if (localName(sheet) != "sheet") continue;
         std::string id;
@@ -101,10 +156,8 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
             const std::string_view name = a.name();
             if (name.size() >= 3 && name.substr(name.size() - 3) == ":id") id = a.value();
         }
-        std::string target;
-        for (pugi::xml_node rel = relationships.first_child(); rel; rel = rel.next_sibling()) {
-            if (localName(rel) == "Relationship" && id == rel.attribute("Id").value()) target = rel.attribute("Target").value();
-        }
+        const auto found = targets.find(id);
+        const std::string_view target = found == targets.end() ? std::string_view() : found->second;
         if (target.empty()) {
             setError(error, kDamaged);
             return nullptr;
@@ -123,10 +176,33 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
             if (localName(item) != "si") continue;
             std::string text;
             collectText(item, text);
+            // Cut once here: every cell naming the string takes it as it is.
+            cutToCellLength(text);
             book->sharedStrings_.push_back(std::move(text));
         }
     }
+    book->readStyles();
     return book;
+}
+
+// Styles only say how numbers are shown: without them (the part missing or unreadable) numbers
+// show as numbers: a workbook is not refused for how it would look.
+void XlsxWorkbook::readStyles() {
+    std::string xml;
+    pugi::xml_document doc;
+    if (!readPart("xl/styles.xml", xml, false, nullptr) || xml.empty() || !parseXml(xml, doc)) return;
+    const pugi::xml_node styleSheet = child(doc, "styleSheet");
+    std::unordered_map<unsigned, NumberKind> formats;
+    for (pugi::xml_node f = child(styleSheet, "numFmts").first_child(); f; f = f.next_sibling()) {
+        if (localName(f) != "numFmt") continue;
+        formats[f.attribute("numFmtId").as_uint()] = kindOfFormat(f.attribute("formatCode").value());
+    }
+    for (pugi::xml_node xf = child(styleSheet, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
+        if (localName(xf) != "xf") continue;
+        const unsigned id = xf.attribute("numFmtId").as_uint();
+        const auto found = formats.find(id);
+        styleKinds_.push_back(found != formats.end() ? found->second : kindOfBuiltInFormat(id));
+    }
 }
 
 bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool required, std::string* error) {
@@ -145,6 +221,7 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
         setError(error, kTooLarge);
         return false;
     }
+    bytes.reserve(static_cast<std::size_t>(info.uncompressedSize));
     QuaZipFile file(zip_.get());
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, kDamaged);
@@ -179,7 +256,7 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
     return true;
 }
 
-bool XlsxWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error) {
+bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* error) {
     sheet = {};
     if (index < 0 || index >= sheetCount()) {
         setError(error, kDamaged);
@@ -192,8 +269,6 @@ bool XlsxWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error
         setError(error, kDamaged);
         return false;
     }
-    xml.clear();
-    xml.shrink_to_fit();
     const pugi::xml_node data = child(child(doc, "worksheet"), "sheetData");
     int row = 0;
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
@@ -217,7 +292,9 @@ bool XlsxWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error
             WorkbookCell cell;
             cell.row = cellRow;
             cell.column = cellColumn;
-            if (type == "inlineStr") {
+            if (child(c, "f") && (!v || !*v.text().get()) && type != "inlineStr") {
+                cell.withoutValue = true;  // a formula saved without its result
+            } else if (type == "inlineStr") {
                 collectText(child(c, "is"), cell.text);
                 if (cell.text.empty()) continue;
             } else if (!v) {
@@ -237,8 +314,14 @@ bool XlsxWorkbook::readSheet(int index, WorkbookSheet& sheet, std::string* error
                     setError(error, kDamaged);
                     return false;
                 }
-                cell.number = *number;
-                cell.text = numberText(*number);
+                const std::size_t style = c.attribute("s").as_uint(0);
+                const NumberKind kind = style < styleKinds_.size() ? styleKinds_[style] : NumberKind::Plain;
+                if (auto text = kind == NumberKind::Plain ? std::nullopt : dateText(*number, kind, date1904_)) {
+                    cell.text = std::move(*text);
+                } else {
+                    cell.number = *number;
+                    cell.text = numberText(*number);
+                }
             }
             if (!addCell(sheet, std::move(cell))) {
                 sheet = {};

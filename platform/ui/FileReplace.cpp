@@ -45,12 +45,16 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool replaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    // A link stays a link: the file it points to is the one replaced.
+    // A link stays a link: the file it points to is the one replaced, followed link by link so
+    // that a link pointing nowhere still names its target. A target in a folder that does not
+    // exist fails below, when the temporary file can't be made beside it.
     std::error_code ec;
     std::filesystem::path target = path;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink) {
-        target = std::filesystem::weakly_canonical(path, ec);
+    for (int links = 0; std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::symlink; ++links) {
+        if (links == 40) return failWith(ELOOP, error);  // as the system gives up on a loop
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
         if (ec) return failWith(ec.value(), error);
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
 
     struct stat old {};

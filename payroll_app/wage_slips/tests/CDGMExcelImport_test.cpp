@@ -29,6 +29,7 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/grid/Workbook.h"
+#include "platform/grid/tests/CraftedXls.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/testing/WhenDialogShown.h"
@@ -301,6 +302,71 @@ TEST(CDGMExcelImportDlg, AHostileWorkbookIsReportedLikeAnyUnreadableOne) {
         EXPECT_EQ(dialog.SheetBox().count(), 0);
         EXPECT_FALSE(dialog.OkButton().isEnabled());
     }
+}
+
+// Workbooks that would make the reader hold gigabytes, a few hundred kilobytes that name one long
+// text in every cell: the clerk gets the message for an unreadable file and the program goes on.
+TEST(CDGMExcelImportDlg, AWorkbookTooLargeToHoldIsReportedLikeAnyUnreadableOne) {
+    using namespace xls_craft;
+    std::string characters;
+    for (int i = 0; i < 65535; ++i) characters += le16(0x4E00 + i % 100);
+    std::string table = record(0x00FC, le32(20000) + le32(1) + le16(65535) + '\x01' + characters.substr(0, 8000));
+    for (std::size_t at = 8000; at < characters.size(); at += 8000) table += record(0x003C, '\x01' + characters.substr(at, 8000));
+    std::string rows;
+    for (unsigned r = 0; r < 20000; ++r) rows += labelSst(r, 0, 0);
+    TempFolder folder;
+    const std::string path = folder.write("gross.xls", compoundFile(workbookStream(table, {{u"Daten", rows}}))).string();
+
+    platform::ui::ScriptedMessages messages;
+    CFPSpreadBaseWnd sheet;
+    sheet.setColumnCount(1);
+    sheet.setRowCount(1);
+    sheet.setValue(A, 1, "bleibt");
+    CDGMExcelImportDlg dialog(path, sheet);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei " + path + ", konnte nicht gelesen werden"});
+    EXPECT_EQ(dialog.SheetBox().count(), 0);
+    EXPECT_FALSE(dialog.OkButton().isEnabled());
+    EXPECT_EQ(sheet.value(A, 1), "bleibt");
+}
+
+// A formula saved without its result reads as an empty cell: its amount is missing from the
+// transfer, and the clerk is told once which cells the transfer read had no value.
+TEST_F(ExcelImportTest, CellsWithoutValueAreToldOnceAfterTheTransfer) {
+    using namespace xls_craft;
+    const auto text = [](unsigned row, unsigned column, const std::u16string& t) {
+        return record(0x0204, cell(row, column) + ustring(t));
+    };
+    const auto noResult = [](unsigned row, unsigned column) {
+        return record(0x0006, cell(row, column) + std::string("\x03\0\0\0\0\0\xFF\xFF", 8) + le16(0) + le32(0) + le16(0));
+    };
+    const std::string rows = text(0, 0, u"1234 010180") + noResult(0, 2) + number(0, 3, 50.0) +  // C1: no value
+                             text(1, 0, u"9999 999999") + noResult(1, 2) +                       // no slip: not read
+                             noResult(2, 0) + number(2, 2, 7.0);                                 // A3: no key
+    TempFolder folder;
+    const auto path = folder.write("formeln.xls", compoundFile(workbookStream("", {{u"Daten", rows}})));
+    std::string error;
+    const auto book = platform::grid::Workbook::open(path, &error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(sheet.ImportExcelSheet(1, *book, 0, &error)) << error;
+
+    platform::ui::ScriptedMessages messages;
+    transfer.Transfer();
+    EXPECT_NEAR(At(C::Zuschlag1, 1), 0.0, kCent);
+    EXPECT_NEAR(At(C::Zuschlag2, 1), 50.0, kCent);
+    EXPECT_NEAR(io.m_LSaetze[0].m_dZuschlag2, 50.0, kCent);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "Diese Zellen der Tabelle enthalten eine Formel ohne gespeichertes Ergebnis und "
+                                    "wurden als leer übernommen: C1, A3"});
+    EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_ICONINFORMATION);
+
+    // A value typed into the cell is taken, and nothing is left to tell of that row.
+    sheet.setValue(Col_C, 1, "10");
+    messages.clear();
+    transfer.Transfer();
+    EXPECT_NEAR(At(C::Zuschlag1, 1), 10.0, kCent);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "Diese Zellen der Tabelle enthalten eine Formel ohne gespeichertes Ergebnis und "
+                                    "wurden als leer übernommen: A3"});
 }
 
 TEST_F(ExcelImportTest, TheSheetViewTransfersByTheDialogsColumns) {

@@ -365,6 +365,26 @@ TEST(DGMProject, ASaveThatCannotBeWrittenIsReported) {
     EXPECT_EQ(messages.shown()[0].style, platform::ui::MB_ICONINFORMATION);
 }
 
+// A link that points into a folder that is not there (a disconnected share, a moved folder) is
+// no place to save: the save fails with its message and the link stays as it was.
+TEST(DGMProject, ASaveThroughALinkPointingNowhereIsReported) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "abgemeldet" / "projekt.vzp";
+    const fs::path link = folder.path() / "verweis.vzp";
+    fs::create_symlink(target, link);
+    ScriptedMessages messages;
+    ScriptedFileChooser chooser;
+    chooser.queueAnswer(link.string());
+    CDGMIO io = LoadedIo();
+    g_bDGMModified = true;
+    EXPECT_FALSE(io.WriteProject());
+    EXPECT_TRUE(g_bDGMModified);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{CannotSave(link)});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"verweis.vzp"});
+}
+
 TEST(DGMProject, ASaveThatFailsHalfwayLeavesTheOlderProjectWhole) {
     TempFolder folder;
     const std::string older = TempFolder::read(Fixture("project_2002.vzp"));

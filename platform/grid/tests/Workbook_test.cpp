@@ -181,6 +181,51 @@ TEST(Workbook, ReadsTheValueKindsOfAnXlsxSheet) {
     EXPECT_FALSE(book->readSheet(1, sheet, &error));
 }
 
+// Day numbers of an .xlsx show as dates and times by the number formats of their cell styles,
+// built-in or declared, in both date systems, as the .xls reader shows them.
+TEST(Workbook, XlsxDatesShowAsTheirFormatsSay) {
+    const std::string styles =
+        R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="DD.MM.YYYY hh:mm"/><numFmt numFmtId="165" formatCode="[h]:mm"/>)"
+        R"(</numFmts><cellXfs count="5"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="21"/>)"
+        R"(<xf numFmtId="165"/></cellXfs></styleSheet>)";
+    const std::string rows =
+        R"(<row r="1"><c r="A1" s="1"><v>40242</v></c><c r="B1" s="2"><v>40242.5208333333</v></c>)"
+        R"(<c r="C1" s="3"><v>0.75</v></c><c r="D1" s="4"><v>1.5</v></c><c r="E1"><v>40242</v></c>)"
+        R"(<c r="F1" s="9"><v>40242</v></c><c r="G1" s="1"><v>-5</v></c></row>)";
+    for (const bool from1904 : {false, true}) {
+        SCOPED_TRACE(from1904 ? "1904" : "1900");
+        TempFolder folder;
+        const auto file = folder / "datum.xlsx";
+        const std::filesystem::path parts = file.string() + ".parts";
+        std::filesystem::create_directories(parts / "xl" / "_rels");
+        std::filesystem::create_directories(parts / "xl" / "worksheets");
+        std::string workbook = kWorkbookXml;
+        if (from1904) workbook.replace(workbook.find("<sheets>"), 0, R"(<workbookPr date1904="1"/>)");
+        writeBytes(parts / "xl" / "workbook.xml", workbook);
+        writeBytes(parts / "xl" / "_rels" / "workbook.xml.rels", kRelsXml);
+        writeBytes(parts / "xl" / "worksheets" / "sheet1.xml", sheetXml(rows));
+        writeBytes(parts / "xl" / "styles.xml", styles);
+        if (!runPython(kZipScript, file)) GTEST_SKIP() << "python3 is not available";
+        std::string error;
+        const auto book = Workbook::open(file, &error);
+        ASSERT_TRUE(book) << error;
+        WorkbookSheet sheet;
+        ASSERT_TRUE(book->readSheet(0, sheet, &error)) << error;
+        std::map<std::pair<int, int>, std::string> texts;
+        for (const auto& cell : sheet.cells) texts[{cell.column, cell.row}] = cell.text;
+        const std::map<std::pair<int, int>, std::string> expected = {
+            {{1, 1}, from1904 ? "06.03.2014" : "05.03.2010"},
+            {{2, 1}, from1904 ? "2014-03-06 12:30:00" : "2010-03-05 12:30:00"},
+            {{3, 1}, "18:00:00"},
+            {{4, 1}, "1.5"},    // elapsed hours: the number
+            {{5, 1}, "40242"},  // no style
+            {{6, 1}, "40242"},  // a style the workbook hasn't
+            {{7, 1}, "-5"}};    // no date the calendar holds
+        EXPECT_EQ(texts, expected);
+    }
+}
+
 TEST(Workbook, RefusesBrokenAndHostileFiles) {
     TempFolder folder;
     CFPSpreadBaseWnd source;
@@ -243,4 +288,91 @@ book.save(sys.argv[1])
         EXPECT_EQ(grid.value(1, 1), "bleibt") << c.file;
     }
     if (!python || !xlwt) GTEST_SKIP() << "some fixtures need python3 and python3-xlwt";
+}
+
+// Workbooks as spreadsheet libraries write them, in both formats from the same data: umlauts and
+// "€", numbers, dates, formulas saved with and without their results, 65,536 rows and several
+// sheets, each read as a spreadsheet program shows it.
+TEST(Workbook, WrittenWorkbooksReadAsASpreadsheetProgramShowsThem) {
+    const char* script = R"(
+import datetime, re, sys, zipfile
+import openpyxl, xlwt
+out = sys.argv[1]
+lohn = [['SV-Nummer', 'Name', 'Betrag', 'Datum', 'Summe'],
+        ['1234 010180', 'Müller', 1234.28, datetime.date(2010, 3, 5), ('C2*2', None)],
+        ['2345 020281', 'Größe €', 99.5, datetime.date(2024, 12, 31), ('C3+1', 100.5)]]
+# .xlsx: the formulas as a writer that doesn't calculate saves them, then one result as a
+# spreadsheet program adds it.
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = 'Lohn'
+for r, row in enumerate(lohn, 1):
+    for c, value in enumerate(row, 1):
+        cell = sheet.cell(row=r, column=c, value='=' + value[0] if isinstance(value, tuple) else value)
+        if isinstance(value, datetime.date):
+            cell.number_format = 'DD.MM.YYYY'
+viele = book.create_sheet('Viele')
+for r in range(1, 65537):
+    viele.cell(row=r, column=1, value=r)
+book.create_sheet('Notiz').cell(row=2, column=2, value='Zuschlag € 5,00 für Jänner')
+book.save(out + '.xlsx')
+with zipfile.ZipFile(out + '.xlsx') as z:
+    parts = {n: z.read(n) for n in z.namelist()}
+part = parts['xl/worksheets/sheet1.xml'].decode()
+part = re.sub(r'<f>C3\+1</f>(<v\s*/>|<v></v>)?', '<f>C3+1</f><v>100.5</v>', part)
+parts['xl/worksheets/sheet1.xml'] = part.encode()
+with zipfile.ZipFile(out + '.xlsx', 'w', zipfile.ZIP_DEFLATED) as z:
+    for n, b in parts.items():
+        z.writestr(n, b)
+# .xls: xlwt saves formulas without results.
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('Lohn')
+date = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+for r, row in enumerate(lohn):
+    for c, value in enumerate(row):
+        if isinstance(value, tuple):
+            sheet.write(r, c, xlwt.Formula(value[0]))
+        elif isinstance(value, datetime.date):
+            sheet.write(r, c, value, date)
+        else:
+            sheet.write(r, c, value)
+viele = book.add_sheet('Viele')
+for r in range(65536):
+    viele.write(r, 0, r + 1)
+book.add_sheet('Notiz').write(1, 1, 'Zuschlag € 5,00 für Jänner')
+book.save(out + '.xls')
+)";
+    TempFolder folder;
+    if (!runPython(script, folder / "mappe")) GTEST_SKIP() << "python3-openpyxl and python3-xlwt are not installed";
+    for (const bool xlsx : {true, false}) {
+        SCOPED_TRACE(xlsx ? "xlsx" : "xls");
+        const auto file = folder / (xlsx ? "mappe.xlsx" : "mappe.xls");
+        std::string error;
+        const auto book = Workbook::open(file, &error);
+        ASSERT_TRUE(book) << error;
+        EXPECT_EQ(book->sheetNames(), (std::vector<std::string>{"Lohn", "Viele", "Notiz"}));
+        CFPSpreadBaseWnd lohn;
+        ASSERT_TRUE(lohn.ImportExcelSheet(1, *book, 0, &error)) << error;
+        std::map<std::pair<int, int>, std::string> expected = {
+            {{1, 1}, "SV-Nummer"},   {{2, 1}, "Name"},    {{3, 1}, "Betrag"}, {{4, 1}, "Datum"},      {{5, 1}, "Summe"},
+            {{1, 2}, "1234 010180"}, {{2, 2}, "Müller"},  {{3, 2}, "1234.28"}, {{4, 2}, "05.03.2010"},
+            {{1, 3}, "2345 020281"}, {{2, 3}, "Größe €"}, {{3, 3}, "99.5"},   {{4, 3}, "31.12.2024"}};
+        // Only a spreadsheet program's save carries the second formula's result.
+        if (xlsx) expected[{5, 3}] = "100.5";
+        EXPECT_EQ(cellTexts(lohn), expected);
+        EXPECT_EQ(lohn.rowCount(), 3);
+        EXPECT_EQ(lohn.columnCount(), 5);
+        EXPECT_TRUE(lohn.importedWithoutValue(5, 2));
+        EXPECT_EQ(lohn.importedWithoutValue(5, 3), !xlsx);
+        EXPECT_FALSE(lohn.importedWithoutValue(3, 2));
+
+        CFPSpreadBaseWnd viele;
+        ASSERT_TRUE(viele.ImportExcelSheet(1, *book, 1, &error)) << error;
+        EXPECT_EQ(viele.rowCount(), 65536);
+        EXPECT_EQ(viele.value(1, 1), "1");
+        EXPECT_EQ(viele.value(1, 65536), "65536");
+        CFPSpreadBaseWnd notiz;
+        ASSERT_TRUE(notiz.ImportExcelSheet(1, *book, 2, &error)) << error;
+        EXPECT_EQ(cellTexts(notiz), (std::map<std::pair<int, int>, std::string>{{{2, 2}, "Zuschlag € 5,00 für Jänner"}}));
+    }
 }

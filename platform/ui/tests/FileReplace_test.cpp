@@ -53,3 +53,42 @@ TEST(FileReplace, KeepsPermissionsAndLinks) {
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 2);
 }
+
+// A link whose target does not exist (yet) is written through to that target when the target's
+// folder exists; otherwise the write fails and the link stays as it was, pointing nowhere.
+TEST(FileReplace, ALinkPointingNowhereIsWrittenThroughOrRefused) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        fs::path target;  // relative to the folder, or absolute
+        bool written;
+    };
+    TempFolder folder;
+    fs::create_directory(folder / "Projekte");
+    const Case cases[] = {
+        {"a missing folder", folder / "fehlt" / "Projekt.vzp", false},
+        {"a missing folder, relative", fs::path("fehlt") / "Projekt.vzp", false},
+        {"a missing file in a folder there", folder / "Projekte" / "Neu.vzp", true},
+        {"a missing file, relative", fs::path("Projekte") / "Relativ.vzp", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto link = folder / "Verweis.vzp";
+        fs::remove(link);
+        fs::create_symlink(c.target, link);
+        const fs::path resolved = c.target.is_absolute() ? c.target : folder.path() / c.target;
+        EXPECT_EQ(platform::ui::replaceFileContents(link, "neu"), c.written);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), c.target);
+        EXPECT_EQ(fs::exists(resolved), c.written);
+        if (c.written) {
+            EXPECT_EQ(contents(resolved), "neu");
+        }
+        EXPECT_FALSE(fs::exists(folder / "fehlt"));
+    }
+    // A loop of links is refused as well.
+    fs::create_symlink(folder / "B", folder / "A");
+    fs::create_symlink(folder / "A", folder / "B");
+    EXPECT_FALSE(platform::ui::replaceFileContents(folder / "A", "neu"));
+    EXPECT_TRUE(fs::is_symlink(folder / "A"));
+}

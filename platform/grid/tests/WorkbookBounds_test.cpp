@@ -1,0 +1,304 @@
+// Workbooks made to make the readers work hard: a few bytes that name one long text in every
+// cell, runs nested a million deep, thousands of sheets, formulas saved without results. Each is
+// read or refused with the readers' own message, and reading it takes bounded memory.
+#include "platform/grid/Workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/tests/CraftedXls.h"
+#include "platform/grid/tests/GridTestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARV_WITH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARV_WITH_ASAN 1
+#endif
+#endif
+
+#ifdef TARV_WITH_ASAN
+// The sanitizer's allocator interface (its header comes with clang only).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                              void (*freeHook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
+
+using platform::grid::Workbook;
+using platform::grid::WorkbookSheet;
+using namespace xls_craft;
+
+namespace {
+
+constexpr long long kMegabyte = 1 << 20;
+constexpr long long kMemoryBound = 256 * kMegabyte;
+
+#ifdef TARV_WITH_ASAN
+// Under the address sanitizer every allocation passes its hooks: the bytes live are counted
+// exactly (freed memory the sanitizer keeps in quarantine doesn't count, as it would in the
+// resident size).
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_peak{0};
+
+void countMalloc(const volatile void*, std::size_t size) {
+    if (!g_counting.load(std::memory_order_relaxed)) return;
+    const long long now = g_live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void countFree(const volatile void* p) {
+    if (!g_counting.load(std::memory_order_relaxed) || p == nullptr) return;
+    g_live.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
+}
+
+// The most bytes `run` held at once beyond those live before it.
+long long peakBytes(const std::function<void()>& run) {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree) != 0;
+    EXPECT_TRUE(installed);
+    g_live = 0;
+    g_peak = 0;
+    g_counting = true;
+    run();
+    g_counting = false;
+    return g_peak;
+}
+#else
+// Without the sanitizer: `run` once more in a child process, whose peak resident size beyond the
+// parent's tells what it took.
+long long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+long long peakBytes(const std::function<void()>& run) {
+    const long long before = residentBytes();
+    const pid_t child = fork();
+    if (child == 0) {
+        run();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+    run();
+    return usage.ru_maxrss * 1024LL - before;
+}
+#endif
+
+// The file's parts packed as a spreadsheet program packs them.
+const char* kZipScript = R"(
+import os, sys, zipfile
+out = sys.argv[1]
+src = out + '.parts'
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk(src):
+        for f in sorted(files):
+            full = os.path.join(root, f)
+            z.write(full, os.path.relpath(full, src))
+)";
+
+const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A .xlsx of `sheets` sheets that all show one sheet part, with shared strings when given.
+bool makeXlsx(const std::filesystem::path& file, const std::string& sheetData, const std::string& strings = {},
+              int sheets = 1) {
+    const std::filesystem::path parts = file.string() + ".parts";
+    std::filesystem::create_directories(parts / "xl" / "_rels");
+    std::filesystem::create_directories(parts / "xl" / "worksheets");
+    std::string list;
+    std::string rels;
+    for (int i = 1; i <= sheets; ++i) {
+        const std::string n = std::to_string(i);
+        list += "<sheet name=\"T" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    }
+    writeBytes(parts / "xl" / "workbook.xml",
+               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + kMain +
+                   "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+                   list + "</sheets></workbook>");
+    writeBytes(parts / "xl" / "_rels" / "workbook.xml.rels",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+               "package/2006/relationships\">" + rels + "</Relationships>");
+    writeBytes(parts / "xl" / "worksheets" / "sheet1.xml",
+               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") + kMain + "\"><sheetData>" +
+                   sheetData + "</sheetData></worksheet>");
+    if (!strings.empty()) {
+        writeBytes(parts / "xl" / "sharedStrings.xml",
+                   std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") + kMain + "\">" + strings +
+                       "</sst>");
+    }
+    const bool packed = runPython(kZipScript, file);
+    std::filesystem::remove_all(parts);
+    return packed;
+}
+
+// `count` cells in column A from row 1 on, each naming shared string 0.
+std::string cellsNamingString0(int count) {
+    std::string rows;
+    for (int r = 1; r <= count; ++r) {
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    return rows;
+}
+
+// A .xls whose shared-string table holds one text of `length` CJK characters, named by `cells`
+// cells of column A; the text runs on through CONTINUE records, each starting with its option byte.
+std::string xlsNamingOneLongText(int length, int cells) {
+    std::string characters;
+    for (int i = 0; i < length; ++i) characters += le16(0x4E00 + i % 100);
+    std::string table = record(0x00FC, le32(static_cast<std::uint32_t>(cells)) + le32(1) +
+                                           le16(static_cast<unsigned>(length)) + '\x01' + characters.substr(0, 8000));
+    for (std::size_t at = 8000; at < characters.size(); at += 8000) table += record(0x003C, '\x01' + characters.substr(at, 8000));
+    std::string rows;
+    for (int r = 0; r < cells; ++r) rows += labelSst(static_cast<unsigned>(r), 0, 0);
+    return compoundFile(workbookStream(table, {{u"Daten", rows}}));
+}
+
+// A formula record of cell (row, column) whose cached result is `result` (eight bytes).
+std::string formula(unsigned row, unsigned column, const std::string& result) {
+    return record(0x0006, cell(row, column) + result + le16(0) + le32(0) + le16(0));
+}
+
+}  // namespace
+
+// Each crafted workbook opens and its first and last sheets load into the grid, or it is refused
+// with the readers' message and the grid keeps what it showed; either way within 256 MB. A cell
+// whose formula had no result comes empty and is known as such.
+TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
+    TempFolder folder;
+    const std::string cjk40k = [] {
+        std::string text;
+        for (int i = 0; i < 40000; ++i) text += "\xE4\xB8\x80";  // U+4E00
+        return text;
+    }();
+    std::string nested;
+    for (int i = 0; i < 1'000'000; ++i) nested += "<r>";
+    nested += "<t>tief</t>";
+    for (int i = 0; i < 1'000'000; ++i) nested += "</r>";
+
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+        const char* error;  // nullptr: read
+        int column = 0, row = 0;  // a cell to look at
+        std::string text = {};
+        bool withoutValue = false;
+    };
+    const auto xls = [](std::string bytes) {
+        return [bytes = std::move(bytes)](const std::filesystem::path& file) {
+            writeBytes(file, bytes);
+            return true;
+        };
+    };
+    std::vector<Case> cases;
+    cases.push_back({"xls: one text of 65535 characters in 20000 cells", xls(xlsNamingOneLongText(65535, 20000)),
+                     Workbook::kTooLarge});
+    cases.push_back({"xls: one text of 65535 characters in 2000 cells", xls(xlsNamingOneLongText(65535, 2000)),
+                     Workbook::kTooLarge});
+    cases.push_back({"xls: one text of 65535 characters in 200 cells, cut to a cell's length",
+                     xls(xlsNamingOneLongText(65535, 200)), nullptr, 1, 200,
+                     [] {
+                         std::string text;
+                         for (int i = 0; i < Workbook::kMaxTextLength; ++i) {
+                             const int c = 0x4E00 + i % 100;
+                             text += static_cast<char>(0xE0 | c >> 12);
+                             text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                             text += static_cast<char>(0x80 | (c & 0x3F));
+                         }
+                         return text;
+                     }()});
+    cases.push_back({"xlsx: one text of 40000 characters in 40005 cells",
+                     [&](const auto& file) { return makeXlsx(file, cellsNamingString0(40005), "<si><t>" + cjk40k + "</t></si>"); },
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: one text of 30000000 characters in 2000 cells",
+                     [&](const auto& file) {
+                         return makeXlsx(file, cellsNamingString0(2000), "<si><t>" + std::string(30'000'000, 'a') + "</t></si>");
+                     },
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: one text of 30000000 characters in 500 cells, cut to a cell's length",
+                     [&](const auto& file) {
+                         return makeXlsx(file, cellsNamingString0(500), "<si><t>" + std::string(30'000'000, 'a') + "</t></si>");
+                     },
+                     nullptr, 1, 500, std::string(Workbook::kMaxTextLength, 'a')});
+    cases.push_back({"xlsx: runs nested a million deep",
+                     [&](const auto& file) { return makeXlsx(file, cellsNamingString0(1), "<si>" + nested + "</si>"); },
+                     nullptr, 1, 1, "tief"});
+    cases.push_back({"xlsx: 20000 sheets",
+                     [&](const auto& file) {
+                         return makeXlsx(file, R"(<row r="1"><c r="A1"><v>7</v></c></row>)", {}, 20000);
+                     },
+                     nullptr, 1, 1, "7"});
+    cases.push_back({"xlsx: a formula saved without its result",
+                     [&](const auto& file) {
+                         return makeXlsx(file, R"(<row r="1"><c r="A1"><v>1234.28</v></c><c r="B1"><f>A1*2</f><v></v></c>)"
+                                               R"(<c r="C1"><f>A1</f></c><c r="D1" t="str"><f>"x"</f><v>x</v></c></row>)");
+                     },
+                     nullptr, 2, 1, "", true});
+    cases.push_back({"xls: a formula saved without its result",
+                     xls(compoundFile(workbookStream(
+                         "", {{u"Daten", number(0, 0, 1234.28) + formula(0, 1, std::string("\x03\0\0\0\0\0\xFF\xFF", 8)) +
+                                   number(0, 2, 1.0)}}))),
+                     nullptr, 2, 1, "", true});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / "mappe";
+        if (!c.make(file)) GTEST_SKIP() << "python3 is not available";
+        CFPSpreadBaseWnd first;
+        CFPSpreadBaseWnd last;
+        first.setColumnCount(1);
+        first.setRowCount(1);
+        first.setValue(1, 1, "bleibt");
+        std::string error;
+        bool read = false;
+        int sheets = 0;
+        const long long peak = peakBytes([&] {
+            error.clear();
+            const auto book = Workbook::open(file, &error);
+            if (!book) return;
+            sheets = book->sheetCount();
+            read = first.ImportExcelSheet(1, *book, 0, &error) && last.ImportExcelSheet(1, *book, sheets - 1, &error);
+        });
+        EXPECT_LT(peak, kMemoryBound) << "bytes";
+        EXPECT_EQ(read, c.error == nullptr) << error;
+        if (c.error) {
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(first.value(1, 1), "bleibt");
+            continue;
+        }
+        EXPECT_EQ(first.value(c.column, c.row), c.text);
+        EXPECT_EQ(last.value(c.column, c.row), c.text);
+        EXPECT_EQ(first.importedWithoutValue(c.column, c.row), c.withoutValue);
+        if (c.withoutValue) {
+            // The number beside it and a formula's text result came as they were saved.
+            EXPECT_EQ(first.value(1, 1), "1234.28");
+            EXPECT_FALSE(first.importedWithoutValue(1, 1));
+            // Typed over, the cell has a value again.
+            first.setValue(c.column, c.row, "5");
+            EXPECT_FALSE(first.importedWithoutValue(c.column, c.row));
+        }
+        std::filesystem::remove(file);
+    }
+}
