@@ -30,6 +30,7 @@
 #include "payroll_app/wage_slips/tests/RecordBuilder.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/FileChooser.h"
+#include "platform/grid/GridAddress.h"
 #include "platform/testing/RecordingPrinter.h"
 #include "platform/testing/TempFolder.h"
 
@@ -208,6 +209,26 @@ TEST_F(GridReportPrintTest, EveryGridReportPrintsItsTextsWhole) {
             shown = shown || !device.texts().empty();
             for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
                 ADD_FAILURE() << "on screen: " << fault;
+            }
+            // A header column (row) that holds the layout's labels shows no row number (column
+            // letter) of the grid's own in a cell the layout left empty, on screen as on paper.
+            for (const DrawnText& text : device.texts()) {
+                if (!isBareNumber(text.text) && !platform::grid::columnFromLetters(text.text.toStdString())) continue;
+                const auto cell = grid->cellAt(text.box.center().toPoint());
+                if (!cell || (cell->first > 0 && cell->second > 0) || !grid->value(cell->first, cell->second).empty()) {
+                    continue;
+                }
+                bool labels = false;
+                if (cell->first <= 0) {
+                    for (int row = 1; row <= grid->rowCount() && !labels; ++row) {
+                        labels = !grid->value(cell->first, row).empty();
+                    }
+                } else {
+                    for (int column = 1; column <= grid->columnCount() && !labels; ++column) {
+                        labels = !grid->value(column, cell->second).empty();
+                    }
+                }
+                EXPECT_FALSE(labels) << "the grid's own header among the labels on screen: " << text.text.toStdString();
             }
         }
         EXPECT_TRUE(shown) << "nothing shown";
