@@ -708,7 +708,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     SaveLayout();
+    // The calculation window has had its question: it goes with the main window, which it would
+    // otherwise keep from closing when the program ends and asks every shown window to close.
+    if (m_pTarvFrame != nullptr) m_pTarvFrame->hide();
     QMainWindow::closeEvent(event);
+    // The program ends with its main window, whatever other windows are open (they are closed); the
+    // exit follows once the loop has returned.
+    if (event->isAccepted()) QCoreApplication::quit();
 }
 
 void CMainFrame::SaveLayout() {
