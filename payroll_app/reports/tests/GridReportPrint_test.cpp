@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -262,5 +263,37 @@ TEST_F(GridReportPrintTest, TheWageSlipModulesGridsShowTheirTextsWhole) {
         for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
             ADD_FAILURE() << fault;
         }
+    }
+}
+
+// The header block writes the user, the client and the print date right-aligned into December's
+// column; on paper that column is as wide as the other months, its texts take the room beside it.
+TEST_F(GridReportPrintTest, ThePayrollAccountPrintsEveryMonthEquallyWide) {
+    SetClientRecordText(g_CurrentMandant.User, "Sachbearbeiterin Hinterleitner");
+    Open(cmd::Lohnkonto, Asks::Nothing);
+    CVenzaTabView& tabs = *frame->GetTabView();
+    ASSERT_NE(tabs.GetView(ReportTab::Lohnkonto), nullptr);
+    tabs.SetActiveTab(tabs.FindTab(ReportTabTitle(ReportTab::Lohnkonto)));
+    platform::testing::RecordingPrintTarget target;
+    Run(cmd::Print);
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{});
+    // Each head of row 1 is drawn within its own column: the right edges of what it may ink step
+    // by one column width.
+    const char* const heads[] = {"Gesamt", "Januar",  "Februar", "März",    "April",    "Mai",     "Juni",
+                                 "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    std::vector<double> rightEdges;
+    for (const char* head : heads) {
+        const auto drawn = std::find_if(target.texts.begin(), target.texts.end(), [head](const DrawnText& t) {
+            return t.page == 1 && t.text == QString::fromUtf8(head);
+        });
+        ASSERT_NE(drawn, target.texts.end()) << head;
+        rightEdges.push_back(drawn->clip.right());
+    }
+    const double width = rightEdges[2] - rightEdges[1];
+    for (std::size_t m = 2; m < rightEdges.size(); ++m) {
+        EXPECT_NEAR(rightEdges[m] - rightEdges[m - 1], width, 1.0) << heads[m];
+    }
+    for (const std::string& fault : platform::testing::cutOrOverlappingTexts(target.texts, 2.0)) {
+        ADD_FAILURE() << fault;
     }
 }
