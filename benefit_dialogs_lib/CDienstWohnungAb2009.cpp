@@ -241,7 +241,7 @@ void CDienstWohnungAb2009::Compute() {
                         ? QStringLiteral("Vergleichswert 1 - Betriebskosten Arbeitnehmer")
                         : QStringLiteral("Vergleichswert 1");
     if (r.reductionPercent > 0 && input.area > 0) {
-        taken = QString::asprintf("%s abzügl. %.2f %% Abschlag", taken.toUtf8().constData(), r.reductionPercent);
+        taken = QStringLiteral("%1 abzügl. %2 % Abschlag").arg(taken, Fixed2(r.reductionPercent));
     }
     Legend(kTakenLegend).setText(taken);
     Legend(kHeatingLegend)

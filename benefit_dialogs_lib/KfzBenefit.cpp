@@ -84,10 +84,13 @@ const KfzPeriodRow& RowFor(int year, int month) {
 
 double Capped(double value, double cap) { return std::clamp(value, 0.0, std::max(cap, 0.0)); }
 
+// Two decimals with a decimal comma, as every amount the dialogs show, whatever the locale.
 std::string FixedTwo(double value) {
     std::array<char, 64> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
-    return std::string(buffer.data(), end.ptr);
+    std::string text(buffer.data(), end.ptr);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ function(tarv_add_test name)
     "QT_QPA_PLATFORM=offscreen"
     "TARV_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "TARV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    "LOCPATH=${TARV_TEST_LOCALE_DIR}")
+    "LOCPATH=${TARV_TEST_LOCALE_DIR}"
+    # The same locale on every machine: a test that wants another one switches to it itself.
+    "LANG=C.UTF-8")
   if(TARV_SANITIZE)
     list(APPEND env
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
@@ -93,6 +95,9 @@ function(tarv_add_test name)
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  # The user's own locale settings would win over LANG.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+    "LC_ALL=unset:;LC_CTYPE=unset:;LC_NUMERIC=unset:;LC_TIME=unset:;LC_MONETARY=unset:;LC_COLLATE=unset:;LC_MESSAGES=unset:;LANGUAGE=unset:")
   file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/runtime)
   file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

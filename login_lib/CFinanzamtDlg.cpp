@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +23,8 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kHelpTopic = 400;
+// The widest the list grows, so that the dialog stays on a small screen.
+constexpr int kWidestList = 900;
 
 }  // namespace
 
@@ -89,6 +92,9 @@ void CFinanzamtDlg::LoadList() {
         auto* item = new QListWidgetItem(name, m_pList);
         item->setData(Qt::UserRole, number);
     }
+    // The list is as wide as its longest office name, so that no name has to be scrolled to.
+    const int scrollBar = m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
+    m_pList->setMinimumWidth(std::min(kWidestList, m_pList->sizeHintForColumn(0) + 2 * m_pList->frameWidth() + scrollBar + 4));
 }
 
 void CFinanzamtDlg::OnOK() {

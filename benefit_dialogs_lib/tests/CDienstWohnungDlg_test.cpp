@@ -154,6 +154,28 @@ TEST(CDienstWohnungAb2009Test, TheNearWorkplaceBoxesFollowYearAndFloorSpace) {
     }
 }
 
+// The percentage in the legend of the taken value is written as every other number of the dialog.
+TEST(CDienstWohnungAb2009Test, TheReductionOfASmallApartmentIsShownWithADecimalComma) {
+    const struct {
+        const char* area;
+        bool shortUse;
+        const char* legend;
+    } cases[] = {
+        {"35", true, "Vergleichswert 1 abzügl. 35,00 % Abschlag"},
+        {"25", false, "Vergleichswert 1 abzügl. 100,00 % Abschlag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        CDienstWohnungAb2009 dialog(2013, false);
+        ShowActive(dialog);
+        Pick(dialog, 5198, "Wien");
+        Click(dialog, 30071);
+        Enter(dialog, 30040, c.area);
+        if (c.shortUse) Click(dialog, 30070);
+        EXPECT_EQ(LabelText(dialog, 30181), c.legend);
+    }
+}
+
 TEST(CDienstWohnungAb2009Test, ThePhaseInIsShownOnlyWhenItApplies) {
     CDienstWohnungAb2009 dialog(2010, true);
     ShowActive(dialog);

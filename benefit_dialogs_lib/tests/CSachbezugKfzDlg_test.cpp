@@ -146,13 +146,13 @@ TEST(CSachbezugKfzDlgTest, ALogbookReportEndsWithItsExplanation) {
     Click(dialog, kLogbook);
     Enter(dialog, kKm, "250");
     EXPECT_EQ(Shown(dialog, kBenefitLSt), "125,00");
-    EXPECT_EQ(LabelText(dialog, 30099), "Sachbezug = 0.50 mal 250 Privatkilometer, abzüglich Kostenersätze");
+    EXPECT_EQ(LabelText(dialog, 30099), "Sachbezug = 0,50 mal 250 Privatkilometer, abzüglich Kostenersätze");
     const std::string report = dialog.ReportText().toStdString();
     EXPECT_NE(report.find("Fahrzeugpool\tnein\nAnschaffungsjahr\t2016\nElektroantrieb\tnein\nCO2-Emision\t120,00\n"),
               std::string::npos);
     EXPECT_NE(report.find("Durchchschnitts km monatlich privat\t250\n"), std::string::npos);
     EXPECT_TRUE(report.ends_with("Sachbezugbemessung LSt.\t125,00\n\n"
-                                 "Sachbezug = 0.50 mal 250 Privatkilometer, abzüglich Kostenersätze\n\n"))
+                                 "Sachbezug = 0,50 mal 250 Privatkilometer, abzüglich Kostenersätze\n\n"))
         << report;
 }
 

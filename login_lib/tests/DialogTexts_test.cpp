@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ protected:
         fs::create_directories(prog / "Param");
         std::ofstream(prog / "Param" / "fatab.txt") << "38;Finanzamt Bruck Eisenstadt Oberwart;Burgenland\n"
                                                        "69;Finanzamt Kirchdorf Perg Steyr;Oberösterreich\n"
-                                                       "16;Finanzamt Baden Mödling;Niederösterreich\n";
+                                                       "16;Finanzamt Baden Mödling;Niederösterreich\n"
+                                                       "10;Finanzamt für Gebühren, Verkehrsteuern und Glücksspiel;Wien\n";
         PelmoraSettings::instance().SetProgPath(prog.string());
         setProfileDataPath(folder.path().string());
     }
@@ -125,4 +127,22 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
         dialog->reject();
     }
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// The tax-office list shows every office's name whole, without scrolling sideways.
+TEST_F(DialogTextsTest, TheTaxOfficePickerShowsEveryNameWhole) {
+    seed();
+    CFinanzamtDlg dialog;
+    dialog.OnInitDialog();
+    activate(dialog);
+    auto& list = child<QListWidget>(dialog, "finanzamtList");
+    ASSERT_EQ(list.count(), 4);
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem* item = list.item(i);
+        EXPECT_LE(list.visualItemRect(item).left() + list.sizeHintForIndex(list.indexFromItem(item)).width(),
+                  list.viewport()->width())
+            << item->text().toStdString();
+    }
+    EXPECT_EQ(platform::testing::largerThanSmallScreen(dialog), "");
+    dialog.reject();
 }

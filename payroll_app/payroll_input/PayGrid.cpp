@@ -84,9 +84,14 @@ void PayGrid::resizeEvent(QResizeEvent* event) {
 void PayGrid::clientResized() { SetColumnWidths(); }
 
 void PayGrid::SetColumnWidths() {
-    const int third = clientRect().width() / 3;
-    // The button column keeps room for its dots however narrow the grid gets.
-    setColumnWidth(kLabel, std::max(2 * third - 15, 40));
-    setColumnWidth(kAmount, std::max(third - 5, 40));
-    setColumnWidth(kButton, std::max(third - 74, 24));
+    const int client = clientRect().width();
+    const int third = client / 3;
+    const int amount = std::max(third - 5, 40);
+    // The button column takes what the label and amount columns leave, but keeps room for its dots
+    // however narrow the grid gets; the label column gives that room up, so that no column reaches
+    // past the grid's right edge.
+    const int button = std::max(std::min(third - 74, client - (2 * third - 15) - amount), kButtonRoom);
+    setColumnWidth(kLabel, std::max(std::min(2 * third - 15, client - amount - button), 40));
+    setColumnWidth(kAmount, amount);
+    setColumnWidth(kButton, button);
 }

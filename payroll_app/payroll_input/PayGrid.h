@@ -26,6 +26,7 @@ public:
     static constexpr int kLabel = 1;
     static constexpr int kAmount = 2;
     static constexpr int kButton = 3;
+    static constexpr int kButtonRoom = 24;  // the least width that shows a button's dots whole
 
     PayGrid(const std::array<PayGridRow, kRows>& rows, QWidget* parent = nullptr);
 

@@ -163,6 +163,10 @@ void CDgListeView::WriteLabels() {
         g.setValue(kLabelColumn, 5, "   Auflösungsabgabe");
         g.setValue(kLabelColumn, m + 18, "   Auflösungsabgabe");
     }
+    // A label cell left empty would show the grid's row number: it holds a blank.
+    for (int row = 1; row <= g.rowCount(); ++row) {
+        if (g.value(kLabelColumn, row).empty()) g.setValue(kLabelColumn, row, " ");
+    }
 }
 
 void CDgListeView::FillReport(int) {

@@ -113,7 +113,11 @@ void CLohnkontoView::LayoutAccount() {
 
 void CLohnkontoView::WriteCaptions() {
     CFPSpreadBaseWnd& g = grid();
-    for (int row = 1; row <= kLastRow; ++row) g.setValue(kCaption, row, AccountCaption(row, m_Calc.Jahr));
+    // A caption cell left empty would show the grid's row number: it holds a blank.
+    for (int row = 1; row <= kLastRow; ++row) {
+        const std::string caption = AccountCaption(row, m_Calc.Jahr);
+        g.setValue(kCaption, row, caption.empty() ? " " : caption);
+    }
     g.setValue(4, kLastRow, " ");
     for (int c = 1; c <= kColumns; ++c) g.setValue(c, 1, kMonthHeads[c - 1]);
 }

@@ -180,6 +180,10 @@ void CDnListeView::WriteTitles() {
     WritePrintDate();
     g.setValue(kLabelColumn, kProgramRow, "Tarvenza");
     g.setValue(2, kProgramRow, " ");
+    // A label cell left empty would show the grid's row number: it holds a blank.
+    for (int row = 1; row <= g.rowCount(); ++row) {
+        if (g.value(kLabelColumn, row).empty()) g.setValue(kLabelColumn, row, " ");
+    }
 }
 
 void CDnListeView::WritePrintDate() {

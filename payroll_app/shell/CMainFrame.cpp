@@ -422,6 +422,13 @@ void CMainFrame::UpdateCommands() {
         if (command.action->isCheckable()) command.action->setChecked(look.checked);
     }
     const WageSlipModuleView* module = CurrentModule();
+    // The company car and the apartment go to the module's active view when it takes them
+    // (RouteCommand); there they are enabled as far as it would act on them.
+    for (const int id : {cmd::KfzPrivatnutzung, cmd::Dienstwohnung}) {
+        if (module != nullptr && module->TakesViewCommand(id)) {
+            m_commands.at(id).action->setEnabled(module->IsViewCommandEnabled(id));
+        }
+    }
     for (const auto& [id, action] : m_moduleViewActions) {
         action->setEnabled(module != nullptr && module->IsViewCommandEnabled(id));
         if (action->isCheckable()) action->setChecked(module != nullptr && module->IsViewCommandChecked(id));
@@ -701,7 +708,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     SaveLayout();
+    // The calculation window has had its question: it goes with the main window, which it would
+    // otherwise keep from closing when the program ends and asks every shown window to close.
+    if (m_pTarvFrame != nullptr) m_pTarvFrame->hide();
     QMainWindow::closeEvent(event);
+    // The program ends with its main window, whatever other windows are open (they are closed); the
+    // exit follows once the loop has returned.
+    if (event->isAccepted()) QCoreApplication::quit();
 }
 
 void CMainFrame::SaveLayout() {

@@ -61,4 +61,7 @@ public:
     virtual bool RouteCommand(int id) = 0;
     virtual bool IsViewCommandEnabled(int id) const = 0;
     virtual bool IsViewCommandChecked(int id) const = 0;
+    // True when the module's active view decides the command of the main window, so that the
+    // window shows the command as the view's rule says rather than as its own.
+    virtual bool TakesViewCommand(int) const { return false; }
 };

@@ -261,6 +261,10 @@ bool CDGMBaseView::IsViewCommandEnabled(int id) const {
     return active != nullptr && active->IsCommandEnabled(id);
 }
 
+bool CDGMBaseView::TakesViewCommand(int id) const {
+    return ActiveImportView() != nullptr && (id == CDGMImportView::CompanyCar || id == CDGMImportView::OfficialFlat);
+}
+
 bool CDGMBaseView::IsViewCommandChecked(int id) const {
     const CDGMImportView* active = ActiveImportView();
     return active != nullptr && active->IsCommandChecked(id);

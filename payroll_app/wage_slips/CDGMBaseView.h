@@ -57,6 +57,7 @@ public:
     int HelpTopic() const override { return kHelpTopic; }
     bool RouteCommand(int id) override;
     bool IsViewCommandEnabled(int id) const override;
+    bool TakesViewCommand(int id) const override;
     bool IsViewCommandChecked(int id) const override;
 
     // Reads a project the user chooses; true also when nothing was read.

@@ -28,6 +28,7 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/DGMExportAssembly.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/FieldWidth.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr int kHelpDGMExport = 210;
+// The output folder's field widens with its path up to this width, so the dialog stays on a small screen.
+constexpr int kWidestFolder = 640;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -121,6 +124,7 @@ CDGMExport::CDGMExport(int year, const std::function<QDate()>& today, QWidget* p
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(new QLabel("Ausgabeverzeichnis:"));
     m_pFolder = AddEdit("ausgabeverzeichnis", QDir::currentPath().toStdString());
+    platform::ui::widenWithText(*m_pFolder, kWidestFolder);
     folderRow->addWidget(m_pFolder, 1);
     auto* browse = new QPushButton("...");
     browse->setObjectName("durchsuchen");

@@ -32,6 +32,17 @@ QRect indicatorRect(const QStyleOptionViewItem& option, bool withCaption) {
 
 constexpr const char* kCellText = "tarvCellText";
 constexpr const char* kCellKind = "tarvCellKind";
+constexpr const char* kRefused = "tarvRefused";
+
+// Whether the focus, going away from an editor, leaves it (and so closes it) rather than moving
+// inside it.
+bool leavesEditor(const QWidget* editor) {
+    if (editor->isActiveWindow() && QApplication::focusWidget() == editor) return false;
+    for (const QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+        if (w == editor) return false;
+    }
+    return true;
+}
 
 std::string refusalText(const QString& typed, CellKind kind) {
     const std::string quoted = "\"" + typed.toStdString() + "\"";
@@ -174,25 +185,42 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     line->setProperty(kCellKind, static_cast<int>(model_->shown().type(index.column(), index.row()).kind));
 }
 
+bool GridDelegate::refuseUnreadable(QLineEdit* line) const {
+    if (line->property(kRefused).toBool()) return false;
+    const QString original = line->property(kCellText).toString();
+    if (line->hasAcceptableInput() || line->text() == original) return false;
+    line->setProperty(kRefused, true);
+    const std::string refusal = refusalText(line->text(), static_cast<CellKind>(line->property(kCellKind).toInt()));
+    line->setText(original);
+    // Told once the editor's key or focus change has been dealt with and the editor is gone: a box
+    // shown from here would run the editor's close inside its own event loop, under the event that
+    // is still being delivered to the editor.
+    QMetaObject::invokeMethod(
+        const_cast<GridDelegate*>(this),
+        [refusal] { platform::ui::showMessage(refusal, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION); },
+        Qt::QueuedConnection);
+    return true;
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* line = qobject_cast<QLineEdit*>(object);
-    if (line == nullptr || event->type() != QEvent::KeyPress || line->hasAcceptableInput()) {
-        return QStyledItemDelegate::eventFilter(object, event);
+    if (line == nullptr) return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            refuseUnreadable(line);
+        }
+    } else if (event->type() == QEvent::FocusOut && leavesEditor(line)) {
+        refuseUnreadable(line);
     }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-    const std::string refusal = refusalText(line->text(), static_cast<CellKind>(line->property(kCellKind).toInt()));
-    line->setText(line->property(kCellText).toString());
-    const bool handled = QStyledItemDelegate::eventFilter(object, event);
-    // Told after the editor has closed, so that the box does not take the focus from it.
-    platform::ui::showMessage(refusal, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
-    return handled;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) model_->commitEdit(index, line->text());
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr) return;
+    refuseUnreadable(line);
+    model_->commitEdit(index, line->text());
 }
 
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

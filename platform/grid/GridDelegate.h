@@ -5,6 +5,8 @@
 
 #include "platform/grid/GridModel.h"
 
+class QLineEdit;
+
 // Paints the cells of a grid view (colours, fonts, borders, grid lines, check boxes and buttons)
 // and gives typed cells a line editor that takes only what the cell's type accepts. Check boxes
 // toggle and buttons report a press on a click or the space bar; a button answers even in a locked
@@ -31,13 +33,17 @@ signals:
     void buttonPressed(const QModelIndex& index);
 
 protected:
-    // Enter or Tab on text the cell cannot read: the editor takes the cell's value back and
-    // closes, and the clerk is told, where it would otherwise hold the keys.
+    // Text the cell cannot read is refused however the editor is left (Enter, Tab, a move key, a
+    // click elsewhere): the editor takes the cell's value back, so that it closes and the cell keeps
+    // its value, and the clerk is told once.
     bool eventFilter(QObject* object, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
 private:
+    // True when it refused the editor's text just now (and put the cell's value back).
+    bool refuseUnreadable(QLineEdit* line) const;
+
     GridModel* model_;
     // Draws, into an empty cell, the part of a text that runs on from a cell to its left.
     // Draws the texts with ink in the cell; true when one of them runs on over its right edge.

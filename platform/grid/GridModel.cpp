@@ -1,5 +1,6 @@
 #include "platform/grid/GridModel.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -119,6 +120,15 @@ CellPresentation GridModel::present(const GridSheet& s, int c, int r) const {
     }
     if (const QFont* f = s.font(c, r)) p.font = *f;
     else if (s.defaultFont()) p.font = *s.defaultFont();
+    // A row the layout made lower than the grid's own letters or number (a spacer between blocks)
+    // shows none: they would show only in part.
+    if (p.numbered && s.rowHeight(r) >= 0) {
+        const QFontMetricsF metrics(p.font.value_or(QFont()));
+        if (s.rowHeight(r) < metrics.ascent() + metrics.descent()) {
+            p.text.clear();
+            p.numbered = false;
+        }
+    }
 
     const CellLook& look = s.look(c, r);
     const bool locked = !p.header && s.isLocked(c, r);

@@ -841,31 +841,65 @@ std::vector<int> TSpread::columnSizes(const GridSheet& s) const {
     // column the layout hid (width 0) stays hidden.
     const QFont font = gridFont(s);
     const std::vector<int> laidOut = sizes;
-    std::vector<double> lefts(laidOut.size() + 1, 0);
-    for (std::size_t c = 0; c < laidOut.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, laidOut[c]);
     platform::grid::TextFit fit;
     fit.runOn = textOverflow_;
     fit.fontOf = [&font](const platform::grid::CellPresentation& cell) { return cell.font.value_or(font); };
     fit.dpi = logicalDpiY();
-    for (int r = 0; r < s.headerRowCount(); ++r) {
-        if (s.isRowHidden(r)) continue;
-        const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
-            if (c < 0 || c >= s.totalColumns()) return std::nullopt;
-            const auto at = static_cast<std::size_t>(c);
-            return platform::grid::RowCell{model_->present(s, c, r), lefts[at], lefts[at + 1]};
-        };
-        for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
-            int& size = sizes[static_cast<std::size_t>(c)];
-            if (size <= 0) continue;
-            const platform::grid::CellPresentation header = model_->present(s, c, r);
-            if (header.numbered || header.text.isEmpty()) continue;
-            const QFont own = header.font.value_or(font);
-            const double text = QFontMetricsF(own).horizontalAdvance(header.text);
-            if (const auto placed = platform::grid::placeText(row, c, fit);
-                placed && placed->right - placed->left >= std::ceil(text) + 1) {
-                continue;
+    // The widths columns ask for so that each header text finds its room with the columns `widths` wide.
+    const auto asked = [&](const std::vector<int>& widths) {
+        std::vector<int> wanted = widths;
+        std::vector<double> lefts(widths.size() + 1, 0);
+        for (std::size_t c = 0; c < widths.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, widths[c]);
+        for (int r = 0; r < s.headerRowCount(); ++r) {
+            if (s.isRowHidden(r)) continue;
+            const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
+                if (c < 0 || c >= s.totalColumns()) return std::nullopt;
+                const auto at = static_cast<std::size_t>(c);
+                return platform::grid::RowCell{model_->present(s, c, r), lefts[at], lefts[at + 1]};
+            };
+            for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
+                int& size = wanted[static_cast<std::size_t>(c)];
+                if (size <= 0) continue;
+                const platform::grid::CellPresentation header = model_->present(s, c, r);
+                if (header.numbered || header.text.isEmpty()) continue;
+                const QFont own = header.font.value_or(font);
+                const double text = QFontMetricsF(own).horizontalAdvance(header.text);
+                if (const auto placed = platform::grid::placeText(row, c, fit);
+                    placed && placed->right - placed->left >= std::ceil(text) + 1) {
+                    continue;
+                }
+                size = std::max(size, static_cast<int>(std::ceil(text + 2 * platform::grid::kCellTextInset)) + 2);
             }
-            size = std::max(size, static_cast<int>(std::ceil(text + 2 * platform::grid::kCellTextInset)) + 2);
+        }
+        return wanted;
+    };
+    sizes = asked(laidOut);
+    // Columns the layout made equally wide (the months of a year) stay so: where a header text
+    // widens one of them, all of them widen by the least that gives every header text its room,
+    // as long as that costs no more than twice the one column's widening.
+    std::vector<char> settled(laidOut.size(), 0);
+    for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        if (settled[at] || sizes[at] <= laidOut[at]) continue;
+        std::vector<std::size_t> peers;
+        int loneWidening = 0;
+        for (int p = s.headerColumnCount(); p < s.totalColumns(); ++p) {
+            const auto pat = static_cast<std::size_t>(p);
+            if (laidOut[pat] != laidOut[at]) continue;
+            peers.push_back(pat);
+            settled[pat] = 1;
+            loneWidening += sizes[pat] - laidOut[pat];
+        }
+        if (peers.size() < 2) continue;
+        for (int step = 1; static_cast<std::size_t>(step) * peers.size() <= 2 * static_cast<std::size_t>(loneWidening);
+             ++step) {
+            std::vector<int> trial = sizes;
+            for (std::size_t p : peers) trial[p] = laidOut[p] + step;
+            const std::vector<int> wanted = asked(trial);
+            if (std::all_of(peers.begin(), peers.end(), [&](std::size_t p) { return wanted[p] <= trial[p]; })) {
+                sizes = trial;
+                break;
+            }
         }
     }
     return sizes;

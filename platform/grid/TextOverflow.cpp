@@ -44,6 +44,14 @@ QFont fitted(QFont font, const QString& text, double room, const TextFit& fit) {
 
 bool isHidden(const RowCell& c) { return c.right <= c.left; }
 
+// Where a placed text's ink ends on the right.
+double inkRight(const PlacedText& placed, const TextFit& fit) {
+    const double width = widthOf(placed.font, placed.text, fit.device);
+    if (placed.alignment & Qt::AlignRight) return placed.right;
+    if (placed.alignment & Qt::AlignHCenter) return std::min(placed.right, (placed.left + placed.right + width) / 2);
+    return std::min(placed.right, placed.left + width);
+}
+
 }  // namespace
 
 Qt::Alignment qtAlignment(HorizontalAlignment a) {
@@ -88,7 +96,11 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
                 const std::optional<RowCell> n = row(c);
                 if (!n || n->right < own->left - kReach) break;
                 if (isHidden(*n) || takesOverflowFrom(n->cell, own->cell)) continue;
-                if (const auto before = placeText(row, c, fit)) limit = std::max(limit, before->right);
+                // In the header rows, where a layout writes its lines side by side, a text before
+                // it ends where its ink ends: the rest of the room that text was given is still free.
+                if (const auto before = placeText(row, c, fit)) {
+                    limit = std::max(limit, own->cell.header ? inkRight(*before, fit) : before->right);
+                }
                 break;
             }
             return limit;
@@ -110,13 +122,16 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
                     if (!isHidden(*n)) placed.right = n->right - kCellTextInset;
                 } else {
                     const std::optional<RowCell> n = row(nextLeft);
-                    if (!n || !takesOverflowFrom(n->cell, own->cell) || n->left < leftLimit) {
+                    if (!n || !takesOverflowFrom(n->cell, own->cell) ||
+                        (n->left < leftLimit && n->right - kCellTextInset <= leftLimit + kCellTextInset)) {
                         atEdge = !n || !sameArea(n->cell, own->cell);
                         leftOpen = false;
                         continue;
                     }
                     --nextLeft;
-                    if (!isHidden(*n)) placed.left = n->left + kCellTextInset;
+                    if (!isHidden(*n)) placed.left = std::max(n->left, leftLimit) + kCellTextInset;
+                    // A cell the text before already inks in part is the last one it takes.
+                    if (n->left < leftLimit) leftOpen = false;
                 }
             }
             if (otherSideTried || !atEdge || width <= placed.right - placed.left) break;

@@ -234,7 +234,11 @@ inline std::vector<std::string> cutOrOverlappingTexts(const std::vector<DrawnTex
             if (clip.left() > reached + tolerance) break;
             reached = std::max(reached, clip.right());
         }
-        if (reached + tolerance < box.right()) {
+        // A text in a row too low for it loses its top or its bottom.
+        const bool cutAcross = !p.first->text.trimmed().isEmpty() && std::any_of(clips.begin(), clips.end(), [&](const QRectF& clip) {
+            return box.top() + tolerance < clip.top() || clip.bottom() + tolerance < box.bottom();
+        });
+        if (reached + tolerance < box.right() || cutAcross) {
             faults.push_back("cut: \"" + p.first->text.toStdString() + "\" on page " + std::to_string(p.first->page));
         }
     }

@@ -2,8 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -20,6 +27,41 @@ QMessageBox::Icon iconOf(unsigned style) {
     }
 }
 
+// A text taller than two thirds of the screen would push the box's buttons off it (a database
+// error's details can run to many lines): such a text stands in a scrolling area of that height
+// instead of the box's own label, wrapped at the width the box gives long texts.
+void scrollTallText(QMessageBox& box, QWidget* parent) {
+    auto* own = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (own == nullptr || grid == nullptr || screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const int width = std::min(room.width() / 2, 500);
+    const int highest = room.height() * 2 / 3;
+    box.ensurePolished();
+    auto text = std::make_unique<QLabel>(own->text());
+    text->setObjectName(QStringLiteral("messageText"));
+    text->setTextFormat(own->textFormat());
+    text->setWordWrap(true);
+    text->setFont(own->font());
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (text->heightForWidth(width) <= highest) return;
+
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(own), &row, &column, &rowSpan, &columnSpan);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("messageTextArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(text.release());
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    area->setFixedSize(width + bar, highest);
+    // The box's own label stays, hidden, so that the box still gives its text.
+    own->hide();
+    grid->addWidget(area, row, column, rowSpan, columnSpan);
+}
+
 }  // namespace
 
 WidgetMessagePresenter::WidgetMessagePresenter(std::string defaultCaption)
@@ -30,6 +72,7 @@ std::unique_ptr<QMessageBox> WidgetMessagePresenter::build(const MessageRequest&
     box->setIcon(iconOf(request.style));
     box->setWindowTitle(QString::fromStdString(request.caption.empty() ? defaultCaption_ : request.caption));
     box->setText(QString::fromStdString(request.text));
+    scrollTallText(*box, parent);
 
     struct Button { const char* text; QMessageBox::ButtonRole role; int result; };
     std::vector<Button> buttons;

@@ -27,6 +27,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/testing/RecordingPrinter.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"
 
@@ -187,6 +188,57 @@ TEST_F(CBerechPageGridTest, AnAmountTypedOverDetailLinesClearsThemWithAMessage) 
     EXPECT_EQ(Label(MonthGrid(), 11), "Bruttobezug o. Sachbezug");
     TypeInto(MonthGrid(), 6, "0");
     EXPECT_EQ(Label(MonthGrid(), 11), "Bruttobezug");
+}
+
+// The clerk answers the refusal of an unreadable pay in its real box, with or without an employee
+// chosen and however the entry was ended: the window goes on working and the month keeps its pay.
+TEST_F(CBerechPageGridTest, AnsweringTheRefusalOfAnUnreadablePayKeepsTheWindowAndThePay) {
+    struct Case { const char* name; bool employee; const char* typed; Qt::Key key; };
+    const Case cases[] = {
+        {"no employee, Return", false, "1.000,00,5", Qt::Key_Return},
+        {"no employee, Enter", false, "-", Qt::Key_Enter},
+        {"no employee, Tab", false, "1.000,00,5", Qt::Key_Tab},
+        {"employee, Return", true, "1.000,00,5", Qt::Key_Return},
+        {"employee, Enter", true, "1.000,00,5", Qt::Key_Enter},
+        {"employee, Tab", true, "-", Qt::Key_Tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.employee) ChooseSalaried();
+        // A box takes the activation; offscreen, nothing hands it back to the window.
+        frame->GetCalcWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->GetCalcWindow()));
+        PayGrid* grid = MonthGrid();
+        ASSERT_EQ(Label(grid, 1), "Bezug");
+        TypeInto(grid, 1, "2500");
+        ASSERT_EQ(Shown(grid, 1), "2.500,00");
+        messages.clear();
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        grid->setActiveCell(PayGrid::kAmount, 1);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        for (const QChar ch : QString::fromUtf8(c.typed)) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+            ADD_FAILURE() << "no refusal";
+            continue;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), Strings{"\"" + std::string(c.typed) + "\" ist kein gültiger Betrag."});
+        EXPECT_EQ(Shown(grid, 1), "2.500,00");
+        EXPECT_NEAR(g_Calc.Bezug, 2500, kCent);
+        // The page takes the next entry.
+        frame->GetCalcWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->GetCalcWindow()));
+        TypeInto(grid, 1, "2600");
+        EXPECT_EQ(Shown(grid, 1), "2.600,00");
+        EXPECT_NEAR(g_Calc.Bezug, 2600, kCent);
+        EXPECT_EQ(boxes.texts().size(), 1u);
+        // The fixture notes every box it sees; this one was awaited.
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+    }
 }
 
 TEST_F(CBerechPageGridTest, AToDayBeforeTheFromDayBecomesTheLastDayOfTheMonth) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
@@ -569,5 +570,25 @@ TEST_F(CBerechPageTest, TheOldHalfUsesTheRulesTheMonthWasStoredWith) {
         EXPECT_NEAR(g_Calc.AufrollungSVBemneu, 5130, kCent);
         page->SwitchAufrollungMode(1);
         ChoosePeriod(3, 2018);
+    }
+}
+
+// However wide the page leaves the monthly grid (a 1024x768 screen leaves it about 300 pixels),
+// its columns lie within it: the "..." buttons at its right edge are shown whole.
+TEST_F(CBerechPageTest, TheButtonColumnOfTheMonthlyGridFitsTheGrid) {
+    auto* grid = Control<PayGrid>("monthGrid");
+    ASSERT_NE(grid, nullptr);
+    page->window()->show();
+    QCoreApplication::processEvents();
+    const int laidOut = grid->width();
+    for (const int width : {laidOut, 200, 420, 700}) {
+        SCOPED_TRACE(width);
+        grid->resize(width, grid->height());
+        const int client = grid->clientRect().width();
+        const int columns =
+            grid->columnWidth(PayGrid::kLabel) + grid->columnWidth(PayGrid::kAmount) + grid->columnWidth(PayGrid::kButton);
+        EXPECT_LE(columns, client);
+        EXPECT_GE(grid->columnWidth(PayGrid::kButton), PayGrid::kButtonRoom) << "room for the dots";
+        EXPECT_EQ(grid->cellRect(PayGrid::kButton, 1).width(), grid->columnWidth(PayGrid::kButton));
     }
 }

@@ -20,7 +20,9 @@
 #include "payroll_app/reports/CSVSymbole.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/TextFitCheck.h"
+#include "platform/testing/WorkingFolder.h"
 
 namespace {
 
@@ -44,6 +46,10 @@ protected:
         AddEmployee("Hinterleitner-Berger Wilhelmine", longAddress);
         Store(berger, 2018, 3, 121000);
     }
+
+    // The exports offer the current folder for their output: a long one of the test's own.
+    TempFolder folder;
+    WorkingFolder working{folder.path(), 80};
 };
 
 TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {

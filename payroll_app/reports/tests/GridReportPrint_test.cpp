@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "payroll_app/wage_slips/tests/RecordBuilder.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/FileChooser.h"
+#include "platform/grid/GridAddress.h"
 #include "platform/testing/RecordingPrinter.h"
 #include "platform/testing/TempFolder.h"
 
@@ -209,6 +211,26 @@ TEST_F(GridReportPrintTest, EveryGridReportPrintsItsTextsWhole) {
             for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
                 ADD_FAILURE() << "on screen: " << fault;
             }
+            // A header column (row) that holds the layout's labels shows no row number (column
+            // letter) of the grid's own in a cell the layout left empty, on screen as on paper.
+            for (const DrawnText& text : device.texts()) {
+                if (!isBareNumber(text.text) && !platform::grid::columnFromLetters(text.text.toStdString())) continue;
+                const auto cell = grid->cellAt(text.box.center().toPoint());
+                if (!cell || (cell->first > 0 && cell->second > 0) || !grid->value(cell->first, cell->second).empty()) {
+                    continue;
+                }
+                bool labels = false;
+                if (cell->first <= 0) {
+                    for (int row = 1; row <= grid->rowCount() && !labels; ++row) {
+                        labels = !grid->value(cell->first, row).empty();
+                    }
+                } else {
+                    for (int column = 1; column <= grid->columnCount() && !labels; ++column) {
+                        labels = !grid->value(column, cell->second).empty();
+                    }
+                }
+                EXPECT_FALSE(labels) << "the grid's own header among the labels on screen: " << text.text.toStdString();
+            }
         }
         EXPECT_TRUE(shown) << "nothing shown";
     }
@@ -241,5 +263,37 @@ TEST_F(GridReportPrintTest, TheWageSlipModulesGridsShowTheirTextsWhole) {
         for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
             ADD_FAILURE() << fault;
         }
+    }
+}
+
+// The header block writes the user, the client and the print date right-aligned into December's
+// column; on paper that column is as wide as the other months, its texts take the room beside it.
+TEST_F(GridReportPrintTest, ThePayrollAccountPrintsEveryMonthEquallyWide) {
+    SetClientRecordText(g_CurrentMandant.User, "Sachbearbeiterin Hinterleitner");
+    Open(cmd::Lohnkonto, Asks::Nothing);
+    CVenzaTabView& tabs = *frame->GetTabView();
+    ASSERT_NE(tabs.GetView(ReportTab::Lohnkonto), nullptr);
+    tabs.SetActiveTab(tabs.FindTab(ReportTabTitle(ReportTab::Lohnkonto)));
+    platform::testing::RecordingPrintTarget target;
+    Run(cmd::Print);
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{});
+    // Each head of row 1 is drawn within its own column: the right edges of what it may ink step
+    // by one column width.
+    const char* const heads[] = {"Gesamt", "Januar",  "Februar", "März",    "April",    "Mai",     "Juni",
+                                 "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    std::vector<double> rightEdges;
+    for (const char* head : heads) {
+        const auto drawn = std::find_if(target.texts.begin(), target.texts.end(), [head](const DrawnText& t) {
+            return t.page == 1 && t.text == QString::fromUtf8(head);
+        });
+        ASSERT_NE(drawn, target.texts.end()) << head;
+        rightEdges.push_back(drawn->clip.right());
+    }
+    const double width = rightEdges[2] - rightEdges[1];
+    for (std::size_t m = 2; m < rightEdges.size(); ++m) {
+        EXPECT_NEAR(rightEdges[m] - rightEdges[m - 1], width, 1.0) << heads[m];
+    }
+    for (const std::string& fault : platform::testing::cutOrOverlappingTexts(target.texts, 2.0)) {
+        ADD_FAILURE() << fault;
     }
 }

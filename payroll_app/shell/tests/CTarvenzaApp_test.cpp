@@ -1,6 +1,9 @@
 #include "payroll_app/shell/CTarvenzaApp.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -13,6 +16,7 @@
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
+#include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "platform/dao/Database.h"
@@ -142,6 +146,45 @@ TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {
         const CTarvFrame* calcWindow = app.GetMainWnd()->GetCalcWindow();
         EXPECT_EQ(calcWindow != nullptr && calcWindow->isVisible(), c.calcWindow);
         app.ExitInstance(0);
+    }
+}
+
+// The main window closed while the calculation window is shown, by "Beenden" or by the window's
+// close box: the program's loop ends, no window is left and the exit closes the database and
+// stores the settings.
+TEST_F(StartUpTest, ClosingTheMainWindowEndsTheProgramWhateverWindowsAreOpen) {
+    SeedAdministration();
+    WriteOption("StartUp", 0);
+    const struct {
+        const char* name;
+        void (*close)(CMainFrame&);
+        int uBahn;
+    } cases[] = {
+        {"Beenden", [](CMainFrame& frame) { frame.GetCommand(cmd::Exit)->trigger(); }, 1},
+        {"close box", [](CMainFrame& frame) { frame.windowHandle()->close(); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartWithLogin());
+        CMainFrame* frame = app.GetMainWnd();
+        ASSERT_NE(frame->GetCalcWindow(), nullptr);
+        ASSERT_TRUE(frame->GetCalcWindow()->isVisible());
+        g_IniFile.m_nUBahn = c.uBahn;
+        QTimer::singleShot(0, frame, [frame, close = c.close] { close(*frame); });
+        // Only a guard against a program that never ends.
+        QTimer hang;
+        hang.setSingleShot(true);
+        QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        hang.start(60000);
+        const int code = QApplication::exec();
+        EXPECT_EQ(code, 0) << "the program did not end";
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(window->isVisible()) << window->metaObject()->className() << " is left";
+        }
+        EXPECT_EQ(app.ExitInstance(code), code);
+        EXPECT_FALSE(g_Db.IsOpen());
+        EXPECT_EQ(ReadOption("UBahn12", -1), c.uBahn);
+        EXPECT_TRUE(messages.texts().empty());
     }
 }
 

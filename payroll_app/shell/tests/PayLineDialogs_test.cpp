@@ -24,6 +24,7 @@
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/grid/TSpread.h"
+#include "platform/testing/MachineLocale.h"
 #include "platform/ui/Help.h"
 
 using Strings = std::vector<std::string>;
@@ -100,12 +101,9 @@ TEST_F(DienstzeitenTest, YearsAndDaysCountOneDayLessForEveryFourYears) {
         {"end before start", "01.06.2005", "01.01.2005", 0, 0},
         {"one year", "01.03.2001", "28.02.2002", 1, 0},
     };
-    // The dates are German texts, whatever the user's locale says.
-    for (const char* locale : {"user", "C"}) {
-        if (std::string(locale) == "C") {
-            std::setlocale(LC_ALL, "C");
-            QLocale::setDefault(QLocale::c());
-        }
+    // The dates are German texts, whatever the machine's locale says.
+    for (const char* locale : {"de_AT.UTF-8", "C"}) {
+        const MachineLocale machine(locale);
         for (const Case& c : cases) {
             Open();
             TypeInto(Grid(), 2, 2, c.from);
@@ -118,7 +116,6 @@ TEST_F(DienstzeitenTest, YearsAndDaysCountOneDayLessForEveryFourYears) {
             EXPECT_EQ(dialog->m_nVorJahre, 0) << c.name;
         }
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(DienstzeitenTest, SeveranceIsSummedAndUebernehmenWritesEntriesOneToNine) {

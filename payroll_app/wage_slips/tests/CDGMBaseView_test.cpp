@@ -553,6 +553,41 @@ TEST_F(ModuleTest, TheImportViewsCommandsReachItOnlyWhileItIsActive) {
     EXPECT_EQ(windowKfzCalls, 1);
 }
 
+// While the import grid is the module's active view, the window's company-car and apartment entries
+// follow the grid's rule: enabled only on a data row in the benefit columns, since the grid drops the
+// command anywhere else. Under another upper tab they are the window's own again.
+TEST_F(ModuleTest, TheBenefitEntriesAreEnabledOnlyWhereTheImportGridTakesThem) {
+    BenefitDialogFunctions dialogs;
+    dialogs.QELShowKfzModal = [](int, int, double*, bool) { return -1.0; };
+    dialogs.QELShowWohnungModal = [](int, bool) { return -1.0; };
+    ScopedBenefitDialogs scoped(std::move(dialogs));
+    Import(Fixture("layout_2003_two_employers.txt"));
+    const struct {
+        const char* name;
+        int tab;
+        int column;
+        int row;
+        bool enabled;
+    } cases[] = {
+        {"name column", CDGMTabView::ImportTab, 3, 2, false},
+        {"additions column", CDGMTabView::ImportTab, I::Zuschlag1, 2, false},
+        {"benefits in kind", CDGMTabView::ImportTab, I::Sachbezug, 2, true},
+        {"company car", CDGMTabView::ImportTab, I::KFZ, 2, true},
+        {"apartment", CDGMTabView::ImportTab, I::Wohnung, 1, true},
+        {"heading row", CDGMTabView::ImportTab, I::KFZ, 0, false},
+        {"after the benefit columns", CDGMTabView::ImportTab, I::Wohnung + 1, 2, false},
+        {"wage slip tab", CDGMTabView::SlipTab, 3, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Module()->Tabs().setCurrentIndex(c.tab);
+        ImportGrid().setActiveCell(c.column, c.row);
+        frame->UpdateCommands();
+        EXPECT_EQ(frame->GetCommand(cmd::KfzPrivatnutzung)->isEnabled(), c.enabled);
+        EXPECT_EQ(frame->GetCommand(cmd::Dienstwohnung)->isEnabled(), c.enabled);
+    }
+}
+
 TEST_F(ModuleTest, APaneThatCannotBeMadeOpensNoTab) {
     RegisterWageSlipModule(*frame, BinDir(), [](QWidget*) -> QWidget* { return nullptr; });
     chooser.queueAnswer(Fixture("layout_2003_two_employers.txt").string());

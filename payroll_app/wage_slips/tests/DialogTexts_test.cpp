@@ -23,6 +23,7 @@
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TextFitCheck.h"
+#include "platform/testing/WorkingFolder.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ protected:
     }
 
     TempFolder folder;
+    // The transfer-file export offers the current folder for its output: a long one of its own.
+    WorkingFolder working{folder.path(), 80};
     std::string workbook;
     CFPSpreadBaseWnd sheet;
 };

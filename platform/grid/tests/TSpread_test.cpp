@@ -13,6 +13,7 @@
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/tests/GridTestSupport.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 
 using platform::grid::CellType;
 using platform::grid::headerColumn;
@@ -81,6 +82,7 @@ TEST(TSpread, FrozenCellsTakeTypedInputLikeTheOthers) {
         EXPECT_EQ(grid.value(2, 1), "1234.5");
         EXPECT_EQ(ended.count(), 1);
         grid.setActiveCell(2, 2);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the grid lost the keyboard";
         typeText("7");
         pressEnter();
         EXPECT_EQ(grid.value(2, 2), "7");
@@ -166,6 +168,130 @@ TEST(TSpread, UnreadableInputIsRefusedWithAMessageAndTheCellKeepsItsValue) {
         EXPECT_EQ(grid.value(2, 1), c.before);
         EXPECT_EQ(changed.count(), 0);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+    }
+}
+
+// The refusal comes up in the real box, whose event loop runs whatever the editor's close left
+// queued; answering it leaves the grid whole and working, and the cell keeps its value.
+TEST(TSpread, AnsweringTheRefusalOfAnEntryLeavesTheGridWorking) {
+    struct Case { const char* name; Qt::Key leaveWith; std::pair<int, int> after; };
+    const Case cases[] = {{"Return", Qt::Key_Return, {3, 1}}, {"Enter", Qt::Key_Enter, {3, 1}}, {"Tab", Qt::Key_Tab, {3, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        grid.setValue(2, 1, "250");
+        showActive(grid);
+        QSignalSpy changed(&grid, &TSpread::cellChanged);
+        grid.setActiveCell(2, 1);
+        typeText("1.000,00,5");
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c.leaveWith);
+        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+            ADD_FAILURE() << "no refusal";
+            continue;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"\"1.000,00,5\" ist kein gültiger Betrag."});
+        EXPECT_EQ(grid.value(2, 1), "250");
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(grid.activeCell(), c.after);
+        // The grid takes the next entry as ever.
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.setActiveCell(2, 2);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the grid lost the keyboard";
+        typeText("7");
+        pressEnter();
+        EXPECT_EQ(grid.value(2, 2), "7");
+        EXPECT_EQ(boxes.texts().size(), 1u);
+    }
+}
+
+// A window may answer the end of an entry with a message of its own, in its real box, while the
+// editor is still closing; the grid comes through whole and takes the entry.
+TEST(TSpread, AMessageShownWhenAnEntryEndsLeavesTheGridWorking) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
+        SCOPED_TRACE(key);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        QObject::connect(&grid, &TSpread::editEnded, &grid, [] { platform::ui::showMessage("Die Zeile wird neu berechnet."); });
+        showActive(grid);
+        grid.setActiveCell(2, 1);
+        typeText("300");
+        QTest::keyClick(QApplication::focusWidget(), key);
+        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+            ADD_FAILURE() << "no message";
+            continue;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Die Zeile wird neu berechnet."});
+        EXPECT_EQ(grid.value(2, 1), "300");
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.setActiveCell(2, 2);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the grid lost the keyboard";
+        typeText("7");
+        pressEnter();
+        EXPECT_EQ(grid.value(2, 2), "7");
+    }
+}
+
+// However the editor is left, by a move key or a click on another cell, text the cell cannot read
+// is refused once with its message and the cell keeps its value.
+TEST(TSpread, AnUnreadableEntryIsRefusedWhicheverWayTheEditorIsLeft) {
+    enum class Exit { Down, Up, Click };
+    struct Case {
+        const char* name;
+        CellType type;
+        const char* before;
+        const char* typed;
+        Exit exit;
+        const char* message;
+    };
+    const CellType date = CellType::date(0, "", "");
+    const Case cases[] = {
+        {"amount with two commas, Down", kAmount, "250", "1.000,00,5", Exit::Down, "\"1.000,00,5\" ist kein gültiger Betrag."},
+        {"a minus alone, Up", kAmount, "250", "-", Exit::Up, "\"-\" ist kein gültiger Betrag."},
+        {"comma before point, click", kAmount, "250", "12,3.4", Exit::Click, "\"12,3.4\" ist kein gültiger Betrag."},
+        {"impossible date, click", date, "01.01.2018", "31.02.2018", Exit::Click, "\"31.02.2018\" ist kein gültiges Datum."},
+        {"unfinished date, Down", date, "01.01.2018", "05.03.", Exit::Down, "\"05.03.\" ist kein gültiges Datum."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        // The edited cell has an editable cell above and below it.
+        grid.setLocked(2, 3, 2, 3, false);
+        grid.setCellType(2, 1, 2, 3, c.type);
+        grid.setValue(2, 2, c.before);
+        showActive(grid);
+        QSignalSpy changed(&grid, &TSpread::cellChanged);
+        grid.setActiveCell(2, 2);
+        typeText(c.typed);
+        const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->text().toStdString(), c.typed);
+        switch (c.exit) {
+        case Exit::Down: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); break;
+        case Exit::Up: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); break;
+        case Exit::Click: clickCell(grid, 2, 1); break;
+        }
+        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+            ADD_FAILURE() << "nothing said, the cell holds " << grid.value(2, 2);
+            continue;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(grid.value(2, 2), c.before);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the editor is still open";
+        EXPECT_EQ(grid.activeCell(), std::pair(2, c.exit == Exit::Down ? 3 : 1));
     }
 }
 

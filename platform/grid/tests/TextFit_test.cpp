@@ -8,6 +8,7 @@
 
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CellType.h"
+#include "platform/grid/GridAddress.h"
 #include "platform/grid/GridPrintFormat.h"
 #include "platform/grid/tests/GridTestSupport.h"
 #include "platform/testing/RecordingPrinter.h"
@@ -260,5 +261,42 @@ TEST(TextFit, AHeaderRowTitleRunsOnAndKeepsTheColumnWidths) {
                                      [&](const DrawnText& d) { return d.text == QString::fromStdString(title); });
         ASSERT_NE(at, output.drawn.end());
         EXPECT_NEAR(pointsOf(at->font, output.dpi), kGridPoints, 0.6) << "the title keeps its size";
+    }
+}
+
+// The grid names its columns in the lowest header row and its rows in the last header column; a
+// row the layout made a thin spacer shows neither letters nor number, rather than a cut part of them.
+TEST(TextFit, ASpacerRowShowsNoCutLettersOrNumbers) {
+    const struct {
+        const char* name;
+        int spacerHeight;
+        bool named;
+    } cases[] = {{"two-pixel spacer", 2, false}, {"row of the default height", -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFPSpreadBaseWnd grid;
+        grid.setColumnCount(3);
+        grid.setRowCount(4);
+        grid.setColumnHeaderRows(2);
+        grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+        grid.setColumnWidth(kAll, 60);
+        grid.setValue(1, platform::grid::headerRow(1), "Titel");
+        if (c.spacerHeight >= 0) {
+            grid.setRowHeight(platform::grid::headerRow(2), c.spacerHeight);
+            grid.setRowHeight(2, c.spacerHeight);
+        }
+        for (int r : {1, 3, 4}) grid.setValue(1, r, "w" + std::to_string(r));
+        grid.resize(300, 200);
+        grid.show();
+        QCoreApplication::processEvents();
+        RecordingDevice device(grid.size());
+        grid.render(&device);
+        for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
+            ADD_FAILURE() << fault;
+        }
+        const std::set<std::string> shown = textsOf(device.texts());
+        EXPECT_EQ(shown.count("B") == 1, c.named);
+        EXPECT_EQ(shown.count("2") == 1, c.named);
+        EXPECT_EQ(shown.count("3"), 1u) << "a row of its own height keeps its number";
     }
 }

@@ -2,11 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/testing/TextFitCheck.h"
 
 using namespace platform::ui;
 
@@ -67,5 +74,47 @@ TEST(WidgetMessagePresenter, EscapeGivesTheCautiousAnswer) {
         ASSERT_NE(box->escapeButton(), nullptr);
         box->escapeButton()->click();
         EXPECT_EQ(WidgetMessagePresenter::resultOf(*box), expected);
+    }
+}
+
+// A box whose text is taller than the screen keeps its buttons on the screen: the text scrolls in
+// the box and stands whole there. A short text is shown as before.
+TEST(WidgetMessagePresenter, EveryBoxFitsTheScreen) {
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i) {
+        lines << QStringLiteral("Vorgang %1: Befehl: UPDATE Abrechnung SET Bezug = ? WHERE Id = ?").arg(i);
+    }
+    const struct {
+        const char* name;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"a question", QStringLiteral("Der Wert ist bereits vorhanden.   (2067)\n\nErweiterte Informationen anzeigen?"),
+         false},
+        {"details of many lines", QStringLiteral("Fehlernummer: 2067\n") + lines.join(QLatin1Char('\n')), true},
+        {"one very long line", QStringLiteral("Meldung der Datenbank: ") + QString(6000, QLatin1Char('x')).replace(
+                                                                               QStringLiteral("xxxxxxxx"), QStringLiteral("Adressen ")),
+         true},
+    };
+    WidgetMessagePresenter presenter("Tarvenza");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = presenter.build({c.text.toStdString(), "", MB_OK | MB_ICONINFORMATION}, nullptr);
+        box->show();
+        QApplication::processEvents();
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        for (QAbstractButton* button : box->buttons()) {
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.contains(onScreen)) << button->text().toStdString();
+        }
+        auto* area = box->findChild<QScrollArea*>();
+        EXPECT_EQ(area != nullptr, c.scrolls);
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        const bool shown = std::any_of(labels.begin(), labels.end(), [&c](const QLabel* l) { return l->text() == c.text; });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(*box)), "");
+        box->hide();
     }
 }

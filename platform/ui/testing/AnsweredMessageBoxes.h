@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QMessageBox>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WidgetMessagePresenter.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+
+namespace platform::ui::testing {
+
+// While alive, messages come up in the program's real message boxes, each with its own event
+// loop, as the clerk sees them; every box is answered with its default button once it is shown,
+// and its text is kept. For messages from an editor or an event, where a box that runs no event
+// loop would hide what the loop does to the widgets behind it.
+class AnsweredMessageBoxes {
+public:
+    AnsweredMessageBoxes() : m_pPrevious(setMessagePresenter(&m_presenter)) { Arm(); }
+    ~AnsweredMessageBoxes() { setMessagePresenter(m_pPrevious); }
+    AnsweredMessageBoxes(const AnsweredMessageBoxes&) = delete;
+    AnsweredMessageBoxes& operator=(const AnsweredMessageBoxes&) = delete;
+
+    const std::vector<std::string>& texts() const { return m_texts; }
+    void clear() { m_texts.clear(); }
+
+private:
+    void Arm() {
+        m_answerers.push_back(std::make_unique<WhenDialogShown>(QMessageBox::staticMetaObject, [this](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            m_texts.push_back(box.text().toStdString());
+            Arm();  // for a box that comes after this one
+            if (QAbstractButton* button = box.defaultButton()) button->click();
+        }));
+    }
+
+    WidgetMessagePresenter m_presenter{"Tarvenza"};
+    MessagePresenter* m_pPrevious;
+    std::vector<std::string> m_texts;
+    std::vector<std::unique_ptr<WhenDialogShown>> m_answerers;
+};
+
+}  // namespace platform::ui::testing
