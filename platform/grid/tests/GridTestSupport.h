@@ -26,6 +26,19 @@ inline bool runPython(const std::string& script, const std::filesystem::path& ar
     return std::system(command.c_str()) == 0;
 }
 
+// Packs the files below "<archive>.parts" into the archive given as the script's argument, as a
+// spreadsheet program would.
+inline const char* const kZipScript = R"(
+import os, sys, zipfile
+out = sys.argv[1]
+src = out + '.parts'
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk(src):
+        for f in sorted(files):
+            full = os.path.join(root, f)
+            z.write(full, os.path.relpath(full, src))
+)";
+
 // Shows the grid in an active window so that it takes keyboard input.
 inline void showActive(QWidget& widget) {
     widget.resize(500, 300);

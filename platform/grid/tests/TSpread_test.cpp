@@ -43,6 +43,18 @@ void pressEnter() {
     QCoreApplication::processEvents();  // the editor commits after the key
 }
 
+// After a box has been answered, the grid's window is active again and takes the next entry.
+void expectTheGridTakesTheNextEntry(CFPSpreadBaseWnd& grid) {
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    grid.setActiveCell(2, 2);
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "the grid lost the keyboard";
+    typeText("7");
+    pressEnter();
+    EXPECT_EQ(grid.value(2, 2), "7");
+}
+
 }  // namespace
 
 TEST(TSpread, TypingIntoANumberCellStoresTheNumber) {
@@ -198,14 +210,7 @@ TEST(TSpread, AnsweringTheRefusalOfAnEntryLeavesTheGridWorking) {
         EXPECT_EQ(changed.count(), 0);
         EXPECT_EQ(grid.activeCell(), c.after);
         // The grid takes the next entry as ever.
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-        grid.setFocus();
-        grid.setActiveCell(2, 2);
-        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the grid lost the keyboard";
-        typeText("7");
-        pressEnter();
-        EXPECT_EQ(grid.value(2, 2), "7");
+        expectTheGridTakesTheNextEntry(grid);
         EXPECT_EQ(boxes.texts().size(), 1u);
     }
 }
@@ -230,14 +235,7 @@ TEST(TSpread, AMessageShownWhenAnEntryEndsLeavesTheGridWorking) {
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Die Zeile wird neu berechnet."});
         EXPECT_EQ(grid.value(2, 1), "300");
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-        grid.setFocus();
-        grid.setActiveCell(2, 2);
-        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the grid lost the keyboard";
-        typeText("7");
-        pressEnter();
-        EXPECT_EQ(grid.value(2, 2), "7");
+        expectTheGridTakesTheNextEntry(grid);
     }
 }
 

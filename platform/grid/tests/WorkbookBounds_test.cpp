@@ -106,18 +106,6 @@ long long peakBytes(const std::function<void()>& run) {
 }
 #endif
 
-// The file's parts packed as a spreadsheet program packs them.
-const char* kZipScript = R"(
-import os, sys, zipfile
-out = sys.argv[1]
-src = out + '.parts'
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-    for root, dirs, files in os.walk(src):
-        for f in sorted(files):
-            full = os.path.join(root, f)
-            z.write(full, os.path.relpath(full, src))
-)";
-
 const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // A .xlsx of `sheets` sheets that all show one sheet part, with shared strings when given.

@@ -18,18 +18,6 @@ using platform::grid::WorkbookSheet;
 
 namespace {
 
-// Packs the files below "<archive>.parts" into the archive, as a spreadsheet program would.
-const char* kZipScript = R"(
-import os, sys, zipfile
-out = sys.argv[1]
-src = out + '.parts'
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-    for root, dirs, files in os.walk(src):
-        for f in sorted(files):
-            full = os.path.join(root, f)
-            z.write(full, os.path.relpath(full, src))
-)";
-
 const char* kWorkbookXml =
     R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
