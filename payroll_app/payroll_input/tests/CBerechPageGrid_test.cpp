@@ -220,11 +220,10 @@ TEST_F(CBerechPageGridTest, AnsweringTheRefusalOfAnUnreadablePayKeepsTheWindowAn
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         for (const QChar ch : QString::fromUtf8(c.typed)) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), c.key);
-        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+        if (!boxes.waitForBox()) {
             ADD_FAILURE() << "no refusal";
             continue;
         }
-        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts(), Strings{"\"" + std::string(c.typed) + "\" ist kein gültiger Betrag."});
         EXPECT_EQ(Shown(grid, 1), "2.500,00");
         EXPECT_NEAR(g_Calc.Bezug, 2500, kCent);

@@ -200,11 +200,10 @@ TEST(TSpread, AnsweringTheRefusalOfAnEntryLeavesTheGridWorking) {
         typeText("1.000,00,5");
         ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
         QTest::keyClick(QApplication::focusWidget(), c.leaveWith);
-        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+        if (!boxes.waitForBox()) {
             ADD_FAILURE() << "no refusal";
             continue;
         }
-        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"\"1.000,00,5\" ist kein gültiger Betrag."});
         EXPECT_EQ(grid.value(2, 1), "250");
         EXPECT_EQ(changed.count(), 0);
@@ -228,11 +227,10 @@ TEST(TSpread, AMessageShownWhenAnEntryEndsLeavesTheGridWorking) {
         grid.setActiveCell(2, 1);
         typeText("300");
         QTest::keyClick(QApplication::focusWidget(), key);
-        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+        if (!boxes.waitForBox()) {
             ADD_FAILURE() << "no message";
             continue;
         }
-        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Die Zeile wird neu berechnet."});
         EXPECT_EQ(grid.value(2, 1), "300");
         expectTheGridTakesTheNextEntry(grid);
@@ -280,11 +278,10 @@ TEST(TSpread, AnUnreadableEntryIsRefusedWhicheverWayTheEditorIsLeft) {
         case Exit::Up: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); break;
         case Exit::Click: clickCell(grid, 2, 1); break;
         }
-        if (!QTest::qWaitFor([&] { return !boxes.texts().empty(); }, 10000)) {
+        if (!boxes.waitForBox()) {
             ADD_FAILURE() << "nothing said, the cell holds " << grid.value(2, 2);
             continue;
         }
-        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(grid.value(2, 2), c.before);
         EXPECT_EQ(changed.count(), 0);

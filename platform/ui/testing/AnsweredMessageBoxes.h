@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QMessageBox>
 
@@ -28,6 +29,17 @@ public:
 
     const std::vector<std::string>& texts() const { return m_texts; }
     void clear() { m_texts.clear(); }
+
+    // Runs the event loop until a box has been answered (false when none came within the time),
+    // then once more, so that what its closing queued has happened.
+    bool waitForBox(int timeoutMs = 10000) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (m_texts.empty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        QCoreApplication::processEvents();
+        return !m_texts.empty();
+    }
 
 private:
     void Arm() {
