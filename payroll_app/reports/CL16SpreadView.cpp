@@ -17,6 +17,7 @@
 #include "platform/grid/GridPrintFormat.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
+#include "shared/NumericHelpers.h"
 
 using platform::grid::CellType;
 using platform::grid::kAll;
@@ -295,9 +296,10 @@ void CL16SpreadView::WriteValues2001() {
     const bool wasLocked = g.updatesLocked();
     g.setUpdatesLocked(true);
     const double* s = m_dWert;
-    // Schilling forms carry whole amounts; gross pay is rounded down at .50 and below.
-    auto r = [](double x) { return static_cast<long long>(x + 0.5); };
-    const long long gross = static_cast<long long>(s[0] + 0.49);
+    // Schilling forms carry whole amounts; gross pay is rounded down at .50 and below. A negative
+    // amount (a year paid back) rounds as its positive counterpart does.
+    auto r = [](double x) { return static_cast<long long>(RoundValue(x, 0)); };
+    const long long gross = s[0] < 0 ? -static_cast<long long>(-s[0] + 0.49) : static_cast<long long>(s[0] + 0.49);
     g.setInteger(8, 12, gross);
     Number(4, 42, s[1]);
     Number(4, 45, s[2]);
@@ -479,8 +481,10 @@ void CL16SpreadView::WriteSVValues(int d) {
     Number(7, d + 62, s[24]);
     for (int row : {76, 77, 91, 92}) Number(7, d + row, 0);
 
+    // The next year's part of the fund stands in the continuation block, base and contribution
+    // alike, so that the blocks add up to the year.
     const double provision = calc.MVProzent * s[29] * 0.01;
-    Number(2, d + 65, s[20]);
+    Number(2, d + 65, s[20] - s[29]);
     Number(2, d + 80, s[29]);
     Number(2, d + 95, 0);
     Number(2, d + 66, s[21] - provision);

@@ -51,8 +51,9 @@ std::string Fixed(double value, int decimals) {
     return std::string(buffer, result.ptr);
 }
 
-// Whole units by adding 0.5 and truncating, as the amounts before 2002 were written.
-double Whole(double value) { return static_cast<double>(static_cast<long>(value + 0.5)); }
+// Whole units, as the amounts before 2002 were written: half a unit up, away from zero for a
+// negative amount too (adding 0.5 and truncating would round -148.6 to -148).
+double Whole(double value) { return RoundValue(value, 0); }
 
 // Month numbers "%02.0f".
 std::string Month2(double value) { return Fmt("%02d", static_cast<int>(std::lround(value))); }
@@ -319,7 +320,7 @@ bool DGMExportRecords::FinishEmployee() {
 }
 
 std::string DGMExportRecords::Amount(double value) const {
-    return year_ >= kCentAbJahr ? Fixed(value, 2) : std::to_string(static_cast<long>(value + 0.5));
+    return year_ >= kCentAbJahr ? Fixed(value, 2) : std::to_string(static_cast<long>(Whole(value)));
 }
 
 std::vector<std::string> DGMExportRecords::FirstLine(int n) const {
@@ -358,9 +359,11 @@ std::vector<std::string> DGMExportRecords::FirstLine(int n) const {
     f[23] = Amount(t.festeSaetze);
     f[24] = Amount(abzuege);
     f[25] = Amount(steuerpflichtig);
-    f[26] = Amount(t.lStGesamt);
-    f[27] = Amount(std::fabs(t.lStFest));
-    f[28] = Amount(t.LStAnrechenbar());
+    // Wage tax keeps its cents (groschen before 2002): its places carry two decimals in every
+    // layout, and the L16 states it so.
+    f[26] = Fixed(t.lStGesamt, 2);
+    f[27] = Fixed(std::fabs(t.lStFest), 2);
+    f[28] = Fixed(t.LStAnrechenbar(), 2);
     f[29] = Amount(t.tarifSonstige);
     f[30] = Amount(t.szBemessung);
     f[31] = Amount(t.freibetrag63);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,26 @@ TEST_F(L16Form, TheSchillingFormWritesWholeAmounts) {
     EXPECT_DOUBLE_EQ(Amount(8, 12), 1235);
 }
 
+// A year paid back (more overpaid than paid) gives negative boxes; they round as positive ones do.
+TEST_F(L16Form, TheSchillingFormRoundsNegativeAmountsAsPositiveOnes) {
+    Layout(2001);
+    const struct Case {
+        int slot, column, row;
+        double value, shown;
+    } cases[] = {
+        {0, 8, 12, -1234.50, -1234}, {0, 8, 12, -1234.51, -1235}, {4, 8, 14, -10.50, -11},
+        {5, 8, 17, -100.49, -100},   {6, 4, 20, -148.60, -149},   {7, 4, 23, -0.6, -1},
+        {8, 4, 26, -20.51, -21},     {22, 8, 27, -7.5, -8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        std::fill(std::begin(m_view.m_dWert), std::end(m_view.m_dWert), 0.0);
+        m_view.m_dWert[c.slot] = c.value;
+        m_view.WriteValues2001();
+        EXPECT_DOUBLE_EQ(Amount(c.column, c.row), c.shown);
+    }
+}
+
 struct TaxCase {
     const char* name;
     int year;
@@ -387,6 +409,10 @@ TEST_F(L16Form, TheSvPartFollowsTheContributionPeriods) {
         EXPECT_DOUBLE_EQ(Amount(2, d + 61), 27500.00 - 500.00 - s[28]);
         EXPECT_DOUBLE_EQ(Amount(2, d + 76), s[28]);
         EXPECT_DOUBLE_EQ(Amount(2, d + 62), 3100.00);
+        // The fund's blocks split the year as the SV blocks do: the first holds this year's part of
+        // the base beside this year's contribution, the continuation the part of the next year.
+        EXPECT_DOUBLE_EQ(Amount(2, d + 65), 30600.00 - s[29]);
+        EXPECT_DOUBLE_EQ(Amount(2, d + 80), s[29]);
         EXPECT_NEAR(Amount(2, d + 66), 468.18 - 1.53 * s[29] / 100, 0.005);
         EXPECT_NEAR(Amount(2, d + 81), 1.53 * s[29] / 100, 0.005);
         EXPECT_DOUBLE_EQ(Amount(7, d + 62), 14);

@@ -23,11 +23,14 @@ void PayrollDataTest::SetUp() {
 
 void PayrollDataTest::ChoosePeriod(int month, int year) {
     QComboBox* years = frame->GetYearBox();
+    // A year the box lacks would leave the program in the year before without a word.
+    if (years->findData(year) < 0) ADD_FAILURE() << "the year box offers no " << year;
+    QComboBox* months = frame->GetMonthBox();
+    if (months->findData(month) < 0) ADD_FAILURE() << "the month box offers no " << month;
     if (years->currentData().toInt() != year) {
         years->setCurrentIndex(years->findData(year));
         emit years->activated(years->currentIndex());
     }
-    QComboBox* months = frame->GetMonthBox();
     if (months->currentData().toInt() != month) {
         months->setCurrentIndex(months->findData(month));
         emit months->activated(months->currentIndex());

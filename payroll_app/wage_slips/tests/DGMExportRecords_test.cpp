@@ -208,6 +208,7 @@ TEST(DGMExportRecordsTest, CorrectionRunMarks) {
 TEST(DGMExportRecordsTest, Before2002AmountsAreWholeUnitsAndTheNewFieldsEmpty) {
     Builder b(2001);
     std::vector<DGMExportMonth> months{Month(2001, 1, 1234.50)};
+    months[0].lSt = 93.6;  // wage tax keeps its groschen
     ASSERT_TRUE(b.Run(Employee(), months));
     const std::vector<std::string> lines = b.Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -215,7 +216,26 @@ TEST(DGMExportRecordsTest, Before2002AmountsAreWholeUnitsAndTheNewFieldsEmpty) {
     ASSERT_EQ(f.size(), static_cast<std::size_t>(DGMExportRecords::kLineFields));
     EXPECT_EQ(f[17 - 1], "1235");
     EXPECT_EQ(f[25 - 1], "1235");
+    EXPECT_EQ(f[26 - 1], "93.60");
+    EXPECT_EQ(f[28 - 1], "93.60");
     for (const int k : {44, 45, 46, 58, 59, 61, 70, 71, 77, 78}) EXPECT_EQ(f[static_cast<std::size_t>(k - 1)], "") << k;
+}
+
+// A year that comes out negative (pay overpaid and paid back) rounds as a positive one does.
+TEST(DGMExportRecordsTest, Before2002NegativeAmountsRoundToTheNearestWholeUnit) {
+    const struct Case {
+        double pay;
+        const char* written;
+    } cases[] = {{1234.50, "1235"}, {1234.49, "1234"}, {-1234.50, "-1235"}, {-1234.49, "-1234"},
+                 {-1234.60, "-1235"}, {-0.40, "0"},    {-148.60, "-149"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pay);
+        Builder b(2001);
+        ASSERT_TRUE(b.Run(Employee(), {Month(2001, 1, c.pay)}));
+        const std::vector<std::string> f = Fields(b.Lines().front());
+        EXPECT_EQ(f[17 - 1], c.written);
+        EXPECT_EQ(f[25 - 1], c.written);
+    }
 }
 
 TEST(DGMExportRecordsTest, AmountsHaveAPointUnderAGermanLocale) {

@@ -71,8 +71,8 @@ constexpr Box kBoxes[] = {
 };
 
 // A client with employees and stored months in 2001, 2002, 2003, 2010, 2015 and 2018:
-// - Gruber, a salaried man since 2002, 2,400.00 a month, holiday pay in June and Christmas pay in
-//   November of a month's pay each, a union fee of 12.00 a month;
+// - Gruber, a salaried man since 2001, 2,400.00 a month (33,000 schilling in 2001), holiday pay in
+//   June and Christmas pay in November of a month's pay each, a union fee of 12.00 a month;
 // - Huber, a salaried woman, entered on 15.03.2003, sole earner, 1,500.00 a month from March (from
 //   2003), in the provision fund;
 // - Lang, a worker, woman, 1,000.00 in January and the 1,150.00 overpaid before paid back in
@@ -114,10 +114,11 @@ protected:
             adr.Geschlecht = 0;
         });
         for (const int year : kYears) {
+            const double pay = year < 2002 ? 33000 : 2400;
             for (int month = 1; month <= 12; ++month) {
-                StoreWith(gruber, year, month, 2400, [month](CTarvCalc& c) {
-                    if (month == 6) c.SZVarTab000 = 2400;
-                    if (month == 11) c.SZVarTab001 = 2400;
+                StoreWith(gruber, year, month, pay, [month, pay](CTarvCalc& c) {
+                    if (month == 6) c.SZVarTab000 = pay;
+                    if (month == 11) c.SZVarTab001 = pay;
                     c.Gewerkschaft = 12;
                 });
             }
@@ -166,10 +167,22 @@ protected:
         return output / ("L012" + std::to_string(year) + ".ASC");
     }
 
-    // The L16 view's value slots of the employee for the program's year.
+    // The program's calculator standing in `year`. The main window's year box starts with 2002, so
+    // a report of 2001 is held against a copy set to that year, as the program stood then.
+    const CTarvCalc& ProgramCalc(int year) {
+        if (year >= 2002) {
+            EXPECT_EQ(g_Calc.Jahr, year);
+            return g_Calc;
+        }
+        before2002 = g_Calc;
+        before2002.SetAbrechnungsjahr(year);
+        return before2002;
+    }
+
+    // The L16 view's value slots of the employee for the year.
     std::vector<double> ViewSlots(long adrId, int year) {
         EXPECT_TRUE(g_AdrRs.FindById(adrId, false));
-        CL16View view(g_Calc, ProgramCalculationRecords());
+        CL16View view(ProgramCalc(year), ProgramCalculationRecords());
         view.FillForm(year);
         return {std::begin(view.m_dWert), std::end(view.m_dWert)};
     }
@@ -207,7 +220,7 @@ protected:
     // The program's L16 view of the employee for the year the program stands in, laid out afresh.
     std::unique_ptr<CL16View> ProgramView(long adrId, int year) {
         EXPECT_TRUE(g_AdrRs.FindById(adrId, false));
-        auto view = std::make_unique<CL16View>(g_Calc, ProgramCalculationRecords());
+        auto view = std::make_unique<CL16View>(ProgramCalc(year), ProgramCalculationRecords());
         view->resize(1200, 900);
         view->LayoutForm(year);
         view->FillForm(year);
@@ -224,6 +237,7 @@ protected:
     static constexpr int kYears[] = {2001, 2002, 2003, 2010, 2015, 2018};
 
     long gruber = 0, huber = 0, lang = 0, moser = 0;
+    CTarvCalc before2002;
     TempFolder output;
     QuembraBoxesToScript boxes;
 };
@@ -454,7 +468,7 @@ TEST_F(DGMExportRoundTripTest, TheSlipShowsTheSexAndStatusOfTheMasterData) {
 TEST_F(DGMExportRoundTripTest, TheModulesFormShowsEveryAmountBesideItsLabelAsTheL16View) {
     for (const int year : {2001, 2002, 2010, 2015, 2018}) {
         SCOPED_TRACE(year);
-        ChoosePeriod(12, year);
+        if (year >= 2002) ChoosePeriod(12, year);
         CDGMIO io;
         ReadReport(year, io);
         ASSERT_FALSE(io.m_LSaetze.empty());
@@ -482,22 +496,22 @@ TEST_F(DGMExportRoundTripTest, TheModulesFormShowsEveryAmountBesideItsLabelAsThe
                 const std::string expected = program->grid().formattedText(theirs.place.valueColumn, theirs.row);
                 EXPECT_FALSE(expected.empty());
                 EXPECT_FALSE(shown.empty());
-                // The schilling report of 2001 sums some boxes otherwise than the view does; there
-                // the form is held to the view's rows only. Moser's contribution is the year's in the
-                // slip, while the view's first block leaves out the part of 2019 it shows further on.
-                const bool sameAmounts = year >= 2002 && !(id == moser && std::string(k.name) == "MV-Betrag");
-                if (sameAmounts) {
+                // The slip states the fund's whole year; the view splits Moser's between its first
+                // block and the continuation block of 2019 below it.
+                const bool fund = std::string(k.name) == "MV-Grundlage" || std::string(k.name) == "MV-Betrag";
+                if (id == moser && fund) {
+                    const auto& g = program->grid();
+                    const double year = g.number(theirs.place.valueColumn, theirs.row).value_or(0) +
+                                        g.number(theirs.place.valueColumn, theirs.row + 15).value_or(0);
+                    EXPECT_NEAR(year, std::string(k.name) == "MV-Betrag" ? 413.10 : 27000.00, 0.001);
+                    EXPECT_EQ(shown, std::string(k.name) == "MV-Betrag" ? "413,10" : "27.000,00");
+                } else {
                     EXPECT_EQ(shown, expected);
                     EXPECT_EQ(PrintedBeside(formTexts, mine.place.label),
                               PrintedBeside(programPaper.texts, theirs.place.label));
                 }
-                if (year >= 2002) {
-                    EXPECT_TRUE(GermanAmount(shown)) << shown;
-                }
+                EXPECT_TRUE(GermanAmount(shown)) << shown;
                 EXPECT_EQ(PrintedBeside(formTexts, mine.place.label), shown);
-                if (id == moser && std::string(k.name) == "MV-Betrag") {
-                    EXPECT_EQ(shown, "413,10");
-                }
             }
         }
     }
