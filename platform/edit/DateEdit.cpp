@@ -1,6 +1,7 @@
 #include "platform/edit/DateEdit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -64,6 +65,16 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // The click that brings the focus places the cursor when it ends; the date is selected then.
     selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+    // A refused date ends the key: a dialog must not take Return as its OK with the old date.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isEmpty() && !dateOf(text())) {
+        commit();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DateEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -166,6 +166,10 @@ void NumberEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) refuseUnreadable();
+    // A refused amount ends the key: a dialog must not take Return as its OK with the old value.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && refuseUnreadable()) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }

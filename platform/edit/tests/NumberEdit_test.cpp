@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "platform/edit/CalendarDateEdit.h"
+#include "platform/edit/DateEdit.h"
 #include "platform/testing/TextFitCheck.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 
 TEST(NumberEdit, ShowsValuesInGermanFormat) {
     NumberEdit edit;
@@ -73,6 +80,65 @@ TEST(NumberEdit, AnUnreadableAmountIsRefusedWithAMessage) {
         EXPECT_EQ(edit->text(), "1.234,50");
         EXPECT_DOUBLE_EQ(edit->value(), 1234.5);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{"\"" + std::string(c.typed) + "\" ist kein gültiger Betrag."});
+    }
+}
+
+// Return on an entry the field refuses is answered by the refusal alone: the dialog's default
+// button must not then take the dialog with the value the field went back to.
+TEST(NumberEdit, ReturnOnARefusedEntryKeepsTheDialogOpen) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QDialog&)> make;  // the field, holding "1.234,50" or "14.03.2018"
+        const char* typed;
+        const char* kept;
+        const char* message;  // "" none: the dialog takes Return as its OK
+    };
+    const auto number = [](QDialog& d) {
+        auto* e = new NumberEdit(&d);
+        e->setValue(1234.5);
+        return static_cast<QWidget*>(e);
+    };
+    const auto date = [](QDialog& d) {
+        auto* e = new DateEdit(&d);
+        e->setParts(2018, 3, 14);
+        return static_cast<QWidget*>(e);
+    };
+    const auto calendar = [](QDialog& d) { return static_cast<QWidget*>(new CalendarDateEdit(QDate(2018, 3, 14), &d)); };
+    const Case cases[] = {
+        {"amount, a comma alone", number, ",", "1.234,50", "\",\" ist kein gültiger Betrag."},
+        {"amount, a minus alone", number, "-", "1.234,50", "\"-\" ist kein gültiger Betrag."},
+        {"amount, readable", number, "99,5", "99,50", ""},
+        {"date, impossible", date, "31.02.2018", "14.03.2018", "\"31.02.2018\" ist kein gültiges Datum."},
+        {"date, unfinished", date, "05.03.", "14.03.2018", "\"05.03.\" ist kein gültiges Datum."},
+        {"date, readable", date, "1.2.2018", "01.02.2018", ""},
+        {"calendar date, impossible", calendar, "31.02.2018", "14.03.2018", "\"31.02.2018\" ist kein gültiges Datum."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        QWidget* field = c.make(dialog);
+        QLineEdit* text = qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
+        layout->addWidget(field);
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field->setFocus();
+        text->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        const bool refused = *c.message != 0;
+        if (refused) EXPECT_TRUE(boxes.waitForBox());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), refused ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(text->text().toStdString(), c.kept);
+        EXPECT_EQ(dialog.isVisible(), refused);
+        EXPECT_EQ(dialog.result(), refused ? QDialog::Rejected : QDialog::Accepted);
     }
 }
 
