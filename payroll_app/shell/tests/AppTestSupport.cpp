@@ -40,7 +40,7 @@ void EnterLogin(QDialog& login, const QString& client, const QString& user, cons
     QTest::mouseClick(pressed, Qt::LeftButton);
 }
 
-// Closes every message box that shows and notes its text.
+// Closes every message box that shows and no test answers, and notes every box's text.
 class StartUpTest::BoxCloser : public QObject {
 public:
     explicit BoxCloser(std::vector<std::string>& texts) : m_texts(texts) { qApp->installEventFilter(this); }
@@ -51,7 +51,9 @@ protected:
         if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 m_texts.push_back(box->text().toStdString());
-                QMetaObject::invokeMethod(box, [box] { box->reject(); }, Qt::QueuedConnection);
+                if (!box->property(platform::ui::testing::kAnsweredByTest).toBool()) {
+                    QMetaObject::invokeMethod(box, [box] { box->reject(); }, Qt::QueuedConnection);
+                }
             }
         }
         return QObject::eventFilter(watched, event);

@@ -184,10 +184,18 @@ TEST(TSpread, UnreadableInputIsRefusedWithAMessageAndTheCellKeepsItsValue) {
 }
 
 // The refusal comes up in the real box, whose event loop runs whatever the editor's close left
-// queued; answering it leaves the grid whole and working, and the cell keeps its value.
+// queued; answering it leaves the grid whole and working, and the cell keeps its value. The key
+// is given to the editor, and through the window as the keyboard gives it.
 TEST(TSpread, AnsweringTheRefusalOfAnEntryLeavesTheGridWorking) {
-    struct Case { const char* name; Qt::Key leaveWith; std::pair<int, int> after; };
-    const Case cases[] = {{"Return", Qt::Key_Return, {3, 1}}, {"Enter", Qt::Key_Enter, {3, 1}}, {"Tab", Qt::Key_Tab, {3, 1}}};
+    struct Case { const char* name; Qt::Key leaveWith; bool throughTheWindow; std::pair<int, int> after; };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, false, {3, 1}},
+        {"Enter", Qt::Key_Enter, false, {3, 1}},
+        {"Tab", Qt::Key_Tab, false, {3, 1}},
+        {"Return through the window", Qt::Key_Return, true, {3, 1}},
+        {"Enter through the window", Qt::Key_Enter, true, {3, 1}},
+        {"Tab through the window", Qt::Key_Tab, true, {3, 1}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ui::testing::AnsweredMessageBoxes boxes;
@@ -199,7 +207,11 @@ TEST(TSpread, AnsweringTheRefusalOfAnEntryLeavesTheGridWorking) {
         grid.setActiveCell(2, 1);
         typeText("1.000,00,5");
         ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), c.leaveWith);
+        if (c.throughTheWindow) {
+            QTest::keyClick(grid.windowHandle(), c.leaveWith);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), c.leaveWith);
+        }
         if (!boxes.waitForBox()) {
             ADD_FAILURE() << "no refusal";
             continue;

@@ -17,9 +17,12 @@
 namespace platform::ui::testing {
 
 // While alive, messages come up in the program's real message boxes, each with its own event
-// loop, as the clerk sees them; every box is answered with its default button once it is shown,
-// and its text is kept. For messages from an editor or an event, where a box that runs no event
-// loop would hide what the loop does to the widgets behind it.
+// loop, as the clerk sees them; every box is answered with its default button as the clerk
+// answers it, once it is up with the keyboard and its loop has gone round (so whatever the
+// program left queued when it showed the box has run inside the box's loop, as it does while the
+// clerk reads the box), and its text is kept. For messages from an editor or an event, where a
+// box that runs no event loop, or one answered before its loop has done anything, would hide what
+// the loop does to the widgets behind it.
 class AnsweredMessageBoxes {
 public:
     AnsweredMessageBoxes() : m_pPrevious(setMessagePresenter(&m_presenter)) { Arm(); }
@@ -48,7 +51,7 @@ private:
             m_texts.push_back(box.text().toStdString());
             Arm();  // for a box that comes after this one
             if (QAbstractButton* button = box.defaultButton()) button->click();
-        }));
+        }, WhenDialogShown::Moment::Up));
     }
 
     WidgetMessagePresenter m_presenter{"Tarvenza"};
