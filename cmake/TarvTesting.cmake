@@ -16,6 +16,18 @@ if(TARV_BUILD_TESTS)
     COMMENT "Building the de_AT.UTF-8 and de_DE.UTF-8 locales for the tests")
   add_custom_target(tarv_test_locales DEPENDS ${TARV_TEST_LOCALE_DIR}/de_AT.UTF-8/LC_NUMERIC
                                               ${TARV_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
+  # GUI tests judge what fits the screen: they run on one screen of their own, the smallest the
+  # program is used on (1024x768 at 96 dots per inch, no scaling), whatever screen the machine has.
+  # Qt's offscreen platform reads the screens from this file.
+  set(TARV_TEST_SCREEN ${CMAKE_BINARY_DIR}/test-screen.json)
+  file(CONFIGURE OUTPUT ${TARV_TEST_SCREEN} CONTENT [[
+{
+  "screens": [
+    {"name": "Tarvenza-Testbildschirm", "x": 0, "y": 0, "width": 1024, "height": 768,
+     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}
+  ]
+}
+]])
   # An object library, so the suppression list is linked even though no code calls it.
   add_library(tarv_test_support OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
 endif()
@@ -82,12 +94,16 @@ function(tarv_add_test name)
     "XDG_CONFIG_HOME=${home}/config"
     "XDG_DATA_HOME=${home}/data"
     "XDG_RUNTIME_DIR=${home}/runtime"
-    "QT_QPA_PLATFORM=offscreen"
     "TARV_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "TARV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "LOCPATH=${TARV_TEST_LOCALE_DIR}"
     # The same locale on every machine: a test that wants another one switches to it itself.
     "LANG=C.UTF-8")
+  if(ARG_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen:configfile=${TARV_TEST_SCREEN}")
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
   if(TARV_SANITIZE)
     list(APPEND env
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
@@ -95,9 +111,16 @@ function(tarv_add_test name)
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
-  # The user's own locale settings would win over LANG.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
-    "LC_ALL=unset:;LC_CTYPE=unset:;LC_NUMERIC=unset:;LC_TIME=unset:;LC_MONETARY=unset:;LC_COLLATE=unset:;LC_MESSAGES=unset:;LANGUAGE=unset:")
+  # The user's own locale settings would win over LANG, and Qt's scaling, font resolution, style
+  # and theme settings over the test screen.
+  set(unset LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_MONETARY LC_COLLATE LC_MESSAGES LANGUAGE
+      QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY
+      QT_DPI_ADJUSTMENT_POLICY QT_USE_PHYSICAL_DPI QT_FONT_DPI QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
+  list(TRANSFORM unset APPEND "=unset:")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${unset}")
+  if(ARG_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
+  endif()
   file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/runtime)
   file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

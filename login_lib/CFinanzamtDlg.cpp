@@ -2,6 +2,7 @@
 
 #include "login_lib/FinanzamtLine.h"
 #include "login_lib/PelmoraSettings.h"
+#include "platform/ui/FieldWidth.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,8 +93,7 @@ void CFinanzamtDlg::LoadList() {
         item->setData(Qt::UserRole, number);
     }
     // The list is as wide as its longest office name, so that no name has to be scrolled to.
-    const int scrollBar = m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
-    m_pList->setMinimumWidth(std::min(kWidestList, m_pList->sizeHintForColumn(0) + 2 * m_pList->frameWidth() + scrollBar + 4));
+    widenToEntries(*m_pList, kWidestList);
 }
 
 void CFinanzamtDlg::OnOK() {

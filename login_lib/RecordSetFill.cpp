@@ -2,12 +2,16 @@
 
 #include "login_lib/CRsMandant.h"
 #include "login_lib/CRsPassword.h"
+#include "platform/ui/FieldWidth.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QString>
 
 namespace {
+
+// The widest a list of clients or users grows, so that its dialog stays on a small screen.
+constexpr int kWidestList = 900;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -36,6 +40,8 @@ void FillListBox(QListWidget& list, CRsMandant& rs) {
         auto* item = new QListWidgetItem(qs(rs.m_Name1 + ", " + rs.m_Ort), &list);
         item->setData(Qt::UserRole, rs.m_Id);
     });
+    // Every client's name and place whole, without scrolling sideways.
+    platform::ui::widenToEntries(list, kWidestList);
 }
 
 void FillListBox(QListWidget& list, CRsPassword& rs) {
@@ -44,4 +50,5 @@ void FillListBox(QListWidget& list, CRsPassword& rs) {
         auto* item = new QListWidgetItem(qs(rs.m_User), &list);
         item->setData(Qt::UserRole, rs.m_Id);
     });
+    platform::ui::widenToEntries(list, kWidestList);
 }

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRegion>
 #include <QTextItem>
 
 #include <algorithm>
@@ -30,6 +31,9 @@ struct DrawnText {
     QFont font;
     QRectF box;   // where the text's advance and height lie, in device pixels
     QRectF clip;  // what the painter's clip let through, in device pixels (the page when unclipped)
+    // On screen: the part of the widget drawn that is on view, in device pixels; a text running on
+    // past it is out of view until the clerk scrolls, not cut. Null on paper.
+    QRectF onView;
 };
 
 class RecordingPaintEngine : public QPaintEngine {
@@ -68,6 +72,9 @@ public:
         drawn.box = toDevice.mapRect(box);
         drawn.clip = painter()->hasClipping() ? toDevice.mapRect(painter()->clipBoundingRect())
                                               : QRectF(0, 0, device_->width(), device_->height());
+        // A widget rendered with its children is drawn one widget at a time, each limited to its
+        // own area on view (a scrolling view's viewport).
+        if (!systemClip().isEmpty()) drawn.onView = QRectF(systemClip().boundingRect());
         texts.push_back(drawn);
     }
 
@@ -208,9 +215,14 @@ private:
     platform::ui::PrintTarget* previous_;
 };
 
+// Whether a text running on past the edge of the view it is drawn in is cut (a view meant to show
+// all it holds) or out of view until the clerk scrolls (a report larger than its window).
+enum class PastTheView { Cut, Scrolls };
+
 // What is wrong with the drawn texts, one line per fault: a text cut (some of its box outside every
 // clip it was drawn in) or two texts over each other inside one clip. `tolerance`: device pixels.
-inline std::vector<std::string> cutOrOverlappingTexts(const std::vector<DrawnText>& texts, double tolerance) {
+inline std::vector<std::string> cutOrOverlappingTexts(const std::vector<DrawnText>& texts, double tolerance,
+                                                      PastTheView past = PastTheView::Cut) {
     std::vector<std::string> faults;
     // One placement of a text draws the same box once for each cell it reaches, clipped to that cell.
     struct Placement {
@@ -226,7 +238,12 @@ inline std::vector<std::string> cutOrOverlappingTexts(const std::vector<DrawnTex
         else same->clips.push_back(t.clip);
     }
     for (const Placement& p : placements) {
-        const QRectF box = p.first->box;
+        QRectF box = p.first->box;
+        // Of a text running on past the edge of a scrolling view, what is on view.
+        if (past == PastTheView::Scrolls && !p.first->onView.isNull()) {
+            box.setLeft(std::max(box.left(), p.first->onView.left()));
+            box.setRight(std::max(box.left(), std::min(box.right(), p.first->onView.right())));
+        }
         std::vector<QRectF> clips = p.clips;
         std::sort(clips.begin(), clips.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
         double reached = box.left();

@@ -3,7 +3,7 @@
 // Finds the texts a window shows only in part: a label, button, check box or group box title
 // narrower than its text, a field narrower than its text or, for amount and date fields, than the
 // largest value it can hold, a combo box narrower than one of its entries, a list column or header
-// narrower than its texts. For tests that open a dialog with long, real-looking values and assert
+// narrower than its texts or running past the list's right edge, a list entry wider than its list. For tests that open a dialog with long, real-looking values and assert
 // that the clerk sees every text whole. The program's own grids are left out: they let a text run
 // on into empty cells or shrink it, and their own tests look at that.
 
@@ -233,35 +233,40 @@ inline void checkGroupBox(const QGroupBox& box, std::vector<CutText>& cut) {
 inline void checkItemView(QAbstractItemView& view, std::vector<CutText>& cut) {
     QAbstractItemModel* model = view.model();
     if (!model || insideOwnGrid(view)) return;
+    // A list left no room on the window (the pane of a tab not raised) keeps the size it had last:
+    // the clerk sees it only once it is raised and laid out again.
+    if (view.visibleRegion().isEmpty()) return;
     QHeaderView* header = nullptr;
+    QHeaderView* sections = nullptr;  // where the columns lie, shown as a header or not
     std::function<int(int)> columnWidth;
     std::function<bool(int)> columnHidden;
     if (auto* tree = qobject_cast<QTreeView*>(&view)) {
-        header = tree->isHeaderHidden() ? nullptr : tree->header();
+        sections = tree->header();
+        header = tree->isHeaderHidden() ? nullptr : sections;
         columnWidth = [tree](int c) { return tree->columnWidth(c); };
         columnHidden = [tree](int c) { return tree->isColumnHidden(c); };
     } else if (auto* table = qobject_cast<QTableView*>(&view)) {
-        header = table->horizontalHeader()->isHidden() ? nullptr : table->horizontalHeader();
+        sections = table->horizontalHeader();
+        header = sections->isHidden() ? nullptr : sections;
         columnWidth = [table](int c) { return table->columnWidth(c); };
         columnHidden = [table](int c) { return table->isColumnHidden(c); };
     } else {
         columnWidth = [&view](int) { return view.viewport()->width(); };
         columnHidden = [](int) { return false; };
     }
-    const bool scrollsSideways = view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    // What of a column the list shows: a column running past the list's right edge shows its
+    // texts there only in part, until the clerk scrolls sideways.
+    const int viewportWidth = view.viewport()->width();
+    const auto shownOf = [&](int left, int width) { return std::max(0, std::min(width, viewportWidth - left)); };
     for (int c = 0; c < model->columnCount(); ++c) {
         if (columnHidden(c)) continue;
-        const int width = columnWidth(c);
+        const int left = sections ? sections->sectionViewportPosition(c) : 0;
+        const int width = shownOf(left, columnWidth(c));
         if (header) {
             const int needed = header->sectionSizeHint(c);
             if (needed > width) {
                 cut.push_back({whereOf(view), model->headerData(c, Qt::Horizontal).toString(), needed, width});
             }
-        }
-        // A plain list scrolls sideways to a long entry; a column does not.
-        if (!header && scrollsSideways && qobject_cast<QTreeView*>(&view) == nullptr &&
-            qobject_cast<QTableView*>(&view) == nullptr) {
-            continue;
         }
         for (int r = 0; r < std::min(model->rowCount(), 200); ++r) {
             const QModelIndex index = model->index(r, c);
@@ -269,7 +274,13 @@ inline void checkItemView(QAbstractItemView& view, std::vector<CutText>& cut) {
             if (text.isEmpty()) continue;
             const int needed = view.sizeHintForIndex(index).width();
             int room = width;
-            if (auto* tree = qobject_cast<QTreeView*>(&view); tree && c == 0) room = tree->visualRect(index).width();
+            if (auto* tree = qobject_cast<QTreeView*>(&view); tree && c == 0) {
+                const QRect item = tree->visualRect(index);
+                room = shownOf(item.left(), item.width());
+            } else if (!sections) {
+                // A plain list: its entry from where it starts to the list's right edge.
+                room = shownOf(view.visualRect(index).left(), viewportWidth);
+            }
             if (needed > room) {
                 cut.push_back({whereOf(view), text, needed, room});
                 break;  // one row names the column's fault

@@ -1,6 +1,8 @@
 #include "platform/ui/FieldWidth.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -20,6 +22,12 @@ void widenWithText(QLineEdit& edit, int widest) {
     };
     QObject::connect(&edit, &QLineEdit::textChanged, &edit, fit);
     fit(edit.text());
+}
+
+void widenToEntries(QAbstractItemView& list, int widest) {
+    // Beside the entries: the frame, the scroll bar that a long list shows and the entry's margin.
+    const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    list.setMinimumWidth(std::min(widest, list.sizeHintForColumn(0) + 2 * list.frameWidth() + scrollBar + 4));
 }
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QLineEdit;
 
 namespace platform::ui {
@@ -14,5 +15,9 @@ int lineEditWidthFor(const QLineEdit& edit, const QString& text);
 // pixels, so that the clerk sees a real path whole while the dialog stays on the screen; a longer
 // one scrolls in the field and stands whole in its tooltip.
 void widenWithText(QLineEdit& edit, int widest);
+
+// Makes a filled list as wide as its longest entry, up to `widest` pixels, so that no entry has to
+// be scrolled to sideways while the dialog stays on the screen. Again after the list is refilled.
+void widenToEntries(QAbstractItemView& list, int widest);
 
 }  // namespace platform::ui

@@ -3,16 +3,24 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QStyle>
 #include <QString>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "shared/ui/ListHelpers.h"
 
 namespace {
+
+// The widest an employee list grows to show its columns side by side, so that the window it stands
+// in stays on a small screen.
+constexpr int kWidestList = 420;
+// The minimum width the list's window gave it, kept apart from the width its texts need.
+constexpr char kOwnMinimumWidth[] = "ownMinimumWidth";
 
 QString ListName(const CAdrRs& rs) {
     return QString::fromStdString(rs.Ausgetreten != 0 ? "* " + rs.Suchname : rs.Suchname);
@@ -74,12 +82,25 @@ bool FillEmployeeListView(CAdrRs& rs, QTreeWidget& view, const std::string& name
 }
 
 void FitEmployeeColumns(QTreeWidget& view) {
-    // Two thirds of the list's width each, as the list was laid out for, but never narrower than
-    // the longest name or place with its picture and check box.
-    const int share = view.width() / 3 * 2;
+    // Every column is as wide as its longest name or place with its picture and check box, and the
+    // list as wide as its columns side by side, so that no place runs past the list's edge (up to a
+    // width that keeps the window on a small screen). Room the list has beyond that goes to the
+    // names, up to the two thirds of the list they were laid out for.
     const QAbstractItemView& items = view;  // the tree's own measure of a column is public only here
+    std::vector<int> needed;
+    int total = 0;
     for (int column = 0; column < view.columnCount(); ++column) {
-        const int needed = std::max(items.sizeHintForColumn(column), view.header()->sectionSizeHint(column));
-        view.header()->resizeSection(column, std::max(share, needed));
+        needed.push_back(std::max(items.sizeHintForColumn(column), view.header()->sectionSizeHint(column)));
+        total += needed.back();
+    }
+    if (!view.property(kOwnMinimumWidth).isValid()) view.setProperty(kOwnMinimumWidth, view.minimumWidth());
+    const int around = 2 * view.frameWidth() + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    view.setMinimumWidth(std::max(view.property(kOwnMinimumWidth).toInt(), std::min(kWidestList, total + around)));
+    const int share = view.width() / 3 * 2;
+    const int room = view.viewport()->width();
+    for (int column = 0; column < view.columnCount(); ++column) {
+        int width = needed[static_cast<std::size_t>(column)];
+        if (column == 0) width += std::max(0, std::min(share - width, room - total));
+        view.header()->resizeSection(column, width);
     }
 }

@@ -198,41 +198,57 @@ TEST_F(GridReportPrintTest, EveryGridReportPrintsItsTextsWhole) {
                 EXPECT_FALSE(isBareNumber(text.text)) << "a header number printed: " << text.text.toStdString();
             }
         }
-        // On screen, in a window wide enough for every column, as well.
-        frame->resize(2400, 1400);
-        frame->show();
-        QCoreApplication::processEvents();
-        bool shown = false;
-        for (CFPSpreadBaseWnd* grid : tabs.GetView(report.tab)->findChildren<CFPSpreadBaseWnd*>()) {
-            if (!grid->isVisible()) continue;
-            platform::testing::RecordingDevice device(grid->size());
-            grid->render(&device);
-            shown = shown || !device.texts().empty();
-            for (const std::string& fault : platform::testing::cutOrOverlappingTexts(device.texts(), 1.0)) {
-                ADD_FAILURE() << "on screen: " << fault;
-            }
-            // A header column (row) that holds the layout's labels shows no row number (column
-            // letter) of the grid's own in a cell the layout left empty, on screen as on paper.
-            for (const DrawnText& text : device.texts()) {
-                if (!isBareNumber(text.text) && !platform::grid::columnFromLetters(text.text.toStdString())) continue;
-                const auto cell = grid->cellAt(text.box.center().toPoint());
-                if (!cell || (cell->first > 0 && cell->second > 0) || !grid->value(cell->first, cell->second).empty()) {
-                    continue;
+        // On screen as well: in the main window filling the small screen the program is used on, and
+        // in one wide enough for every column.
+        // On the small screen a report runs on past the window's edge and scrolls.
+        const struct {
+            const char* name;
+            std::function<void()> place;
+            platform::testing::PastTheView past;
+        } windows[] = {
+            {"on the small screen", [this] { frame->showMaximized(); }, platform::testing::PastTheView::Scrolls},
+            {"wide enough for every column", [this] {
+                 frame->showNormal();
+                 frame->resize(2400, 1400);
+             }, platform::testing::PastTheView::Cut},
+        };
+        for (const auto& window : windows) {
+            SCOPED_TRACE(window.name);
+            window.place();
+            QCoreApplication::processEvents();
+            bool shown = false;
+            for (CFPSpreadBaseWnd* grid : tabs.GetView(report.tab)->findChildren<CFPSpreadBaseWnd*>()) {
+                if (!grid->isVisible()) continue;
+                platform::testing::RecordingDevice device(grid->size());
+                grid->render(&device);
+                shown = shown || !device.texts().empty();
+                for (const std::string& fault :
+                     platform::testing::cutOrOverlappingTexts(device.texts(), 1.0, window.past)) {
+                    ADD_FAILURE() << "on screen: " << fault;
                 }
-                bool labels = false;
-                if (cell->first <= 0) {
-                    for (int row = 1; row <= grid->rowCount() && !labels; ++row) {
-                        labels = !grid->value(cell->first, row).empty();
+                // A header column (row) that holds the layout's labels shows no row number (column
+                // letter) of the grid's own in a cell the layout left empty, on screen as on paper.
+                for (const DrawnText& text : device.texts()) {
+                    if (!isBareNumber(text.text) && !platform::grid::columnFromLetters(text.text.toStdString())) continue;
+                    const auto cell = grid->cellAt(text.box.center().toPoint());
+                    if (!cell || (cell->first > 0 && cell->second > 0) || !grid->value(cell->first, cell->second).empty()) {
+                        continue;
                     }
-                } else {
-                    for (int column = 1; column <= grid->columnCount() && !labels; ++column) {
-                        labels = !grid->value(column, cell->second).empty();
+                    bool labels = false;
+                    if (cell->first <= 0) {
+                        for (int row = 1; row <= grid->rowCount() && !labels; ++row) {
+                            labels = !grid->value(cell->first, row).empty();
+                        }
+                    } else {
+                        for (int column = 1; column <= grid->columnCount() && !labels; ++column) {
+                            labels = !grid->value(column, cell->second).empty();
+                        }
                     }
+                    EXPECT_FALSE(labels) << "the grid's own header among the labels on screen: " << text.text.toStdString();
                 }
-                EXPECT_FALSE(labels) << "the grid's own header among the labels on screen: " << text.text.toStdString();
             }
+            EXPECT_TRUE(shown) << "nothing shown";
         }
-        EXPECT_TRUE(shown) << "nothing shown";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QAbstractItemDelegate>
 #include <QIcon>
@@ -126,6 +127,24 @@ TEST(TextFitCheck, FindsEachKindOfWidgetNarrowerThanItsText) {
              f.layout->addWidget(t, 4, 0, 1, 2);
              return t;
          }, "Symbol"},
+        {"list column running past the list's edge", [](Fixture& f) {
+             auto* t = new QTreeWidget;
+             t->setColumnCount(2);
+             t->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ort")});
+             t->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Berger"), QStringLiteral("Deutsch-Wagram")}));
+             t->setFixedWidth(200);
+             t->setColumnWidth(0, 150);
+             t->setColumnWidth(1, 150);
+             f.layout->addWidget(t, 4, 0, 1, 2);
+             return t;
+         }, "Deutsch-Wagram"},
+        {"entry of a plain list wider than the list", [](Fixture& f) {
+             auto* l = new QListWidget;
+             l->addItem(QStringLiteral("Finanzamt für Gebühren, Verkehrsteuern und Glücksspiel"));
+             l->setFixedWidth(120);
+             f.layout->addWidget(l, 4, 0, 1, 2);
+             return l;
+         }, "Finanzamt für Gebühren, Verkehrsteuern und Glücksspiel"},
         {"tool button that shows its text", [](Fixture& f) {
              auto* b = new QToolButton;
              b->setText(QStringLiteral("Aktualisieren"));
@@ -185,6 +204,15 @@ TEST(TextFitCheck, NamesNothingThatIsShownWhole) {
              e->setFormat(7, 2);
              e->setFixedWidth(e->QLineEdit::sizeHint().width());
              f.layout->addWidget(e, 4, 1);
+         }},
+        {"list of a tab not raised, left without room", [](Fixture& f) {
+             // As a docked pane tabbed behind another: not hidden, but out of its holder's area.
+             auto* holder = new QWidget;
+             holder->setFixedSize(100, 40);
+             auto* l = new QListWidget(holder);
+             l->addItem(QStringLiteral("Finanzamt für Gebühren, Verkehrsteuern und Glücksspiel"));
+             l->setGeometry(0, 50, 60, 40);
+             f.layout->addWidget(holder, 4, 0);
          }},
         {"list the box draws itself, opened wide enough", [](Fixture& f) {
              auto* c = new QComboBox;

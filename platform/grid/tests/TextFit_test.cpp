@@ -300,3 +300,30 @@ TEST(TextFit, ASpacerRowShowsNoCutLettersOrNumbers) {
         EXPECT_EQ(shown.count("3"), 1u) << "a row of its own height keeps its number";
     }
 }
+
+// A text running on into empty cells past the right edge of a grid narrower than its columns is
+// out of view until the clerk scrolls there: cut where the grid is meant to show all it holds, not
+// where it scrolls.
+TEST(TextFit, ATextRunningOnPastTheViewIsCutOnlyWhereTheGridMayNotScroll) {
+    const struct {
+        const char* name;
+        platform::testing::PastTheView past;
+        bool cut;
+    } cases[] = {{"a grid that shows all it holds", platform::testing::PastTheView::Cut, true},
+                 {"a grid that scrolls", platform::testing::PastTheView::Scrolls, false}};
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(5);
+    grid.setRowCount(3);
+    grid.setFont(kAll, kAll, QFont(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints)));
+    grid.setColumnWidth(kAll, 80);
+    grid.setValue(2, 1, "Konto-Nr. AT61 1904 3002 3457 3201");
+    grid.resize(220, 140);
+    grid.show();
+    QCoreApplication::processEvents();
+    RecordingDevice device(grid.size());
+    grid.render(&device);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::testing::cutOrOverlappingTexts(device.texts(), 1.0, c.past).empty(), !c.cut);
+    }
+}

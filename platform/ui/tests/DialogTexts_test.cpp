@@ -2,14 +2,17 @@
 // box or field may be narrower than its text, and each fits a 1024x768 screen.
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/testing/TextFitCheck.h"
 #include "platform/ui/FieldWidth.h"
@@ -94,4 +97,22 @@ TEST(FieldWidth, APathFieldWidensWithItsTextUpToItsWidest) {
         EXPECT_EQ(cut.empty(), c.whole) << cut;
         EXPECT_LE(edit->width(), 600);
     }
+}
+
+// What the dialog tests judge to fit, they judge on the smallest screen the program is used on:
+// 1024x768 at 96 dots per inch and without scaling, whatever screen the machine running them has.
+TEST(TestScreen, IsTheSmallestScreenTheProgramIsUsedOn) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 1);
+    const QScreen& screen = *screens.front();
+    const auto place = [](const QRect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+               std::to_string(r.y());
+    };
+    EXPECT_EQ(place(screen.geometry()), "1024x768 at 0,0");
+    EXPECT_EQ(place(screen.availableGeometry()), "1024x768 at 0,0");
+    EXPECT_EQ(screen.logicalDotsPerInch(), 96.0);
+    EXPECT_EQ(screen.devicePixelRatio(), 1.0);
+    QWidget widget;
+    EXPECT_EQ(widget.logicalDpiY(), 96);
 }
