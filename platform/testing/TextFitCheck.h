@@ -3,9 +3,10 @@
 // Finds the texts a window shows only in part: a label, button, check box or group box title
 // narrower than its text, a field narrower than its text or, for amount and date fields, than the
 // largest value it can hold, a combo box narrower than one of its entries, a list column or header
-// narrower than its texts or running past the list's right edge, a list entry wider than its list. For tests that open a dialog with long, real-looking values and assert
-// that the clerk sees every text whole. The program's own grids are left out: they let a text run
-// on into empty cells or shrink it, and their own tests look at that.
+// narrower than its texts or running past the list's right edge, a list entry wider than its list.
+// For tests that open a dialog with long, real-looking values and assert that the clerk sees every
+// text whole. The program's own grids are left out: they let a text run on into empty cells or
+// shrink it, and their own tests look at that.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
