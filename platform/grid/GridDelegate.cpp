@@ -37,7 +37,6 @@ constexpr const char* kRefused = "tarvRefused";
 // Whether the focus, going away from an editor, leaves it (and so closes it) rather than moving
 // inside it.
 bool leavesEditor(const QWidget* editor) {
-    if (editor->isActiveWindow() && QApplication::focusWidget() == editor) return false;
     for (const QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
         if (w == editor) return false;
     }
