@@ -8,6 +8,7 @@
 // report or a broken agreement is a finding.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -36,12 +37,25 @@ public:
     void showErrorLog(const fs::path&) override {}
 };
 
+// The converter replaces its files through a synced temporary file, some four syncs per input:
+// on a disk they bound the whole run, in memory they cost nothing. /dev/shm where the machine
+// has one, else the temporary folder.
+fs::path WorkBase() {
+    static const fs::path base = [] {
+        const fs::path shm = "/dev/shm";
+        std::error_code ec;
+        if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK | X_OK) == 0) return shm;
+        return fs::temp_directory_path();
+    }();
+    return base;
+}
+
 // A folder for one input, removed with its files afterwards. Fresh files also spare ext4 the
 // flush it makes when a file is truncated and written again.
 class WorkFolder {
 public:
     WorkFolder() {
-        std::string pattern = (fs::temp_directory_path() / "fuzz_quembra_XXXXXX").string();
+        std::string pattern = (WorkBase() / "fuzz_quembra_XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the workbook reader as a file (.xls and .xlsx are told apart by their
-// content): every sheet is read, then the wage-slip transfer reads each loaded cell as an
+// content): the first and the last few sheets are read (the program reads the one sheet the
+// clerk picks, and a workbook of 20,000 sheets must not make one input a timeout), then the wage-slip transfer reads each loaded cell as an
 // insurance-number key and as an amount. A refused file or sheet is an ordinary outcome; a crash,
 // a sanitizer report, a cell outside the used range, a used range past the bounds, a cell without
 // value outside the grid or an amount that is not a finite number is a finding.
@@ -78,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (book->sheetCount() != static_cast<int>(book->sheetNames().size())) std::abort();
     // One past the last sheet must be refused, not read.
-    for (int index = 0; index <= book->sheetCount(); ++index) {
+    constexpr int kSheetsAtEachEnd = 4;
+    const int count = book->sheetCount();
+    for (int index = 0; index <= count; ++index) {
+        if (index == kSheetsAtEachEnd && count - kSheetsAtEachEnd > index) index = count - kSheetsAtEachEnd;
         WorkbookSheet sheet;
         error.clear();
         if (book->readSheet(index, sheet, &error)) {
