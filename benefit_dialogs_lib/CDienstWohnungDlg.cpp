@@ -57,6 +57,7 @@ void CDienstWohnungDlg::BuildControls(bool showTakeOver) {
     input("Abrechnungsjahr", *m_pYear);
     CNumEdit& constructionYear = NumberInput(kConstructionYear, 4, 0);
     constructionYear.SetMax(kMaxConstructionYear);
+    constructionYear.setGrouping(false);
     input("Baujahr / Jahr der Generalsanierung", constructionYear);
     m_pCategory = &List(kCategory);
     input("Kategorie", *m_pCategory);

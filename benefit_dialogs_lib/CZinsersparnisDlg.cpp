@@ -33,7 +33,7 @@ constexpr int kRepayment = 30043, kRateNote = 30100, kGrid = 30003;
 constexpr int kBalanceColumn = 1, kRepaymentColumn = 2, kRateColumn = 3, kBenefitColumn = 4;
 constexpr const char* kColumnHeaders[] = {"Berechnungsbasis", "Rückzahlung", "Zins %", "Sachbezug"};
 
-constexpr int kGridWidth = 420;
+constexpr int kGridWidth = 420;  // the columns are laid out from a quarter of it
 constexpr int kRowHeight = 17;
 constexpr double kYearChangeRate = 100;
 
@@ -76,7 +76,7 @@ void CZinsersparnisDlg::BuildControls() {
 
     m_pGrid = new TSpread(this);
     m_pGrid->setObjectName(ControlName(kGrid));
-    m_pGrid->setFixedSize(kGridWidth, 19 * kRowHeight);
+    m_pGrid->setFixedHeight(19 * kRowHeight);
 
     auto* columns = new QHBoxLayout(&CurrencyBox());
     columns->addLayout(inputs);
@@ -116,13 +116,16 @@ void CZinsersparnisDlg::SetUpGrid() {
     }
     for (int column = 1; column <= kGridColumns; ++column) grid.setValue(column, 0, kColumnHeaders[column - 1]);
     grid.setValue(0, kTotalRow, " ");
-    const int w = grid.width() / 4;
+    const int w = kGridWidth / 4;
     grid.setColumnWidth(1, w + 10);
     grid.setColumnWidth(2, w);
     grid.setColumnWidth(3, w / 2);
     grid.setColumnWidth(4, w + 2);
     for (int row = 0; row < kTotalRow; ++row) grid.setRowHeight(row, kRowHeight);
     grid.setFont(kAll, kAll, kAll, kAll, CFPSpreadView::systemFont(false));
+    // The benefit column is the dialog's only output: the grid is as wide as its columns, whatever
+    // their header texts and the font make of them.
+    grid.setFixedWidth(grid.wholeWidth());
 }
 
 void CZinsersparnisDlg::RateCheck() {

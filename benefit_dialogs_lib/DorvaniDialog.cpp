@@ -157,6 +157,9 @@ CNumEdit& DorvaniDialog::NumberInput(int id, int digits, int decimals) {
     auto* field = new CNumEdit(this);
     field->setObjectName(ControlName(id));
     field->Setup(0, digits, decimals, 0);
+    // Every input of the benefit dialogs is a price, a floor space, a distance, a rate, a count or
+    // what someone pays: none of them can be negative.
+    field->setNegativeAllowed(false);
     m_Fields[id] = field;
     return *field;
 }

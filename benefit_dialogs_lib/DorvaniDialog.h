@@ -68,7 +68,7 @@ protected:
     // addresses). The dialog lays them out.
     QLabel& Label(int id, const char* text);
     QCheckBox& Check(int id, const char* text);
-    CNumEdit& NumberInput(int id, int digits, int decimals);  // starts at 0
+    CNumEdit& NumberInput(int id, int digits, int decimals);  // starts at 0, refuses a minus
     // Read-only, 2 decimals, as wide as its largest value: the benefits and taxes the dialogs
     // compute stay below ten million; a percentage asks for 3 digits.
     static constexpr int kResultDigits = 7;

@@ -140,7 +140,14 @@ std::string KfzCapLegend(const KfzParameters& parameters) {
            std::to_string(std::lround(parameters.halvedCap)) + ")";
 }
 
-KfzResult ComputeKfzBenefit(const KfzInput& input) {
+KfzResult ComputeKfzBenefit(const KfzInput& typed) {
+    // Prices, contributions, emissions, distances and what the employee pays are never below 0:
+    // a negative that reaches the computation counts as 0, so it can never raise a benefit.
+    KfzInput input = typed;
+    for (double* amount : {&input.listPrice, &input.contribution, &input.co2, &input.privateKm,
+                           &input.yearlyReimbursement, &input.garageReimbursement, &input.notionalCommutingCosts}) {
+        *amount = std::max(0.0, *amount);
+    }
     KfzResult result;
     const KfzParameters p = KfzParametersFor(input);
     result.parameters = p;

@@ -20,7 +20,14 @@ constexpr int kDeferralYears = 7;
 
 }  // namespace
 
-StockOptionResult ComputeStockOption(const StockOptionInput& input) {
+StockOptionResult ComputeStockOption(const StockOptionInput& typed) {
+    // Share counts and prices are never below 0: a negative counts as 0, so it can never raise
+    // the benefit.
+    StockOptionInput input = typed;
+    for (double* amount : {&input.grantedShares, &input.grantPrice, &input.acquiredShares, &input.acquisitionPrice,
+                           &input.pricePaid}) {
+        *amount = std::max(0.0, *amount);
+    }
     StockOptionResult r;
     const double granted = std::trunc(input.grantedShares);
     const double acquired = std::trunc(input.acquiredShares);

@@ -14,6 +14,8 @@ CCurrencyEdit& AmountField(QDialog& dialog, int id, double initial, int digits, 
     auto* field = new CCurrencyEdit(&dialog);
     field->setObjectName(DorvaniDialog::ControlName(id));
     field->Setup(initial, digits, decimals);
+    // Bases, incomes, allowances, days, children and kilometres: the calculators take none below 0.
+    field->setNegativeAllowed(false);
     return *field;
 }
 

@@ -122,7 +122,14 @@ double WohnungRateBis2008(int year, int constructionYear, WohnungCategory catego
     return RowFor(kRates, year).rates[band][column];
 }
 
-WohnungBis2008Result ComputeWohnungBis2008(const WohnungBis2008Input& input) {
+WohnungBis2008Result ComputeWohnungBis2008(const WohnungBis2008Input& typed) {
+    // Years, floor spaces, rents and what the employee pays are never below 0: a negative that
+    // reaches the computation counts as 0, so it can never raise a benefit.
+    WohnungBis2008Input input = typed;
+    for (double* amount : {&input.constructionYear, &input.area, &input.employeeHeating, &input.rent,
+                           &input.employeeOperatingCosts}) {
+        *amount = std::max(0.0, *amount);
+    }
     WohnungBis2008Result r;
     const double area = input.area;
     r.area = area;
@@ -174,7 +181,14 @@ WohnungAb2009Result ComputeWohnungAb2009(const WohnungAb2009Input& input) {
     return ComputeWohnungAb2009(input, WohnungStandardRent(input.year, input.state));
 }
 
-WohnungAb2009Result ComputeWohnungAb2009(const WohnungAb2009Input& input, double standardRent) {
+WohnungAb2009Result ComputeWohnungAb2009(const WohnungAb2009Input& typed, double standardRent) {
+    // As until 2008: no amount of the apartment is below 0.
+    WohnungAb2009Input input = typed;
+    for (double* amount : {&input.area, &input.rent, &input.employeeOperatingCosts, &input.totalHeating,
+                           &input.employeeHeating, &input.december2008}) {
+        *amount = std::max(0.0, *amount);
+    }
+    standardRent = std::max(0.0, standardRent);
     WohnungAb2009Result r;
     const double area = input.area;
     const double rent = input.rent;

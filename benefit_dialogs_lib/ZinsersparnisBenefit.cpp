@@ -46,11 +46,14 @@ double ZinsCheckedRate(int year, double rate) {
 ZinsersparnisResult ComputeZinsersparnis(const ZinsersparnisInput& input) {
     ZinsersparnisResult result;
     const int first = std::clamp(input.firstMonth, 1, 12);
-    double balance = input.balance;
+    // A loan and its repayments are never below 0: a negative counts as 0, so it can never raise
+    // the benefit.
+    double balance = std::max(0.0, input.balance);
     for (int month = first; month <= 12; ++month) {
         ZinsersparnisRow& row = result.months[static_cast<std::size_t>(month - 1)];
         // A repayment above the balance repays the balance.
-        const double repayment = std::min(input.repayments[static_cast<std::size_t>(month - 1)], balance);
+        const double repayment =
+            std::min(std::max(0.0, input.repayments[static_cast<std::size_t>(month - 1)]), balance);
         row.balance = RoundValue(balance, 2);
         row.repayment = RoundValue(repayment, 2);
         row.rate = balance == 0 ? 0 : RoundValue(input.rate, 2);

@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/FieldDesc.h"
 #include "shared/db/ShowDaoError.h"
@@ -38,9 +39,26 @@ bool CRsPassword::CheckTable() {
     // A new table: the first user, so that the first login can work.
     if (!OpenTable()) return false;
     m_User = "QEL";
-    const bool ok = SetPassword(PelmoraSettings::instance().GetInitialPassword()) && AddRecord(true);
+    if (!SetPassword(PelmoraSettings::instance().GetInitialPassword())) {
+        DoClose(true);
+        DropNewTable();
+        return false;
+    }
+    const bool ok = AddRecord(true);
     DoClose(true);
     return ok;
+}
+
+// A table made without its first user would let nobody log in; without the table the next
+// start makes it again with that user.
+void CRsPassword::DropNewTable() {
+    try {
+        platform::dao::Database& db = m_Db.GetDatabase();
+        db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTable, "Primary") + "]");
+        db.execute("DROP TABLE IF EXISTS " + platform::dao::quotedName(kTable));
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
 }
 
 bool CRsPassword::OpenTable() { return CRs::OpenTable(kTable, true); }
@@ -72,7 +90,10 @@ void CRsPassword::VisitSorted(const std::function<void()>& visit) {
 
 bool CRsPassword::SetPassword(std::string_view password) {
     std::optional<std::string> hash = pelmora::hashPassword(password);
-    if (!hash) return false;
+    if (!hash) {
+        platform::ui::showMessage(pelmora::kHashFailedText, platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+        return false;
+    }
     m_Password = std::move(*hash);
     return true;
 }

@@ -28,7 +28,8 @@ public:
     // at the first row that cannot be read.
     void VisitSorted(const std::function<void()>& visit);
 
-    // Puts the hash of a password into the buffer; FALSE (buffer unchanged) when it failed.
+    // Puts the hash of a password into the buffer; FALSE (buffer unchanged) when it failed, which
+    // the clerk is told here.
     bool SetPassword(std::string_view password);
     // Whether the typed password is the buffer's, letter case included.
     bool IsPassword(std::string_view typed) const;
@@ -46,4 +47,5 @@ private:
     bool WriteBuffer();
     bool IsPasswordColumnTooNarrow();
     bool WidenPasswordColumn();
+    void DropNewTable();
 };

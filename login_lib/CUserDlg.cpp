@@ -181,13 +181,10 @@ void CUserDlg::OnOK() {
     }
     if (m_nNewUser == 1 || m_pRs->FindById(m_nLoadedId, true)) {
         m_pRs->m_User = name;
-        if (m_pRs->SetPassword(m_pNewPasswordEdit->text().toStdString())) {
-            if (m_nNewUser == 1) {
-                m_pRs->AddRecord(true);
-            } else {
-                m_pRs->UpdateRecord(true);
-            }
-        }
+        // A password that could not be hashed, or a row that could not be stored, has been told;
+        // the form keeps what was typed, for another try.
+        if (!m_pRs->SetPassword(m_pNewPasswordEdit->text().toStdString())) return;
+        if (!(m_nNewUser == 1 ? m_pRs->AddRecord(true) : m_pRs->UpdateRecord(true))) return;
     }
     OnNeu();
 }

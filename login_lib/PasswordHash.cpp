@@ -12,10 +12,15 @@ bool ready() {
     return sodium_init() >= 0;
 }
 
+int& failingHashes() {
+    static int count = 0;
+    return count;
+}
+
 }  // namespace
 
 std::optional<std::string> hashPassword(std::string_view password) {
-    if (!ready()) return std::nullopt;
+    if (!ready() || failingHashes() > 0) return std::nullopt;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
@@ -23,6 +28,9 @@ std::optional<std::string> hashPassword(std::string_view password) {
     }
     return std::string(out);
 }
+
+FailingPasswordHash::FailingPasswordHash() { ++failingHashes(); }
+FailingPasswordHash::~FailingPasswordHash() { --failingHashes(); }
 
 bool isPasswordHash(std::string_view stored) {
     const std::string_view prefix = crypto_pwhash_STRPREFIX;

@@ -12,6 +12,19 @@ namespace pelmora {
 // The hash of a password; nothing when the hash could not be made (out of memory).
 std::optional<std::string> hashPassword(std::string_view password);
 
+// What the clerk is told when a password could not be hashed and so was not stored.
+inline constexpr const char* kHashFailedText =
+    "Das Password konnte nicht verschlüsselt gespeichert werden.";
+
+// Test seam: while an object lives every hash fails, as when the library cannot get its memory.
+class FailingPasswordHash {
+public:
+    FailingPasswordHash();
+    ~FailingPasswordHash();
+    FailingPasswordHash(const FailingPasswordHash&) = delete;
+    FailingPasswordHash& operator=(const FailingPasswordHash&) = delete;
+};
+
 // Whether the stored value is a hash rather than a password kept in the clear.
 bool isPasswordHash(std::string_view stored);
 

@@ -30,7 +30,7 @@ TEST(CDienstWohnungDlgTest, AConstructionYearAbove2018IsNotTaken) {
     Enter(dialog, 30062, "2019");
     EXPECT_EQ(Shown(dialog, 30062), "201");
     Enter(dialog, 30062, "2018");
-    EXPECT_EQ(Shown(dialog, 30062), "2.018");
+    EXPECT_EQ(Shown(dialog, 30062), "2018");
     EXPECT_EQ(Shown(dialog, 30048), "2,76");
 }
 
@@ -60,6 +60,7 @@ TEST(CDienstWohnungDlgTest, TheBoxesSwitchTheirFieldsAndTheLargerValueIsTaken) {
     EXPECT_FALSE(Control<CNumEdit>(dialog, 30057).isEnabled());
     Enter(dialog, 30040, "70");
     Enter(dialog, 30062, "1985");
+    EXPECT_EQ(Shown(dialog, 30062), "1985");  // a year, shown without a thousands dot
     EXPECT_EQ(Shown(dialog, 30035), "182,70");
     Click(dialog, 30065);
     Enter(dialog, 30057, "50");
@@ -90,7 +91,7 @@ TEST(CDienstWohnungDlgTest, TheReportUntil2008) {
         "Beträge in EURO\n"
         "\n"
         "Abrechnungsjahr\t2006\n"
-        "Baujahr\t1.985\n"
+        "Baujahr\t1985\n"
         "Kategorie\tAndere\n"
         "Wohnfläche in m2\t70,00\n"
         "Betriebskosten zahlt Arbeitnehmer\tnein\n"

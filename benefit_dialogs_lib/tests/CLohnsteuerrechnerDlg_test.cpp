@@ -150,3 +150,23 @@ TEST_F(CLohnsteuerrechnerDlgTest, BeforeTheYear2015AClickOnPensionSwitchesTheAll
     EnterAmount(dialog, kBase, "2500");
     EXPECT_EQ(engine.Last().allowance, 0);
 }
+
+// A base emptied and left counts as 0,00 and the tax is worked out again: the tax of the old base
+// does not stay beside an empty field.
+TEST_F(CLohnsteuerrechnerDlgTest, AnEmptiedBaseRecomputesTheTax) {
+    CLohnsteuerrechnerDlg dialog(2018, 1, engine.Request());
+    ShowActive(dialog);
+    EnterAmount(dialog, kBase, "3200");
+    ASSERT_NE(ResultShown(dialog, 124), "0,00");
+    const std::size_t runs = engine.Runs().size();
+
+    auto& base = Control<CCurrencyEdit>(dialog, kBase);
+    base.setFocus();
+    base.selectAll();
+    QTest::keyClick(&base, Qt::Key_Backspace);
+    QTest::keyClick(&base, Qt::Key_Return);
+    EXPECT_EQ(base.text().toStdString(), "0,00");
+    ASSERT_GT(engine.Runs().size(), runs);
+    EXPECT_EQ(engine.Last().base, 0.0);
+    EXPECT_EQ(ResultShown(dialog, 124), "0,00");
+}

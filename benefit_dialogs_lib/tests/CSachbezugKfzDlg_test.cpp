@@ -185,3 +185,35 @@ TEST(CSachbezugKfzDlgTest, NothingIsComputedBeforeTheFirstInput) {
     EXPECT_EQ(Control<QWidget>(dialog, DorvaniDialog::kCurrencyBox).property("title").toString().toStdString(),
               "Beträge in EURO");
 }
+
+// A list price emptied and left counts as 0,00: the dialog works the benefit out again, and
+// "Übernehmen" takes what it shows, not the benefit of the price that was there before.
+TEST(CSachbezugKfzDlgTest, AnEmptiedListPriceRecomputesAndIsTakenOver) {
+    CSachbezugKfzDlg dialog(2018, 1, true);
+    ShowActive(dialog);
+    Enter(dialog, kListPrice, "30000");
+    ASSERT_EQ(Shown(dialog, kBenefitLSt), "600,00");
+
+    auto& listPrice = Control<CNumEdit>(dialog, kListPrice);
+    listPrice.setFocus();
+    listPrice.selectAll();
+    QTest::keyClick(&listPrice, Qt::Key_Delete);
+    QTest::keyClick(&listPrice, Qt::Key_Tab);
+    EXPECT_EQ(Shown(dialog, kListPrice), "0,00");
+    EXPECT_EQ(Shown(dialog, kBenefitLSt), "0,00");
+
+    Click(dialog, 30146);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.BenefitWageTax(), 0.0);
+}
+
+// The kilometres with a logbook take no minus: "-300" typed stays 300 kilometres.
+TEST(CSachbezugKfzDlgTest, TheKilometresTakeNoMinus) {
+    CSachbezugKfzDlg dialog(2018, 1, true);
+    ShowActive(dialog);
+    Enter(dialog, kListPrice, "30000");
+    Click(dialog, kLogbook);
+    Enter(dialog, kKm, "-300");
+    EXPECT_EQ(Shown(dialog, kKm), "300");
+    EXPECT_EQ(Shown(dialog, kBenefitLSt), "300,00");  // 300 km x 0,67 is above half of 300
+}

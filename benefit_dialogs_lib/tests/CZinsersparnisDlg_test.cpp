@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -131,4 +132,24 @@ TEST(CZinsersparnisDlgTest, TheReportListsTheMonthsWithTheirAmounts) {
         "12\t8.000,00\t1.000,00\t3,50\t23,33\n"
         "\t\t\tSumme\t78,75\n";
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+}
+
+// The grid is the dialog's only output: every one of its columns lies whole inside what the grid
+// shows, the benefit column on the right included, and holds its largest text.
+TEST(CZinsersparnisDlgTest, TheGridShowsEveryColumnWhole) {
+    CZinsersparnisDlg dialog(2012);
+    ShowActive(dialog);
+    Enter(dialog, kBalance, "250000");
+    Enter(dialog, kRepayment, "1000");
+    auto* view = dialog.Grid().findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(view, nullptr);
+    const int shown = view->viewport()->width();
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        EXPECT_LE(view->columnViewportPosition(column) + view->columnWidth(column), shown) << column;
+    }
+    const QFontMetrics metrics(view->font());
+    for (int row = 1; row <= 13; ++row) {
+        const QString text = QString::fromStdString(Cell(dialog, 4, row));
+        EXPECT_LT(metrics.horizontalAdvance(text), view->columnWidth(4)) << row << ": " << text.toStdString();
+    }
 }

@@ -126,3 +126,22 @@ TEST(DorvaniDialogTest, TheMenuCopiesTheReportAndEndsTheDialogAsCancelled) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
+
+// Every field the clerk types in holds a price, a floor space, a distance, a rate, a count or what
+// someone pays: a minus typed into any of them is refused as it is typed.
+TEST(DorvaniDialogTest, NoInputFieldTakesAMinus) {
+    for (const DialogCase& c : kDialogs) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<DorvaniDialog> dialog = c.make();
+        int inputs = 0;
+        for (NumberEdit* field : dialog->findChildren<NumberEdit*>()) {
+            if (field->isReadOnly()) continue;
+            ++inputs;
+            const QString before = field->text();
+            field->setCursorPosition(0);
+            QTest::keyClick(field, Qt::Key_Minus);
+            EXPECT_EQ(field->text(), before) << field->objectName().toStdString();
+        }
+        EXPECT_GT(inputs, 0);
+    }
+}

@@ -164,3 +164,84 @@ TEST(KfzBenefitTest, EverySettlementMonthHasRules) {
         }
     }
 }
+
+namespace {
+
+// Every amount of a result, by name, for comparing two results whole.
+std::vector<std::pair<std::string, double>> Amounts(const KfzResult& r) {
+    std::vector<std::pair<std::string, double>> amounts = {
+        {"percent", r.percentInUse},      {"remaining", r.remainingContribution}, {"share", r.monthlyShare},
+        {"reimbursement", r.monthlyReimbursement}, {"LSt", r.benefitWageTax},    {"SV", r.benefitSocialInsurance},
+        {"commuting", r.notionalCommutingCosts},
+    };
+    for (const auto& [column, v] : {std::pair{"V1 ", &r.v1}, std::pair{"V2 ", &r.v2}}) {
+        const std::string c = column;
+        amounts.insert(amounts.end(), {{c + "list price", v->listPrice}, {c + "surcharge", v->surcharge},
+                                       {c + "cut", v->contributionCut}, {c + "base", v->base},
+                                       {c + "amount", v->percentAmount}, {c + "car", v->carBenefit},
+                                       {c + "garage", v->garageValue}, {c + "garage reimbursement", v->garageReimbursement},
+                                       {c + "net garage", v->netGarage}, {c + "total", v->total}});
+    }
+    return amounts;
+}
+
+}  // namespace
+
+// A distance, a price or what the employee pays is never below 0: a negative typed or handed in
+// counts as 0 in every amount of the result, so it can never raise the benefit.
+TEST(KfzBenefitTest, ANegativeAmountCountsAsZero) {
+    const KfzInput logbookWithGarage{.year = 2018, .listPrice = 30000, .logbook = true, .privateKm = 100,
+                                     .garage = true, .garageReimbursement = 5, .notionalCommutingCosts = 50};
+    const KfzInput twoVariants{.year = 2012, .listPrice = 45000, .contribution = 6000, .demonstrationCar = true,
+                               .yearlyReimbursement = 1200, .garage = true};
+    const KfzInput pool{.year = 2017, .pool = true, .listPrice = 30000, .contribution = 1.5, .co2 = 2.0};
+    const std::pair<const char*, double KfzInput::*> amounts[] = {
+        {"list price", &KfzInput::listPrice},
+        {"contribution", &KfzInput::contribution},
+        {"CO2", &KfzInput::co2},
+        {"private km", &KfzInput::privateKm},
+        {"yearly reimbursement", &KfzInput::yearlyReimbursement},
+        {"garage reimbursement", &KfzInput::garageReimbursement},
+        {"notional commuting costs", &KfzInput::notionalCommutingCosts},
+    };
+    for (const auto& [scenario, base] :
+         {std::pair{"logbook with garage", logbookWithGarage}, std::pair{"two variants", twoVariants},
+          std::pair{"pool", pool}}) {
+        for (const auto& [name, member] : amounts) {
+            for (double negative : {-0.01, -10.0, -300.0, -1000.0, -999999999.99}) {
+                KfzInput typed = base;
+                typed.*member = negative;
+                KfzInput zero = base;
+                zero.*member = 0;
+                const auto got = Amounts(ComputeKfzBenefit(typed));
+                const auto want = Amounts(ComputeKfzBenefit(zero));
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(Cents(got[i].second), Cents(want[i].second))
+                        << scenario << ", " << name << " " << negative << ": " << got[i].first;
+                }
+            }
+        }
+    }
+}
+
+TEST(KfzBenefitTest, NegativeDistancesAndReimbursementsFromTheField) {
+    struct Row {
+        const char* name;
+        KfzInput input;
+        double wageTax;
+        double socialInsurance;
+    };
+    const Row rows[] = {
+        {"logbook, -300 km", {.year = 2018, .listPrice = 30000, .logbook = true, .privateKm = -300}, 0, 0},
+        {"logbook, -10 km, parking space",
+         {.year = 2018, .listPrice = 30000, .logbook = true, .privateKm = -10, .garage = true}, 14.53, 14.53},
+        {"parking reimbursement -1.000, commuting costs -500",
+         {.year = 2018, .listPrice = 30000, .garage = true, .garageReimbursement = -1000, .notionalCommutingCosts = -500},
+         614.53, 614.53},
+    };
+    for (const Row& row : rows) {
+        const KfzResult result = ComputeKfzBenefit(row.input);
+        EXPECT_EQ(Cents(result.benefitWageTax), Cents(row.wageTax)) << row.name;
+        EXPECT_EQ(Cents(result.benefitSocialInsurance), Cents(row.socialInsurance)) << row.name;
+    }
+}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 using dorvani::ComputeStockOption;
 using dorvani::StockOptionInput;
 using dorvani::StockOptionResult;
@@ -112,4 +116,38 @@ TEST(StockOptionBenefitTest, WithoutBothDatesNoYearsCount) {
     EXPECT_EQ(r.years, 0);
     EXPECT_EQ(r.deferralYear, 2009);
     EXPECT_EQ(ComputeStockOption(Grant(DateTime::invalid(), DateTime::invalid(), 0, 0, 0, 0, 0)).deferralYear, 0);
+}
+
+// Share counts and prices are never below 0: a negative counts as 0 in every amount of the
+// result, so it can never raise the benefit.
+TEST(StockOptionBenefitTest, ANegativeCountOrPriceCountsAsZero) {
+    const StockOptionInput base = Grant(DateTime(2002, 1, 1), DateTime(2006, 12, 31), 1000, 30, 800, 50, 20);
+    const std::pair<const char*, double StockOptionInput::*> amounts[] = {
+        {"granted shares", &StockOptionInput::grantedShares},
+        {"price at grant", &StockOptionInput::grantPrice},
+        {"acquired shares", &StockOptionInput::acquiredShares},
+        {"price at acquisition", &StockOptionInput::acquisitionPrice},
+        {"price paid", &StockOptionInput::pricePaid},
+    };
+    const auto values = [](const StockOptionResult& r) {
+        return std::vector<double>{r.reductionPercent,   r.grantValue,          r.favouredValue,
+                                   r.favouredShares,     r.unfavouredShares,    r.unfavouredValue,
+                                   r.advantagePerShare,  r.favouredAcquiredShares, r.totalAdvantage,
+                                   r.increasePerShare,   r.totalIncrease,       r.taxFreeReduction,
+                                   r.deferredBenefit,    r.unfavouredIncrease,  r.remainingAdvantage,
+                                   r.taxedAtAcquisition};
+    };
+    for (const auto& [name, member] : amounts) {
+        for (double negative : {-0.01, -5.0, -999999.0}) {
+            StockOptionInput typed = base;
+            typed.*member = negative;
+            StockOptionInput zero = base;
+            zero.*member = 0;
+            const std::vector<double> got = values(ComputeStockOption(typed));
+            const std::vector<double> want = values(ComputeStockOption(zero));
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(std::lround(got[i] * 100), std::lround(want[i] * 100)) << name << " " << negative << ", amount " << i;
+            }
+        }
+    }
 }

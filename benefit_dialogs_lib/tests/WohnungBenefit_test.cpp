@@ -214,3 +214,104 @@ TEST(WohnungBenefitTest, EverySettlementYearHasItsRates) {
         EXPECT_EQ(WohnungHasSmallApartmentRules(year), year >= 2013) << year;
     }
 }
+
+namespace {
+
+std::vector<std::pair<std::string, double>> Amounts(const WohnungBis2008Result& r) {
+    return {{"area", r.area},
+            {"rate", r.rate},
+            {"product", r.product},
+            {"20 % base", r.operatingCostBase},
+            {"20 %", r.operatingCostDeduction},
+            {"surcharge", r.surcharge},
+            {"employee heating", r.employeeHeating},
+            {"by m2", r.valueBySquareMetre},
+            {"rent", r.rent},
+            {"rent operating costs", r.rentOperatingCosts},
+            {"rent base", r.rentBase},
+            {"rent after cut", r.rentAfterCut},
+            {"rent surcharge", r.rentSurcharge},
+            {"rent employee heating", r.rentEmployeeHeating},
+            {"by rent", r.valueByRent},
+            {"benefit", r.benefit}};
+}
+
+std::vector<std::pair<std::string, double>> Amounts(const WohnungAb2009Result& r) {
+    std::vector<std::pair<std::string, double>> amounts;
+    for (const auto& [name, probe] : kAb2009Probes) amounts.emplace_back(name, probe(r));
+    for (int i = 0; i < 5; ++i) amounts.emplace_back("block 2 row " + std::to_string(i), r.block2[i]);
+    return amounts;
+}
+
+// Sets one amount to a negative value and to 0, and expects every amount of the two results alike.
+template <typename Input, typename Compute>
+void ExpectNegativeCountsAsZero(const char* scenario, const Input& base, const char* name, double Input::*member,
+                                Compute compute) {
+    for (double negative : {-0.01, -10.0, -1000.0, -999999999.99}) {
+        Input typed = base;
+        typed.*member = negative;
+        Input zero = base;
+        zero.*member = 0;
+        const auto got = Amounts(compute(typed));
+        const auto want = Amounts(compute(zero));
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(Cents(got[i].second), Cents(want[i].second))
+                << scenario << ", " << name << " " << negative << ": " << got[i].first;
+        }
+    }
+}
+
+}  // namespace
+
+// A year, a floor space, a rent or what the employee pays is never below 0: a negative counts as
+// 0 in every amount of the result, so it can never raise the benefit.
+TEST(WohnungBenefitTest, ANegativeAmountCountsAsZero) {
+    const WohnungBis2008Input bis2008[] = {
+        {.year = 2008, .constructionYear = 1985, .area = 70, .employeePaysOperatingCosts = true,
+         .employerPaysHeating = true, .employeeHeating = 10, .rent = 500, .employeeOperatingCosts = 100},
+        {.year = 2005, .constructionYear = 1950, .category = WohnungCategory::Hausbesorger, .area = 40, .rent = 500,
+         .employeeOperatingCosts = 100},
+    };
+    const std::pair<const char*, double WohnungBis2008Input::*> bis2008Amounts[] = {
+        {"construction year", &WohnungBis2008Input::constructionYear},
+        {"area", &WohnungBis2008Input::area},
+        {"employee heating", &WohnungBis2008Input::employeeHeating},
+        {"rent", &WohnungBis2008Input::rent},
+        {"employee operating costs", &WohnungBis2008Input::employeeOperatingCosts},
+    };
+    for (const WohnungBis2008Input& base : bis2008) {
+        for (const auto& [name, member] : bis2008Amounts) {
+            ExpectNegativeCountsAsZero("until 2008", base, name, member,
+                                       [](const WohnungBis2008Input& in) { return ComputeWohnungBis2008(in); });
+        }
+    }
+
+    const WohnungAb2009Input ab2009[] = {
+        {.year = 2018, .state = WohnungState::Wien, .area = 40, .rented = true, .rent = 400,
+         .employeePaysOperatingCosts = true, .employeeOperatingCosts = 50, .employerPaysHeating = true,
+         .totalHeating = 60, .employeeHeating = 10},
+        {.year = 2010, .state = WohnungState::Tirol, .area = 80, .rent = 300, .employerPaysHeating = true,
+         .employeeHeating = 5, .december2008 = 200},
+        {.year = 2014, .state = WohnungState::Salzburg, .area = 35, .nearWorkplace = true, .rented = true, .rent = 350},
+    };
+    const std::pair<const char*, double WohnungAb2009Input::*> ab2009Amounts[] = {
+        {"area", &WohnungAb2009Input::area},
+        {"rent", &WohnungAb2009Input::rent},
+        {"employee operating costs", &WohnungAb2009Input::employeeOperatingCosts},
+        {"total heating", &WohnungAb2009Input::totalHeating},
+        {"employee heating", &WohnungAb2009Input::employeeHeating},
+        {"December 2008", &WohnungAb2009Input::december2008},
+    };
+    for (const WohnungAb2009Input& base : ab2009) {
+        for (const auto& [name, member] : ab2009Amounts) {
+            ExpectNegativeCountsAsZero("from 2009", base, name, member,
+                                       [](const WohnungAb2009Input& in) { return ComputeWohnungAb2009(in); });
+        }
+    }
+}
+
+TEST(WohnungBenefitTest, NegativeOperatingCostsOfTheEmployeeDoNotRaiseTheRentValue) {
+    const WohnungBis2008Input input{.year = 2008, .employeePaysOperatingCosts = true, .rent = 500,
+                                    .employeeOperatingCosts = -1000};
+    EXPECT_EQ(Cents(ComputeWohnungBis2008(input).benefit), Cents(375.00));
+}

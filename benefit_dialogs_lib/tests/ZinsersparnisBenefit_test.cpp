@@ -78,3 +78,25 @@ TEST(ZinsersparnisBenefitTest, ReferenceRatesAndTheRateCheck) {
     } checks[] = {{2016, 5, 1.0}, {2016, 0, 1.0}, {2016, -2, 1.0}, {2016, 0.75, 0.75}, {2016, 1.0, 1.0}, {2012, 3.5, 3.5}};
     for (const auto& c : checks) EXPECT_EQ(ZinsCheckedRate(c.year, c.typed), c.checked) << c.year << ": " << c.typed;
 }
+
+// A loan or a repayment is never below 0: a negative counts as 0 in every row, so it can never
+// raise the benefit.
+TEST(ZinsersparnisBenefitTest, ANegativeLoanOrRepaymentCountsAsZero) {
+    const auto same = [](const ZinsersparnisResult& got, const ZinsersparnisResult& want, const char* name) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            EXPECT_EQ(Cents(got.months[m].balance), Cents(want.months[m].balance)) << name << ", month " << m + 1;
+            EXPECT_EQ(Cents(got.months[m].repayment), Cents(want.months[m].repayment)) << name << ", month " << m + 1;
+            EXPECT_EQ(Cents(got.months[m].rate), Cents(want.months[m].rate)) << name << ", month " << m + 1;
+            EXPECT_EQ(Cents(got.months[m].benefit), Cents(want.months[m].benefit)) << name << ", month " << m + 1;
+        }
+        EXPECT_EQ(Cents(got.total), Cents(want.total)) << name;
+    };
+    for (double negative : {-0.01, -1000.0, -999999999.99}) {
+        same(ComputeZinsersparnis(Loan(3, negative, 3.5, 100)), ComputeZinsersparnis(Loan(3, 0, 3.5, 100)), "loan");
+        same(ComputeZinsersparnis(Loan(3, 10000, 3.5, negative)), ComputeZinsersparnis(Loan(3, 10000, 3.5, 0)),
+             "repayment");
+        ZinsersparnisInput june = Loan(1, 10000, 3.5, 0);
+        june.repayments[5] = negative;
+        same(ComputeZinsersparnis(june), ComputeZinsersparnis(Loan(1, 10000, 3.5, 0)), "June's repayment");
+    }
+}

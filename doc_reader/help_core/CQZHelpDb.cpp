@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace {
@@ -22,6 +23,26 @@ const char* tableName(int kind) {
     case CQZHelpDb::Index: return "QZHTIndex";
     case CQZHelpDb::Source: return "QZHTSource";
     default: return nullptr;
+    }
+}
+
+// The files whose damage has been told in this run: every pane and the view open the database on
+// their own, and the clerk is to hear of a damaged file once, not from each of them.
+std::set<std::string>& damageTold() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// Codes by which SQLite says the file is no database, is damaged or cannot be read; "no such
+// table" is a plain error and stays out.
+bool isDamage(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+    case SQLITE_CANTOPEN: return true;
+    default: return false;
     }
 }
 
@@ -52,8 +73,16 @@ bool CQZHelpDb::Open(bool showErrors) {
         return false;
     }
     m_errorText.clear();
+    m_showErrors = showErrors;
     if (!CQZSqlDatabase::Open(m_databasePath, m_errorText)) {
         if (showErrors) platform::ui::showMessage(m_errorText, platform::ui::MB_ICONSTOP);
+        return false;
+    }
+    // SQLite takes an empty file for a new database without tables; the reader's file is never
+    // empty, so it is no database.
+    std::error_code error;
+    if (std::filesystem::file_size(m_databasePath, error) == 0 && !error) {
+        ReportDamage(SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB));
         return false;
     }
     return HasTable(Contents) && HasTable(Index) && HasTable(Source);
@@ -63,26 +92,42 @@ bool CQZHelpDb::HasTable(int kind) {
     const char* name = tableName(kind);
     if (!name) return false;
     std::unique_ptr<CQZSqlResult> result;
-    return Execute(std::string("SELECT * FROM ") + name + " LIMIT 1", &result, nullptr) == SQLITE_OK;
+    std::string errorText;
+    const int code = Execute(std::string("SELECT * FROM ") + name + " LIMIT 1", &result, &errorText);
+    ReportDamage(code, errorText);
+    return code == SQLITE_OK;
 }
 
 bool CQZHelpDb::ReadContentsXml(std::string& xml) {
     std::unique_ptr<CQZSqlResult> result;
-    const int code = Execute("SELECT * FROM QZHTContents", &result, nullptr);
+    std::string errorText;
+    const int code = Execute("SELECT * FROM QZHTContents", &result, &errorText);
+    ReportDamage(code, errorText);
     return ReadCompressed(code, result.get(), "Xml", xml);
 }
 
 bool CQZHelpDb::ReadIndexXml(std::string& xml) {
     std::unique_ptr<CQZSqlResult> result;
-    const int code = Execute("SELECT * FROM QZHTIndex", &result, nullptr);
+    std::string errorText;
+    const int code = Execute("SELECT * FROM QZHTIndex", &result, &errorText);
+    ReportDamage(code, errorText);
     return ReadCompressed(code, result.get(), "Xml", xml);
 }
 
 bool CQZHelpDb::ReadPage(const std::string& pageName, std::string& html) {
     std::unique_ptr<CQZSqlResult> result;
+    std::string errorText;
     const int code = ExecuteBound("SELECT * FROM QZHTSource WHERE Filename = ?", {MakePageKey(pageName)}, &result,
-                                  nullptr);
+                                  &errorText);
+    ReportDamage(code, errorText);
     return ReadCompressed(code, result.get(), "Source", html);
+}
+
+void CQZHelpDb::ReportDamage(int code, const std::string& errorText) {
+    if (!m_showErrors || !isDamage(code)) return;
+    if (!damageTold().insert(m_databasePath).second) return;
+    platform::ui::showMessage(errorText.empty() ? std::string(sqlite3_errstr(code)) : errorText,
+                              platform::ui::MB_ICONSTOP);
 }
 
 bool CQZHelpDb::ReadCompressed(int code, CQZSqlResult* result, std::string_view columnName, std::string& text) {

@@ -17,7 +17,9 @@ public:
     ~CQZHelpDb() override;
 
     // True when the file exists, opens, and all three tables answer. With showErrors a missing
-    // or unopenable file is reported in a message box; a missing table is not reported.
+    // or unopenable file is reported in a message box; a missing table is not reported. A file
+    // that is no database or is damaged is reported with the database's error text, once a run
+    // for that file, whichever query of this or a later object comes upon it first.
     bool Open(bool showErrors);
     bool HasTable(int kind);
 
@@ -45,6 +47,10 @@ public:
 private:
     // The first row's column of a query, decompressed.
     bool ReadCompressed(int code, CQZSqlResult* result, std::string_view column, std::string& text);
+    // Reports a code that says the file is no database or is damaged, unless that was told already.
+    void ReportDamage(int code, const std::string& errorText);
+
+    bool m_showErrors = false;
 
     std::string m_errorText;
     std::string m_dataFolder;

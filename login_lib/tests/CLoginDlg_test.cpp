@@ -2,10 +2,12 @@
 
 #include "login_lib/CRsMandant.h"
 #include "login_lib/MandantRecord.h"
+#include "login_lib/PasswordHash.h"
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -316,4 +318,27 @@ TEST_F(CLoginDlgTest, ADatabaseThatCannotBeOpenedEndsTheLoginAsCancelled) {
         EXPECT_TRUE(sameBytes(record, cancelledRecord()));
         EXPECT_FALSE(messages.texts().empty());  // the database error box
     }
+}
+
+// A password kept in the clear whose hash fails at the login is told; the login goes on, and the
+// password stays as it was until a later login hashes it.
+TEST_F(CLoginDlgTest, AHashThatFailsAtTheLoginIsToldAndTriedAgainNextTime) {
+    seed();
+    storeRawPassword("QEL", "alt");
+    {
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        pelmora::FailingPasswordHash failing;
+        ScriptedLoginDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        enterLogin(dialog, 1, "QEL", "alt");
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{pelmora::kHashFailedText});
+        EXPECT_EQ(dialog.GetResult(), 1);
+        EXPECT_EQ(storedPassword("QEL"), "alt");
+    }
+    ScriptedLoginDlg dialog;
+    ASSERT_TRUE(start(dialog));
+    enterLogin(dialog, 1, "QEL", "alt");
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_EQ(storedPassword("QEL").rfind("$argon2id$", 0), 0u);
+    EXPECT_TRUE(messages.texts().empty());
 }

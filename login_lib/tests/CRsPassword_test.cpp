@@ -1,6 +1,7 @@
 #include "login_lib/CRsPassword.h"
 
 #include "login_lib/CRsMandant.h"
+#include "login_lib/PasswordHash.h"
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/dao/Database.h"
@@ -151,5 +152,26 @@ TEST_F(CRsPasswordTest, ANarrowPasswordColumnIsWidenedKeepingRowsAndIds) {
     ASSERT_TRUE(rs.FindById(3, true));
     EXPECT_FALSE(rs.IsClearText());
     EXPECT_TRUE(rs.IsPassword("Neu"));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// The first user's password that cannot be hashed is told, and no table is left without its
+// first user: the next start makes the table with it.
+TEST_F(CRsPasswordTest, AFirstPasswordThatCannotBeHashedLeavesNoTableWithoutItsUser) {
+    PelmoraSettings::instance().SetInitialPassword("Start#1");
+    ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+    {
+        pelmora::FailingPasswordHash failing;
+        EXPECT_FALSE(rs.CheckTable());
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{pelmora::kHashFailedText});
+    EXPECT_FALSE(db.GetDatabase().hasTable("Password"));
+
+    messages.clear();
+    ASSERT_TRUE(rs.CheckTable());
+    ASSERT_TRUE(rs.OpenTable());
+    EXPECT_EQ(users(), std::vector<std::string>{"QEL"});
+    ASSERT_TRUE(rs.FindByText("User", "QEL", false));
+    EXPECT_TRUE(rs.IsPassword("Start#1"));
     EXPECT_TRUE(messages.texts().empty());
 }

@@ -1,9 +1,11 @@
 #include "login_lib/CUserDlg.h"
 
 #include "login_lib/Pelmora.h"
+#include "login_lib/PasswordHash.h"
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -201,5 +203,57 @@ TEST_F(CUserDlgTest, UsersAreAddedAndChangedOnlyWithTheirOldPassword) {
                 EXPECT_EQ(storedPassword(l.user).rfind("$argon2id$", 0), 0u) << l.user;
             }
         }
+    }
+}
+
+// A password that cannot be hashed is not stored: the clerk is told, the form keeps what was
+// typed, and "Speichern" stores it once the hash works again.
+TEST_F(CUserDlgTest, APasswordThatCannotBeHashedIsToldAndTheFormKeepsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(CUserDlg&)> fill;
+        const char* user;      // who logs in with the new password afterwards
+        const char* oldPassword;  // that user's password before
+    };
+    const Case cases[] = {
+        {"a new user",
+         [](CUserDlg& d) {
+             typeInto(d, "nameEdit", "Neu");
+             typeInto(d, "newPasswordEdit", "n1");
+         },
+         "Neu", nullptr},
+        {"a changed password",
+         [](CUserDlg& d) {
+             select(d, "anna");
+             typeInto(d, "oldPasswordEdit", "a1");
+             typeInto(d, "newPasswordEdit", "n1");
+         },
+         "anna", "a1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dbFile());
+        seed();
+        CUserDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        c.fill(dialog);
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            pelmora::FailingPasswordHash failing;
+            clickSpeichern(dialog);
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{pelmora::kHashFailedText});
+        }
+        EXPECT_EQ(edit(dialog, "nameEdit").text().toStdString(), c.user);
+        EXPECT_EQ(edit(dialog, "newPasswordEdit").text(), "n1");
+        EXPECT_TRUE(speichern(dialog).isEnabled());
+        EXPECT_EQ(users(dialog), (std::vector<QString>{"anna", "Bernhard", "QEL"}));
+        EXPECT_EQ(login(c.user, "n1"), 0);
+        if (c.oldPassword) EXPECT_EQ(login(c.user, c.oldPassword), 1);
+
+        clickSpeichern(dialog);
+        EXPECT_EQ(edit(dialog, "nameEdit").text(), "");
+        EXPECT_EQ(login(c.user, "n1"), 1);
+        EXPECT_TRUE(messages.texts().empty());
+        dialog.reject();
     }
 }

@@ -36,7 +36,10 @@ public:
     State validate(QString& input, int&) const override {
         const QString text = input.trimmed();
         int pos = 0;
-        if (pos < text.size() && text[pos] == QLatin1Char('-')) ++pos;
+        if (pos < text.size() && text[pos] == QLatin1Char('-')) {
+            if (!edit_->negativeAllowed()) return Invalid;
+            ++pos;
+        }
         int integerDigits = 0;
         for (; pos < text.size() && text[pos] != QLatin1Char(','); ++pos) {
             if (text[pos].isDigit()) ++integerDigits;
@@ -56,6 +59,12 @@ public:
         const std::optional<double> maximum = edit_->maximum();
         if (maximum && plainValue(text) > *maximum) return Invalid;
         return Acceptable;
+    }
+
+    // Asked when editing ends on text that is not acceptable: an emptied field becomes 0, so the
+    // edit ends with a value like any other and the old one is not kept behind an empty field.
+    void fixup(QString& input) const override {
+        if (input.trimmed().isEmpty()) input = QStringLiteral("0");
     }
 
 private:
@@ -90,14 +99,27 @@ void NumberEdit::setFormat(int integerDigits, int decimals) {
     updateGeometry();
 }
 
+void NumberEdit::setNegativeAllowed(bool allowed) {
+    negativeAllowed_ = allowed;
+    updateGeometry();
+}
+
+void NumberEdit::setGrouping(bool grouped) {
+    const double current = value();
+    grouped_ = grouped;
+    setValue(current);
+    updateGeometry();
+}
+
 void NumberEdit::setMaximum(std::optional<double> maximum) {
     maximum_ = maximum;
     updateGeometry();
 }
 
 QString NumberEdit::largestText() const {
-    if (maximum_) return QString::fromStdString(platform::formatGermanNumber(*maximum_, decimals_));
-    return QString::fromStdString(platform::formatGermanNumber(-(std::pow(10.0, integerDigits_) - 1), 0)) +
+    if (maximum_) return QString::fromStdString(platform::formatGermanNumber(*maximum_, decimals_, grouped_));
+    const double largest = std::pow(10.0, integerDigits_) - 1;
+    return QString::fromStdString(platform::formatGermanNumber(negativeAllowed_ ? -largest : largest, 0, grouped_)) +
            (decimals_ > 0 ? QLatin1Char(',') + QString(decimals_, QLatin1Char('9')) : QString());
 }
 
@@ -121,7 +143,7 @@ QSize NumberEdit::minimumSizeHint() const {
 
 void NumberEdit::setValue(double value) {
     if (!std::isfinite(value)) value = 0.0;
-    setText(QString::fromStdString(platform::formatGermanNumber(value, decimals_)));
+    setText(QString::fromStdString(platform::formatGermanNumber(value, decimals_, grouped_)));
     shown_ = text();
 }
 

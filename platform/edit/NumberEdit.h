@@ -8,9 +8,11 @@
 class QAction;
 
 // A number field in German format ("1.234,56"): at most `integerDigits` digits before the comma
-// and `decimals` after it, a leading minus allowed. While the user types only text that can
-// still become such a number is accepted; when editing ends the value is shown formatted again.
-// An empty field reads 0. A field with a maximum refuses what the user types above it. Text that
+// and `decimals` after it, a leading minus allowed unless the field holds only amounts that cannot
+// be negative. While the user types only text that can still become such a number is accepted;
+// when editing ends the value is shown formatted again. An empty field reads 0, and one left
+// empty (focus, Return, Tab) shows 0 and ends its edit as any other value does, so what depends
+// on it is worked out again. A field with a maximum refuses what the user types above it. Text that
 // is no number when editing ends (a lone minus or comma) is refused with a message and the field
 // shows its last value again.
 class NumberEdit : public QLineEdit {
@@ -19,6 +21,8 @@ class NumberEdit : public QLineEdit {
     Q_PROPERTY(int integerDigits READ integerDigits)
     Q_PROPERTY(int decimals READ decimals)
     Q_PROPERTY(QVariant maximumValue READ maximumValue)
+    Q_PROPERTY(bool negativeAllowed READ negativeAllowed)
+    Q_PROPERTY(bool grouping READ grouping)
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
@@ -33,6 +37,15 @@ public:
     std::optional<double> maximum() const { return maximum_; }
     // The maximum, or an invalid variant without one.
     QVariant maximumValue() const { return maximum_ ? QVariant(*maximum_) : QVariant(); }
+
+    // A field for distances, prices and what someone pays refuses a minus sign as it is typed;
+    // values the program sets are not held to it.
+    void setNegativeAllowed(bool allowed);
+    bool negativeAllowed() const { return negativeAllowed_; }
+
+    // A year or a number is shown without the thousands dots of an amount ("1985", not "1.985").
+    void setGrouping(bool grouped);
+    bool grouping() const { return grouped_; }
 
     void setValue(double value);
     double value() const;
@@ -67,6 +80,8 @@ private:
     int integerDigits_ = 9;
     int decimals_ = 2;
     std::optional<double> maximum_;
+    bool negativeAllowed_ = true;
+    bool grouped_ = true;
     bool displayOnly_ = false;
     QAction* button_ = nullptr;  // made when the button is first shown
     QString shown_;              // the last value shown, which a refused text gives way to

@@ -528,6 +528,16 @@ int TSpread::columnWidth(int column) const {
     return c ? effectiveColumnWidth(s, *c) : 0;
 }
 
+int TSpread::wholeWidth() const {
+    const GridSheet& s = model_->shown();
+    const std::vector<int> sizes = columnSizes(s);
+    int width = 2 * main_->frameWidth();
+    for (int c = 0; c < s.totalColumns(); ++c) {
+        if (!(s.isHeaderColumn(c) && !rowHeadersShown_)) width += sizes[static_cast<std::size_t>(c)];
+    }
+    return width;
+}
+
 void TSpread::setRowHeight(int row, int pixels) {
     GridSheet& s = sheetRef();
     if (row == kAll) {

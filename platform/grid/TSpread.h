@@ -139,6 +139,9 @@ public:
     // Widths and heights in pixels; column (row) -1 sets every data column (row).
     void setColumnWidth(int column, int pixels);
     int columnWidth(int column) const;
+    // The width at which the sheet shown has every column whole in view, as laid out (a column
+    // is at least as wide as its header texts), with the frame; for a grid sized from its columns.
+    int wholeWidth() const;
     void setRowHeight(int row, int pixels);
     int rowHeight(int row) const;
     // The area the cells are drawn in.

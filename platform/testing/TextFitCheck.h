@@ -90,21 +90,26 @@ inline bool insideOwnGrid(const QWidget& w) {
     return false;
 }
 
-// The widest value an amount field can hold: its maximum, else all its digits nines, grouped, with
-// its decimals and a minus. Read through the field's properties, so that a test target need not
-// link the edit controls.
+// The widest value an amount field can hold: its maximum, else all its digits nines, grouped
+// unless the field shows no thousands dots, with its decimals and a minus unless it refuses one.
+// Read through the field's properties, so that a test target need not link the edit controls.
 inline QString largestAmount(const QLineEdit& edit) {
     const int decimals = edit.property("decimals").toInt();
     const QVariant maximum = edit.property("maximumValue");
-    if (maximum.isValid()) return QString::fromStdString(platform::formatGermanNumber(maximum.toDouble(), decimals));
-    QString digits(edit.property("integerDigits").toInt(), QLatin1Char('9'));
-    QString grouped;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char('.');
-        grouped += digits[i];
+    const QVariant grouping = edit.property("grouping");
+    const bool grouped = !grouping.isValid() || grouping.toBool();
+    if (maximum.isValid()) {
+        return QString::fromStdString(platform::formatGermanNumber(maximum.toDouble(), decimals, grouped));
     }
-    if (decimals > 0) grouped += QLatin1Char(',') + QString(decimals, QLatin1Char('9'));
-    return QLatin1Char('-') + grouped;
+    QString digits(edit.property("integerDigits").toInt(), QLatin1Char('9'));
+    QString text;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (grouped && i > 0 && (digits.size() - i) % 3 == 0) text += QLatin1Char('.');
+        text += digits[i];
+    }
+    if (decimals > 0) text += QLatin1Char(',') + QString(decimals, QLatin1Char('9'));
+    const QVariant negative = edit.property("negativeAllowed");
+    return (!negative.isValid() || negative.toBool()) ? QLatin1Char('-') + text : text;
 }
 
 // What a line edit gives its text: its width less the frame, margins and side buttons, which its

@@ -38,6 +38,8 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using platform::ui::ScriptedMessages;
@@ -523,6 +525,25 @@ TEST_F(FrameTest, AMissingDatabaseLeavesEveryPaneEmpty) {
     ASSERT_TRUE(fs::is_directory(privateFolder));
     app->ExitInstance();
     EXPECT_FALSE(fs::exists(privateFolder));
+}
+
+// A damaged database is told once at the start with the database's own text, though the contents,
+// the index and the view each open it; a search after that tells it no more.
+TEST_F(FrameTest, ADamagedDatabaseIsToldOnce) {
+    std::string bytes;
+    {
+        std::ifstream in(HelpDbFolder::sampleDatabase(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    folder.writeDatabaseBytes(std::string_view(bytes).substr(0, bytes.size() / 2));
+    CMainFrame& frame = Start();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"database disk image is malformed"});
+
+    frame.GetSearchBox()->setFocus();
+    QTest::keyClicks(frame.GetSearchBox(), "lohn");
+    QTest::keyClick(frame.GetSearchBox(), Qt::Key_Return);
+    EXPECT_EQ(messages.shown().size(), 1u);
+    app->ExitInstance();
 }
 
 TEST_F(FrameTest, TheLayoutIsKeptInTheProfileForTheNextStart) {

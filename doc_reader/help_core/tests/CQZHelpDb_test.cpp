@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 using platform::ui::ScriptedMessages;
@@ -200,4 +202,51 @@ TEST(CQZHelpDb, ShowMessageFillsTheArgumentIn) {
     CQZHelpDb::ShowMessage("Database: %s does not exist.?", "/a/%d/b", platform::ui::MB_ICONSTOP);
     CQZHelpDb::ShowMessage("Keine %s Datei", "", platform::ui::MB_OK);
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Database: /a/%d/b does not exist.?", "Keine %s Datei"}));
+}
+
+// A file that is no database, or a damaged one, is told once with SQLite's own text, whichever
+// of the reader's parts comes upon it first: the contents, the index, a page; the parts after it
+// fail without telling it again.
+TEST(CQZHelpDb, ADamagedDatabaseIsToldOnceWithTheDatabasesText) {
+    std::string sample;
+    {
+        std::ifstream in(HelpDbFolder::sampleDatabase(), std::ios::binary);
+        sample.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(sample.size(), 4096u);
+    std::string random(8192, '\0');
+    unsigned state = 12345;
+    for (char& c : random) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"half a database", sample.substr(0, sample.size() / 2), "database disk image is malformed"},
+        {"an empty file", std::string(), "file is not a database"},
+        {"random bytes", random, "file is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelpDbFolder folder;
+        folder.writeDatabaseBytes(c.bytes);
+        ScriptedMessages messages;
+        std::string text;
+        for (int round = 0; round < 2; ++round) {
+            CQZHelpDb contents;
+            if (contents.Open(true)) contents.ReadContentsXml(text);
+            CQZHelpDb index;
+            if (index.Open(true)) index.ReadIndexXml(text);
+            CQZHelpDb view;
+            if (view.Open(true)) {
+                for (const char* page : {"Start.htm", "Heil.htm", "index.htm"}) view.ReadPage(page, text);
+            }
+        }
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.told});
+        for (const auto& shown : messages.shown()) EXPECT_EQ(shown.style, platform::ui::MB_ICONSTOP);
+    }
 }

@@ -245,3 +245,56 @@ TEST(NumberEdit, ShowsItsLargestValueInTheLeastRoomALayoutGivesIt) {
         EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(dialog)), "");
     }
 }
+
+// A field emptied and left counts as 0,00 and ends its edit, however it is left, so what depends
+// on it is worked out again; an empty field is no refusal.
+TEST(NumberEdit, AnEmptiedFieldCountsAsZeroWhenItIsLeft) {
+    enum class Leave { Tab, Return, Focus };
+    for (Leave leave : {Leave::Tab, Leave::Return, Leave::Focus}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        platform::ui::ScriptedMessages messages;
+        QWidget window;
+        auto* edit = new NumberEdit(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        edit->setValue(600);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QSignalSpy finished(edit, &QLineEdit::editingFinished);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        ASSERT_EQ(edit->text(), "");
+        if (leave == Leave::Tab) QTest::keyClick(edit, Qt::Key_Tab);
+        if (leave == Leave::Return) QTest::keyClick(edit, Qt::Key_Return);
+        if (leave == Leave::Focus) next->setFocus();
+        EXPECT_EQ(edit->text(), "0,00");
+        EXPECT_EQ(edit->value(), 0.0);
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_TRUE(messages.texts().empty());
+    }
+}
+
+// Distances, prices and what someone pays cannot be negative: such a field takes no minus sign
+// from the keyboard. Other fields keep it, and the program may still set any value.
+TEST(NumberEdit, AFieldForAmountsThatCannotBeNegativeRefusesTheMinus) {
+    struct Case { bool negativeAllowed; const char* typed; const char* shown; };
+    const Case cases[] = {
+        {false, "-300", "300,00"},
+        {false, "1-0", "10,00"},
+        {true, "-300", "-300,00"},
+    };
+    for (const Case& c : cases) {
+        NumberEdit edit;
+        edit.setNegativeAllowed(c.negativeAllowed);
+        edit.clear();
+        QTest::keyClicks(&edit, c.typed);
+        emit edit.editingFinished();
+        EXPECT_EQ(edit.text(), c.shown) << c.typed << (c.negativeAllowed ? " with" : " without") << " a minus";
+    }
+    NumberEdit edit;
+    edit.setNegativeAllowed(false);
+    edit.setValue(-5);
+    EXPECT_EQ(edit.text(), "-5,00");
+}
