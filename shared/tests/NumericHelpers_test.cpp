@@ -19,6 +19,21 @@ TEST(RoundValue, RoundsHalvesAwayFromZero) {
     EXPECT_FALSE(std::signbit(RoundValue(-0.0, 2)));
 }
 
+// Steps in doubles hand an exact half over a hair low (91.725 arrives as 91.72499...); the
+// rounding still takes it up, while a value truly below a half, however near, stays below.
+TEST(RoundValue, RoundsTheExactHalfBehindADoubleStep) {
+    const double annual = 1432.90 / 30 * 360 - (132 + 60);
+    const double tax = ((annual - 11000) * 0.25 - 400) * 30 / 360;
+    ASSERT_LT(tax, 91.725);
+    EXPECT_NEAR(RoundValue(tax, 2), 91.73, 1e-9);
+    EXPECT_NEAR(RoundValue(-tax, 2), -91.73, 1e-9);
+    ASSERT_LT(0.3 * 1.5, 0.45);
+    EXPECT_NEAR(RoundValue(0.3 * 1.5, 1), 0.5, 1e-9);
+    EXPECT_NEAR(RoundValue(2.34499999, 2), 2.34, 1e-9);
+    EXPECT_NEAR(RoundValue(1.2344999, 3), 1.234, 1e-9);
+    EXPECT_NEAR(RoundValue(91.724999, 2), 91.72, 1e-9);
+}
+
 TEST(AtsToEuro, ConvertsAtTheFixedRate) {
     EXPECT_NEAR(AtsToEuro(13.7603), 1.00, 1e-9);
     EXPECT_NEAR(AtsToEuro(100), 7.27, 1e-9);
