@@ -175,3 +175,45 @@ TEST(MonthlyWageTax, HalfCentTaxesRoundUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContributionSweep : public testing::TestWithParam<SweepCase> {};
+
+// Every cent of gross pay from 2,000.00 to 2,199.99 (SV below its maximum base): the employee
+// and employer SV and the employer's DB, DZ and municipal tax of the month to the cent. The
+// employer SV is kept unrounded in the month and rounded where it is summed and shown.
+TEST_P(ContributionSweep, EveryCentOfARangeOfPay) {
+    const auto [year, code] = GetParam();
+    const CTarvCalc blank = MarchOf(year, code);
+    int wrong[5] = {};
+    const char* const names[5] = {"employee SV", "employer SV", "DB", "DZ", "municipal tax"};
+    for (long long gross = 200000; gross < 220000; ++gross) {
+        CTarvCalc calc = blank;
+        calc.Bezug = static_cast<double>(gross) / 100;
+        calc.CalcMonat();
+        ASSERT_TRUE(calc.DBpflichtig && calc.DZpflichtig && calc.Kompflichtig);
+        ASSERT_EQ(exact::CentsOf(calc.DBBemessung), gross);
+        ASSERT_EQ(exact::CentsOf(calc.KommStBemessung), gross);
+        const auto share = [gross](double percent) {
+            return exact::Cents(exact::Euro(gross) * exact::Decimal(percent, 4) / Q(100));
+        };
+        const long long expected[5] = {EmployeeSv(calc, gross), share(calc.GetDGSVProzent(-1, true) - calc.BonusMinderung),
+                                       share(calc.DBProzent), share(calc.DZProzent), share(calc.KommStProzent)};
+        const double actual[5] = {calc.SVLfd, RoundValue(calc.DGSV, 2), calc.DB, calc.DZ, calc.KommSt};
+        for (int i = 0; i < 5; ++i) {
+            if (exact::CentsOf(actual[i]) != expected[i] && ++wrong[i] <= 3) {
+                ADD_FAILURE() << "gross " << gross << " cents: " << names[i] << ' ' << actual[i] << ", exact "
+                              << expected[i] << " cents";
+            }
+        }
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(wrong[i], 0) << names[i] << " of 20000";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ContributionSweep,
+                         testing::Values(SweepCase{2002, kSalaried}, SweepCase{2002, kWaged}, SweepCase{2009, kSalaried},
+                                         SweepCase{2009, kWaged}, SweepCase{2018, kSalaried}, SweepCase{2018, kWaged}),
+                         CaseName);
+
+}  // namespace
