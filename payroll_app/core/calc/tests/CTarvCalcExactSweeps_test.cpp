@@ -217,3 +217,42 @@ INSTANTIATE_TEST_SUITE_P(, ContributionSweep,
                          CaseName);
 
 }  // namespace
+
+namespace {
+
+class SpecialPaymentSweep : public testing::TestWithParam<SweepCase> {};
+
+// The first special payment of the year, within the annual sixth: its SV, and the 6 % of what
+// is left after the SV and the tax-free 620, for every cent of Christmas pay from 1,000.00 to
+// 1,199.99.
+TEST_P(SpecialPaymentSweep, SixPercentOfEveryCentOfChristmasPay) {
+    const auto [year, code] = GetParam();
+    CTarvCalc blank = calc_test::MakeEmployeeMonth(year, 6, code, &calc_test::Wien());
+    blank.Bezug = 2000;
+    blank.SZFixTab00 = 12000;
+    int wrongSv = 0, wrongTax = 0;
+    for (long long pay = 100000; pay < 120000; ++pay) {
+        CTarvCalc calc = blank;
+        calc.SZVarTab001 = static_cast<double>(pay) / 100;
+        calc.CalcMonat();
+        ASSERT_EQ(calc.SZSteuersatz, 6);
+        ASSERT_EQ(exact::CentsOf(calc.SZFreibetragOffen), 62000);
+        const long long sv =
+            exact::Cents(exact::Euro(pay) * exact::Decimal(calc.GetSVSZProzent(true, true), 2) / Q(100));
+        const long long tax = exact::Cents(exact::Euro(pay - 62000 - sv) * Q(6, 100));
+        if (exact::CentsOf(calc.SVSZ) != sv && ++wrongSv <= 3) {
+            ADD_FAILURE() << "pay " << pay << " cents: SV " << calc.SVSZ << ", exact " << sv << " cents";
+        }
+        if (exact::CentsOf(calc.GetLStSZ()) != tax && ++wrongTax <= 3) {
+            ADD_FAILURE() << "pay " << pay << " cents: tax " << calc.GetLStSZ() << ", exact " << tax << " cents";
+        }
+    }
+    EXPECT_EQ(wrongSv, 0) << "of 20000";
+    EXPECT_EQ(wrongTax, 0) << "of 20000";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SpecialPaymentSweep,
+                         testing::Values(SweepCase{2002, kSalaried}, SweepCase{2009, kWaged}, SweepCase{2018, kSalaried}),
+                         CaseName);
+
+}  // namespace
