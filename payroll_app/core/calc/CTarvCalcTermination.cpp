@@ -230,7 +230,7 @@ void CTarvCalc::CalcLStKueentAlt() {
         // Limited liability: at least 10 % of the base less the flat allowances for the days.
         r = std::max(r, (basis - (Sonderausgabenpauschale + Werbungskostenpauschale) * tage / 360) * 0.1);
     }
-    r = std::trunc(r * 10 + 0.5) / 10;
+    r = RoundValue(r, 1);
     LStSonstBezuege = std::max(r, 0.0);
 }
 

@@ -169,7 +169,7 @@ double CTarvCalc::CalcLSt(double base, int days) {
         // Limited liability: at least 10 % of the base less the flat allowances for the days.
         const double m = (base - (Sonderausgabenpauschale + Werbungskostenpauschale) * days / 360) * 0.1;
         r = std::max(r, m);
-        r = std::trunc(r * 10 + 0.5) / 10;
+        r = RoundValue(r, 1);
     }
     return r > 0 ? r : 0.0;
 }

@@ -94,11 +94,18 @@ long long MonthlyWageTax(int year, long long baseCents) {
     return std::max(exact::Cents(tax / Q(12)), 0LL);
 }
 
-// The employee SV of a month on a gross pay (cents): the base capped at the maximum, times the
-// percentage (two decimals) the calculator found for it, rounded.
-long long EmployeeSv(CTarvCalc& calc, long long grossCents) {
+// The SV base of a month's gross pay (cents): capped at the maximum; in schilling periods to
+// whole schillings.
+long long SvBase(const CTarvCalc& calc, long long grossCents) {
     const long long base = std::min(grossCents, exact::CentsOf(calc.Hoechstbeitragsgrundlage));
-    return exact::Cents(exact::Euro(base) * exact::Decimal(calc.GetSVProzent(-1, true, true), 2) / Q(100));
+    return calc.Jahr < 2002 ? exact::RoundHalfAway(exact::Euro(base)) * 100 : base;
+}
+
+// The employee SV of a month on a gross pay (cents): the base times the percentage (two
+// decimals) the calculator found for it, rounded.
+long long EmployeeSv(CTarvCalc& calc, long long grossCents) {
+    return exact::Cents(exact::Euro(SvBase(calc, grossCents)) * exact::Decimal(calc.GetSVProzent(-1, true, true), 2) /
+                        Q(100));
 }
 
 // The gross pay (cents) whose wage-tax base reaches the annual taxable amount `annual`.
@@ -180,26 +187,31 @@ namespace {
 
 class ContributionSweep : public testing::TestWithParam<SweepCase> {};
 
-// Every cent of gross pay from 2,000.00 to 2,199.99 (SV below its maximum base): the employee
-// and employer SV and the employer's DB, DZ and municipal tax of the month to the cent. The
-// employer SV is kept unrounded in the month and rounded where it is summed and shown.
+// Every cent of gross pay over 200.00 (2,000.00 euro, 20,000.00 schilling; SV below its
+// maximum base): the employee and employer SV and the employer's DB, DZ and municipal tax of the
+// month to the cent. From 2002 the employer SV is kept unrounded in the month and rounded where
+// it is summed and shown; before, the month rounds it, and the SV and municipal-tax bases are
+// whole schillings.
 TEST_P(ContributionSweep, EveryCentOfARangeOfPay) {
     const auto [year, code] = GetParam();
     const CTarvCalc blank = MarchOf(year, code);
     int wrong[5] = {};
     const char* const names[5] = {"employee SV", "employer SV", "DB", "DZ", "municipal tax"};
-    for (long long gross = 200000; gross < 220000; ++gross) {
+    const long long from = year < 2002 ? 2000000 : 200000;
+    for (long long gross = from; gross < from + 20000; ++gross) {
         CTarvCalc calc = blank;
         calc.Bezug = static_cast<double>(gross) / 100;
         calc.CalcMonat();
         ASSERT_TRUE(calc.DBpflichtig && calc.DZpflichtig && calc.Kompflichtig);
+        const long long kommBase = year < 2002 ? exact::RoundHalfAway(exact::Euro(gross)) * 100 : gross;
         ASSERT_EQ(exact::CentsOf(calc.DBBemessung), gross);
-        ASSERT_EQ(exact::CentsOf(calc.KommStBemessung), gross);
-        const auto share = [gross](double percent) {
-            return exact::Cents(exact::Euro(gross) * exact::Decimal(percent, 4) / Q(100));
+        ASSERT_EQ(exact::CentsOf(calc.KommStBemessung), kommBase);
+        const auto share = [](long long base, double percent) {
+            return exact::Cents(exact::Euro(base) * exact::Decimal(percent, 4) / Q(100));
         };
-        const long long expected[5] = {EmployeeSv(calc, gross), share(calc.GetDGSVProzent(-1, true) - calc.BonusMinderung),
-                                       share(calc.DBProzent), share(calc.DZProzent), share(calc.KommStProzent)};
+        const long long expected[5] = {
+            EmployeeSv(calc, gross), share(SvBase(calc, gross), calc.GetDGSVProzent(-1, true) - calc.BonusMinderung),
+            share(gross, calc.DBProzent), share(gross, calc.DZProzent), share(kommBase, calc.KommStProzent)};
         const double actual[5] = {calc.SVLfd, RoundValue(calc.DGSV, 2), calc.DB, calc.DZ, calc.KommSt};
         for (int i = 0; i < 5; ++i) {
             if (exact::CentsOf(actual[i]) != expected[i] && ++wrong[i] <= 3) {
@@ -212,8 +224,9 @@ TEST_P(ContributionSweep, EveryCentOfARangeOfPay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ContributionSweep,
-                         testing::Values(SweepCase{2002, kSalaried}, SweepCase{2002, kWaged}, SweepCase{2009, kSalaried},
-                                         SweepCase{2009, kWaged}, SweepCase{2018, kSalaried}, SweepCase{2018, kWaged}),
+                         testing::Values(SweepCase{2001, kSalaried}, SweepCase{2002, kSalaried}, SweepCase{2002, kWaged},
+                                         SweepCase{2009, kSalaried}, SweepCase{2009, kWaged}, SweepCase{2018, kSalaried},
+                                         SweepCase{2018, kWaged}),
                          CaseName);
 
 }  // namespace
@@ -222,15 +235,15 @@ namespace {
 
 class SpecialPaymentSweep : public testing::TestWithParam<SweepCase> {};
 
-// The first special payment of the year, within the annual sixth: its SV, and the 6 % of what
-// is left after the SV and the tax-free 620, for every cent of Christmas pay from 1,000.00 to
-// 1,199.99.
+// The first special payment of the year, within the annual sixth: the employee and employer SV
+// on it, and the 6 % of what is left after the SV and the tax-free 620, for every cent of
+// Christmas pay from 1,000.00 to 1,199.99.
 TEST_P(SpecialPaymentSweep, SixPercentOfEveryCentOfChristmasPay) {
     const auto [year, code] = GetParam();
     CTarvCalc blank = calc_test::MakeEmployeeMonth(year, 6, code, &calc_test::Wien());
     blank.Bezug = 2000;
     blank.SZFixTab00 = 12000;
-    int wrongSv = 0, wrongTax = 0;
+    int wrongSv = 0, wrongTax = 0, wrongEmployer = 0;
     for (long long pay = 100000; pay < 120000; ++pay) {
         CTarvCalc calc = blank;
         calc.SZVarTab001 = static_cast<double>(pay) / 100;
@@ -246,7 +259,13 @@ TEST_P(SpecialPaymentSweep, SixPercentOfEveryCentOfChristmasPay) {
         if (exact::CentsOf(calc.GetLStSZ()) != tax && ++wrongTax <= 3) {
             ADD_FAILURE() << "pay " << pay << " cents: tax " << calc.GetLStSZ() << ", exact " << tax << " cents";
         }
+        const long long employer =
+            exact::Cents(exact::Euro(pay) * exact::Decimal(calc.GetDGSVSZProzent(true) - calc.BonusMinderung, 4) / Q(100));
+        if (exact::CentsOf(calc.DGSVSZ) != employer && ++wrongEmployer <= 3) {
+            ADD_FAILURE() << "pay " << pay << " cents: employer SV " << calc.DGSVSZ << ", exact " << employer << " cents";
+        }
     }
+    EXPECT_EQ(wrongEmployer, 0) << "of 20000";
     EXPECT_EQ(wrongSv, 0) << "of 20000";
     EXPECT_EQ(wrongTax, 0) << "of 20000";
 }
