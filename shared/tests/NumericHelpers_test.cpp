@@ -41,6 +41,24 @@ TEST(AtsToEuro, ConvertsAtTheFixedRate) {
     EXPECT_NEAR(AtsToEuro(-137.603), -10.00, 1e-9);
 }
 
+// Every schilling amount to the groschen over two ranges: the euro amount against the exact
+// quotient by 13.7603 plus the conversion's 0.0005, rounded half away from zero, worked out in
+// integers.
+TEST(AtsToEuro, EveryGroschenToTheCentOfTheExactQuotient) {
+    int wrong = 0;
+    for (const long long from : {1LL, 100000000LL}) {
+        for (long long groschen = from; groschen < from + 20000; ++groschen) {
+            // euro cents = groschen x 10,000 / 137,603 + 0.05; halves up: + 0.5, floored.
+            const long long cents = (groschen * 200000 + 11 * 137603) / (20 * 137603);
+            const double euro = AtsToEuro(static_cast<double>(groschen) / 100);
+            if (std::llround(euro * 100) != cents || std::abs(euro * 100 - static_cast<double>(cents)) > 1e-6) {
+                if (++wrong <= 3) ADD_FAILURE() << groschen << " groschen: " << euro << ", exact " << cents << " cents";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of 40000";
+}
+
 TEST(Calendar, LeapYearsAndMonthLengths) {
     struct LeapCase { int year; int leap; };
     for (const LeapCase c : {LeapCase{2000, 1}, {2004, 1}, {1900, 1}, {2100, 1}, {2003, 0}, {-4, 1}, {-3, 0}}) {
