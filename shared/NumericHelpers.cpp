@@ -26,28 +26,28 @@ std::string_view slice(std::string_view text, std::size_t from, std::size_t coun
 
 }  // namespace
 
-// Why RoundValue adds a nudge of 2^-26 of the last place before it takes the floor, and why that
-// makes its result the rounding of the exact decimal value of the steps behind an amount:
-// - What the doubles can be off by. An amount arrives here after a handful of steps (sums, products
-//   with rates, quotients by days, by 12 or 360 and by tariff slopes), each off by at most half an
-//   ulp of its result. Wage tax is the deepest chain: about eight steps on the annual amount A,
-//   then scaled by days / 360. For A up to 1,200,000 (a monthly pay of 100,000) half an ulp is
-//   1.2e-10, so the month's tax is off by less than 8 x 1.2e-10 x 31 / 360 < 1e-10 euro, i.e.
-//   1e-8 of a cent; scaling by 100 here adds at most 2^-30 of a cent below 2^24 cents. Shorter
-//   chains (SV, levies, the 6 %, twelfths) at these magnitudes stay further below.
-// - How near an honest value can come to a half. Each step is exact rational arithmetic on cents,
-//   so the exact value is p / q cent, q built from the rates' decimals, the days, 12, 360 and the
-//   tariff slopes; one that is not a half lies at least 1 / (2q) from one. Percent rates with two
-//   decimals give q <= 10,000 (distance >= 5e-5 cent); the 2005 and 2009 brackets q <= 62,400 for
-//   a month (>= 8e-6); the narrowest are the 2002-2003 phased credits, slope delta / 13,621 at
-//   most, q <= 16,345,200 for a month: >= 3.06e-8 of a cent, and there A stays below 35,421, so the
-//   error is below 1e-9 of a cent. The schilling conversion, q = 20 x 137,603, is never a half.
-// - The nudge 2^-26 = 1.49e-8 of the last place lies above every error (an exact half, arriving a
-//   hair low, still reaches the next step) and, with the error added, below every distance (a value
-//   honestly below a half stays below it). The other precisions have the same margins in their
-//   own last place. Values at or above 2^24 of the last place are rounded plainly.
+// Why RoundValue adds a nudge of 2^-25 of the last place before it takes the floor, and why the
+// result is then the rounding of the exact decimal value of the steps behind an amount (figures
+// in cents; the other precisions have the same margins in their own last place):
+// - The exact value is a fraction on a grid of 1/q cent, q even, built from the cents, the rates'
+//   decimals, 12 or 360 over the days and the tariff slopes; a value that is not a half lies at
+//   least 1/q from one. Rates of two decimals: q <= 10,000 (1e-4 cent). The 2005 and 2009
+//   brackets in a whole month: q <= 62,400 (1.6e-5). Narrowest, the 2002-2003 phased general
+//   credit (slopes delta / 13,621 at most): q <= 16,345,200, so 6.1e-8 cent; there the annual
+//   income stays below 35,421 and the doubles' error below 3e-9 cent. The schilling conversion
+//   (q = 20 x 137,603) is never a half.
+// - The doubles' error: each step is off by at most half an ulp of its result. Wage tax is the
+//   deepest chain, about eight steps on the annual amount A, then scaled by days / 360. For A up
+//   to 1,200,000 (monthly pay up to 100,000) half an ulp is 1.2e-10 euro, so the month's tax is
+//   off by less than 1e-8 cent; the scaling by 100 and the addition below add 2^-30 cent each
+//   (amounts below 83,886 euro). SV, levies, the 6 % and the twelfths are shorter chains.
+// - The nudge, 3.0e-8 cent, lies above every such error (an exact half arriving a hair low still
+//   rounds up) and, with the error added, below every distance (a value truly below a half stays
+//   below). Part months of 2002-2003 inside the phased credit have a grid up to 30 times finer;
+//   there the margin is not proven. From 2^28 of the last place (2,684,354.56 euro) on, the
+//   nudge is lost in the sum and the rounding is plain.
 namespace {
-constexpr double kHalfAndNudge = 0.5 + 0x1p-26;
+constexpr double kHalfAndNudge = 0.5 + 0x1p-25;
 }  // namespace
 
 double RoundValue(double value, int type) {
