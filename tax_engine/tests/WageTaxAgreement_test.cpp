@@ -85,6 +85,22 @@ TEST(WageTaxAgreement, EveryCentOfTheFirstBracketToTheCentOfTheExactTax) {
     }
 }
 
+// The schilling formulas tax the annual amount in whole hundreds. For every base in quarter
+// schillings from 5,000 to 50,000 whose exact annual amount (12 x the base less 1,800 and 819)
+// ends in 50, the tax equals that of the base 0.04 higher, inside the same hundred.
+TEST(WageTaxAgreement, SchillingAnnualAmountsEndingIn50RoundUpToTheirHundred) {
+    for (const unsigned jahr : {1999U, 2001U}) {
+        int wrong = 0;
+        for (long long base = 500000; base < 5000000; base += 25) {
+            if ((12 * base - 261900) % 10000 != 5000) continue;
+            const double tax = engineTax(jahr, 3, static_cast<double>(base) / 100);
+            const double inside = engineTax(jahr, 3, static_cast<double>(base + 4) / 100);
+            if (tax != inside && ++wrong <= 3) ADD_FAILURE() << jahr << " base " << base << " groschen: " << tax << " vs " << inside;
+        }
+        EXPECT_EQ(wrong, 0) << jahr << ", of 1800";
+    }
+}
+
 // Where the two calculators apply different rules, the engine keeps its own; the core's value
 // for the same month stands beside it for the reader.
 TEST(WageTaxAgreement, KnownDifferences) {

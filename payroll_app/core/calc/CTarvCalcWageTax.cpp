@@ -23,11 +23,8 @@ constexpr int kAlleinKinderPflichtAb = 201101;  // sole-earner credit only with 
 constexpr int kPendlereuroAb = 201301;
 constexpr int kTarifBemessung2001 = 200101;
 
-// Whole hundreds: (E + 50) truncated toward zero, divided by 100 in integers.
-double ToHundreds(double e) {
-    const long long v = static_cast<long long>(std::clamp(e + 50, -1e15, 1e15));
-    return static_cast<double>(v / 100 * 100);
-}
+// Whole hundreds, halves up (a negative amount carries no tax either way).
+double ToHundreds(double e) { return RoundValue(e / 100, 0) * 100; }
 
 enum class Era { k2002, k2004, k2005, k2009, k2016 };
 

@@ -275,3 +275,23 @@ INSTANTIATE_TEST_SUITE_P(, SpecialPaymentSweep,
                          CaseName);
 
 }  // namespace
+
+// The schilling tariffs tax the annual amount in whole hundreds. For every base in quarter
+// schillings from 5,000 to 50,000 whose exact annual amount (12 x the base less the flat
+// allowances) ends in 50, the tax equals that of the base 0.04 higher, whose annual amount lies
+// safely inside the same hundred.
+TEST(SchillingWageTax, AnnualAmountsEndingIn50RoundUpToTheirHundred) {
+    for (const int year : {1996, 1999, 2001}) {
+        CTarvCalc calc = calc_test::MakeEmployeeMonth(year, 3);
+        const long long allowances = exact::CentsOf(calc.Werbungskostenpauschale + calc.Sonderausgabenpauschale);
+        int wrong = 0, swept = 0;
+        for (long long base = 500000; base < 5000000; base += 25) {
+            if ((12 * base - allowances) % 10000 != 5000) continue;
+            ++swept;
+            const double tax = calc.CalcLSt(static_cast<double>(base) / 100, 30);
+            const double inside = calc.CalcLSt(static_cast<double>(base + 4) / 100, 30);
+            if (tax != inside && ++wrong <= 3) ADD_FAILURE() << year << " base " << base << " groschen: " << tax << " vs " << inside;
+        }
+        EXPECT_EQ(wrong, 0) << year << ", of " << swept;
+    }
+}
