@@ -16,6 +16,7 @@
 #include "export_lib/Windows1252Case.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/FileReplace.h"
+#include "shared/NumericHelpers.h"
 
 namespace quembra {
 namespace fs = std::filesystem;
@@ -311,20 +312,20 @@ std::optional<std::string> CSatzKonverter::ComputeValue(std::string_view value, 
 
 std::optional<double> CSatzKonverter::RoundToPlaces(double x, int places) {
     if (x == 0.0) return 0.0;
-    if (places == 0) {
-        // Up from .499 on the positive side, but only from .509 on the negative side.
-        const auto t = truncated((x >= 0 ? x + 0.501 : x - 0.491) * 100);
-        if (!t) return std::nullopt;
-        return static_cast<double>(*t / 100);
+    // The converter's own thresholds, as shifts of the value before the one rounding: up from
+    // .499 (whole), .049 (tenths) and .0049 (cents) on the positive side, from .509 (whole) and
+    // the plain half on the negative side.
+    const int type = places == 0 || places == 1 ? places : 2;
+    const double scale = type == 1 ? 10.0 : 100.0;
+    if (!truncated(x * scale)) return std::nullopt;
+    double shift = 0.0;
+    if (x >= 0) {
+        shift = type == 0 ? 0.001 : type == 1 ? 0.001 : 0.0001;
+    } else if (type == 0) {
+        shift = 0.009;
     }
-    if (places == 1) {
-        const auto t = truncated((x >= 0 ? x + 0.051 : x - 0.05) * 10);
-        if (!t) return std::nullopt;
-        return static_cast<double>(*t) * 0.1;
-    }
-    const auto t = truncated((x >= 0 ? x + 0.0051 : x - 0.005) * 100);
-    if (!t) return std::nullopt;
-    return static_cast<double>(*t) * 0.01;
+    // A negative value that rounds to nothing gives 0, not -0.
+    return RoundValue(x + shift, type) + 0.0;
 }
 
 std::optional<std::string> CSatzKonverter::ComputeSum(std::string_view line, const CFeldbeschreibung& d) {

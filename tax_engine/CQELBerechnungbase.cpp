@@ -128,8 +128,8 @@ std::span<const Band> auslauf2000(std::uint32_t code) {
     return code == 200101 ? std::span<const Band>(kAuslauf2001) : std::span<const Band>(kAuslauf2000);
 }
 
-// x brought to whole hundreds: x + 50 truncated, then divided by 100 truncating.
-double wholeHundreds(double x) { return std::trunc(std::trunc(x + 50.0) / 100.0) * 100.0; }
+// x brought to whole hundreds, halves up (a negative amount carries no tax either way).
+double wholeHundreds(double x) { return RoundValue(x / 100.0, 0) * 100.0; }
 
 // --- Euro constants of the formulas from 2005 (they read none of the period's tax columns). ---
 

@@ -146,6 +146,43 @@ TEST(CSatzKonverter, ComputeValueAppliesTheOperationAndCutsToDez) {
     }
 }
 
+// A number field multiplied by a rate, for every cent from -200.00 to 199.99: the computed
+// value rounds by the converter's thresholds (up from .0049 above 0, from the half below 0) on
+// the exact product, worked out here in whole units of 1/10,000.
+TEST(CSatzKonverter, ComputedValuesRoundTheExactProductOfEveryCent) {
+    for (const long long rate : {7LL, 15LL, 245LL}) {  // hundredths
+        ScriptedConverterUi ui;
+        CSatzKonverter k(ui, ui);
+        CFeldbeschreibung d;
+        d.Typ = TypNumerisch;
+        d.Op = 3;
+        d.BerWert = static_cast<double>(rate) / 100;
+        d.Stellen = 2;
+        d.Dez = 2;
+        int wrong = 0;
+        for (long long cents = -20000; cents < 20000; ++cents) {
+            if (cents == 0) continue;
+            const long long product = cents * rate;  // in 1/10,000
+            const long long magnitude = product < 0 ? -product : product;
+            // Cents: up from 49/100 of a cent on the positive side, from 50/100 on the negative side.
+            const long long rounded = (magnitude + (product > 0 ? 51 : 50)) / 100;
+            const long long result = product < 0 ? -rounded : rounded;
+            const long long whole = (result < 0 ? -result : result) / 100;
+            const long long part = (result < 0 ? -result : result) % 100;
+            const std::string expected =
+                std::string(result < 0 ? "-" : "") + std::to_string(whole) + "," + (part < 10 ? "0" : "") + std::to_string(part);
+            const std::string value = std::string(cents < 0 ? "-" : "") + std::to_string((cents < 0 ? -cents : cents) / 100) +
+                                      "," + std::to_string((cents < 0 ? -cents : cents) % 100 / 10) +
+                                      std::to_string((cents < 0 ? -cents : cents) % 10);
+            const std::optional<std::string> computed = k.ComputeValue(value, d);
+            if (computed != expected && ++wrong <= 3) {
+                ADD_FAILURE() << value << " x " << d.BerWert << ": " << computed.value_or("(none)") << ", exact " << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "rate " << d.BerWert << ", of 39999";
+    }
+}
+
 TEST(CSatzKonverter, ComputedAbcStillFailsAsANumber) {
     ScriptedConverterUi ui;
     CSatzKonverter k(ui, ui);

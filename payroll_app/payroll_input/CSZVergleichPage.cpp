@@ -30,8 +30,6 @@ constexpr double kSZSiebentel = 7;
 const QString kNettoText = QStringLiteral("Nettovergleich");
 const QString kSiebentelText = QStringLiteral(" (1/7 SZ)");
 
-long long Cents(double amount) { return std::llround(amount * 100); }
-
 }  // namespace
 
 CSZVergleichPage::CSZVergleichPage(const QString& caption, QWidget* parent) : SZSheetPage(caption, parent) {
@@ -214,7 +212,7 @@ void CSZVergleichPage::Recompute() {
         sum = RoundValue(ziel * kSuchFaktor, 2);
         Split split = SplitOf(sum);
         netto = Compute(sum, split);
-        for (int round = 0; round < kMaxSuchRunden && Cents(netto) != Cents(ziel); ++round) {
+        for (int round = 0; round < kMaxSuchRunden && RoundValue(netto, 2) != RoundValue(ziel, 2); ++round) {
             sum = RoundValue(sum + (ziel - netto) * kSuchFaktor, 2);
             split = SplitOf(sum);
             netto = Compute(sum, split);

@@ -7,6 +7,7 @@
 #include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/CalcLStTageZeitraum.h"
 #include "payroll_app/wage_slips/DGMLSatz.h"
+#include "shared/NumericHelpers.h"
 #include "tax_engine/Ranvold.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool IsDGMCheckListed(double d, const DGMCheckOptions& o) {
 double DGMSonstigeBezuegeLSt(double kz220, double kz225, double freibetrag, double freigrenze) {
     double t = std::max((kz220 - kz225 - freibetrag) * 0.06, 0.0);
     t = kz220 <= freigrenze ? 0.0 : std::min(t, (kz220 - freigrenze) * 0.3);
-    return std::floor((t + 0.05) * 10.0) / 10.0;
+    return RoundValue(t, 1);
 }
 
 DGMCheckRow RecalcDGMSlip(const DGMLSatz& satz, CQELBerechnung& berechnung, CQELLohn& lohn,

@@ -19,11 +19,44 @@ TEST(RoundValue, RoundsHalvesAwayFromZero) {
     EXPECT_FALSE(std::signbit(RoundValue(-0.0, 2)));
 }
 
+// Steps in doubles hand an exact half over a hair low (91.725 arrives as 91.72499...); the
+// rounding still takes it up, while a value truly below a half, however near, stays below.
+TEST(RoundValue, RoundsTheExactHalfBehindADoubleStep) {
+    const double annual = 1432.90 / 30 * 360 - (132 + 60);
+    const double tax = ((annual - 11000) * 0.25 - 400) * 30 / 360;
+    ASSERT_LT(tax, 91.725);
+    EXPECT_NEAR(RoundValue(tax, 2), 91.73, 1e-9);
+    EXPECT_NEAR(RoundValue(-tax, 2), -91.73, 1e-9);
+    ASSERT_LT(0.3 * 1.5, 0.45);
+    EXPECT_NEAR(RoundValue(0.3 * 1.5, 1), 0.5, 1e-9);
+    EXPECT_NEAR(RoundValue(2.34499999, 2), 2.34, 1e-9);
+    EXPECT_NEAR(RoundValue(1.2344999, 3), 1.234, 1e-9);
+    EXPECT_NEAR(RoundValue(91.724999, 2), 91.72, 1e-9);
+}
+
 TEST(AtsToEuro, ConvertsAtTheFixedRate) {
     EXPECT_NEAR(AtsToEuro(13.7603), 1.00, 1e-9);
     EXPECT_NEAR(AtsToEuro(100), 7.27, 1e-9);
     EXPECT_NEAR(AtsToEuro(0), 0.0, 1e-9);
     EXPECT_NEAR(AtsToEuro(-137.603), -10.00, 1e-9);
+}
+
+// Every schilling amount to the groschen over two ranges: the euro amount against the exact
+// quotient by 13.7603 plus the conversion's 0.0005, rounded half away from zero, worked out in
+// integers.
+TEST(AtsToEuro, EveryGroschenToTheCentOfTheExactQuotient) {
+    int wrong = 0;
+    for (const long long from : {1LL, 100000000LL}) {
+        for (long long groschen = from; groschen < from + 20000; ++groschen) {
+            // euro cents = groschen x 10,000 / 137,603 + 0.05; halves up: + 0.5, floored.
+            const long long cents = (groschen * 200000 + 11 * 137603) / (20 * 137603);
+            const double euro = AtsToEuro(static_cast<double>(groschen) / 100);
+            if (std::llround(euro * 100) != cents || std::abs(euro * 100 - static_cast<double>(cents)) > 1e-6) {
+                if (++wrong <= 3) ADD_FAILURE() << groschen << " groschen: " << euro << ", exact " << cents << " cents";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of 40000";
 }
 
 TEST(Calendar, LeapYearsAndMonthLengths) {

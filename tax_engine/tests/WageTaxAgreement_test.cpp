@@ -3,6 +3,8 @@
 // rounding), independently of the engine's formulas; the core's calculator is not linked.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tax_engine/CQELBerechnung.h"
 
 namespace {
@@ -54,6 +56,48 @@ TEST(WageTaxAgreement, EngineMatchesThePayrollCore) {
     for (const Case& c : cases) {
         EXPECT_NEAR(engineTax(c.jahr, c.monat, c.bemessung), c.core, 1e-6)
             << c.jahr << "-" << c.monat << " base " << c.bemessung;
+    }
+}
+
+// Every cent of 20,000 of a month's base in the first bracket (from 1,400.00 in 2009, from
+// 1,300.00 in 2018): the
+// engine's tax to the cent of the exact amount, worked out here in integers. The annual amount is
+// 12 x the base less 132 and 60; 2009 taxes what lies above 11,000 with 5,110 / 14,000 and grants
+// 291 + 54, 2018 with 25 % and grants 400. The engine rounds the annual tax to the cent before it
+// takes the month's share.
+TEST(WageTaxAgreement, EveryCentOfTheFirstBracketToTheCentOfTheExactTax) {
+    struct Case { unsigned jahr; long long from; long long numerator; long long denominator; long long credits; };
+    for (const Case& c : {Case{2009, 140000, 5110, 14000, 34500}, Case{2018, 130000, 25, 100, 40000}}) {
+        int wrong = 0;
+        for (long long base = c.from; base < c.from + 20000; ++base) {
+            const long long above = 12 * base - 19200 - 1100000;  // annual cents above 11,000
+            // The annual tax (above x n / d - credits) to the cent, then a twelfth of it to the
+            // cent, halves up.
+            const long long num = above * c.numerator - c.credits * c.denominator;
+            const long long annual = num > 0 ? (2 * num + c.denominator) / (2 * c.denominator) : 0;
+            const long long cents = (2 * annual + 12) / 24;
+            const double tax = engineTax(c.jahr, 3, static_cast<double>(base) / 100);
+            if (std::llround(tax * 100) != cents || std::abs(tax * 100 - static_cast<double>(cents)) > 1e-6) {
+                if (++wrong <= 3) ADD_FAILURE() << c.jahr << " base " << base << " cents: " << tax << ", exact " << cents;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.jahr << ", of 20000";
+    }
+}
+
+// The schilling formulas tax the annual amount in whole hundreds. For every base in quarter
+// schillings from 5,000 to 50,000 whose exact annual amount (12 x the base less 1,800 and 819)
+// ends in 50, the tax equals that of the base 0.04 higher, inside the same hundred.
+TEST(WageTaxAgreement, SchillingAnnualAmountsEndingIn50RoundUpToTheirHundred) {
+    for (const unsigned jahr : {1999U, 2001U}) {
+        int wrong = 0;
+        for (long long base = 500000; base < 5000000; base += 25) {
+            if ((12 * base - 261900) % 10000 != 5000) continue;
+            const double tax = engineTax(jahr, 3, static_cast<double>(base) / 100);
+            const double inside = engineTax(jahr, 3, static_cast<double>(base + 4) / 100);
+            if (tax != inside && ++wrong <= 3) ADD_FAILURE() << jahr << " base " << base << " groschen: " << tax << " vs " << inside;
+        }
+        EXPECT_EQ(wrong, 0) << jahr << ", of 1800";
     }
 }
 

@@ -44,9 +44,6 @@ constexpr int kUBahnWoche54Jahr = 2012;
 constexpr int kMonday = 2;
 constexpr int kSunday = 1;
 
-// To the cent as the employer SV has always been rounded: x x 100 + 0.5 truncated toward zero.
-double ToCents(double value) { return std::trunc(value * 100 + 0.5) * 0.01; }
-
 bool IsUeber60Symbol(int code) {
     return std::find(std::begin(kUeber60Symbole), std::end(kUeber60Symbole), code) != std::end(kUeber60Symbole);
 }
@@ -72,16 +69,15 @@ int CTarvCalc::CalcDGAbgaben() {
         // The flat-rate base carries the factor; the symbol's surcharge stays on the plain base.
         const double f = GetSVPauschFaktor();
         const double z = GetSVPauschZuschlag();
-        DGSV = ToCents((p - z) * (f * DGSVBemessung - SVSZBemessungGesamt) / 100 + z / 100 * DGSVBemessung);
+        DGSV = RoundValue((p - z) * (f * DGSVBemessung - SVSZBemessungGesamt) / 100 + z / 100 * DGSVBemessung, 2);
     } else {
         DGSVBemessung = RoundValue(DGSVBemessung, 2);
         DGSV = p * (DGSVBemessung - SVSZBemessungGesamt - SVSZBemessungATZ) / 100 + SVDGUebernahme;
-        if (ParamZeitraum < kDGSVUngerundetAb) DGSV = ToCents(DGSV);
+        if (ParamZeitraum < kDGSVUngerundetAb) DGSV = RoundValue(DGSV, 2);
     }
-    DGSVSZ = std::trunc((GetDGSVSZProzent(true) - BonusMinderung) *
-                            (VergleichSVSZBemessung + KueentSVSZBemessung + SVSZBemessungATZ + SVSZBemessungGesamt) +
-                        0.5) *
-             0.01;
+    DGSVSZ = RoundValue((GetDGSVSZProzent(true) - BonusMinderung) *
+                            (VergleichSVSZBemessung + KueentSVSZBemessung + SVSZBemessungATZ + SVSZBemessungGesamt) / 100,
+                        2);
     if (Altersteilzeit != 0) {
         DGSV += DGSVAltersteilzeit;
     } else {

@@ -84,7 +84,7 @@ void CTarvCalc::CalcJahresNettoBrutto() {
         Jahresbrutto += (ziel - JahresNetto) * kJahresFaktor;
         CalcJahresBruttoNetto();
     }
-    if (Jahresbrutto > 0) Jahresbrutto = std::trunc(Jahresbrutto + 0.5);
+    if (Jahresbrutto > 0) Jahresbrutto = RoundValue(Jahresbrutto, 0);
     CalcJahresBruttoNetto();
 }
 

@@ -151,7 +151,7 @@ void CTarvCalc::CalcSVEinmaligLfd() {
     const double tage = SVTage;
     // Without SV days there is no monthly rate, so nothing falls into the current base.
     double monat = tage > 0 ? (SZVarTab401 - UeberhangSZVarTab401 + SVBemessungLfd) / tage * 30 : 0.0;
-    if (ParamZeitraum < kCentAb) monat = std::trunc(monat + 0.5);
+    if (ParamZeitraum < kCentAb) monat = RoundValue(monat, 0);
     if (Lohnstufen) monat = Lohnstufe(monat);
     monat = std::min(monat, Hoechstbeitragsgrundlage);
     const double lfd = GetSVProzent(-1, true, true) / 100 * std::max(tage * monat / 30 - SVBemessungLfd, 0.0);

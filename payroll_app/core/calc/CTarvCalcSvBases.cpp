@@ -23,8 +23,8 @@ bool Contains(std::span<const int> values, int value) {
 // Monthly rate of an amount earned over `days` SV days; no days give no rate.
 double MonthlyRate(double amount, double days) { return days > 0 ? amount * 30 / days : 0.0; }
 
-// Whole schillings as the schilling periods rounded a base: B + 0.5 truncated.
-double WholeSchilling(double value) { return std::trunc(value + 0.5); }
+// Whole schillings as the schilling periods rounded a base.
+double WholeSchilling(double value) { return RoundValue(value, 0); }
 
 // The holiday compensation had SV bases of its own from 05/1996 to 2000.
 constexpr int kUAUEVon = 199605;

@@ -60,8 +60,8 @@ constexpr int kRuecknahmeAb = 199701;
 bool Im2000(int period) { return period >= 200001 && period < 200101; }
 bool Im2001(int period) { return period >= 200101 && period < 200201; }
 
-// Whole hundreds: (E + 50) truncated toward zero.
-double Hunderter(double value) { return std::trunc((value + 50) / 100) * 100; }
+// Whole hundreds, halves up (a negative amount carries no tax either way).
+double Hunderter(double value) { return RoundValue(value / 100, 0) * 100; }
 
 // Day inputs beyond this are absurd; they are kept to it so that no count overflows.
 constexpr double kMaxTage = 1.0e6;
@@ -230,7 +230,7 @@ void CTarvCalc::CalcLStKueentAlt() {
         // Limited liability: at least 10 % of the base less the flat allowances for the days.
         r = std::max(r, (basis - (Sonderausgabenpauschale + Werbungskostenpauschale) * tage / 360) * 0.1);
     }
-    r = std::trunc(r * 10 + 0.5) / 10;
+    r = RoundValue(r, 1);
     LStSonstBezuege = std::max(r, 0.0);
 }
 

@@ -23,11 +23,8 @@ constexpr int kAlleinKinderPflichtAb = 201101;  // sole-earner credit only with 
 constexpr int kPendlereuroAb = 201301;
 constexpr int kTarifBemessung2001 = 200101;
 
-// Whole hundreds: (E + 50) truncated toward zero, divided by 100 in integers.
-double ToHundreds(double e) {
-    const long long v = static_cast<long long>(std::clamp(e + 50, -1e15, 1e15));
-    return static_cast<double>(v / 100 * 100);
-}
+// Whole hundreds, halves up (a negative amount carries no tax either way).
+double ToHundreds(double e) { return RoundValue(e / 100, 0) * 100; }
 
 enum class Era { k2002, k2004, k2005, k2009, k2016 };
 
@@ -169,7 +166,7 @@ double CTarvCalc::CalcLSt(double base, int days) {
         // Limited liability: at least 10 % of the base less the flat allowances for the days.
         const double m = (base - (Sonderausgabenpauschale + Werbungskostenpauschale) * days / 360) * 0.1;
         r = std::max(r, m);
-        r = std::trunc(r * 10 + 0.5) / 10;
+        r = RoundValue(r, 1);
     }
     return r > 0 ? r : 0.0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "payroll_app/core/calc/tests/ExactOracle.h"
 #include "platform/testing/MachineLocale.h"
 
 namespace {
@@ -22,6 +23,30 @@ TEST(SZAbfRules, ClaimToWholeUnitsBefore2002AndToCentsFromThen) {
     EXPECT_EQ(AbfertigungAnspruch(1234.56, 3, 2001), 3704);
     EXPECT_DOUBLE_EQ(AbfertigungAnspruch(1234.56, 3, 2002), 3703.68);
     EXPECT_EQ(AbfertigungAnspruch(1234.56, 0, 2005), 0);
+}
+
+// The claim on a monthly pay that holds twelfths of the yearly special payments, for every cent
+// of the holiday pay from 2,000.00 to 2,199.99 and every number of monthly pays: the monthly pay
+// summed as the severance page sums its fields, the claim against the exact product, rounded.
+TEST(SZAbfRules, ClaimOnTwelfthsToTheCentOfTheExactProduct) {
+    using exact::Q;
+    constexpr long long kCurrent = 200000, kChristmas = 210000;  // cents
+    for (const int months : {2, 3, 4, 6, 9, 12}) {
+        int wrong = 0;
+        for (long long holiday = 200000; holiday < 220000; ++holiday) {
+            const double uz12 = static_cast<double>(holiday) / 100 / 12;
+            const double wr12 = static_cast<double>(kChristmas) / 100 / 12;
+            const double monthly = static_cast<double>(kCurrent) / 100 + 0.0 + wr12 + uz12;
+            const Q exactMonthly = exact::Euro(kCurrent) + exact::Euro(kChristmas) / Q(12) + exact::Euro(holiday) / Q(12);
+            const long long expected = exact::Cents(exactMonthly * Q(months));
+            const double claim = AbfertigungAnspruch(monthly, months, 2018);
+            if (exact::CentsOf(claim) != expected && ++wrong <= 3) {
+                ADD_FAILURE() << months << " months, holiday pay " << holiday << " cents: " << claim << ", exact "
+                              << expected << " cents";
+            }
+        }
+        EXPECT_EQ(wrong, 0) << months << " months, of 20000";
+    }
 }
 
 TEST(SZAbfRules, DaysAWeekKeptWithinOneToSeven) {

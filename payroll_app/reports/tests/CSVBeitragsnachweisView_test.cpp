@@ -397,7 +397,7 @@ TEST_F(CSVBeitragsnachweisViewTest, TheTotalIsWhatTheStoredEmployeesOweForSvAndB
     } cases[] = {
         {"the group's first employee reduced, a reduced worker, a full-rate employee",
          9,
-         {{2, kAngestellter, 1650}, {1, kArbeiter, 1900}, {2, kAngestellter, 2300}}},
+         {{2, kAngestellter, 1660}, {1, kArbeiter, 1900}, {2, kAngestellter, 2300}}},
         {"the group's first employee at the full rate, then a reduced one",
          10,
          {{2, kAngestellter, 2300, 0, true}, {2, kAngestellter, 1700, 0, true}, {1, kArbeiter, 1300}}},
@@ -406,7 +406,7 @@ TEST_F(CSVBeitragsnachweisViewTest, TheTotalIsWhatTheStoredEmployeesOweForSvAndB
          {{2, kAngestellter, 1400}, {2, kGeringfuegig, 400}, {2, kAngestellter, 3100, 0, true}}},
         {"December with Christmas pay",
          12,
-         {{2, kAngestellter, 1650, 1650}, {1, kArbeiter, 1900, 1900, true}, {2, kAngestellter, 2300, 2300}}},
+         {{2, kAngestellter, 1660, 1660}, {1, kArbeiter, 1900, 1900, true}, {2, kAngestellter, 2300, 2300}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

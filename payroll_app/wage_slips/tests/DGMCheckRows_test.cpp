@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "payroll_app/wage_slips/CDGMIO.h"
@@ -109,6 +111,24 @@ TEST(DGMCheckRows, RoundsTheTaxOnOtherPaymentsHalfUpToOneDecimal) {
     EXPECT_NEAR(DGMSonstigeBezuegeLSt(2100.40, 0.0, 620.0, 2100.0), 0.1, 1e-9);    // 0.12 down
     EXPECT_NEAR(DGMSonstigeBezuegeLSt(2100.10, 0.0, 620.0, 2100.0), 0.0, 1e-9);    // 0.03 down
     EXPECT_EQ(DGMSonstigeBezuegeLSt(700.00, 500.00, 620.0, 600.0), 0.0);           // allowance not reached
+}
+
+// Every cent of the payments within the sixth from 2,500.00 to 2,699.99 (KZ 220, no SV): the
+// 6 % of what lies above the tax-free 620, at most 30 % of what lies above the threshold of
+// 2,100, to the tenth of the exact amount, worked out here in hundredths of a cent.
+TEST(DGMCheckRows, TaxOnOtherPaymentsToTheTenthOfTheExactAmount) {
+    int wrong = 0;
+    for (long long kz220 = 250000; kz220 < 270000; ++kz220) {
+        const long long sixPercent = (kz220 - 62000) * 6;   // 1/10,000
+        const long long capped = (kz220 - 210000) * 30;     // 1/10,000
+        const long long tax = std::min(sixPercent, capped);
+        const long long tenths = (tax + 500) / 1000;
+        const double computed = DGMSonstigeBezuegeLSt(static_cast<double>(kz220) / 100, 0.0, 620.0, 2100.0);
+        if (std::llround(computed * 10) != tenths || std::abs(computed * 10 - static_cast<double>(tenths)) > 1e-6) {
+            if (++wrong <= 3) ADD_FAILURE() << kz220 << " cents: " << computed << ", exact " << tenths << " tenths";
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of 20000";
 }
 
 TEST(DGMCheckRows, OneRowAgreesWithADirectEngineCall) {
