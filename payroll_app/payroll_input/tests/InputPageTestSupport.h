@@ -41,6 +41,7 @@ public:
     void OnNew() override;
     void FrameActivated(bool) override {}
     bool PromptSave() override { return page->PromptSave(); }
+    void EndOpenEdit() override { page->EndGridEdit(); }
     void ResetInputs(int all) override { page->ResetInputs(all); }
     void LoadEmployeeList() override { page->LoadEmployeeList(); }
     bool SwitchAufrollungMode(int mode) override { return page->SwitchAufrollungMode(mode); }
