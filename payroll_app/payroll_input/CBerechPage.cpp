@@ -63,6 +63,9 @@ constexpr int kBeschraenktBisJahr = 1996;
 constexpr int kLastRuleYear = 2018;
 constexpr int kHelpPage = 320;
 const char kEmployeeGone[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.";
+// As the store itself refuses a month whose employee is gone.
+const char kEmployeeGoneNotStored[] =
+    "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert.";
 // The grids' rows whose amount the user types, and the rows of the target net.
 constexpr int kMonthlyPayRow = 1;
 constexpr int kMonthlyNetRow = 20;
@@ -769,6 +772,12 @@ int CBerechPage::SaveCalculation() {
     g_Calc.Svmatrix = g_Calc.ParamZeitraum;
     // Without an employee there is nowhere to store the month.
     if (m_state.employeeId != -1) {
+        // An employee another user deleted is refused before anything is asked about his month:
+        // there is nowhere to store it, whatever the answer.
+        if (!IsStoredEmployee(m_state.employeeId)) {
+            showMessage(kEmployeeGoneNotStored, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            return 0;
+        }
         CalculationRecords records = ProgramCalculationRecords();
         // Another user may have stored the month since the page read it.
         const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;

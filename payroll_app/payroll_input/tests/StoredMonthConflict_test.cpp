@@ -185,3 +185,22 @@ TEST_F(StoredMonthConflictTest, ASeveranceAnotherUserStoredIntoAnEmptyTableIsSho
     EXPECT_EQ(CountRows("Abfertigung", huber, 2018, 3), 1);
     EXPECT_NEAR(storedTax(), hisTax, kCent) << "the severance's tax stays in the result";
 }
+
+// Another user changed the month and then deleted the employee: saving is refused for the
+// employee alone, without first asking whether to overwrite a month nobody can own any more.
+TEST_F(StoredMonthConflictTest, TheMonthOfAnEmployeeAnotherUserDeletedIsRefusedWithoutTheOverwriteQuestion) {
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    TypeTaxFree("100");
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    AsOtherUser("UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", id);
+    AsOtherUser("DELETE FROM Adressen WHERE Id = ?", id);
+    TypeTaxFree("250");
+    messages.clear();
+
+    EXPECT_EQ(page->SaveCalculation(), 0);
+    EXPECT_EQ(messages.texts(),
+              Strings{"Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert."});
+    EXPECT_NEAR(StoredTaxFree(id), 99, kCent);
+    EXPECT_EQ(page->State().changed, 1);
+}
