@@ -62,6 +62,10 @@ constexpr int kBeschraenktBisJahr = 1996;
 
 constexpr int kLastRuleYear = 2018;
 constexpr int kHelpPage = 320;
+const char kEmployeeGone[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.";
+// As the store itself refuses a month whose employee is gone.
+const char kEmployeeGoneNotStored[] =
+    "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert.";
 // The grids' rows whose amount the user types, and the rows of the target net.
 constexpr int kMonthlyPayRow = 1;
 constexpr int kMonthlyNetRow = 20;
@@ -394,8 +398,10 @@ void CBerechPage::ConnectControls() {
     }
     for (PayGrid* grid : {m_pMonthGrid, m_pYearGrid}) {
         // After the editor has closed: the rules move the active cell and rewrite the grid.
-        connect(grid, &TSpread::editEnded, this, [this, grid](int c, int r) { OnGridEditEnded(grid, c, r); },
-                Qt::QueuedConnection);
+        connect(grid, &TSpread::editEnded, this, [this, grid](int c, int r) {
+            m_endedGridEdits.push_back({grid, c, r});
+            QMetaObject::invokeMethod(this, [this] { RunEndedGridEdits(); }, Qt::QueuedConnection);
+        });
         connect(grid, &TSpread::leaveCell, this, [this, grid](int c, int r, int nc, int nr) {
             if (nc > 0 && nr > 0) OnGridLeaveCell(grid, c, r);
         });
@@ -474,7 +480,16 @@ void CBerechPage::OnEmployeeSelected() {
         return;
     }
 
-    if (g_AdrRs.FindById(id, true)) {
+    if (!g_AdrRs.FindById(id, true)) {
+        // Another user deleted him since the list was filled: the page says so, lists the
+        // employees as they are now and goes to no employee, as its entry does, leaving a
+        // recalculation with it; nothing is calculated under his name.
+        showMessage(kEmployeeGone, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, false, g_Calc);
+        ToNoEmployee();
+        return;
+    }
+    {
         const EmployeeMasterData employee = EmployeeRowOf(g_AdrRs);
         ResetInputs(0);
         m_state.children = 0;
@@ -738,6 +753,7 @@ bool CBerechPage::ResetInputs(int all) {
 }
 
 bool CBerechPage::PromptSave() {
+    EndGridEdit();
     const bool current = m_state.changed != 0 && m_state.employeeId >= 0 && BelongsToCalculatedFor() &&
                          m_state.calculatedForYear == g_Calc.Jahr && m_state.calculatedForMonth == g_Calc.Monat;
     if (current) {
@@ -751,10 +767,17 @@ bool CBerechPage::PromptSave() {
 }
 
 int CBerechPage::SaveCalculation() {
+    EndGridEdit();
     g_Calc.CalcParamZeitraum();
     g_Calc.Svmatrix = g_Calc.ParamZeitraum;
     // Without an employee there is nowhere to store the month.
     if (m_state.employeeId != -1) {
+        // An employee another user deleted is refused before anything is asked about his month:
+        // there is nowhere to store it, whatever the answer.
+        if (!IsStoredEmployee(m_state.employeeId)) {
+            showMessage(kEmployeeGoneNotStored, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            return 0;
+        }
         CalculationRecords records = ProgramCalculationRecords();
         // Another user may have stored the month since the page read it.
         const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;
@@ -1212,9 +1235,12 @@ QMenu* CBerechPage::BuildContextMenu(QWidget* parent) {
     netToGross->setCheckable(true);
     aufrollung->setCheckable(true);
 
-    const auto grey = [this, aufrollung] {
-        aufrollung->setEnabled(false);
-        m_state.aufrollungMode = 0;
+    // A menu only shows what can be done: greying the item never ends a recalculation, which the
+    // calculators and the main window's period boxes would go on holding. While one is on, the
+    // item stays the way out of it.
+    const bool recalculating = m_state.aufrollungMode != 0;
+    const auto grey = [aufrollung, recalculating] {
+        if (!recalculating) aufrollung->setEnabled(false);
     };
     if (m_state.view == 0 || m_state.employeeId == -1) {
         save->setEnabled(false);
@@ -1233,11 +1259,7 @@ QMenu* CBerechPage::BuildContextMenu(QWidget* parent) {
         netToGross->setChecked(true);
         grey();
     }
-    if (m_state.aufrollungMode == 0) {
-        if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(false);
-        UpdateEmployeeInfo();
-    }
-    aufrollung->setChecked(m_state.aufrollungMode != 0);
+    aufrollung->setChecked(recalculating);
     connect(menu, &QMenu::triggered, this, [this](QAction* action) { emit commandChosen(action->data().toInt()); });
     return menu;
 }
@@ -1282,6 +1304,19 @@ void CBerechPage::ApplyGridRules(PayGrid* grid, int row) {
         ApplyAnnualAmount(g_CalcJahr, row, amount);
     }
     ApplyInputs(1);
+}
+
+void CBerechPage::RunEndedGridEdits() {
+    while (!m_endedGridEdits.empty()) {
+        const EndedGridEdit edit = m_endedGridEdits.front();
+        m_endedGridEdits.erase(m_endedGridEdits.begin());
+        OnGridEditEnded(edit.grid, edit.column, edit.row);
+    }
+}
+
+void CBerechPage::EndGridEdit() {
+    for (PayGrid* grid : {m_pMonthGrid, m_pYearGrid}) grid->EndEdit();
+    RunEndedGridEdits();
 }
 
 void CBerechPage::OnGridEditEnded(PayGrid* grid, int column, int row) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
 #include "payroll_app/payroll_input/StoredMonthGuard.h"
@@ -66,6 +67,10 @@ public:
     void SetPeriod(int month, int year);
     // False, with nothing reset, when the changed month was to be stored and storing failed.
     bool ResetInputs(int all);
+    // Ends the grids' open cell edit (taken, or refused with its box) and runs what the page does
+    // after an edit now, so that a command that stores, prints, drops or leaves the month acts on
+    // what the screen shows.
+    void EndGridEdit();
     // Asks whether to store a changed calculation. False only when the user wanted it stored and
     // storing failed: the calculation and its changed flag stay, and the caller must not drop it.
     bool PromptSave();
@@ -143,6 +148,8 @@ private:
     void MarkChangedByUser();
     // The grids' events: an edit ended, the cursor left a cell, a button was pressed.
     void OnGridEditEnded(PayGrid* grid, int column, int row);
+    // The edits that ended and whose rules have not run yet, in order.
+    void RunEndedGridEdits();
     void OnGridLeaveCell(PayGrid* grid, int column, int row);
     void OnGridButton(PayGrid* grid, int column, int row);
     void ApplyGridRules(PayGrid* grid, int row);
@@ -182,6 +189,12 @@ private:
     InputPageFrame* m_pFrame = nullptr;
     std::set<int> m_unavailableCommands;
     StoredMonthGuard m_storedMonth;  // the month's rows on file as the page read or wrote them
+    struct EndedGridEdit {
+        PayGrid* grid;
+        int column;
+        int row;
+    };
+    std::vector<EndedGridEdit> m_endedGridEdits;
 
     QComboBox* m_pEmployeeBox = nullptr;          // 5111
     CTageComboBox* m_pFromDayBox = nullptr;       // 5000

@@ -82,6 +82,8 @@ void CTarvSheet::SetFrame(CTarvFrame* frame) {
 }
 
 void CTarvSheet::OnCommand(int id) {
+    // Every command acts on what the screen shows: a cell still being typed into is ended first.
+    m_pBerechPage->EndGridEdit();
     struct Entry {
         int id;
         void (CTarvSheet::*run)();
@@ -130,6 +132,8 @@ void CTarvSheet::OnActivate() { g_Calc.RestoreZeitraum(); }
 
 bool CTarvSheet::PromptSave() { return m_pBerechPage->PromptSave(); }
 
+void CTarvSheet::EndOpenEdit() { m_pBerechPage->EndGridEdit(); }
+
 void CTarvSheet::ResetInputs(int defaults) { m_pBerechPage->ResetInputs(defaults); }
 
 void CTarvSheet::LoadEmployeeList() { m_pBerechPage->LoadEmployeeList(); }
@@ -162,7 +166,10 @@ bool CTarvSheet::IsPayGridVisible() const {
 int CTarvSheet::EmployeeId() const { return m_pBerechPage->State().employeeId; }
 
 void CTarvSheet::CloseWindow() {
-    // The page has asked already; the window's close box would ask again.
+    // The page has asked already; the window's close box would ask again. A recalculation ends
+    // with its window, as it does when the main window hides it: otherwise the main window's
+    // period boxes and batch run stay held for a window no longer shown.
+    if (!m_pBerechPage->SwitchAufrollungMode(1)) return;
     if (m_pFrame != nullptr) m_pFrame->hide();
 }
 
@@ -293,6 +300,8 @@ void CTarvSheet::PrintAnnualSheet() {
 }
 
 void CTarvSheet::OnPrintCalculation() {
+    // What is printed and stored is what the screen shows, a cell still being typed into included.
+    m_pBerechPage->EndGridEdit();
     int copies = g_IniFile.m_nCopy;
     if (copies < 1 || copies > kMaxCopies) copies = 1;
 
@@ -313,10 +322,12 @@ void CTarvSheet::OnPrintCalculation() {
     for (int copy = 0; copy < copies; ++copy) {
         printer.Print(this, CLLPrint::kAbrechnung, m_pBerechPage->MonthlyGrid(), ownData, 0);
     }
+    // The flag goes back before the store and the reset, never after: a reset that left the
+    // recalculation must not find it on again.
+    g_Calc.Aufrollung = aufrollung;
     // What was printed for a chosen employee is what is stored; a failed store has reported itself
     // and keeps the calculation on screen.
     if (m_nBatchPrint == 0 && ownData != 0 && m_pBerechPage->SaveCalculation() != 0 && ClearAfterStoring()) OnNew();
-    g_Calc.Aufrollung = aufrollung;
 }
 
 // F1 on the sheet opens the help at the window's topic; the main window's F1 must not take it.

@@ -30,6 +30,7 @@ public:
     void OnNew() override;
     void FrameActivated(bool active) override;
     bool PromptSave() override;
+    void EndOpenEdit() override;
     void ResetInputs(int defaults) override;
     void LoadEmployeeList() override;
     void DropMonthOfDeletedEmployee() override;

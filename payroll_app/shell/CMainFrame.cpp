@@ -460,6 +460,7 @@ void CMainFrame::RunCommand(int id) {
 
 void CMainFrame::HideCalcWindow(bool prompt) {
     if (!IsCalcWindowVisible()) return;
+    Sheet()->EndOpenEdit();
     if (prompt) Sheet()->PromptSave();
     // A recalculation ends with its window; one whose month could not be stored stays on screen.
     if (!Sheet()->SwitchAufrollungMode(1)) return;

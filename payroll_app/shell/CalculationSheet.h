@@ -26,6 +26,9 @@ public:
     // The input page. PromptSave asks whether to store a changed calculation; false when the
     // user wanted it stored and storing failed, so that the caller keeps what the page shows.
     virtual bool PromptSave() = 0;
+    // Ends a cell edit still open on the input page (taken, or refused with its box), before a
+    // command acts on what the page shows.
+    virtual void EndOpenEdit() {}
     virtual void ResetInputs(int defaults) = 0;
     virtual void LoadEmployeeList() = 0;
     // After the employee administration closed: a month whose employee was deleted there is

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QSplitter>
 
+#include <algorithm>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/shell/CDnAuswahlView.h"
 
@@ -21,7 +23,11 @@ QWidget* EmployeeSplitView::ReportParent() const { return m_pSplitter; }
 void EmployeeSplitView::SetReport(CFPSpreadView* report) {
     m_pReport = report;
     m_pSplitter->addWidget(report);
-    m_pSplitter->setSizes({200, 200});
+    // The list keeps its 200 pixels and the report takes the rest, also when the window grows;
+    // the clerk may still move the bar.
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
+    m_pSplitter->setSizes({kListWidth, std::max(width() - kListWidth, kListWidth)});
 }
 
 int EmployeeSplitView::BoxYear() const {

@@ -33,6 +33,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The employee list's width; the report beside it takes the rest of the tab.
+    static constexpr int kListWidth = 200;
+
     const CTarvCalc& m_program;
     const QComboBox* m_pYearBox;
     QSplitter* m_pSplitter;

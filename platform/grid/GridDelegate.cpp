@@ -194,11 +194,18 @@ bool GridDelegate::refuseUnreadable(QLineEdit* line) const {
     // Told once the editor's key or focus change has been dealt with and the editor is gone: a box
     // shown from here would run the editor's close inside its own event loop, under the event that
     // is still being delivered to the editor.
+    pendingRefusal_ = refusal;
     QMetaObject::invokeMethod(
-        const_cast<GridDelegate*>(this),
-        [refusal] { platform::ui::showMessage(refusal, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION); },
+        const_cast<GridDelegate*>(this), [this] { const_cast<GridDelegate*>(this)->showPendingRefusal(); },
         Qt::QueuedConnection);
     return true;
+}
+
+void GridDelegate::showPendingRefusal() {
+    if (!pendingRefusal_) return;
+    const std::string refusal = *pendingRefusal_;
+    pendingRefusal_.reset();
+    platform::ui::showMessage(refusal, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+#include <optional>
+#include <string>
+
 #include "platform/grid/GridModel.h"
 
 class QLineEdit;
@@ -29,6 +32,10 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    // Tells the refusal that waits for the editor's close now, once; nothing when none waits. For a
+    // command that ends the open edit before it acts: the clerk sees one box at a time.
+    void showPendingRefusal();
+
 signals:
     void buttonPressed(const QModelIndex& index);
 
@@ -49,6 +56,9 @@ private:
     // Draws the texts with ink in the cell; true when one of them runs on over its right edge.
     bool paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
+    // The refusal not told yet; shown by the queued call or by showPendingRefusal, whichever
+    // comes first.
+    mutable std::optional<std::string> pendingRefusal_;
     bool gridShown_ = true;
     bool overflow_ = true;
     QColor gridColor_;

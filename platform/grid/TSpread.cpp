@@ -585,6 +585,23 @@ bool TSpread::isLocked(int column, int row) const {
 
 // ---- Active cell and selection
 
+bool TSpread::EndEdit() {
+    bool open = false;
+    std::array<GridView*, 4> views = {main_, panes_[0], panes_[1], panes_[2]};
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        GridView* view = views[i];
+        if (view == nullptr || !view->isEditing()) continue;
+        QWidget* editor = view->indexWidget(view->currentIndex());
+        if (editor == nullptr) continue;
+        open = true;
+        // As the view ends the edit when the editor is left: the value goes in, then the editor closes.
+        emit delegates_[i]->commitData(editor);
+        emit delegates_[i]->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    for (GridDelegate* delegate : delegates_) delegate->showPendingRefusal();
+    return open;
+}
+
 void TSpread::setActiveCell(int column, int row) {
     const QModelIndex index = modelIndex(column, row);
     if (!index.isValid()) return;

@@ -159,6 +159,9 @@ public:
 
     // Active cell and selection (on the sheet shown).
     void setActiveCell(int column, int row);
+    // Ends an open cell edit as leaving the cell would: the cell takes the input, or the input is
+    // refused and its box shown before this returns. True when an edit was open.
+    bool EndEdit();
     std::pair<int, int> activeCell() const;
     // The cell under a point of this window, if any, and where a cell is drawn (empty when it is
     // out of view).

@@ -285,7 +285,9 @@ void CAbfRs::UpgradeVersion(int v) {
 bool CAbfRs::FindPeriod(std::int32_t adrId, int jahr, int monat) {
     // The outcome of reading the rows in turn, without reading them all: the first row of the
     // period in the set's order; after a miss the last row in the buffer and the set on its first.
-    if (!IsOpen() || (IsBOF() && IsEOF())) return false;
+    // A set that read no rows still asks the file: another user may have stored the period since,
+    // and this answer decides between showing, adding, overwriting and deleting its row.
+    if (!IsOpen()) return false;
     const FindCriteria period = {
         {"AdrId", platform::dao::Value(std::int64_t{adrId})},
         {"Jahr", platform::dao::Value(std::int64_t{jahr})},

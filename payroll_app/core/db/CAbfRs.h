@@ -38,8 +38,9 @@ public:
     bool Exchange(int direction);
     void UpgradeVersion(int version);
 
-    // The first row of the period in the set's order, as a scan from the first row finds it. A
-    // miss leaves the set's last row in the buffer and the set on its first row (an empty set
+    // The first row of the period in the set's order, as a scan from the first row finds it; a
+    // row another user stored since the set was read is found too, also when the set read none.
+    // A miss leaves the set's last row in the buffer and the set on its first row (an empty set
     // leaves the buffer as it was).
     bool FindPeriod(std::int32_t adrId, int jahr, int monat);
     bool AddRecord(bool showError);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
+#include "shared/db/CDb.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CExComboBox.h"
 #include "shared/ui/CNumEdit.h"
@@ -461,6 +463,83 @@ TEST_F(CBerechPageTest, EveryWayOutOfARecalculationEndsItInTheCalculators) {
         EXPECT_EQ(g_Calc.Abrbis, 30);
         EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
         EXPECT_TRUE(frame->GetYearBox()->isEnabled());
+    }
+}
+
+// The context menu only shows what can be done: during a recalculation it never ends it on the
+// page alone, whichever employee is chosen. An employee another user deleted is not calculated:
+// the page says so and goes to no employee, which leaves the recalculation everywhere. Either
+// way the month stored next is the one the main window shows.
+TEST_F(CBerechPageTest, TheContextMenuKeepsARecalculationAndAnEmployeeGoneLeavesItAsTheNoEmployeeEntry) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    ChooseEmployee(huber);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    struct Case {
+        const char* name;
+        bool deletedByAnotherUser;  // else he leaves in another year
+        bool recalculating;         // after he is chosen
+    };
+    const Case cases[] = {
+        {"an employee who leaves in another year", false, true},
+        {"an employee another user deleted", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long chosen = AddEmployee([](CAdrRs& rs) {
+            rs.Suchname = "Bauer";
+            rs.Ausgetreten = 1;
+            rs.Austritt = "31.01.2019";
+            rs.AustrittJahr = 2019;
+            rs.AustrittMonat = 1;
+            rs.AustrittTag = 31;
+        });
+        const long next = AddEmployee([](CAdrRs& rs) {
+            rs.Suchname = "Neumann";
+            rs.Bezug = 2000;
+        });
+        page->LoadEmployeeList();
+        RecalculateMarchInJune(huber);
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+        if (c.deletedByAnotherUser) {
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(chosen));
+            EXPECT_TRUE(other.Close(true));
+        }
+        messages.clear();
+        ChooseEmployee(chosen);
+        EXPECT_EQ(messages.texts(), c.deletedByAnotherUser
+                                        ? Strings{"Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden."}
+                                        : Strings{});
+        if (c.deletedByAnotherUser) {
+            EXPECT_EQ(Box("employeeBox")->currentIndex(), 0);
+            EXPECT_EQ(Box("employeeBox")->findData(static_cast<int>(chosen)), -1) << "the list as it is now";
+            EXPECT_EQ(page->State().employeeId, -1);
+        }
+
+        // The right-click menu opened and closed again.
+        delete page->BuildContextMenu(page);
+        EXPECT_EQ(page->State().aufrollungMode, c.recalculating ? 1 : 0);
+        EXPECT_EQ(g_Calc.Aufrollung, c.recalculating ? 1 : 0);
+        EXPECT_EQ(g_Calc.Monat, c.recalculating ? 3 : 6);
+        EXPECT_EQ(frame->GetMonthBox()->isEnabled(), !c.recalculating);
+
+        ChooseEmployee(next);
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", next, 2018, c.recalculating ? 3 : 6), 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", next), 1);
+        platform::dao::Statement difference = g_Db.GetDatabase().prepare(
+            "SELECT AufrollungBruttoalt, AufrollungBruttoneu, AufrollungAbrMonat FROM Aufrollung WHERE AdrId = " +
+            std::to_string(next));
+        if (c.recalculating) {
+            ASSERT_TRUE(difference.step()) << "his own difference row";
+            EXPECT_NEAR(difference.columnDouble(0), 0, kCent);
+            EXPECT_NEAR(difference.columnDouble(1), 2000, kCent);
+            EXPECT_EQ(difference.columnInt64(2), 6);
+        }
+        EXPECT_FALSE(difference.step());
+        ChooseEmployee(-1);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "shared/NumericHelpers.h"
+#include "shared/db/CDb.h"
 
 using calc_dialog_test::Child;
 using calc_dialog_test::Retype;
@@ -270,6 +271,31 @@ TEST_F(AnnualAccountTest, AnEmployeeWithStoredMonthsIsAskedBeforeTheYearIsReplac
     EXPECT_EQ(stored, id);
     EXPECT_EQ(Months(id, 2018), FullMonths(2018, 1, 6, 3250.5)) << "all twelve months went first";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id)), 6);
+}
+
+// A severance row another user stored after this program read an empty severance table goes with
+// the year it belongs to.
+TEST_F(AnnualAccountTest, ReplacingTheYearDeletesASeveranceRowAnotherUserStored) {
+    const long id = AddEmployee("Huber");
+    const auto choose = [id](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+        Click(d, "okButton");
+    };
+    ASSERT_TRUE(Run(choose));
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Abfertigung"), 0);
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        other.GetDatabase().execute("INSERT INTO Abfertigung (AdrId, Jahr, Monat, Abfertigung, GesAbfertigung) VALUES (" +
+                                    std::to_string(id) + ", 2018, 3, 1, 12000)");
+        EXPECT_TRUE(other.Close(true));
+    }
+    messages.queueAnswer(platform::ui::IDYES);
+    ASSERT_TRUE(Run(choose));
+    ASSERT_EQ(messages.texts().size(), 1u) << "asked before the year is replaced";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Abfertigung WHERE AdrId = " + std::to_string(id)), 0);
+    EXPECT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 3000));
 }
 
 // An existing employee under the old marginal code 30 is computed as the marginal employment

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -109,6 +110,13 @@ protected:
         }
         ADD_FAILURE() << "no command " << id;
         return nullptr;
+    }
+
+    // Presses Strg with the key in the cell being typed into, as the clerk does; the main window's
+    // commands know the page's state as after any step of the clerk's.
+    void PressInCell(Qt::Key key) {
+        frame->UpdateCommands();
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
     }
 
     // Chooses a command of the input page's context menu, as a user does.
@@ -512,6 +520,125 @@ TEST_F(CTarvSheetTest, LeavingTheRecalculationPutsTheCalculatorBackToTheBoxesWho
     EXPECT_EQ(g_Calc.ZeitraumBistag, 31);
     EXPECT_EQ(g_Calc.ParamZeitraum, g_Calc.GetParamZeitraum(2018, 3));
     EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+}
+
+// The window's own ways out end a recalculation as the main window's do: the calculators leave
+// it and the main window's period boxes and batch run are free again.
+TEST_F(CTarvSheetTest, TheWindowsOwnWaysOutEndARecalculation) {
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        bool hidden;
+    } rows[] = {
+        {"printing with clear after storing", [this] {
+             g_IniFile.m_nDlgClear = 1;
+             Choose(CBerechPage::kCmdDrucken);
+         }, false},
+        {"Beenden... on the input page", [this] { Choose(CBerechPage::kCmdBeenden); }, true},
+        {"Beenden... on the assessment-bases page", [this] {
+             sheet->SetActivePage(1);
+             emit sheet->GetBemessungsPage()->commandChosen(CBemessungsPage::kCmdBeenden);
+         }, true},
+        {"Beenden... on the employer-contributions page", [this] {
+             sheet->SetActivePage(2);
+             emit sheet->findChild<CDgaPage*>()->commandChosen(CBemessungsPage::kCmdBeenden);
+         }, true},
+    };
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_IniFile.m_nDlgClear = 0;
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        ChoosePeriod(6, 2018);
+        ChooseEmployee(id);
+        Choose(CBerechPage::kCmdAufrollung);
+        ChooseIndex(*Control<QComboBox>("aufrollungBox"), 2);  // März
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+        ASSERT_FALSE(frame->GetMonthBox()->isEnabled());
+        messages.clear();
+
+        row.leave();
+
+        EXPECT_EQ(frame->GetCalcWindow()->isVisible(), !row.hidden);
+        EXPECT_EQ(page->State().aufrollungMode, 0);
+        EXPECT_EQ(g_Calc.Aufrollung, 0);
+        EXPECT_EQ(g_Calc.Monat, 6);
+        EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
+        EXPECT_TRUE(frame->GetYearBox()->isEnabled());
+        EXPECT_EQ(messages.texts(), Strings{});
+        ChoosePeriod(3, 2018);
+    }
+}
+
+// A pay still being typed into its cell is what every command that stores, prints, drops or
+// leaves the month acts on: the command ends the edit first, whichever way it comes.
+TEST_F(CTarvSheetTest, EveryCommandEndsTheOpenCellEditBeforeItActs) {
+    const struct {
+        const char* name;
+        std::function<void(long other)> command;
+        bool asks;  // the save question comes, answered Yes
+        int dlgClear = 0;
+    } rows[] = {
+        {"Strg+S", [this](long) { PressInCell(Qt::Key_S); }, false},
+        {"Strg+S, clear after storing", [this](long) { PressInCell(Qt::Key_S); }, false, 1},
+        {"Strg+P", [this](long) { PressInCell(Qt::Key_P); }, false},
+        {"Speichern", [this](long) { Choose(CBerechPage::kCmdSpeichern); }, false},
+        {"Drucken...", [this](long) { Choose(CBerechPage::kCmdDrucken); }, false},
+        {"Neu...", [this](long) { Choose(CBerechPage::kCmdNeu); }, true},
+        {"Beenden...", [this](long) { Choose(CBerechPage::kCmdBeenden); }, true},
+        {"the window's close box", [this](long) {
+             frame->GetCalcWindow()->close();
+             QCoreApplication::processEvents();
+         }, true},
+        {"the calculation command hiding the window", [this](long) { frame->OnLohnGehaltsberechnung(); }, true},
+        {"another employee", [this](long other) { ChooseEmployee(other); }, true},
+        {"another month", [this](long) { ChoosePeriod(4, 2018); }, true},
+    };
+    const long id = AddEmployee();
+    const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Zweite"; });
+    page->LoadEmployeeList();
+    const auto storedPay = [id] {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT Bezug FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) + " AND Jahr = 2018 AND Monat = 3");
+        return s.step() ? s.columnDouble(0) : -1.0;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        ChoosePeriod(3, 2018);
+        g_IniFile.m_nDlgClear = row.dlgClear;
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis");
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis");
+        ChooseEmployee(id);
+        ASSERT_NEAR(g_Calc.Bezug, 3000, kCent);
+        // Shown again after a row that hid it, the window does not always get the activation back
+        // offscreen; the clerk's click into it gives it.
+        if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
+        ASSERT_EQ(QApplication::activeWindow(), frame->GetCalcWindow());
+
+        // 1500 typed over the pay of 3,000.00, the cell still open.
+        auto* grid = Control<PayGrid>("monthGrid");
+        grid->setActiveCell(PayGrid::kAmount, 1);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        for (const char c : std::string("1500")) QTest::keyClick(QApplication::focusWidget(), c);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell is open";
+        messages.clear();
+        if (row.asks) messages.queueAnswer(IDYES);
+
+        row.command(other);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(messages.texts(), row.asks ? Strings{kSaveQuestion} : Strings{});
+        EXPECT_NEAR(storedPay(), 1500, kCent);
+        EXPECT_EQ(page->State().changed, 0) << "nothing left to save";
+        if (page->State().employeeId == id && g_Calc.Monat == 3) {
+            EXPECT_NEAR(g_Calc.Bezug, 1500, kCent);
+        }
+        ChooseEmployee(-1);
+    }
 }
 
 TEST_F(CTarvSheetTest, WithDlgClearSavingAndPrintingLeaveAnEmptyPage) {

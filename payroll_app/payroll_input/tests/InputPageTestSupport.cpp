@@ -128,13 +128,18 @@ bool OtherUserRecords::Open(const std::filesystem::path& file, const char* passw
 }
 
 bool OtherUserRecords::StoreMonth(long adrId, int year, int month, double pay, double taxFree) {
+    return StoreMonth(adrId, year, month, pay, [taxFree](CTarvCalc& c) { c.LStfrei = taxFree; });
+}
+
+bool OtherUserRecords::StoreMonth(long adrId, int year, int month, double pay,
+                                  const std::function<void(CTarvCalc&)>& change) {
     CTarvCalc c;
     c.SetAbrechnungsjahr(year);
     c.SetAbrechnungsmonat(month);
     c.Reset();
     c.AdrId = static_cast<std::int32_t>(adrId);
     c.SetBezug(pay);
-    c.LStfrei = taxFree;
+    if (change) change(c);
     c.CalcMonat();
     c.CalcParamZeitraum();
     c.Svmatrix = c.ParamZeitraum;

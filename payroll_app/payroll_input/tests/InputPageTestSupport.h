@@ -41,6 +41,7 @@ public:
     void OnNew() override;
     void FrameActivated(bool) override {}
     bool PromptSave() override { return page->PromptSave(); }
+    void EndOpenEdit() override { page->EndGridEdit(); }
     void ResetInputs(int all) override { page->ResetInputs(all); }
     void LoadEmployeeList() override { page->LoadEmployeeList(); }
     bool SwitchAufrollungMode(int mode) override { return page->SwitchAufrollungMode(mode); }
@@ -89,6 +90,8 @@ struct OtherUserRecords {
     // Computes a salaried month with the pay and tax-free amount as the calculation window does,
     // and stores it; false when the store failed.
     bool StoreMonth(long adrId, int year, int month, double pay, double taxFree = 0);
+    // The same with inputs of the test's set on the calculator before the month is computed.
+    bool StoreMonth(long adrId, int year, int month, double pay, const std::function<void(CTarvCalc&)>& change);
 
     CDb db;
     CTarvCalc program;

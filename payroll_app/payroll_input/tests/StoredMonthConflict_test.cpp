@@ -151,3 +151,56 @@ TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredAfterTheStartIsShownAndSa
     ASSERT_TRUE(read.step());
     EXPECT_NEAR(read.columnDouble(0), 150, kCent);
 }
+
+// Another user stores Huber's month with a statutory severance while the client's severance table
+// was empty when this program read it: the page shows his severance and a save keeps it, with its
+// tax in the result.
+TEST_F(StoredMonthConflictTest, ASeveranceAnotherUserStoredIntoAnEmptyTableIsShownAndKept) {
+    const long huber = AddEmployee();
+    ASSERT_EQ(CountRows("Abfertigung", huber), 0);
+    {
+        OtherUserRecords other;
+        ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+        ASSERT_TRUE(other.StoreMonth(huber, 2018, 3, 3000.00, [](CTarvCalc& c) {
+            c.Abfertigung = 1;
+            c.Jahreaktuell = 10;
+            c.GesAbfertigung = c.GesAbfertigung2 = 12000;
+        }));
+        EXPECT_TRUE(other.db.Close(true));
+    }
+    ASSERT_EQ(CountRows("Abfertigung", huber, 2018, 3), 1);
+    const auto storedTax = [huber] {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(
+            "SELECT LSt FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 3");
+        read.bind(1, Value(static_cast<std::int64_t>(huber)));
+        return read.step() ? read.columnDouble(0) : -1;
+    };
+    const double hisTax = storedTax();
+    messages.clear();
+
+    ChooseEmployee(huber);
+    EXPECT_EQ(g_Calc.GesAbfertigung, 12000);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(messages.texts(), Strings{});
+    EXPECT_EQ(CountRows("Abfertigung", huber, 2018, 3), 1);
+    EXPECT_NEAR(storedTax(), hisTax, kCent) << "the severance's tax stays in the result";
+}
+
+// Another user changed the month and then deleted the employee: saving is refused for the
+// employee alone, without first asking whether to overwrite a month nobody can own any more.
+TEST_F(StoredMonthConflictTest, TheMonthOfAnEmployeeAnotherUserDeletedIsRefusedWithoutTheOverwriteQuestion) {
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    TypeTaxFree("100");
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    AsOtherUser("UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", id);
+    AsOtherUser("DELETE FROM Adressen WHERE Id = ?", id);
+    TypeTaxFree("250");
+    messages.clear();
+
+    EXPECT_EQ(page->SaveCalculation(), 0);
+    EXPECT_EQ(messages.texts(),
+              Strings{"Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert."});
+    EXPECT_NEAR(StoredTaxFree(id), 99, kCent);
+    EXPECT_EQ(page->State().changed, 1);
+}

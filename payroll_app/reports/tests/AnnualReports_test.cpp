@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CDnAuswahlView.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/EmployeeSplitView.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "platform/grid/GridAddress.h"
@@ -234,6 +236,36 @@ TEST_F(AnnualReportsTest, TheAnnualAccountCommandOpensTheAccountOnItsEmployee) {
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains("Lohnkonto für 2018")) << copied.toStdString();
     EXPECT_TRUE(copied.contains("Netto Auszahlung"));
+}
+
+// The employee list beside a report keeps its 200 pixels and the report takes the rest of the
+// window, at the small screen's size as at a larger one.
+TEST_F(AnnualReportsTest, TheEmployeeListBesideAReportIs200PixelsWide) {
+    RegisterAnnualReports(*frame, g_Calc);
+    RegisterL16View(*frame, g_Calc);
+    AddEmployee("Huber");
+    const struct {
+        const char* name;
+        int command;
+        ReportTab tab;
+    } rows[] = {{"payroll account", cmd::Lohnkonto, ReportTab::Lohnkonto}, {"L16", cmd::L16, ReportTab::L16}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->resize(1024, 768);
+        frame->show();
+        Run(row.command);
+        auto* view = dynamic_cast<EmployeeSplitView*>(frame->GetTabView()->GetView(row.tab));
+        ASSERT_NE(view, nullptr);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            frame->resize(size);
+            QCoreApplication::processEvents();
+            auto* splitter = view->findChild<QSplitter*>();
+            ASSERT_NE(splitter, nullptr);
+            EXPECT_EQ(view->List()->width(), 200) << size.width();
+            EXPECT_EQ(splitter->sizes().value(1), splitter->width() - 200 - splitter->handleWidth()) << size.width();
+        }
+        Run(row.command);  // closes the tab
+    }
 }
 
 // The main window's accelerators work while a report tab has the focus, in its list or in its

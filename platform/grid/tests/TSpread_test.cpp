@@ -302,6 +302,44 @@ TEST(TSpread, AnUnreadableEntryIsRefusedWhicheverWayTheEditorIsLeft) {
     }
 }
 
+// A command that acts on the grid's values ends the open edit first, as leaving the cell would:
+// the entry goes in, or its refusal is shown before the command goes on, never after it.
+TEST(TSpread, EndEditTakesTheEntryOrShowsItsRefusalBeforeItReturns) {
+    struct Case {
+        const char* name;
+        const char* typed;  // nullptr: no editor open
+        const char* value;  // the cell's value afterwards
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"a readable amount", "1500", "1500", {}},
+        {"an unreadable amount", "12,3,4", "250", {"\"12,3,4\" ist kein gültiger Betrag."}},
+        {"no editor open", nullptr, "250", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        CFPSpreadBaseWnd grid;
+        layoutInputGrid(grid);
+        grid.setValue(2, 2, "250");
+        showActive(grid);
+        QSignalSpy ended(&grid, &TSpread::editEnded);
+        grid.setActiveCell(2, 2);
+        if (c.typed != nullptr) {
+            typeText(c.typed);
+            ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        }
+
+        EXPECT_EQ(grid.EndEdit(), c.typed != nullptr);
+        EXPECT_EQ(boxes.texts(), c.boxes) << "told before the command goes on";
+        EXPECT_EQ(grid.value(2, 2), c.value);
+        EXPECT_EQ(ended.count(), c.typed != nullptr ? 1 : 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), c.boxes) << "told once";
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the editor is still open";
+    }
+}
+
 // A key the grid does not use goes on to the window that holds the grid, once, wherever the
 // focus is: on a frozen band or the rest, with or without a cell editor open. A report takes F1
 // that way for its help.

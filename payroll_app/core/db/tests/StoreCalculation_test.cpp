@@ -368,6 +368,70 @@ TEST_F(StoreCalculationTest, TheSeveranceRowFollowsTheTerminationPaymentsOfTheMo
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// Another user stores a month with a severance while this program's sets have read no rows of
+// the tables: loading the month shows his severance, and a store of it overwrites or deletes his
+// rows instead of adding beside them or leaving them.
+TEST_F(StoreCalculationTest, AMonthAnotherUserStoredIntoTablesThisProgramReadEmptyIsShownAndStoredOver) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    const MonthCase& severance = Months()[3];
+    ASSERT_EQ(std::string(severance.name), "statutory and voluntary severance, 09.2015");
+    struct Case {
+        const char* name;
+        bool withSeverance;  // the store of this program keeps the severance
+    };
+    const Case cases[] = {{"stored again with the severance", true}, {"stored without the severance", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis", "Abfertigung", "Aufrollung"}) {
+            db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf}) ASSERT_TRUE(set->DoRequery(true));
+        {
+            CDb otherDb;
+            ASSERT_TRUE(otherDb.Open(folder / "Tarv001.mdb"));
+            CTarvCalc otherProgram{&Vienna()};
+            CAbrRs otherAbr;
+            CErgRs otherErg;
+            CAbfRs otherAbf{otherProgram};
+            CAufRs otherAuf;
+            CAdrRs otherAdr;
+            for (CRs* set : std::initializer_list<CRs*>{&otherAbr, &otherErg, &otherAbf, &otherAuf, &otherAdr}) {
+                set->SetDatabase(otherDb);
+            }
+            ASSERT_TRUE(otherAbr.OpenTable() && otherErg.OpenTable() && otherAbf.OpenTable() && otherAuf.OpenTable() &&
+                        otherAdr.OpenTable());
+            CalculationRecords other{otherDb, otherAbr, otherErg, otherAbf, otherAuf, otherAdr};
+            CTarvCalc his = MakeMonth(adrId, severance.year, severance.month);
+            severance.inputs(his, program);
+            his.CalcMonat();
+            ASSERT_GT(his.GesAbfertigung, 0);
+            ASSERT_TRUE(StoreCalculation(adrId, his, other));
+            EXPECT_TRUE(otherDb.Close(true));
+        }
+        ASSERT_EQ(TableRows(db, "Abfertigung").size(), 1u);
+
+        CTarvCalc shown = MakeMonth(adrId, severance.year, severance.month);
+        ASSERT_TRUE(abr.FindPeriod(adrId, severance.year, severance.month, false));
+        ASSERT_TRUE(erg.FindPeriod(adrId, severance.year, severance.month, false));
+        LoadCalcFromRecords(abr, &erg, shown, records);
+        shown.CalcMonat();
+        EXPECT_EQ(shown.GesAbfertigung, 12000) << "his severance is on the page";
+        if (!k.withSeverance) {
+            shown.GesAbfertigung = shown.GesAbfertigung2 = shown.FrwAbfertigung = 0;
+            shown.CalcMonat();
+        }
+        ASSERT_TRUE(StoreCalculation(adrId, shown, records));
+        const std::vector<ValueRow> rows = TableRows(db, "Abfertigung");
+        ASSERT_EQ(rows.size(), k.withSeverance ? 1u : 0u);
+        if (k.withSeverance) {
+            EXPECT_EQ(rows[0].at("GesAbfertigung"), Value(12000.0));
+        }
+        EXPECT_EQ(TableRows(db, "Berechnungsbasis").size(), 1u);
+        EXPECT_EQ(TableRows(db, "Berechnungsergebnis").size(), 1u);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(StoreCalculationTest, ARecalculationAddsItsRowOnlyWhenAnAmountChangedAndIsClearedEitherWay) {
     const std::int32_t adrId = AddEmployee("Huber");
     struct Case {
