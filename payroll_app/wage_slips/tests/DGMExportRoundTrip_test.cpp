@@ -520,7 +520,7 @@ TEST_F(DGMExportRoundTripTest, TheSlipShowsTheSexAndStatusOfTheMasterData) {
 
 // On the form of every year each amount stands beside its own label as the program's L16 view shows
 // it, on screen and on paper. The general contribution base is left out: a slip record has it only
-// in the layout of 2003.
+// in the layout of 2003, and later forms leave its cell empty.
 TEST_F(DGMExportRoundTripTest, TheModulesFormShowsEveryAmountBesideItsLabelAsTheL16View) {
     for (const int year : {2001, 2002, 2010, 2015, 2018}) {
         SCOPED_TRACE(year);
@@ -568,6 +568,14 @@ TEST_F(DGMExportRoundTripTest, TheModulesFormShowsEveryAmountBesideItsLabelAsThe
                 }
                 EXPECT_TRUE(GermanAmount(shown)) << shown;
                 EXPECT_EQ(PrintedBeside(formTexts, mine.place.label), shown);
+            }
+            // From 2004 the slip record has no place for the general contribution base: its cell
+            // stays empty on screen and on paper rather than showing 0,00.
+            if (year >= 2004) {
+                const Found general = FindLabel(form.grid(), {"general base", {{"Allgemeine Beitragsgrundlage", 1, 2}}});
+                ASSERT_NE(general.row, 0);
+                EXPECT_EQ(form.grid().formattedText(2, general.row), "");
+                EXPECT_EQ(PrintedBeside(formTexts, "Allgemeine Beitragsgrundlage"), "");
             }
         }
     }
