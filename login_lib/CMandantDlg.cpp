@@ -228,7 +228,7 @@ bool CMandantDlg::TakeTexts() {
         if (!spec.text) continue;
         texts[i] = platform::fromUtf8Transliterated(m_Edits[i]->text().toStdString(), platform::CodePage::Windows1252);
         if (!texts[i].unwritable.empty()) {
-            showMessage("Das Zeichen \"" + texts[i].unwritable + "\" im Feld \"" + spec.caption +
+            showMessage("Das Zeichen " + platform::namedCharacter(texts[i].unwritable) + " im Feld \"" + spec.caption +
                             "\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert.",
                         MB_OK | MB_ICONEXCLAMATION, m_strTitle + " - Meldung");
             m_Edits[i]->setFocus();

@@ -453,10 +453,10 @@ TEST_F(CMandantDlgTest, AClientsTextsAreKeptInTheFilesCodePageOrRefusedNamingThe
          "Lódz Bau GmbH",
          "Kraków"},
         {"a letter without one", "Ωmega Bau GmbH", "Linz",
-         {"Das Zeichen \"Ω\" im Feld \"Mandantenname\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert."},
+         {"Das Zeichen \"Ω\" (U+03A9) im Feld \"Mandantenname\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert."},
          false, "", ""},
         {"in another field", "Nguyễn Bau GmbH", "Αθήνα",
-         {"Das Zeichen \"Α\" im Feld \"Ort\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert."},
+         {"Das Zeichen \"Α\" (U+0391) im Feld \"Ort\" kann nicht gespeichert werden.\nDer Mandant wurde nicht gespeichert."},
          false, "", ""},
     };
     for (const Case& c : cases) {

@@ -328,7 +328,9 @@ void CSVBeitragsnachweisView::Output(const Statement& s) {
 }
 
 bool CSVBeitragsnachweisView::PrintStatement() {
-    const bool printed = PrintGrid("Beitragsnachweisung", platform::grid::GridPrintFormat::form());
+    // The statement is one sheet, as the paper form: the form has no page breaks, so the whole of
+    // it, grown by lines beyond twenty as well, is fitted to one page.
+    const bool printed = PrintGrid("Beitragsnachweisung", platform::grid::GridPrintFormat::pagedForm());
     SetBodyFonts();
     return printed;
 }

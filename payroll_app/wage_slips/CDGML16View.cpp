@@ -15,6 +15,7 @@
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
+#include "payroll_app/wage_slips/DGMFields.h"
 #include "platform/ui/Help.h"
 
 namespace {
@@ -74,6 +75,10 @@ struct AmountCells {
     double (DGMLSatz::*get)() const;
     bool decimals2001;
     Cell at[kForms];  // by Form
+    // The slip's field when the layout from 2004 has no place for it: a slip of that layout
+    // leaves the cell empty, as 0,00 would be an amount it never stated. (A slip of the layout of
+    // 2002 shown on a later form shows 0 in every field it lacks.)
+    dgm::LField field = dgm::LField::Count;
 };
 
 constexpr AmountCells kAmounts[] = {
@@ -107,7 +112,8 @@ constexpr AmountCells kAmounts[] = {
     {&DGMLSatz::GetFreibetrag105, false, {{8, 49}, {8, 37}, {6, 120}, {6, 105}, {8, 50}, {8, 51}}},
     // The social-insurance part. Fields a layout lacks read 0, so an older slip shows 0 there.
     {&DGMLSatz::GetSVGrundlageSZ, false, {{8, 51}, {8, 39}, {2, 48}, {2, 62}, {2, 65}, {2, 65}}},
-    {&DGMLSatz::GetAllgBeitragsgrundlage, false, {{}, {}, {2, 47}, {2, 61}, {2, 64}, {2, 64}}},
+    {&DGMLSatz::GetAllgBeitragsgrundlage, false, {{}, {}, {2, 47}, {2, 61}, {2, 64}, {2, 64}},
+     dgm::LField::AllgBeitragsgrundlage},
     {&DGMLSatz::GetMVGrundlage, false, {{}, {}, {2, 51}, {2, 65}, {2, 68}, {2, 68}}},
     {&DGMLSatz::GetMVBetrag, false, {{}, {}, {2, 52}, {2, 66}, {2, 69}, {2, 69}}},
 };
@@ -321,7 +327,13 @@ void CDGML16View::FillAmounts2003(const DGMLSatz& slip) {
     const Form form = FormOf(std::max(m_nLayoutJahr, kFirst2003));
     for (const AmountCells& a : kAmounts) {
         const Cell at = a.at[form];
-        if (at.column != 0) grid().setNumber(at.column, at.row, (slip.*a.get)());
+        if (at.column == 0) continue;
+        if (a.field != dgm::LField::Count && slip.m_nLayout == dgm::kLayout2003 &&
+            !dgm::LFieldSpot(slip.m_nLayout, a.field).present()) {
+            grid().setValue(at.column, at.row, "");
+        } else {
+            grid().setNumber(at.column, at.row, (slip.*a.get)());
+        }
     }
     const Cell care = HeaderOf(m_nLayoutJahr).careLabel;
     grid().setValue(care.column, care.row,

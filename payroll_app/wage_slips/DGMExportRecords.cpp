@@ -476,11 +476,12 @@ std::vector<std::string> DGMExportRecords::SecondLine(int n) const {
     f[52] = employee_.name1;
     f[53] = employee_.name2;
     f[54] = employer_.telefon;
+    // The part of the next year begins with its January; a month is two digits in every record.
     if (!t.mvErsterMonat.empty()) {
-        f[56] = "1";
+        f[56] = Month2(1);
         f[57] = Month2(t.letzterMonat);
     }
-    f[58] = "1";
+    f[58] = Month2(1);
     f[59] = Month2(t.letzterMonat);
     f[60] = sozialCode_;
     f[62] = std::to_string(secondLines_ + n + 2);

@@ -31,6 +31,10 @@ std::vector<Band> splitIntoBands(const std::vector<int>& sizes, const std::vecto
                 while (chain > 0 && kept(band[chain - 1])) --chain;
                 chain = chain > 0 ? chain - 1 : 0;  // the row the chain hangs on goes with it
             }
+            // A chain that would overfill the next page too breaks where the page is full.
+            double moved = sizes[at];
+            for (std::size_t k = chain; k < band.size(); ++k) moved += sizes[static_cast<std::size_t>(band[k])];
+            if (moved > room + 1e-6) chain = band.size();
             Band next;
             if (chain > 0 && chain < band.size()) {
                 next.assign(band.begin() + static_cast<std::ptrdiff_t>(chain), band.end());

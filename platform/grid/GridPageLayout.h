@@ -14,7 +14,7 @@
 // page. Sizes are the grid's pixels; a row or column of size 0 (hidden) is not printed, and a
 // page break before a hidden row ends the page before the next printed row. A row kept with the
 // previous one takes that row to the next page with it, and so on up its chain of kept rows, unless
-// the chain fills the page from its top.
+// the chain fills the page from its top or would overfill the next page.
 
 namespace platform::grid {
 

@@ -2,12 +2,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
-
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -22,46 +21,121 @@
 namespace platform::grid {
 namespace {
 
-// Element names without a namespace prefix ("x:row" -> "row").
-std::string_view localName(const pugi::xml_node& node) {
-    std::string_view name = node.name();
-    const auto colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (localName(c) == name) return c;
-    }
-    return {};
-}
-
 // Bytes enough for the UTF-16 units a cell holds, however many bytes each character takes.
 constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4;
 
-// All text of the <t> elements below a string item and its runs, leaving out phonetic runs, up to
-// what a cell holds. Walked along the tree's own links: the file chooses how deep runs nest.
-void collectText(const pugi::xml_node& item, std::string& out) {
-    pugi::xml_node node = item.first_child();
-    while (node && node != item) {
-        const auto name = localName(node);
-        if (name == "t" && out.size() < kCellTextBytes) {
-            const char* text = node.text().get();
-            out.append(text, strnlen(text, kCellTextBytes - out.size()));
-        }
-        if (name == "r" && node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node != item && !node.next_sibling()) node = node.parent();
-        if (node == item) break;
-        node = node.next_sibling();
-    }
-}
+// A part's XML read as a stream of elements over its bytes: what is kept is what the workbook
+// holds (texts, cells), never a node per element, so that a few bytes packing millions of empty
+// elements cost time but no memory. A document type declaration has no place in a workbook: the
+// part is damaged.
+class PartXml {
+public:
+    explicit PartXml(const std::string& bytes)
+        : xml_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {}
 
-// Parsed in the part's own bytes, which must outlive the document: a part may be 32 MB.
-bool parseXml(std::string& bytes, pugi::xml_document& doc) {
-    return doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    // The next start element at `depth` (the root is at 1) below the current one; false at the
+    // end of the element that holds it or of the document.
+    bool nextChild(int depth) {
+        while (!xml_.atEnd()) {
+            switch (xml_.readNext()) {
+                case QXmlStreamReader::StartElement:
+                    if (++depth_ == depth) return true;
+                    break;
+                case QXmlStreamReader::EndElement:
+                    if (--depth_ < depth - 1) return false;
+                    break;
+                case QXmlStreamReader::DTD:
+                    damaged_ = true;
+                    return false;
+                default:
+                    break;
+            }
+        }
+        return false;
+    }
+    // Leaves the current element: reads on past its end element.
+    void skip() {
+        const int depth = depth_;
+        while (depth_ >= depth && readToken()) {
+        }
+    }
+    // All text of the <t> elements below the current element and its runs, leaving out phonetic
+    // runs and anything else, up to what a cell holds; the reader stands after its end.
+    void text(std::string& out) {
+        const int item = depth_;
+        int textAt = 0;  // depth of the open <t>
+        int skipped = 0;  // depth of an open element whose text doesn't count
+        while (depth_ >= item && !xml_.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml_.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                ++depth_;
+                if (skipped == 0 && textAt == 0 && xml_.name() == u"t") {
+                    textAt = depth_;
+                } else if (skipped == 0 && (textAt != 0 || xml_.name() != u"r")) {
+                    skipped = depth_;
+                }
+            } else if (token == QXmlStreamReader::EndElement) {
+                if (skipped == depth_) skipped = 0;
+                if (textAt == depth_) textAt = 0;
+                --depth_;
+            } else if (token == QXmlStreamReader::Characters && textAt == depth_ && skipped == 0 &&
+                       out.size() < kCellTextBytes) {
+                const QStringView chars = xml_.text();
+                const QByteArray utf8 = chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)).toUtf8();
+                out.append(utf8.constData(), std::min(static_cast<std::size_t>(utf8.size()), kCellTextBytes - out.size()));
+            } else if (token == QXmlStreamReader::DTD) {
+                damaged_ = true;
+            }
+        }
+    }
+    // The current element's text (the first run of characters in it); the reader stands after its end.
+    std::string value() {
+        std::string out;
+        const int element = depth_;
+        bool first = true;
+        while (depth_ >= element && readToken()) {
+            if (first && depth_ == element && xml_.tokenType() == QXmlStreamReader::Characters) {
+                const QStringView chars = xml_.text();
+                out = chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)).toUtf8().toStdString();
+                first = false;
+            }
+        }
+        return out;
+    }
+
+    QStringView name() const { return xml_.name(); }
+    QString attribute(QStringView name) const { return xml_.attributes().value(name.toString()).toString(); }
+    QXmlStreamAttributes attributes() const { return xml_.attributes(); }
+    // Whether the part was malformed XML (read to its end first).
+    bool damaged() {
+        while (readToken()) {
+        }
+        return damaged_ || xml_.hasError();
+    }
+
+private:
+    bool readToken() {
+        if (xml_.atEnd()) return false;
+        const QXmlStreamReader::TokenType token = xml_.readNext();
+        if (token == QXmlStreamReader::StartElement) ++depth_;
+        if (token == QXmlStreamReader::EndElement) --depth_;
+        if (token == QXmlStreamReader::DTD) damaged_ = true;
+        return !xml_.atEnd() || token != QXmlStreamReader::Invalid;
+    }
+
+    QXmlStreamReader xml_;
+    int depth_ = 0;
+    bool damaged_ = false;
+};
+
+std::string utf8(QStringView text) { return text.toUtf8().toStdString(); }
+
+bool isTrue(QStringView text) { return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0; }
+
+unsigned toUnsigned(QStringView text) {
+    bool ok = false;
+    const unsigned value = text.trimmed().toUInt(&ok);
+    return ok ? value : 0;
 }
 
 // "B12" -> column 2, row 12.
@@ -128,81 +202,140 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
         setError(error, kDamaged);
         return nullptr;
     }
-    std::string workbookXml, relsXml, stringsXml;
+    std::string workbookXml, relsXml;
     if (!book->readPart("xl/workbook.xml", workbookXml, true, error) ||
-        !book->readPart("xl/_rels/workbook.xml.rels", relsXml, true, error) ||
-        !book->readPart("xl/sharedStrings.xml", stringsXml, false, error)) {
-        return nullptr;
-    }
-    pugi::xml_document workbook, rels;
-    if (!parseXml(workbookXml, workbook) || !parseXml(relsXml, rels)) {
-        setError(error, kDamaged);
+        !book->readPart("xl/_rels/workbook.xml.rels", relsXml, true, error)) {
         return nullptr;
     }
     // The relationships by their id, once: a workbook may list many sheets.
-    std::unordered_map<std::string_view, std::string_view> targets;
-    const pugi::xml_node relationships = child(rels, "Relationships");
-    for (pugi::xml_node rel = relationships.first_child(); rel; rel = rel.next_sibling()) {
-        if (localName(rel) == "Relationship") targets[rel.attribute("Id").value()] = rel.attribute("Target").value();
-    }
-    const pugi::xml_node workbookNode = child(workbook, "workbook");
-    const pugi::xml_node properties = child(workbookNode, "workbookPr");
-    book->date1904_ = properties.attribute("date1904").as_bool(false);
-    const pugi::xml_node sheets = child(workbookNode, "sheets");
-    for (pugi::xml_node sheet = sheets.first_child(); sheet; sheet = sheet.next_sibling()) {
-        if (localName(sheet) != "sheet") continue;
-        std::string id;
-        for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name = a.name();
-            if (name.size() >= 3 && name.substr(name.size() - 3) == ":id") id = a.value();
-        }
-        const auto found = targets.find(id);
-        const std::string_view target = found == targets.end() ? std::string_view() : found->second;
-        if (target.empty()) {
-            setError(error, kDamaged);
-            return nullptr;
-        }
-        book->names_.push_back(sheet.attribute("name").value());
-        book->sheetParts_.push_back(partName(target));
-    }
-    if (!stringsXml.empty()) {
-        pugi::xml_document strings;
-        if (!parseXml(stringsXml, strings)) {
-            setError(error, kDamaged);
-            return nullptr;
-        }
-        const pugi::xml_node table = child(strings, "sst");
-        for (pugi::xml_node item = table.first_child(); item; item = item.next_sibling()) {
-            if (localName(item) != "si") continue;
-            std::string text;
-            collectText(item, text);
-            // Cut once here: every cell naming the string takes it as it is.
-            cutToCellLength(text);
-            book->sharedStrings_.push_back(std::move(text));
+    std::unordered_map<std::string, std::string> targets;
+    PartXml rels(relsXml);
+    if (rels.nextChild(1) && rels.name() == u"Relationships") {
+        while (rels.nextChild(2)) {
+            if (rels.name() == u"Relationship") {
+                if (targets.size() >= kMaxRelationships) {
+                    setError(error, kTooLarge);
+                    return nullptr;
+                }
+                targets[utf8(rels.attribute(u"Id"))] = utf8(rels.attribute(u"Target"));
+            }
+            rels.skip();
         }
     }
-    book->readStyles();
+    if (rels.damaged()) {
+        setError(error, kDamaged);
+        return nullptr;
+    }
+    PartXml workbook(workbookXml);
+    if (workbook.nextChild(1) && workbook.name() == u"workbook") {
+        while (workbook.nextChild(2)) {
+            if (workbook.name() == u"workbookPr") {
+                book->date1904_ = isTrue(workbook.attribute(u"date1904"));
+            } else if (workbook.name() == u"sheets") {
+                while (workbook.nextChild(3)) {
+                    if (workbook.name() != u"sheet") {
+                        workbook.skip();
+                        continue;
+                    }
+                    // Every sheet is listed in the dialog that offers them.
+                    if (book->names_.size() >= kMaxSheets) {
+                        setError(error, kTooLarge);
+                        return nullptr;
+                    }
+                    std::string id;
+                    for (const QXmlStreamAttribute& a : workbook.attributes()) {
+                        if (a.qualifiedName().endsWith(u":id")) id = utf8(a.value());
+                    }
+                    const auto found = targets.find(id);
+                    if (found == targets.end() || found->second.empty()) {
+                        setError(error, kDamaged);
+                        return nullptr;
+                    }
+                    book->names_.push_back(utf8(workbook.attribute(u"name")));
+                    book->sheetParts_.push_back(partName(found->second));
+                    workbook.skip();
+                }
+                continue;
+            }
+            workbook.skip();
+        }
+    }
+    if (workbook.damaged()) {
+        setError(error, kDamaged);
+        return nullptr;
+    }
+    if (!book->readSharedStrings(error) || !book->readStyles(error)) return nullptr;
     return book;
 }
 
-// Styles only say how numbers are shown: without them (the part missing or unreadable) numbers
-// show as numbers: a workbook is not refused for how it would look.
-void XlsxWorkbook::readStyles() {
+bool XlsxWorkbook::readSharedStrings(std::string* error) {
     std::string xml;
-    pugi::xml_document doc;
-    if (!readPart("xl/styles.xml", xml, false, nullptr) || xml.empty() || !parseXml(xml, doc)) return;
-    const pugi::xml_node styleSheet = child(doc, "styleSheet");
+    if (!readPart("xl/sharedStrings.xml", xml, false, error)) return false;
+    if (xml.empty()) return true;
+    PartXml strings(xml);
+    if (strings.nextChild(1) && strings.name() == u"sst") {
+        while (strings.nextChild(2)) {
+            if (strings.name() != u"si") {
+                strings.skip();
+                continue;
+            }
+            if (sharedStrings_.size() >= kMaxSharedStrings) {
+                setError(error, kTooLarge);
+                return false;
+            }
+            std::string text;
+            strings.text(text);
+            // Cut once here: every cell naming the string takes it as it is.
+            cutToCellLength(text);
+            sharedStrings_.push_back(std::move(text));
+        }
+    }
+    if (strings.damaged()) {
+        setError(error, kDamaged);
+        return false;
+    }
+    return true;
+}
+
+// Styles only say how numbers are shown: without them (the part missing or unreadable) numbers
+// show as numbers: a workbook is not refused for how it would look, only for styles larger or
+// more than a spreadsheet program makes.
+bool XlsxWorkbook::readStyles(std::string* error) {
+    std::string xml, partError;
+    if (!readPart("xl/styles.xml", xml, false, &partError)) {
+        if (partError != kTooLarge) return true;
+        setError(error, kTooLarge);
+        return false;
+    }
+    if (xml.empty()) return true;
     std::unordered_map<unsigned, NumberKind> formats;
-    for (pugi::xml_node f = child(styleSheet, "numFmts").first_child(); f; f = f.next_sibling()) {
-        if (localName(f) != "numFmt") continue;
-        formats[f.attribute("numFmtId").as_uint()] = kindOfFormat(f.attribute("formatCode").value());
+    std::vector<NumberKind> kinds;
+    PartXml styles(xml);
+    if (styles.nextChild(1) && styles.name() == u"styleSheet") {
+        while (styles.nextChild(2)) {
+            const bool numFmts = styles.name() == u"numFmts";
+            if (!numFmts && styles.name() != u"cellXfs") {
+                styles.skip();
+                continue;
+            }
+            while (styles.nextChild(3)) {
+                if (formats.size() + kinds.size() >= kMaxCellFormats) {
+                    setError(error, kTooLarge);
+                    return false;
+                }
+                const unsigned id = toUnsigned(styles.attribute(u"numFmtId"));
+                if (numFmts && styles.name() == u"numFmt") {
+                    formats[id] = kindOfFormat(utf8(styles.attribute(u"formatCode")));
+                } else if (!numFmts && styles.name() == u"xf") {
+                    const auto found = formats.find(id);
+                    kinds.push_back(found != formats.end() ? found->second : kindOfBuiltInFormat(id));
+                }
+                styles.skip();
+            }
+        }
     }
-    for (pugi::xml_node xf = child(styleSheet, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
-        if (localName(xf) != "xf") continue;
-        const unsigned id = xf.attribute("numFmtId").as_uint();
-        const auto found = formats.find(id);
-        styleKinds_.push_back(found != formats.end() ? found->second : kindOfBuiltInFormat(id));
-    }
+    if (!styles.damaged()) styleKinds_ = std::move(kinds);
+    return true;
 }
 
 bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool required, std::string* error) {
@@ -217,7 +350,13 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
         setError(error, kDamaged);
         return false;
     }
-    if (info.uncompressedSize > static_cast<quint64>(kMaxPartBytes)) {
+    // Spreadsheet programs pack their parts about 5 to 20 : 1; a part that unpacks to far more
+    // than that is made to. Measured against the packed size the archive states, never more than
+    // the file, and counted in the bytes that actually come out: the stated sizes may lie.
+    const std::int64_t packed =
+        std::min(static_cast<std::int64_t>(info.compressedSize), static_cast<std::int64_t>(archive_->size()));
+    const std::int64_t bound = std::min(kMaxPartBytes, std::max(kPartBytesAlwaysAllowed, packed * kMaxPackRatio));
+    if (info.uncompressedSize > static_cast<quint64>(bound)) {
         setError(error, kTooLarge);
         return false;
     }
@@ -227,7 +366,6 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
         setError(error, kDamaged);
         return false;
     }
-    // The stored size may lie; never unpack more than the bound.
     char buffer[1 << 16];
     bool tooLarge = false;
     for (;;) {
@@ -238,7 +376,7 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
             return false;
         }
         if (n == 0) break;
-        if (static_cast<std::int64_t>(bytes.size()) + n > kMaxPartBytes) {
+        if (static_cast<std::int64_t>(bytes.size()) + n > bound) {
             tooLarge = true;
             break;
         }
@@ -246,6 +384,7 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
     }
     file.close();
     if (tooLarge) {
+        bytes = std::string();
         setError(error, kTooLarge);
         return false;
     }
@@ -262,74 +401,98 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
         setError(error, kDamaged);
         return false;
     }
-    std::string xml;
-    if (!readPart(sheetParts_[static_cast<std::size_t>(index)], xml, true, error)) return false;
-    pugi::xml_document doc;
-    if (!parseXml(xml, doc)) {
-        setError(error, kDamaged);
+    std::string bytes;
+    if (!readPart(sheetParts_[static_cast<std::size_t>(index)], bytes, true, error)) return false;
+    PartXml xml(bytes);
+    const auto fail = [&sheet, error](const char* reason) {
+        sheet = {};
+        setError(error, reason);
         return false;
-    }
-    const pugi::xml_node data = child(child(doc, "worksheet"), "sheetData");
-    int row = 0;
-    for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-        if (localName(r) != "row") continue;
-        const int explicitRow = r.attribute("r").as_int(0);
-        // Counting stops one past the grid's last row: a cell there is refused as too large,
-        // and a row number from the file never runs over.
-        row = std::min(explicitRow > 0 ? explicitRow : row + 1, GridSheet::kMaxRows + 1);
-        int column = 0;
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (localName(c) != "c") continue;
-            int cellColumn = column + 1;
-            int cellRow = row;
-            if (const char* ref = c.attribute("r").value(); *ref && !parseCellReference(ref, cellColumn, cellRow)) {
-                setError(error, kDamaged);
-                return false;
+    };
+    if (xml.nextChild(1) && xml.name() == u"worksheet") {
+        while (xml.nextChild(2)) {
+            if (xml.name() != u"sheetData") {
+                xml.skip();
+                continue;
             }
-            column = cellColumn;
-            const std::string_view type = c.attribute("t").value();
-            const pugi::xml_node v = child(c, "v");
-            WorkbookCell cell;
-            cell.row = cellRow;
-            cell.column = cellColumn;
-            if (child(c, "f") && (!v || !*v.text().get()) && type != "inlineStr") {
-                cell.withoutValue = true;  // a formula saved without its result
-            } else if (type == "inlineStr") {
-                collectText(child(c, "is"), cell.text);
-                if (cell.text.empty()) continue;
-            } else if (!v) {
-                continue;  // formatting only
-            } else if (type == "s") {
-                const long long i = v.text().as_llong(-1);
-                if (i < 0 || i >= static_cast<long long>(sharedStrings_.size())) {
-                    setError(error, kDamaged);
-                    return false;
+            int row = 0;
+            while (xml.nextChild(3)) {
+                if (xml.name() != u"row") {
+                    xml.skip();
+                    continue;
                 }
-                cell.text = sharedStrings_[static_cast<std::size_t>(i)];
-            } else if (type == "str" || type == "e" || type == "b" || type == "d") {
-                cell.text = v.text().get();
-            } else {
-                const auto number = parseValueNumber(v.text().get());
-                if (!number) {
-                    setError(error, kDamaged);
-                    return false;
+                const unsigned explicitRow = toUnsigned(xml.attribute(u"r"));
+                // Counting stops one past the grid's last row: a cell there is refused as too
+                // large, and a row number from the file never runs over.
+                row = explicitRow > 0 ? static_cast<int>(std::min<unsigned>(explicitRow, GridSheet::kMaxRows + 1))
+                                      : std::min(row + 1, GridSheet::kMaxRows + 1);
+                int column = 0;
+                while (xml.nextChild(4)) {
+                    if (xml.name() != u"c") {
+                        xml.skip();
+                        continue;
+                    }
+                    int cellColumn = column + 1;
+                    int cellRow = row;
+                    if (const std::string ref = utf8(xml.attribute(u"r"));
+                        !ref.empty() && !parseCellReference(ref, cellColumn, cellRow)) {
+                        return fail(kDamaged);
+                    }
+                    column = cellColumn;
+                    const std::string type = utf8(xml.attribute(u"t"));
+                    const std::size_t style = toUnsigned(xml.attribute(u"s"));
+                    bool hasFormula = false, hasValue = false, hasInline = false;
+                    std::string value, inlineText;
+                    while (xml.nextChild(5)) {
+                        if (xml.name() == u"f") {
+                            hasFormula = true;
+                            xml.skip();
+                        } else if (xml.name() == u"v" && !hasValue) {
+                            hasValue = true;
+                            value = xml.value();
+                        } else if (xml.name() == u"is" && !hasInline) {
+                            hasInline = true;
+                            xml.text(inlineText);
+                        } else {
+                            xml.skip();
+                        }
+                    }
+                    WorkbookCell cell;
+                    cell.row = cellRow;
+                    cell.column = cellColumn;
+                    if (hasFormula && value.empty() && type != "inlineStr") {
+                        cell.withoutValue = true;  // a formula saved without its result
+                    } else if (type == "inlineStr") {
+                        cell.text = std::move(inlineText);
+                        if (cell.text.empty()) continue;
+                    } else if (!hasValue) {
+                        continue;  // formatting only
+                    } else if (type == "s") {
+                        bool ok = false;
+                        const long long i = QString::fromStdString(value).trimmed().toLongLong(&ok);
+                        if (!ok || i < 0 || i >= static_cast<long long>(sharedStrings_.size())) {
+                            return fail(kDamaged);
+                        }
+                        cell.text = sharedStrings_[static_cast<std::size_t>(i)];
+                    } else if (type == "str" || type == "e" || type == "b" || type == "d") {
+                        cell.text = std::move(value);
+                    } else {
+                        const auto number = parseValueNumber(value.c_str());
+                        if (!number) return fail(kDamaged);
+                        const NumberKind kind = style < styleKinds_.size() ? styleKinds_[style] : NumberKind::Plain;
+                        if (auto text = kind == NumberKind::Plain ? std::nullopt : dateText(*number, kind, date1904_)) {
+                            cell.text = std::move(*text);
+                        } else {
+                            cell.number = *number;
+                            cell.text = numberText(*number);
+                        }
+                    }
+                    if (!addCell(sheet, std::move(cell))) return fail(kTooLarge);
                 }
-                const std::size_t style = c.attribute("s").as_uint(0);
-                const NumberKind kind = style < styleKinds_.size() ? styleKinds_[style] : NumberKind::Plain;
-                if (auto text = kind == NumberKind::Plain ? std::nullopt : dateText(*number, kind, date1904_)) {
-                    cell.text = std::move(*text);
-                } else {
-                    cell.number = *number;
-                    cell.text = numberText(*number);
-                }
-            }
-            if (!addCell(sheet, std::move(cell))) {
-                sheet = {};
-                setError(error, kTooLarge);
-                return false;
             }
         }
     }
+    if (xml.damaged()) return fail(kDamaged);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,9 +13,9 @@ class QBuffer;
 class QuaZip;
 
 // An Office Open XML workbook (.xlsx): a ZIP archive of XML parts, read through QuaZip and
-// pugixml from the file's bytes in memory. Only cell values are read (shared strings, inline
-// strings, numbers, booleans, dates by their number formats); formulas give their stored results.
-// Every part is size-checked before it is unpacked.
+// QXmlStreamReader from the file's bytes in memory. Only cell values are read (shared strings,
+// inline strings, numbers, booleans, dates by their number formats); formulas give their stored
+// results. Every part is size-checked before and while it is unpacked.
 
 namespace platform::grid {
 
@@ -22,6 +23,15 @@ class XlsxWorkbook : public Workbook {
 public:
     // Unpacked size allowed for one part of the archive.
     static constexpr std::int64_t kMaxPartBytes = 32 << 20;
+    // How many times its packed size a part may unpack to, and what any part may unpack to.
+    static constexpr std::int64_t kMaxPackRatio = 100;
+    static constexpr std::int64_t kPartBytesAlwaysAllowed = 1 << 20;
+    // Counts the reader keeps a record of each: sheets (each is offered by name), the
+    // workbook's relationships, shared strings and number formats with cell styles together.
+    static constexpr std::size_t kMaxSheets = 32767;
+    static constexpr std::size_t kMaxRelationships = 65536;
+    static constexpr std::size_t kMaxSharedStrings = 1'000'000;
+    static constexpr std::size_t kMaxCellFormats = 65536;
 
     static std::unique_ptr<Workbook> open(const std::filesystem::path& path, std::string* error);
     ~XlsxWorkbook() override;
@@ -33,8 +43,11 @@ private:
     // The part's bytes; false with *error set when it is missing (and required), damaged or too large.
     bool readPart(const std::string& name, std::string& bytes, bool required, std::string* error);
 
-    // Reads the number formats of the cell styles.
-    void readStyles();
+    // Reads the shared strings; false with *error set when they are damaged or too many.
+    bool readSharedStrings(std::string* error);
+    // Reads the number formats of the cell styles; false with *error set when there are more than
+    // a spreadsheet program makes.
+    bool readStyles(std::string* error);
 
     std::unique_ptr<QBuffer> archive_;  // the file's bytes; outlives zip_
     std::unique_ptr<QuaZip> zip_;

@@ -16,11 +16,16 @@ struct Letter {
     char32_t cp;
     const char* base;
 };
+// Each letter stands with its other case, so that a name written in capitals reads as written.
 constexpr Letter kUndecomposed[] = {
-    {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"}, {0x0138, "k"},
-    {0x013F, "L"}, {0x0140, "l"}, {0x0141, "L"}, {0x0142, "l"}, {0x0149, "n"}, {0x014A, "N"},
-    {0x014B, "n"}, {0x0152, "OE"}, {0x0153, "oe"}, {0x0166, "T"}, {0x0167, "t"}, {0x0180, "b"},
-    {0x0189, "D"}, {0x01B5, "Z"}, {0x01B6, "z"}, {0x0237, "j"}, {0x1E9E, "SS"},
+    {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"},  {0x0127, "h"},  {0x0131, "i"},  {0x0138, "k"},
+    {0x013F, "L"}, {0x0140, "l"}, {0x0141, "L"},  {0x0142, "l"},  {0x0149, "n"},  {0x014A, "N"},
+    {0x014B, "n"}, {0x0152, "OE"}, {0x0153, "oe"}, {0x0166, "T"},  {0x0167, "t"},  {0x0180, "b"},
+    {0x0243, "B"}, {0x0189, "D"}, {0x0256, "d"},  {0x01B5, "Z"},  {0x01B6, "z"},  {0x01E4, "G"},
+    {0x01E5, "g"}, {0x0197, "I"}, {0x0268, "i"},  {0x0244, "U"},  {0x0289, "u"},  {0x0248, "J"},
+    {0x0249, "j"}, {0x024C, "R"}, {0x024D, "r"},  {0x024E, "Y"},  {0x024F, "y"},  {0x023A, "A"},
+    {0x2C65, "a"}, {0x023B, "C"}, {0x023C, "c"},  {0x0246, "E"},  {0x0247, "e"},  {0x023E, "T"},
+    {0x2C66, "t"}, {0x023D, "L"}, {0x019A, "l"},  {0x0237, "j"},  {0x1E9E, "SS"}, {0x00DF, "ss"},
 };
 
 bool isAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -72,6 +77,8 @@ CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
     const QString composed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
                                  .normalized(QString::NormalizationForm_C);
     text.bytes.reserve(utf8.size());
+    // Reading the text leaves off a byte order mark at its start; left off, it was changed all the same.
+    if (utf8.starts_with("\xEF\xBB\xBF")) text.transliterated = true;
     // Whether the last character written was a letter, which a combining mark may follow.
     bool afterLetter = false;
     for (const char32_t cp : composed.toUcs4()) {
@@ -83,6 +90,22 @@ CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
         if (const int byte = cp == 0xFFFD ? -1 : byteInPage(cp, page); byte >= 0) {
             text.bytes += static_cast<char>(byte);
             afterLetter = QChar::isLetter(cp);
+            continue;
+        }
+        // Pasted from other programs, these look like a space, nothing at all or a hyphen; so they
+        // are written as that, and the text counts as changed like any other it had to change.
+        if (const QChar::Category category = QChar::category(cp); category == QChar::Separator_Space) {
+            text.bytes += ' ';
+            text.transliterated = true;
+            afterLetter = false;
+            continue;
+        } else if (category == QChar::Other_Format) {  // zero-width space, joiners, word joiner, BOM
+            text.transliterated = true;
+            continue;
+        } else if (category == QChar::Punctuation_Dash) {
+            text.bytes += '-';
+            text.transliterated = true;
+            afterLetter = false;
             continue;
         }
         if (const std::string base = latinBaseLetters(cp); !base.empty()) {
@@ -101,6 +124,13 @@ CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
         afterLetter = false;
     }
     return text;
+}
+
+std::string namedCharacter(std::string_view utf8) {
+    const QList<uint> codePoints = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4();
+    std::string named = "\"" + std::string(utf8) + "\"";
+    if (codePoints.size() == 1) named += " (" + QStringLiteral("U+%1").arg(codePoints[0], 4, 16, QChar('0')).toUpper().toStdString() + ")";
+    return named;
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 // Names in files whose code page lacks their letters: such a letter is written as its Latin base
 // letter (č as c, ễ as e, Ł as L, Ĳ as IJ), the one its decomposition begins with, or for the few
 // letters no decomposition writes (a stroke, a bar) from a small table. A letter of another
-// script has no Latin base letter.
+// script has no Latin base letter. A space, a format character or a dash the page lacks is
+// written as a space, left off or written as "-".
 
 namespace platform {
 
@@ -18,7 +19,7 @@ std::string latinBaseLetters(char32_t cp);
 // A text on its way into a file that others read (exports, reports to the authorities).
 struct CodePageText {
     std::string bytes;            // the text in the code page
-    bool transliterated = false;  // a letter the page lacks was written as its Latin base letter
+    bool transliterated = false;  // a character the page lacks was written otherwise or left off
     std::string unwritable;       // UTF-8 of the first character that has neither; empty when none
 };
 
@@ -27,5 +28,9 @@ struct CodePageText {
 // combining mark that composes with nothing is left off its letter. A character that has neither a place in the page nor a base
 // letter, or malformed UTF-8, makes the text unwritable: its bytes are then not to be written.
 CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page);
+
+// A character for a message: in quotes and by its code point, "\"Ж\" (U+0416)", so that one the
+// clerk cannot see (a zero-width or a narrow space) can still be found.
+std::string namedCharacter(std::string_view utf8);
 
 }  // namespace platform

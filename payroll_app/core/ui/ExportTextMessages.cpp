@@ -3,7 +3,8 @@
 #include "platform/ui/MessageBox.h"
 
 void ShowUnwritableExportText(const platform::ExportTexts::Unwritable& text) {
-    platform::ui::showMessage("Das Zeichen \"" + text.character + "\" im Feld \"" + text.field + "\" von " + text.owner +
+    platform::ui::showMessage("Das Zeichen " + platform::namedCharacter(text.character) + " im Feld \"" + text.field +
+                                  "\" von " + text.owner +
                                   " kann in die Datei nicht übernommen werden.\nEs wurde keine Datei erstellt.",
                               platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
 }

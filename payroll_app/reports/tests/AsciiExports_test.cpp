@@ -261,10 +261,19 @@ TEST_F(AsciiExportsTest, MasterDataNamesOutsideTheCodePageAreTransliteratedOrSto
          "Dienstgeber;Name;Ort;\r\nMoser Bau GmbH;M\xFCller J\xF6rg;Graz;\r\nMoser Bau GmbH;\x8Aimek Zo\xEB;Linz;\r\n",
          {"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" + folder.path().string() +
           "> erstellt.\n\nDaten von 2 Dienstnehmer übernommen"}},
+        // Pasted from a word processor: a narrow no-break space, a zero-width space, a non-breaking
+        // hyphen; the clerk sees a space, nothing and a hyphen.
+        {"pasted characters that look like a space, nothing or a hyphen",
+         {{"Huber", "Huber\u202FMax\u200B", "Wien\u2011Favoriten"}},
+         "Dienstgeber;Name;Ort;\r\nMoser Bau GmbH;Huber Max;Wien-Favoriten;\r\n",
+         {"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" + folder.path().string() +
+              "> erstellt.\n\nDaten von 1 Dienstnehmer übernommen",
+          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+          "(z. B. \"č\" durch \"c\"):\nDienstnehmer Huber"}},
         {"a character without a base letter",
          {{"Kovačević", "Kovačević Jiří", "Wien"}, {"Petrov", "Petrov Ivan", "Москва"}},
          "",
-         {"Das Zeichen \"М\" im Feld \"Ort\" von Dienstnehmer Petrov kann in die Datei nicht übernommen werden.\n"
+         {"Das Zeichen \"М\" (U+041C) im Feld \"Ort\" von Dienstnehmer Petrov kann in die Datei nicht übernommen werden.\n"
           "Es wurde keine Datei erstellt."}},
     };
     for (const Case& c : cases) {
@@ -304,7 +313,7 @@ TEST_F(AsciiExportsTest, PayrollAccountNamesOutsideTheCodePageAreTransliteratedO
          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
          "(z. B. \"č\" durch \"c\"):\nArbeitgeber Dvořák Bau\nDienstnehmer Kovačević"},
         {"Жуков Bau", "",
-         "Das Zeichen \"Ж\" im Feld \"Name des Arbeitgebers\" von Arbeitgeber Жуков Bau kann in die Datei nicht "
+         "Das Zeichen \"Ж\" (U+0416) im Feld \"Name des Arbeitgebers\" von Arbeitgeber Жуков Bau kann in die Datei nicht "
          "übernommen werden.\nEs wurde keine Datei erstellt."},
     };
     for (const Case& c : cases) {

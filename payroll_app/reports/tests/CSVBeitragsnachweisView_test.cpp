@@ -244,6 +244,42 @@ TEST_F(CSVBeitragsnachweisViewTest, PrintsTheStatementAndKeepsItsFonts) {
     EXPECT_NE(text.find("für den Beitragszeitraum 08.2014"), std::string::npos);
 }
 
+// The form is one sheet on paper: title, period and client, the lines, the total, the declaration
+// and the signature print on one page, for one employee as for thirty-two in groups of their own
+// (twelve lines beyond the form's twenty).
+TEST_F(CSVBeitragsnachweisViewTest, TheStatementPrintsOnOnePage) {
+    TempFolder folder;
+    int added = 0;
+    for (const int employees : {1, 32}) {
+        SCOPED_TRACE(std::to_string(employees) + " employees");
+        for (int i = added + 1; i <= employees; ++i, ++added) {
+            char text[32];
+            std::snprintf(text, sizeof text, "G%02d Gruppe", i);
+            const int code = AddUserSymbol(text, 15, 20);
+            const long id = AddEmployee(text, [](CAdrRs& a) { a.SozStellung = 2; });
+            Store(id, 2018, 3, 1000 + i, [code](CTarvCalc& c) { c.SvSymbol = code; });
+        }
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                           [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+        auto view = Open();
+        EXPECT_EQ(view->ExtraRows(), std::max(0, employees - 20));
+        const auto pdf = folder / ("nachweis" + std::to_string(employees) + ".pdf");
+        {
+            platform::ui::PdfPrintTarget target(pdf);
+            ASSERT_TRUE(view->OnCommand(701));
+        }
+        EXPECT_EQ(pdfInfo(pdf, "Pages"), "1");
+        std::string text;
+        for (const std::string& line : pageLines(pdf, 1)) text += line + "\n";
+        for (const std::string& expected :
+             {std::string("Beitragsnachweisung"), std::string("für den Beitragszeitraum 03.2018"), std::string("Moser Bau GmbH"),
+              std::string("G01"), std::string(employees == 32 ? "G32" : "G01"), std::string("Gesamtsumme"),
+              std::string("Die angegebenen Beitragsgrundlagen stimmen"), std::string("Firmenstempel und Unterschrift")}) {
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+        }
+    }
+}
+
 // A disk that runs full while the statement's PDF is finished: the clerk hears it once, and the
 // PDF printed before stays as it was.
 TEST_F(CSVBeitragsnachweisViewTest, AStatementCutShortByAFullDiskIsToldAndLeavesTheOldPdf) {

@@ -409,8 +409,15 @@ TEST_F(CDGMExportTest, NamesOutsideTheCodePageAreTransliteratedOrStopTheReport) 
         {"letters with a base letter from the extended Latin block", "Nguyễn", "Thị", "Nguyen",
          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
          "(z. B. \"č\" durch \"c\"):\nDienstnehmer Nguyễn Thị"},
+        // Pasted from a word processor: a zero-width space after the name, a non-breaking hyphen in it.
+        {"invisible and look-alike characters", "Meier\u2011Lenz\u200B", "Eva", "Meier-Lenz",
+         "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben ersetzt "
+         "(z. B. \"č\" durch \"c\"):\nDienstnehmer Meier\u2011Lenz\u200B Eva"},
+        {"a separator that still stops, named by its code point", "Huber\u2028", "Eva", "",
+         "Das Zeichen \"\u2028\" (U+2028) im Feld \"Name - 1\" von Dienstnehmer Huber\u2028 Eva kann in die Datei "
+         "nicht übernommen werden.\nEs wurde keine Datei erstellt."},
         {"a character without one", "Жуков", "Jiří", "",
-         "Das Zeichen \"Ж\" im Feld \"Name - 1\" von Dienstnehmer Жуков Jiří kann in die Datei nicht übernommen "
+         "Das Zeichen \"Ж\" (U+0416) im Feld \"Name - 1\" von Dienstnehmer Жуков Jiří kann in die Datei nicht übernommen "
          "werden.\nEs wurde keine Datei erstellt."},
     };
     for (const Case& c : cases) {

@@ -298,9 +298,9 @@ TEST(DGMExportRecordsTest, HolidayCompensationRunsIntoTheNextYear) {
     EXPECT_EQ(second[44 - 1], "400.00");
     EXPECT_EQ(second[45 - 1], "400.00");
     EXPECT_EQ(second[46 - 1], "6.12");
-    EXPECT_EQ(second[56 - 1], "1");
+    EXPECT_EQ(second[56 - 1], "01");
     EXPECT_EQ(second[57 - 1], "01");
-    EXPECT_EQ(second[58 - 1], "1");
+    EXPECT_EQ(second[58 - 1], "01");
     EXPECT_EQ(second[59 - 1], "01");
     EXPECT_EQ(second[62 - 1], "3");
     EXPECT_EQ(second[30 - 1], "0.00");

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -338,6 +339,61 @@ TEST_F(DGMExportRoundTripTest, EveryImportedSlipCarriesTheAmountsOfTheL16View) {
 
 namespace {
 
+// Where the months stand in a record of the report: a date JJJJMMTT, a period TTMM or a pair of
+// months; the layouts of 2002 and 2003 put the slip's and the employer's fields further left.
+// An employee outside the fund has a fund record without months or amounts.
+std::vector<std::size_t> MonthOffsets(const std::string& line, int year) {
+    const bool before2004 = year < 2004;
+    if ((line.starts_with("45") || line.starts_with("46")) && line.size() == 77) {
+        const bool outside = line.substr(51, 4) == "    " && line.find_first_not_of('0', 55) == std::string::npos;
+        return outside ? std::vector<std::size_t>{} : std::vector<std::size_t>{51, 53};
+    }
+    if (line.starts_with("SB")) return {51, 53};  // first and last month
+    if (line.starts_with("L1")) return before2004 ? std::vector<std::size_t>{101, 105} : std::vector<std::size_t>{121, 125};
+    if (line.starts_with("I")) return {before2004 ? 52u : 72u};
+    if (line.starts_with("F0")) return {10};
+    if (line.starts_with("S0")) return {15};
+    if (line.starts_with("A0")) return {17};
+    return {};
+}
+
+}  // namespace
+
+// Every record of the report writes each month as two digits, the fund record of the part that
+// runs into the next year among them.
+TEST_F(DGMExportRoundTripTest, EveryRecordWritesItsMonthsAsTwoDigits) {
+    static const QRegularExpression month(QStringLiteral("^(0[1-9]|1[0-2])$"));
+    for (const int year : {2003, 2010, 2018}) {
+        SCOPED_TRACE(year);
+        ChoosePeriod(12, year);
+        const std::string bytes = ReadBytes(Export(year));
+        std::set<std::string> kinds;
+        bool nextYearFund = false;
+        for (std::size_t start = 0; start < bytes.size();) {
+            std::size_t end = bytes.find("\r\n", start);
+            if (end == std::string::npos) end = bytes.size();
+            const std::string line = bytes.substr(start, end - start);
+            start = end + 2;
+            SCOPED_TRACE(line.substr(0, 60));
+            const std::vector<std::size_t> offsets = MonthOffsets(line, year);
+            if (offsets.empty()) continue;
+            kinds.insert(line.starts_with("I") ? "I" : line.substr(0, 2));
+            if (line.starts_with("45") && line.substr(2, 4) == "2019") nextYearFund = true;
+            for (const std::size_t at : offsets) {
+                ASSERT_LE(at + 2, line.size());
+                EXPECT_TRUE(month.match(QString::fromStdString(line.substr(at, 2))).hasMatch())
+                    << "\"" << line.substr(at, 2) << "\" at " << at + 1;
+            }
+        }
+        const std::set<std::string> expected =
+            year < 2004 ? std::set<std::string>{"I", "L1"} : std::set<std::string>{"F0", "I", "L1", "S0", "SB", "A0", "45"};
+        EXPECT_EQ(kinds, expected);
+        EXPECT_EQ(nextYearFund, year == 2018);
+    }
+}
+
+namespace {
+
 // Where a Kennzahl's amount stands: beside its label, in the value column of the label's row. A
 // label that changed its wording or column over the years is given in each form.
 struct Place {
@@ -464,7 +520,7 @@ TEST_F(DGMExportRoundTripTest, TheSlipShowsTheSexAndStatusOfTheMasterData) {
 
 // On the form of every year each amount stands beside its own label as the program's L16 view shows
 // it, on screen and on paper. The general contribution base is left out: a slip record has it only
-// in the layout of 2003.
+// in the layout of 2003, and later forms leave its cell empty.
 TEST_F(DGMExportRoundTripTest, TheModulesFormShowsEveryAmountBesideItsLabelAsTheL16View) {
     for (const int year : {2001, 2002, 2010, 2015, 2018}) {
         SCOPED_TRACE(year);
@@ -512,6 +568,14 @@ TEST_F(DGMExportRoundTripTest, TheModulesFormShowsEveryAmountBesideItsLabelAsThe
                 }
                 EXPECT_TRUE(GermanAmount(shown)) << shown;
                 EXPECT_EQ(PrintedBeside(formTexts, mine.place.label), shown);
+            }
+            // From 2004 the slip record has no place for the general contribution base: its cell
+            // stays empty on screen and on paper rather than showing 0,00.
+            if (year >= 2004) {
+                const Found general = FindLabel(form.grid(), {"general base", {{"Allgemeine Beitragsgrundlage", 1, 2}}});
+                ASSERT_NE(general.row, 0);
+                EXPECT_EQ(form.grid().formattedText(2, general.row), "");
+                EXPECT_EQ(PrintedBeside(formTexts, "Allgemeine Beitragsgrundlage"), "");
             }
         }
     }

@@ -82,6 +82,14 @@ TEST(GridPageLayout, SplitsRowsAndColumnsIntoPages) {
         {"a closing block that fits stays", closing(4, {3, 4}), withHeaders(), {200, 110}, "rows 0,1,2,3,4 cols 0,1,2"},
         {"a block kept from the page's top breaks where it must", keptAllDown, withHeaders(), {200, 110},
          "rows 0,2,3,4,5 cols 0,1,2 | rows 0,6 cols 0,1,2"},
+        // Rows 10, 20, 20, 20, 20, 40 with rows 3 to 6 kept: rows 2 to 6 would be 140 high on a page
+        // with room for 90 below the header.
+        {"a chain that cannot fit the next page either breaks where it must", [&] {
+             GridPageLayout::Sizes s = closing(6, {3, 4, 5, 6});
+             s.rowHeights[1] = 10;
+             s.rowHeights[6] = 40;
+             return s;
+         }(), withHeaders(), {200, 110}, "rows 0,1,2,3,4,5 cols 0,1,2 | rows 0,6 cols 0,1,2"},
         {"a page break before a kept row still ends the page", [&] {
              GridPageLayout::Sizes s = closing(6, {3, 4});
              s.breakBefore[3] = 1;

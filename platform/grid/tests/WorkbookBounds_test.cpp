@@ -1,5 +1,6 @@
 // Workbooks made to make the readers work hard: a few bytes that name one long text in every
-// cell, runs nested a million deep, thousands of sheets, formulas saved without results. Each is
+// cell or unpack to millions of elements, runs nested a million deep, thousands of sheets,
+// formulas saved without results. Each is
 // read or refused with the readers' own message, and reading it takes bounded memory.
 #include "platform/grid/Workbook.h"
 
@@ -108,9 +109,10 @@ long long peakBytes(const std::function<void()>& run) {
 
 const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-// A .xlsx of `sheets` sheets that all show one sheet part, with shared strings when given.
+// A .xlsx of `sheets` sheets that all show one sheet part, with shared strings and the cell
+// styles' list when given.
 bool makeXlsx(const std::filesystem::path& file, const std::string& sheetData, const std::string& strings = {},
-              int sheets = 1) {
+              int sheets = 1, const std::string& cellStyles = {}) {
     const std::filesystem::path parts = file.string() + ".parts";
     std::filesystem::create_directories(parts / "xl" / "_rels");
     std::filesystem::create_directories(parts / "xl" / "worksheets");
@@ -137,10 +139,40 @@ bool makeXlsx(const std::filesystem::path& file, const std::string& sheetData, c
                    std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") + kMain + "\">" + strings +
                        "</sst>");
     }
+    if (!cellStyles.empty()) {
+        writeBytes(parts / "xl" / "styles.xml",
+                   std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"") + kMain +
+                       "\"><cellXfs>" + cellStyles + "</cellXfs></styleSheet>");
+    }
     const bool packed = runPython(kZipScript, file);
     std::filesystem::remove_all(parts);
     return packed;
 }
+
+// `text` `count` times over.
+std::string repeated(const std::string& text, std::size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// Draws from a fixed sequence: files that pack as text does, not a thousand to one.
+class Letters {
+public:
+    unsigned next(unsigned range) {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state_ >> 33) % range;
+    }
+    std::string word(std::size_t length) {
+        std::string text(length, 'a');
+        for (char& c : text) c = static_cast<char>('a' + next(26));
+        return text;
+    }
+
+private:
+    std::uint64_t state_ = 1;
+};
 
 // `count` cells in column A from row 1 on, each naming shared string 0.
 std::string cellsNamingString0(int count) {
@@ -181,10 +213,14 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
         for (int i = 0; i < 40000; ++i) text += "\xE4\xB8\x80";  // U+4E00
         return text;
     }();
+    // Tags written with varying blanks, so that they pack as a spreadsheet program's parts do.
+    Letters letters;
     std::string nested;
-    for (int i = 0; i < 1'000'000; ++i) nested += "<r>";
+    for (int i = 0; i < 1'000'000; ++i) nested += std::string("<r") + std::string(letters.next(3), ' ') + ">";
     nested += "<t>tief</t>";
-    for (int i = 0; i < 1'000'000; ++i) nested += "</r>";
+    for (int i = 0; i < 1'000'000; ++i) nested += std::string("</r") + std::string(letters.next(2), ' ') + ">";
+    // Thirty million letters that pack about as text does.
+    const std::string long30m = letters.word(30'000'000);
 
     struct Case {
         const char* name;
@@ -221,15 +257,52 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
                      [&](const auto& file) { return makeXlsx(file, cellsNamingString0(40005), "<si><t>" + cjk40k + "</t></si>"); },
                      Workbook::kTooLarge});
     cases.push_back({"xlsx: one text of 30000000 characters in 2000 cells",
-                     [&](const auto& file) {
-                         return makeXlsx(file, cellsNamingString0(2000), "<si><t>" + std::string(30'000'000, 'a') + "</t></si>");
-                     },
+                     [&](const auto& file) { return makeXlsx(file, cellsNamingString0(2000), "<si><t>" + long30m + "</t></si>"); },
                      Workbook::kTooLarge});
     cases.push_back({"xlsx: one text of 30000000 characters in 500 cells, cut to a cell's length",
+                     [&](const auto& file) { return makeXlsx(file, cellsNamingString0(500), "<si><t>" + long30m + "</t></si>"); },
+                     nullptr, 1, 500, long30m.substr(0, Workbook::kMaxTextLength)});
+    // A few kilobytes that unpack to 31 MB of elements, each of which a tree would make a node of.
+    constexpr std::size_t k31MB = 31u << 20;
+    const std::string oneCell = R"(<row r="1"><c r="A1"><v>7</v></c></row>)";
+    cases.push_back({"xlsx: 31 MB of empty shared strings",
+                     [&](const auto& file) { return makeXlsx(file, oneCell, repeated("<si/>", k31MB / 5)); },
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: 31 MB of one-letter shared strings",
+                     [&](const auto& file) { return makeXlsx(file, oneCell, repeated("<si><t>a</t></si>", k31MB / 17)); },
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: 31 MB of empty cells in one row",
+                     [&](const auto& file) { return makeXlsx(file, "<row>" + repeated("<c/>", k31MB / 4) + "</row>"); },
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: 31 MB of empty rows",
+                     [&](const auto& file) { return makeXlsx(file, repeated("<row/>", k31MB / 6)); }, Workbook::kTooLarge});
+    cases.push_back({"xlsx: 31 MB of cell styles",
+                     [&](const auto& file) { return makeXlsx(file, oneCell, {}, 1, repeated("<xf/>", k31MB / 5)); },
+                     Workbook::kTooLarge});
+    // Packing as text does, and more than a workbook keeps a record of.
+    cases.push_back({"xlsx: 1100000 shared strings",
                      [&](const auto& file) {
-                         return makeXlsx(file, cellsNamingString0(500), "<si><t>" + std::string(30'000'000, 'a') + "</t></si>");
+                         std::string strings;
+                         for (int i = 0; i < 1'100'000; ++i) strings += "<si><t>" + letters.word(4) + "</t></si>";
+                         return makeXlsx(file, oneCell, strings);
                      },
-                     nullptr, 1, 500, std::string(Workbook::kMaxTextLength, 'a')});
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: 40000 sheets",
+                     [&](const auto& file) { return makeXlsx(file, oneCell, {}, 40000); }, Workbook::kTooLarge});
+    cases.push_back({"xlsx: 70000 cell styles",
+                     [&](const auto& file) {
+                         std::string styles;
+                         for (int i = 0; i < 70'000; ++i) styles += "<xf numFmtId=\"" + std::to_string(letters.next(200)) + "\"/>";
+                         return makeXlsx(file, oneCell, {}, 1, styles);
+                     },
+                     Workbook::kTooLarge});
+    cases.push_back({"xlsx: 30000 cell styles are read",
+                     [&](const auto& file) {
+                         std::string styles = "<xf numFmtId=\"0\"/>";
+                         for (int i = 1; i < 30'000; ++i) styles += "<xf numFmtId=\"" + std::to_string(letters.next(200)) + "\"/>";
+                         return makeXlsx(file, oneCell, {}, 1, styles);
+                     },
+                     nullptr, 1, 1, "7"});
     cases.push_back({"xlsx: runs nested a million deep",
                      [&](const auto& file) { return makeXlsx(file, cellsNamingString0(1), "<si>" + nested + "</si>"); },
                      nullptr, 1, 1, "tief"});

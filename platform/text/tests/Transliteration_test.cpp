@@ -1,4 +1,8 @@
+#include <QChar>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "platform/text/CodePage.h"
 #include "platform/text/Transliteration.h"
@@ -67,6 +71,77 @@ TEST(Transliteration, EveryUnicodeFormOfALetterFindsItsPlaceOrItsBaseLetter) {
     }
 }
 
+// Characters pasted with a name from other programs that the clerk cannot tell from a space, from
+// nothing or from a hyphen: where the page lacks them they are written as what they look like,
+// and the text counts as changed.
+TEST(Transliteration, PastedSpacesFormatCharactersAndHyphensAreWrittenAsTheyLook) {
+    struct Case {
+        const char* name;
+        CodePage page;
+        const char* utf8;
+        std::string bytes;
+        bool transliterated;
+    };
+    const Case cases[] = {
+        {"narrow no-break space", CodePage::Windows1252, "Anna\u202FMaria", "Anna Maria", true},
+        {"en, em, thin and ideographic spaces", CodePage::Windows1252, "a\u2002b\u2003c\u2009d\u3000e", "a b c d e", true},
+        {"figure and medium mathematical space", CodePage::Cp850, "1\u2007000 x\u205Fy", "1 000 x y", true},
+        {"the page's own no-break space stays", CodePage::Windows1252, "a\u00A0b", "a\xA0" "b", false},
+        {"850's own no-break space stays", CodePage::Cp850, "a\u00A0b", "a\xFF" "b", false},
+        {"zero-width space", CodePage::Windows1252, "Hu\u200Bber", "Huber", true},
+        {"joiners and word joiner", CodePage::Windows1252, "Ma\u200Cr\u200Di\u2060a", "Maria", true},
+        {"byte order mark before the name", CodePage::Windows1252, "\uFEFFHuber", "Huber", true},
+        {"direction marks", CodePage::Cp850, "\u200EHuber\u200F", "Huber", true},
+        {"a format character between a letter and its mark", CodePage::Windows1252, "q\u200B\u0303", "q", true},
+        {"non-breaking hyphen", CodePage::Windows1252, "Meier\u2011Lenz", "Meier-Lenz", true},
+        {"hyphen and figure dash", CodePage::Windows1252, "a\u2010b\u2012c", "a-b-c", true},
+        {"the page's own en dash stays", CodePage::Windows1252, "a\u2013b", "a\x96" "b", false},
+        {"an en dash 850 lacks", CodePage::Cp850, "a\u2013b\u2014c", "a-b-c", true},
+        {"the page's own soft hyphen stays", CodePage::Windows1252, "Hu\u00ADber", "Hu\xAD" "ber", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::CodePageText text = fromUtf8Transliterated(c.utf8, c.page);
+        EXPECT_EQ(text.bytes, c.bytes);
+        EXPECT_EQ(text.transliterated, c.transliterated);
+        EXPECT_EQ(text.unwritable, "");
+    }
+}
+
+// A letter with a stroke or a bar has its base letter in both cases: a name typed in capitals
+// (as many clerks enter surnames) reads as in small letters. Every Latin letter the program has a
+// base letter for finds one in its other case too.
+TEST(Transliteration, ALetterAndItsOtherCaseBothHaveTheirBaseLetter) {
+    struct Case {
+        const char* utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"\u0180\u0243", "bB"}, {"\u01E5\u01E4", "gG"}, {"\u0268\u0197", "iI"}, {"\u0289\u0244", "uU"},
+        {"\u0111\u0110", "dD"}, {"\u0256\u0189", "dD"}, {"\u0142\u0141", "lL"}, {"\u019A\u023D", "lL"},
+        {"\u2C65\u023A", "aA"}, {"\u023C\u023B", "cC"}, {"\u0247\u0246", "eE"}, {"\u0249\u0248", "jJ"},
+        {"\u024D\u024C", "rR"}, {"\u2C66\u023E", "tT"}, {"\u024F\u024E", "yY"}, {"\u01B6\u01B5", "zZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const platform::CodePageText text = fromUtf8Transliterated(c.utf8, CodePage::Windows1252);
+        EXPECT_EQ(text.bytes, c.bytes);
+        EXPECT_EQ(text.unwritable, "");
+    }
+    // Latin-1 Supplement to Latin Extended-B, IPA, Latin Extended Additional and -C.
+    const std::pair<char32_t, char32_t> ranges[] = {{0x00C0, 0x02AF}, {0x1E00, 0x1EFF}, {0x2C60, 0x2C7F}};
+    for (const auto& [from, to] : ranges) {
+        for (char32_t cp = from; cp <= to; ++cp) {
+            if (platform::latinBaseLetters(cp).empty()) continue;
+            for (const char32_t other : {static_cast<char32_t>(QChar::toUpper(cp)), static_cast<char32_t>(QChar::toLower(cp))}) {
+                if (other == cp || other < 0x80) continue;
+                EXPECT_FALSE(platform::latinBaseLetters(other).empty())
+                    << std::hex << "U+" << static_cast<unsigned>(cp) << " has one, U+" << static_cast<unsigned>(other) << " not";
+            }
+        }
+    }
+}
+
 TEST(Transliteration, ACharacterWithoutABaseLetterMakesTheTextUnwritable) {
     struct Case {
         const char* name;
@@ -81,11 +156,22 @@ TEST(Transliteration, ACharacterWithoutABaseLetterMakesTheTextUnwritable) {
         {"a Greek letter with a mark", "\u03AC", "\u03AC"},
         {"a Cyrillic letter with a mark, decomposed", "\u0438\u0306", "\u0439"},
         {"a circled digit", "\u2460", "\u2460"},
+        {"a line separator", "Huber\u2028Max", "\u2028"},
+        {"a private-use character", "Hu\uE000ber", "\uE000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fromUtf8Transliterated(c.utf8, CodePage::Windows1252).unwritable, c.first);
     }
+}
+
+// A character that stops a text is named by its code point too: one the clerk cannot see would
+// otherwise stand between empty-looking quotes.
+TEST(Transliteration, ACharacterIsNamedByItsCodePoint) {
+    EXPECT_EQ(platform::namedCharacter("Ж"), "\"Ж\" (U+0416)");
+    EXPECT_EQ(platform::namedCharacter("\u2028"), "\"\u2028\" (U+2028)");
+    EXPECT_EQ(platform::namedCharacter("\u00AD"), "\"\u00AD\" (U+00AD)");
+    EXPECT_EQ(platform::namedCharacter("\U0001F600"), "\"\U0001F600\" (U+1F600)");
 }
 
 TEST(Transliteration, ExportTextsKeepWhoseTextsChangedAndTheFirstThatCannotBeWritten) {
