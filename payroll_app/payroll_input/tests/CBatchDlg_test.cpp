@@ -366,6 +366,73 @@ TEST_F(BatchTest, EmployeesEnteringDuringTheMonthAreLeftOutByName) {
     }
 }
 
+// An employee who leaves before the last day of the month is billed from the input page, to his
+// exit day: the run leaves him out and names him, as it names those who enter. One who left in an
+// earlier month is no one's to bill and goes unnamed.
+TEST_F(BatchTest, EmployeesLeavingDuringTheMonthAreLeftOutByName) {
+    const std::string leftOut = "Folgende Dienstnehmer sind im Laufe des Monats ausgetreten und wurden nicht "
+                                "abgerechnet; ihr Monat bis zum Austrittstag wird in der Lohn-/Gehaltsberechnung "
+                                "abgerechnet:\nLeitner (Austritt ";
+    struct Case {
+        int month;
+        const char* exit;
+        bool named;   // left out and named in the closing message
+        bool billed;  // the run stores his month
+    };
+    const Case cases[] = {
+        {2, "15.02.2018", true, false},  {3, "15.03.2018", true, false}, {4, "15.04.2018", true, false},
+        {3, "01.03.2018", true, false},  {3, "30.03.2018", true, false}, {2, "27.02.2018", true, false},
+        {3, "31.03.2018", false, true},  {2, "28.02.2018", false, true}, {3, "10.04.2018", false, true},
+        {3, "15.02.2018", false, false},
+    };
+    for (const Case& k : cases) {
+        for (const char* choice : {"notYetRadio", "allRadio"}) {
+            SCOPED_TRACE(std::to_string(k.month) + " " + k.exit + " " + choice);
+            ChoosePeriod(k.month, 2018);
+            const long staying = AddNamed("Huber");
+            const long leaver = AddNamed("Leitner", [&](CAdrRs& rs) {
+                rs.Ausgetreten = 1;
+                rs.Austritt = k.exit;
+            });
+            messages.clear();
+            EXPECT_TRUE(RunChoice(choice));
+            EXPECT_EQ(messages.texts(), k.named ? std::vector<std::string>{leftOut + k.exit + ")"}
+                                                : std::vector<std::string>{});
+            EXPECT_EQ(CountRows("Berechnungsergebnis", leaver, 2018, k.month), k.billed ? 1 : 0);
+            EXPECT_EQ(CountRows("Berechnungsergebnis", staying, 2018, k.month), 1);
+            for (const char* table : {"Adressen", "Berechnungsbasis", "Berechnungsergebnis"}) {
+                g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+            }
+            for (CRs* set : std::initializer_list<CRs*>{&g_AdrRs, &g_AbrRs, &g_ErgRs}) set->DoRequery(false);
+        }
+    }
+}
+
+// Both kinds of part month in one run: each under its own heading, entrants first, each in the
+// order of the employee set.
+TEST_F(BatchTest, EntrantsAndLeaversAreNamedApart) {
+    AddNamed("Neumann", [](CAdrRs& rs) { rs.Eintritt = "10.03.2018"; });
+    AddNamed("Leitner", [](CAdrRs& rs) {
+        rs.Ausgetreten = 1;
+        rs.Austritt = "15.03.2018";
+    });
+    // In and out within the month: the page bills him from his entry day, so he is an entrant.
+    AddNamed("Kurz", [](CAdrRs& rs) {
+        rs.Eintritt = "05.03.2018";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "20.03.2018";
+    });
+    EXPECT_TRUE(RunChoice("notYetRadio"));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "Folgende Dienstnehmer sind im Laufe des Monats eingetreten und wurden nicht abgerechnet; "
+                  "ihr Monat ab dem Eintrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:\n"
+                  "Kurz (Eintritt 05.03.2018)\nNeumann (Eintritt 10.03.2018)\n\n"
+                  "Folgende Dienstnehmer sind im Laufe des Monats ausgetreten und wurden nicht abgerechnet; "
+                  "ihr Monat bis zum Austrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:\n"
+                  "Leitner (Austritt 15.03.2018)"});
+}
+
 TEST_F(BatchTest, TheRunLeavesThePagesCalculatorAlone) {
     g_IniFile.m_nNeufoeg = 1;
     const long founder = AddNamed("Gruender", [](CAdrRs& rs) {
