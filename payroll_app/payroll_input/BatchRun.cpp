@@ -61,6 +61,11 @@ bool EntersDuringMonth(const EmployeeMasterData& e, const BatchPeriod& p) {
     return e.EintrittJahr == p.year && e.EintrittMonat == p.month && e.EintrittTag > 1;
 }
 
+bool LeavesDuringMonth(const EmployeeMasterData& e, const BatchPeriod& p) {
+    return e.Ausgetreten != 0 && e.AustrittJahr == p.year && e.AustrittMonat == p.month && e.AustrittTag >= 1 &&
+           e.AustrittTag < DayOfMonth(p.lastDay, p.month, p.year);
+}
+
 bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
     if (e.Ausgetreten != 0) {
         platform::DateTime exit;  // the zero date until the text gives another
@@ -298,7 +303,10 @@ void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotS
     if (PassesEmploymentTest(employee, m_period)) {
         block.Add(std::move(employee), name, onlyWhenNotStored);
     } else if (EntersDuringMonth(employee, m_period)) {
+        // One who also leaves in the month is billed on the page from his entry day as well.
         m_entered.push_back({name, employee.Eintritt});
+    } else if (LeavesDuringMonth(employee, m_period)) {
+        m_left.push_back({name, employee.Austritt});
     }
 }
 
@@ -373,8 +381,16 @@ std::string BatchClosingMessage(const BatchRun& run) {
     if (!run.EnteredDuringMonth().empty()) {
         text = "Folgende Dienstnehmer sind im Laufe des Monats eingetreten und wurden nicht abgerechnet; ihr Monat "
                "ab dem Eintrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:";
-        for (const BatchRun::Entrant& e : run.EnteredDuringMonth()) {
-            text += "\n" + e.searchName + " (Eintritt " + e.entry + ")";
+        for (const BatchRun::PartMonth& e : run.EnteredDuringMonth()) {
+            text += "\n" + e.searchName + " (Eintritt " + e.date + ")";
+        }
+    }
+    if (!run.LeftDuringMonth().empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += "Folgende Dienstnehmer sind im Laufe des Monats ausgetreten und wurden nicht abgerechnet; ihr Monat "
+                "bis zum Austrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:";
+        for (const BatchRun::PartMonth& e : run.LeftDuringMonth()) {
+            text += "\n" + e.searchName + " (Austritt " + e.date + ")";
         }
     }
     if (run.SkippedCount() > 0) {

@@ -33,6 +33,9 @@ bool PassesEmploymentTest(const EmployeeMasterData& employee, const BatchPeriod&
 // Whether the employee enters in the period's month after its first day: the run leaves him to
 // the input page, which bills him from his entry day.
 bool EntersDuringMonth(const EmployeeMasterData& employee, const BatchPeriod& period);
+// Whether the employee, with the exit flag, leaves in the period's month before the day the
+// employment test takes: the run leaves him to the input page, which bills him to his exit day.
+bool LeavesDuringMonth(const EmployeeMasterData& employee, const BatchPeriod& period);
 
 // Computes and stores the month of many employees from their master data, walking the
 // employee table of the records. Each employee gets a calculator of his own, filled as the
@@ -78,13 +81,17 @@ public:
     const std::vector<std::string>& Failed() const { return m_failed; }
     // Those whose row could not be read: another user deleted it while the run went on.
     const std::vector<std::string>& Unreadable() const { return m_unreadable; }
-    // Employees left out because they enter after the first of the month: the input page bills
-    // them from their entry day. Search name and entry date.
-    struct Entrant {
+    // An employee left out for a part month, with the date that makes it one.
+    struct PartMonth {
         std::string searchName;
-        std::string entry;
+        std::string date;
     };
-    const std::vector<Entrant>& EnteredDuringMonth() const { return m_entered; }
+    // Those left out because they enter after the first of the month: the input page bills them
+    // from their entry day. With the entry date.
+    const std::vector<PartMonth>& EnteredDuringMonth() const { return m_entered; }
+    // Those left out because they leave before the period.s last day: the input page bills them to
+    // their exit day. With the exit date.
+    const std::vector<PartMonth>& LeftDuringMonth() const { return m_left; }
 
 private:
     class Block;
@@ -113,14 +120,15 @@ private:
     int m_nStored = 0;
     int m_nSkipped = 0;
     std::vector<std::string> m_failed;
-    std::vector<Entrant> m_entered;
+    std::vector<PartMonth> m_entered;
+    std::vector<PartMonth> m_left;
     std::vector<std::string> m_unreadable;
     std::unordered_set<std::int64_t> m_storedAtStart;
 };
 
 // The closing message after a run with store failures; empty when there were none.
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
-// The one message after a run: the employees left out because they enter during the month, those
-// skipped because another user stored their month meanwhile, those whose row could not be read,
+// The one message after a run: the employees left out because they enter or leave during the
+// month, those skipped because another user stored their month meanwhile, those whose row could not be read,
 // and the failures; empty when there was none of these.
 std::string BatchClosingMessage(const BatchRun& run);

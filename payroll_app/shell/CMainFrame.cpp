@@ -931,7 +931,15 @@ void CMainFrame::OnEmployeeListReport(ReportTab report) {
 }
 
 void CMainFrame::OnSchnellabrechnung(const std::function<bool()>& runDialog) {
-    // Nothing the batch run starts touches the calculation: a plain hide.
+    // The run stores months from the master data, the page's employee's among them: a changed
+    // calculation, on screen or hidden, is offered for saving first and the page let go, as before
+    // the annual account, so that the run neither bills over unsaved work unasked nor leaves the
+    // page holding a month it has stored over. One that could not be stored stays: no run.
+    if (CalculationSheet* sheet = Sheet()) {
+        if (!sheet->PromptSave()) return;
+        sheet->ResetInputs(1);
+        sheet->LoadEmployeeList();
+    }
     HideCalcWindow(false);
     if (!m_pTabView->CloseReportTabs(false, true)) return;
     if (m_pTabView->GetView(ReportTab::Journal) == nullptr) m_pTabView->ShowJournal();
@@ -942,12 +950,14 @@ void CMainFrame::OnSchnellabrechnung(const std::function<bool()>& runDialog) {
 }
 
 void CMainFrame::OnJahreslohnkonto(const std::function<int(long& employeeId)>& runDialog) {
-    if (IsCalcWindowVisible()) {
+    // The account stores months of an employee: a changed calculation is settled first also when
+    // a plain hide left it behind the window, or it would be offered afterwards over his new months.
+    if (CalculationSheet* sheet = Sheet()) {
         // A calculation that could not be stored stays on screen: no account is made.
-        if (!Sheet()->PromptSave()) return;
-        Sheet()->ResetInputs(1);
-        Sheet()->LoadEmployeeList();
-        m_pTarvFrame->hide();
+        if (!sheet->PromptSave()) return;
+        sheet->ResetInputs(1);
+        sheet->LoadEmployeeList();
+        if (IsCalcWindowVisible()) m_pTarvFrame->hide();
     }
     if (!m_pTabView->CloseReportTabs(true, false)) return;
     long employeeId = 0;

@@ -25,8 +25,10 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
+#include "shared/ui/CCurrencyEdit.h"
 
 namespace {
 
@@ -68,6 +70,14 @@ protected:
             Choose(d, radio);
             Run(d);
         });
+    }
+
+    // Tax-free amount of the stored March 2018 basis row; -1 without one.
+    double StoredTaxFree(long id) {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT LStfrei FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 3");
+        s.bind(1, Value(static_cast<std::int64_t>(id)));
+        return s.step() ? s.columnDouble(0) : -1;
     }
 
     // Bezug of the stored March 2018 basis row; -1 without one.
@@ -366,6 +376,73 @@ TEST_F(BatchTest, EmployeesEnteringDuringTheMonthAreLeftOutByName) {
     }
 }
 
+// An employee who leaves before the last day of the month is billed from the input page, to his
+// exit day: the run leaves him out and names him, as it names those who enter. One who left in an
+// earlier month is no one's to bill and goes unnamed.
+TEST_F(BatchTest, EmployeesLeavingDuringTheMonthAreLeftOutByName) {
+    const std::string leftOut = "Folgende Dienstnehmer sind im Laufe des Monats ausgetreten und wurden nicht "
+                                "abgerechnet; ihr Monat bis zum Austrittstag wird in der Lohn-/Gehaltsberechnung "
+                                "abgerechnet:\nLeitner (Austritt ";
+    struct Case {
+        int month;
+        const char* exit;
+        bool named;   // left out and named in the closing message
+        bool billed;  // the run stores his month
+    };
+    const Case cases[] = {
+        {2, "15.02.2018", true, false},  {3, "15.03.2018", true, false}, {4, "15.04.2018", true, false},
+        {3, "01.03.2018", true, false},  {3, "30.03.2018", true, false}, {2, "27.02.2018", true, false},
+        {3, "31.03.2018", false, true},  {2, "28.02.2018", false, true}, {3, "10.04.2018", false, true},
+        {3, "15.02.2018", false, false},
+    };
+    for (const Case& k : cases) {
+        for (const char* choice : {"notYetRadio", "allRadio"}) {
+            SCOPED_TRACE(std::to_string(k.month) + " " + k.exit + " " + choice);
+            ChoosePeriod(k.month, 2018);
+            const long staying = AddNamed("Huber");
+            const long leaver = AddNamed("Leitner", [&](CAdrRs& rs) {
+                rs.Ausgetreten = 1;
+                rs.Austritt = k.exit;
+            });
+            messages.clear();
+            EXPECT_TRUE(RunChoice(choice));
+            EXPECT_EQ(messages.texts(), k.named ? std::vector<std::string>{leftOut + k.exit + ")"}
+                                                : std::vector<std::string>{});
+            EXPECT_EQ(CountRows("Berechnungsergebnis", leaver, 2018, k.month), k.billed ? 1 : 0);
+            EXPECT_EQ(CountRows("Berechnungsergebnis", staying, 2018, k.month), 1);
+            for (const char* table : {"Adressen", "Berechnungsbasis", "Berechnungsergebnis"}) {
+                g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+            }
+            for (CRs* set : std::initializer_list<CRs*>{&g_AdrRs, &g_AbrRs, &g_ErgRs}) set->DoRequery(false);
+        }
+    }
+}
+
+// Both kinds of part month in one run: each under its own heading, entrants first, each in the
+// order of the employee set.
+TEST_F(BatchTest, EntrantsAndLeaversAreNamedApart) {
+    AddNamed("Neumann", [](CAdrRs& rs) { rs.Eintritt = "10.03.2018"; });
+    AddNamed("Leitner", [](CAdrRs& rs) {
+        rs.Ausgetreten = 1;
+        rs.Austritt = "15.03.2018";
+    });
+    // In and out within the month: the page bills him from his entry day, so he is an entrant.
+    AddNamed("Kurz", [](CAdrRs& rs) {
+        rs.Eintritt = "05.03.2018";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "20.03.2018";
+    });
+    EXPECT_TRUE(RunChoice("notYetRadio"));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "Folgende Dienstnehmer sind im Laufe des Monats eingetreten und wurden nicht abgerechnet; "
+                  "ihr Monat ab dem Eintrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:\n"
+                  "Kurz (Eintritt 05.03.2018)\nNeumann (Eintritt 10.03.2018)\n\n"
+                  "Folgende Dienstnehmer sind im Laufe des Monats ausgetreten und wurden nicht abgerechnet; "
+                  "ihr Monat bis zum Austrittstag wird in der Lohn-/Gehaltsberechnung abgerechnet:\n"
+                  "Leitner (Austritt 15.03.2018)"});
+}
+
 TEST_F(BatchTest, TheRunLeavesThePagesCalculatorAlone) {
     g_IniFile.m_nNeufoeg = 1;
     const long founder = AddNamed("Gruender", [](CAdrRs& rs) {
@@ -491,6 +568,116 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
             g_Db.GetDatabase().execute("DELETE FROM Adressen WHERE Suchname = '" + name + " auf der Seite'");
             g_AdrRs.DoRequery(false);
         }
+    }
+}
+
+// The main window's batch run while the calculation window holds a changed month, on screen or
+// hidden by the employee list: the clerk is asked first, as before the annual account; the run
+// never bills over unsaved work unasked, and a page reopened after it holds no month the run
+// stored, so that nothing there calls the run another user's change.
+class BatchOverAChangedMonthTest : public BatchTest {
+protected:
+    bool PageAlone() const override { return false; }
+
+    void TypeTaxFree(const char* amount) {
+        auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    }
+
+    void RunCommand(int id) {
+        frame->UpdateCommands();
+        frame->GetCommand(id)->trigger();
+    }
+};
+
+TEST_F(BatchOverAChangedMonthTest, TheClerkIsAskedFirstAndNoOtherUserIsBlamed) {
+    using Strings = std::vector<std::string>;
+    const std::string save = "Soll die Abrechnung gespeichert werden?";
+    const std::string overwrite = "Die Abrechnung März 2018 von Huber wurde inzwischen von einem anderen Benutzer "
+                                  "geändert.\nSoll sie mit Ihren Werten überschrieben werden?";
+    struct Case {
+        const char* name;
+        bool hiddenByList;    // the employee list hid the window, without a question, before the run
+        bool otherUserFirst;  // another user stored the month, with 99,00 tax-free, since the page read it
+        std::vector<QString> answers;
+        Strings asked;
+        bool ran;
+        double onFile;  // tax-free amount of the stored month afterwards
+    };
+    const Case cases[] = {
+        {"Ja", false, false, {"&Ja"}, {save}, true, 250},
+        {"Nein", false, false, {"&Nein"}, {save}, true, 0},
+        {"hidden by the employee list, Ja", true, false, {"&Ja"}, {save}, true, 250},
+        {"hidden by the employee list, Nein", true, false, {"&Nein"}, {save}, true, 0},
+        // Ja, and the store refused: the run does not start and the work stays on screen.
+        {"Ja, the store refused", false, true, {"&Ja", "&Nein"}, {save, overwrite}, false, 99},
+    };
+    frame->SetEmployeeSelection([](std::vector<unsigned int>&, int& from, int& to) {
+        from = 1;
+        to = 3;
+        return true;
+    });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g_Db.GetDatabase().execute("DELETE FROM Adressen");
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis", "Abfertigung"}) {
+            g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        for (CRs* set : std::initializer_list<CRs*>{&g_AdrRs, &g_AbrRs, &g_ErgRs, &g_AbfRs}) set->DoRequery(false);
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        ASSERT_TRUE(frame->GetCalcWindow()->isVisible());
+        const long huber = AddNamed("Huber");  // no tax-free amount in his master data
+        ChooseEmployee(huber);
+        TypeTaxFree("250");
+        ASSERT_EQ(page->State().changed, 1);
+        if (k.otherUserFirst) {
+            OtherUserRecords other;
+            ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+            ASSERT_TRUE(other.StoreMonth(huber, 2018, 3, 3000.00, 99));
+            EXPECT_TRUE(other.db.Close(true));
+        }
+        if (k.hiddenByList) {
+            RunCommand(cmd::Dienstnehmerliste);
+            ASSERT_FALSE(frame->GetCalcWindow()->isVisible());
+            ASSERT_EQ(page->State().changed, 1);
+        }
+        messages.clear();
+        unexpectedBoxes.clear();
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        for (const QString& answer : k.answers) boxes.queueAnswer(answer);
+        WhenDialogShown batch(CBatchDlg::staticMetaObject, [](QDialog& d) {
+            Choose(static_cast<CBatchDlg&>(d), "notYetRadio");
+            Run(static_cast<CBatchDlg&>(d));
+        });
+        RunCommand(cmd::Schnellabrechnung);
+        EXPECT_EQ(boxes.texts(), k.asked);
+        EXPECT_EQ(batch.ran(), k.ran);
+        EXPECT_NEAR(StoredTaxFree(huber), k.onFile, 0.005);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", huber, 2018, 3), 1);
+        if (!k.ran) {
+            EXPECT_TRUE(frame->GetCalcWindow()->isVisible());
+            EXPECT_EQ(page->State().changed, 1);
+            EXPECT_NEAR(Control<CCurrencyEdit>("lstFreiEdit")->value(), 250, 0.005);
+            boxes.queueAnswer("&Nein");  // the work is let go for the next case
+        } else {
+            // Reopened, the window starts without an employee and asks nothing; the month chosen
+            // again is the one on file, and storing over it is no one else's business.
+            EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
+            frame->OnLohnGehaltsberechnung();
+            ASSERT_TRUE(frame->GetCalcWindow()->isVisible());
+            EXPECT_EQ(boxes.texts(), k.asked);
+            ChooseEmployee(huber);
+            EXPECT_NEAR(Control<CCurrencyEdit>("lstFreiEdit")->value(), k.onFile, 0.005);
+            TypeTaxFree("300");
+            EXPECT_EQ(page->SaveCalculation(), 1);
+            EXPECT_EQ(boxes.texts(), k.asked);
+            EXPECT_NEAR(StoredTaxFree(huber), 300, 0.005);
+        }
+        ChooseEmployee(-1);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts()) << "each box was answered by the test";
+        unexpectedBoxes.clear();
     }
 }
 

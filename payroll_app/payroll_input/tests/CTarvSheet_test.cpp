@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/payroll_input/CBatchDlg.h"
 #include "payroll_app/payroll_input/CBemessungsPage.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CDgaPage.h"
@@ -40,6 +41,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/ui/CCurrencyEdit.h"
 
 using platform::ui::IDNO;
@@ -262,6 +264,12 @@ TEST_F(CTarvSheetTest, AMonthThatCannotBeStoredStaysWhicheverCommandWouldDropIt)
              frame->GetCommand(cmd::Jahreslohnkonto)->trigger();
              EXPECT_FALSE(account.ran());
          }},
+        {"batch payroll", [this] {
+             WhenDialogShown batch(CBatchDlg::staticMetaObject, [](QDialog& dialog) { dialog.reject(); });
+             frame->UpdateCommands();
+             frame->GetCommand(cmd::Schnellabrechnung)->trigger();
+             EXPECT_FALSE(batch.ran());
+         }},
         {"closing the main window", [this] { EXPECT_FALSE(frame->close()); }},
     };
     for (const auto& row : rows) {
@@ -289,6 +297,45 @@ TEST_F(CTarvSheetTest, AMonthThatCannotBeStoredStaysWhicheverCommandWouldDropIt)
         g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
         ASSERT_EQ(page->SaveCalculation(), 1);
         messages.clear();
+    }
+}
+
+// The employee list hides the window without a question and leaves a changed month behind it: the
+// annual account, which stores months of an employee, settles it first, as with the window on
+// screen, so that it is not offered afterwards over the account's months.
+TEST_F(CTarvSheetTest, TheAnnualAccountSettlesAChangedMonthLeftBehindTheHiddenWindow) {
+    frame->SetEmployeeSelection([](std::vector<unsigned int>&, int& from, int& to) {
+        from = 1;
+        to = 3;
+        return true;
+    });
+    for (const char* answer : {"&Ja", "&Nein"}) {
+        SCOPED_TRACE(answer);
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        const long id = ChooseNewEmployee(answer);
+        TypeTaxFree("70");
+        frame->UpdateCommands();
+        frame->GetCommand(cmd::Dienstnehmerliste)->trigger();
+        ASSERT_FALSE(frame->GetCalcWindow()->isVisible());
+        ASSERT_EQ(page->State().changed, 1);
+        unexpectedBoxes.clear();
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        boxes.queueAnswer(answer);
+        Strings askedBefore{"the dialog did not open"};
+        WhenDialogShown account(CQELJahreskontoerstellungDlg::staticMetaObject, [&](QDialog& dialog) {
+            askedBefore = boxes.texts();
+            dialog.reject();
+        });
+        frame->UpdateCommands();
+        frame->GetCommand(cmd::Jahreslohnkonto)->trigger();
+        EXPECT_EQ(askedBefore, Strings{kSaveQuestion});
+        EXPECT_EQ(boxes.texts(), Strings{kSaveQuestion});
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), answer == std::string("&Ja") ? 1 : 0);
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(page->State().changed, 0);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts()) << "each box was answered by the test";
+        unexpectedBoxes.clear();
     }
 }
 

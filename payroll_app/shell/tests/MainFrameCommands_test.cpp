@@ -277,7 +277,8 @@ TEST_F(MainFrameCommandsTest, TheDialogRunnersGetTheFrameStepsAroundThem) {
     CVenzaTabView& tabs = *frame->GetTabView();
     SetPeriod(6, 2018);
 
-    // Batch payroll: the journal opens before the dialog and reloads on OK.
+    // Batch payroll: the page is offered for saving and reset, as before the annual account; the
+    // journal opens before the dialog and reloads on OK.
     tabs.ShowLohnkonto();
     ShowCalcWindow();
     frame->OnSchnellabrechnung([&] {
@@ -285,7 +286,7 @@ TEST_F(MainFrameCommandsTest, TheDialogRunnersGetTheFrameStepsAroundThem) {
         return true;
     });
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
-    EXPECT_EQ(sheetLog, Strings{"SwitchAufrollungMode 1"});
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "ResetInputs 1", "LoadEmployeeList", "SwitchAufrollungMode 1"}));
     EXPECT_EQ(classes.log.back(), "Berechnungsjournal refresh 2018/6");
 
     // Annual payroll account: the page is offered for saving and reset; a result opens the account.
@@ -305,6 +306,15 @@ TEST_F(MainFrameCommandsTest, TheDialogRunnersGetTheFrameStepsAroundThem) {
     frame->OnOptionen([] { return false; });
     frame->OnOptionen([] { return true; });
     EXPECT_EQ(state.log, (Strings{"save 7", "load 7"}));
+
+    // Batch payroll over a calculation that could not be stored: it stays on screen, no run.
+    ShowCalcWindow();
+    sheet->promptSaveResult = false;
+    bool ran = false;
+    frame->OnSchnellabrechnung([&] { return ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(frame->GetCalcWindow()->isVisible());
+    EXPECT_EQ(sheetLog, Strings{"PromptSave"});
 }
 
 TEST_F(MainFrameCommandsTest, PrintAllAndReorganisationAskFirst) {
