@@ -67,8 +67,9 @@ void Database::requireClosed(const std::string& context) const {
 
 void Database::connect(const fs::path& file, std::string_view key, const std::string& context) {
     sqlite3* db = nullptr;
-    // A plain file name: no URI parsing, and never created here.
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A plain file name: no URI parsing, and never created here. A connection is used by one
+    // thread only (the program has no other), so the engine takes no lock per call on it.
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK) {
         rc = sqlite3_create_collation_v2(db, kGermanCollationName, SQLITE_UTF8, nullptr, collate,

@@ -825,11 +825,28 @@ bool CRs::SetFieldDouble(std::string_view column, double value) { return SetFiel
 
 bool CRs::SetFieldText(std::string_view column, const std::string& value) { return SetFieldText(ColumnRef{column}, value); }
 
-bool CRs::SetFieldLong(ColumnRef column, std::int32_t value) { return setColumn(column, Value(std::int64_t{value})); }
+template <class Number>
+bool CRs::setNumber(ColumnRef column, Number value) {
+    // Numbers are never cut to a text column's size, so nothing but the bookkeeping of
+    // setColumn applies.
+    const std::size_t index = column.index;
+    if (!m_bOpen || m_EditMode == EditMode::None || index >= m_Columns.size() ||
+        m_PendingSet.size() != m_Columns.size()) {
+        return setColumn(column, Value(value));
+    }
+    if (!m_PendingSet[index]) {
+        m_PendingSet[index] = 1;
+        m_PendingColumns.push_back(index);
+    }
+    m_Pending[index] = value;
+    return true;
+}
 
-bool CRs::SetFieldShort(ColumnRef column, std::int16_t value) { return setColumn(column, Value(std::int64_t{value})); }
+bool CRs::SetFieldLong(ColumnRef column, std::int32_t value) { return setNumber(column, std::int64_t{value}); }
 
-bool CRs::SetFieldDouble(ColumnRef column, double value) { return setColumn(column, Value(value)); }
+bool CRs::SetFieldShort(ColumnRef column, std::int16_t value) { return setNumber(column, std::int64_t{value}); }
+
+bool CRs::SetFieldDouble(ColumnRef column, double value) { return setNumber(column, value); }
 
 bool CRs::SetFieldText(ColumnRef column, const std::string& value) { return setColumn(column, Value(value)); }
 

@@ -246,6 +246,11 @@ private:
     std::size_t columnIndex(ColumnRef column) const;
     const platform::dao::Value& readColumn(ColumnRef column);
     bool setColumn(ColumnRef column, platform::dao::Value value);
+    // A number into a column the caller knows the position of, in a row being added or edited:
+    // the set's whole column list is written this way for every stored row. Anything else goes
+    // through setColumn, which reports it.
+    template <class Number>
+    bool setNumber(ColumnRef column, Number value);
     std::string context(const char* operation) const;
     bool report(const platform::dao::DatabaseError& error, bool showError);
 

@@ -296,7 +296,8 @@ bool CAbfRs::FindPeriod(std::int32_t adrId, int jahr, int monat) {
     // The last row comes with the search, so that a miss costs no second read of the file.
     bool lastRead = false;
     if (DoFindFirstOrLast(period, lastRead)) return Exchange(kRead);
-    if (lastRead || CountRecords(false) > 0) Exchange(kRead);
+    // A set without rows has no last row to read (asking for one would only fail).
+    if (lastRead || (!Keys().empty() && CountRecords(false) > 0)) Exchange(kRead);
     DoMoveFirstUnread();
     return false;
 }
