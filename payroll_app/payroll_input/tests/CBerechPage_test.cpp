@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
@@ -214,6 +215,57 @@ TEST_F(CBerechPageTest, TheOldMarginalCode30IsShownComputedAndStoredAs10) {
         EXPECT_NEAR(g_ErgRs.SV, row.sv, kCent);
         ChooseEmployee(-1);
     }
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
+// The page computes and stores the symbol the master data holds, also a client symbol another
+// user created after the window was built: the box is filled anew before it shows an employee,
+// and a box with nothing chosen keeps the employee's symbol rather than billing the full share.
+TEST_F(CBerechPageTest, AClientSymbolAnotherUserCreatedIsShownComputedAndStored) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    ChooseEmployee(huber);
+    ChooseEmployee(-1);
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        CSVSymboleRs symbols;
+        symbols.SetDatabase(other);
+        ASSERT_TRUE(symbols.OpenTable());
+        symbols.ResetFields();
+        symbols.Text = "Eigen";
+        symbols.DNSV = symbols.DNSVSZ = 10;
+        symbols.DGSV = symbols.DGSVSZ = 20;
+        ASSERT_TRUE(symbols.AddRecord(true));
+        ASSERT_TRUE(symbols.DoClose(true));
+        EXPECT_TRUE(other.Close(true));
+    }
+    const int eigen = 1001;
+    const long id = AddEmployee([eigen](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.Svsymbol = eigen;
+    });
+    page->LoadEmployeeList();
+    ChooseEmployee(id);
+    EXPECT_EQ(Box("svSymbolBox")->currentData().toInt(), eigen) << "the box as the table is now";
+    EXPECT_EQ(g_Calc.SvSymbol, eigen);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ASSERT_TRUE(g_AbrRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_EQ(g_AbrRs.Svsymbol, eigen);
+    ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_NEAR(g_ErgRs.SV, 300, kCent) << "10 % of 3,000.00";
+
+    // Nothing chosen in the box: the stored month is shown and computed again under its symbol.
+    ChooseEmployee(-1);
+    ChooseEmployee(id);
+    Box("svSymbolBox")->setCurrentIndex(-1);
+    page->ApplyInputs(1);
+    EXPECT_EQ(g_Calc.SvSymbol, eigen);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ASSERT_TRUE(g_AbrRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_EQ(g_AbrRs.Svsymbol, eigen);
+    ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_NEAR(g_ErgRs.SV, 300, kCent);
     EXPECT_EQ(messages.texts(), Strings{});
 }
 

@@ -15,6 +15,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -315,6 +316,42 @@ TEST_F(AnnualAccountTest, TheOldMarginalCodeIsComputedAsTheMarginalEmployment) {
     ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 400));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 10 AND AdrId = " + std::to_string(id)), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE SV <> 0 AND AdrId = " + std::to_string(id)), 0);
+}
+
+// An employee under a client symbol another user created after start is computed and stored under
+// it, not under the client's default: 10 % of the gross every month, special payments included.
+TEST_F(AnnualAccountTest, AClientSymbolAnotherUserCreatedIsComputedAndStored) {
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        CSVSymboleRs symbols;
+        symbols.SetDatabase(other);
+        ASSERT_TRUE(symbols.OpenTable());
+        symbols.ResetFields();
+        symbols.Text = "Eigen";
+        symbols.DNSV = symbols.DNSVSZ = 10;
+        symbols.DGSV = symbols.DGSVSZ = 20;
+        ASSERT_TRUE(symbols.AddRecord(true));
+        ASSERT_TRUE(symbols.DoClose(true));
+        EXPECT_TRUE(other.Close(true));
+    }
+    const long id = AddEmployee("Eigner");
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = 1001 WHERE Id = " + std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    int shown = -2;
+    ASSERT_TRUE(Run([&](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+        const auto& box = Child<QComboBox>(d, "svSymbolBox");
+        shown = box.currentIndex() < 0 ? -1 : box.currentData().toInt();
+        Click(d, "okButton");
+    }));
+    EXPECT_EQ(shown, 1001);
+    ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 3000));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 1001 AND AdrId = " + std::to_string(id)), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE abs(SV - Bruttobezug / 10) > 0.005 AND AdrId = " +
+                    std::to_string(id)),
+              0);
 }
 
 TEST_F(AnnualAccountTest, AFailedStoreChangesNothingAndKeepsTheDialogOpen) {
