@@ -491,6 +491,7 @@ void CBerechPage::OnEmployeeSelected() {
     }
     {
         const EmployeeMasterData employee = EmployeeRowOf(g_AdrRs);
+        m_employeeName = g_AdrRs.Suchname;
         ResetInputs(0);
         m_state.children = 0;
         m_state.altersteilzeit = employee.Altersteilzeit;
@@ -535,6 +536,12 @@ void CBerechPage::OnEmployeeSelected() {
         }
 
         LoadStoredMonth();
+        // A client symbol another user deleted has no rates: the month is not computed at 0 %, nor
+        // at another symbol in its place; the clerk chooses another one in the master data.
+        if (RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht durchgeführt.")) {
+            ToNoEmployee();
+            return;
+        }
         ApplyInputs(1);
         m_state.calculatedForEmployee = m_state.employeeId;
     }
@@ -775,6 +782,8 @@ int CBerechPage::SaveCalculation() {
             showMessage(kEmployeeGoneNotStored, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return 0;
         }
+        // Deleted by another user while the month was shown: the month stays for another symbol.
+        if (RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht gespeichert.")) return 0;
         CalculationRecords records = ProgramCalculationRecords();
         // Another user may have stored the month since the page read it.
         const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;
@@ -1055,6 +1064,13 @@ void CBerechPage::SelectSvSymbol(int code) {
     RefillSVSymbolCombo();
     m_svSymbol = code;
     SelectByData(m_pSvSymbolBox, code);
+}
+
+bool CBerechPage::RefuseMissingSvSymbol(int code, const char* consequence) {
+    if (!IsMissingUserSvSymbol(code, g_Calc)) return false;
+    showMessage(MissingUserSvSymbolText(code, m_employeeName) + "\n" + consequence,
+                platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    return true;
 }
 
 int CBerechPage::ShownSvSymbol() const {

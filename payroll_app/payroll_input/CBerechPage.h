@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
@@ -181,6 +182,8 @@ private:
     void SelectSvSymbol(int code);
     // The box's choice, or the code last put into it when nothing is chosen.
     int ShownSvSymbol() const;
+    // Shows why a client symbol another user deleted is refused, with the consequence; true then.
+    bool RefuseMissingSvSymbol(int code, const char* consequence);
     PageInputs ReadInputs() const;
     void ShowControlValues();
     bool BelongsToCalculatedFor() const;
@@ -206,6 +209,7 @@ private:
     QLabel* m_pDaysLabel = nullptr;               // 5004
     CExComboBox* m_pSvSymbolBox = nullptr;        // 5007
     int m_svSymbol = 0;                           // the code SelectSvSymbol or the clerk chose last
+    std::string m_employeeName;                   // search name of the employee chosen last
     QCheckBox* m_pPvBonusCheck = nullptr;         // 5122
     QCheckBox* m_pAvabCheck = nullptr;            // 5010
     CNumEdit* m_pChildrenEdit = nullptr;          // 5726

@@ -462,6 +462,14 @@ AnnualAccountMasterData CQELJahreskontoerstellungDlg::MasterData() const {
 
 void CQELJahreskontoerstellungDlg::OnBerechnen() {
     if (!m_pOkButton->isEnabled()) return;
+    // A client symbol another user deleted has no rates: the year is not computed at 0 %, nor at
+    // the client's default in its place. Asked before anything else, so the dialog stays as it is.
+    if (const int symbol = MasterData().svSymbol; IsMissingUserSvSymbol(symbol, m_calc)) {
+        platform::ui::showMessage(MissingUserSvSymbolText(symbol, m_pNameEdit->text().toStdString()) +
+                                      "\nDie Berechnung wird nicht durchgeführt.",
+                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return;
+    }
     CalculationRecords records = ProgramCalculationRecords();
     const bool newEmployee = m_pEmployeeBox->currentIndex() <= 0;
     long id = newEmployee ? -1 : m_pEmployeeBox->currentData().toInt();

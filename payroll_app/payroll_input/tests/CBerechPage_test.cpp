@@ -19,6 +19,7 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CExComboBox.h"
@@ -266,6 +267,66 @@ TEST_F(CBerechPageTest, AClientSymbolAnotherUserCreatedIsShownComputedAndStored)
     EXPECT_EQ(g_AbrRs.Svsymbol, eigen);
     ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
     EXPECT_NEAR(g_ErgRs.SV, 300, kCent);
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
+// A client symbol another user deleted while an employee's master data still holds it is refused
+// with a message, wherever it meets the page: when the employee is chosen, when the month shown
+// under it is saved, and when the period changes. Nothing is computed or stored at 0 % or at
+// the full share in its place.
+TEST_F(CBerechPageTest, AClientSymbolAnotherUserDeletedIsRefused) {
+    const std::string gone = " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer gelöscht?).";
+    const int eigen = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(eigen, 1000);
+    const std::string symbol = "Das SV-Symbol " + std::to_string(eigen) + " des Dienstnehmers Bauer";
+    const long id = AddEmployee([eigen](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.Svsymbol = eigen;
+    });
+    page->LoadEmployeeList();
+
+    // Deleted before the employee is chosen: he is not calculated.
+    {
+        ASSERT_TRUE(DeleteSvSymbolAsOtherUser(eigen));
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        ChooseEmployee(id);
+        EXPECT_EQ(boxes.texts(), Strings{symbol + gone + "\nDie Abrechnung wird nicht durchgeführt."});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());  // the start-up's catch-all notes every box
+        unexpectedBoxes.clear();
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(g_Calc.AdrId, -1);
+        EXPECT_EQ(Box("employeeBox")->currentIndex(), 0);
+        EXPECT_EQ(page->SaveCalculation(), 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0);
+    }
+
+    // Deleted while the month is shown: the store is refused and the month stays shown for
+    // another symbol; a period change does not calculate him either.
+    const int again = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = " + std::to_string(again) +
+                               " WHERE Id = " + std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    const std::string againSymbol = "Das SV-Symbol " + std::to_string(again) + " des Dienstnehmers Bauer";
+    ChooseEmployee(id);
+    ASSERT_EQ(Box("svSymbolBox")->currentData().toInt(), again);
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(again));
+    {
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        EXPECT_EQ(page->SaveCalculation(), 0);
+        EXPECT_EQ(boxes.texts(), Strings{againSymbol + gone + "\nDie Abrechnung wird nicht gespeichert."});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(page->State().employeeId, id);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0);
+
+        boxes.clear();
+        ChoosePeriod(4, 2018);
+        EXPECT_EQ(boxes.texts(), Strings{againSymbol + gone + "\nDie Abrechnung wird nicht durchgeführt."});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0);
+    }
     EXPECT_EQ(messages.texts(), Strings{});
 }
 

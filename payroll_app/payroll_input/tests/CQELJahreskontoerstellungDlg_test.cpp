@@ -22,6 +22,7 @@
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 
@@ -352,6 +353,48 @@ TEST_F(AnnualAccountTest, AClientSymbolAnotherUserCreatedIsComputedAndStored) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE abs(SV - Bruttobezug / 10) > 0.005 AND AdrId = " +
                     std::to_string(id)),
               0);
+}
+
+// A client symbol another user deleted is refused on OK with a message, whether it was gone before
+// the employee was chosen, went while the dialog was open, or was chosen for a new employee: the
+// dialog stays open and nothing is stored, neither at 0 % nor at the client's default.
+TEST_F(AnnualAccountTest, AClientSymbolAnotherUserDeletedIsRefused) {
+    const long eigner = AddEmployee("Eigner");
+    enum class Gone { BeforeChoosing, WhileOpen, ChosenForANewEmployee };
+    for (const Gone gone : {Gone::BeforeChoosing, Gone::WhileOpen, Gone::ChosenForANewEmployee}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+        ASSERT_GT(code, 1000);
+        g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = " + std::to_string(code) +
+                                   " WHERE Id = " + std::to_string(eigner));
+        g_AdrRs.DoRequery(false);
+        if (gone == Gone::BeforeChoosing) ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+        const std::string before = Snapshot();
+        std::vector<std::string> texts;
+        bool stillOpen = false;
+        EXPECT_FALSE(Run([&](Dialog& d) {
+            if (gone == Gone::ChosenForANewEmployee) {
+                Enter(d, NewEmployee{});
+                Activate(Child<QComboBox>(d, "svSymbolBox"), code);
+            } else {
+                Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(eigner));
+            }
+            if (gone != Gone::BeforeChoosing) ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            Click(d, "okButton");
+            texts = boxes.texts();
+            stillOpen = d.isVisible();
+        }));
+        const std::string name = gone == Gone::ChosenForANewEmployee ? "Huber" : "Eigner";
+        EXPECT_EQ(texts, std::vector<std::string>{"Das SV-Symbol " + std::to_string(code) + " des Dienstnehmers " + name +
+                                                  " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer "
+                                                  "gelöscht?).\nDie Berechnung wird nicht durchgeführt."});
+        EXPECT_EQ(unexpectedBoxes, texts);  // the start-up's catch-all notes every box
+        unexpectedBoxes.clear();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(Snapshot(), before);
+    }
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(AnnualAccountTest, AFailedStoreChangesNothingAndKeepsTheDialogOpen) {
