@@ -85,6 +85,13 @@ public:
         std::string entry;
     };
     const std::vector<Entrant>& EnteredDuringMonth() const { return m_entered; }
+    // Employees left out because their master data hold a client SV symbol another user deleted:
+    // without its rates the month would be billed at 0 %. Search name and symbol code.
+    struct WithoutSymbol {
+        std::string searchName;
+        int svSymbol;
+    };
+    const std::vector<WithoutSymbol>& SymbolGone() const { return m_symbolGone; }
 
 private:
     class Block;
@@ -115,6 +122,7 @@ private:
     std::vector<std::string> m_failed;
     std::vector<Entrant> m_entered;
     std::vector<std::string> m_unreadable;
+    std::vector<WithoutSymbol> m_symbolGone;
     std::unordered_set<std::int64_t> m_storedAtStart;
 };
 
@@ -122,5 +130,5 @@ private:
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
 // The one message after a run: the employees left out because they enter during the month, those
 // skipped because another user stored their month meanwhile, those whose row could not be read,
-// and the failures; empty when there was none of these.
+// those whose client SV symbol is gone, and the failures; empty when there was none of these.
 std::string BatchClosingMessage(const BatchRun& run);
