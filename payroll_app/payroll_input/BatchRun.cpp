@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -301,6 +302,12 @@ void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotS
     if (onlyWhenNotStored && m_storedAtStart.count(listed.id) != 0) return;
     EmployeeMasterData employee = EmployeeRowOf(adr);
     if (PassesEmploymentTest(employee, m_period)) {
+        // A client symbol another user deleted has no rates: named at the end, never billed at 0 %.
+        const int symbol = SvSymbolInUse(employee.Svsymbol);
+        if (symbol > calc_legal::kUserSvSymbolBase && IsMissingUserSvSymbol(symbol, CTarvCalc())) {
+            m_symbolGone.push_back({name, symbol});
+            return;
+        }
         block.Add(std::move(employee), name, onlyWhenNotStored);
     } else if (EntersDuringMonth(employee, m_period)) {
         // One who also leaves in the month is billed on the page from his entry day as well.
@@ -410,6 +417,14 @@ std::string BatchClosingMessage(const BatchRun& run) {
         text += "Folgende Dienstnehmer wurden nicht abgerechnet, da ihre Stammdaten nicht gelesen werden konnten "
                 "(inzwischen von einem anderen Benutzer gelöscht?):";
         for (const std::string& name : run.Unreadable()) text += "\n" + name;
+    }
+    if (!run.SymbolGone().empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += "Folgende Dienstnehmer wurden nicht abgerechnet, da ihr SV-Symbol nicht mehr vorhanden ist "
+                "(inzwischen von einem anderen Benutzer gelöscht?):";
+        for (const BatchRun::WithoutSymbol& e : run.SymbolGone()) {
+            text += "\n" + e.searchName + " (SV-Symbol " + std::to_string(e.svSymbol) + ")";
+        }
     }
     const std::string failures = BatchFailureMessage(run.Failed());
     if (!failures.empty()) text += (text.empty() ? "" : "\n\n") + failures;

@@ -89,9 +89,16 @@ public:
     // Those left out because they enter after the first of the month: the input page bills them
     // from their entry day. With the entry date.
     const std::vector<PartMonth>& EnteredDuringMonth() const { return m_entered; }
-    // Those left out because they leave before the period.s last day: the input page bills them to
+    // Those left out because they leave before the period's last day: the input page bills them to
     // their exit day. With the exit date.
     const std::vector<PartMonth>& LeftDuringMonth() const { return m_left; }
+    // Employees left out because their master data hold a client SV symbol another user deleted:
+    // without its rates the month would be billed at 0 %. Search name and symbol code.
+    struct WithoutSymbol {
+        std::string searchName;
+        int svSymbol;
+    };
+    const std::vector<WithoutSymbol>& SymbolGone() const { return m_symbolGone; }
 
 private:
     class Block;
@@ -123,12 +130,14 @@ private:
     std::vector<PartMonth> m_entered;
     std::vector<PartMonth> m_left;
     std::vector<std::string> m_unreadable;
+    std::vector<WithoutSymbol> m_symbolGone;
     std::unordered_set<std::int64_t> m_storedAtStart;
 };
 
 // The closing message after a run with store failures; empty when there were none.
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
 // The one message after a run: the employees left out because they enter or leave during the
-// month, those skipped because another user stored their month meanwhile, those whose row could not be read,
-// and the failures; empty when there was none of these.
+// month, those skipped because another user stored their month meanwhile, those whose row could
+// not be read, those whose client SV symbol is gone, and the failures; empty when there was none
+// of these.
 std::string BatchClosingMessage(const BatchRun& run);

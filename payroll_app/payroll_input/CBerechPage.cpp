@@ -491,6 +491,7 @@ void CBerechPage::OnEmployeeSelected() {
     }
     {
         const EmployeeMasterData employee = EmployeeRowOf(g_AdrRs);
+        m_employeeName = g_AdrRs.Suchname;
         ResetInputs(0);
         m_state.children = 0;
         m_state.altersteilzeit = employee.Altersteilzeit;
@@ -535,6 +536,12 @@ void CBerechPage::OnEmployeeSelected() {
         }
 
         LoadStoredMonth();
+        // A client symbol another user deleted has no rates: the month is not computed at 0 %, nor
+        // at another symbol in its place; the clerk chooses another one in the master data.
+        if (RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht durchgeführt.")) {
+            ToNoEmployee();
+            return;
+        }
         ApplyInputs(1);
         m_state.calculatedForEmployee = m_state.employeeId;
     }
@@ -667,12 +674,9 @@ void CBerechPage::SetPeriod(int month, int year) {
     static int s_svBoxMonth = 0;
     static int s_svBoxYear = 0;
     if (month != s_svBoxMonth || year != s_svBoxYear) {
-        const int kept = m_pSvSymbolBox->currentIndex() < 0 ? 0 : SelectedData(m_pSvSymbolBox);
         s_svBoxMonth = month;
         s_svBoxYear = year;
         RefillSVSymbolCombo();
-        const int found = FindComboItemByData(*m_pSvSymbolBox, kept);
-        if (found >= 0) m_pSvSymbolBox->setCurrentIndex(found);
     }
 
     UpdateDaysLabel();
@@ -778,6 +782,8 @@ int CBerechPage::SaveCalculation() {
             showMessage(kEmployeeGoneNotStored, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return 0;
         }
+        // Deleted by another user while the month was shown: the month stays for another symbol.
+        if (RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht gespeichert.")) return 0;
         CalculationRecords records = ProgramCalculationRecords();
         // Another user may have stored the month since the page read it.
         const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;
@@ -922,7 +928,7 @@ PageInputs CBerechPage::ReadInputs() const {
     PageInputs in;
     in.fromDay = m_pFromDayBox->currentIndex() + 1;
     in.toDay = m_pToDayBox->currentIndex() + 1;
-    in.svSymbol = SelectedData(m_pSvSymbolBox);
+    in.svSymbol = ShownSvSymbol();
     in.pvBonus = m_pPvBonusCheck->isChecked();
     in.alleinverdiener = m_pAvabCheck->isChecked();
     in.kinder = m_state.children;
@@ -1053,15 +1059,33 @@ void CBerechPage::SetChildrenEnabled(bool enabled) {
     m_pChildrenLabel->setEnabled(enabled);
 }
 
-void CBerechPage::SelectSvSymbol(int code) { SelectByData(m_pSvSymbolBox, code); }
+void CBerechPage::SelectSvSymbol(int code) {
+    // Another user may have created or removed a client symbol since the box was last filled.
+    RefillSVSymbolCombo();
+    m_svSymbol = code;
+    SelectByData(m_pSvSymbolBox, code);
+}
+
+bool CBerechPage::RefuseMissingSvSymbol(int code, const char* consequence) {
+    if (!IsMissingUserSvSymbol(code, g_Calc)) return false;
+    showMessage(MissingUserSvSymbolText(code, m_employeeName) + "\n" + consequence,
+                platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    return true;
+}
+
+int CBerechPage::ShownSvSymbol() const {
+    return m_pSvSymbolBox->currentIndex() < 0 ? m_svSymbol : m_pSvSymbolBox->currentData().toInt();
+}
 
 void CBerechPage::RefillSVSymbolCombo() {
-    const int index = m_pSvSymbolBox->currentIndex();
+    const int kept = ShownSvSymbol();
     const QSignalBlocker blocker(m_pSvSymbolBox);
     m_pSvSymbolBox->ResetContent();
     FillSVSymbolCombo(*m_pSvSymbolBox, g_Calc);
+    // The client's symbols as the file holds them now, also those another user added.
+    g_SVSymboleRs.DoRequery(false);
     FillExCombo(g_SVSymboleRs, *m_pSvSymbolBox, 1000, false);
-    m_pSvSymbolBox->setCurrentIndex(index < m_pSvSymbolBox->count() ? index : -1);
+    m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, kept));
 }
 
 void CBerechPage::RefreshCommuterBoxes() {
@@ -1103,7 +1127,7 @@ void CBerechPage::RefreshCommuterBoxes() {
 }
 
 void CBerechPage::RefreshPvBonusBox() {
-    const bool allowed = g_Calc.Jahr >= kPvBonusAbJahr && g_Calc.IsMitAnsprAlterspension(SelectedData(m_pSvSymbolBox));
+    const bool allowed = g_Calc.Jahr >= kPvBonusAbJahr && g_Calc.IsMitAnsprAlterspension(ShownSvSymbol());
     m_pPvBonusCheck->setEnabled(allowed);
     if (!allowed) m_pPvBonusCheck->setChecked(false);
 }
@@ -1111,7 +1135,7 @@ void CBerechPage::RefreshPvBonusBox() {
 void CBerechPage::ApplyFundRule() {
     const FundChoice current{m_pBuakCheck->isChecked(), m_pBvKasseCheck->isChecked()};
     const EmployeeMasterData* employee = m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr;
-    ApplyBuakAndBvKasse(ConstructionWorkerRule(SelectedData(m_pSvSymbolBox), employee, g_Calc, current));
+    ApplyBuakAndBvKasse(ConstructionWorkerRule(ShownSvSymbol(), employee, g_Calc, current));
 }
 
 void CBerechPage::ApplyBuakAndBvKasse(const FundChoice& choice) {
@@ -1414,7 +1438,8 @@ void CBerechPage::OpenMonthValueDialog(int row) {
 }
 
 void CBerechPage::OnSvSymbolChanged() {
-    const int symbol = SelectedData(m_pSvSymbolBox);
+    const int symbol = ShownSvSymbol();
+    m_svSymbol = symbol;
     if (!g_Calc.IsBauarbeiter(symbol)) {
         if (g_Calc.SwBezug != 0) {
             showMessage("Eingaben für Schlechtwetterentschädigung A(13) werden gelöscht",

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "payroll_app/payroll_input/InputPageRules.h"
@@ -176,7 +177,13 @@ private:
     void StartAufrollungOfMonthNeverBilled();
     void UpdateYearLabels();
     void SetChildrenEnabled(bool enabled);
+    // Fills the box anew from the symbol table as it is now and chooses the code; a code the box
+    // does not list leaves it without a choice, and the page still computes under that code.
     void SelectSvSymbol(int code);
+    // The box's choice, or the code last put into it when nothing is chosen.
+    int ShownSvSymbol() const;
+    // Shows why a client symbol another user deleted is refused, with the consequence; true then.
+    bool RefuseMissingSvSymbol(int code, const char* consequence);
     PageInputs ReadInputs() const;
     void ShowControlValues();
     bool BelongsToCalculatedFor() const;
@@ -201,6 +208,8 @@ private:
     CTageComboBox* m_pToDayBox = nullptr;         // 5002
     QLabel* m_pDaysLabel = nullptr;               // 5004
     CExComboBox* m_pSvSymbolBox = nullptr;        // 5007
+    int m_svSymbol = 0;                           // the code SelectSvSymbol or the clerk chose last
+    std::string m_employeeName;                   // search name of the employee chosen last
     QCheckBox* m_pPvBonusCheck = nullptr;         // 5122
     QCheckBox* m_pAvabCheck = nullptr;            // 5010
     CNumEdit* m_pChildrenEdit = nullptr;          // 5726

@@ -97,16 +97,21 @@ CQELJahreskontoerstellungDlg::CQELJahreskontoerstellungDlg(const CTarvCalc& prog
         const QSignalBlocker blocker(m_pEmployeeBox);
         FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, true, m_calc);
     }
-    {
-        const QSignalBlocker blocker(m_pSvSymbolBox);
-        FillSVSymbolCombo(*m_pSvSymbolBox, m_calc);
-        FillExCombo(g_SVSymboleRs, *m_pSvSymbolBox, 1000, false);
-    }
+    RefillSvSymbolBox();
     ConnectControls();
     OnNew();
 }
 
 CQELJahreskontoerstellungDlg::~CQELJahreskontoerstellungDlg() = default;
+
+void CQELJahreskontoerstellungDlg::RefillSvSymbolBox() {
+    const QSignalBlocker blocker(m_pSvSymbolBox);
+    m_pSvSymbolBox->ResetContent();
+    FillSVSymbolCombo(*m_pSvSymbolBox, m_calc);
+    // The client's symbols as the file holds them now, also those another user added.
+    g_SVSymboleRs.DoRequery(false);
+    FillExCombo(g_SVSymboleRs, *m_pSvSymbolBox, 1000, false);
+}
 
 void CQELJahreskontoerstellungDlg::BuildControls() {
     m_pEmployeeBox = Named(new QComboBox(this), "employeeBox");
@@ -315,9 +320,12 @@ void CQELJahreskontoerstellungDlg::OnEmployeeChosen() {
     m_pNameEdit->setText(QString::fromStdString(e.Suchname));
     m_pPlzEdit->setText(QString::fromStdString(e.Plz));
     m_pOrtEdit->setText(QString::fromStdString(e.Ort));
+    // The employee's symbol is what the year is computed under, also one the box does not list.
+    m_calc.SvSymbol = SvSymbolInUse(e.Svsymbol);
+    RefillSvSymbolBox();
     {
         const QSignalBlocker blocker(m_pSvSymbolBox);
-        m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, SvSymbolInUse(e.Svsymbol)));
+        m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, m_calc.SvSymbol));
     }
     m_pAlleinverdienerCheck->setChecked(e.Alleinverdiener != 0 || e.Alleinerzieher != 0);
     m_pBvKasseCheck->setChecked(e.MVKasse != 0 && m_nYear >= kBvKasseAbJahr);
@@ -454,6 +462,14 @@ AnnualAccountMasterData CQELJahreskontoerstellungDlg::MasterData() const {
 
 void CQELJahreskontoerstellungDlg::OnBerechnen() {
     if (!m_pOkButton->isEnabled()) return;
+    // A client symbol another user deleted has no rates: the year is not computed at 0 %, nor at
+    // the client's default in its place. Asked before anything else, so the dialog stays as it is.
+    if (const int symbol = MasterData().svSymbol; IsMissingUserSvSymbol(symbol, m_calc)) {
+        platform::ui::showMessage(MissingUserSvSymbolText(symbol, m_pNameEdit->text().toStdString()) +
+                                      "\nDie Berechnung wird nicht durchgeführt.",
+                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return;
+    }
     CalculationRecords records = ProgramCalculationRecords();
     const bool newEmployee = m_pEmployeeBox->currentIndex() <= 0;
     long id = newEmployee ? -1 : m_pEmployeeBox->currentData().toInt();

@@ -37,6 +37,8 @@ private:
     void BuildControls();
     void ConnectControls();
     void ResetCalc();
+    // Fills the SV box with the symbols of the year and the client's symbols as the file holds them now.
+    void RefillSvSymbolBox();
     void OnNew();
     void OnEmployeeChosen();
     void OnPendler();

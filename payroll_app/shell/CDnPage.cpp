@@ -294,11 +294,7 @@ void CDnPage::CreateControls() {
 
 void CDnPage::OnInitDialog() {
     m_pMvAbDate->setDate(platform::ui::today());
-    {
-        const QSignalBlocker blocker(m_pSvSymbolBox);
-        FillSVSymbolCombo(*m_pSvSymbolBox, *m_pCalc);
-        FillExCombo(g_SVSymboleRs, *m_pSvSymbolBox, 1000, false);
-    }
+    RefillSvSymbolBox();
     RefillDistanceBox(false, -1);
     RefillTripsBox(-1);
     m_pSozStellungBox->setCurrentIndex(kAngestellter);
@@ -373,8 +369,20 @@ int CDnPage::ChosenSymbol() const {
 }
 
 
+void CDnPage::RefillSvSymbolBox() {
+    const QSignalBlocker blocker(m_pSvSymbolBox);
+    m_pSvSymbolBox->ResetContent();
+    FillSVSymbolCombo(*m_pSvSymbolBox, *m_pCalc);
+    // The client's symbols as the file holds them now, also those another user added or deleted.
+    g_SVSymboleRs.DoRequery(false);
+    FillExCombo(g_SVSymboleRs, *m_pSvSymbolBox, 1000, false);
+}
+
 void CDnPage::ShowImage() {
     const bool wasShowing = std::exchange(m_bShowing, true);
+    // Another user may have created or removed a client symbol since the box was last filled; a
+    // code the box does not list leaves it without a choice, and the stored code stays.
+    RefillSvSymbolBox();
     {
         const QSignalBlocker blocker(m_pSvSymbolBox);
         m_pSvSymbolBox->setCurrentIndex(FindComboItemByData(*m_pSvSymbolBox, SvSymbolInUse(m_image.Svsymbol)));

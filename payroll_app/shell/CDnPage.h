@@ -90,6 +90,8 @@ public:
 private:
     void CreateControls();
     void ConnectControls();
+    // Fills the SV box with the symbols of the period and the client's symbols as the file holds them now.
+    void RefillSvSymbolBox();
     void ShowImage();
     void StoreControls();
     void ApplyEnablingRules();

@@ -14,9 +14,11 @@
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "shared/AmountFormat.h"
 #include "shared/ui/CExComboBox.h"
 #include "shared/ui/CNumEdit.h"
+#include "shared/ui/ListHelpers.h"
 #include "shared/ui/LookupCombos.h"
 
 namespace {
@@ -112,8 +114,9 @@ void CVorgabePage::OnInitDialog() {
     m_pMehrGrundlohnRadio->setChecked(g_IniFile.m_nMehrstunden == 1);
 
     m_pBundesland->setCurrentIndex(g_IniFile.m_nBundesland);
-    const int symbol = m_pSvSymbol->findData(g_IniFile.m_nSvSymbol);
-    m_pSvSymbol->setCurrentIndex(symbol >= 0 ? symbol : 0);
+    // The old 30 shows as its successor 10; a code the box does not list (a client's own symbol)
+    // shows no entry, so that OK keeps it.
+    m_pSvSymbol->setCurrentIndex(FindComboItemByData(*m_pSvSymbol, SvSymbolInUse(g_IniFile.m_nSvSymbol)));
     m_pLohnstufen->setChecked(g_IniFile.m_nLohnstufen != 0);
     m_pUBahn->setChecked(g_IniFile.m_nUBahn != 0);
 
@@ -153,8 +156,11 @@ void CVorgabePage::UpdateEnabling() {
 }
 
 int CVorgabePage::SelectedSvSymbol() const {
+    // The stored code stays unless the clerk chose another: with no entry chosen or with 10 still
+    // shown for the old 30.
     const int row = m_pSvSymbol->currentIndex();
-    return row < 0 ? g_IniFile.m_nSvSymbol : m_pSvSymbol->itemData(row).toInt();
+    const int chosen = row < 0 ? -1 : m_pSvSymbol->itemData(row).toInt();
+    return chosen < 0 || chosen == SvSymbolInUse(g_IniFile.m_nSvSymbol) ? g_IniFile.m_nSvSymbol : chosen;
 }
 
 void CVorgabePage::OnOK() {

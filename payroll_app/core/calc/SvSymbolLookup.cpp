@@ -61,3 +61,12 @@ std::string& GetSVSymbolText(std::string& out, int code, const CTarvCalc& calc) 
 }
 
 int SvSymbolInUse(int code) { return code == kAlterGeringfuegigCode ? kGeringfuegigCode : code; }
+
+bool IsMissingUserSvSymbol(int code, const CTarvCalc& calc) {
+    return code > kUserSvSymbolBase && !calc.FindUserSvSymbol(code - kUserSvSymbolBase);
+}
+
+std::string MissingUserSvSymbolText(int code, const std::string& employee) {
+    return "Das SV-Symbol " + std::to_string(code) + " des Dienstnehmers " + employee +
+           " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer gelöscht?).";
+}

@@ -23,6 +23,14 @@ int GetSVSymbolIndexNeu(int code);
 // is its successor 10, which the symbol boxes offer in its place.
 int SvSymbolInUse(int code);
 
+// Whether the code is a client's own symbol (from 1001) that the client's table no longer holds:
+// another user deleted it while an employee's master data kept the code. Such a month has no
+// rates to be computed with; the callers refuse it with MissingUserSvSymbolText.
+bool IsMissingUserSvSymbol(int code, const CTarvCalc& calc);
+// "Das SV-Symbol <code> des Dienstnehmers <name> ist nicht mehr vorhanden (...)."; the caller
+// adds what follows from it.
+std::string MissingUserSvSymbolText(int code, const std::string& employee);
+
 // "symbol - text" of the list of the asking calculator's period; a user symbol's own text
 // ("frei definiert" when its row is missing); "SV Symbol nicht erkannt" for an unknown code.
 std::string& GetSVSymbolText(std::string& out, int code, const CTarvCalc& calc);

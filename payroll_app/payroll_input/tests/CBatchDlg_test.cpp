@@ -346,6 +346,41 @@ TEST_F(BatchTest, AnEmployeeDeletedDuringTheRunIsNamedAndTheRunGoesOn) {
                                         "gelesen werden konnten (inzwischen von einem anderen Benutzer gelöscht?):\nMaier");
 }
 
+// An employee whose client SV symbol another user deleted is billed neither at 0 % nor at the
+// client's default: whichever employees the run takes, he is named with the symbol in its
+// closing message, and the others are billed.
+TEST_F(BatchTest, AnEmployeeWhoseClientSymbolAnotherUserDeletedIsNamedAndNotBilled) {
+    const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(code, 1000);
+    const long huber = AddNamed("Huber");
+    const long bauer = AddNamed("Bauer", [code](CAdrRs& rs) { rs.Svsymbol = code; });
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+    const std::string named = "Folgende Dienstnehmer wurden nicht abgerechnet, da ihr SV-Symbol nicht mehr vorhanden "
+                              "ist (inzwischen von einem anderen Benutzer gelöscht?):\nBauer (SV-Symbol " +
+                              std::to_string(code) + ")";
+    for (const char* radio : {"notYetRadio", "allRadio", "selectedRadio"}) {
+        SCOPED_TRACE(radio);
+        std::vector<std::string> texts;
+        EXPECT_TRUE(RunDialog("Bauer", [&](CBatchDlg& d) {
+            Choose(d, radio);
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            Run(d);
+            texts = boxes.texts();
+        }));
+        EXPECT_EQ(texts, std::vector<std::string>{named});
+        EXPECT_EQ(unexpectedBoxes, texts);  // the start-up's catch-all notes every box
+        unexpectedBoxes.clear();
+        EXPECT_EQ(CountRows("Berechnungsbasis", bauer) + CountRows("Berechnungsergebnis", bauer), 0);
+        EXPECT_EQ(StoredBezug(huber), radio == std::string("selectedRadio") ? -1 : 3000.00);
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+            g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
 // An employee who enters after the first of the month is billed from the input page, from his
 // entry day: the run leaves him out and says so in its closing message, and says nothing when
 // no one was left out for that reason.

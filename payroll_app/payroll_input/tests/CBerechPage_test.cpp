@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CExComboBox.h"
@@ -213,6 +215,117 @@ TEST_F(CBerechPageTest, TheOldMarginalCode30IsShownComputedAndStoredAs10) {
         ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
         EXPECT_NEAR(g_ErgRs.SV, row.sv, kCent);
         ChooseEmployee(-1);
+    }
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
+// The page computes and stores the symbol the master data holds, also a client symbol another
+// user created after the window was built: the box is filled anew before it shows an employee,
+// and a box with nothing chosen keeps the employee's symbol rather than billing the full share.
+TEST_F(CBerechPageTest, AClientSymbolAnotherUserCreatedIsShownComputedAndStored) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    ChooseEmployee(huber);
+    ChooseEmployee(-1);
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        CSVSymboleRs symbols;
+        symbols.SetDatabase(other);
+        ASSERT_TRUE(symbols.OpenTable());
+        symbols.ResetFields();
+        symbols.Text = "Eigen";
+        symbols.DNSV = symbols.DNSVSZ = 10;
+        symbols.DGSV = symbols.DGSVSZ = 20;
+        ASSERT_TRUE(symbols.AddRecord(true));
+        ASSERT_TRUE(symbols.DoClose(true));
+        EXPECT_TRUE(other.Close(true));
+    }
+    const int eigen = 1001;
+    const long id = AddEmployee([eigen](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.Svsymbol = eigen;
+    });
+    page->LoadEmployeeList();
+    ChooseEmployee(id);
+    EXPECT_EQ(Box("svSymbolBox")->currentData().toInt(), eigen) << "the box as the table is now";
+    EXPECT_EQ(g_Calc.SvSymbol, eigen);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ASSERT_TRUE(g_AbrRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_EQ(g_AbrRs.Svsymbol, eigen);
+    ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_NEAR(g_ErgRs.SV, 300, kCent) << "10 % of 3,000.00";
+
+    // Nothing chosen in the box: the stored month is shown and computed again under its symbol.
+    ChooseEmployee(-1);
+    ChooseEmployee(id);
+    Box("svSymbolBox")->setCurrentIndex(-1);
+    page->ApplyInputs(1);
+    EXPECT_EQ(g_Calc.SvSymbol, eigen);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ASSERT_TRUE(g_AbrRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_EQ(g_AbrRs.Svsymbol, eigen);
+    ASSERT_TRUE(g_ErgRs.FindPeriod(id, 2018, 3, false));
+    EXPECT_NEAR(g_ErgRs.SV, 300, kCent);
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
+// A client symbol another user deleted while an employee's master data still holds it is refused
+// with a message, wherever it meets the page: when the employee is chosen, when the month shown
+// under it is saved, and when the period changes. Nothing is computed or stored at 0 % or at
+// the full share in its place.
+TEST_F(CBerechPageTest, AClientSymbolAnotherUserDeletedIsRefused) {
+    const std::string gone = " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer gelöscht?).";
+    const int eigen = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(eigen, 1000);
+    const std::string symbol = "Das SV-Symbol " + std::to_string(eigen) + " des Dienstnehmers Bauer";
+    const long id = AddEmployee([eigen](CAdrRs& rs) {
+        rs.Suchname = "Bauer";
+        rs.Svsymbol = eigen;
+    });
+    page->LoadEmployeeList();
+
+    // Deleted before the employee is chosen: he is not calculated.
+    {
+        ASSERT_TRUE(DeleteSvSymbolAsOtherUser(eigen));
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        ChooseEmployee(id);
+        EXPECT_EQ(boxes.texts(), Strings{symbol + gone + "\nDie Abrechnung wird nicht durchgeführt."});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());  // the start-up's catch-all notes every box
+        unexpectedBoxes.clear();
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(g_Calc.AdrId, -1);
+        EXPECT_EQ(Box("employeeBox")->currentIndex(), 0);
+        EXPECT_EQ(page->SaveCalculation(), 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0);
+    }
+
+    // Deleted while the month is shown: the store is refused and the month stays shown for
+    // another symbol; a period change does not calculate him either.
+    const int again = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = " + std::to_string(again) +
+                               " WHERE Id = " + std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    const std::string againSymbol = "Das SV-Symbol " + std::to_string(again) + " des Dienstnehmers Bauer";
+    ChooseEmployee(id);
+    ASSERT_EQ(Box("svSymbolBox")->currentData().toInt(), again);
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(again));
+    {
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        EXPECT_EQ(page->SaveCalculation(), 0);
+        EXPECT_EQ(boxes.texts(), Strings{againSymbol + gone + "\nDie Abrechnung wird nicht gespeichert."});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(page->State().employeeId, id);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0);
+
+        boxes.clear();
+        ChoosePeriod(4, 2018);
+        EXPECT_EQ(boxes.texts(), Strings{againSymbol + gone + "\nDie Abrechnung wird nicht durchgeführt."});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(page->State().employeeId, -1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id) + CountRows("Berechnungsergebnis", id), 0);
     }
     EXPECT_EQ(messages.texts(), Strings{});
 }

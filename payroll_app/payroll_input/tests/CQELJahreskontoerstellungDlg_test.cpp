@@ -15,12 +15,14 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 
@@ -315,6 +317,84 @@ TEST_F(AnnualAccountTest, TheOldMarginalCodeIsComputedAsTheMarginalEmployment) {
     ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 400));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 10 AND AdrId = " + std::to_string(id)), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE SV <> 0 AND AdrId = " + std::to_string(id)), 0);
+}
+
+// An employee under a client symbol another user created after start is computed and stored under
+// it, not under the client's default: 10 % of the gross every month, special payments included.
+TEST_F(AnnualAccountTest, AClientSymbolAnotherUserCreatedIsComputedAndStored) {
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        CSVSymboleRs symbols;
+        symbols.SetDatabase(other);
+        ASSERT_TRUE(symbols.OpenTable());
+        symbols.ResetFields();
+        symbols.Text = "Eigen";
+        symbols.DNSV = symbols.DNSVSZ = 10;
+        symbols.DGSV = symbols.DGSVSZ = 20;
+        ASSERT_TRUE(symbols.AddRecord(true));
+        ASSERT_TRUE(symbols.DoClose(true));
+        EXPECT_TRUE(other.Close(true));
+    }
+    const long id = AddEmployee("Eigner");
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = 1001 WHERE Id = " + std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    int shown = -2;
+    ASSERT_TRUE(Run([&](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+        const auto& box = Child<QComboBox>(d, "svSymbolBox");
+        shown = box.currentIndex() < 0 ? -1 : box.currentData().toInt();
+        Click(d, "okButton");
+    }));
+    EXPECT_EQ(shown, 1001);
+    ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 3000));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 1001 AND AdrId = " + std::to_string(id)), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE abs(SV - Bruttobezug / 10) > 0.005 AND AdrId = " +
+                    std::to_string(id)),
+              0);
+}
+
+// A client symbol another user deleted is refused on OK with a message, whether it was gone before
+// the employee was chosen, went while the dialog was open, or was chosen for a new employee: the
+// dialog stays open and nothing is stored, neither at 0 % nor at the client's default.
+TEST_F(AnnualAccountTest, AClientSymbolAnotherUserDeletedIsRefused) {
+    const long eigner = AddEmployee("Eigner");
+    enum class Gone { BeforeChoosing, WhileOpen, ChosenForANewEmployee };
+    for (const Gone gone : {Gone::BeforeChoosing, Gone::WhileOpen, Gone::ChosenForANewEmployee}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+        ASSERT_GT(code, 1000);
+        g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = " + std::to_string(code) +
+                                   " WHERE Id = " + std::to_string(eigner));
+        g_AdrRs.DoRequery(false);
+        if (gone == Gone::BeforeChoosing) ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+        const std::string before = Snapshot();
+        std::vector<std::string> texts;
+        bool stillOpen = false;
+        EXPECT_FALSE(Run([&](Dialog& d) {
+            if (gone == Gone::ChosenForANewEmployee) {
+                Enter(d, NewEmployee{});
+                Activate(Child<QComboBox>(d, "svSymbolBox"), code);
+            } else {
+                Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(eigner));
+            }
+            if (gone != Gone::BeforeChoosing) ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            Click(d, "okButton");
+            texts = boxes.texts();
+            stillOpen = d.isVisible();
+        }));
+        const std::string name = gone == Gone::ChosenForANewEmployee ? "Huber" : "Eigner";
+        EXPECT_EQ(texts, std::vector<std::string>{"Das SV-Symbol " + std::to_string(code) + " des Dienstnehmers " + name +
+                                                  " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer "
+                                                  "gelöscht?).\nDie Berechnung wird nicht durchgeführt."});
+        EXPECT_EQ(unexpectedBoxes, texts);  // the start-up's catch-all notes every box
+        unexpectedBoxes.clear();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(Snapshot(), before);
+    }
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(AnnualAccountTest, AFailedStoreChangesNothingAndKeepsTheDialogOpen) {

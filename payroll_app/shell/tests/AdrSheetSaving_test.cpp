@@ -374,6 +374,43 @@ TEST_F(AdrSheetSavingTest, ASaveKeepsASymbolTheBoxCannotShow) {
     }
 }
 
+// The SV box is filled anew before it shows an employee: a client symbol another user created
+// while the sheet was open is listed and chosen, and a save of anything else keeps it. Once
+// another user deleted it, the box shows no entry and a save still keeps the employee's code.
+TEST_F(AdrSheetSavingTest, TheSvBoxListsTheClientSymbolsAsTheFileHoldsThemWhenItShowsAnEmployee) {
+    const long huber = AddEmployee("Huber");
+    const long eigner = AddEmployee("Eigner");
+    int code = 0;
+    messages.clear();
+    RunSheet([&](CAdrSheet& sheet) {
+        ChooseInList(*sheet.AdrPage(), huber);
+        code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+        ASSERT_GT(code, 1000);
+        ChangeAsOtherUser(eigner, [code](CAdrRs& rs) { rs.Svsymbol = code; });
+        ChooseInList(*sheet.AdrPage(), eigner);
+        auto* box = Control<QComboBox>(*sheet.DnPage(), "svSymbolBox");
+        EXPECT_EQ(box->currentIndex() < 0 ? -1 : box->currentData().toInt(), code);
+        EXPECT_FALSE(sheet.AdrPage()->IsModified()) << "showing is no change";
+        Type(*Field(*sheet.AdrPage(), "telefonEdit"), "0664 123");
+        EXPECT_TRUE(sheet.PressApply());
+    });
+    EXPECT_EQ(Column("Telefon1", eigner), Text("0664 123"));
+    EXPECT_EQ(Column("Svsymbol", eigner), Value(static_cast<std::int64_t>(code)));
+
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+    RunSheet([&](CAdrSheet& sheet) {
+        ChooseInList(*sheet.AdrPage(), eigner);
+        auto* box = Control<QComboBox>(*sheet.DnPage(), "svSymbolBox");
+        EXPECT_EQ(box->currentIndex(), -1);
+        EXPECT_EQ(box->findData(code), -1);
+        Type(*Field(*sheet.AdrPage(), "telefonEdit"), "0664 456");
+        EXPECT_TRUE(sheet.PressApply());
+    });
+    EXPECT_EQ(Column("Telefon1", eigner), Text("0664 456"));
+    EXPECT_EQ(Column("Svsymbol", eigner), Value(static_cast<std::int64_t>(code)));
+    EXPECT_EQ(messages.texts(), Strings{});
+}
+
 TEST(SvNumber, TenDigitsWithTheCheckDigitOfTheOtherNine) {
     const std::pair<const char*, bool> numbers[] = {
         {"1237010180", true}, {"3456030375", true}, {"1991020399", true}, {"1234150380", true},

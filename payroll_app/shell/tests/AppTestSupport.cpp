@@ -17,6 +17,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
 #include "platform/ui/Profile.h"
 #include "shared/db/CDb.h"
 
@@ -150,4 +151,32 @@ bool StartUpTest::StartWithLogin(const QString& client) {
     const bool started = app.InitInstance();
     EXPECT_TRUE(login.ran());
     return started;
+}
+
+int StartUpTest::AddSvSymbolAsOtherUser(const std::string& text, double employee, double employer) {
+    CDb other;
+    other.SetPassword(kDbPassword);
+    if (!other.Open(ClientDatabase())) return 0;
+    CSVSymboleRs symbols;
+    symbols.SetDatabase(other);
+    int code = 0;
+    if (symbols.OpenTable()) {
+        symbols.ResetFields();
+        symbols.Text = text;
+        symbols.DNSV = symbols.DNSVSZ = employee;
+        symbols.DGSV = symbols.DGSVSZ = employer;
+        if (symbols.AddRecord(true)) code = 1000 + static_cast<int>(other.GetDatabase().lastInsertId());
+        symbols.DoClose(true);
+    }
+    other.Close(true);
+    return code;
+}
+
+bool StartUpTest::DeleteSvSymbolAsOtherUser(int code) {
+    CDb other;
+    other.SetPassword(kDbPassword);
+    if (!other.Open(ClientDatabase())) return false;
+    other.GetDatabase().execute("DELETE FROM SVSymbole WHERE Id = " + std::to_string(code - 1000));
+    const bool deleted = other.GetDatabase().changes() == 1;
+    return other.Close(true) && deleted;
 }

@@ -49,6 +49,12 @@ protected:
     // The start-up with the login answered by a user who logs in correctly for the client.
     bool StartWithLogin(const QString& client = "Moser Bau GmbH");
     std::filesystem::path ClientDatabase() const { return dataFolder / "Tarv012.mdb"; }
+    // Another user, on a connection of his own to the client file, adds a client SV symbol with the
+    // employee's and the employer's percentage on current pay and on special payments; its code,
+    // 0 when that failed.
+    int AddSvSymbolAsOtherUser(const std::string& text, double employee, double employer);
+    // Another user deletes the client SV symbol of the code; false when that failed.
+    bool DeleteSvSymbolAsOtherUser(int code);
 
     TempFolder profileFolder;
     TempFolder dataFolder;

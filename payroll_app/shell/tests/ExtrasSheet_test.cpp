@@ -35,6 +35,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
+#include "shared/ui/CExComboBox.h"
 #include "shared/ui/CNumEdit.h"
 
 using Strings = std::vector<std::string>;
@@ -232,6 +233,38 @@ TEST_F(VorgabePageTest, NewBusinessIsASettingAndLeavesTheCalculatorAlone) {
     EXPECT_EQ(g_IniFile.m_nNeufoeg, 1);
     EXPECT_EQ(calc_test::ChangedFields(opened, g_Calc), Strings{});
     EXPECT_EQ(g_Calc.NeuFoeg, before.NeuFoeg);
+}
+
+// OK keeps a default SV symbol the box does not list: the old marginal 30 shows as its successor
+// 10 and a client symbol shows no entry, and neither turns into "Angestellter". Only a symbol the
+// clerk chooses replaces it.
+TEST_F(VorgabePageTest, OkKeepsTheDefaultSymbolUnlessAnotherIsChosen) {
+    g_Calc.SetAbrechnungsjahr(2018);
+    g_Calc.SetAbrechnungsmonat(3);
+    struct Case {
+        int stored;
+        int shown;   // the entry's code, -1 none
+        int chosen;  // -1 nothing chosen
+        int kept;
+    };
+    const Case cases[] = {
+        {30, 10, -1, 30}, {1001, -1, -1, 1001}, {10, 10, -1, 10},
+        {30, 10, 0, 0},   {1001, -1, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " chosen " << c.chosen);
+        g_IniFile.m_nSvSymbol = c.stored;
+        CVorgabePage& page = Open<CVorgabePage>();
+        CExComboBox& box = page.SvSymbolBox();
+        EXPECT_EQ(box.currentIndex() < 0 ? -1 : box.currentData().toInt(), c.shown);
+        if (c.chosen >= 0) {
+            const int row = box.findData(c.chosen);
+            ASSERT_GE(row, 0);
+            box.setCurrentIndex(row);
+        }
+        sheet->PressOK();
+        EXPECT_EQ(g_IniFile.m_nSvSymbol, c.kept);
+    }
 }
 
 using OptionenPageTest = OptionPagesTest;
