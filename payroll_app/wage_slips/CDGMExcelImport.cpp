@@ -1,8 +1,13 @@
 #include "payroll_app/wage_slips/CDGMExcelImport.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,12 +31,22 @@ namespace {
 
 // Two texts compare equal ignoring case exactly when their folded forms are equal: the fold
 // (character by character, "ẞ" to "ß" but not "ß" to "ss") is the one QString's case-insensitive
-// comparison applies.
-QString Folded(const std::string& text) { return QString::fromStdString(text).toCaseFolded(); }
+// comparison applies, kept as UTF-8. ASCII text, which insurance numbers and days are, folds to
+// itself with A-Z lowered, as QString folds it, without the round trip through UTF-16.
+void AppendFolded(std::string& out, std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (const char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return;
+    }
+    const QByteArray folded =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toUtf8();
+    out.append(folded.constData(), static_cast<std::size_t>(folded.size()));
+}
 
-// Both keys in one text that no other pair of keys gives.
-QString BothKeys(const QString& key1, const QString& key2) {
-    return QString::number(key1.size()) + u':' + key1 + key2;
+std::size_t KeyHash(std::string_view key1, std::string_view key2) {
+    const std::size_t h1 = std::hash<std::string_view>{}(key1);
+    const std::size_t h2 = std::hash<std::string_view>{}(key2);
+    return h1 ^ (h2 + 0x9e3779b97f4a7c15ULL + (h1 << 6) + (h1 >> 2));
 }
 
 // Cells named in the message, at most; the rest are counted.
@@ -52,28 +67,110 @@ void TellCellsWithoutValue(const std::vector<std::pair<int, int>>& cells) {
                               platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
 
-void Count(QHash<QString, CDGMExcelImport::Match>& index, const QString& key, int row) {
-    CDGMExcelImport::Match& match = index[key];
-    if (match.count++ == 0) match.firstRow = row;
-    match.found = true;
-}
-
 }  // namespace
 
-CDGMExcelImport::RowIndex::RowIndex(const CFPSpreadBaseWnd& importGrid, int keyColumn1, int keyColumn2) {
-    const int rows = importGrid.rowCount();
-    byKey1_.reserve(rows);
-    if (keyColumn2 > 0) byBothKeys_.reserve(rows);
-    for (int row = 1; row < rows; ++row) {
-        const QString key1 = Folded(importGrid.value(keyColumn1, row));
-        Count(byKey1_, key1, row);
-        if (keyColumn2 > 0) Count(byBothKeys_, BothKeys(key1, Folded(importGrid.value(keyColumn2, row))), row);
+void CDGMExcelImport::RowIndex::Table::reserve(std::size_t keys) {
+    // At most half the slots in use keeps the runs of taken slots short.
+    std::size_t size = 16;
+    while (size < 2 * keys) size *= 2;
+    used_ = 0;
+    slots_.assign(size, Slot{});
+    spilled_.clear();
+}
+
+std::string_view CDGMExcelImport::RowIndex::Table::keysOf(const Slot& slot) const {
+    const std::size_t size = std::size_t{slot.size1} + slot.size2;
+    if (size <= kInline) return {slot.bytes.data(), size};
+    std::size_t at = 0;
+    std::memcpy(&at, slot.bytes.data(), sizeof at);
+    return {spilled_.data() + at, size};
+}
+
+void CDGMExcelImport::RowIndex::Table::add(std::string_view key1, std::string_view key2, int rows, int firstRow) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = KeyHash(key1, key2) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.count == 0) {
+            slot.count = rows;
+            slot.firstRow = firstRow;
+            slot.size1 = static_cast<std::uint32_t>(key1.size());
+            slot.size2 = static_cast<std::uint32_t>(key2.size());
+            char* to = slot.bytes.data();
+            if (key1.size() + key2.size() > kInline) {
+                const std::size_t at = spilled_.size();
+                std::memcpy(to, &at, sizeof at);
+                spilled_.append(key1);
+                spilled_.append(key2);
+            } else {
+                std::copy(key1.begin(), key1.end(), to);
+                std::copy(key2.begin(), key2.end(), to + key1.size());
+            }
+            ++used_;
+            return;
+        }
+        if (slot.size1 == key1.size() && slot.size2 == key2.size()) {
+            const std::string_view keys = keysOf(slot);
+            if (keys.substr(0, key1.size()) == key1 && keys.substr(key1.size()) == key2) {
+                slot.count += rows;
+                slot.firstRow = std::min(slot.firstRow, firstRow);
+                return;
+            }
+        }
     }
 }
 
+CDGMExcelImport::Match CDGMExcelImport::RowIndex::Table::find(std::string_view key1, std::string_view key2) const {
+    if (slots_.empty()) return {};
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = KeyHash(key1, key2) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.count == 0) return {};
+        if (slot.size1 == key1.size() && slot.size2 == key2.size()) {
+            const std::string_view keys = keysOf(slot);
+            if (keys.substr(0, key1.size()) == key1 && keys.substr(key1.size()) == key2) {
+                return {true, slot.count, slot.firstRow};
+            }
+        }
+    }
+}
+
+void CDGMExcelImport::RowIndex::Table::addFirstKeysOf(const Table& both) {
+    reserve(both.used_);
+    for (const Slot& slot : both.slots_) {
+        if (slot.count > 0) add(both.keysOf(slot).substr(0, slot.size1), {}, slot.count, slot.firstRow);
+    }
+}
+
+CDGMExcelImport::RowIndex::RowIndex(const CFPSpreadBaseWnd& importGrid, int keyColumn1, int keyColumn2)
+    : twoKeys_(keyColumn2 > 0) {
+    const int rows = importGrid.rowCount();
+    Table& table = twoKeys_ ? byBothKeys_ : byKey1_;
+    table.reserve(rows > 1 ? static_cast<std::size_t>(rows - 1) : 0);
+    std::string key1;
+    std::string key2;
+    for (int row = 1; row < rows; ++row) {
+        key1.clear();
+        AppendFolded(key1, importGrid.value(keyColumn1, row));
+        key2.clear();
+        if (twoKeys_) AppendFolded(key2, importGrid.value(keyColumn2, row));
+        table.add(key1, key2, 1, row);
+    }
+    key1Made_ = !twoKeys_;
+}
+
 CDGMExcelImport::Match CDGMExcelImport::RowIndex::FindImportRow(const std::string& key1, const std::string& key2) const {
-    const QString folded1 = Folded(key1);
-    return key2.empty() ? byKey1_.value(folded1) : byBothKeys_.value(BothKeys(folded1, Folded(key2)));
+    std::string folded1;
+    AppendFolded(folded1, key1);
+    if (key2.empty()) {
+        if (!key1Made_) {
+            byKey1_.addFirstKeysOf(byBothKeys_);
+            key1Made_ = true;
+        }
+        return byKey1_.find(folded1, {});
+    }
+    std::string folded2;
+    AppendFolded(folded2, key2);
+    return byBothKeys_.find(folded1, folded2);
 }
 
 void CDGMExcelImport::Transfer() {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QHash>
-#include <QString>
-
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CDGMImportView;
 class CFPSpreadBaseWnd;
@@ -34,8 +35,44 @@ public:
         Match FindImportRow(const std::string& key1, const std::string& key2) const;
 
     private:
-        QHash<QString, Match> byKey1_;
-        QHash<QString, Match> byBothKeys_;
+        // Distinct keys (a first and a second key) with their count and first row: open
+        // addressing over one block of slots, each slot holding the folded keys themselves when
+        // they are short, as insurance numbers and days are. A transfer makes one and throws it
+        // away: it allocates one block, not one per key, and a lookup reads one slot.
+        class Table {
+        public:
+            void reserve(std::size_t keys);
+            // Counts `rows` more rows under the keys, the first of them `firstRow`.
+            void add(std::string_view key1, std::string_view key2, int rows, int firstRow);
+            Match find(std::string_view key1, std::string_view key2) const;
+            // Every first key of `both`, with the rows of all its second keys.
+            void addFirstKeysOf(const Table& both);
+
+        private:
+            static constexpr std::size_t kInline = 16;
+            // Half a cache line, so that a lookup reads one.
+            struct alignas(32) Slot {
+                int count = 0;  // 0: the slot is free
+                int firstRow = 0;
+                std::uint32_t size1 = 0;
+                std::uint32_t size2 = 0;
+                // Both keys when they are kInline bytes or fewer together; else the offset of
+                // their bytes in spilled_.
+                std::array<char, kInline> bytes{};
+            };
+            std::string_view keysOf(const Slot& slot) const;
+
+            std::size_t used_ = 0;
+            std::vector<Slot> slots_;
+            std::string spilled_;  // keys too long for their slot, back to back
+        };
+
+        bool twoKeys_ = false;
+        Table byBothKeys_;
+        // By the first key alone; with two key columns made from byBothKeys_ only when a lookup
+        // leaves the second key out, which a sheet with a days column rarely does.
+        mutable Table byKey1_;
+        mutable bool key1Made_ = false;
     };
 
     virtual ~CDGMExcelImport() = default;

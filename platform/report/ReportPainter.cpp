@@ -14,6 +14,8 @@ namespace platform::report {
 namespace {
 
 constexpr double kCellPaddingMm = 0.8;
+// Widths kept per font, at most.
+constexpr qsizetype kMeasuredTexts = 1 << 16;
 
 const ReportValues kNoValues;
 
@@ -248,15 +250,23 @@ void ReportPainter::drawCell(const QRectF& box, const QFont& f, Alignment align,
     // which keeps each cell one text operation in the output.
     const QString shown = text(value);
     painter_->drawText(inner, qtAlignment(align),
-                       m.metrics.horizontalAdvance(shown) <= inner.width() ? shown
-                                                                           : m.metrics.elidedText(shown, Qt::ElideRight, inner.width()));
+                       width(m, shown) <= inner.width() ? shown : m.metrics.elidedText(shown, Qt::ElideRight, inner.width()));
+}
+
+qreal ReportPainter::width(const Metrics& m, const QString& text) {
+    if (const auto known = m.widths.constFind(text); known != m.widths.cend()) return *known;
+    const qreal measured = m.metrics.horizontalAdvance(text);
+    // Texts met once (names, page numbers) would only fill the table on a long job; those that
+    // repeat come early, on the first pages.
+    if (m.widths.size() < kMeasuredTexts) m.widths.insert(text, measured);
+    return measured;
 }
 
 const ReportPainter::Metrics& ReportPainter::metrics(const QFont& f) const {
     for (const auto& known : metrics_) {
         if (known->font == f) return *known;
     }
-    metrics_.push_back(std::make_unique<Metrics>(Metrics{f, QFontMetricsF(f, device_)}));
+    metrics_.push_back(std::make_unique<Metrics>(Metrics{f, QFontMetricsF(f, device_), {}}));
     return *metrics_.back();
 }
 

@@ -8,8 +8,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QRectF>
+#include <QString>
 
 #include "platform/report/ReportJob.h"
 #include "platform/report/ReportLayout.h"
@@ -77,8 +79,13 @@ private:
     struct Metrics {
         QFont font;
         QFontMetricsF metrics;
+        // Widths of texts already measured in the font. Measuring lays a text out just as
+        // painting it does again, and a report repeats its captions, labels and many amounts on
+        // every page.
+        mutable QHash<QString, qreal> widths;
     };
     const Metrics& metrics(const QFont& font) const;
+    static qreal width(const Metrics& m, const QString& text);
 
     const ReportLayout& layout_;
     const std::vector<ReportItem>& items_;

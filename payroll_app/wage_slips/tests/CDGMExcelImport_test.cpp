@@ -141,6 +141,42 @@ TEST_F(ExcelImportTest, KeysMatchWithoutCaseAndOnlyWhenUnique) {
     }
 }
 
+// Keys of any length in any letters, with the days column assigned: a sheet row without days
+// matches by the number alone, and then only a number that one slip has.
+TEST_F(ExcelImportTest, LongKeysMatchWithAndWithoutDays) {
+    const std::string karl = "ÄÖÜÄ020281-Ü";  // rows 1 and 2, both of 240 days
+    const std::string anna = "ÄÖÜÄ010180";    // row 3; with its days more bytes than short keys keep together
+    struct Case {
+        std::string versNr;
+        const char* days;
+        int row;  // the import row that receives the amount; 0: none
+    } cases[] = {
+        {"äöüä010180", "", 3},     {"äöüä010180", "360", 3},   {"äöüä010180", "120", 0},
+        {"ÄÖÜÄ020281-ü", "", 0},   {"äöüä020281-ü", "240", 0}, {"äöüä020281-Ü", "120", 0},
+        {"äöüä020281-", "240", 0}, {"äöüä02028", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versNr + " / " + c.days);
+        io = Slips();
+        view.FillEmployer(io, 1);
+        CFPSpreadBaseWnd& g = view.grid();
+        for (int row : {1, 2}) {
+            g.setValue(C::SVNr, row, karl);
+            g.setInteger(C::LStTage, row, 240);
+        }
+        g.setValue(C::SVNr, 3, anna);
+        g.setInteger(C::LStTage, 3, 360);
+        ASSERT_EQ(g.value(C::SVNr, 1), karl);
+        ASSERT_EQ(g.value(C::LStTage, 3), "360");
+        transfer.m_nTageColumn = B;
+        SetSheet({{c.versNr, c.days, "100"}});
+        transfer.Transfer();
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_NEAR(At(C::Zuschlag1, row), row == c.row ? 100.0 : 0.0, kCent) << "row " << row;
+        }
+    }
+}
+
 TEST_F(ExcelImportTest, AddingFollowsItsOwnAmountAndZeroLeavesTheCellAlone) {
     view.grid().setNumber(C::Zuschlag1, 1, 25.0);
     view.grid().setNumber(C::KFZ, 1, 50.0);
