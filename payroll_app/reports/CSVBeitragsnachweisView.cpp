@@ -188,9 +188,17 @@ void CSVBeitragsnachweisView::LayoutStatement(int lineCount) {
                   today.year());
     g.setValue(1, Row(kSignatureRow), signature);
     g.setValue(7, Row(kSignatureRow), "Firmenstempel und Unterschrift");
-    // The sums, the declaration and the place, date and signature close the form together with
-    // its total: on paper they never start a page of their own.
-    for (int r = 1; r <= Row(kRows); ++r) g.setKeepWithPrevious(r, r > Row(kTotalRow) && r <= Row(kSignatureRow));
+    // A statement too long for one readable page goes on over further pages. Each of them starts
+    // with the head of the form (client, title, period, column heads), so a continuation page
+    // says whose statement for which month it continues. The total goes with the rows it sums:
+    // the levies and extras and at least the last group line are carried along with it, and the
+    // sums, the declaration and the place, date and signature close the form together with it
+    // (with the empty rows below, which would otherwise make a page of their own); none of them
+    // starts a page of its own.
+    for (int r = 1; r <= Row(kRows); ++r) {
+        g.setRepeatOnEveryPage(r, r < kFirstLineRow);
+        g.setKeepWithPrevious(r, r >= Row(kFirstLineRow + kLineRows));
+    }
     SetBodyFonts();
     g.setUpdatesLocked(false);
 }
@@ -329,7 +337,7 @@ void CSVBeitragsnachweisView::Output(const Statement& s) {
 
 bool CSVBeitragsnachweisView::PrintStatement() {
     // The statement is one sheet, as the paper form: the form has no page breaks, so the whole of
-    // it, grown by lines beyond twenty as well, is fitted to one page.
+    // it, grown by lines beyond twenty as well, is fitted to one page, as long as it stays readable.
     const bool printed = PrintGrid("Beitragsnachweisung", platform::grid::GridPrintFormat::pagedForm());
     SetBodyFonts();
     return printed;

@@ -77,6 +77,18 @@ GridPageLayout::GridPageLayout(const Sizes& sizes, const GridPrintFormat& format
     double headerWidth = 0;
     const Band headerRows = headers(sizes.rowHeights, sizes.headerRows, format.columnHeaders, &headerHeight);
     const Band headerColumns = headers(sizes.columnWidths, sizes.headerColumns, format.rowHeaders, &headerWidth);
+    // Rows repeated on every page print under the header rows and take no place among the others.
+    std::vector<int> flowHeights = sizes.rowHeights;
+    Band titleRows;
+    for (int r = sizes.headerRows; r < totalRows; ++r) {
+        const auto at = static_cast<std::size_t>(r);
+        if (at >= sizes.repeatOnEveryPage.size() || !sizes.repeatOnEveryPage[at]) continue;
+        if (flowHeights[at] > 0) {
+            titleRows.push_back(r);
+            headerHeight += flowHeights[at];
+        }
+        flowHeights[at] = 0;
+    }
 
     if (format.fitToPageWidth) {
         double width = headerWidth;
@@ -87,27 +99,32 @@ GridPageLayout::GridPageLayout(const Sizes& sizes, const GridPrintFormat& format
         if (width * scale_ > page.width() && width > 0) scale_ = page.width() / width;
     }
     if (format.fitBreaksToPage) {
-        // The tallest stretch of printed rows between two page breaks, below the repeated headers.
+        // The tallest stretch of printed rows between two page breaks, below the repeated headers and rows.
         double tallest = 0;
         double stretch = 0;
         for (int r = sizes.headerRows; r < totalRows; ++r) {
             const auto at = static_cast<std::size_t>(r);
             if (at < sizes.breakBefore.size() && sizes.breakBefore[at]) stretch = 0;
-            stretch += std::max(0, sizes.rowHeights[at]);
+            stretch += std::max(0, flowHeights[at]);
             tallest = std::max(tallest, stretch);
         }
         const double needed = tallest + headerHeight;
-        if (needed * scale_ > page.height() && needed > 0) scale_ = page.height() / needed;
+        if (needed * scale_ > page.height() && needed > 0) {
+            // Never below the smallest readable size, unless the width already asked for less.
+            const double smallest = std::min(scale_, devicePixelsPerGridPixel * format.smallestFit);
+            scale_ = std::max(page.height() / needed, smallest);
+        }
     }
     const double pageWidth = page.width() / scale_;
     const double pageHeight = page.height() / scale_;
     const std::vector<Band> columnBands =
         splitIntoBands(sizes.columnWidths, nullptr, nullptr, sizes.headerColumns, totalColumns - 1, pageWidth - headerWidth);
-    const std::vector<Band> rowBands = splitIntoBands(sizes.rowHeights, &sizes.breakBefore, &sizes.keepWithPrevious, sizes.headerRows,
+    const std::vector<Band> rowBands = splitIntoBands(flowHeights, &sizes.breakBefore, &sizes.keepWithPrevious, sizes.headerRows,
                                                       totalRows - 1, pageHeight - headerHeight);
     for (const Band& columns : columnBands) {
         for (const Band& rows : rowBands) {
             Page p{headerRows, headerColumns};
+            p.rows.insert(p.rows.end(), titleRows.begin(), titleRows.end());
             p.rows.insert(p.rows.end(), rows.begin(), rows.end());
             p.columns.insert(p.columns.end(), columns.begin(), columns.end());
             pages_.push_back(std::move(p));

@@ -14,7 +14,8 @@
 // page. Sizes are the grid's pixels; a row or column of size 0 (hidden) is not printed, and a
 // page break before a hidden row ends the page before the next printed row. A row kept with the
 // previous one takes that row to the next page with it, and so on up its chain of kept rows, unless
-// the chain fills the page from its top or would overfill the next page.
+// the chain fills the page from its top or would overfill the next page. Rows marked to repeat
+// print on every page below the header rows, in their order.
 
 namespace platform::grid {
 
@@ -26,6 +27,9 @@ public:
         std::vector<int> columnWidths;
         std::vector<char> breakBefore;  // by row index
         std::vector<char> keepWithPrevious;  // by row index: no page ends before the row
+        // By row index: the row prints at the top of every page, under the header rows (a form's
+        // title), and not in between the others.
+        std::vector<char> repeatOnEveryPage;
         int headerRows = 0;
         int headerColumns = 0;
     };

@@ -116,6 +116,9 @@ public:
     // A printed page does not end before this row: it goes to the next page with the row before it.
     bool keepsWithPrevious(int row) const { return hasRowFlag(row, kRowKeepWithPrevious); }
     void setKeepWithPrevious(int row, bool on) { setRowFlag(row, kRowKeepWithPrevious, on); }
+    // A row that prints at the top of every page (a form's title), not in between the others.
+    bool repeatsOnEveryPage(int row) const { return hasRowFlag(row, kRowRepeatOnEveryPage); }
+    void setRepeatOnEveryPage(int row, bool on) { setRowFlag(row, kRowRepeatOnEveryPage, on); }
 
     // Data rows (columns) by index. Inserting grows the count; deleting moves the rest up (left)
     // and keeps the count, with empty rows (columns) at the end. A row's height, hidden state and
@@ -146,6 +149,7 @@ private:
     static constexpr char kRowHidden = 1;
     static constexpr char kRowPageBreak = 2;
     static constexpr char kRowKeepWithPrevious = 4;
+    static constexpr char kRowRepeatOnEveryPage = 8;
 
     bool hasRowFlag(int row, char flag) const { return (rowFlags_[static_cast<std::size_t>(row)] & flag) != 0; }
     void setRowFlag(int row, char flag, bool on) {

@@ -787,6 +787,19 @@ bool TSpread::keepsWithPrevious(int row) const {
     return r && s.keepsWithPrevious(*r);
 }
 
+void TSpread::setRepeatOnEveryPage(int row, bool on) {
+    GridSheet& s = sheetRef();
+    if (row >= 1) {
+        if (const auto r = s.rowIndex(row)) s.setRepeatOnEveryPage(*r, on);
+    }
+}
+
+bool TSpread::repeatsOnEveryPage(int row) const {
+    const GridSheet& s = sheetRef();
+    const auto r = row >= 1 ? s.rowIndex(row) : std::nullopt;
+    return r && s.repeatsOnEveryPage(*r);
+}
+
 bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintFormat& format) {
     const GridSheet& s = sheetRef();
     platform::grid::GridPageLayout::Sizes sizes;
@@ -794,11 +807,13 @@ bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintF
     sizes.columnWidths = columnSizes(s);
     sizes.breakBefore.resize(sizes.rowHeights.size());
     sizes.keepWithPrevious.resize(sizes.rowHeights.size());
+    sizes.repeatOnEveryPage.resize(sizes.rowHeights.size());
     for (int r = 0; r < s.totalRows(); ++r) {
         const auto at = static_cast<std::size_t>(r);
         if (s.isRowHidden(r)) sizes.rowHeights[at] = 0;
         sizes.breakBefore[at] = s.hasPageBreak(r) ? 1 : 0;
         sizes.keepWithPrevious[at] = s.keepsWithPrevious(r) ? 1 : 0;
+        sizes.repeatOnEveryPage[at] = s.repeatsOnEveryPage(r) ? 1 : 0;
     }
     sizes.headerRows = s.headerRowCount();
     sizes.headerColumns = s.headerColumnCount();

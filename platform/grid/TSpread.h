@@ -200,6 +200,10 @@ public:
     // rows, so that it never stands alone at the top of a page.
     void setKeepWithPrevious(int row, bool on);
     bool keepsWithPrevious(int row) const;
+    // A form's title rows print at the top of every page, so that a continuation page names what it
+    // continues; they print only there.
+    void setRepeatOnEveryPage(int row, bool on);
+    bool repeatsOnEveryPage(int row) const;
     // Prints as the job `jobName` through the installed print target: a print preview, from which
     // the user prints, unless a test installed another. False when cancelled or failed.
     bool print(const std::string& jobName, const platform::grid::GridPrintFormat& format);

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -65,6 +67,17 @@ protected:
         long long sum = 0;
         for (int r = CSVBeitragsnachweisView::kFirstLineRow; r <= lastRow; ++r) sum += Cents(g.number(7, r).value_or(0));
         return sum;
+    }
+    // Employees `added` + 1 to `employees` with March 2018 stored, each in a group of its own
+    // ("G01", "G02", ...).
+    void AddEmployeesInOwnGroups(int& added, int employees) {
+        for (int i = added + 1; i <= employees; ++i, ++added) {
+            char text[32];
+            std::snprintf(text, sizeof text, "G%02d Gruppe", i);
+            const int code = AddUserSymbol(text, 15, 20);
+            const long id = AddEmployee(text, [](CAdrRs& a) { a.SozStellung = 2; });
+            Store(id, 2018, 3, 1000 + i, [code](CTarvCalc& c) { c.SvSymbol = code; });
+        }
     }
     platform::ui::FixedClock today{QDate(2018, 4, 9)};
 };
@@ -198,8 +211,10 @@ TEST_F(CSVBeitragsnachweisViewTest, MoreThanTwentyLinesGrowTheFormAndMoveEveryFi
     EXPECT_GT(total, 0);
 }
 
-// On paper the sums, the declaration and the place, date and signature go with the total: the
-// rows after it up to the signature keep with the row before them, wherever the form has grown to.
+// On paper the head of the form (client, title, period, column heads) starts every page, and the
+// total goes with the last group line above it, the levies and extras between, and the sums, the
+// declaration and the place, date and signature after it: the rows from the one after the group
+// lines to the end keep with the row before them, wherever the form has grown to.
 TEST_F(CSVBeitragsnachweisViewTest, TheClosingBlockKeepsWithTheTotalOnPaper) {
     int added = 0;
     for (const int groups : {1, 23}) {
@@ -220,7 +235,8 @@ TEST_F(CSVBeitragsnachweisViewTest, TheClosingBlockKeepsWithTheTotalOnPaper) {
         ASSERT_EQ(g.value(5, total), "Gesamtsumme");
         ASSERT_EQ(g.value(7, 55 + extra), "Firmenstempel und Unterschrift");
         for (int r = 1; r <= g.rowCount(); ++r) {
-            EXPECT_EQ(g.keepsWithPrevious(r), r > total && r <= 55 + extra) << "row " << r;
+            EXPECT_EQ(g.keepsWithPrevious(r), r > 27 + extra) << "row " << r;
+            EXPECT_EQ(g.repeatsOnEveryPage(r), r < 8) << "row " << r;
         }
     }
 }
@@ -252,13 +268,7 @@ TEST_F(CSVBeitragsnachweisViewTest, TheStatementPrintsOnOnePage) {
     int added = 0;
     for (const int employees : {1, 32}) {
         SCOPED_TRACE(std::to_string(employees) + " employees");
-        for (int i = added + 1; i <= employees; ++i, ++added) {
-            char text[32];
-            std::snprintf(text, sizeof text, "G%02d Gruppe", i);
-            const int code = AddUserSymbol(text, 15, 20);
-            const long id = AddEmployee(text, [](CAdrRs& a) { a.SozStellung = 2; });
-            Store(id, 2018, 3, 1000 + i, [code](CTarvCalc& c) { c.SvSymbol = code; });
-        }
+        AddEmployeesInOwnGroups(added, employees);
         WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
                            [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
         auto view = Open();
@@ -278,6 +288,68 @@ TEST_F(CSVBeitragsnachweisViewTest, TheStatementPrintsOnOnePage) {
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
         }
     }
+}
+
+// Sixty groups make the form too long for one page at a readable size. The statement goes on over
+// a further page, which starts again with the client, the title and the period; the total stands
+// with the last group line and the levies above it, and the sums, the declaration and the signature
+// follow it on the same page; no group line is lost or printed twice.
+TEST_F(CSVBeitragsnachweisViewTest, AStatementTooLongForOnePageGoesOnUnderItsHeadAndKeepsTheTotalWithItsLines) {
+    constexpr int kGroups = 60;
+    int added = 0;
+    AddEmployeesInOwnGroups(added, kGroups);
+    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                       [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+    auto view = Open();
+    ASSERT_EQ(view->ExtraRows(), kGroups - 20);
+    const std::string total = "Gesamtsumme " + view->grid().formattedText(7, 43 + view->ExtraRows());
+    TempFolder folder;
+    const auto pdf = folder / "nachweis.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(view->OnCommand(701));
+    }
+    const int pages = std::atoi(pdfInfo(pdf, "Pages").c_str());
+    ASSERT_GE(pages, 2);
+    const QRegularExpression groupLine("^G(\\d\\d) ");
+    std::map<int, int> printedGroups;  // group number -> times printed
+    int totalPage = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const std::vector<std::string> lines = pageLines(pdf, page);
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        for (const char* head : {"Beitragsnachweisung", "für den Beitragszeitraum 03.2018", "Moser Bau GmbH", "Zweigstelle"}) {
+            EXPECT_NE(text.find(head), std::string::npos) << head << " in\n" << text;
+        }
+        bool groupAbove = false;
+        bool leviesAbove = false;
+        for (const std::string& line : lines) {
+            const QRegularExpressionMatch group = groupLine.match(QString::fromStdString(line));
+            if (group.hasMatch()) {
+                ++printedGroups[group.captured(1).toInt()];
+                groupAbove = true;
+            }
+            if (line.rfind("Kammerumlage", 0) == 0) leviesAbove = true;
+            if (line.rfind("Gesamtsumme", 0) == 0) {
+                EXPECT_EQ(line, total);
+                EXPECT_TRUE(groupAbove && leviesAbove) << "the total without the lines it sums above it in\n" << text;
+                EXPECT_EQ(totalPage, 0) << "a second total";
+                totalPage = page;
+            }
+        }
+    }
+    EXPECT_EQ(totalPage, pages);
+    const std::vector<std::string> last = pageLines(pdf, pages);
+    std::string lastText;
+    for (const std::string& line : last) lastText += line + "\n";
+    for (const char* closing : {"Summe Allg. BG", "Die angegebenen Beitragsgrundlagen stimmen", "In dieser Nachweisung",
+                                "Arbeiter", "Wien, den 09.04.2018", "Firmenstempel und Unterschrift"}) {
+        EXPECT_NE(lastText.find(closing), std::string::npos) << closing << " in\n" << lastText;
+    }
+    std::map<int, int> everyGroupOnce;
+    for (int i = 1; i <= kGroups; ++i) everyGroupOnce[i] = 1;
+    EXPECT_EQ(printedGroups, everyGroupOnce);
 }
 
 // A disk that runs full while the statement's PDF is finished: the clerk hears it once, and the

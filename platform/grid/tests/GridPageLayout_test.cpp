@@ -76,6 +76,14 @@ TEST(GridPageLayout, SplitsRowsAndColumnsIntoPages) {
     };
     GridPageLayout::Sizes keptAllDown = closing(6, {2, 3, 4, 5, 6});
     keptAllDown.rowHeights[1] = 0;
+    // Row 1 is a title that repeats on every page: below the header row and the title, a page has
+    // room for three rows of 20.
+    const auto titled = [&closing](int rows, std::initializer_list<int> kept) {
+        GridPageLayout::Sizes sizes = closing(rows, kept);
+        sizes.repeatOnEveryPage.assign(sizes.rowHeights.size(), 0);
+        sizes.repeatOnEveryPage[1] = 1;
+        return sizes;
+    };
     const Case cases[] = {
         {"a closing block takes the last row before it to the next page", closing(6, {5, 6}), withHeaders(), {200, 110},
          "rows 0,1,2,3 cols 0,1,2 | rows 0,4,5,6 cols 0,1,2"},
@@ -95,6 +103,14 @@ TEST(GridPageLayout, SplitsRowsAndColumnsIntoPages) {
              s.breakBefore[3] = 1;
              return s;
          }(), withHeaders(), {200, 110}, "rows 0,1,2 cols 0,1,2 | rows 0,3,4,5,6 cols 0,1,2"},
+        {"a row repeated on every page prints under the header row and leaves less room", titled(6, {}), withHeaders(),
+         {200, 110}, "rows 0,1,2,3,4 cols 0,1,2 | rows 0,1,5,6 cols 0,1,2"},
+        {"a repeated row prints without the header rows too", titled(4, {}), GridPrintFormat{}, {200, 70},
+         "rows 1,2,3 cols 1,2 | rows 1,4 cols 1,2"},
+        // Rows 5 to 7 keep with the row before: row 4 goes along to page 2, which is then full; row 7
+        // would take 4 to 6 along to a page where the four do not fit beside the title.
+        {"a kept chain under a repeated row never overfills a page", titled(7, {5, 6, 7}), withHeaders(), {200, 110},
+         "rows 0,1,2,3 cols 0,1,2 | rows 0,1,4,5,6 cols 0,1,2 | rows 0,1,7 cols 0,1,2"},
         {"rows fill the page and the header row repeats", uniformSizes(10, 2), withHeaders(), {200, 110},
          "rows 0,1,2,3,4 cols 0,1,2 | rows 0,5,6,7,8 cols 0,1,2 | rows 0,9,10 cols 0,1,2"},
         {"a page break ends the page early", broken, withHeaders(), {200, 110},
@@ -117,6 +133,19 @@ TEST(GridPageLayout, SplitsRowsAndColumnsIntoPages) {
         const GridPageLayout layout(c.sizes, c.format, c.page, 1.0);
         EXPECT_EQ(describe(layout), c.pages) << c.name;
         EXPECT_EQ(layout.scale(), 1.0) << c.name;
+        // No page holds more than its height, unless a single row too tall for any page.
+        for (const GridPageLayout::Page& page : layout.pages()) {
+            int height = 0;
+            int flowing = 0;
+            for (const int r : page.rows) {
+                const auto at = static_cast<std::size_t>(r);
+                height += c.sizes.rowHeights[at];
+                const bool repeated = r < c.sizes.headerRows ||
+                                      (at < c.sizes.repeatOnEveryPage.size() && c.sizes.repeatOnEveryPage[at]);
+                if (!repeated) ++flowing;
+            }
+            EXPECT_TRUE(height <= c.page.height() || flowing == 1) << c.name << ": rows " << join(page.rows);
+        }
     }
 }
 
@@ -153,4 +182,27 @@ TEST(GridPageLayout, FitBreaksToPageMakesEachStretchBetweenBreaksOnePage) {
     // Stretches that fit keep the screen size.
     const GridPageLayout roomy(sizes, format, {1000, 400}, 2.0);
     EXPECT_DOUBLE_EQ(roomy.scale(), 2.0);
+    // A row repeated on every page counts on each of them: title row 1 and rows 2-8 are the same
+    // height as before.
+    GridPageLayout::Sizes titled = sizes;
+    titled.repeatOnEveryPage.assign(titled.rowHeights.size(), 0);
+    titled.repeatOnEveryPage[1] = 1;
+    const GridPageLayout fittedTitled(titled, format, {1000, 220}, 2.0);
+    EXPECT_DOUBLE_EQ(fittedTitled.scale(), 220.0 / 180.0);
+    EXPECT_EQ(describe(fittedTitled), "rows 0,1,2,3,4,5,6,7,8 cols 0,1,2 | rows 0,1,9,10 cols 0,1,2");
+
+    // It shrinks no further than the smallest share of the screen size asked for: at 3/4 of scale 2
+    // a page of 220 holds 146 grid pixels, the header and six rows, and the stretch goes on over
+    // another page before the break.
+    format.smallestFit = 0.75;
+    const GridPageLayout readable(sizes, format, {1000, 220}, 2.0);
+    EXPECT_DOUBLE_EQ(readable.scale(), 1.5);
+    EXPECT_EQ(describe(readable), "rows 0,1,2,3,4,5,6 cols 0,1,2 | rows 0,7,8 cols 0,1,2 | rows 0,9,10 cols 0,1,2");
+    // A stretch that fits above that share is fitted as before.
+    const GridPageLayout fittedAbove(sizes, format, {1000, 300}, 2.0);
+    EXPECT_DOUBLE_EQ(fittedAbove.scale(), 300.0 / 180.0);
+    // The width may ask for less: the columns must fit.
+    format.fitToPageWidth = true;
+    const GridPageLayout narrow(sizes, format, {100, 220}, 2.0);
+    EXPECT_DOUBLE_EQ(narrow.scale(), 100.0 / 130.0);
 }
