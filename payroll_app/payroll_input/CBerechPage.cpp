@@ -796,6 +796,8 @@ int CBerechPage::SaveCalculation() {
         StoreAufrollungNew();
     }
     m_state.changed = 0;
+    // The journal open beside the window shows what is stored now, not the month's earlier row.
+    if (m_pFrame != nullptr && (m_state.employeeId != -1 || m_state.aufrollungMode != 0)) m_pFrame->MonthStored();
     return 1;
 }
 

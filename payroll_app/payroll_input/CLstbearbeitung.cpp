@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "platform/ui/FieldWidth.h"
 #include "shared/ui/DialogButtons.h"
 
 namespace {
@@ -45,6 +46,7 @@ CLstbearbeitung::CLstbearbeitung(QWidget* parent, CTarvCalc& calc)
     for (QCheckBox* box : {m_pLSt, m_pDB, m_pDZ, m_pKom}) layout->addWidget(box);
     layout->addWidget(note);
     layout->addWidget(buttons);
+    platform::ui::keepTitleWhole(*this);
 }
 
 void CLstbearbeitung::accept() {

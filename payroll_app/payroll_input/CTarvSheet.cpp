@@ -36,6 +36,7 @@ public:
     int BoxMonth() const override { return m_frame.GetMonthBox()->currentData().toInt(); }
     int BoxYear() const override { return m_frame.GetYearBox()->currentData().toInt(); }
     void HoldPeriodBoxes(bool hold) override { m_frame.HoldPeriodBoxes(hold); }
+    void MonthStored() override { m_frame.OnMonthStored(); }
     int CalcDirection() const override { return m_frame.GetCalcDirection(); }
     void SetCalcDirection(int direction) override { m_frame.SetCalcDirection(direction); }
 

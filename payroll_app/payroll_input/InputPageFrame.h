@@ -1,8 +1,8 @@
 #pragma once
 
 // What the payroll input page needs of the main window: the period its month and year boxes
-// name (the billing month of a recalculation) and holding those boxes while it recalculates a
-// past month. The main window implements it; tests fake it.
+// name (the billing month of a recalculation), holding those boxes while it recalculates a
+// past month, and word of every month it stored. The main window implements it; tests fake it.
 class InputPageFrame {
 public:
     virtual ~InputPageFrame() = default;
@@ -11,4 +11,6 @@ public:
     virtual int BoxMonth() const = 0;
     virtual int BoxYear() const = 0;
     virtual void HoldPeriodBoxes(bool hold) = 0;
+    // The page stored a month: what the main window shows of the stored months is read again.
+    virtual void MonthStored() {}
 };

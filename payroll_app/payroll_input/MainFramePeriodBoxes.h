@@ -13,6 +13,7 @@ public:
     int BoxMonth() const override { return m_frame.GetMonthBox()->currentData().toInt(); }
     int BoxYear() const override { return m_frame.GetYearBox()->currentData().toInt(); }
     void HoldPeriodBoxes(bool hold) override { m_frame.HoldPeriodBoxes(hold); }
+    void MonthStored() override { m_frame.OnMonthStored(); }
 
 private:
     CMainFrame& m_frame;

@@ -138,6 +138,8 @@ void AsciiExportDialog::Finish() {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // With a short folder and short names the fields alone would leave the title cut.
+    platform::ui::keepTitleWhole(*this);
 }
 
 std::vector<long> AsciiExportDialog::CheckedEmployees() const {

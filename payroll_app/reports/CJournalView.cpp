@@ -38,6 +38,8 @@ void CJournalView::OnInitialUpdate() {
 
 void CJournalView::RefreshPeriod(int year, int month) { FillJournal(year, month); }
 
+void CJournalView::StoredMonthsChanged() { FillJournal(m_nYear, m_nMonth); }
+
 void CJournalView::SetupColumns() {
     clear();
     setColumnCount(0);
@@ -52,6 +54,8 @@ void CJournalView::SetupColumns() {
 }
 
 void CJournalView::FillJournal(int year, int month) {
+    m_nYear = year;
+    m_nMonth = month;
     const QDate today = platform::ui::today();
     if (year == 0) year = today.year();
     if (month == 0) month = today.month();

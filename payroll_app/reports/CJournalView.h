@@ -22,6 +22,8 @@ public:
 
     void OnInitialUpdate() override;
     void RefreshPeriod(int year, int month) override;
+    // Fills again for the period shown.
+    void StoredMonthsChanged() override;
 
     void SetupColumns();
     // Year and month 0 mean today's.
@@ -34,4 +36,7 @@ protected:
 private:
     const CTarvCalc& m_program;
     CalculationRecords m_records;
+    // The period last filled, as asked for (0: today's).
+    int m_nYear = 0;
+    int m_nMonth = 0;
 };

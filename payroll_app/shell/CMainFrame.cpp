@@ -449,6 +449,8 @@ void CMainFrame::HoldPeriodBoxes(bool hold) {
     UpdateCommands();
 }
 
+void CMainFrame::OnMonthStored() { m_pTabView->StoredMonthsChanged(); }
+
 void CMainFrame::RunCommand(int id) {
     const Command& command = m_commands.at(id);
     // A shortcut or a stale button must not reach a command that is not available now.

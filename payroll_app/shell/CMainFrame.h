@@ -84,6 +84,8 @@ public:
     void SetSheetFactory(CTarvFrame::SheetFactory makeSheet) { m_makeSheet = std::move(makeSheet); }
     // The payroll input page holds the period boxes disabled while it recalculates a past month.
     void HoldPeriodBoxes(bool hold);
+    // The payroll input page stored a month: the open reports read the stored months again.
+    void OnMonthStored();
 
     // A command of the wage-slip module's import view that the menu "DGM &Bearbeiten" offers,
     // enabled while that view is the module's active view; submenu: empty for the menu itself.

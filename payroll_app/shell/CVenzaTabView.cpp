@@ -235,6 +235,12 @@ bool CVenzaTabView::CloseOtherReports() {
     return true;
 }
 
+void CVenzaTabView::StoredMonthsChanged() {
+    for (const QPointer<QWidget>& view : m_views) {
+        if (auto* report = dynamic_cast<ReportTabView*>(view.data())) report->StoredMonthsChanged();
+    }
+}
+
 void CVenzaTabView::RefreshViews() {
     WaitCursor wait;
     const int selected = GetCurSelTab();

@@ -86,6 +86,8 @@ public:
 
     // Every open report reloads for the billing period of the calculator.
     void RefreshViews();
+    // A month was stored: every open report reads the stored months again for its period.
+    void StoredMonthsChanged();
 
     // The employees chosen for the list reports (employee Ids) and their first and last month.
     std::vector<unsigned int> m_arrSelectedEmployees;

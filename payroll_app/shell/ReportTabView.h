@@ -11,6 +11,10 @@ public:
     virtual void OnInitialUpdate() = 0;
     // The billing period changed: reload for it.
     virtual void RefreshPeriod(int year, int month) = 0;
+    // A month was stored while the view was open: a view that shows stored months reads them again
+    // for the period it shows. The reports that recompute stored months are closed while the
+    // calculation window stores; the journal stays beside it.
+    virtual void StoredMonthsChanged() {}
 };
 
 // The payroll-account report, which can show one employee's account.

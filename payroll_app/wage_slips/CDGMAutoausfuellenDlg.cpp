@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/FieldWidth.h"
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/DialogButtons.h"
 
@@ -46,6 +47,7 @@ CDGMAutoausfuellenDlg::CDGMAutoausfuellenDlg(int presetColumn, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    platform::ui::keepTitleWhole(*this);
 }
 
 void CDGMAutoausfuellenDlg::accept() {

@@ -118,8 +118,10 @@ TSpread::TSpread(QWidget* parent)
     tabs_ = new QTabBar(main_);
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setDrawBase(false);
-    tabs_->hide();
     main_->addScrollBarWidget(tabs_, Qt::AlignLeft);
+    // Adding shows the bar; a grid of one sheet has no tabs to show, and an empty bar would leave
+    // its band beside the scroll bar unpainted.
+    tabs_->hide();
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index != model_->shownSheet()) model_->setShownSheet(index);
     });

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/FieldWidth.h"
+
 namespace platform::report {
 
 ReportProgressDialog::ReportProgressDialog(const QString& title, QWidget* parent)
@@ -16,6 +18,8 @@ ReportProgressDialog::ReportProgressDialog(const QString& title, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pStatus);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    // The title names the report and the client: longer than the box's own texts.
+    platform::ui::keepTitleWhole(*this);
 }
 
 void ReportProgressDialog::SetRows(int rows) { m_pStatus->setText(QStringLiteral("Zeile %1").arg(rows)); }

@@ -1,9 +1,10 @@
 #pragma once
 
-// Finds the texts a window shows only in part: a label, button, check box or group box title
-// narrower than its text, a field narrower than its text or, for amount and date fields, than the
-// largest value it can hold, a combo box narrower than one of its entries, a list column or header
-// narrower than its texts or running past the list's right edge, a list entry wider than its list.
+// Finds the texts a window shows only in part: its title in its title bar, a label, button, check
+// box or group box title narrower than its text, a field narrower than its text or, for amount and
+// date fields, than the largest value it can hold, a combo box narrower than one of its entries, a
+// list column or header narrower than its texts or running past the list's right edge, a list entry
+// wider than its list.
 // For tests that open a dialog with long, real-looking values and assert that the clerk sees every
 // text whole. The program's own grids are left out: they let a text run on into empty cells or
 // shrink it, and their own tests look at that.
@@ -333,12 +334,45 @@ inline void settle() {
 
 }  // namespace detail
 
+// The title bar of a top-level window as the desktops the program runs on draw it: the window's
+// icon, then its title in the title-bar font, bold, then its buttons: close, help where the
+// window asks for it, and minimise and maximise on a plain window or where it asks for them; a
+// window that customises its title bar has only the buttons it asks for. A title wider than the
+// room between icon and buttons is cut, in the middle or at its end.
+inline constexpr int kTitleBarIconRoom = 32;  // the icon and the margins on both sides of the title
+inline constexpr int kTitleBarButton = 46;    // one button of the title bar
+
+inline int titleBarButtons(const QWidget& window) {
+    const Qt::WindowFlags flags = window.windowFlags();
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool plain = window.windowType() == Qt::Window;
+    int buttons = 0;
+    if (!customised || flags.testFlag(Qt::WindowCloseButtonHint)) ++buttons;
+    if (flags.testFlag(Qt::WindowContextHelpButtonHint)) ++buttons;
+    if ((plain && !customised) || flags.testFlag(Qt::WindowMinimizeButtonHint)) ++buttons;
+    if ((plain && !customised) || flags.testFlag(Qt::WindowMaximizeButtonHint)) ++buttons;
+    return buttons;
+}
+
+// The window's title when its title bar shows it only in part; nothing when it stands whole.
+inline std::vector<CutText> cutTitle(const QWidget& window) {
+    const QString title = window.windowTitle();
+    if (title.isEmpty()) return {};
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(title);
+    const int room = window.frameGeometry().width() - kTitleBarIconRoom - titleBarButtons(window) * kTitleBarButton;
+    if (needed <= room) return {};
+    return {{detail::whereOf(window) + QStringLiteral(" (its title bar)"), title, needed, room}};
+}
+
 // Shows `top` (if it is not shown yet), visits every page of its tab widgets in turn and returns
-// every text that is shown only in part, each once.
+// every text that is shown only in part, each once; a window's title among them.
 inline std::vector<CutText> cutTexts(QWidget& top) {
     if (!top.isVisible()) top.show();
     detail::settle();
     std::vector<CutText> cut;
+    if (top.isWindow()) cut = cutTitle(top);
     detail::checkShown(top, cut);
     for (QTabWidget* tabs : top.findChildren<QTabWidget*>()) {
         if (!detail::shown(*tabs, top)) continue;

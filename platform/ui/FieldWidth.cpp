@@ -1,7 +1,11 @@
 #include "platform/ui/FieldWidth.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 
 #include <algorithm>
@@ -28,6 +32,39 @@ void widenToEntries(QAbstractItemView& list, int widest) {
     // Beside the entries: the frame, the scroll bar that a long list shows and the entry's margin.
     const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
     list.setMinimumWidth(std::min(widest, list.sizeHintForColumn(0) + 2 * list.frameWidth() + scrollBar + 4));
+}
+
+int titleBarWidth(const QWidget& window) {
+    constexpr int kIconAndMargins = 32;
+    constexpr int kButton = 46;
+    const Qt::WindowFlags flags = window.windowFlags();
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool plain = window.windowType() == Qt::Window;
+    int buttons = 0;
+    if (!customised || flags.testFlag(Qt::WindowCloseButtonHint)) ++buttons;
+    if (flags.testFlag(Qt::WindowContextHelpButtonHint)) ++buttons;
+    if ((plain && !customised) || flags.testFlag(Qt::WindowMinimizeButtonHint)) ++buttons;
+    if ((plain && !customised) || flags.testFlag(Qt::WindowMaximizeButtonHint)) ++buttons;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 1 + kIconAndMargins + buttons * kButton;
+}
+
+void keepTitleWhole(QWidget& window) {
+    QLayout* layout = window.layout();
+    if (layout == nullptr || window.windowTitle().isEmpty()) return;
+    // An item of no height and the title's width: the layout's other items still widen the window
+    // beyond it as they need.
+    const QMargins margins = layout->contentsMargins();
+    int width = titleBarWidth(window);
+    if (const QScreen* screen = window.screen()) width = std::min(width, screen->availableGeometry().width());
+    auto* wide = new QSpacerItem(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Fixed,
+                                 QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        grid->addItem(wide, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    } else {
+        layout->addItem(wide);
+    }
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QLineEdit;
+class QWidget;
 
 namespace platform::ui {
 
@@ -19,5 +20,15 @@ void widenWithText(QLineEdit& edit, int widest);
 // Makes a filled list as wide as its longest entry, up to `widest` pixels, so that no entry has to
 // be scrolled to sideways while the dialog stays on the screen. Again after the list is refilled.
 void widenToEntries(QAbstractItemView& list, int widest);
+
+// The width a top-level window needs for its title bar to show its title whole: the title in the
+// title-bar font, bold as the desktops draw it, beside the window's icon and its buttons (close,
+// help where asked for, minimise and maximise on a plain window or where asked for; only those
+// asked for on a window that customises its title bar).
+int titleBarWidth(const QWidget& window);
+
+// Keeps a window with a layout at least as wide as its title bar needs for its present title, up
+// to the width of its screen.
+void keepTitleWhole(QWidget& window);
 
 }  // namespace platform::ui

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/FieldWidth.h"
+
 namespace platform::ui {
 namespace {
 
@@ -105,6 +107,8 @@ std::unique_ptr<QMessageBox> WidgetMessagePresenter::build(const MessageRequest&
     for (QAbstractButton* button : box->buttons()) {
         if (button->property(kResultProperty).toInt() == escapeResult) box->setEscapeButton(button);
     }
+    // A short text makes a narrow box; its caption must not be cut for that.
+    keepTitleWhole(*box);
     return box;
 }
 

@@ -1,10 +1,13 @@
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QSplitter>
 #include <QTest>
 
@@ -20,6 +23,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
+#include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/reports/AnnualReports.h"
 #include "payroll_app/reports/CJournalView.h"
@@ -34,6 +38,7 @@
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CDnAuswahlView.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/shell/EmployeeSplitView.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -44,6 +49,7 @@
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/AmountFormat.h"
+#include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/ListHelpers.h"
 
 using calc_test::ChangedFields;
@@ -114,6 +120,38 @@ TEST_F(AnnualReportsTest, AccountShowsANegativeNetAsZeroAndLeavesItOutOfTheTotal
     EXPECT_EQ(Cents(g, 1, 2), 300000);  // "Bezug" of both months
     EXPECT_EQ(Cents(g, 1, 19), 300000);  // the other deductions
     ExpectProgramCalculatorUntouched();
+}
+
+// The account is wider than its tab: below its grid lies the horizontal scroll bar, across the
+// grid's whole width. An empty bar of sheet tabs beside it paints nothing, so the yearly list's
+// amounts shown there before stayed on screen below every employee's account.
+TEST_F(AnnualReportsTest, AccountOpenedAfterTheYearlyListLeavesNothingOfTheListBelowItsGrid) {
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 2, 2500);
+    Store(huber, 2018, 3, 2500);
+    frame->resize(1024, 768);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    Run(cmd::DgaJahresliste);
+    ASSERT_NE(frame->GetTabView()->GetView(ReportTab::DgaJahresliste), nullptr);
+    QApplication::processEvents();
+    Run(cmd::Lohnkonto);
+    auto* base = dynamic_cast<CLohnkontoBaseView*>(frame->GetTabView()->GetView(ReportTab::Lohnkonto));
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(frame->GetTabView()->currentWidget(), base);
+    QApplication::processEvents();
+
+    // Every tab bar the window shows has tabs to paint.
+    for (const QTabBar* tabs : frame->findChildren<QTabBar*>()) {
+        EXPECT_FALSE(tabs->isVisible() && tabs->count() == 0) << "an empty tab bar at "
+                                                              << tabs->mapTo(frame, QPoint()).x() << ","
+                                                              << tabs->mapTo(frame, QPoint()).y();
+    }
+    const auto* view = base->Account()->grid().findChild<QAbstractScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    const QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->width(), bar->parentWidget()->width());
 }
 
 TEST_F(AnnualReportsTest, AccountWithoutStoredMonthsShowsZerosAndNein) {
@@ -660,6 +698,55 @@ TEST_F(JournalTest, TheBatchRunOpensTheJournalAndRefillsItAfterOk) {
     const std::vector<std::string> shown = Amounts(Row(*journal, "Huber"));
     EXPECT_NE(shown, std::vector<std::string>(6, "0,00"));
     EXPECT_EQ(shown, Stored(march));
+}
+
+// The journal stays open beside the calculation window: a month stored there again shows in the
+// journal at once, not only after another month is chosen.
+TEST_F(JournalTest, AMonthStoredAgainInTheCalculationWindowShowsInTheOpenJournal) {
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.Bezug = 2400; });
+    Run(cmd::Lohnberechnung);
+    ASSERT_TRUE(frame->GetCalcWindow() != nullptr && frame->GetCalcWindow()->isVisible());
+    auto* page = frame->GetCalcWindow()->findChild<CBerechPage*>();
+    ASSERT_NE(page, nullptr);
+    auto* employees = page->findChild<QComboBox*>(QStringLiteral("employeeBox"));
+    ASSERT_NE(employees, nullptr);
+    const int index = employees->findData(static_cast<int>(huber));
+    ASSERT_GE(index, 0);
+    employees->setCurrentIndex(index);
+    emit employees->activated(index);
+    auto* taxFree = page->findChild<CCurrencyEdit*>(QStringLiteral("lstFreiEdit"));
+    ASSERT_NE(taxFree, nullptr);
+    const auto storeWithTaxFree = [&](const char* amount) {
+        taxFree->selectAll();
+        QTest::keyClicks(taxFree, QString::fromLatin1(amount));
+        page->ApplyInputs(1);
+        Run(cmd::Save);
+    };
+    CTarvCalc march;
+    march.AdrId = static_cast<std::int32_t>(huber);
+    march.Jahr = 2018;
+    march.Monat = 3;
+
+    storeWithTaxFree("0");
+    const std::vector<std::string> first = Stored(march);
+    Run(cmd::Journal);
+    auto* journal = dynamic_cast<CJournalView*>(frame->GetTabView()->GetView(ReportTab::Journal));
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(frame->GetCalcWindow()->isVisible());
+    ASSERT_NE(Row(*journal, "Huber"), nullptr);
+    EXPECT_EQ(Amounts(Row(*journal, "Huber")), first);
+
+    // A lower wage tax: the journal's row follows the new store.
+    if (page->State().employeeId != huber) {
+        employees->setCurrentIndex(index);
+        emit employees->activated(index);
+    }
+    storeWithTaxFree("500");
+    const std::vector<std::string> second = Stored(march);
+    ASSERT_NE(second, first);
+    ASSERT_NE(Row(*journal, "Huber"), nullptr);
+    EXPECT_EQ(Amounts(Row(*journal, "Huber")), second);
+    EXPECT_EQ(journal->topLevelItemCount(), 1);
 }
 
 TEST(ContributionBaseRules, ClassPredicatesAndPageSums) {

@@ -22,6 +22,7 @@
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TextFitCheck.h"
 
 namespace {
 
@@ -85,6 +86,30 @@ TEST_F(AsciiExportsTest, MasterDataFileHoldsTheCheckedFieldsWithATrailingSeparat
         EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" +
                                                              folder.path().string() +
                                                              "> erstellt.\n\nDaten von 2 Dienstnehmer übernommen"});
+    }
+}
+
+// With a short output folder and short names the dialogs are as narrow as their fields allow;
+// their title bars must still show the titles whole.
+TEST_F(AsciiExportsTest, TheExportDialogsShowTheirTitlesWholeWhateverTheirFields) {
+    AddEmployee("Huber");
+    const struct {
+        const char* title;
+        std::function<std::unique_ptr<AsciiExportDialog>()> open;
+    } dialogs[] = {
+        {"Tarvenza - Export Dienstnehmerstammdaten", [] { return std::make_unique<CExportDnStammdatenDlg>(g_Calc); }},
+        {"Tarvenza - Export Lohnkonto", [] { return std::make_unique<CExportLohnkonto>(g_Calc); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        const std::unique_ptr<AsciiExportDialog> dialog = d.open();
+        dialog->findChild<QLineEdit*>("ausgabeverzeichnis")->setText("/home/lohn");
+        dialog->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->windowTitle(), d.title);
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTitle(*dialog)), "");
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(*dialog), "");
     }
 }
 

@@ -1,5 +1,5 @@
 // Every dialog of the reports opened with long, real-looking values: no label, button or field may
-// show its text only in part, and each must still fit a 1024x768 screen.
+// show its text only in part, nor its title bar its title, and each must still fit a 1024x768 screen.
 
 #include <QComboBox>
 #include <QDialog>

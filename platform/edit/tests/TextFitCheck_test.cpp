@@ -244,3 +244,42 @@ TEST(TextFitCheck, WaitsForTheLayoutsToTakeInAGrownText) {
     label->setText(QStringLiteral("- 25 % Abschlag Betriebskosten zahlt Arbeitnehmer, Hütteldorfer Straße 123/4/15"));
     EXPECT_EQ(describe(cutTexts(fixture.dialog)), "");
 }
+
+// A title bar holds the window's icon, its title and its buttons: a dialog's close button (and
+// help where it asks for it), a plain window's three, only those asked for on a window that
+// customises its bar. A title that does not fit between icon and buttons is named.
+TEST(TextFitCheck, FindsATitleItsTitleBarCuts) {
+    const QString title = QStringLiteral("Tarvenza - Export Dienstnehmerstammdaten");
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(title);
+    constexpr int kIcon = 32;
+    constexpr int kButton = 46;
+    const struct {
+        const char* name;
+        Qt::WindowFlags flags;
+        int width;
+        bool cut;
+    } cases[] = {
+        {"dialog just wide enough", Qt::Dialog, text + kIcon + kButton, false},
+        {"dialog a pixel narrower", Qt::Dialog, text + kIcon + kButton - 1, true},
+        {"dialog with a help button", Qt::Dialog | Qt::WindowContextHelpButtonHint, text + kIcon + kButton, true},
+        {"plain window as wide as the dialog", Qt::Window, text + kIcon + kButton, true},
+        {"plain window with room for its three buttons", Qt::Window, text + kIcon + 3 * kButton, false},
+        {"tool window whose bar has no buttons", Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+         text + kIcon, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window(nullptr, c.flags);
+        window.setWindowTitle(title);
+        window.show();
+        QApplication::processEvents();
+        // The widths are the frame's: the window's own less what the frame adds.
+        window.setFixedWidth(c.width - (window.frameGeometry().width() - window.width()));
+        QApplication::processEvents();
+        ASSERT_EQ(window.frameGeometry().width(), c.width);
+        EXPECT_EQ(platform::testing::cutTitle(window).empty(), !c.cut);
+        EXPECT_EQ(describe(cutTexts(window)).find("(its title bar)") != std::string::npos, c.cut);
+    }
+}

@@ -1,9 +1,12 @@
 #include "platform/grid/TSpread.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -528,6 +531,39 @@ TEST(TSpread, SheetsAreAddressedAndShownApart) {
     grid.deleteSheets(1, 1);
     EXPECT_EQ(grid.sheetCount(), 1);
     EXPECT_EQ(grid.rowCount(), 0);
+}
+
+// Below a grid wider than its window lies its horizontal scroll bar, across the whole width: the
+// sheet tabs share that band only while there is more than one sheet to choose. An empty tab bar
+// left there paints nothing, so the band keeps whatever the screen showed before.
+TEST(TSpread, TheSheetTabsTakeRoomBesideTheScrollBarOnlyForSeveralSheets) {
+    TSpread grid;
+    grid.resize(400, 300);
+    grid.setColumnCount(30);
+    grid.setRowCount(50);
+    showActive(grid);
+    QCoreApplication::processEvents();
+    const auto tabsShown = [&grid] {
+        for (const QTabBar* tabs : grid.findChildren<QTabBar*>()) {
+            if (tabs->isVisible()) return true;
+        }
+        return false;
+    };
+    const auto* view = grid.findChild<QAbstractScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    const QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(tabsShown());
+    EXPECT_EQ(bar->width(), bar->parentWidget()->width());
+
+    grid.setSheetCount(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tabsShown());
+    EXPECT_LT(bar->width(), bar->parentWidget()->width());
+
+    grid.deleteSheets(2, 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tabsShown());
 }
 
 TEST(TSpread, StructureOperations) {

@@ -118,3 +118,27 @@ TEST(WidgetMessagePresenter, EveryBoxFitsTheScreen) {
         box->hide();
     }
 }
+
+// A box with a short text is as narrow as its text and buttons allow, but its title bar still shows
+// its caption whole, the print error's among them.
+TEST(WidgetMessagePresenter, ABoxIsWideEnoughForItsCaption) {
+    WidgetMessagePresenter presenter("Tarvenza");
+    const struct {
+        const char* text;
+        const char* caption;
+        unsigned style;
+    } cases[] = {
+        {"Fehler beim Drucken", "Tarvenza - Drucken", MB_OK | MB_ICONEXCLAMATION},
+        {"OK?", "Tarvenza - Export Dienstnehmerstammdaten", MB_YESNO | MB_ICONQUESTION},
+        {"Fertig.", "", MB_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto box = presenter.build({c.text, c.caption, c.style}, nullptr);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(*c.caption ? c.caption : "Tarvenza"));
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTitle(*box)), "");
+        box->hide();
+    }
+}
