@@ -89,8 +89,13 @@ bool Workbook::addCell(WorkbookSheet& sheet, WorkbookCell cell) {
 }
 
 void Workbook::cutToCellLength(std::string& text) {
+    const std::size_t length = cellLength(text);
+    if (length < text.size()) text.resize(length);
+}
+
+std::size_t Workbook::cellLength(std::string_view text) {
     // A UTF-16 unit takes one byte or more: a short text needs no count.
-    if (text.size() <= static_cast<std::size_t>(kMaxTextLength)) return;
+    if (text.size() <= static_cast<std::size_t>(kMaxTextLength)) return text.size();
     std::size_t units = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -101,7 +106,7 @@ void Workbook::cutToCellLength(std::string& text) {
         units += needs;
         at += length;
     }
-    if (at < text.size()) text.resize(at);
+    return std::min(at, text.size());
 }
 
 // The kind of value a number format shows, from its format code: letters for years, months and

@@ -83,6 +83,8 @@ protected:
     static bool addCell(WorkbookSheet& sheet, WorkbookCell cell);
     // Cuts a UTF-8 text to the characters a cell holds (kMaxTextLength UTF-16 units).
     static void cutToCellLength(std::string& text);
+    // The bytes of those characters at the start of a UTF-8 text.
+    static std::size_t cellLength(std::string_view text);
 
     // The kind of value a number format code shows ("DD.MM.YYYY" a date).
     static NumberKind kindOfFormat(std::string_view code);

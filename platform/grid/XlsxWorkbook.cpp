@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <quazip.h>
@@ -27,11 +28,16 @@ constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4
 // A part's XML read as a stream of elements over its bytes: what is kept is what the workbook
 // holds (texts, cells), never a node per element, so that a few bytes packing millions of empty
 // elements cost time but no memory. A document type declaration has no place in a workbook: the
-// part is damaged.
+// part is damaged. The bytes reach the reader through a device, which it decodes a piece at a
+// time: handed the bytes at once, it would decode all of them into one string twice their size.
 class PartXml {
 public:
     explicit PartXml(const std::string& bytes)
-        : xml_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {}
+        : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {
+        device_.setBuffer(&bytes_);
+        device_.open(QIODevice::ReadOnly);
+        xml_.setDevice(&device_);
+    }
 
     // The next start element at `depth` (the root is at 1) below the current one; false at the
     // end of the element that holds it or of the document.
@@ -60,8 +66,10 @@ public:
         }
     }
     // All text of the <t> elements below the current element and its runs, leaving out phonetic
-    // runs and anything else, up to what a cell holds; the reader stands after its end.
+    // runs and anything else, up to what a cell holds, appended to `out`; the reader stands after
+    // its end.
     void text(std::string& out) {
+        const std::size_t start = out.size();
         const int item = depth_;
         int textAt = 0;  // depth of the open <t>
         int skipped = 0;  // depth of an open element whose text doesn't count
@@ -79,10 +87,10 @@ public:
                 if (textAt == depth_) textAt = 0;
                 --depth_;
             } else if (token == QXmlStreamReader::Characters && textAt == depth_ && skipped == 0 &&
-                       out.size() < kCellTextBytes) {
+                       out.size() - start < kCellTextBytes) {
                 const QStringView chars = xml_.text();
-                const QByteArray utf8 = chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)).toUtf8();
-                out.append(utf8.constData(), std::min(static_cast<std::size_t>(utf8.size()), kCellTextBytes - out.size()));
+                appendUtf8(out, chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)),
+                           kCellTextBytes - (out.size() - start));
             } else if (token == QXmlStreamReader::DTD) {
                 damaged_ = true;
             }
@@ -114,6 +122,16 @@ public:
     }
 
 private:
+    // Encoded straight into `out`, up to `most` bytes: a text of its own for each run would be
+    // an allocation each.
+    static void appendUtf8(std::string& out, QStringView chars, std::size_t most) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(encoder.requiredSpace(chars.size())));
+        const char* end = encoder.appendToBuffer(out.data() + at, chars);
+        out.resize(at + std::min(static_cast<std::size_t>(end - (out.data() + at)), most));
+    }
+
     bool readToken() {
         if (xml_.atEnd()) return false;
         const QXmlStreamReader::TokenType token = xml_.readNext();
@@ -123,6 +141,8 @@ private:
         return !xml_.atEnd() || token != QXmlStreamReader::Invalid;
     }
 
+    QByteArray bytes_;
+    QBuffer device_;
     QXmlStreamReader xml_;
     int depth_ = 0;
     bool damaged_ = false;
@@ -279,15 +299,19 @@ bool XlsxWorkbook::readSharedStrings(std::string* error) {
                 strings.skip();
                 continue;
             }
-            if (sharedStrings_.size() >= kMaxSharedStrings) {
+            if (stringEnds_.size() >= kMaxSharedStrings) {
                 setError(error, kTooLarge);
                 return false;
             }
-            std::string text;
-            strings.text(text);
+            const std::size_t from = stringText_.size();
+            strings.text(stringText_);
             // Cut once here: every cell naming the string takes it as it is.
-            cutToCellLength(text);
-            sharedStrings_.push_back(std::move(text));
+            stringText_.resize(from + cellLength(std::string_view(stringText_).substr(from)));
+            if (stringText_.size() > UINT32_MAX) {
+                setError(error, kTooLarge);
+                return false;
+            }
+            stringEnds_.push_back(static_cast<std::uint32_t>(stringText_.size()));
         }
     }
     if (strings.damaged()) {
@@ -470,10 +494,12 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                     } else if (type == "s") {
                         bool ok = false;
                         const long long i = QString::fromStdString(value).trimmed().toLongLong(&ok);
-                        if (!ok || i < 0 || i >= static_cast<long long>(sharedStrings_.size())) {
+                        if (!ok || i < 0 || i >= static_cast<long long>(stringEnds_.size())) {
                             return fail(kDamaged);
                         }
-                        cell.text = sharedStrings_[static_cast<std::size_t>(i)];
+                        const auto n = static_cast<std::size_t>(i);
+                        const std::uint32_t from = n == 0 ? 0 : stringEnds_[n - 1];
+                        cell.text.assign(stringText_, from, stringEnds_[n] - from);
                     } else if (type == "str" || type == "e" || type == "b" || type == "d") {
                         cell.text = std::move(value);
                     } else {
