@@ -746,10 +746,13 @@ bool XlsWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* e
         return false;
     }
 
-    // A cell written twice keeps its last value, as a spreadsheet program would show it.
-    std::stable_sort(cells.begin(), cells.end(), [](const WorkbookCell& a, const WorkbookCell& b) {
+    // A cell written twice keeps its last value, as a spreadsheet program would show it. Cells
+    // come in order as a rule: then sorting would only take a copy of them all.
+    const auto before = [](const WorkbookCell& a, const WorkbookCell& b) {
         return std::pair(a.row, a.column) < std::pair(b.row, b.column);
-    });
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), before)) std::stable_sort(cells.begin(), cells.end(), before);
+    sheet.cells.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i + 1 < cells.size() && cells[i + 1].row == cells[i].row && cells[i + 1].column == cells[i].column) continue;
         if (!addCell(sheet, std::move(cells[i]))) {

@@ -96,19 +96,19 @@ public:
             }
         }
     }
-    // The current element's text (the first run of characters in it); the reader stands after its end.
-    std::string value() {
-        std::string out;
+    // The current element's text (the first run of characters in it) into `out`; the reader
+    // stands after its end.
+    void value(std::string& out) {
+        out.clear();
         const int element = depth_;
         bool first = true;
         while (depth_ >= element && readToken()) {
             if (first && depth_ == element && xml_.tokenType() == QXmlStreamReader::Characters) {
                 const QStringView chars = xml_.text();
-                out = chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)).toUtf8().toStdString();
+                appendUtf8(out, chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)), SIZE_MAX);
                 first = false;
             }
         }
-        return out;
     }
 
     QStringView name() const { return xml_.name(); }
@@ -156,6 +156,44 @@ unsigned toUnsigned(QStringView text) {
     bool ok = false;
     const unsigned value = text.trimmed().toUInt(&ok);
     return ok ? value : 0;
+}
+
+// A shared string's index: digits alone are read here, anything else as a number is.
+std::optional<long long> stringIndex(const std::string& value) {
+    if (!value.empty() && value.size() <= 18 &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long long i = 0;
+        for (const char c : value) i = i * 10 + (c - '0');
+        return i;
+    }
+    bool ok = false;
+    const long long i = QString::fromStdString(value).trimmed().toLongLong(&ok);
+    return ok ? std::optional(i) : std::nullopt;
+}
+
+// An attribute's text as ASCII: every other character comes as a byte that is neither a letter
+// nor a digit, as its UTF-8 bytes would.
+void asciiText(QStringView text, std::string& out) {
+    out.resize(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[static_cast<std::size_t>(i)] = c < 0x80 ? static_cast<char>(c) : '\x80';
+    }
+}
+
+// The value elements (<v>, <is>) in a sheet part's bytes: about as many as the cells that hold a
+// value, and never fewer unless their names carry a prefix.
+std::size_t valueElements(std::string_view xml) {
+    const auto endsName = [&xml](std::size_t at) {
+        return at < xml.size() && (xml[at] == '>' || xml[at] == '/' || xml[at] == ' ' || xml[at] == '\t' ||
+                                   xml[at] == '\r' || xml[at] == '\n');
+    };
+    std::size_t count = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        if (at + 1 < xml.size() && xml[at + 1] == 'v' && endsName(at + 2)) ++count;
+        else if (at + 2 < xml.size() && xml[at + 1] == 'i' && xml[at + 2] == 's' && endsName(at + 3)) ++count;
+    }
+    return count;
 }
 
 // "B12" -> column 2, row 12.
@@ -427,6 +465,8 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
     }
     std::string bytes;
     if (!readPart(sheetParts_[static_cast<std::size_t>(index)], bytes, true, error)) return false;
+    // Room for the cells made once: a list that grows is copied to fresh memory each time it does.
+    sheet.cells.reserve(std::min(valueElements(bytes), static_cast<std::size_t>(kMaxSheetCells)));
     PartXml xml(bytes);
     const auto fail = [&sheet, error](const char* reason) {
         sheet = {};
@@ -451,6 +491,7 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                 row = explicitRow > 0 ? static_cast<int>(std::min<unsigned>(explicitRow, GridSheet::kMaxRows + 1))
                                       : std::min(row + 1, GridSheet::kMaxRows + 1);
                 int column = 0;
+                std::string ref, value, inlineText;  // kept from cell to cell, with their buffers
                 while (xml.nextChild(4)) {
                     if (xml.name() != u"c") {
                         xml.skip();
@@ -458,22 +499,32 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                     }
                     int cellColumn = column + 1;
                     int cellRow = row;
-                    if (const std::string ref = utf8(xml.attribute(u"r"));
-                        !ref.empty() && !parseCellReference(ref, cellColumn, cellRow)) {
-                        return fail(kDamaged);
+                    // The attributes looked at once, where they stand: the first of each name counts.
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    const QXmlStreamAttribute *refAt = nullptr, *typeAt = nullptr, *styleAt = nullptr;
+                    for (const QXmlStreamAttribute& a : attributes) {
+                        const QStringView name = a.qualifiedName();
+                        if (name == u"r" && !refAt) refAt = &a;
+                        else if (name == u"t" && !typeAt) typeAt = &a;
+                        else if (name == u"s" && !styleAt) styleAt = &a;
+                    }
+                    if (refAt && !refAt->value().isEmpty()) {
+                        asciiText(refAt->value(), ref);
+                        if (!parseCellReference(ref, cellColumn, cellRow)) return fail(kDamaged);
                     }
                     column = cellColumn;
-                    const std::string type = utf8(xml.attribute(u"t"));
-                    const std::size_t style = toUnsigned(xml.attribute(u"s"));
+                    const QStringView type = typeAt ? typeAt->value() : QStringView();
+                    const std::size_t style = styleAt ? toUnsigned(styleAt->value()) : 0;
                     bool hasFormula = false, hasValue = false, hasInline = false;
-                    std::string value, inlineText;
+                    value.clear();
+                    inlineText.clear();
                     while (xml.nextChild(5)) {
                         if (xml.name() == u"f") {
                             hasFormula = true;
                             xml.skip();
                         } else if (xml.name() == u"v" && !hasValue) {
                             hasValue = true;
-                            value = xml.value();
+                            xml.value(value);
                         } else if (xml.name() == u"is" && !hasInline) {
                             hasInline = true;
                             xml.text(inlineText);
@@ -484,24 +535,23 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                     WorkbookCell cell;
                     cell.row = cellRow;
                     cell.column = cellColumn;
-                    if (hasFormula && value.empty() && type != "inlineStr") {
+                    if (hasFormula && value.empty() && type != u"inlineStr") {
                         cell.withoutValue = true;  // a formula saved without its result
-                    } else if (type == "inlineStr") {
+                    } else if (type == u"inlineStr") {
+                        if (inlineText.empty()) continue;
                         cell.text = std::move(inlineText);
-                        if (cell.text.empty()) continue;
                     } else if (!hasValue) {
                         continue;  // formatting only
-                    } else if (type == "s") {
-                        bool ok = false;
-                        const long long i = QString::fromStdString(value).trimmed().toLongLong(&ok);
-                        if (!ok || i < 0 || i >= static_cast<long long>(stringEnds_.size())) {
+                    } else if (type == u"s") {
+                        const auto i = stringIndex(value);
+                        if (!i || *i < 0 || *i >= static_cast<long long>(stringEnds_.size())) {
                             return fail(kDamaged);
                         }
-                        const auto n = static_cast<std::size_t>(i);
+                        const auto n = static_cast<std::size_t>(*i);
                         const std::uint32_t from = n == 0 ? 0 : stringEnds_[n - 1];
                         cell.text.assign(stringText_, from, stringEnds_[n] - from);
-                    } else if (type == "str" || type == "e" || type == "b" || type == "d") {
-                        cell.text = std::move(value);
+                    } else if (type == u"str" || type == u"e" || type == u"b" || type == u"d") {
+                        cell.text = value;
                     } else {
                         const auto number = parseValueNumber(value.c_str());
                         if (!number) return fail(kDamaged);
