@@ -67,6 +67,14 @@ std::string Workbook::numberText(double value) {
 }
 
 bool Workbook::addCell(WorkbookSheet& sheet, WorkbookCell cell) {
+    bool keep = false;
+    if (!admitCell(sheet, sheet.cells.size(), cell, &keep)) return false;
+    if (keep) sheet.cells.push_back(std::move(cell));
+    return true;
+}
+
+bool Workbook::admitCell(WorkbookSheet& sheet, std::size_t kept, WorkbookCell& cell, bool* keep) {
+    *keep = false;
     if (cell.row < 1 || cell.column < 1 || cell.row > GridSheet::kMaxRows || cell.column > GridSheet::kMaxColumns) {
         return false;
     }
@@ -78,13 +86,13 @@ bool Workbook::addCell(WorkbookSheet& sheet, WorkbookCell cell) {
     const int rows = std::max(sheet.rowCount, cell.row);
     const int columns = std::max(sheet.columnCount, cell.column);
     if (static_cast<long>(rows) * columns > kMaxSheetCells) return false;
-    if (static_cast<long>(sheet.cells.size()) >= kMaxSheetCells) return false;
+    if (kept >= static_cast<std::size_t>(kMaxSheetCells)) return false;
     cutToCellLength(cell.text);
     if (cell.text.size() > kMaxSheetTextBytes - std::min(sheet.textBytes, kMaxSheetTextBytes)) return false;
     sheet.textBytes += cell.text.size();
     sheet.rowCount = rows;
     sheet.columnCount = columns;
-    sheet.cells.push_back(std::move(cell));
+    *keep = true;
     return true;
 }
 

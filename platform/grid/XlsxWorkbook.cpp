@@ -25,6 +25,60 @@ namespace {
 // Bytes enough for the UTF-16 units a cell holds, however many bytes each character takes.
 constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4;
 
+// A part's bytes as the XML reader reads them, with a comment of a few hundred blanks after the
+// XML declaration. The reader empties its text buffer before every token and asks for room for
+// 256 characters, which Qt 6.4 grants with a new allocation each time as long as the buffer has
+// room for no more: a million shared strings would take millions of allocations, seconds, and
+// in a sanitized run hundreds of MB of freed memory. A text longer than that, once read, leaves
+// the buffer large enough. Parts in other encodings than those that begin as ASCII are read as
+// they are.
+class PartDevice : public QIODevice {
+public:
+    explicit PartDevice(const std::string& bytes) : bytes_(bytes) {
+        std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        if (bytes.compare(at, 5, "<?xml") == 0) {
+            const std::size_t end = bytes.find("?>", at);
+            at = end == std::string::npos ? std::string::npos : end + 2;
+        } else if (at + 1 >= bytes.size() || bytes[at] != '<' || bytes[at + 1] == '\0') {
+            at = std::string::npos;
+        }
+        if (at != std::string::npos) {
+            insertAt_ = at;
+            insert_ = "<!--" + std::string(300, ' ') + "-->";
+        }
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return static_cast<qint64>(bytes_.size() + insert_.size()); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        auto at = static_cast<std::size_t>(pos());
+        const auto total = static_cast<std::size_t>(size());
+        const std::size_t count = std::min(static_cast<std::size_t>(std::max<qint64>(maxSize, 0)), total - std::min(at, total));
+        for (std::size_t done = 0; done < count;) {
+            std::string_view piece;
+            if (at < insertAt_) {
+                piece = std::string_view(bytes_).substr(at, insertAt_ - at);
+            } else if (at < insertAt_ + insert_.size()) {
+                piece = std::string_view(insert_).substr(at - insertAt_);
+            } else {
+                piece = std::string_view(bytes_).substr(at - insert_.size());
+            }
+            const std::size_t n = std::min(piece.size(), count - done);
+            std::memcpy(data + done, piece.data(), n);
+            done += n;
+            at += n;
+        }
+        return static_cast<qint64>(count);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const std::string& bytes_;
+    std::size_t insertAt_ = 0;
+    std::string insert_;
+};
+
 // A part's XML read as a stream of elements over its bytes: what is kept is what the workbook
 // holds (texts, cells), never a node per element, so that a few bytes packing millions of empty
 // elements cost time but no memory. A document type declaration has no place in a workbook: the
@@ -32,12 +86,7 @@ constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4
 // time: handed the bytes at once, it would decode all of them into one string twice their size.
 class PartXml {
 public:
-    explicit PartXml(const std::string& bytes)
-        : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {
-        device_.setBuffer(&bytes_);
-        device_.open(QIODevice::ReadOnly);
-        xml_.setDevice(&device_);
-    }
+    explicit PartXml(const std::string& bytes) : device_(bytes) { xml_.setDevice(&device_); }
 
     // The next start element at `depth` (the root is at 1) below the current one; false at the
     // end of the element that holds it or of the document.
@@ -141,8 +190,7 @@ private:
         return !xml_.atEnd() || token != QXmlStreamReader::Invalid;
     }
 
-    QByteArray bytes_;
-    QBuffer device_;
+    PartDevice device_;
     QXmlStreamReader xml_;
     int depth_ = 0;
     bool damaged_ = false;
