@@ -67,6 +67,14 @@ std::string Workbook::numberText(double value) {
 }
 
 bool Workbook::addCell(WorkbookSheet& sheet, WorkbookCell cell) {
+    bool keep = false;
+    if (!admitCell(sheet, sheet.cells.size(), cell, &keep)) return false;
+    if (keep) sheet.cells.push_back(std::move(cell));
+    return true;
+}
+
+bool Workbook::admitCell(WorkbookSheet& sheet, std::size_t kept, WorkbookCell& cell, bool* keep) {
+    *keep = false;
     if (cell.row < 1 || cell.column < 1 || cell.row > GridSheet::kMaxRows || cell.column > GridSheet::kMaxColumns) {
         return false;
     }
@@ -78,19 +86,24 @@ bool Workbook::addCell(WorkbookSheet& sheet, WorkbookCell cell) {
     const int rows = std::max(sheet.rowCount, cell.row);
     const int columns = std::max(sheet.columnCount, cell.column);
     if (static_cast<long>(rows) * columns > kMaxSheetCells) return false;
-    if (static_cast<long>(sheet.cells.size()) >= kMaxSheetCells) return false;
+    if (kept >= static_cast<std::size_t>(kMaxSheetCells)) return false;
     cutToCellLength(cell.text);
     if (cell.text.size() > kMaxSheetTextBytes - std::min(sheet.textBytes, kMaxSheetTextBytes)) return false;
     sheet.textBytes += cell.text.size();
     sheet.rowCount = rows;
     sheet.columnCount = columns;
-    sheet.cells.push_back(std::move(cell));
+    *keep = true;
     return true;
 }
 
 void Workbook::cutToCellLength(std::string& text) {
+    const std::size_t length = cellLength(text);
+    if (length < text.size()) text.resize(length);
+}
+
+std::size_t Workbook::cellLength(std::string_view text) {
     // A UTF-16 unit takes one byte or more: a short text needs no count.
-    if (text.size() <= static_cast<std::size_t>(kMaxTextLength)) return;
+    if (text.size() <= static_cast<std::size_t>(kMaxTextLength)) return text.size();
     std::size_t units = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -101,7 +114,7 @@ void Workbook::cutToCellLength(std::string& text) {
         units += needs;
         at += length;
     }
-    if (at < text.size()) text.resize(at);
+    return std::min(at, text.size());
 }
 
 // The kind of value a number format shows, from its format code: letters for years, months and

@@ -81,8 +81,14 @@ protected:
     // Adds a cell and widens the used range; false when the range or the sheet's text grows
     // past the bounds.
     static bool addCell(WorkbookSheet& sheet, WorkbookCell cell);
+    // The same for a cell kept elsewhere, `kept` cells being kept before it: false when the
+    // sheet grows past the bounds; *keep tells whether the cell is one of the sheet's cells (a
+    // cell without value goes to cellsWithoutValue and is not).
+    static bool admitCell(WorkbookSheet& sheet, std::size_t kept, WorkbookCell& cell, bool* keep);
     // Cuts a UTF-8 text to the characters a cell holds (kMaxTextLength UTF-16 units).
     static void cutToCellLength(std::string& text);
+    // The bytes of those characters at the start of a UTF-8 text.
+    static std::size_t cellLength(std::string_view text);
 
     // The kind of value a number format code shows ("DD.MM.YYYY" a date).
     static NumberKind kindOfFormat(std::string_view code);

@@ -599,6 +599,30 @@ bool XlsWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* e
         add(row, column, std::move(cell));
     };
 
+    // Room for the cells made once, from a count of the sheet's cell records: a list that grows
+    // is copied to fresh memory each time it does.
+    {
+        std::size_t count = 0, depth = 0;
+        for (std::size_t at = range.begin; at < range.end && count < static_cast<std::size_t>(kMaxSheetCells);) {
+            const auto r = recordAt(s, at);
+            if (!r) break;
+            at = r->end();
+            if (r->type == rec::kBof) ++depth;
+            else if (r->type == rec::kEof) --depth;
+            if (depth != 1) continue;
+            switch (r->type) {
+            case rec::kLabelSst:
+            case rec::kLabel:
+            case rec::kNumber:
+            case rec::kRk:
+            case rec::kFormula:
+            case rec::kBoolErr: ++count; break;
+            case rec::kMulRk: count += r->length / 6; break;
+            default: break;
+            }
+        }
+        cells.reserve(std::min(count, static_cast<std::size_t>(kMaxSheetCells)));
+    }
     // A formula whose cached result is a text: the text follows in its own record.
     bool pendingText = false;
     std::uint16_t pendingRow = 0, pendingColumn = 0;
@@ -746,18 +770,29 @@ bool XlsWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* e
         return false;
     }
 
-    // A cell written twice keeps its last value, as a spreadsheet program would show it.
-    std::stable_sort(cells.begin(), cells.end(), [](const WorkbookCell& a, const WorkbookCell& b) {
+    // A cell written twice keeps its last value, as a spreadsheet program would show it. Cells
+    // come in order as a rule: then sorting would only take a copy of them all.
+    const auto before = [](const WorkbookCell& a, const WorkbookCell& b) {
         return std::pair(a.row, a.column) < std::pair(b.row, b.column);
-    });
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), before)) std::stable_sort(cells.begin(), cells.end(), before);
+    // The sheet's cells are those kept, moved to the front of the list in place: no second list.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i + 1 < cells.size() && cells[i + 1].row == cells[i].row && cells[i + 1].column == cells[i].column) continue;
-        if (!addCell(sheet, std::move(cells[i]))) {
+        bool keep = false;
+        if (!admitCell(sheet, kept, cells[i], &keep)) {
             sheet = {};
             setError(error, kTooLarge);
             return false;
         }
+        if (keep) {
+            if (kept != i) cells[kept] = std::move(cells[i]);
+            ++kept;
+        }
     }
+    cells.resize(kept);
+    sheet.cells = std::move(cells);
     return true;
 }
 

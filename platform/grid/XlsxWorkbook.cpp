@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <quazip.h>
@@ -24,14 +25,68 @@ namespace {
 // Bytes enough for the UTF-16 units a cell holds, however many bytes each character takes.
 constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4;
 
+// A part's bytes as the XML reader reads them, with a comment of a few hundred blanks after the
+// XML declaration. The reader empties its text buffer before every token and asks for room for
+// 256 characters, which Qt 6.4 grants with a new allocation each time as long as the buffer has
+// room for no more: a million shared strings would take millions of allocations, seconds, and
+// in a sanitized run hundreds of MB of freed memory. A text longer than that, once read, leaves
+// the buffer large enough. Parts in other encodings than those that begin as ASCII are read as
+// they are.
+class PartDevice : public QIODevice {
+public:
+    explicit PartDevice(const std::string& bytes) : bytes_(bytes) {
+        std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        if (bytes.compare(at, 5, "<?xml") == 0) {
+            const std::size_t end = bytes.find("?>", at);
+            at = end == std::string::npos ? std::string::npos : end + 2;
+        } else if (at + 1 >= bytes.size() || bytes[at] != '<' || bytes[at + 1] == '\0') {
+            at = std::string::npos;
+        }
+        if (at != std::string::npos) {
+            insertAt_ = at;
+            insert_ = "<!--" + std::string(300, ' ') + "-->";
+        }
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return static_cast<qint64>(bytes_.size() + insert_.size()); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        auto at = static_cast<std::size_t>(pos());
+        const auto total = static_cast<std::size_t>(size());
+        const std::size_t count = std::min(static_cast<std::size_t>(std::max<qint64>(maxSize, 0)), total - std::min(at, total));
+        for (std::size_t done = 0; done < count;) {
+            std::string_view piece;
+            if (at < insertAt_) {
+                piece = std::string_view(bytes_).substr(at, insertAt_ - at);
+            } else if (at < insertAt_ + insert_.size()) {
+                piece = std::string_view(insert_).substr(at - insertAt_);
+            } else {
+                piece = std::string_view(bytes_).substr(at - insert_.size());
+            }
+            const std::size_t n = std::min(piece.size(), count - done);
+            std::memcpy(data + done, piece.data(), n);
+            done += n;
+            at += n;
+        }
+        return static_cast<qint64>(count);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const std::string& bytes_;
+    std::size_t insertAt_ = 0;
+    std::string insert_;
+};
+
 // A part's XML read as a stream of elements over its bytes: what is kept is what the workbook
 // holds (texts, cells), never a node per element, so that a few bytes packing millions of empty
 // elements cost time but no memory. A document type declaration has no place in a workbook: the
-// part is damaged.
+// part is damaged. The bytes reach the reader through a device, which it decodes a piece at a
+// time: handed the bytes at once, it would decode all of them into one string twice their size.
 class PartXml {
 public:
-    explicit PartXml(const std::string& bytes)
-        : xml_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {}
+    explicit PartXml(const std::string& bytes) : device_(bytes) { xml_.setDevice(&device_); }
 
     // The next start element at `depth` (the root is at 1) below the current one; false at the
     // end of the element that holds it or of the document.
@@ -60,8 +115,10 @@ public:
         }
     }
     // All text of the <t> elements below the current element and its runs, leaving out phonetic
-    // runs and anything else, up to what a cell holds; the reader stands after its end.
+    // runs and anything else, up to what a cell holds, appended to `out`; the reader stands after
+    // its end.
     void text(std::string& out) {
+        const std::size_t start = out.size();
         const int item = depth_;
         int textAt = 0;  // depth of the open <t>
         int skipped = 0;  // depth of an open element whose text doesn't count
@@ -79,28 +136,28 @@ public:
                 if (textAt == depth_) textAt = 0;
                 --depth_;
             } else if (token == QXmlStreamReader::Characters && textAt == depth_ && skipped == 0 &&
-                       out.size() < kCellTextBytes) {
+                       out.size() - start < kCellTextBytes) {
                 const QStringView chars = xml_.text();
-                const QByteArray utf8 = chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)).toUtf8();
-                out.append(utf8.constData(), std::min(static_cast<std::size_t>(utf8.size()), kCellTextBytes - out.size()));
+                appendUtf8(out, chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)),
+                           kCellTextBytes - (out.size() - start));
             } else if (token == QXmlStreamReader::DTD) {
                 damaged_ = true;
             }
         }
     }
-    // The current element's text (the first run of characters in it); the reader stands after its end.
-    std::string value() {
-        std::string out;
+    // The current element's text (the first run of characters in it) into `out`; the reader
+    // stands after its end.
+    void value(std::string& out) {
+        out.clear();
         const int element = depth_;
         bool first = true;
         while (depth_ >= element && readToken()) {
             if (first && depth_ == element && xml_.tokenType() == QXmlStreamReader::Characters) {
                 const QStringView chars = xml_.text();
-                out = chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)).toUtf8().toStdString();
+                appendUtf8(out, chars.first(std::min<qsizetype>(chars.size(), Workbook::kMaxTextLength)), SIZE_MAX);
                 first = false;
             }
         }
-        return out;
     }
 
     QStringView name() const { return xml_.name(); }
@@ -114,6 +171,16 @@ public:
     }
 
 private:
+    // Encoded straight into `out`, up to `most` bytes: a text of its own for each run would be
+    // an allocation each.
+    static void appendUtf8(std::string& out, QStringView chars, std::size_t most) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(encoder.requiredSpace(chars.size())));
+        const char* end = encoder.appendToBuffer(out.data() + at, chars);
+        out.resize(at + std::min(static_cast<std::size_t>(end - (out.data() + at)), most));
+    }
+
     bool readToken() {
         if (xml_.atEnd()) return false;
         const QXmlStreamReader::TokenType token = xml_.readNext();
@@ -123,6 +190,7 @@ private:
         return !xml_.atEnd() || token != QXmlStreamReader::Invalid;
     }
 
+    PartDevice device_;
     QXmlStreamReader xml_;
     int depth_ = 0;
     bool damaged_ = false;
@@ -136,6 +204,44 @@ unsigned toUnsigned(QStringView text) {
     bool ok = false;
     const unsigned value = text.trimmed().toUInt(&ok);
     return ok ? value : 0;
+}
+
+// A shared string's index: digits alone are read here, anything else as a number is.
+std::optional<long long> stringIndex(const std::string& value) {
+    if (!value.empty() && value.size() <= 18 &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long long i = 0;
+        for (const char c : value) i = i * 10 + (c - '0');
+        return i;
+    }
+    bool ok = false;
+    const long long i = QString::fromStdString(value).trimmed().toLongLong(&ok);
+    return ok ? std::optional(i) : std::nullopt;
+}
+
+// An attribute's text as ASCII: every other character comes as a byte that is neither a letter
+// nor a digit, as its UTF-8 bytes would.
+void asciiText(QStringView text, std::string& out) {
+    out.resize(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[static_cast<std::size_t>(i)] = c < 0x80 ? static_cast<char>(c) : '\x80';
+    }
+}
+
+// The value elements (<v>, <is>) in a sheet part's bytes: about as many as the cells that hold a
+// value, and never fewer unless their names carry a prefix.
+std::size_t valueElements(std::string_view xml) {
+    const auto endsName = [&xml](std::size_t at) {
+        return at < xml.size() && (xml[at] == '>' || xml[at] == '/' || xml[at] == ' ' || xml[at] == '\t' ||
+                                   xml[at] == '\r' || xml[at] == '\n');
+    };
+    std::size_t count = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        if (at + 1 < xml.size() && xml[at + 1] == 'v' && endsName(at + 2)) ++count;
+        else if (at + 2 < xml.size() && xml[at + 1] == 'i' && xml[at + 2] == 's' && endsName(at + 3)) ++count;
+    }
+    return count;
 }
 
 // "B12" -> column 2, row 12.
@@ -279,15 +385,19 @@ bool XlsxWorkbook::readSharedStrings(std::string* error) {
                 strings.skip();
                 continue;
             }
-            if (sharedStrings_.size() >= kMaxSharedStrings) {
+            if (stringEnds_.size() >= kMaxSharedStrings) {
                 setError(error, kTooLarge);
                 return false;
             }
-            std::string text;
-            strings.text(text);
+            const std::size_t from = stringText_.size();
+            strings.text(stringText_);
             // Cut once here: every cell naming the string takes it as it is.
-            cutToCellLength(text);
-            sharedStrings_.push_back(std::move(text));
+            stringText_.resize(from + cellLength(std::string_view(stringText_).substr(from)));
+            if (stringText_.size() > UINT32_MAX) {
+                setError(error, kTooLarge);
+                return false;
+            }
+            stringEnds_.push_back(static_cast<std::uint32_t>(stringText_.size()));
         }
     }
     if (strings.damaged()) {
@@ -403,6 +513,8 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
     }
     std::string bytes;
     if (!readPart(sheetParts_[static_cast<std::size_t>(index)], bytes, true, error)) return false;
+    // Room for the cells made once: a list that grows is copied to fresh memory each time it does.
+    sheet.cells.reserve(std::min(valueElements(bytes), static_cast<std::size_t>(kMaxSheetCells)));
     PartXml xml(bytes);
     const auto fail = [&sheet, error](const char* reason) {
         sheet = {};
@@ -427,6 +539,7 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                 row = explicitRow > 0 ? static_cast<int>(std::min<unsigned>(explicitRow, GridSheet::kMaxRows + 1))
                                       : std::min(row + 1, GridSheet::kMaxRows + 1);
                 int column = 0;
+                std::string ref, value, inlineText;  // kept from cell to cell, with their buffers
                 while (xml.nextChild(4)) {
                     if (xml.name() != u"c") {
                         xml.skip();
@@ -434,22 +547,32 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                     }
                     int cellColumn = column + 1;
                     int cellRow = row;
-                    if (const std::string ref = utf8(xml.attribute(u"r"));
-                        !ref.empty() && !parseCellReference(ref, cellColumn, cellRow)) {
-                        return fail(kDamaged);
+                    // The attributes looked at once, where they stand: the first of each name counts.
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    const QXmlStreamAttribute *refAt = nullptr, *typeAt = nullptr, *styleAt = nullptr;
+                    for (const QXmlStreamAttribute& a : attributes) {
+                        const QStringView name = a.qualifiedName();
+                        if (name == u"r" && !refAt) refAt = &a;
+                        else if (name == u"t" && !typeAt) typeAt = &a;
+                        else if (name == u"s" && !styleAt) styleAt = &a;
+                    }
+                    if (refAt && !refAt->value().isEmpty()) {
+                        asciiText(refAt->value(), ref);
+                        if (!parseCellReference(ref, cellColumn, cellRow)) return fail(kDamaged);
                     }
                     column = cellColumn;
-                    const std::string type = utf8(xml.attribute(u"t"));
-                    const std::size_t style = toUnsigned(xml.attribute(u"s"));
+                    const QStringView type = typeAt ? typeAt->value() : QStringView();
+                    const std::size_t style = styleAt ? toUnsigned(styleAt->value()) : 0;
                     bool hasFormula = false, hasValue = false, hasInline = false;
-                    std::string value, inlineText;
+                    value.clear();
+                    inlineText.clear();
                     while (xml.nextChild(5)) {
                         if (xml.name() == u"f") {
                             hasFormula = true;
                             xml.skip();
                         } else if (xml.name() == u"v" && !hasValue) {
                             hasValue = true;
-                            value = xml.value();
+                            xml.value(value);
                         } else if (xml.name() == u"is" && !hasInline) {
                             hasInline = true;
                             xml.text(inlineText);
@@ -460,22 +583,23 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
                     WorkbookCell cell;
                     cell.row = cellRow;
                     cell.column = cellColumn;
-                    if (hasFormula && value.empty() && type != "inlineStr") {
+                    if (hasFormula && value.empty() && type != u"inlineStr") {
                         cell.withoutValue = true;  // a formula saved without its result
-                    } else if (type == "inlineStr") {
+                    } else if (type == u"inlineStr") {
+                        if (inlineText.empty()) continue;
                         cell.text = std::move(inlineText);
-                        if (cell.text.empty()) continue;
                     } else if (!hasValue) {
                         continue;  // formatting only
-                    } else if (type == "s") {
-                        bool ok = false;
-                        const long long i = QString::fromStdString(value).trimmed().toLongLong(&ok);
-                        if (!ok || i < 0 || i >= static_cast<long long>(sharedStrings_.size())) {
+                    } else if (type == u"s") {
+                        const auto i = stringIndex(value);
+                        if (!i || *i < 0 || *i >= static_cast<long long>(stringEnds_.size())) {
                             return fail(kDamaged);
                         }
-                        cell.text = sharedStrings_[static_cast<std::size_t>(i)];
-                    } else if (type == "str" || type == "e" || type == "b" || type == "d") {
-                        cell.text = std::move(value);
+                        const auto n = static_cast<std::size_t>(*i);
+                        const std::uint32_t from = n == 0 ? 0 : stringEnds_[n - 1];
+                        cell.text.assign(stringText_, from, stringEnds_[n] - from);
+                    } else if (type == u"str" || type == u"e" || type == u"b" || type == u"d") {
+                        cell.text = value;
                     } else {
                         const auto number = parseValueNumber(value.c_str());
                         if (!number) return fail(kDamaged);

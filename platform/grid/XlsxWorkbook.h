@@ -52,7 +52,10 @@ private:
     std::unique_ptr<QBuffer> archive_;  // the file's bytes; outlives zip_
     std::unique_ptr<QuaZip> zip_;
     std::vector<std::string> sheetParts_;
-    std::vector<std::string> sharedStrings_;  // each cut to a cell's length
+    // The shared strings, each cut to a cell's length, one after another: a string object each
+    // would take more than most of their texts.
+    std::string stringText_;
+    std::vector<std::uint32_t> stringEnds_;  // where each shared string ends in stringText_
     std::vector<NumberKind> styleKinds_;      // for each cell style
     bool date1904_ = false;
 };

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,27 +83,42 @@ long long peakBytes(const std::function<void()>& run) {
     return g_peak;
 }
 #else
-// Without the sanitizer: `run` once more in a child process, whose peak resident size beyond the
-// parent's tells what it took.
-long long residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+// Without the sanitizer: `run` once more in a child process, whose peak resident size beyond
+// what it had when it started tells what it took. The child first hands the memory the parent
+// freed back to the system (reused, it would take no new pages), then sets its peak back to what
+// it has (writing 5 to clear_refs): it starts with the parent's pages, and its count of them need
+// not be the parent's.
+long long statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) * 1024;
+    }
+    return -1;
 }
 
 long long peakBytes(const std::function<void()>& run) {
-    const long long before = residentBytes();
+    int pipe[2];
+    if (::pipe(pipe) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
+        ::close(pipe[0]);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long long before = statusBytes("VmRSS:");
         run();
+        const long long peak = statusBytes("VmHWM:") - before;
+        (void)!::write(pipe[1], &peak, sizeof peak);
         _exit(0);
     }
+    ::close(pipe[1]);
+    long long peak = -1;
+    const bool told = child > 0 && ::read(pipe[0], &peak, sizeof peak) == sizeof peak;
+    ::close(pipe[0]);
     int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+    if (child > 0) waitpid(child, &status, 0);
     run();
-    return usage.ru_maxrss * 1024LL - before;
+    return told ? peak : -1;
 }
 #endif
 
@@ -229,6 +244,7 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
         int column = 0, row = 0;  // a cell to look at
         std::string text = {};
         bool withoutValue = false;
+        long long bound = kMemoryBound;
     };
     const auto xls = [](std::string bytes) {
         return [bytes = std::move(bytes)](const std::filesystem::path& file) {
@@ -279,14 +295,16 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
     cases.push_back({"xlsx: 31 MB of cell styles",
                      [&](const auto& file) { return makeXlsx(file, oneCell, {}, 1, repeated("<xf/>", k31MB / 5)); },
                      Workbook::kTooLarge});
-    // Packing as text does, and more than a workbook keeps a record of.
+    // Packing as text does, and more than a workbook keeps a record of. Beside their 22 MB part
+    // the strings take their text and an offset each, not an object each (millions of those
+    // bring a sanitized run past its memory limit), nor a decoded copy of the part.
     cases.push_back({"xlsx: 1100000 shared strings",
                      [&](const auto& file) {
                          std::string strings;
                          for (int i = 0; i < 1'100'000; ++i) strings += "<si><t>" + letters.word(4) + "</t></si>";
                          return makeXlsx(file, oneCell, strings);
                      },
-                     Workbook::kTooLarge});
+                     Workbook::kTooLarge, 0, 0, {}, false, 64 * kMegabyte});
     cases.push_back({"xlsx: 40000 sheets",
                      [&](const auto& file) { return makeXlsx(file, oneCell, {}, 40000); }, Workbook::kTooLarge});
     cases.push_back({"xlsx: 70000 cell styles",
@@ -342,7 +360,8 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
             sheets = book->sheetCount();
             read = first.ImportExcelSheet(1, *book, 0, &error) && last.ImportExcelSheet(1, *book, sheets - 1, &error);
         });
-        EXPECT_LT(peak, kMemoryBound) << "bytes";
+        EXPECT_GE(peak, 0);
+        EXPECT_LT(peak, c.bound) << "bytes";
         EXPECT_EQ(read, c.error == nullptr) << error;
         if (c.error) {
             EXPECT_EQ(error, c.error);
