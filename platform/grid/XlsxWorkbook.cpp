@@ -30,10 +30,17 @@ constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4
 // 256 characters, which Qt 6.4 grants with a new allocation each time as long as the buffer has
 // room for no more: a million shared strings would take millions of allocations, seconds, and
 // in a sanitized run hundreds of MB of freed memory. A text longer than that, once read, leaves
-// the buffer large enough. Parts in other encodings than those that begin as ASCII are read as
-// they are.
+// the buffer large enough.
+// The reader also holds a text or a tag whole, however long: of a run of bytes without a '<'
+// only the first kMaxRunBytes reach it (ended where a character and a character reference end).
+// That is more than the longest text a cell holds, written in the widest form, and more than
+// any tag a spreadsheet program writes; what is left off a text is what the cell would cut,
+// what is left off a tag leaves the part unreadable.
+// Parts in other encodings than those that begin as ASCII are read as they are.
 class PartDevice : public QIODevice {
 public:
+    static constexpr std::size_t kMaxRunBytes = std::size_t{1} << 20;
+
     explicit PartDevice(const std::string& bytes) : bytes_(bytes) {
         std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         if (bytes.compare(at, 5, "<?xml") == 0) {
@@ -45,38 +52,83 @@ public:
         if (at != std::string::npos) {
             insertAt_ = at;
             insert_ = "<!--" + std::string(300, ' ') + "-->";
+            bounded_ = true;
         }
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    qint64 size() const override { return static_cast<qint64>(bytes_.size() + insert_.size()); }
+    bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        auto at = static_cast<std::size_t>(pos());
-        const auto total = static_cast<std::size_t>(size());
-        const std::size_t count = std::min(static_cast<std::size_t>(std::max<qint64>(maxSize, 0)), total - std::min(at, total));
-        for (std::size_t done = 0; done < count;) {
-            std::string_view piece;
-            if (at < insertAt_) {
-                piece = std::string_view(bytes_).substr(at, insertAt_ - at);
-            } else if (at < insertAt_ + insert_.size()) {
-                piece = std::string_view(insert_).substr(at - insertAt_);
-            } else {
-                piece = std::string_view(bytes_).substr(at - insert_.size());
+        const std::size_t want = static_cast<std::size_t>(std::max<qint64>(maxSize, 0));
+        std::size_t done = 0;
+        while (done < want) {
+            const std::string_view piece = pieceAt(in_);
+            if (piece.empty()) break;
+            if (!bounded_) {
+                const std::size_t n = std::min(piece.size(), want - done);
+                std::memcpy(data + done, piece.data(), n);
+                done += n;
+                in_ += n;
+                continue;
             }
-            const std::size_t n = std::min(piece.size(), count - done);
-            std::memcpy(data + done, piece.data(), n);
-            done += n;
-            at += n;
+            const auto* lt = static_cast<const char*>(std::memchr(piece.data(), '<', piece.size()));
+            if (lt == piece.data()) {  // a tag begins: a new run
+                data[done++] = '<';
+                ++in_;
+                run_ = 1;
+                amp_ = semicolon_ = 0;
+                dropping_ = false;
+                continue;
+            }
+            const std::size_t toLt = lt ? static_cast<std::size_t>(lt - piece.data()) : piece.size();
+            if (dropping_) {
+                in_ += toLt;
+                continue;
+            }
+            if (run_ < kMaxRunBytes) {
+                const std::size_t n = std::min({toLt, want - done, kMaxRunBytes - run_});
+                std::memcpy(data + done, piece.data(), n);
+                if (const void* a = memrchr(piece.data(), '&', n)) amp_ = run_ + 1 + (static_cast<const char*>(a) - piece.data());
+                if (const void* c = memrchr(piece.data(), ';', n)) semicolon_ = run_ + 1 + (static_cast<const char*>(c) - piece.data());
+                done += n;
+                in_ += n;
+                run_ += n;
+                continue;
+            }
+            // Past the bound: on to the end of the character and of a reference begun, then no more.
+            const auto c = static_cast<unsigned char>(piece.front());
+            const bool inReference = amp_ > semicolon_ && run_ - amp_ < 16;
+            if ((c & 0xC0) == 0x80 || inReference) {
+                data[done++] = static_cast<char>(c);
+                ++in_;
+                ++run_;
+                if (c == ';') semicolon_ = run_;
+            } else {
+                dropping_ = true;
+            }
         }
-        return static_cast<qint64>(count);
+        return static_cast<qint64>(done);
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // The rest of the piece of the part (before the comment, the comment, after it) `at` is in.
+    std::string_view pieceAt(std::size_t at) const {
+        if (at < insertAt_) return std::string_view(bytes_).substr(at, insertAt_ - at);
+        if (at < insertAt_ + insert_.size()) return std::string_view(insert_).substr(at - insertAt_);
+        const std::size_t from = at - insert_.size();
+        return from < bytes_.size() ? std::string_view(bytes_).substr(from) : std::string_view();
+    }
+
     const std::string& bytes_;
     std::size_t insertAt_ = 0;
     std::string insert_;
+    bool bounded_ = false;
+    std::size_t in_ = 0;  // where in the part with its comment the next byte comes from
+    std::size_t run_ = 0;  // bytes of the run since the last '<', the '<' counted
+    std::size_t amp_ = 0, semicolon_ = 0;  // where in the run the last '&' and ';' stand (1-based)
+    bool dropping_ = false;
 };
 
 // A part's XML read as a stream of elements over its bytes: what is kept is what the workbook
@@ -84,8 +136,12 @@ private:
 // elements cost time but no memory. A document type declaration has no place in a workbook: the
 // part is damaged. The bytes reach the reader through a device, which it decodes a piece at a
 // time: handed the bytes at once, it would decode all of them into one string twice their size.
+// The reader keeps a record of each element still open; spreadsheet programs nest theirs a few
+// levels deep, so a part nested deeper than kMaxDepth is made to and refused as too large.
 class PartXml {
 public:
+    static constexpr int kMaxDepth = 256;
+
     explicit PartXml(const std::string& bytes) : device_(bytes) { xml_.setDevice(&device_); }
 
     // The next start element at `depth` (the root is at 1) below the current one; false at the
@@ -94,7 +150,8 @@ public:
         while (!xml_.atEnd()) {
             switch (xml_.readNext()) {
                 case QXmlStreamReader::StartElement:
-                    if (++depth_ == depth) return true;
+                    if (!enter()) return false;
+                    if (depth_ == depth) return true;
                     break;
                 case QXmlStreamReader::EndElement:
                     if (--depth_ < depth - 1) return false;
@@ -125,7 +182,7 @@ public:
         while (depth_ >= item && !xml_.atEnd()) {
             const QXmlStreamReader::TokenType token = xml_.readNext();
             if (token == QXmlStreamReader::StartElement) {
-                ++depth_;
+                if (!enter()) break;
                 if (skipped == 0 && textAt == 0 && xml_.name() == u"t") {
                     textAt = depth_;
                 } else if (skipped == 0 && (textAt != 0 || xml_.name() != u"r")) {
@@ -163,11 +220,13 @@ public:
     QStringView name() const { return xml_.name(); }
     QString attribute(QStringView name) const { return xml_.attributes().value(name.toString()).toString(); }
     QXmlStreamAttributes attributes() const { return xml_.attributes(); }
-    // Whether the part was malformed XML (read to its end first).
-    bool damaged() {
+    // Why the part cannot be read (read to its end first): kTooLarge, kDamaged for malformed
+    // XML; nullptr when it can.
+    const char* failure() {
         while (readToken()) {
         }
-        return damaged_ || xml_.hasError();
+        if (tooDeep_) return Workbook::kTooLarge;
+        return damaged_ || xml_.hasError() ? Workbook::kDamaged : nullptr;
     }
 
 private:
@@ -184,16 +243,25 @@ private:
     bool readToken() {
         if (xml_.atEnd()) return false;
         const QXmlStreamReader::TokenType token = xml_.readNext();
-        if (token == QXmlStreamReader::StartElement) ++depth_;
+        if (token == QXmlStreamReader::StartElement && !enter()) return false;
         if (token == QXmlStreamReader::EndElement) --depth_;
         if (token == QXmlStreamReader::DTD) damaged_ = true;
         return !xml_.atEnd() || token != QXmlStreamReader::Invalid;
+    }
+
+    // A start element read: one level deeper, or the end of the reading when that is too deep.
+    bool enter() {
+        if (++depth_ <= kMaxDepth) return true;
+        tooDeep_ = true;
+        xml_.raiseError(QStringLiteral("nested too deep"));
+        return false;
     }
 
     PartDevice device_;
     QXmlStreamReader xml_;
     int depth_ = 0;
     bool damaged_ = false;
+    bool tooDeep_ = false;
 };
 
 std::string utf8(QStringView text) { return text.toUtf8().toStdString(); }
@@ -328,8 +396,8 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
             rels.skip();
         }
     }
-    if (rels.damaged()) {
-        setError(error, kDamaged);
+    if (const char* failure = rels.failure()) {
+        setError(error, failure);
         return nullptr;
     }
     PartXml workbook(workbookXml);
@@ -366,8 +434,8 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
             workbook.skip();
         }
     }
-    if (workbook.damaged()) {
-        setError(error, kDamaged);
+    if (const char* failure = workbook.failure()) {
+        setError(error, failure);
         return nullptr;
     }
     if (!book->readSharedStrings(error) || !book->readStyles(error)) return nullptr;
@@ -400,8 +468,8 @@ bool XlsxWorkbook::readSharedStrings(std::string* error) {
             stringEnds_.push_back(static_cast<std::uint32_t>(stringText_.size()));
         }
     }
-    if (strings.damaged()) {
-        setError(error, kDamaged);
+    if (const char* failure = strings.failure()) {
+        setError(error, failure);
         return false;
     }
     return true;
@@ -444,7 +512,12 @@ bool XlsxWorkbook::readStyles(std::string* error) {
             }
         }
     }
-    if (!styles.damaged()) styleKinds_ = std::move(kinds);
+    const char* failure = styles.failure();
+    if (failure == kTooLarge) {
+        setError(error, kTooLarge);
+        return false;
+    }
+    if (!failure) styleKinds_ = std::move(kinds);
     return true;
 }
 
@@ -616,7 +689,7 @@ bool XlsxWorkbook::readSheetCells(int index, WorkbookSheet& sheet, std::string* 
             }
         }
     }
-    if (xml.damaged()) return fail(kDamaged);
+    if (const char* failure = xml.failure()) return fail(failure);
     return true;
 }
 

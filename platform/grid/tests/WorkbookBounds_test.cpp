@@ -272,12 +272,29 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
     cases.push_back({"xlsx: one text of 40000 characters in 40005 cells",
                      [&](const auto& file) { return makeXlsx(file, cellsNamingString0(40005), "<si><t>" + cjk40k + "</t></si>"); },
                      Workbook::kTooLarge});
+    // The XML reader would hold such a text whole, and again as its buffer grows: of a run
+    // without a tag only the first megabyte reaches it.
     cases.push_back({"xlsx: one text of 30000000 characters in 2000 cells",
                      [&](const auto& file) { return makeXlsx(file, cellsNamingString0(2000), "<si><t>" + long30m + "</t></si>"); },
-                     Workbook::kTooLarge});
+                     Workbook::kTooLarge, 0, 0, {}, false, 96 * kMegabyte});
     cases.push_back({"xlsx: one text of 30000000 characters in 500 cells, cut to a cell's length",
                      [&](const auto& file) { return makeXlsx(file, cellsNamingString0(500), "<si><t>" + long30m + "</t></si>"); },
-                     nullptr, 1, 500, long30m.substr(0, Workbook::kMaxTextLength)});
+                     nullptr, 1, 500, long30m.substr(0, Workbook::kMaxTextLength), false, 96 * kMegabyte});
+    // Where that megabyte ends within a character or a character reference, the reader still
+    // gets them whole: the part stays readable. The run counts from the '<' of "<t>".
+    constexpr std::size_t kRun = 1u << 20;
+    const std::string megabyte = letters.word(kRun);
+    for (const auto& [name, text] : {
+             std::pair{"xlsx: a reference across the megabyte a run is read to", megabyte.substr(0, kRun - 5) + "&amp;b"},
+             std::pair{"xlsx: a character across the megabyte a run is read to",
+                       megabyte.substr(0, kRun - 4) + "\xC3\xA4" "b"},
+         }) {
+        cases.push_back({name,
+                         [&, text = text](const auto& file) {
+                             return makeXlsx(file, cellsNamingString0(1), "<si><t>" + text + "</t></si>");
+                         },
+                         nullptr, 1, 1, megabyte.substr(0, Workbook::kMaxTextLength)});
+    }
     // A few kilobytes that unpack to 31 MB of elements, each of which a tree would make a node of.
     constexpr std::size_t k31MB = 31u << 20;
     const std::string oneCell = R"(<row r="1"><c r="A1"><v>7</v></c></row>)";
@@ -321,8 +338,16 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
                          return makeXlsx(file, oneCell, {}, 1, styles);
                      },
                      nullptr, 1, 1, "7"});
+    // The XML reader keeps a record of every element still open: nested as deep as a
+    // spreadsheet program never nests, a part is refused.
     cases.push_back({"xlsx: runs nested a million deep",
                      [&](const auto& file) { return makeXlsx(file, cellsNamingString0(1), "<si>" + nested + "</si>"); },
+                     Workbook::kTooLarge, 0, 0, {}, false, 64 * kMegabyte});
+    cases.push_back({"xlsx: runs nested 200 deep are read",
+                     [&](const auto& file) {
+                         return makeXlsx(file, cellsNamingString0(1),
+                                         "<si>" + repeated("<r>", 200) + "<t>tief</t>" + repeated("</r>", 200) + "</si>");
+                     },
                      nullptr, 1, 1, "tief"});
     cases.push_back({"xlsx: 20000 sheets",
                      [&](const auto& file) {
