@@ -248,7 +248,9 @@ TEST_F(CUserDlgTest, APasswordThatCannotBeHashedIsToldAndTheFormKeepsIt) {
         EXPECT_TRUE(speichern(dialog).isEnabled());
         EXPECT_EQ(users(dialog), (std::vector<QString>{"anna", "Bernhard", "QEL"}));
         EXPECT_EQ(login(c.user, "n1"), 0);
-        if (c.oldPassword) EXPECT_EQ(login(c.user, c.oldPassword), 1);
+        if (c.oldPassword) {
+            EXPECT_EQ(login(c.user, c.oldPassword), 1);
+        }
 
         clickSpeichern(dialog);
         EXPECT_EQ(edit(dialog, "nameEdit").text(), "");

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/FieldWidth.h"
 
 namespace platform::testing {
 
@@ -334,34 +335,12 @@ inline void settle() {
 
 }  // namespace detail
 
-// The title bar of a top-level window as the desktops the program runs on draw it: the window's
-// icon, then its title in the title-bar font, bold, then its buttons: close, help where the
-// window asks for it, and minimise and maximise on a plain window or where it asks for them; a
-// window that customises its title bar has only the buttons it asks for. A title wider than the
-// room between icon and buttons is cut, in the middle or at its end.
-inline constexpr int kTitleBarIconRoom = 32;  // the icon and the margins on both sides of the title
-inline constexpr int kTitleBarButton = 46;    // one button of the title bar
-
-inline int titleBarButtons(const QWidget& window) {
-    const Qt::WindowFlags flags = window.windowFlags();
-    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
-    const bool plain = window.windowType() == Qt::Window;
-    int buttons = 0;
-    if (!customised || flags.testFlag(Qt::WindowCloseButtonHint)) ++buttons;
-    if (flags.testFlag(Qt::WindowContextHelpButtonHint)) ++buttons;
-    if ((plain && !customised) || flags.testFlag(Qt::WindowMinimizeButtonHint)) ++buttons;
-    if ((plain && !customised) || flags.testFlag(Qt::WindowMaximizeButtonHint)) ++buttons;
-    return buttons;
-}
-
 // The window's title when its title bar shows it only in part; nothing when it stands whole.
 inline std::vector<CutText> cutTitle(const QWidget& window) {
     const QString title = window.windowTitle();
     if (title.isEmpty()) return {};
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int needed = QFontMetrics(font).horizontalAdvance(title);
-    const int room = window.frameGeometry().width() - kTitleBarIconRoom - titleBarButtons(window) * kTitleBarButton;
+    const int needed = platform::ui::titleBarWidth(window);
+    const int room = window.frameGeometry().width();
     if (needed <= room) return {};
     return {{detail::whereOf(window) + QStringLiteral(" (its title bar)"), title, needed, room}};
 }

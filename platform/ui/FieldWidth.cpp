@@ -47,7 +47,7 @@ int titleBarWidth(const QWidget& window) {
     if ((plain && !customised) || flags.testFlag(Qt::WindowMaximizeButtonHint)) ++buttons;
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 1 + kIconAndMargins + buttons * kButton;
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kIconAndMargins + buttons * kButton;
 }
 
 void keepTitleWhole(QWidget& window) {

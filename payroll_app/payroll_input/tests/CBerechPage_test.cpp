@@ -226,21 +226,7 @@ TEST_F(CBerechPageTest, AClientSymbolAnotherUserCreatedIsShownComputedAndStored)
     const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
     ChooseEmployee(huber);
     ChooseEmployee(-1);
-    {
-        CDb other;
-        other.SetPassword(kDbPassword);
-        ASSERT_TRUE(other.Open(ClientDatabase()));
-        CSVSymboleRs symbols;
-        symbols.SetDatabase(other);
-        ASSERT_TRUE(symbols.OpenTable());
-        symbols.ResetFields();
-        symbols.Text = "Eigen";
-        symbols.DNSV = symbols.DNSVSZ = 10;
-        symbols.DGSV = symbols.DGSVSZ = 20;
-        ASSERT_TRUE(symbols.AddRecord(true));
-        ASSERT_TRUE(symbols.DoClose(true));
-        EXPECT_TRUE(other.Close(true));
-    }
+    ASSERT_EQ(AddSvSymbolAsOtherUser("Eigen", 10, 20), 1001);
     const int eigen = 1001;
     const long id = AddEmployee([eigen](CAdrRs& rs) {
         rs.Suchname = "Bauer";

@@ -111,6 +111,16 @@ protected:
         return ok;
     }
 
+    // Runs the dialog on the employee with OK; the SV symbol its box showed (-1: none chosen).
+    bool RunOnEmployee(long id, int& shown) {
+        return Run([&](Dialog& d) {
+            Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+            const auto& box = Child<QComboBox>(d, "svSymbolBox");
+            shown = box.currentIndex() < 0 ? -1 : box.currentData().toInt();
+            Click(d, "okButton");
+        });
+    }
+
     long AddEmployee(const std::string& name) {
         g_AdrRs.ResetFields();
         g_AdrRs.Suchname = name;
@@ -307,12 +317,7 @@ TEST_F(AnnualAccountTest, TheOldMarginalCodeIsComputedAsTheMarginalEmployment) {
     g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = 30, Bezug = 400 WHERE Id = " + std::to_string(id));
     g_AdrRs.DoRequery(false);
     int shown = -2;
-    ASSERT_TRUE(Run([&](Dialog& d) {
-        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
-        const auto& box = Child<QComboBox>(d, "svSymbolBox");
-        shown = box.currentIndex() < 0 ? -1 : box.currentData().toInt();
-        Click(d, "okButton");
-    }));
+    ASSERT_TRUE(RunOnEmployee(id, shown));
     EXPECT_EQ(shown, 10);
     ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 400));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 10 AND AdrId = " + std::to_string(id)), 0);
@@ -322,31 +327,12 @@ TEST_F(AnnualAccountTest, TheOldMarginalCodeIsComputedAsTheMarginalEmployment) {
 // An employee under a client symbol another user created after start is computed and stored under
 // it, not under the client's default: 10 % of the gross every month, special payments included.
 TEST_F(AnnualAccountTest, AClientSymbolAnotherUserCreatedIsComputedAndStored) {
-    {
-        CDb other;
-        other.SetPassword(kDbPassword);
-        ASSERT_TRUE(other.Open(ClientDatabase()));
-        CSVSymboleRs symbols;
-        symbols.SetDatabase(other);
-        ASSERT_TRUE(symbols.OpenTable());
-        symbols.ResetFields();
-        symbols.Text = "Eigen";
-        symbols.DNSV = symbols.DNSVSZ = 10;
-        symbols.DGSV = symbols.DGSVSZ = 20;
-        ASSERT_TRUE(symbols.AddRecord(true));
-        ASSERT_TRUE(symbols.DoClose(true));
-        EXPECT_TRUE(other.Close(true));
-    }
+    ASSERT_EQ(AddSvSymbolAsOtherUser("Eigen", 10, 20), 1001);
     const long id = AddEmployee("Eigner");
     g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = 1001 WHERE Id = " + std::to_string(id));
     g_AdrRs.DoRequery(false);
     int shown = -2;
-    ASSERT_TRUE(Run([&](Dialog& d) {
-        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
-        const auto& box = Child<QComboBox>(d, "svSymbolBox");
-        shown = box.currentIndex() < 0 ? -1 : box.currentData().toInt();
-        Click(d, "okButton");
-    }));
+    ASSERT_TRUE(RunOnEmployee(id, shown));
     EXPECT_EQ(shown, 1001);
     ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 3000));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis WHERE Svsymbol <> 1001 AND AdrId = " + std::to_string(id)), 0);
@@ -368,7 +354,9 @@ TEST_F(AnnualAccountTest, AClientSymbolAnotherUserDeletedIsRefused) {
         g_Db.GetDatabase().execute("UPDATE Adressen SET Svsymbol = " + std::to_string(code) +
                                    " WHERE Id = " + std::to_string(eigner));
         g_AdrRs.DoRequery(false);
-        if (gone == Gone::BeforeChoosing) ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+        if (gone == Gone::BeforeChoosing) {
+            ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+        }
         const std::string before = Snapshot();
         std::vector<std::string> texts;
         bool stillOpen = false;
@@ -379,7 +367,9 @@ TEST_F(AnnualAccountTest, AClientSymbolAnotherUserDeletedIsRefused) {
             } else {
                 Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(eigner));
             }
-            if (gone != Gone::BeforeChoosing) ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+            if (gone != Gone::BeforeChoosing) {
+                ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+            }
             platform::ui::testing::AnsweredMessageBoxes boxes;
             Click(d, "okButton");
             texts = boxes.texts();

@@ -334,7 +334,9 @@ TEST_F(AdrSheetSavingTest, SavingAnEmployeeAnotherUserDeletedSaysSoAndGoesOn) {
         });
         ASSERT_FALSE(messages.texts().empty());
         EXPECT_EQ(messages.texts().back(), deleted);
-        if (c.viaBeenden) EXPECT_TRUE(closed);
+        if (c.viaBeenden) {
+            EXPECT_TRUE(closed);
+        }
         EXPECT_EQ(CountRows("Adressen", -1), c.answer == IDYES ? 1 : 0);
         platform::dao::Statement row =
             g_Db.GetDatabase().prepare("SELECT Suchname, Telefon1 FROM Adressen WHERE Suchname = 'Huber'");

@@ -133,7 +133,9 @@ TEST(NumberEdit, ReturnOnARefusedEntryKeepsTheDialogOpen) {
         QTest::keyClicks(field, c.typed);
         QTest::keyClick(field, Qt::Key_Return);
         const bool refused = *c.message != 0;
-        if (refused) EXPECT_TRUE(boxes.waitForBox());
+        if (refused) {
+            EXPECT_TRUE(boxes.waitForBox());
+        }
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts(), refused ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_EQ(text->text().toStdString(), c.kept);
