@@ -65,45 +65,39 @@ protected:
         while (done < want) {
             const std::string_view piece = pieceAt(in_);
             if (piece.empty()) break;
-            if (!bounded_) {
-                const std::size_t n = std::min(piece.size(), want - done);
+            if (dropping_) {  // up to the next tag, nothing
+                const auto* lt = static_cast<const char*>(std::memchr(piece.data(), '<', piece.size()));
+                in_ += lt ? static_cast<std::size_t>(lt - piece.data()) : piece.size();
+                if (lt) dropping_ = false;
+                continue;
+            }
+            const std::size_t n = std::min(piece.size(), want - done);
+            if (!bounded_ || run_ + n <= kMaxRunBytes) {
+                // The run cannot pass the bound within these bytes: they go as they are, and the
+                // run goes on from the last tag among them.
                 std::memcpy(data + done, piece.data(), n);
+                const void* lt = memrchr(piece.data(), '<', n);
+                run_ = lt ? n - static_cast<std::size_t>(static_cast<const char*>(lt) - piece.data()) : run_ + n;
                 done += n;
                 in_ += n;
                 continue;
             }
-            const auto* lt = static_cast<const char*>(std::memchr(piece.data(), '<', piece.size()));
-            if (lt == piece.data()) {  // a tag begins: a new run
-                data[done++] = '<';
-                ++in_;
-                run_ = 1;
-                amp_ = semicolon_ = 0;
-                dropping_ = false;
+            if (run_ < kMaxRunBytes) {  // up to a tag before the bound, or to the bound
+                const std::size_t room = kMaxRunBytes - run_;
+                const auto* lt = static_cast<const char*>(std::memchr(piece.data(), '<', std::min(n, room)));
+                const std::size_t m = lt ? static_cast<std::size_t>(lt - piece.data()) + 1 : room;
+                std::memcpy(data + done, piece.data(), m);
+                run_ = lt ? 1 : run_ + m;
+                done += m;
+                in_ += m;
                 continue;
             }
-            const std::size_t toLt = lt ? static_cast<std::size_t>(lt - piece.data()) : piece.size();
-            if (dropping_) {
-                in_ += toLt;
-                continue;
-            }
-            if (run_ < kMaxRunBytes) {
-                const std::size_t n = std::min({toLt, want - done, kMaxRunBytes - run_});
-                std::memcpy(data + done, piece.data(), n);
-                if (const void* a = memrchr(piece.data(), '&', n)) amp_ = run_ + 1 + (static_cast<const char*>(a) - piece.data());
-                if (const void* c = memrchr(piece.data(), ';', n)) semicolon_ = run_ + 1 + (static_cast<const char*>(c) - piece.data());
-                done += n;
-                in_ += n;
-                run_ += n;
-                continue;
-            }
-            // Past the bound: on to the end of the character and of a reference begun, then no more.
+            // At the bound: on to the end of the character and of a reference begun, then no more.
             const auto c = static_cast<unsigned char>(piece.front());
-            const bool inReference = amp_ > semicolon_ && run_ - amp_ < 16;
-            if ((c & 0xC0) == 0x80 || inReference) {
+            if (c == '<' || (c & 0xC0) == 0x80 || inReference()) {
                 data[done++] = static_cast<char>(c);
                 ++in_;
-                ++run_;
-                if (c == ';') semicolon_ = run_;
+                run_ = c == '<' ? 1 : run_ + 1;
             } else {
                 dropping_ = true;
             }
@@ -120,14 +114,25 @@ private:
         const std::size_t from = at - insert_.size();
         return from < bytes_.size() ? std::string_view(bytes_).substr(from) : std::string_view();
     }
+    // Whether the bytes just handed on end within a character reference ("&#x20AC" without its
+    // ';'): a reference is a few bytes long, so only the last few of the run are looked at. All
+    // of the run before the bound was handed on as it stands in the part.
+    bool inReference() const {
+        const std::size_t back = std::min<std::size_t>({16, run_ - 1, in_});
+        for (std::size_t i = 1; i <= back; ++i) {
+            const char c = pieceAt(in_ - i).front();
+            if (c == ';') return false;
+            if (c == '&') return true;
+        }
+        return false;
+    }
 
     const std::string& bytes_;
     std::size_t insertAt_ = 0;
     std::string insert_;
     bool bounded_ = false;
     std::size_t in_ = 0;  // where in the part with its comment the next byte comes from
-    std::size_t run_ = 0;  // bytes of the run since the last '<', the '<' counted
-    std::size_t amp_ = 0, semicolon_ = 0;  // where in the run the last '&' and ';' stand (1-based)
+    std::size_t run_ = 0;  // bytes handed on since the last '<', the '<' counted
     bool dropping_ = false;
 };
 
