@@ -69,8 +69,9 @@ protected:
     QLabel& Label(int id, const char* text);
     QCheckBox& Check(int id, const char* text);
     CNumEdit& NumberInput(int id, int digits, int decimals);  // starts at 0, refuses a minus
-    // Read-only, 2 decimals, as wide as its largest value: the benefits and taxes the dialogs
-    // compute stay below ten million; a percentage asks for 3 digits.
+    // Read-only, 2 decimals, as wide as seven digits (a percentage asks for 3), and wider while
+    // it shows a larger value: the inputs take nine digits, and what is worked out from them
+    // may have more.
     static constexpr int kResultDigits = 7;
     CNumEdit& Result(int id, int digits = kResultDigits);
     QComboBox& List(int id);

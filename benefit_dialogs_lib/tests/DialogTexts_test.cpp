@@ -2,12 +2,15 @@
 // list or field may be narrower than its text, and every dialog still fits a 1024x768 screen.
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "benefit_dialogs_lib/CDienstWohnungAb2009.h"
 #include "benefit_dialogs_lib/CDienstWohnungDlg.h"
@@ -38,11 +41,9 @@ void EnterAll(QDialog& dialog, std::initializer_list<std::pair<int, const char*>
 
 class DialogTextsTest : public GermanNumbers {};
 
-}  // namespace
-
-TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
-    platform::ui::ScriptedMessages messages;  // a refused value must not block the run
-    const DialogCase cases[] = {
+// Every dialog of the library in each of its modes.
+std::vector<DialogCase> Dialogs() {
+    return {
         {"car benefit", [] { return std::make_unique<CSachbezugKfzDlg>(2017, 1, true); },
          [](QDialog& d) { EnterAll(d, {{30066, "121000"}, {30071, "12500"}, {30072, "2400"}, {30101, "1850"}}); }},
         {"car benefit with logbook", [] { return std::make_unique<CSachbezugKfzDlg>(2016, 1, false); },
@@ -86,12 +87,50 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
              EnterAmount(d, 118, "1250000");
          }},
     };
-    for (const DialogCase& c : cases) {
+}
+
+// What a clerk types for the largest value a number field takes: all its digits nines.
+QString LargestTyped(const QLineEdit& field) {
+    const int decimals = field.property("decimals").toInt();
+    QString text(field.property("integerDigits").toInt(), QLatin1Char('9'));
+    if (decimals > 0) text += QLatin1Char(',') + QString(decimals, QLatin1Char('9'));
+    return text;
+}
+
+}  // namespace
+
+TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
+    platform::ui::ScriptedMessages messages;  // a refused value must not block the run
+    for (const DialogCase& c : Dialogs()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QDialog> dialog = c.open();
         c.fill(*dialog);
         EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(*dialog)), "");
         // Each still fits the smallest screen the program supports, frame and task bar allowed for.
+        EXPECT_LE(dialog->width(), 1000);
+        EXPECT_LE(dialog->height(), 720);
+    }
+}
+
+// Every number field that takes input holding the largest value it takes: every value the
+// dialog works out from them is shown whole, however many digits it has.
+TEST_F(DialogTextsTest, EveryResultOfTheLargestInputsIsShownWhole) {
+    platform::ui::ScriptedMessages messages;  // a refused value must not block the run
+    for (const DialogCase& c : Dialogs()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog = c.open();
+        c.fill(*dialog);
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+            if (!field->inherits("NumberEdit") || field->isReadOnly() || !field->isEnabled() ||
+                !field->isVisibleTo(dialog.get())) {
+                continue;
+            }
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, LargestTyped(*field));
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(*dialog)), "");
         EXPECT_LE(dialog->width(), 1000);
         EXPECT_LE(dialog->height(), 720);
     }

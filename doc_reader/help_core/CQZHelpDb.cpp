@@ -103,7 +103,7 @@ bool CQZHelpDb::ReadContentsXml(std::string& xml) {
     std::string errorText;
     const int code = Execute("SELECT * FROM QZHTContents", &result, &errorText);
     ReportDamage(code, errorText);
-    return ReadCompressed(code, result.get(), "Xml", xml);
+    return ReadCompressed(code, result.get(), "Xml", xml, true);
 }
 
 bool CQZHelpDb::ReadIndexXml(std::string& xml) {
@@ -111,7 +111,7 @@ bool CQZHelpDb::ReadIndexXml(std::string& xml) {
     std::string errorText;
     const int code = Execute("SELECT * FROM QZHTIndex", &result, &errorText);
     ReportDamage(code, errorText);
-    return ReadCompressed(code, result.get(), "Xml", xml);
+    return ReadCompressed(code, result.get(), "Xml", xml, true);
 }
 
 bool CQZHelpDb::ReadPage(const std::string& pageName, std::string& html) {
@@ -120,7 +120,7 @@ bool CQZHelpDb::ReadPage(const std::string& pageName, std::string& html) {
     const int code = ExecuteBound("SELECT * FROM QZHTSource WHERE Filename = ?", {MakePageKey(pageName)}, &result,
                                   &errorText);
     ReportDamage(code, errorText);
-    return ReadCompressed(code, result.get(), "Source", html);
+    return ReadCompressed(code, result.get(), "Source", html, false);
 }
 
 void CQZHelpDb::ReportDamage(int code, const std::string& errorText) {
@@ -130,7 +130,8 @@ void CQZHelpDb::ReportDamage(int code, const std::string& errorText) {
                               platform::ui::MB_ICONSTOP);
 }
 
-bool CQZHelpDb::ReadCompressed(int code, CQZSqlResult* result, std::string_view columnName, std::string& text) {
+bool CQZHelpDb::ReadCompressed(int code, CQZSqlResult* result, std::string_view columnName, std::string& text,
+                               bool tellDamage) {
     if (code != SQLITE_OK || !result || result->IsEof()) return false;
     const CQZSqlColumn* column = result->GetColumns().FindByName(columnName);
     if (!column) return false;
@@ -141,7 +142,10 @@ bool CQZHelpDb::ReadCompressed(int code, CQZSqlResult* result, std::string_view 
         if (!CQZSqlColumn::IsBlobType(column->GetDeclaredType()) && !stored.empty()) stored.remove_suffix(1);
     }
     std::optional<std::string> decompressed = QZDecompress(stored);
-    if (!decompressed) return false;
+    if (!decompressed) {
+        if (tellDamage) ReportDamage(SQLITE_CORRUPT, std::string());
+        return false;
+    }
     text = std::move(*decompressed);
     return true;
 }

@@ -18,8 +18,9 @@ public:
 
     // True when the file exists, opens, and all three tables answer. With showErrors a missing
     // or unopenable file is reported in a message box; a missing table is not reported. A file
-    // that is no database or is damaged is reported with the database's error text, once a run
-    // for that file, whichever query of this or a later object comes upon it first.
+    // that is no database or is damaged, or whose contents or index document is damaged, is
+    // reported with the database's error text, once a run for that file, whichever query of
+    // this or a later object comes upon it first.
     bool Open(bool showErrors);
     bool HasTable(int kind);
 
@@ -45,8 +46,11 @@ public:
     static int ShowMessage(const std::string& format, const std::string& argument, unsigned style);
 
 private:
-    // The first row's column of a query, decompressed.
-    bool ReadCompressed(int code, CQZSqlResult* result, std::string_view column, std::string& text);
+    // The first row's column of a query, decompressed. With tellDamage a stored text that does
+    // not decompress is reported as a damaged database is: the contents and the index are one
+    // document each, without which a pane stays empty. A damaged page shows the view's page for
+    // a page it cannot show.
+    bool ReadCompressed(int code, CQZSqlResult* result, std::string_view column, std::string& text, bool tellDamage);
     // Reports a code that says the file is no database or is damaged, unless that was told already.
     void ReportDamage(int code, const std::string& errorText);
 

@@ -41,6 +41,28 @@ def xlsx(name, sheets, strings=None, styles=None, raw_strings=None, targets=None
                        % (MAIN, styles))
 
 
+def package(name, parts):
+    with zipfile.ZipFile(os.path.join(OUT, name), 'w', zipfile.ZIP_DEFLATED) as z:
+        for part, data in parts:
+            z.writestr(part, data)
+
+
+def workbook_part(ids):
+    return ('<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="%s" xmlns:r="%s"><sheets>%s</sheets></workbook>'
+            % (MAIN, REL, ''.join('<sheet name="T%d" sheetId="%d" r:id="%s"/>' % (i, i, r)
+                                  for i, r in enumerate(ids, 1))))
+
+
+def rels_part(targets):
+    return ('<Relationships xmlns="%s">%s</Relationships>'
+            % (PKG, ''.join('<Relationship Id="%s" Type="%s/worksheet" Target="%s"/>' % (i, REL, t)
+                            for i, t in targets)))
+
+
+def utf16(xml):
+    return ('<?xml version="1.0" encoding="UTF-16"?>' + xml).encode('utf-16')
+
+
 def xls(name, sheets):
     book = xlwt.Workbook()
     for title, cells in sheets:
@@ -105,3 +127,20 @@ for i in range(3):
     sheet.write(0, 0, 1234.28)
     sheet.write(0, 1, xlwt.Formula('A1*2'))
 book.save(os.path.join(OUT, 'ohne_ergebnis.xls'))
+# 400 sheets that all name one relationship whose target is a megabyte long.
+package('ein_ziel.xlsx', [('xl/workbook.xml', workbook_part(['rId1'] * 400)),
+                          ('xl/_rels/workbook.xml.rels',
+                           '<?xml version="1.0" encoding="UTF-8"?>' +
+                           rels_part([('rId1', 'worksheets/' + 'a' * ((1 << 20) - 300) + '.xml')])),
+                          ('xl/worksheets/sheet1.xml', '<worksheet xmlns="%s"><sheetData><row r="1"><c r="A1">'
+                           '<v>7</v></c></row></sheetData></worksheet>' % MAIN)])
+# Parts in UTF-16 and a text in ISO-8859-1.
+SHEET = ('<worksheet xmlns="%s"><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>1.5</v></c></row>'
+         '</sheetData></worksheet>' % MAIN)
+package('utf16.xlsx', [('xl/workbook.xml', utf16(workbook_part(['rId1', 'rId2'])[38:])),
+                       ('xl/_rels/workbook.xml.rels',
+                        utf16(rels_part([('rId1', 'worksheets/sheet1.xml'), ('rId2', 'worksheets/sheet2.xml')]))),
+                       ('xl/worksheets/sheet1.xml', utf16(SHEET)),
+                       ('xl/worksheets/sheet2.xml', '<?xml version="1.0" encoding="UTF-8"?>' + SHEET),
+                       ('xl/sharedStrings.xml', ('<?xml version="1.0" encoding="ISO-8859-1"?><sst xmlns="%s"><si><t>'
+                                                 'Gr\u00fc\u00df</t></si></sst>' % MAIN).encode('latin-1'))])

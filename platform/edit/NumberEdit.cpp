@@ -129,22 +129,29 @@ int NumberEdit::widthFor(const QString& text) const {
     return overhead + fontMetrics().horizontalAdvance(text) + 1;
 }
 
+// A value the program sets is not held to the field's digits (a result worked out from several
+// inputs may have more): the field is as wide as its largest value and, while it shows a wider
+// one, as wide as that.
+int NumberEdit::neededWidth() const { return std::max(widthFor(largestText()), widthFor(text())); }
+
 QSize NumberEdit::sizeHint() const {
     QSize hint = QLineEdit::sizeHint();
-    hint.setWidth(std::max(hint.width(), widthFor(largestText())));
+    hint.setWidth(std::max(hint.width(), neededWidth()));
     return hint;
 }
 
 QSize NumberEdit::minimumSizeHint() const {
     QSize hint = QLineEdit::minimumSizeHint();
-    hint.setWidth(std::max(hint.width(), widthFor(largestText())));
+    hint.setWidth(std::max(hint.width(), neededWidth()));
     return hint;
 }
 
 void NumberEdit::setValue(double value) {
     if (!std::isfinite(value)) value = 0.0;
+    const int before = neededWidth();
     setText(QString::fromStdString(platform::formatGermanNumber(value, decimals_, grouped_)));
     shown_ = text();
+    if (neededWidth() != before) updateGeometry();
 }
 
 double NumberEdit::value() const { return plainValue(text()); }

@@ -58,7 +58,8 @@ public:
     void setButtonShown(bool shown);
     bool isButtonShown() const;
 
-    // Wide enough for the largest value the field can hold, whatever room the layout has.
+    // Wide enough for the largest value the field can hold, and for a wider value the program
+    // set, whatever room the layout has.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -74,6 +75,8 @@ private:
     // The widest text the field may have to show: its maximum, else all its digits and a minus.
     QString largestText() const;
     int widthFor(const QString& text) const;
+    // For the largest value the field holds or the value it shows, whichever is wider.
+    int neededWidth() const;
     // Refuses text that is neither empty nor a number; true when it did.
     bool refuseUnreadable();
 

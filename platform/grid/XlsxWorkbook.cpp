@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
@@ -25,6 +26,61 @@ namespace {
 // Bytes enough for the UTF-16 units a cell holds, however many bytes each character takes.
 constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4;
 
+// The encoding a part's XML declaration names ("ISO-8859-1"); empty without one.
+std::string declaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t name = declaration.find("encoding");
+    if (name == std::string_view::npos) return {};
+    std::size_t at = declaration.find_first_of("\"'", name);
+    if (at == std::string_view::npos) return {};
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) return {};
+    return std::string(declaration.substr(at + 1, end - at - 1));
+}
+
+// A part's bytes made UTF-8, the encoding every bound on them counts in: a part in UTF-16 (or
+// one that names another encoding) is decoded as its byte order mark or its declaration says,
+// a piece at a time, and loses its declaration, which would name the encoding it no longer
+// has. False when the encoding is one that no reader knows.
+bool asUtf8(std::string& bytes) {
+    std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), u'<');
+    QStringDecoder decoder;
+    if (encoding) {
+        if (*encoding == QStringConverter::Utf8) return true;
+        decoder = QStringDecoder(*encoding);
+    } else {
+        const std::string name = declaredEncoding(bytes);
+        const QString upper = QString::fromLatin1(name).toUpper();
+        if (name.empty() || upper == u"UTF-8" || upper == u"UTF8") return true;
+        decoder = QStringDecoder(name.c_str());
+        if (!decoder.isValid()) return false;
+    }
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::size_t n = std::min(kPiece, bytes.size() - at);
+        const QString text = decoder.decode(QByteArrayView(bytes.data() + at, static_cast<qsizetype>(n)));
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        const std::size_t from = out.size();
+        out.resize(from + static_cast<std::size_t>(encoder.requiredSpace(text.size())));
+        const char* end = encoder.appendToBuffer(out.data() + from, text);
+        out.resize(static_cast<std::size_t>(end - out.data()));
+    }
+    bytes = std::string();
+    std::size_t start = out.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (out.compare(start, 5, "<?xml") == 0) {
+        const std::size_t end = out.find("?>", start);
+        if (end == std::string::npos) return false;
+        start = end + 2;
+    }
+    out.erase(0, start);
+    bytes = std::move(out);
+    return true;
+}
+
 // A part's bytes as the XML reader reads them, with a comment of a few hundred blanks after the
 // XML declaration. The reader empties its text buffer before every token and asks for room for
 // 256 characters, which Qt 6.4 grants with a new allocation each time as long as the buffer has
@@ -36,24 +92,21 @@ constexpr std::size_t kCellTextBytes = std::size_t{Workbook::kMaxTextLength} * 4
 // That is more than the longest text a cell holds, written in the widest form, and more than
 // any tag a spreadsheet program writes; what is left off a text is what the cell would cut,
 // what is left off a tag leaves the part unreadable.
-// Parts in other encodings than those that begin as ASCII are read as they are.
+// The bytes are UTF-8 (see asUtf8), in which a '<' is never part of another character.
 class PartDevice : public QIODevice {
 public:
     static constexpr std::size_t kMaxRunBytes = std::size_t{1} << 20;
 
     explicit PartDevice(const std::string& bytes) : bytes_(bytes) {
+        // After the XML declaration, where there is one; a part without a declaration that is
+        // not XML stays what it is with the comment before it.
         std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         if (bytes.compare(at, 5, "<?xml") == 0) {
             const std::size_t end = bytes.find("?>", at);
-            at = end == std::string::npos ? std::string::npos : end + 2;
-        } else if (at + 1 >= bytes.size() || bytes[at] != '<' || bytes[at + 1] == '\0') {
-            at = std::string::npos;
+            if (end != std::string::npos) at = end + 2;
         }
-        if (at != std::string::npos) {
-            insertAt_ = at;
-            insert_ = "<!--" + std::string(300, ' ') + "-->";
-            bounded_ = true;
-        }
+        insertAt_ = at;
+        insert_ = "<!--" + std::string(300, ' ') + "-->";
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
@@ -72,7 +125,7 @@ protected:
                 continue;
             }
             const std::size_t n = std::min(piece.size(), want - done);
-            if (!bounded_ || run_ + n <= kMaxRunBytes) {
+            if (run_ + n <= kMaxRunBytes) {
                 // The run cannot pass the bound within these bytes: they go as they are, and the
                 // run goes on from the last tag among them.
                 std::memcpy(data + done, piece.data(), n);
@@ -130,7 +183,6 @@ private:
     const std::string& bytes_;
     std::size_t insertAt_ = 0;
     std::string insert_;
-    bool bounded_ = false;
     std::size_t in_ = 0;  // where in the part with its comment the next byte comes from
     std::size_t run_ = 0;  // bytes handed on since the last '<', the '<' counted
     bool dropping_ = false;
@@ -386,7 +438,9 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
         !book->readPart("xl/_rels/workbook.xml.rels", relsXml, true, error)) {
         return nullptr;
     }
-    // The relationships by their id, once: a workbook may list many sheets.
+    // The relationships by their id, once: a workbook may list many sheets. A target longer than
+    // an archive's names can be names no part; it is kept as none, so that a sheet naming it is
+    // refused and the target costs nothing.
     std::unordered_map<std::string, std::string> targets;
     PartXml rels(relsXml);
     if (rels.nextChild(1) && rels.name() == u"Relationships") {
@@ -396,7 +450,14 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
                     setError(error, kTooLarge);
                     return nullptr;
                 }
-                targets[utf8(rels.attribute(u"Id"))] = utf8(rels.attribute(u"Target"));
+                const QXmlStreamAttributes attributes = rels.attributes();
+                const QStringView target = attributes.value(QStringLiteral("Target"));
+                std::string& kept = targets[utf8(attributes.value(QStringLiteral("Id")))];
+                kept.clear();
+                if (static_cast<std::size_t>(target.size()) <= kMaxPartNameBytes) {
+                    kept = utf8(target);
+                    if (partName(kept).size() > kMaxPartNameBytes) kept.clear();
+                }
             }
             rels.skip();
         }
@@ -425,6 +486,9 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
                     for (const QXmlStreamAttribute& a : workbook.attributes()) {
                         if (a.qualifiedName().endsWith(u":id")) id = utf8(a.value());
                     }
+                    // Each sheet has a part of its own: a relationship a sheet named before is
+                    // gone, and a second sheet naming it is damaged (thousands of sheets naming one
+                    // long target would each hold a copy of it).
                     const auto found = targets.find(id);
                     if (found == targets.end() || found->second.empty()) {
                         setError(error, kDamaged);
@@ -432,6 +496,7 @@ std::unique_ptr<Workbook> XlsxWorkbook::open(const std::filesystem::path& path, 
                     }
                     book->names_.push_back(utf8(workbook.attribute(u"name")));
                     book->sheetParts_.push_back(partName(found->second));
+                    targets.erase(found);
                     workbook.skip();
                 }
                 continue;
@@ -576,7 +641,7 @@ bool XlsxWorkbook::readPart(const std::string& name, std::string& bytes, bool re
         setError(error, kTooLarge);
         return false;
     }
-    if (file.getZipError() != UNZ_OK) {  // a CRC mismatch shows at close
+    if (file.getZipError() != UNZ_OK || !asUtf8(bytes)) {  // a CRC mismatch shows at close
         setError(error, kDamaged);
         return false;
     }

@@ -32,6 +32,8 @@ public:
     static constexpr std::size_t kMaxRelationships = 65536;
     static constexpr std::size_t kMaxSharedStrings = 1'000'000;
     static constexpr std::size_t kMaxCellFormats = 65536;
+    // The longest name an archive's part can have (its length is stored in two bytes).
+    static constexpr std::size_t kMaxPartNameBytes = 65535;
 
     static std::unique_ptr<Workbook> open(const std::filesystem::path& path, std::string* error);
     ~XlsxWorkbook() override;

@@ -29,6 +29,37 @@ int pageCount(const std::filesystem::path& database) {
     return count;
 }
 
+// The sample database's bytes with one byte changed in the middle of the document stored in
+// the first row of `table` (the contents or the index).
+std::string sampleWithOneByteChanged(const std::string& table) {
+    HelpDbFolder folder;
+    folder.install(HelpDbFolder::sampleDatabase());
+    sqlite3* db = nullptr;
+    if (sqlite3_open(folder.databasePath().c_str(), &db) == SQLITE_OK) {
+        std::string stored;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT Xml FROM " + table + " LIMIT 1").c_str(), -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            stored.assign(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        if (!stored.empty()) {
+            stored[stored.size() / 2] = static_cast<char>(stored[stored.size() / 2] ^ 0x10);
+            const std::string update = "UPDATE " + table + " SET Xml = ? WHERE rowid = (SELECT min(rowid) FROM " + table + ")";
+            if (sqlite3_prepare_v2(db, update.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+                sqlite3_bind_blob(statement, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+                sqlite3_step(statement);
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    std::ifstream in(folder.databasePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 TEST(CQZHelpDb, MakePageKey) {
@@ -206,7 +237,9 @@ TEST(CQZHelpDb, ShowMessageFillsTheArgumentIn) {
 
 // A file that is no database, or a damaged one, is told once with SQLite's own text, whichever
 // of the reader's parts comes upon it first: the contents, the index, a page; the parts after it
-// fail without telling it again.
+// fail without telling it again. A contents or index document whose stored bytes are damaged
+// (the database itself sound) is told in the same way: without it the panes stay empty and the
+// start page blank, untold.
 TEST(CQZHelpDb, ADamagedDatabaseIsToldOnceWithTheDatabasesText) {
     std::string sample;
     {
@@ -229,6 +262,10 @@ TEST(CQZHelpDb, ADamagedDatabaseIsToldOnceWithTheDatabasesText) {
         {"half a database", sample.substr(0, sample.size() / 2), "database disk image is malformed"},
         {"an empty file", std::string(), "file is not a database"},
         {"random bytes", random, "file is not a database"},
+        {"the contents document with one byte changed", sampleWithOneByteChanged("QZHTContents"),
+         "database disk image is malformed"},
+        {"the index document with one byte changed", sampleWithOneByteChanged("QZHTIndex"),
+         "database disk image is malformed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

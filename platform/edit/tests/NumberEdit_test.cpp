@@ -248,6 +248,27 @@ TEST(NumberEdit, ShowsItsLargestValueInTheLeastRoomALayoutGivesIt) {
     }
 }
 
+// A value the program sets may have more digits than the field takes typed (a result worked out
+// from several inputs): the shown window widens to it, as small as its layout lets it be.
+TEST(NumberEdit, AWiderValueTheProgramSetsIsShownWhole) {
+    for (const double value : {999999999.99, 999998999990000.0, -1234567.5}) {
+        SCOPED_TRACE(value);
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("Sachbezug")));
+        auto* edit = new NumberEdit;
+        edit->setFormat(7, 2);
+        edit->setNegativeAllowed(false);
+        edit->setDisplayOnly(true);
+        layout->addWidget(edit);
+        dialog.show();
+        dialog.resize(dialog.minimumSizeHint());
+        QApplication::processEvents();
+        edit->setValue(value);
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(dialog)), "");
+    }
+}
+
 // A field emptied and left counts as 0,00 and ends its edit, however it is left, so what depends
 // on it is worked out again; an empty field is no refusal.
 TEST(NumberEdit, AnEmptiedFieldCountsAsZeroWhenItIsLeft) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,6 +167,51 @@ bool makeXlsx(const std::filesystem::path& file, const std::string& sheetData, c
     std::filesystem::remove_all(parts);
     return packed;
 }
+
+// A .xlsx of the parts given, by their names in the archive.
+bool makeArchive(const std::filesystem::path& file, const std::map<std::string, std::string>& parts) {
+    const std::filesystem::path folder = file.string() + ".parts";
+    for (const auto& [name, bytes] : parts) {
+        std::filesystem::create_directories((folder / name).parent_path());
+        writeBytes(folder / name, bytes);
+    }
+    const bool packed = runPython(kZipScript, file);
+    std::filesystem::remove_all(folder);
+    return packed;
+}
+
+// A workbook part listing a sheet for each relationship id given.
+std::string workbookPart(const std::vector<std::string>& ids) {
+    std::string list;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        list += "<sheet name=\"T" + n + "\" sheetId=\"" + n + "\" r:id=\"" + ids[i] + "\"/>";
+    }
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + kMain +
+           "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
+           "</sheets></workbook>";
+}
+
+// A relationships part (without its XML declaration) of worksheets by id and target.
+std::string relationshipsPart(const std::vector<std::pair<std::string, std::string>>& targets) {
+    std::string rels;
+    for (const auto& [id, target] : targets) {
+        rels += "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/worksheet\" Target=\"" + target + "\"/>";
+    }
+    return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
+           "</Relationships>";
+}
+
+// An XML part's UTF-8 text in UTF-16 (little-endian, with its byte order mark) and declared so.
+std::string inUtf16(const std::string& xml) {
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = encoder(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + xml));
+    return bytes.toStdString();
+}
+
+// `count` ids "rId1".
+std::vector<std::string> sameId(int count) { return std::vector<std::string>(static_cast<std::size_t>(count), "rId1"); }
 
 // `text` `count` times over.
 std::string repeated(const std::string& text, std::size_t count) {
@@ -354,6 +403,59 @@ TEST(WorkbookBounds, CraftedWorkbooksAreReadOrRefusedWithinBoundedMemory) {
                          return makeXlsx(file, R"(<row r="1"><c r="A1"><v>7</v></c></row>)", {}, 20000);
                      },
                      nullptr, 1, 1, "7"});
+    // Sheets that all name one relationship would each hold a copy of its target, which may be
+    // as long as a tag is read: a few kilobytes that hold gigabytes. A relationship names one
+    // sheet; a second sheet naming it is damaged.
+    const std::string sheetPart = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") +
+                                  kMain + "\"><sheetData>" + oneCell + "</sheetData></worksheet>";
+    const std::string namingString0 = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") +
+                                      kMain + "\"><sheetData>" + cellsNamingString0(1) + "</sheetData></worksheet>";
+    const std::string longTarget = "worksheets/" + std::string(kRun - 300, 'a') + ".xml";
+    for (const auto& [name, sheets] : {std::pair{"xlsx: 400 sheets naming one relationship of a megabyte", 400},
+                                       std::pair{"xlsx: 32767 sheets naming one relationship of a megabyte", 32767}}) {
+        cases.push_back({name,
+                         [&, sheets = sheets](const auto& file) {
+                             return makeArchive(file, {{"xl/workbook.xml", workbookPart(sameId(sheets))},
+                                                       {"xl/_rels/workbook.xml.rels",
+                                                        relationshipsPart({{"rId1", longTarget}})},
+                                                       {"xl/worksheets/sheet1.xml", sheetPart}});
+                         },
+                         Workbook::kDamaged});
+    }
+    cases.push_back({"xlsx: two sheets naming one relationship",
+                     [&](const auto& file) {
+                         return makeArchive(file, {{"xl/workbook.xml", workbookPart(sameId(2))},
+                                                   {"xl/_rels/workbook.xml.rels",
+                                                    relationshipsPart({{"rId1", "worksheets/sheet1.xml"}})},
+                                                   {"xl/worksheets/sheet1.xml", sheetPart}});
+                     },
+                     Workbook::kDamaged});
+    // In UTF-16 a '<' is no byte of its own: a part's text is bounded as UTF-8, whatever the
+    // encoding it came in, and a long target costs what a long text in UTF-8 costs. Fifteen
+    // million letters pack as text does, within the ratio a part may unpack to.
+    cases.push_back({"xlsx: relationships in UTF-16 with a target of 15000000 letters",
+                     [&](const auto& file) {
+                         return makeArchive(
+                             file, {{"xl/workbook.xml", workbookPart({"rId1"})},
+                                    {"xl/_rels/workbook.xml.rels",
+                                     inUtf16(relationshipsPart({{"rId1", "worksheets/" + letters.word(15'000'000)}}))},
+                                    {"xl/worksheets/sheet1.xml", sheetPart}});
+                     },
+                     Workbook::kDamaged, 0, 0, {}, false, 96 * kMegabyte});
+    cases.push_back({"xlsx: parts in UTF-16 and in ISO-8859-1 are read",
+                     [&](const auto& file) {
+                         return makeArchive(
+                             file,
+                             {{"xl/workbook.xml", inUtf16(workbookPart({"rId1", "rId2"}).substr(38))},
+                              {"xl/_rels/workbook.xml.rels",
+                               inUtf16(relationshipsPart(
+                                   {{"rId1", "worksheets/sheet1.xml"}, {"rId2", "worksheets/sheet2.xml"}}))},
+                              {"xl/worksheets/sheet1.xml", inUtf16(namingString0.substr(38))},
+                              {"xl/worksheets/sheet2.xml", namingString0},
+                              {"xl/sharedStrings.xml", std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><sst xmlns=\"") +
+                                                           kMain + "\"><si><t>Gr\xFC\xDF</t></si></sst>"}});
+                     },
+                     nullptr, 1, 1, "Gr\xC3\xBC\xC3\x9F"});
     cases.push_back({"xlsx: a formula saved without its result",
                      [&](const auto& file) {
                          return makeXlsx(file, R"(<row r="1"><c r="A1"><v>1234.28</v></c><c r="B1"><f>A1*2</f><v></v></c>)"
