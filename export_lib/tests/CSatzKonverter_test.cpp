@@ -106,6 +106,71 @@ TEST(CSatzKonverter, RoundToPlaces) {
     }
 }
 
+// The converter's thresholds at every size up to 10^10 cents: a text one digit past its
+// threshold and one just short of it, for whole numbers, tenths and cents, on both sides of 0.
+// The value is left as it is (an operation code the converter does not know) or has 0,5 added;
+// the expected text is worked on the digits in integers.
+TEST(CSatzKonverter, ComputedValuesMeetTheirThresholdsAtEverySize) {
+    struct Threshold {
+        int places;
+        const char* up;    // digits after the kept ones that take the value up (away from 0)
+        const char* stay;  // digits that leave it
+        bool negative;
+    };
+    const Threshold thresholds[] = {
+        {0, "499", "498", false}, {1, "49", "48", false}, {2, "49", "48", false},
+        {0, "509", "508", true},  {1, "5", "49", true},   {2, "5", "49", true},
+    };
+    ScriptedConverterUi ui;
+    CSatzKonverter k(ui, ui);
+    CFeldbeschreibung d;
+    d.Typ = TypNumerisch;
+    d.Dez = 6;
+    int checks = 0, wrong = 0;
+    std::string firstWrong;
+    for (const Threshold& t : thresholds) {
+        d.Stellen = t.places;
+        long long unit = 1;
+        for (int i = 0; i < t.places; ++i) unit *= 10;
+        for (const bool addHalf : {false, true}) {
+            d.Op = addHalf ? OpPlus : 9;
+            d.BerWert = addHalf ? 0.5 : 0;
+            // kept: the value in units of the kept place, up to 10^10 cents
+            for (long long kept = 1; kept <= 10000000000LL * unit / 100; kept = kept < 5000 ? kept + 1 : kept + kept / 997 + 7) {
+                for (const bool up : {true, false}) {
+                    std::string digits = std::to_string(kept / unit);
+                    if (t.places > 0) {
+                        std::string part = std::to_string(kept % unit);
+                        part.insert(0, static_cast<std::size_t>(t.places) - part.size(), '0');
+                        digits += "," + part;
+                    } else {
+                        digits += ",";
+                    }
+                    digits += up ? t.up : t.stay;
+                    const std::string value = (t.negative ? "-" : "") + digits;
+                    // Adding 0,5 moves the kept value by half a whole number in units of the kept place.
+                    long long base = kept;
+                    const long long half = unit / 2;
+                    if (addHalf && t.places == 0) continue;  // 0,5 would move the whole-number threshold itself
+                    if (addHalf) base = t.negative ? kept - half : kept + half;
+                    if (addHalf && base <= 0) continue;
+                    const long long result = base + (up ? 1 : 0);
+                    const long long whole = result / unit;
+                    std::string part = t.places > 0 ? std::to_string(result % unit) : "";
+                    part.insert(0, static_cast<std::size_t>(t.places) - part.size(), '0');
+                    const std::string expected =
+                        (t.negative ? "-" : "") + std::to_string(whole) + "," + part + std::string(static_cast<std::size_t>(6 - t.places), '0');
+                    ++checks;
+                    if (k.ComputeValue(value, d) != std::optional<std::string>(expected)) {
+                        if (++wrong == 1) firstWrong = value + " -> " + k.ComputeValue(value, d).value_or("(refused)") + ", not " + expected;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << checks << "; the first: " << firstWrong;
+}
+
 TEST(CSatzKonverter, ComputeValueAppliesTheOperationAndCutsToDez) {
     struct Case {
         const char* name;
