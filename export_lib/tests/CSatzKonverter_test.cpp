@@ -171,6 +171,43 @@ TEST(CSatzKonverter, ComputedValuesMeetTheirThresholdsAtEverySize) {
     EXPECT_EQ(wrong, 0) << "of " << checks << "; the first: " << firstWrong;
 }
 
+// Texts the converter reads on their digits: long texts keep their threshold, exponents and
+// operands as written.
+TEST(CSatzKonverter, ComputedValuesAreReadOnTheirDigits) {
+    struct Case {
+        const char* name;
+        std::string value;
+        int op;
+        double berWert;
+        int stellen;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the example above 2^29 cents", "5368864.9449", 9, 0, 2, "5368864,950000"},
+        {"just short of it", "5368864.9448", 9, 0, 2, "5368864,940000"},
+        {"40 digits", "1234,004900000000000000000000000000000001", 9, 0, 2, "1234,010000"},
+        {"40 digits short", "1234,004899999999999999999999999999999999", 9, 0, 2, "1234,000000"},
+        {"trailing zeros", "1,50000000000000000000000000000000000000000", 9, 0, 0, "2,000000"},
+        {"exponent", "5,3688649449e6", 9, 0, 2, "5368864,950000"},
+        {"sum of decimals", "0,1", 1, 0.2049, 2, "0,310000"},
+        {"product", "100000000,01", 3, 0.49, 2, "49000000,010000"},
+        {"quotient", "1", 4, 3, 2, "0,330000"},
+        {"a third of the half", "2,0148", 4, 3, 3, "0,670000"},
+        {"beyond 64 bits", "100000000000000000", 9, 0, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScriptedConverterUi ui;
+        CSatzKonverter k(ui, ui);
+        CFeldbeschreibung d;
+        d.Typ = TypNumerisch;
+        d.Op = c.op;
+        d.BerWert = c.berWert;
+        d.Stellen = c.stellen;
+        d.Dez = 6;
+        EXPECT_EQ(k.ComputeValue(c.value, d), c.expected) << c.name;
+    }
+}
+
 TEST(CSatzKonverter, ComputeValueAppliesTheOperationAndCutsToDez) {
     struct Case {
         const char* name;
