@@ -4,10 +4,6 @@
 
 namespace {
 
-// Far beyond any payroll amount, and so far inside 64 bits that a few hundred thousand of them
-// still add up without overflow.
-constexpr double kLimitCents = 9e18 / 1000;
-
 std::int64_t NearestWhole(double scaled, double limit) {
     if (std::isnan(scaled)) return 0;
     if (scaled >= limit) return static_cast<std::int64_t>(limit);
@@ -26,7 +22,7 @@ std::int64_t DivideRoundingHalfAway(__int128 numerator, __int128 denominator) {
 
 Rate Rate::FromPercent(double percent) { return Rate(NearestWhole(percent * 10000.0, 9e15)); }
 
-Money Money::FromAmount(double amount) { return Money(NearestWhole(amount * 100.0, kLimitCents)); }
+Money Money::FromAmountOutOfRange(double scaled) { return Money(NearestWhole(scaled, kLimitCents)); }
 
 Money Money::FromShare(double share) {
     ShareSum sum;

@@ -36,7 +36,14 @@ public:
     static constexpr Money FromCents(std::int64_t cents) { return Money(cents); }
     // An amount the rounding helper or an entry gave, held in a double: the nearest cent. Values
     // beyond +-9e16 euro are held at the limit.
-    static Money FromAmount(double amount);
+    static Money FromAmount(double amount) {
+        // Inline: the statement and the lists take every amount of every month through here.
+        const double scaled = amount * 100.0;
+        if (scaled < kLimitCents && scaled > -kLimitCents) {
+            return Money(static_cast<std::int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5));
+        }
+        return FromAmountOutOfRange(scaled);
+    }
     // An unrounded share held in a double (a base times a rate, kept to the millionth of a cent):
     // rounded to the cent half away from zero on its nearest millionth of a cent.
     static Money FromShare(double share);
@@ -66,6 +73,11 @@ public:
     friend constexpr auto operator<=>(Money, Money) = default;
 
 private:
+    // Far beyond any payroll amount, and so far inside 64 bits that a few hundred thousand of
+    // them still add up without overflow.
+    static constexpr double kLimitCents = 9e15;
+    static Money FromAmountOutOfRange(double scaled);
+
     constexpr explicit Money(std::int64_t cents) : m_cents(cents) {}
     std::int64_t m_cents = 0;
 };
