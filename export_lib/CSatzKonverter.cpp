@@ -418,7 +418,7 @@ std::string printSixDecimalsExact(const ExactNumber& x) {
     Wide scaled = 0;
     // A denominator beyond 10^32 leaves the rest short of the millionths' product: both lose
     // digits far below the sixth decimal.
-    while (!multiply(rest, 2000000, scaled)) {
+    while (!multiply(rest, 2000000, scaled) || den > (Wide{1} << 125)) {
         rest /= 1000000;
         den /= 1000000;
     }
