@@ -16,7 +16,6 @@
 #include "export_lib/Windows1252Case.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/FileReplace.h"
-#include "shared/NumericHelpers.h"
 
 namespace quembra {
 namespace fs = std::filesystem;
@@ -58,13 +57,6 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     if (ec) return false;
     const fs::path cb = fs::weakly_canonical(b, ec);
     return !ec && ca == cb;
-}
-
-// Truncation toward zero of a scaled value, refused when it does not fit 64 bits.
-std::optional<std::int64_t> truncated(double scaled) {
-    constexpr double limit = 9223372036854775808.0;  // 2^63
-    if (!std::isfinite(scaled) || scaled >= limit || scaled <= -limit) return std::nullopt;
-    return static_cast<std::int64_t>(scaled);
 }
 
 }  // namespace
@@ -290,46 +282,189 @@ int CSatzKonverter::CheckNumber(std::string_view value, int length, int decimals
     return static_cast<int>(Errors.size());
 }
 
+namespace {
+
+using Wide = __int128;
+
+Wide absolute(Wide v) { return v < 0 ? -v : v; }
+
+Wide gcd(Wide a, Wide b) {
+    a = absolute(a);
+    b = absolute(b);
+    while (b != 0) {
+        const Wide r = a % b;
+        a = b;
+        b = r;
+    }
+    return a == 0 ? 1 : a;
+}
+
+bool multiply(Wide a, Wide b, Wide& result) { return !__builtin_mul_overflow(a, b, &result); }
+
+// The value as numerator / denominator for arithmetic: a tiny value counts as 0.
+ExactNumber operand(const ExactNumber& n) {
+    if (n.magnitude != ExactNumber::Magnitude::Tiny) return n;
+    return ExactNumber{};
+}
+
+ExactNumber reduced(Wide numerator, Wide denominator) {
+    if (denominator < 0) numerator = -numerator, denominator = -denominator;
+    const Wide g = gcd(numerator, denominator);
+    ExactNumber n;
+    n.numerator = numerator / g;
+    n.denominator = denominator / g;
+    n.negative = n.numerator < 0;
+    return n;
+}
+
+ExactNumber huge(bool negative) {
+    ExactNumber n;
+    n.magnitude = ExactNumber::Magnitude::Huge;
+    n.negative = negative;
+    return n;
+}
+
+// x op b on the exact values; Huge where a step overflows the exact form. b is not 0 for a
+// division (the caller refuses that).
+ExactNumber apply(int op, const ExactNumber& xIn, const ExactNumber& bIn) {
+    if (xIn.magnitude == ExactNumber::Magnitude::Huge) return xIn;
+    const ExactNumber x = operand(xIn);
+    if (op < OpPlus || op > OpDurch) return xIn;
+    if (bIn.magnitude == ExactNumber::Magnitude::Huge) return huge(x.negative != (op >= OpMal && bIn.negative));
+    const ExactNumber b = operand(bIn);
+    Wide n = 0, d = 0;
+    switch (op) {
+    case OpPlus:
+    case OpMinus: {
+        const Wide g = gcd(x.denominator, b.denominator);
+        Wide left = 0, right = 0;
+        if (!multiply(x.numerator, b.denominator / g, left) || !multiply(b.numerator, x.denominator / g, right) ||
+            !multiply(x.denominator / g, b.denominator, d)) {
+            return huge(x.negative);
+        }
+        if (__builtin_add_overflow(left, op == OpPlus ? right : -right, &n)) return huge(x.negative);
+        break;
+    }
+    case OpMal: {
+        const Wide g1 = gcd(x.numerator, b.denominator), g2 = gcd(b.numerator, x.denominator);
+        if (!multiply(x.numerator / g1, b.numerator / g2, n) || !multiply(x.denominator / g2, b.denominator / g1, d)) {
+            return huge(x.negative != b.negative);
+        }
+        break;
+    }
+    default: {  // OpDurch
+        if (b.numerator == 0) return huge(x.negative);
+        const Wide g1 = gcd(x.numerator, b.numerator), g2 = gcd(x.denominator, b.denominator);
+        if (!multiply(x.numerator / g1, b.denominator / g2, n) || !multiply(x.denominator / g2, b.numerator / g1, d)) {
+            return huge(x.negative != b.negative);
+        }
+        break;
+    }
+    }
+    return reduced(n, d);
+}
+
+// A rounded value: `units` of 10^-decimals.
+struct RoundedUnits {
+    std::int64_t units = 0;
+    int decimals = 0;
+};
+
+// The converter's thresholds on the exact value: up from .499 (whole), .049 (tenths) and .0049
+// (cents) on the positive side; from .509 (whole) and from the plain half (tenths, cents) on the
+// negative side. Nothing when the value times 100 (10 for tenths) leaves 64 bits.
+std::optional<RoundedUnits> roundExact(const ExactNumber& x, int places) {
+    const int type = places == 0 || places == 1 ? places : 2;
+    if (x.magnitude == ExactNumber::Magnitude::Huge) return std::nullopt;
+    if (x.magnitude == ExactNumber::Magnitude::Tiny || x.numerator == 0) return RoundedUnits{0, type};
+    const bool negative = x.numerator < 0;
+    const Wide magnitude = absolute(x.numerator);
+    const Wide den = x.denominator;
+    const Wide limit = Wide{1} << 63;
+    Wide checked = 0;
+    if (!multiply(magnitude, type == 1 ? 10 : 100, checked) || checked / den >= limit) return std::nullopt;
+    // thousandths of the last kept place added before the floor: the kept units go up by one when
+    // the rest reaches (1000 - offset) thousandths of a unit, compared without overflow.
+    const int offset = negative ? (type == 0 ? 491 : 500) : (type == 0 ? 501 : 510);
+    const Wide scaled = type == 0 ? magnitude : checked;
+    const Wide rest = scaled % den;
+    const Wide k = 1000 - offset;
+    const Wide threshold = den / 1000 * k + (den % 1000 * k + 999) / 1000;
+    const Wide units = scaled / den + (rest >= threshold ? 1 : 0);
+    const auto whole = static_cast<std::int64_t>(units);
+    return RoundedUnits{negative ? -whole : whole, type};
+}
+
+// The rounded value as "%f" prints it: six decimals, "." as point, no sign on 0.
+std::string printUnits(const RoundedUnits& r) {
+    const bool negative = r.units < 0;
+    const auto magnitude = static_cast<std::uint64_t>(negative ? -(r.units + 1) : r.units) + (negative ? 1 : 0);
+    std::uint64_t scale = 1;
+    for (int i = 0; i < r.decimals; ++i) scale *= 10;
+    std::string fraction = std::to_string(magnitude % scale);
+    if (r.decimals == 0) fraction.clear();
+    fraction.insert(0, static_cast<std::size_t>(r.decimals) - fraction.size(), '0');
+    fraction.append(static_cast<std::size_t>(6 - r.decimals), '0');
+    return (negative ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+}
+
+// The exact value printed with six decimals as "%f" does, the last rounded half away from zero.
+std::string printSixDecimalsExact(const ExactNumber& x) {
+    if (x.magnitude != ExactNumber::Magnitude::Exact || x.numerator == 0) return "0.000000";
+    const bool negative = x.numerator < 0;
+    Wide rest = absolute(x.numerator) % x.denominator;
+    Wide den = x.denominator;
+    Wide whole = absolute(x.numerator) / den;
+    Wide scaled = 0;
+    // A denominator beyond 10^32 leaves the rest short of the millionths' product: both lose
+    // digits far below the sixth decimal.
+    while (!multiply(rest, 2000000, scaled) || den > (Wide{1} << 125)) {
+        rest /= 1000000;
+        den /= 1000000;
+    }
+    Wide millionths = (scaled + den) / (2 * den);
+    if (millionths == 1000000) {
+        ++whole;
+        millionths = 0;
+    }
+    std::string digits;
+    for (Wide w = whole; w > 0 || digits.empty(); w /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(w % 10)));
+    std::string fraction = std::to_string(static_cast<long long>(millionths));
+    fraction.insert(0, 6 - fraction.size(), '0');
+    const bool zero = whole == 0 && millionths == 0;
+    return (negative && !zero ? "-" : "") + digits + "." + fraction;
+}
+
+}  // namespace
+
 std::optional<std::string> CSatzKonverter::ComputeValue(std::string_view value, const CFeldbeschreibung& d) {
+    // The value is taken on its digits and rounded exactly: a double would lose the converter's
+    // thresholds on large values.
     std::string number(value);
     std::replace(number.begin(), number.end(), ',', '.');
-    double x = leadingDouble(number);
-    if (x == 0.0) return std::string(value);
-    switch (d.Op) {
-    case OpPlus: x += d.BerWert; break;
-    case OpMinus: x -= d.BerWert; break;
-    case OpMal: x *= d.BerWert; break;
-    case OpDurch:
-        if (d.BerWert == 0.0) return Reject(MsgDivisionDurchNull, value);
-        x /= d.BerWert;
-        break;
-    default: break;
-    }
-    const std::optional<double> rounded = RoundToPlaces(x, d.Stellen);
+    const ExactNumber x = leadingExact(number);
+    if (x.magnitude == ExactNumber::Magnitude::Exact && x.numerator == 0) return std::string(value);
+    if (d.Op == OpDurch && d.BerWert == 0.0) return Reject(MsgDivisionDurchNull, value);
+    const ExactNumber result = apply(d.Op, x, exactOfDouble(d.BerWert));
+    const std::optional<RoundedUnits> rounded = roundExact(result, d.Stellen);
     if (!rounded) return Reject(MsgZuVieleStellen, value);
-    return PrintCut(*rounded, d.Dez);
+    return CutPrinted(printUnits(*rounded), d.Dez);
 }
 
 std::optional<double> CSatzKonverter::RoundToPlaces(double x, int places) {
     if (x == 0.0) return 0.0;
-    // The converter's own thresholds, as shifts of the value before the one rounding: up from
-    // .499 (whole), .049 (tenths) and .0049 (cents) on the positive side, from .509 (whole) and
-    // the plain half on the negative side.
-    const int type = places == 0 || places == 1 ? places : 2;
-    const double scale = type == 1 ? 10.0 : 100.0;
-    if (!truncated(x * scale)) return std::nullopt;
-    double shift = 0.0;
-    if (x >= 0) {
-        shift = type == 0 ? 0.001 : type == 1 ? 0.001 : 0.0001;
-    } else if (type == 0) {
-        shift = 0.009;
-    }
+    if (!std::isfinite(x)) return std::nullopt;
+    // The double as its shortest text reads it, rounded on those digits.
+    const std::optional<RoundedUnits> rounded = roundExact(exactOfDouble(x), places);
+    if (!rounded) return std::nullopt;
+    const double scale = rounded->decimals == 0 ? 1.0 : rounded->decimals == 1 ? 10.0 : 100.0;
     // A negative value that rounds to nothing gives 0, not -0.
-    return RoundValue(x + shift, type) + 0.0;
+    return static_cast<double>(rounded->units) / scale + 0.0;
 }
 
 std::optional<std::string> CSatzKonverter::ComputeSum(std::string_view line, const CFeldbeschreibung& d) {
-    double total = 0.0;
+    // Summed on the operands' digits, exactly; only the printing rounds.
+    ExactNumber total;
     for (const std::string_view item : splitItems(d.GetKonstante())) {
         const CFeldbeschreibung* operandField = Referenced(leadingInt(item.substr(1)));
         if (!operandField) return Reject(MsgKeinFeld, item);
@@ -340,21 +475,21 @@ std::optional<std::string> CSatzKonverter::ComputeSum(std::string_view line, con
             operand = std::move(*computed);
         }
         std::replace(operand.begin(), operand.end(), ',', '.');
-        const double v = leadingDouble(operand);
+        const ExactNumber v = leadingExact(operand);
         switch (item.front()) {
-        case '+': total += v; break;
-        case '-': total -= v; break;
-        case '*': total = v * total; break;
+        case '+': total = apply(OpPlus, total, v); break;
+        case '-': total = apply(OpMinus, total, v); break;
+        case '*': total = apply(OpMal, total, v); break;
         case '/':
-            if (v == 0.0) return Reject(MsgDivisionDurchNull, item);
-            total /= v;
+            if (v.magnitude == ExactNumber::Magnitude::Exact && v.numerator == 0) return Reject(MsgDivisionDurchNull, item);
+            total = apply(OpDurch, total, v);
             break;
         default: break;
         }
     }
-    // An infinite total would print without a decimal character and pass as zeros.
-    if (!std::isfinite(total)) return Reject(MsgZuVieleStellen, d.GetKonstante());
-    return PrintCut(total, d.Dez);
+    // A total beyond every field would print without a decimal character and pass as zeros.
+    if (total.magnitude == ExactNumber::Magnitude::Huge) return Reject(MsgZuVieleStellen, d.GetKonstante());
+    return CutPrinted(printSixDecimalsExact(total), d.Dez);
 }
 
 std::optional<std::string> CSatzKonverter::BuildConstant(std::string_view line, const CFeldbeschreibung& d) {
@@ -418,8 +553,7 @@ const CFeldbeschreibung* CSatzKonverter::Referenced(std::int32_t n) const {
     return &Fields[static_cast<std::size_t>(n) - 1];
 }
 
-std::string CSatzKonverter::PrintCut(double value, std::int32_t dez) const {
-    std::string printed = printSixDecimals(value);
+std::string CSatzKonverter::CutPrinted(std::string printed, std::int32_t dez) const {
     std::replace(printed.begin(), printed.end(), '.', InputDecimal);
     const std::size_t point = printed.find(InputDecimal);
     if (point == std::string::npos || point == 0) return {};

@@ -81,7 +81,9 @@ public:
 private:
     std::optional<std::string_view> Column(std::string_view line, std::int32_t feldNr) const;
     const CFeldbeschreibung* Referenced(std::int32_t n) const;
-    std::string PrintCut(double value, std::int32_t dez) const;
+    // A number printed with six decimals and "." as point, with `InputDecimal` for the point and
+    // cut to `dez` decimals (none for 0 or less); empty when it has no point or starts with it.
+    std::string CutPrinted(std::string printed, std::int32_t dez) const;
     std::nullopt_t Reject(int code, std::string_view value);
     void CloseFiles();
     // Replaces log and output with what this conversion built; reports a failure and returns 0.

@@ -91,6 +91,94 @@ double leadingDouble(std::string_view text) {
     return negative ? -value : value;
 }
 
+namespace {
+
+constexpr int kExactDigits = 36;
+
+__int128 powerOfTen(int n) {
+    __int128 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+}  // namespace
+
+ExactNumber leadingExact(std::string_view text) {
+    std::size_t i = skipSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    __int128 digits = 0;
+    int significant = 0;
+    std::int64_t scale = 0;  // decimals of `digits`; below 0 for whole digits left out
+    bool any = false;
+    // Digits past the 36th significant one are left out (the value is cut toward 0 there): they
+    // lie too far below the first digit to move any threshold of a field.
+    const auto take = [&](char c, bool afterPoint) {
+        any = true;
+        if (digits == 0 && c == '0') {
+            if (afterPoint) ++scale;
+            return;
+        }
+        if (significant == kExactDigits) {
+            if (!afterPoint) --scale;
+            return;
+        }
+        ++significant;
+        digits = digits * 10 + (c - '0');
+        if (afterPoint) ++scale;
+    };
+    for (; i < text.size() && isDigit(text[i]); ++i) take(text[i], false);
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i) take(text[i], true);
+    }
+    ExactNumber n;
+    if (!any || digits == 0) return n;
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+        for (; j < text.size() && isDigit(text[j]); ++j) {
+            if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    // value = digits x 10^(exponent - scale), digits below 10^36
+    const std::int64_t shift = exponent - scale;
+    if (shift + significant > kExactDigits) {
+        n.magnitude = ExactNumber::Magnitude::Huge;
+    } else if (shift + significant < -kExactDigits) {
+        n.magnitude = ExactNumber::Magnitude::Tiny;
+    } else if (shift >= 0) {
+        n.numerator = digits * powerOfTen(static_cast<int>(shift));
+    } else if (-shift <= kExactDigits) {
+        n.numerator = digits;
+        n.denominator = powerOfTen(static_cast<int>(-shift));
+    } else {
+        // More decimals than the denominator holds: the digits past the 36th decimal go.
+        n.numerator = digits / powerOfTen(static_cast<int>(-shift - kExactDigits));
+        n.denominator = powerOfTen(kExactDigits);
+        if (n.numerator == 0) n.magnitude = ExactNumber::Magnitude::Tiny;
+    }
+    n.negative = negative;
+    if (negative) n.numerator = -n.numerator;
+    return n;
+}
+
+ExactNumber exactOfDouble(double value) {
+    ExactNumber n;
+    if (!std::isfinite(value)) {
+        n.magnitude = ExactNumber::Magnitude::Huge;
+        n.negative = value < 0;
+        return n;
+    }
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return n;
+    // The shortest form has at most 17 significant digits.
+    return leadingExact(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
 std::string printSixDecimals(double value) {
     // The largest double has 309 digits before the point.
     char buffer[400];

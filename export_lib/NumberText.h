@@ -19,6 +19,25 @@ std::int32_t leadingInt(std::string_view text);
 // of a double the result is an infinity, below it 0.
 double leadingDouble(std::string_view text);
 
+// A number held exactly: numerator / denominator, the denominator above 0. Its magnitude is
+// Huge when it lies beyond any field (10^36 and more) and Tiny when it is not 0 but far below
+// any decimal a field keeps (below 10^-36).
+struct ExactNumber {
+    enum class Magnitude { Exact, Huge, Tiny };
+    __int128 numerator = 0;
+    __int128 denominator = 1;
+    Magnitude magnitude = Magnitude::Exact;
+    bool negative = false;  // for Huge and Tiny; an exact value carries its sign in the numerator
+};
+
+// The number leadingDouble reads, held exactly from its digits; digits past the 36th significant
+// one are left out.
+ExactNumber leadingExact(std::string_view text);
+
+// The exact value of a double as its shortest text reads it ("0.1" for 0.1); a non-finite value
+// gives Huge.
+ExactNumber exactOfDouble(double value);
+
 // Six decimals with "." as point, as "%f" prints them.
 std::string printSixDecimals(double value);
 

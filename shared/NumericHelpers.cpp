@@ -26,9 +26,9 @@ std::string_view slice(std::string_view text, std::size_t from, std::size_t coun
 
 }  // namespace
 
-// Why RoundValue adds a nudge of 2^-25 of the last place before it takes the floor, and why the
-// result is then the rounding of the exact decimal value of the steps behind an amount (figures
-// in cents; the other precisions have the same margins in their own last place):
+// Why RoundValue adds a nudge of 2^-25 of the last place before it takes the floor, and where the
+// result is the rounding of the exact decimal value of the steps behind an amount (figures in
+// cents; the other precisions have the same margins in their own last place):
 // - The exact value is a fraction on a grid of 1/q cent, q even, built from the cents, the rates'
 //   decimals, 12 or 360 over the days and the tariff slopes; a value that is not a half lies at
 //   least 1/q from one. Rates of two decimals: q <= 10,000 (1e-4 cent). The 2005 and 2009
@@ -36,16 +36,22 @@ std::string_view slice(std::string_view text, std::size_t from, std::size_t coun
 //   credit (slopes delta / 13,621 at most): q <= 16,345,200, so 6.1e-8 cent; there the annual
 //   income stays below 35,421 and the doubles' error below 3e-9 cent. The schilling conversion
 //   (q = 20 x 137,603) is never a half.
-// - The doubles' error: each step is off by at most half an ulp of its result. Wage tax is the
-//   deepest chain, about eight steps on the annual amount A, then scaled by days / 360. For A up
-//   to 1,200,000 (monthly pay up to 100,000) half an ulp is 1.2e-10 euro, so the month's tax is
-//   off by less than 1e-8 cent; the scaling by 100 and the addition below add 2^-30 cent each
-//   (amounts below 83,886 euro). SV, levies, the 6 % and the twelfths are shorter chains.
-// - The nudge, 3.0e-8 cent, lies above every such error (an exact half arriving a hair low still
-//   rounds up) and, with the error added, below every distance (a value truly below a half stays
-//   below). Part months of 2002-2003 inside the phased credit have a grid up to 30 times finer;
-//   there the margin is not proven. From 2^28 of the last place (2,684,354.56 euro) on, the
-//   nudge is lost in the sum and the rounding is plain.
+// - The doubles' error: each step is off by at most half an ulp of its result, and so are the
+//   scaling by the last place and the addition of the half below. An amount v (in the last
+//   place's units, here cents) that reaches the floor through e such roundings is off by at
+//   most e x v x 2^-53. A base in cents times a rate of at most four decimals, formed from their
+//   doubles as base x rate x 0.01 or base x rate / 100, takes e = 7: the two decimal inputs, the
+//   product, the scaling by 0.01 (itself inexact) or by 100, and the two steps here.
+// - The nudge, 2^-25 = 3.0e-8 cent, lies above that error while v < 2^28 / e cents: for a base
+//   times a rate up to 383,479.22 euro. With the error added it stays below every distance 1/q
+//   above, so a value truly below a half stays below. Wage tax is the deepest chain, about eight
+//   steps on the annual amount A, then scaled by days / 360: for A up to 1,200,000 (monthly pay
+//   up to 100,000) the month's tax is off by less than 1e-8 cent. SV, levies, the 6 % and the
+//   twelfths are shorter chains on month amounts. Part months of 2002-2003 inside the phased
+//   credit have a grid up to 30 times finer; there the margin is not proven.
+// - Beyond the bound, and for any sum over rows, employees or months, the rounding is not exact:
+//   such amounts are held in whole cents and rounded in integers (shared/Money.h). From 2^28 of
+//   the last place (2,684,354.56 euro) on, the nudge is lost in the sum altogether.
 namespace {
 constexpr double kHalfAndNudge = 0.5 + 0x1p-25;
 }  // namespace

@@ -8,7 +8,10 @@
 // and the dialogs library. Stateless; RoundValue allocates nothing.
 
 // Rounds half away from zero to 0 (type 0), 1 (type 1), 3 (type 3) or 2 (any other type)
-// decimals.
+// decimals. Exact on the decimal value behind a calculator step (an exact half that the double
+// holds a hair low still rounds up) for a base times a rate up to 383,479.22 and for the
+// calculator's month amounts; not for sums over rows or larger amounts, which are held in whole
+// cents (shared/Money.h). The reasons are beside the definition.
 double RoundValue(double value, int type);
 
 // A schilling amount in euro at 13.7603 ATS per euro, rounded to cents.

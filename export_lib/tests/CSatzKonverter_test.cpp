@@ -106,6 +106,108 @@ TEST(CSatzKonverter, RoundToPlaces) {
     }
 }
 
+// The converter's thresholds at every size up to 10^10 cents: a text one digit past its
+// threshold and one just short of it, for whole numbers, tenths and cents, on both sides of 0.
+// The value is left as it is (an operation code the converter does not know) or has 0,5 added;
+// the expected text is worked on the digits in integers.
+TEST(CSatzKonverter, ComputedValuesMeetTheirThresholdsAtEverySize) {
+    struct Threshold {
+        int places;
+        const char* up;    // digits after the kept ones that take the value up (away from 0)
+        const char* stay;  // digits that leave it
+        bool negative;
+    };
+    const Threshold thresholds[] = {
+        {0, "499", "498", false}, {1, "49", "48", false}, {2, "49", "48", false},
+        {0, "509", "508", true},  {1, "5", "49", true},   {2, "5", "49", true},
+    };
+    ScriptedConverterUi ui;
+    CSatzKonverter k(ui, ui);
+    CFeldbeschreibung d;
+    d.Typ = TypNumerisch;
+    d.Dez = 6;
+    int checks = 0, wrong = 0;
+    std::string firstWrong;
+    for (const Threshold& t : thresholds) {
+        d.Stellen = t.places;
+        long long unit = 1;
+        for (int i = 0; i < t.places; ++i) unit *= 10;
+        for (const bool addHalf : {false, true}) {
+            d.Op = addHalf ? OpPlus : 9;
+            d.BerWert = addHalf ? 0.5 : 0;
+            // kept: the value in units of the kept place, up to 10^10 cents
+            for (long long kept = 1; kept <= 10000000000LL * unit / 100; kept = kept < 5000 ? kept + 1 : kept + kept / 997 + 7) {
+                for (const bool up : {true, false}) {
+                    std::string digits = std::to_string(kept / unit);
+                    if (t.places > 0) {
+                        std::string part = std::to_string(kept % unit);
+                        part.insert(0, static_cast<std::size_t>(t.places) - part.size(), '0');
+                        digits += "," + part;
+                    } else {
+                        digits += ",";
+                    }
+                    digits += up ? t.up : t.stay;
+                    const std::string value = (t.negative ? "-" : "") + digits;
+                    // Adding 0,5 moves the kept value by half a whole number in units of the kept place.
+                    long long base = kept;
+                    const long long half = unit / 2;
+                    if (addHalf && t.places == 0) continue;  // 0,5 would move the whole-number threshold itself
+                    if (addHalf) base = t.negative ? kept - half : kept + half;
+                    if (addHalf && base <= 0) continue;
+                    const long long result = base + (up ? 1 : 0);
+                    const long long whole = result / unit;
+                    std::string part = t.places > 0 ? std::to_string(result % unit) : "";
+                    part.insert(0, static_cast<std::size_t>(t.places) - part.size(), '0');
+                    const std::string expected =
+                        (t.negative ? "-" : "") + std::to_string(whole) + "," + part + std::string(static_cast<std::size_t>(6 - t.places), '0');
+                    ++checks;
+                    if (k.ComputeValue(value, d) != std::optional<std::string>(expected)) {
+                        if (++wrong == 1) firstWrong = value + " -> " + k.ComputeValue(value, d).value_or("(refused)") + ", not " + expected;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << checks << "; the first: " << firstWrong;
+}
+
+// Texts the converter reads on their digits: long texts keep their threshold, exponents and
+// operands as written.
+TEST(CSatzKonverter, ComputedValuesAreReadOnTheirDigits) {
+    struct Case {
+        const char* name;
+        std::string value;
+        int op;
+        double berWert;
+        int stellen;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the example above 2^29 cents", "5368864.9449", 9, 0, 2, "5368864,950000"},
+        {"just short of it", "5368864.9448", 9, 0, 2, "5368864,940000"},
+        {"40 digits", "1234,004900000000000000000000000000000001", 9, 0, 2, "1234,010000"},
+        {"40 digits short", "1234,004899999999999999999999999999999999", 9, 0, 2, "1234,000000"},
+        {"trailing zeros", "1,50000000000000000000000000000000000000000", 9, 0, 0, "2,000000"},
+        {"exponent", "5,3688649449e6", 9, 0, 2, "5368864,950000"},
+        {"sum of decimals", "0,1", 1, 0.2049, 2, "0,310000"},
+        {"product", "100000000,01", 3, 0.49, 2, "49000000,010000"},
+        {"quotient", "1", 4, 3, 2, "0,330000"},
+        {"a third of the half", "2,0148", 4, 3, 3, "0,670000"},
+        {"beyond 64 bits", "100000000000000000", 9, 0, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScriptedConverterUi ui;
+        CSatzKonverter k(ui, ui);
+        CFeldbeschreibung d;
+        d.Typ = TypNumerisch;
+        d.Op = c.op;
+        d.BerWert = c.berWert;
+        d.Stellen = c.stellen;
+        d.Dez = 6;
+        EXPECT_EQ(k.ComputeValue(c.value, d), c.expected) << c.name;
+    }
+}
+
 TEST(CSatzKonverter, ComputeValueAppliesTheOperationAndCutsToDez) {
     struct Case {
         const char* name;

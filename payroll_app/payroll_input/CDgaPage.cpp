@@ -1,6 +1,6 @@
 #include "payroll_app/payroll_input/CDgaPage.h"
 
-
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +12,7 @@
 #include "payroll_app/reports/DgaGrid.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/Money.h"
 
 namespace {
 
@@ -39,14 +40,26 @@ struct PageAmounts {
 
 // The sums of the blocks and the total cost. `swInSvDg`: the current month counts the
 // bad-weather levy in its employer share row; the recalculation block adds it to the total only.
+// Every amount is first rounded to the cent as the grid shows it (the employer's SV share is kept
+// unrounded), and the sums add the rounded amounts in whole cents.
 void Sum(PageAmounts& a, bool swInSvDg) {
-    a.svSumme = a.bv + a.dg + a.sw + a.dnSv - a.svBuak + a.n80;
-    a.faSumme = a.lst + a.dz + a.db - a.dbBuak - a.dzBuak;
-    a.gemSumme = a.ubahn + a.komm - a.kommBuak;
-    a.svDg = a.dg + (swInSvDg ? a.sw : 0.0);
-    a.fa = a.dz + a.db;
-    a.gem = a.ubahn + a.komm;
-    a.gesamt = a.brutto + a.aufwand + a.sachbezug + a.svDg + a.n80 + a.bv + a.fa + a.gem + (swInSvDg ? 0.0 : a.sw);
+    for (double* amount : {&a.dnBem, &a.dnSv, &a.swBem, &a.sw, &a.dgBem, &a.dg, &a.svBuak, &a.n80, &a.bvBem, &a.bv,
+                           &a.dbBem, &a.db, &a.dbBuak, &a.dzBem, &a.dz, &a.dzBuak, &a.lst, &a.kommBem, &a.komm,
+                           &a.kommBuak, &a.ubahn, &a.brutto, &a.aufwand, &a.sachbezug}) {
+        *amount = Money::FromShare(*amount).Amount();
+    }
+    const auto m = [](double amount) { return Money::FromAmount(amount); };
+    const Money sw = swInSvDg ? m(a.sw) : Money();
+    a.svSumme = (m(a.bv) + m(a.dg) + m(a.sw) + m(a.dnSv) - m(a.svBuak) + m(a.n80)).Amount();
+    a.faSumme = (m(a.lst) + m(a.dz) + m(a.db) - m(a.dbBuak) - m(a.dzBuak)).Amount();
+    a.gemSumme = (m(a.ubahn) + m(a.komm) - m(a.kommBuak)).Amount();
+    const Money svDg = m(a.dg) + sw;
+    a.svDg = svDg.Amount();
+    a.fa = (m(a.dz) + m(a.db)).Amount();
+    a.gem = (m(a.ubahn) + m(a.komm)).Amount();
+    a.gesamt = (m(a.brutto) + m(a.aufwand) + m(a.sachbezug) + svDg + m(a.n80) + m(a.bv) + m(a.dz) + m(a.db) + m(a.ubahn) +
+                m(a.komm) + (swInSvDg ? Money() : m(a.sw)))
+                   .Amount();
 }
 
 PageAmounts Current(const CTarvCalc& c) {
@@ -176,7 +189,7 @@ std::vector<DgaLine> Lines(const PageAmounts& a, const OptionalRows& o, int year
 std::vector<DgaLine> Differences(const std::vector<DgaLine>& neu, const std::vector<DgaLine>& alt, double gesamt) {
     auto minus = [](std::optional<double> n, std::optional<double> o) -> std::optional<double> {
         if (!n) return std::nullopt;
-        return *n - o.value_or(0.0);
+        return (Money::FromAmount(*n) - Money::FromAmount(o.value_or(0.0))).Amount();
     };
     std::vector<DgaLine> d = neu;
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -184,7 +197,7 @@ std::vector<DgaLine> Differences(const std::vector<DgaLine>& neu, const std::vec
         d[i].beitrag = minus(neu[i].beitrag, alt[i].beitrag);
         d[i].summe = minus(neu[i].summe, alt[i].summe);
     }
-    d.back().summe = gesamt;
+    d.back().summe = Money::FromShare(gesamt).Amount();
     return d;
 }
 

@@ -200,34 +200,40 @@ EmployerLevyValues CDgListeView::EmployeeMonth(unsigned int id, int year, int mo
     return EmployerLevyValuesOf(m_calc);
 }
 
-void CDgListeView::WriteColumn(int column, const std::string& name, const EmployerLevyValues& v) {
+void CDgListeView::WriteColumn(int column, const std::string& name, const EmployerLevyValues& values) {
     CFPSpreadBaseWnd& g = grid();
     const RowPlan plan = PlanOf(WithTerminationLevy());
     const int m = plan.m;
+    // Each cell shows its exact sum to the cent; the sum cells add what the cells show.
+    struct {
+        Money svDn, svDg, n80, bv, db, dz, komm, ubahn, brutto, aufwand, sachbezug;
+    } const v = {Shown(values.svDn), Shown(values.svDg), Shown(values.n80),   Shown(values.bv),
+                 Shown(values.db),   Shown(values.dz),   Shown(values.komm),  Shown(values.ubahn),
+                 Shown(values.brutto), Shown(values.aufwand), Shown(values.sachbezug)};
+    const auto set = [&g, column](int row, Money amount) { g.setNumber(column, row, amount.Amount()); };
     // The termination levy is part of the employer's cost in both sums, as in its own rows.
-    const double n80 = plan.n80 ? v.n80 : 0.0;
+    const Money n80 = plan.n80 ? v.n80 : Money();
     g.setValue(column, 1, name);
-    g.setNumber(column, 3, v.svDn);
-    g.setNumber(column, 4, v.svDg);
-    if (plan.n80) g.setNumber(column, 5, v.n80);
-    g.setNumber(column, m, v.bv);
-    g.setNumber(column, m + 1, v.bv + v.svDg + v.svDn + n80);
-    g.setNumber(column, m + 4, v.db);
-    g.setNumber(column, m + 5, v.dz);
-    g.setNumber(column, m + 6, v.db + v.dz);
-    g.setNumber(column, m + 9, v.komm);
-    g.setNumber(column, m + 10, v.ubahn);
-    g.setNumber(column, m + 11, v.komm + v.ubahn);
-    g.setNumber(column, m + 14, v.brutto);
-    g.setNumber(column, m + 15, v.aufwand);
-    g.setNumber(column, m + 16, v.sachbezug);
-    g.setNumber(column, m + 17, v.svDg);
-    if (plan.n80) g.setNumber(column, m + 18, v.n80);
-    g.setNumber(column, plan.t, v.bv);
-    g.setNumber(column, plan.t + 1, v.db + v.dz);
-    g.setNumber(column, plan.t + 2, v.komm + v.ubahn);
-    g.setNumber(column, plan.t + 4,
-                v.brutto + v.aufwand + v.sachbezug + v.svDg + n80 + v.db + v.dz + v.komm + v.ubahn + v.bv);
+    set(3, v.svDn);
+    set(4, v.svDg);
+    if (plan.n80) set(5, v.n80);
+    set(m, v.bv);
+    set(m + 1, v.bv + v.svDg + v.svDn + n80);
+    set(m + 4, v.db);
+    set(m + 5, v.dz);
+    set(m + 6, v.db + v.dz);
+    set(m + 9, v.komm);
+    set(m + 10, v.ubahn);
+    set(m + 11, v.komm + v.ubahn);
+    set(m + 14, v.brutto);
+    set(m + 15, v.aufwand);
+    set(m + 16, v.sachbezug);
+    set(m + 17, v.svDg);
+    if (plan.n80) set(m + 18, v.n80);
+    set(plan.t, v.bv);
+    set(plan.t + 1, v.db + v.dz);
+    set(plan.t + 2, v.komm + v.ubahn);
+    set(plan.t + 4, v.brutto + v.aufwand + v.sachbezug + v.svDg + n80 + v.db + v.dz + v.komm + v.ubahn + v.bv);
 }
 
 void CDgListeView::Print() {

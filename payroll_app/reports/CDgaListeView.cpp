@@ -116,7 +116,7 @@ void CDgaListeView::FillYear(int labelYear, int) {
         WriteBlock(kFirstBlockRow + 4 * (month - 1), label, v, labelYear);
     }
     WriteBlock(kSumRow, "Summe", yearSums, labelYear);
-    if (yearSums.n80 != 0) g.setValue(1, kNoteRow, "SV: DG-Anteil inklusive Auflösungsabgabe");
+    if (!yearSums.n80.IsZero()) g.setValue(1, kNoteRow, "SV: DG-Anteil inklusive Auflösungsabgabe");
     // The year's sums and the note close the list together with December's block: on paper they
     // never start a page of their own.
     for (int r = kFirstBlockRow + 4 * 11 + 1; r <= kNoteRow; ++r) g.setKeepWithPrevious(r, true);
@@ -141,23 +141,25 @@ EmployerLevyValues CDgaListeView::SumMonth(int year, int month) {
 
 void CDgaListeView::WriteBlock(int row, const std::string& label, const EmployerLevyValues& v, int labelYear) {
     CFPSpreadBaseWnd& g = grid();
+    // Each cell shows its exact sum to the cent.
+    const auto set = [&g](int column, int r, Money amount) { g.setNumber(column, r, amount.Amount()); };
     g.setValue(1, row, "LSt");
     g.setValue(2, row, label);
-    g.setNumber(3, row, v.lst);
+    set(3, row, Shown(v.lst));
     g.setValue(4, row, "KSt");
-    g.setNumber(5, row, v.komm);
+    set(5, row, Shown(v.komm));
     g.setValue(6, row, "DN-Anteil");
-    g.setNumber(7, row, v.svDn);
+    set(7, row, Shown(v.svDn));
     g.setValue(1, row + 1, "DB");
-    g.setNumber(3, row + 1, v.db);
+    set(3, row + 1, Shown(v.db));
     g.setValue(4, row + 1, "UBahn");
-    g.setNumber(5, row + 1, v.ubahn);
+    set(5, row + 1, Shown(v.ubahn));
     g.setValue(6, row + 1, "DG-Anteil");
-    g.setNumber(7, row + 1, v.svDg + v.n80);
+    set(7, row + 1, Shown(v.svDg) + Shown(v.n80));
     g.setValue(1, row + 2, "DZ");
-    g.setNumber(3, row + 2, v.dz);
+    set(3, row + 2, Shown(v.dz));
     g.setValue(6, row + 2, labelYear < kBvKasseFrom ? "MV-Kasse" : "BV-Kasse");
-    g.setNumber(7, row + 2, v.bv);
+    set(7, row + 2, Shown(v.bv));
 }
 
 void CDgaListeView::Print() { PrintGrid("Dienstgeberabgaben", platform::grid::GridPrintFormat::report()); }

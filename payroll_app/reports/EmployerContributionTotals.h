@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/Money.h"
+
 class CTarvCalc;
 
 // What the employer owes for a month, without widgets: the sums of the employer-contribution total
@@ -12,18 +14,20 @@ class CTarvCalc;
 
 // The amounts of one grid sheet, block by block. Fund payments are positive here; their rows show
 // them negative. Block sums and the total cost are formed from these parts when the lines are made.
+// Every amount is summed exactly over the employees (the employer's SV share of a month is kept
+// unrounded from 2002) and rounded to the cent once, when its line is made.
 struct DgaAmounts {
-    double dnBem = 0, dnSv = 0;
-    double swBem = 0, sw = 0;
-    double dgBem = 0, dg = 0;
-    double svBuak = 0, n80 = 0;
-    double bvBem = 0, bv = 0;
-    double dbBem = 0, db = 0;
-    double dzBem = 0, dz = 0;
-    double faBuak = 0;  // DB and DZ paid by the fund
-    double lst = 0;
-    double kommBem = 0, komm = 0, kommBuak = 0, ubahn = 0;
-    double brutto = 0, aufwand = 0, sachbezug = 0;
+    ShareSum dnBem, dnSv;
+    ShareSum swBem, sw;
+    ShareSum dgBem, dg;
+    ShareSum svBuak, n80;
+    ShareSum bvBem, bv;
+    ShareSum dbBem, db;
+    ShareSum dzBem, dz;
+    ShareSum faBuak;  // DB and DZ paid by the fund
+    ShareSum lst;
+    ShareSum kommBem, komm, kommBuak, ubahn;
+    ShareSum brutto, aufwand, sachbezug;
 
     DgaAmounts& operator+=(const DgaAmounts& other);
 };
@@ -87,17 +91,21 @@ struct DgaLine {
 // The lines of a sheet; the last line carries the total cost in its sum column.
 std::vector<DgaLine> DgaTotalLines(const DgaAmounts& a, const DgaOptionalRows& o, int year);
 
-// The values the employer-contribution lists take from a month that c has computed.
+// The values the employer-contribution lists take from a month that c has computed, summed
+// exactly over months and employees; a list shows each rounded to the cent (Shown).
 struct EmployerLevyValues {
-    double svDn = 0;   // employee SV share, with the e-card fee
-    double svDg = 0;   // employer SV share with the bad-weather levy
-    double n80 = 0;    // termination levy
-    double bv = 0;     // provident fund
-    double lst = 0;
-    double db = 0, dz = 0;
-    double komm = 0, ubahn = 0;
-    double brutto = 0, sachbezug = 0, aufwand = 0;
+    ShareSum svDn;  // employee SV share, with the e-card fee
+    ShareSum svDg;  // employer SV share with the bad-weather levy
+    ShareSum n80;   // termination levy
+    ShareSum bv;    // provident fund
+    ShareSum lst;
+    ShareSum db, dz;
+    ShareSum komm, ubahn;
+    ShareSum brutto, sachbezug, aufwand;
 
     EmployerLevyValues& operator+=(const EmployerLevyValues& other);
 };
 EmployerLevyValues EmployerLevyValuesOf(const CTarvCalc& c);
+
+// An amount as a list or grid shows it: the exact sum rounded to the cent, half away from zero.
+inline Money Shown(const ShareSum& amount) { return amount.Rounded(); }

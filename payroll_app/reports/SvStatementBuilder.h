@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "payroll_app/reports/SvStatementRules.h"
+#include "shared/Money.h"
 
 class CTarvCalc;
 
@@ -53,29 +54,32 @@ public:
     Statement Finish(int year, int month, double malusN35, double malusN45, double feeN99) const;
 
 private:
+    // Bases are summed in whole cents: a firm's sums outgrow the range where a double still
+    // carries the half cent of a rate times the sum.
     struct Group {
         std::string code;
-        double general = 0, special = 0, rate = 0;
+        Money general, special;
+        Rate rate;
     };
     struct Pair {
-        double general = 0, special = 0;
+        Money general, special;
     };
 
     Group& GroupFor(const std::string& code, int code_, int rateRow);
     void CountHead(long adrId, const std::string& group, int step);
-    void AddLevyBases(int code, double general, double special, double flatRateIncrease, double sign);
+    void AddLevyBases(int code, Money general, Money special, Money flatRateIncrease, int sign);
 
     CTarvCalc& m_calc;
     Lookups m_lookups;
     std::vector<Group> m_groups;
     std::array<int, 6> m_heads{};
-    std::array<double, 6> m_levyBase{};
+    std::array<Money, 6> m_levyBase{};
     std::array<Pair, 5> m_reduction{};  // rates 3, 2, 1, 1.2, 0.2
     std::array<Pair, 5> m_neuFoeg{};    // NeuFoeg order
     Pair m_pvBonus;
-    double m_sumGeneral = 0, m_sumSpecial = 0;
-    double m_eCard = 0, m_n80 = 0, m_provident = 0;
-    double m_a13Base = 0, m_a13 = 0, m_b13Base = 0, m_b13 = 0;
+    Money m_sumGeneral, m_sumSpecial;
+    Money m_eCard, m_n80, m_provident;
+    Money m_a13Base, m_a13, m_b13Base, m_b13;
 };
 
 }  // namespace sv_statement

@@ -34,6 +34,40 @@ TEST(RoundValue, RoundsTheExactHalfBehindADoubleStep) {
     EXPECT_NEAR(RoundValue(91.724999, 2), 91.72, 1e-9);
 }
 
+// The bound the rounding holds: a base in cents times a rate of two decimals, formed from their
+// doubles as the calculator forms it, rounds its exact half up for every amount below
+// 383.479,22 (2^28 / 7 cents). Bases are taken on every half-cent product, thinned out
+// geometrically and dense at the top.
+TEST(RoundValue, ABaseTimesARateRoundsItsExactHalfUpToTheStatedBound) {
+    constexpr long long kBoundCents = 38347922;
+    int halves = 0, wrong = 0;
+    for (const long long rate : {3775LL, 100LL, 50LL, 2148LL, 335LL, 35LL, 75LL, 1765LL, 1812LL, 3935LL, 1LL}) {
+        // b x rate / 10,000 cents is an exact half when b x rate = 5,000 (mod 10,000).
+        long long first = 0;
+        for (long long b = 1; b <= 20000; ++b) {
+            if (b * rate % 10000 == 5000) {
+                first = b;
+                break;
+            }
+        }
+        if (first == 0) continue;
+        long long step = 1;  // bases between two half-cent products
+        while ((first + step) * rate % 10000 != 5000) ++step;
+        const long long last = kBoundCents * 10000 / rate;
+        for (long long b = first; b <= last; b += step * (1 + (last - b > 2000000 * step ? (b / step) / 2000 : 0))) {
+            const double base = static_cast<double>(b) / 100, percent = static_cast<double>(rate) / 100;
+            const long long exact = (b * rate + 5000) / 10000;
+            ++halves;
+            if (std::llround(RoundValue(base * percent * 0.01, 2) * 100) != exact ||
+                std::llround(RoundValue(base * percent / 100, 2) * 100) != exact) {
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << halves << " exact halves";
+    EXPECT_GT(halves, 100000);
+}
+
 TEST(AtsToEuro, ConvertsAtTheFixedRate) {
     EXPECT_NEAR(AtsToEuro(13.7603), 1.00, 1e-9);
     EXPECT_NEAR(AtsToEuro(100), 7.27, 1e-9);

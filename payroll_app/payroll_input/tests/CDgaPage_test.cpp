@@ -137,6 +137,23 @@ TEST_F(CDgaPageTest, APlainMonthShowsTheBaseRowsWithTheirSums) {
     EXPECT_TRUE(grid().cellFont(5, 19).bold());
 }
 
+// The employer's SV share is kept unrounded (here two shares at 21,48 %, 429,615036 and
+// 652,439964, an exact 1.082,055 that the double holds a hair low): the page hands the grid the
+// share rounded half away from zero, and its sums add what the rows show.
+TEST_F(CDgaPageTest, TheUnroundedEmployerShareIsShownRoundedAndSummedAsShown) {
+    Fields fields = kPlainMonth;
+    for (auto& [name, value] : fields) {
+        if (std::string(name) == "DGSV") value = 2000.07 * 21.48 / 100 + 3037.43 * 21.48 / 100;
+    }
+    Month(2018, fields);
+    EXPECT_TRUE(page.OnSetActive());
+    EXPECT_EQ(grid().value(4, 3), "1082.06");
+    EXPECT_EQ(grid().formattedText(4, 3), "1.082,06");
+    EXPECT_EQ(grid().formattedText(5, 4), "1.671,56");    // 45,90 + 1.082,06 + 543,60
+    EXPECT_EQ(grid().formattedText(4, 16), "1.082,06");
+    EXPECT_EQ(grid().formattedText(5, 19), "4.361,56");   // the employer's total cost
+}
+
 TEST_F(CDgaPageTest, FundPaidLeviesAddNegativeRowsAndTheirBits) {
     Fields fields = kPlainMonth;
     fields.insert(fields.end(), kFundPaid.begin(), kFundPaid.end());

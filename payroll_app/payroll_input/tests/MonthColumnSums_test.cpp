@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 
 namespace {
@@ -73,4 +75,49 @@ TEST(SummeSpalte, SumsTheMonthsBeforeTheCurrentOne) {
         EXPECT_NEAR(SummeSpalte4(column, calc), c.expected, kCent);
         EXPECT_NEAR(SummeSpalte3(column, calc), c.expected, kCent);
     }
+}
+
+namespace {
+
+// The oracle: a / b to the nearest whole number, a half away from zero, on exact integers.
+long long DivideRounding(long long a, long long b) { return (2 * a + b) / (2 * b); }
+
+}  // namespace
+
+// A schilling year of large amounts: 11 months of 524.881,69 ATS and December 524.881,72 are
+// 6.298.580,31, of which two average months are 1.049.763,385 exactly.
+TEST(SechstelSumme, TwoAverageMonthsOfLargeSchillingAmountsRoundTheExactHalfUp) {
+    std::array<double, 12> pay{};
+    pay.fill(524881.69);
+    pay[11] = 524881.72;
+    EXPECT_DOUBLE_EQ(SechstelSumme(pay, MakeCalc(2000, 12, 31, 30)), 1049763.39);
+}
+
+// Every month of a schilling year and monthly amounts up to 10.000.000 ATS: the months but the
+// last on one amount, the last a few groschen off it; two average months against the exact
+// value worked in groschen, and the column sums to the groschen.
+TEST(SechstelSumme, TwoAverageMonthsUpToTenMillionSchillingAreTheExactValueRounded) {
+    int checks = 0, halves = 0, wrong = 0, wrongHalves = 0, wrongSums = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const CTarvCalc calc = MakeCalc(2000, month, 31, 30);
+        for (long long groschen = 1; groschen <= 1000000000; groschen = groschen < 100000 ? groschen + 997 : groschen * 1001 / 1000 + 13) {
+            for (long long last = 0; last < 6; ++last) {
+                std::array<double, 12> pay{};
+                for (int m = 0; m < month; ++m) pay[static_cast<std::size_t>(m)] = static_cast<double>(groschen) / 100;
+                pay[static_cast<std::size_t>(month - 1)] = static_cast<double>(groschen + last) / 100;
+                const long long sum = groschen * month + last;
+                const bool half = (2 * sum) % month != 0 && 2 * ((2 * sum) % month) == month;
+                ++checks;
+                halves += half;
+                if (std::llround(SechstelSumme(pay, calc) * 100) != DivideRounding(2 * sum, month)) {
+                    ++wrong;
+                    wrongHalves += half;
+                }
+                if (std::llround(SummeSpalte3(pay, calc) * 100) != groschen * (month - 1)) ++wrongSums;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << checks << "; exact halves " << halves << ", of them wrong " << wrongHalves;
+    EXPECT_EQ(wrongSums, 0);
+    EXPECT_GT(halves, 1000);
 }
