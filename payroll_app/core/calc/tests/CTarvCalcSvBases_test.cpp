@@ -174,3 +174,63 @@ TEST(CTarvCalcLevies, UserSymbolFlagsCountFromJuly2008) {
     CTarvCalc missing = MakeMonth(2009, 3, 1002, &env);
     EXPECT_DOUBLE_EQ(missing.CalcUmlagenProzent(), 0);
 }
+
+// The dirt allowance leaves the SV base, the 20 % rule's cash pay and the BV-fund base only as far
+// as it is tax-free: 360.00 a month from 2002, half as much again for predominantly night work,
+// 4,940 schillings before. The allowance takes the tax-free amount before the premiums that share
+// it.
+TEST(CTarvCalcSvBases, DirtAllowanceIsSvFreeOnlyUpToItsTaxFreeAmount) {
+    struct Case {
+        const char* name;
+        int year;
+        bool nightWork;
+        double pay, allowance, premiums;
+        double svBase;
+    };
+    const Case cases[] = {
+        {"2015, 420 of which 360 tax-free", 2015, false, 2200, 420, 0, 2260},
+        {"2015, 300 all tax-free", 2015, false, 2200, 300, 0, 2200},
+        {"2015, exactly 360", 2015, false, 2200, 360, 0, 2200},
+        {"2015, night work: 540 tax-free", 2015, true, 2200, 600, 0, 2260},
+        {"2015, Sunday premiums do not push the allowance out", 2015, false, 2200, 300, 200, 2400},
+        {"2003, 500 of which 360", 2003, false, 1800, 500, 0, 1940},
+        {"1999 schillings, 6,000 of which 4,940", 1999, false, 20000, 6000, 0, 21060},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 6, 20);
+        calc.SetNachtarbeit(c.nightWork ? 1 : 0);
+        calc.SetSchmutzzulage(c.allowance);
+        calc.LSt68SvpflichtigGesamt = c.premiums;
+        calc.Bruttobezug = c.pay + c.allowance + c.premiums;
+        calc.CalcSVBemDN();
+        EXPECT_NEAR(calc.SVBemessungLfd, c.svBase, 1e-9);
+        EXPECT_NEAR(calc.SVBemGeld, c.svBase, 1e-9);
+
+        // The BV fund takes the SV pay too (1.53 % of it, the special payments aside).
+        calc.MVKasse = 1;
+        calc.MVAbTag = calc.MVAbMonat = 1;
+        calc.MVAbJahr = c.year;
+        calc.Bezug = c.pay;
+        calc.CalcMVBeitrag();
+        if (c.year >= 2003) {
+            EXPECT_NEAR(calc.MVBemessung, c.svBase, 1e-9);
+        }
+    }
+}
+
+// The 20 % rule compares the employee's SV with the whole cash pay: the taxable part of the
+// allowance counts once, as SV pay, and the tax-free part beside it. The allowance of 420.00
+// and benefits in kind of 1,000.00: SV base 1,060.00, cash pay 420.00.
+TEST(CTarvCalcSvBases, TwentyPercentRuleCountsTheWholeAllowanceOnce) {
+    CTarvCalc calc = MakeMonth(2015, 6, 20);
+    calc.SetSchmutzzulage(420);
+    calc.Bruttobezug = 420;
+    calc.SachbezugGesamt = 1000;
+    calc.SVBemessung = 1420;
+    calc.CalcBemessungen();
+    EXPECT_NEAR(calc.SVBemessungLfd, 1060, 1e-9);
+    const double levies = calc.GetUmlagenAnteil();
+    EXPECT_NEAR(calc.SVLfd, RoundValue(0.2 * 420 + levies * 1060 / 100, 2), 1e-9);
+    EXPECT_GT(calc.SVDGUebernahme, 0);
+}
