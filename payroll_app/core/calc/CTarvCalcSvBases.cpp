@@ -188,7 +188,10 @@ void CTarvCalc::CalcSVBemUAUE() {
 
 int CTarvCalc::CalcECardGebuehr() {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
-    const bool due = Jahr >= kECardAbJahr && Monat == kECardMonat && SVBemessungLfd != 0 && Abrbis >= kECardAbTag;
+    // Due for those insured on the cut-off day: the billing period must hold the 15th, so neither
+    // an entry after it nor an exit before it pays. Day 0 stands for the month's first or last.
+    const bool insuredOnCutOff = Abrvon <= kECardAbTag && (Abrbis == 0 || Abrbis >= kECardAbTag);
+    const bool due = Jahr >= kECardAbJahr && Monat == kECardMonat && SVBemessungLfd != 0 && insuredOnCutOff;
     if (!due || Contains(kECardFrei, SvSymbol)) eCardAnzahl = 0;
     if (Jahr >= kECardEinmalAbJahr) eCardAnzahl = std::min(eCardAnzahl, 1);
     eCardBetrag = RoundValue(eCardAnzahl * eCardGebuehr, 2);

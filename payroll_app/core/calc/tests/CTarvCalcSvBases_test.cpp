@@ -12,29 +12,56 @@ using calc_test::MakeMonth;
 TEST(CTarvCalcECard, FeeIsDueInNovemberForThoseInsuredOnThe15th) {
     struct Case {
         const char* name;
-        int year, month, abrbis, code, entered;
+        int year, month, abrvon, abrbis, code, entered;
         int count;
         double amount;
     };
     const Case cases[] = {
-        {"Nov 2013, to the 15th, two entered: one fee", 2013, 11, 15, 20, 2, 1, 10.30},
-        {"Nov 2013, to the 14th: none", 2013, 11, 14, 20, 2, 0, 0},
-        {"Nov 2012: both entered fees", 2012, 11, 30, 20, 2, 2, 20.00},
-        {"Oct 2013: not due", 2013, 10, 31, 20, 1, 0, 0},
-        {"Nov 2004: before the fee", 2004, 11, 30, 20, 1, 0, 0},
-        {"marginal symbol 10 never pays", 2013, 11, 30, 10, 1, 0, 0},
-        {"old marginal code 30 counts as 10", 2013, 11, 30, 30, 1, 0, 0},
-        {"pensioner symbol 200 never pays", 2016, 11, 30, 200, 1, 0, 0},
+        {"Nov 2013, to the 15th, two entered: one fee", 2013, 11, 1, 15, 20, 2, 1, 10.30},
+        {"Nov 2013, to the 14th: none", 2013, 11, 1, 14, 20, 2, 0, 0},
+        {"Nov 2012: both entered fees", 2012, 11, 1, 30, 20, 2, 2, 20.00},
+        {"Oct 2013: not due", 2013, 10, 1, 31, 20, 1, 0, 0},
+        {"Nov 2004: before the fee", 2004, 11, 1, 30, 20, 1, 0, 0},
+        {"marginal symbol 10 never pays", 2013, 11, 1, 30, 10, 1, 0, 0},
+        {"old marginal code 30 counts as 10", 2013, 11, 1, 30, 30, 1, 0, 0},
+        {"pensioner symbol 200 never pays", 2016, 11, 1, 30, 200, 1, 0, 0},
+        // Only the insured of the cut-off day pay: the period must hold the 15th.
+        {"entry on 20 Nov 2016: none", 2016, 11, 20, 30, 20, 1, 0, 0},
+        {"entry on 16 Nov 2016: none", 2016, 11, 16, 30, 0, 1, 0, 0},
+        {"entry on 15 Nov 2016: the fee", 2016, 11, 15, 30, 0, 1, 1, 11.10},
+        {"exit on 14 Nov 2016: none", 2016, 11, 1, 14, 20, 1, 0, 0},
+        {"exit on 15 Nov 2016: the fee", 2016, 11, 1, 15, 20, 1, 1, 11.10},
+        {"10 to 20 Nov 2016: the fee", 2016, 11, 10, 20, 0, 1, 1, 11.10},
+        {"to day 0, the month's last: the fee", 2016, 11, 1, 0, 0, 1, 1, 11.10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(c.year, c.month, c.code);
+        calc.Abrvon = c.abrvon;
         calc.Abrbis = c.abrbis;
         calc.SVBemessungLfd = 2000;
         calc.eCardAnzahl = c.entered;
         EXPECT_EQ(calc.CalcECardGebuehr(), c.count);
         EXPECT_EQ(calc.eCardAnzahl, c.count);
         EXPECT_DOUBLE_EQ(calc.eCardBetrag, c.amount);
+    }
+}
+
+// The monthly run of an employee who enters on 20 November 2016 deducts no fee, whatever count
+// the month was given; from the 1st it deducts 11.10.
+TEST(CTarvCalcECard, TheMonthlyRunFromThe20thOfNovemberDeductsNoFee) {
+    for (const int from : {20, 1}) {
+        SCOPED_TRACE(from);
+        CTarvCalc calc = calc_test::MakeEmployeeMonth(2016, 11, 0, &calc_test::Wien());
+        calc.SetZeitraum(2016, 11, from, 30);
+        calc.SetAbrechnungsvontag(from);
+        calc.eCardAnzahl = 1;
+        calc.Bezug = 1000;
+        calc.CalcMonat();
+        const double fee = from == 1 ? 11.10 : 0.0;
+        EXPECT_EQ(calc.eCardAnzahl, from == 1 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(calc.eCardBetrag, fee);
+        EXPECT_NEAR(calc.GetSVGesamt() - calc.SVLfd, fee, 1e-9);
     }
 }
 
