@@ -3,8 +3,27 @@
 #include <algorithm>
 
 #include "shared/NumericHelpers.h"
+#include "tax_engine/DatedTable.h"
 
 namespace {
+
+struct DirtAllowanceRow {
+    int from;
+    double taxFree;  // a month
+    const char* source;
+};
+
+constexpr DirtAllowanceRow kDirtAllowanceTaxFree[] = {
+    {199601, 4940, "EStG 1988 § 68 (1), tax-free dirt, hardship and danger allowances, schillings"},
+    {200201, 360, "EStG 1988 § 68 (1), euro amount from 2002"},
+};
+
+// The part of the dirt allowance above its tax-free amount: liable to wage tax (EStG § 68 (1))
+// and, since ASVG § 49 (3) Z 2 frees it only as far as it is tax-free, SV pay as well.
+double taxableDirtAllowance(const CQELLohnBerechnung& summen, std::int32_t jahr, std::int32_t monat) {
+    const double taxFree = RowForPeriod(kDirtAllowanceTaxFree, jahr * 100 + monat).taxFree;
+    return std::max(0.0, summen.BttoSchmutzzulage - taxFree);
+}
 
 // Gross pay subject to SI, never negative.
 double svBrutto(const CQELLohnBerechnung& summen) {
@@ -76,7 +95,7 @@ bool CQELBerechnung::DoCalcLohnGehalt(CQELLohn& lohn) {
 
 bool CQELBerechnung::DoCalcBemessungen(CQELLohn* lohn) {
     const CQELLohnData::QELLohnParameter& parameter = lohn->LohnParameter;
-    const double brutto = svBrutto(lohn->LohnBerechnung);
+    const double brutto = svBrutto(lohn->LohnBerechnung) + taxableDirtAllowance(lohn->LohnBerechnung, Jahr, Monat);
     double svBasis = 0.0;
     double nebenBasis = 0.0;
     if (parameter.Sozialversicherung != 0) {
@@ -154,7 +173,9 @@ bool CQELBerechnung::DoCalcMV(CQELLohn* lohn) {
 
 bool CQELBerechnung::DoCalcLStBemessung(CQELLohn* lohn) {
     lohn->LStBemessung = lohn->LohnParameter.Lohnsteuer != 0
-                             ? std::max(0.0, lstBrutto(lohn->LohnBerechnung) - lohn->LStFreibetrag - lohn->SVBetrag)
+                             ? std::max(0.0, lstBrutto(lohn->LohnBerechnung) +
+                                                 taxableDirtAllowance(lohn->LohnBerechnung, Jahr, Monat) -
+                                                 lohn->LStFreibetrag - lohn->SVBetrag)
                              : 0.0;
     return true;
 }

@@ -1,63 +1,146 @@
 #include "tax_engine/CQELCalcKFZPrivatnutzung.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "shared/NumericHelpers.h"
 #include "tax_engine/DatedTable.h"
 
 namespace {
 
+// Percentages of the list price a month, their caps, and the kilometre rates of the log-book
+// rule (without / with chauffeur).
+struct CarBand {
+    double prozentHalb;
+    double prozent;
+    double maxSachbezugHalb;
+    double maxSachbezug;
+    double kmSatz;
+    double kmSatzChauffeur;
+};
+
+// A row holds from its start period (yyyymm) until the next row starts. Before 2016 there is one
+// band for every car, so `hoch` repeats `standard` and electric drive changes nothing; before
+// 2009 there is no list-price limit (0).
 struct CarBenefitRow {
     int from;
-    double garageWert;        // a parking or garage space provided, a month
-    double maxSachbezugHalb;  // cap at 0.75 % of the list price
-    double maxSachbezug;      // cap at 1.5 % of the list price
-    double kmSatz;            // per private kilometre
-    double kmSatzChauffeur;   // per private kilometre, car with chauffeur
+    double garageWert;  // a parking or garage space provided, a month
+    double listenpreisgrenze;
+    CarBand standard;
+    CarBand hoch;  // cars above the CO2 threshold of their acquisition year
+    bool elektroFrei;
     const char* source;
 };
 
+constexpr CarBand kBand1996{0.75, 1.5, 3500.0, 7000.0, 7.0, 10.0};
+constexpr CarBand kBand2002{0.75, 1.5, 255.0, 510.0, 0.50, 0.72};
+constexpr CarBand kBand2005{0.75, 1.5, 300.0, 600.0, 0.50, 0.72};
+constexpr CarBand kBand2014{0.75, 1.5, 360.0, 720.0, 0.50, 0.72};
+constexpr CarBand kBand2016Hoch{1.0, 2.0, 480.0, 960.0, 0.67, 0.96};
+
+// The same rules as the payroll's car dialog, year for year; the schilling years before them.
 constexpr CarBenefitRow kCarBenefit[] = {
-    {199601, 200.0, 3500.0, 7000.0, 7.0, 10.0, "Sachbezugsverordnung § 4, § 4a, schilling values"},
-    {200201, 14.53, 255.0, 510.0, 0.50, 0.72, "Sachbezugswerteverordnung BGBl. II 416/2001 § 4, § 4a, euro values"},
-    // The garage value stays 14.53 euro; only the caps rose.
-    {200501, 14.53, 300.0, 600.0, 0.50, 0.72,
-     "Sachbezugswerteverordnung § 4, caps from 2005 (authored from public rates)"},
+    {199601, 200.0, 0, kBand1996, kBand1996, false, "Sachbezugsverordnung § 4, § 4a, schilling values"},
+    {200201, 14.53, 0, kBand2002, kBand2002, false,
+     "Sachbezugswerteverordnung BGBl II 2001/416, § 4 and § 4a (euro amounts from 2002)"},
+    {200501, 14.53, 0, kBand2005, kBand2005, false,
+     "Sachbezugswerteverordnung § 4 as amended for 2005: cap 600 = 1.5 % of 40,000"},
+    {200901, 14.53, 40000, kBand2005, kBand2005, false,
+     "authored from public rates: the one-off contribution first lowers a list price above 40,000"},
+    {201403, 14.53, 48000, kBand2014, kBand2014, false,
+     "Sachbezugswerteverordnung § 4 as amended by BGBl II 2014/29, from March 2014: caps 360/720"},
+    {201601, 14.53, 48000, kBand2014, kBand2016Hoch, true,
+     "Sachbezugswerteverordnung § 4 as amended by BGBl II 2015/395: 2 % above the CO2 threshold, "
+     "0 % for electric drive"},
 };
 
-// The log book counts up to this many private kilometres a month.
-constexpr int kMaxFahrtenbuchKm = 500;
-// A one-off contribution is spread over 96 months (8 years).
+// The CO2 threshold by the car's acquisition year; a car acquired up to 2016 keeps 130 g/km.
+struct Co2Row {
+    int fromAnschaffungsJahr;
+    double grammJeKm;
+    const char* source;
+};
+
+constexpr Co2Row kCo2Grenzen[] = {
+    {0, 130, "Sachbezugswerteverordnung § 4 (1) as amended by BGBl II 2015/395: acquired up to 2016"},
+    {2017, 127, "same, lowered by 3 g/km a year: acquired in 2017"},
+    {2018, 124, "same: acquired in 2018"},
+};
+
+// Up to 2015 a one-off contribution may also be spread over 96 months (8 years) instead.
+constexpr std::int32_t kErstesJahrOhneVerteilung = 2016;
 constexpr double kKostenbeitragMonate = 96.0;
+// The log book counts up to this many private kilometres a month.
+constexpr std::int32_t kMaxFahrtenbuchKm = 500;
+constexpr double kVorfuehrwagenZuschlag = 0.2;
+
+double Co2Grenze(std::int32_t anschaffungsJahr) {
+    double grenze = kCo2Grenzen[0].grammJeKm;
+    for (const Co2Row& row : kCo2Grenzen) {
+        if (row.fromAnschaffungsJahr <= anschaffungsJahr) grenze = row.grammJeKm;
+    }
+    return grenze;
+}
+
+double Capped(double value, double cap) { return std::clamp(value, 0.0, std::max(cap, 0.0)); }
 
 }  // namespace
 
 CQELCalcKFZPrivatnutzung::~CQELCalcKFZPrivatnutzung() = default;
 
 void CQELCalcKFZPrivatnutzung::Initialize() {
-    const CarBenefitRow& row = RowForPeriod(kCarBenefit, std::clamp(AbrechnungsJahr, 0, 9999) * 100 + 1);
+    const int period = std::clamp(AbrechnungsJahr, 0, 9999) * 100 + std::clamp(AbrechnungsMonat, 1, 12);
+    const CarBenefitRow& row = RowForPeriod(kCarBenefit, period);
+    const bool hoch = std::max(CO2Emission, 0.0) > Co2Grenze(AnschaffungsJahr);
+    const CarBand& band = hoch && !(row.elektroFrei && Elektro) ? row.hoch : row.standard;
     GarageWert = row.garageWert;
-    MaxSachbezugHalb = row.maxSachbezugHalb;
-    MaxSachbezug = row.maxSachbezug;
-    KmSatz = Chauffeur ? row.kmSatzChauffeur : row.kmSatz;
+    Listenpreisgrenze = row.listenpreisgrenze;
+    MaxSachbezugHalb = band.maxSachbezugHalb;
+    MaxSachbezug = band.maxSachbezug;
+    KmSatz = Chauffeur ? band.kmSatzChauffeur : band.kmSatz;
+    ProzentHalb = row.elektroFrei && Elektro ? 0.0 : band.prozentHalb;
+    Prozent = row.elektroFrei && Elektro ? 0.0 : band.prozent;
 }
 
 double CQELCalcKFZPrivatnutzung::Request() {
     Initialize();
-    const double garage = Garage ? std::max(GarageWert - KostenbeitragGarage, 0.0) : 0.0;
+    // Prices, contributions and distances below 0 count as 0: they can never raise a benefit.
+    const double listenpreis = std::max(Listenpreis, 0.0);
+    const double einmalig = std::max(Kostenbeitrageinmalig, 0.0);
+    const double laufend = std::max(Kostenbeitraglfd, 0.0);
+    const double km = std::max(PrivatKilometer, 0);
+
+    const double garage = Garage ? std::max(GarageWert - std::max(KostenbeitragGarage, 0.0), 0.0) : 0.0;
     // A demonstration car counts with its list price plus 20 %.
-    const double basis = Vorfuehrwagen ? Listenpreis + Listenpreis * 0.2 : Listenpreis;
-    // Of the two ways to take a one-off contribution into account the smaller value holds.
-    const double voll = std::min(std::min((basis - Kostenbeitrageinmalig) * 0.015, MaxSachbezug),
-                                 std::min(basis * 0.015 - Kostenbeitrageinmalig / kKostenbeitragMonate, MaxSachbezug));
-    const double halb =
-        std::min(std::min((basis - Kostenbeitrageinmalig) * 0.0075, MaxSachbezugHalb),
-                 std::min(basis * 0.0075 - Kostenbeitrageinmalig / kKostenbeitragMonate, MaxSachbezugHalb));
-    double wert = voll;
-    if (Fahrtenbuch && PrivatKilometer <= kMaxFahrtenbuchKm) {
-        const double km = PrivatKilometer * KmSatz;
-        wert = km <= halb / 2.0 ? km : halb;
+    const double basis = listenpreis + (Vorfuehrwagen ? listenpreis * kVorfuehrwagenZuschlag : 0.0);
+
+    // Two ways to take a one-off contribution into account, the smaller value holds: off the list
+    // price (variant 1) or, up to 2015, first down to the list-price limit and the rest spread
+    // over 96 months (variant 2).
+    const bool verteilung = AbrechnungsJahr < kErstesJahrOhneVerteilung;
+    const double basis1 = basis - einmalig;
+    double basis2 = verteilung ? basis : 0.0;
+    double rest = verteilung ? einmalig : 0.0;
+    if (Listenpreisgrenze > 0 && basis2 > Listenpreisgrenze) {
+        const double genutzt = std::min(basis2 - Listenpreisgrenze, rest);
+        basis2 -= genutzt;
+        rest -= genutzt;
     }
-    return std::max(wert - Kostenbeitraglfd, 0.0) + garage;
+    const double anteil = RoundValue(rest / kKostenbeitragMonate, 2);
+
+    // The employee's running contributions lower the value before the cap.
+    const auto wert = [&](double prozent, double cap) {
+        const double v1 = Capped(basis1 * prozent / 100 - laufend, cap);
+        return verteilung ? std::min(v1, Capped(basis2 * prozent / 100 - anteil - laufend, cap)) : v1;
+    };
+
+    double sachbezug = wert(Prozent, MaxSachbezug);
+    if (Fahrtenbuch && PrivatKilometer <= kMaxFahrtenbuchKm) {
+        sachbezug = wert(ProzentHalb, MaxSachbezugHalb);
+        const double kmBetrag = km * KmSatz;
+        if (kmBetrag <= sachbezug / 2.0) sachbezug = kmBetrag;
+    }
+    return sachbezug + garage;
 }
 
 double CQELCalcKFZPrivatnutzung::Request(std::int32_t abrechnungsJahr, double listenpreis, bool vorfuehrwagen,

@@ -4,9 +4,12 @@
 
 #include "tax_engine/RanvoldExport.h"
 
-// Stand-alone calculator of the monthly benefit of the private use of a company car. Keeps its
-// inputs between requests; every request first sets the year's values. Amounts are schilling
-// before 2002 and euro from 2002; nothing is rounded.
+// Stand-alone calculator of the monthly benefit of the private use of a company car (§ 4
+// Sachbezugswerteverordnung) with a parking space (§ 4a). Keeps its inputs between requests;
+// every request first sets the values of the settlement month. Amounts are schilling before 2002
+// and euro from 2002; only the monthly share of a one-off contribution is rounded (to cents), as
+// the payroll's car dialog rounds it, so that both give the same benefit. The pool of cars is
+// the dialog's alone.
 class RANVOLD_API CQELCalcKFZPrivatnutzung {
 public:
     CQELCalcKFZPrivatnutzung() = default;
@@ -24,6 +27,14 @@ public:
     void SetVorfuehrwagen(bool value) { Vorfuehrwagen = value; }
     void SetChauffeur(bool value) { Chauffeur = value; }
     void SetGarage(bool value) { Garage = value; }
+    // The settlement month matters only where the rules changed within a year (March 2014).
+    void SetAbrechnungsMonat(std::int32_t value) { AbrechnungsMonat = value; }
+    // g/km; from 2016 a car above the threshold of its acquisition year takes the higher rates,
+    // and so does a car without a value (the default).
+    void SetCO2Emission(double value) { CO2Emission = value; }
+    void SetAnschaffungsJahr(std::int32_t value) { AnschaffungsJahr = value; }
+    // From 2016 a car with electric drive gives no benefit.
+    void SetElektro(bool value) { Elektro = value; }
 
     // The monthly benefit of the stored inputs.
     double Request();
@@ -47,8 +58,18 @@ public:
     bool Vorfuehrwagen = false;
     bool Chauffeur = false;
     bool Garage = false;
+    std::int32_t AbrechnungsMonat = 1;
+    double CO2Emission = 150.0;
+    std::int32_t AnschaffungsJahr = 0;
+    bool Elektro = false;
+    // Set by Initialize like the caps: the monthly percentages of the list price and the limit
+    // down to which a one-off contribution first lowers it (0: none).
+    double ProzentHalb = 0.0;
+    double Prozent = 0.0;
+    double Listenpreisgrenze = 0.0;
 
 protected:
-    // The garage value, the two caps and the kilometre rate of the settlement year.
+    // The garage value, the percentages, the two caps, the list-price limit and the kilometre
+    // rate of the settlement month and the car.
     void Initialize();
 };

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/NumericHelpers.h"
+#include "tax_engine/CQELCalcKFZPrivatnutzung.h"
+
 using dorvani::ComputeKfzBenefit;
 using dorvani::KfzInput;
 using dorvani::KfzResult;
@@ -243,5 +246,66 @@ TEST(KfzBenefitTest, NegativeDistancesAndReimbursementsFromTheField) {
         const KfzResult result = ComputeKfzBenefit(row.input);
         EXPECT_EQ(Cents(result.benefitWageTax), Cents(row.wageTax)) << row.name;
         EXPECT_EQ(Cents(result.benefitSocialInsurance), Cents(row.socialInsurance)) << row.name;
+    }
+}
+
+// The engine library's car calculator and the car dialog give the same monthly benefit for every
+// settlement year the dialog offers: a grid of months, list prices, emissions and acquisition
+// years, each with the further inputs drawn from a fixed sequence (the pool is the dialog's alone).
+TEST(KfzBenefitTest, TheEngineCalculatorAgreesWithTheDialogInEveryYear) {
+    const int months[] = {1, 2, 3, 12};
+    const double prices[] = {0, 9999.99, 30000, 40000, 42345.67, 48000, 50000, 64000.01, 80000, 150000};
+    const double emissions[] = {0, 118, 124, 124.5, 125, 127, 128, 130, 131, 250};
+    const int acquisitions[] = {0, 2016, 2017, 2018};
+    const double contributions[] = {0, 1234.56, 6000, 9600, 30000};
+    const double reimbursements[] = {0, 50, 123.45, 800};
+    const int kilometres[] = {0, 99, 250, 480, 500, 501};
+    unsigned state = 12345;
+    const auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int year = 2002; year <= 2018; ++year) {
+        for (const int month : months) {
+            for (const double price : prices) {
+                for (const double co2 : emissions) {
+                    for (const int acquired : acquisitions) {
+                        KfzInput input;
+                        input.year = year;
+                        input.month = month;
+                        input.listPrice = price;
+                        input.co2 = co2;
+                        input.acquisitionYear = acquired;
+                        input.electric = next(4) == 0;
+                        input.demonstrationCar = next(3) == 0;
+                        input.contribution = contributions[next(5)];
+                        const double monthly = reimbursements[next(4)];
+                        input.yearlyReimbursement = 12 * monthly;
+                        input.logbook = next(2) == 0;
+                        input.privateKm = kilometres[next(6)];
+                        input.chauffeur = next(3) == 0;
+                        input.garage = next(2) == 0;
+                        input.garageReimbursement = next(2) == 0 ? 4.53 : 0;
+
+                        CQELCalcKFZPrivatnutzung engine;
+                        engine.SetAbrechnungsMonat(month);
+                        engine.SetCO2Emission(co2);
+                        engine.SetAnschaffungsJahr(acquired);
+                        engine.SetElektro(input.electric);
+                        const double benefit = engine.Request(
+                            year, price, input.demonstrationCar, input.contribution, monthly, input.garage,
+                            input.garageReimbursement, input.logbook, static_cast<std::int32_t>(input.privateKm),
+                            input.chauffeur);
+                        const KfzResult dialog = ComputeKfzBenefit(input);
+                        ASSERT_EQ(Cents(RoundValue(benefit, 2)), Cents(dialog.benefitWageTax))
+                            << year << "/" << month << " price " << price << " CO2 " << co2 << " acquired "
+                            << acquired << " electric " << input.electric << " demo " << input.demonstrationCar
+                            << " contribution " << input.contribution << " monthly " << monthly << " logbook "
+                            << input.logbook << " km " << input.privateKm << " chauffeur " << input.chauffeur
+                            << " garage " << input.garage;
+                    }
+                }
+            }
+        }
     }
 }

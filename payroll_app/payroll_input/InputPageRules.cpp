@@ -199,6 +199,12 @@ void ApplyECardFee(const EmployeeMasterData& e, CTarvCalc& calc) {
         DateKey(e.Unterbrechungjahr, e.Unterbrechungmonat, e.Unterbrechungtag) <= cutOff) {
         count = 0;
     }
+    // Left before the day the fee falls due: not insured then either. An exit before the entry
+    // belongs to an earlier employment.
+    const int exit = DateKey(e.AustrittJahr, e.AustrittMonat, e.AustrittTag);
+    if (e.Ausgetreten != 0 && exit < cutOff && exit >= DateKey(e.EintrittJahr, e.EintrittMonat, e.EintrittTag)) {
+        count = 0;
+    }
     calc.eCardAnzahl = count;
     calc.eCardBetrag = RoundValue(count * calc.eCardGebuehr, 2);
 }

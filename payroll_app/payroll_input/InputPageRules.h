@@ -107,9 +107,9 @@ void WriteInputs(const PageInputs& inputs, const EmployeeMasterData* employee, C
                  CTarvCalc& calcJahr);
 
 // The e-card service fee of the month (November from 2005): the count from the master data,
-// none for an employee who entered after 15 November of the year, for the exempt SV symbols
-// or for an interruption that began on or before 15 November of the year. Other months keep
-// what the calculator holds.
+// none for an employee who entered after 15 November of the year or left before it, for the
+// exempt SV symbols or for an interruption that began on or before 15 November of the year.
+// Other months keep what the calculator holds.
 void ApplyECardFee(const EmployeeMasterData& employee, CTarvCalc& calc);
 
 // The fund boxes a construction worker's symbol implies: BUAK membership for a construction

@@ -106,8 +106,10 @@ void CSVHinzurechnungDlg::OnInitDialog() {
 }
 
 void CSVHinzurechnungDlg::ApplyECardRule() {
-    // A last billed day of 0 stands for the month's last day.
+    // The fee is due for those insured on 15 November: the billed days must hold it. A last
+    // billed day of 0 stands for the month's last day.
     const bool lateInNovember = m_calc.Jahr >= kFirstECardYear && m_calc.Monat == kECardMonth &&
+                                m_calc.Abrvon <= kECardFromDay &&
                                 (m_calc.Abrbis == 0 || m_calc.Abrbis >= kECardFromDay);
     const bool excluded =
         std::find(kNoECardSymbols.begin(), kNoECardSymbols.end(), m_calc.SvSymbol) != kNoECardSymbols.end();

@@ -14,4 +14,6 @@ std::string GetNachtarbeitJaNein(const CTarvCalc& calc) { return JaNein(calc.Nac
 
 std::string GetPendlerpauschaleJaNein(const CTarvCalc& calc) { return JaNein(calc.Pendlerpauschale != 0); }
 
-std::string GetZumutbarJaNein(const CTarvCalc& calc) { return JaNein(calc.Zumutbar != 0); }
+// The calculator's flag holds the clerk's "nicht zumutbar" (it picks the large allowance), so
+// public transport is reasonable exactly when it is off.
+std::string GetZumutbarJaNein(const CTarvCalc& calc) { return JaNein(calc.Zumutbar == 0); }

@@ -9,5 +9,5 @@ std::string GetAlleinverdienerJaNein(const CTarvCalc& calc);
 // Predominantly night work: a night-work factor above 1.
 std::string GetNachtarbeitJaNein(const CTarvCalc& calc);
 std::string GetPendlerpauschaleJaNein(const CTarvCalc& calc);
-// Public transport is reasonable for the commute.
+// Public transport is reasonable for the commute: "nein" when the clerk ticked "nicht zumutbar".
 std::string GetZumutbarJaNein(const CTarvCalc& calc);

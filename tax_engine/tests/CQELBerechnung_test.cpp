@@ -147,6 +147,28 @@ TEST(CQELBerechnung, SideGroupsBaseAndFlags) {
     EXPECT_DOUBLE_EQ(lohn.SVBetrag, 370.00);  // 18.5 % of 2000
 }
 
+// A dirt allowance is free of wage tax up to the amount of EStG § 68 (1) and free of SI only as far
+// as it is free of wage tax (ASVG § 49 (3) Z 2): the part above it is taxed and SI pay.
+TEST(CQELBerechnung, DirtAllowanceAboveItsTaxFreeAmountIsTaxedAndSiPay) {
+    struct Case { const char* name; unsigned jahr; double lohn, zulage, basis; };
+    const Case cases[] = {
+        {"2015, 420 of which 360 tax-free", 2015, 2200, 420, 2260},
+        {"2015, 300 all tax-free", 2015, 2200, 300, 2200},
+        {"2018, exactly 360", 2018, 2200, 360, 2200},
+        {"2001, 6,000 schillings of which 4,940", 2001, 30000, 6000, 31060},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RatedCase lohn = makeMonth(10000, 0, c.lohn);
+        lohn.LohnBerechnung.BttoSchmutzzulage = c.zulage;
+        CQELBerechnung berechnung = periodOf(c.jahr, 6);
+        berechnung.Request(CQELBerechnung::enCalcLohnGehalt, lohn);
+        EXPECT_DOUBLE_EQ(lohn.SVBemessung, c.basis);
+        EXPECT_DOUBLE_EQ(lohn.DGAbgaben.DGSVBemessung, c.basis);
+        EXPECT_DOUBLE_EQ(lohn.LStBemessung, c.basis - lohn.SVBetrag);
+    }
+}
+
 TEST(CQELBerechnung, WithoutSocialInsurance) {
     RatedCase lohn = makeMonth(171, 14.67, 2000);
     lohn.LohnParameter.Sozialversicherung = 0;

@@ -77,6 +77,47 @@ TEST(CQELCalcKFZPrivatnutzung, KeepsItsInputsAndFollowsTheYear) {
     EXPECT_DOUBLE_EQ(copy.KmSatz, 0.72);
 }
 
+// The rules after 2005: the caps of March 2014, the list-price limit of the spread contribution,
+// and from 2016 the CO2 threshold of the acquisition year and electric drive.
+TEST(CQELCalcKFZPrivatnutzung, FollowsTheRulesOfEveryYear) {
+    struct Case {
+        const char* name;
+        int jahr, monat;
+        double listenpreis;
+        double co2;
+        int anschaffung;
+        bool elektro;
+        double einmalig;
+        double benefit;
+    };
+    const Case cases[] = {
+        {"2015, 50,000: 1.5 % up to 720", 2015, 6, 50000, 150, 0, false, 0, 720},
+        {"2014 up to February: 600", 2014, 2, 50000, 150, 0, false, 0, 600},
+        {"2014 from March: 720", 2014, 3, 50000, 150, 0, false, 0, 720},
+        {"2018, acquired 2018 at 126 g/km: 2 %", 2018, 1, 40000, 126, 2018, false, 0, 800},
+        {"2018, acquired 2017 at 126 g/km: 1.5 %", 2018, 1, 40000, 126, 2017, false, 0, 600},
+        {"2016, acquired 2016 at 130 g/km: 1.5 %", 2016, 1, 40000, 130, 2016, false, 0, 600},
+        {"2016, 131 g/km: 2 % up to 960", 2016, 1, 60000, 131, 2016, false, 0, 960},
+        {"2016, without a CO2 value: 2 %", 2016, 1, 40000, 150, 0, false, 0, 800},
+        {"2017, electric: none", 2017, 1, 40000, 0, 2017, true, 0, 0},
+        {"2015, electric counts as any car", 2015, 1, 40000, 0, 2015, true, 0, 600},
+        // 45,000 less 6,000 is 39,000: 585, below the spread variant's 600 - 10.42.
+        {"2012, one-off 6,000 off the list price", 2012, 1, 45000, 150, 0, false, 6000, 585},
+        // From 2016 the contribution only comes off the list price.
+        {"2016, one-off 9,600", 2016, 1, 30000, 120, 2016, false, 9600, 306},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQELCalcKFZPrivatnutzung calculator;
+        calculator.SetAbrechnungsMonat(c.monat);
+        calculator.SetCO2Emission(c.co2);
+        calculator.SetAnschaffungsJahr(c.anschaffung);
+        calculator.SetElektro(c.elektro);
+        EXPECT_NEAR(calculator.Request(c.jahr, c.listenpreis, false, c.einmalig, 0.0, false, 0.0, false, 0, false),
+                    c.benefit, 1e-9);
+    }
+}
+
 TEST(CQELCalcDienstwohnung, MonthlyBenefit) {
     struct Case {
         const char* name;

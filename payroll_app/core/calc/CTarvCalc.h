@@ -160,6 +160,10 @@ public:
     // --- Contribution bases and employee SV of current pay ---
     void CalcBemessungen();
     void CalcSVBemDN();
+    // The part of the dirt allowance that stays out of the SV bases: ASVG § 49 (3) Z 2 frees it
+    // only as far as it is tax-free under EStG § 68 (1), so the part above the tax-free amount
+    // of the month (raised by half for predominantly night work) is SV pay.
+    double GetSchmutzzulageSvFrei() const;
     void CalcSVBemSZEinmalig();
     void CalcSVBemUAUE();
     int CalcECardGebuehr();

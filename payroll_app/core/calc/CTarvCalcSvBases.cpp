@@ -65,7 +65,8 @@ void CTarvCalc::CalcBemessungen() {
         // ASVG § 53 (1): the employee's SV may take at most 20 % of the cash pay (plus the levies);
         // the employer bears the rest. 20 % of a cash pay of 0 or below is nothing, never a refund:
         // a month without SV base leaves the employee's share at 0.
-        const double cash = std::max(0.0, SVBemGeld + LStpflichtigSvfreiGesamt + Schmutzzulage + SVBemessungZusatz1 +
+        const double cash = std::max(0.0, SVBemGeld + LStpflichtigSvfreiGesamt + GetSchmutzzulageSvFrei() +
+                                              SVBemessungZusatz1 +
                                               PensionsabfindungBemessung + SVBemessungZusatz2 + SVBemessungZusatz3);
         if (SVLfd > 0.2 * cash && SVBemessungLfd != cash) {
             const double u = GetUmlagenAnteil();
@@ -96,11 +97,17 @@ void CTarvCalc::CalcBemessungen() {
     SVLfd -= AVMinderungBetrag;
 }
 
+double CTarvCalc::GetSchmutzzulageSvFrei() const {
+    // The allowance is set against the tax-free amount before the overtime and other premiums
+    // that share it; only its own tax-free part frees SV pay.
+    return std::min(Schmutzzulage, std::max(Nachtarbeitsfaktor * SEGFreibetrag, 0.0));
+}
+
 void CTarvCalc::CalcSVBemDN() {
     PensionsabfindungBemessung = 0;
     SVPensionsabfindung = 0;
 
-    double b = Bruttobezug + SachbezugGesamt - FiktiveFahrtkosten + Trinkgeldpauschale - Schmutzzulage -
+    double b = Bruttobezug + SachbezugGesamt - FiktiveFahrtkosten + Trinkgeldpauschale - GetSchmutzzulageSvFrei() -
                LStpflichtigSvfreiGesamt - TeilentgeltBezugsvfrei - SZAnteilMonat + BuakBezug + Zukunftssicherung;
     if (ParamZeitraum >= 200101) b += ErsatzBrutto1Bezug;
     SVBemGeld = b - SachbezugGesamt - Trinkgeldpauschale - Zukunftssicherung;
@@ -181,7 +188,10 @@ void CTarvCalc::CalcSVBemUAUE() {
 
 int CTarvCalc::CalcECardGebuehr() {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
-    const bool due = Jahr >= kECardAbJahr && Monat == kECardMonat && SVBemessungLfd != 0 && Abrbis >= kECardAbTag;
+    // Due for those insured on the cut-off day: the billing period must hold the 15th, so neither
+    // an entry after it nor an exit before it pays. Day 0 stands for the month's first or last.
+    const bool insuredOnCutOff = Abrvon <= kECardAbTag && (Abrbis == 0 || Abrbis >= kECardAbTag);
+    const bool due = Jahr >= kECardAbJahr && Monat == kECardMonat && SVBemessungLfd != 0 && insuredOnCutOff;
     if (!due || Contains(kECardFrei, SvSymbol)) eCardAnzahl = 0;
     if (Jahr >= kECardEinmalAbJahr) eCardAnzahl = std::min(eCardAnzahl, 1);
     eCardBetrag = RoundValue(eCardAnzahl * eCardGebuehr, 2);
@@ -198,7 +208,8 @@ void CTarvCalc::CalcMVBeitrag() {
     }
     CalcMVTage();
     double current = CalcBruttobezug(false) + SZAltersteilzeit + Altersteilzeit + Trinkgeldpauschale +
-                     SachbezugGesamt - LStpflichtigSvfreiGesamt - SZAnteilMonat - Schmutzzulage + Zukunftssicherung;
+                     SachbezugGesamt - LStpflichtigSvfreiGesamt - SZAnteilMonat - GetSchmutzzulageSvFrei() +
+                     Zukunftssicherung;
     double base = 0;
     MVBeitrag = 0;
     if (MVTage > 0) {

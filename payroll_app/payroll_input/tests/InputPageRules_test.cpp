@@ -179,7 +179,7 @@ TEST(WriteInputs, BuakMembershipCountsOnlyUnderTheRulesFrom2012) {
     }
 }
 
-TEST(ECardFee, NovemberFeeByEntryExemptSymbolsAndInterruption) {
+TEST(ECardFee, NovemberFeeByEntryExitExemptSymbolsAndInterruption) {
     struct Row {
         const char* name;
         int month;
@@ -189,17 +189,23 @@ TEST(ECardFee, NovemberFeeByEntryExemptSymbolsAndInterruption) {
         int breakYear, breakMonth, breakDay;
         int count;
         int expectedCount;
+        int exitYear, exitMonth, exitDay;  // left on that day when exitYear is set
     };
     const Row rows[] = {
-        {"insured on 15 November", 11, 2, 2009, 1, 1, 0, 0, 0, 0, 1, 1},
-        {"entry on 20 November", 11, 2, 2010, 11, 20, 0, 0, 0, 0, 1, 0},
-        {"entry on 15 November", 11, 2, 2010, 11, 15, 0, 0, 0, 0, 1, 1},
-        {"symbol 200", 11, 200, 2009, 1, 1, 0, 0, 0, 0, 1, 0},
-        {"symbol 10", 11, 10, 2009, 1, 1, 0, 0, 0, 0, 1, 0},
-        {"interruption on 20 March", 11, 2, 2009, 1, 1, 1, 2010, 3, 20, 1, 0},
-        {"interruption the year before", 11, 2, 2009, 1, 1, 1, 2009, 12, 20, 1, 0},
-        {"interruption on 20 November", 11, 2, 2009, 1, 1, 1, 2010, 11, 20, 1, 1},
-        {"negative count", 11, 2, 2009, 1, 1, 0, 0, 0, 0, -2, 0},
+        {"insured on 15 November", 11, 2, 2009, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"entry on 20 November", 11, 2, 2010, 11, 20, 0, 0, 0, 0, 1, 0, 0, 0, 0},
+        {"entry on 15 November", 11, 2, 2010, 11, 15, 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"symbol 200", 11, 200, 2009, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0},
+        {"symbol 10", 11, 10, 2009, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0},
+        {"interruption on 20 March", 11, 2, 2009, 1, 1, 1, 2010, 3, 20, 1, 0, 0, 0, 0},
+        {"interruption the year before", 11, 2, 2009, 1, 1, 1, 2009, 12, 20, 1, 0, 0, 0, 0},
+        {"interruption on 20 November", 11, 2, 2009, 1, 1, 1, 2010, 11, 20, 1, 1, 0, 0, 0},
+        {"negative count", 11, 2, 2009, 1, 1, 0, 0, 0, 0, -2, 0, 0, 0, 0},
+        {"exit on 14 November", 11, 2, 2009, 1, 1, 0, 0, 0, 0, 1, 0, 2010, 11, 14},
+        {"exit on 15 November", 11, 2, 2009, 1, 1, 0, 0, 0, 0, 1, 1, 2010, 11, 15},
+        {"exit on 30 November", 11, 2, 2009, 1, 1, 0, 0, 0, 0, 1, 1, 2010, 11, 30},
+        {"exit in March", 11, 2, 2009, 1, 1, 0, 0, 0, 0, 1, 0, 2010, 3, 31},
+        {"exit of an earlier employment", 11, 2, 2010, 6, 1, 0, 0, 0, 0, 1, 1, 2008, 5, 31},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -214,6 +220,12 @@ TEST(ECardFee, NovemberFeeByEntryExemptSymbolsAndInterruption) {
         e.Unterbrechungmonat = row.breakMonth;
         e.Unterbrechungtag = row.breakDay;
         e.eCardAnzahl = row.count;
+        if (row.exitYear != 0) {
+            e.Ausgetreten = 1;
+            e.AustrittJahr = row.exitYear;
+            e.AustrittMonat = row.exitMonth;
+            e.AustrittTag = row.exitDay;
+        }
         ApplyECardFee(e, calc);
         EXPECT_EQ(calc.eCardAnzahl, row.expectedCount);
         EXPECT_NEAR(calc.eCardBetrag, row.expectedCount * calc.eCardGebuehr, kCent);

@@ -285,7 +285,7 @@ TEST_F(ListReportTest, TheAnnualSheetPrintsAmountsWithTwoDecimalsAndSchillingYea
             "Überwiegend Nachtarbeit|ja|Zuzüglich Sachbezug|300,00",
             "Lohnsteuerfrei (monatlich)|12,50|Sozialversicherung|400,00",
             "Pendlerpauschale|ja|Lohnsteuer|500,00",
-            "Öffentliche VKM. zumutbar|nein|Gewerkschaftsbeitrag|600,00",
+            "Öffentliche VKM. zumutbar|ja|Gewerkschaftsbeitrag|600,00",
             "||Betriebsratsumlage|700,00",
             "||Abzüge gesamt|800,00",
             "||Aufwandsentschädigung|900,00",
@@ -324,14 +324,39 @@ TEST_F(ListReportTest, TheYesNoTextsFollowTheCalculator) {
     c.Zumutbar = 0;
     EXPECT_EQ(GetAlleinverdienerJaNein(c) + GetNachtarbeitJaNein(c) + GetPendlerpauschaleJaNein(c) +
                   GetZumutbarJaNein(c),
-              "neinneinneinnein");
+              "neinneinneinja");
     c.Alleinverdiener = 1;
     c.Nachtarbeitsfaktor = 1.0;
     c.Pendlerpauschale = 1;
     c.Zumutbar = 1;
     EXPECT_EQ(GetAlleinverdienerJaNein(c) + GetNachtarbeitJaNein(c) + GetPendlerpauschaleJaNein(c) +
                   GetZumutbarJaNein(c),
-              "janeinjaja");
+              "janeinjanein");
+}
+
+// The calculator's flag is the clerk's "nicht zumutbar" tick (it chooses the large commuter
+// allowance): the annual sheet answers the question "zumutbar" the other way round.
+TEST_F(ListReportTest, TheAnnualSheetSaysPublicTransportIsNotReasonableWhenTheClerkTickedIt) {
+    grid.setColumnCount(2);
+    grid.setRowCount(20);
+    calc.SetAbrechnungsjahr(2015);
+    calc.Pendlerpauschale = 1;
+    struct Case {
+        const char* name;
+        int nichtZumutbar;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ticked \"nicht zumutbar\"", 1, "Öffentliche VKM. zumutbar|nein|Gewerkschaftsbeitrag|0,00"},
+        {"not ticked", 0, "Öffentliche VKM. zumutbar|ja|Gewerkschaftsbeitrag|0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calc.Zumutbar = c.nichtZumutbar;
+        const Strings rows = PrintedRows(PrintOne(CLLPrint::kJahr, 0), kSpalten);
+        ASSERT_GT(rows.size(), 5u);
+        EXPECT_EQ(rows[5], c.line);
+    }
 }
 
 }  // namespace

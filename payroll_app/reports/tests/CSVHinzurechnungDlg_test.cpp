@@ -64,6 +64,30 @@ TEST_F(CSVHinzurechnungDlgTest, TheECardCountFollowsDateSymbolAndEmployee) {
     }
 }
 
+// Only those insured on 15 November owe the fee: a month billed from a later day offers no count
+// and keeps what it was given, which the monthly run then leaves out.
+TEST_F(CSVHinzurechnungDlgTest, AMonthBilledFromAfterThe15thOffersNoECardCount) {
+    struct Case {
+        const char* name;
+        int firstDay;
+        bool countEnabled;
+    };
+    const Case cases[] = {{"from 15.11.2016", 15, true}, {"from 16.11.2016", 16, false},
+                          {"from 20.11.2016", 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = Period(2016, 11, 30, 1);
+        calc.Abrvon = c.firstDay;
+        CSVHinzurechnungDlg dialog(calc);
+        dialog.m_neCardAnzahl = 1;
+        dialog.m_deCardBetrag = 0;
+        dialog.show();
+        EXPECT_EQ(dialog.CountField().isEnabled(), c.countEnabled);
+        EXPECT_EQ(Cents(dialog.ECardAmountField().GetDoubleValue()), c.countEnabled ? 1110 : 0);
+        dialog.reject();
+    }
+}
+
 TEST_F(CSVHinzurechnungDlgTest, ATypedCountIsClampedAndOkWritesTheCalculator) {
     CTarvCalc calc = Period(2010, 11, 20, 1);
     calc.Trinkgeldpauschale = 12.5;

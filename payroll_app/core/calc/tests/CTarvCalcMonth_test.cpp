@@ -186,3 +186,31 @@ TEST(CTarvCalcMonth, SecondRunGivesTheSameResults) {
         EXPECT_GT(once.Bruttobezug, 0);
     }
 }
+
+// A dirt allowance is free of SV only as far as it is free of wage tax (ASVG § 49 (3) Z 2 with
+// EStG § 68 (1)): June 2015, waged, wage 2,200.00 and a dirt allowance of 420.00 of which 360.00
+// is tax-free. The 60.00 above it is SV pay; the monthly run and the search for the pay of that
+// net both see it.
+TEST(CTarvCalcMonth, DirtAllowanceAboveItsTaxFreeAmountIsSvPay) {
+    constexpr int kWaged = 20;
+    CTarvCalc calc = MakeMonth(2015, 6, kWaged);
+    calc.eCardAnzahl = 0;
+    calc.Bezug = 2200;
+    calc.SetSchmutzzulage(420);
+    calc.CalcMonat();
+    EXPECT_NEAR(calc.Bruttobezug, 2620.00, kCent);
+    EXPECT_NEAR(calc.LStfrei68Zuschlaege, 360.00, kCent);
+    EXPECT_NEAR(calc.SVBemessungLfd, 2260.00, kCent);
+    EXPECT_NEAR(calc.SVLfd, 411.32, kCent);
+    EXPECT_NEAR(calc.LSt, 305.59, kCent);
+    EXPECT_NEAR(calc.Nettobezug, 1903.09, kCent);
+
+    CTarvCalc search = MakeMonth(2015, 6, kWaged);
+    search.eCardAnzahl = 0;
+    search.SetSchmutzzulage(420);
+    search.Nettobezug = 1903.09;
+    EXPECT_TRUE(search.CalcNettoBrutto());
+    // More than one cent of pay nets 1,903.09; the search takes one of them.
+    EXPECT_NEAR(search.Bezug, 2200.00, 0.03);
+    EXPECT_NEAR(search.SVBemessungLfd, search.Bezug + 60, 1e-9);
+}

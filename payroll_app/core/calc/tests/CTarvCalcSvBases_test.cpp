@@ -12,29 +12,56 @@ using calc_test::MakeMonth;
 TEST(CTarvCalcECard, FeeIsDueInNovemberForThoseInsuredOnThe15th) {
     struct Case {
         const char* name;
-        int year, month, abrbis, code, entered;
+        int year, month, abrvon, abrbis, code, entered;
         int count;
         double amount;
     };
     const Case cases[] = {
-        {"Nov 2013, to the 15th, two entered: one fee", 2013, 11, 15, 20, 2, 1, 10.30},
-        {"Nov 2013, to the 14th: none", 2013, 11, 14, 20, 2, 0, 0},
-        {"Nov 2012: both entered fees", 2012, 11, 30, 20, 2, 2, 20.00},
-        {"Oct 2013: not due", 2013, 10, 31, 20, 1, 0, 0},
-        {"Nov 2004: before the fee", 2004, 11, 30, 20, 1, 0, 0},
-        {"marginal symbol 10 never pays", 2013, 11, 30, 10, 1, 0, 0},
-        {"old marginal code 30 counts as 10", 2013, 11, 30, 30, 1, 0, 0},
-        {"pensioner symbol 200 never pays", 2016, 11, 30, 200, 1, 0, 0},
+        {"Nov 2013, to the 15th, two entered: one fee", 2013, 11, 1, 15, 20, 2, 1, 10.30},
+        {"Nov 2013, to the 14th: none", 2013, 11, 1, 14, 20, 2, 0, 0},
+        {"Nov 2012: both entered fees", 2012, 11, 1, 30, 20, 2, 2, 20.00},
+        {"Oct 2013: not due", 2013, 10, 1, 31, 20, 1, 0, 0},
+        {"Nov 2004: before the fee", 2004, 11, 1, 30, 20, 1, 0, 0},
+        {"marginal symbol 10 never pays", 2013, 11, 1, 30, 10, 1, 0, 0},
+        {"old marginal code 30 counts as 10", 2013, 11, 1, 30, 30, 1, 0, 0},
+        {"pensioner symbol 200 never pays", 2016, 11, 1, 30, 200, 1, 0, 0},
+        // Only the insured of the cut-off day pay: the period must hold the 15th.
+        {"entry on 20 Nov 2016: none", 2016, 11, 20, 30, 20, 1, 0, 0},
+        {"entry on 16 Nov 2016: none", 2016, 11, 16, 30, 0, 1, 0, 0},
+        {"entry on 15 Nov 2016: the fee", 2016, 11, 15, 30, 0, 1, 1, 11.10},
+        {"exit on 14 Nov 2016: none", 2016, 11, 1, 14, 20, 1, 0, 0},
+        {"exit on 15 Nov 2016: the fee", 2016, 11, 1, 15, 20, 1, 1, 11.10},
+        {"10 to 20 Nov 2016: the fee", 2016, 11, 10, 20, 0, 1, 1, 11.10},
+        {"to day 0, the month's last: the fee", 2016, 11, 1, 0, 0, 1, 1, 11.10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTarvCalc calc = MakeMonth(c.year, c.month, c.code);
+        calc.Abrvon = c.abrvon;
         calc.Abrbis = c.abrbis;
         calc.SVBemessungLfd = 2000;
         calc.eCardAnzahl = c.entered;
         EXPECT_EQ(calc.CalcECardGebuehr(), c.count);
         EXPECT_EQ(calc.eCardAnzahl, c.count);
         EXPECT_DOUBLE_EQ(calc.eCardBetrag, c.amount);
+    }
+}
+
+// The monthly run of an employee who enters on 20 November 2016 deducts no fee, whatever count
+// the month was given; from the 1st it deducts 11.10.
+TEST(CTarvCalcECard, TheMonthlyRunFromThe20thOfNovemberDeductsNoFee) {
+    for (const int from : {20, 1}) {
+        SCOPED_TRACE(from);
+        CTarvCalc calc = calc_test::MakeEmployeeMonth(2016, 11, 0, &calc_test::Wien());
+        calc.SetZeitraum(2016, 11, from, 30);
+        calc.SetAbrechnungsvontag(from);
+        calc.eCardAnzahl = 1;
+        calc.Bezug = 1000;
+        calc.CalcMonat();
+        const double fee = from == 1 ? 11.10 : 0.0;
+        EXPECT_EQ(calc.eCardAnzahl, from == 1 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(calc.eCardBetrag, fee);
+        EXPECT_NEAR(calc.GetSVGesamt() - calc.SVLfd, fee, 1e-9);
     }
 }
 
@@ -173,4 +200,64 @@ TEST(CTarvCalcLevies, UserSymbolFlagsCountFromJuly2008) {
     EXPECT_DOUBLE_EQ(early.GetUmlagenAnteil(), 0);
     CTarvCalc missing = MakeMonth(2009, 3, 1002, &env);
     EXPECT_DOUBLE_EQ(missing.CalcUmlagenProzent(), 0);
+}
+
+// The dirt allowance leaves the SV base, the 20 % rule's cash pay and the BV-fund base only as far
+// as it is tax-free: 360.00 a month from 2002, half as much again for predominantly night work,
+// 4,940 schillings before. The allowance takes the tax-free amount before the premiums that share
+// it.
+TEST(CTarvCalcSvBases, DirtAllowanceIsSvFreeOnlyUpToItsTaxFreeAmount) {
+    struct Case {
+        const char* name;
+        int year;
+        bool nightWork;
+        double pay, allowance, premiums;
+        double svBase;
+    };
+    const Case cases[] = {
+        {"2015, 420 of which 360 tax-free", 2015, false, 2200, 420, 0, 2260},
+        {"2015, 300 all tax-free", 2015, false, 2200, 300, 0, 2200},
+        {"2015, exactly 360", 2015, false, 2200, 360, 0, 2200},
+        {"2015, night work: 540 tax-free", 2015, true, 2200, 600, 0, 2260},
+        {"2015, Sunday premiums do not push the allowance out", 2015, false, 2200, 300, 200, 2400},
+        {"2003, 500 of which 360", 2003, false, 1800, 500, 0, 1940},
+        {"1999 schillings, 6,000 of which 4,940", 1999, false, 20000, 6000, 0, 21060},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(c.year, 6, 20);
+        calc.SetNachtarbeit(c.nightWork ? 1 : 0);
+        calc.SetSchmutzzulage(c.allowance);
+        calc.LSt68SvpflichtigGesamt = c.premiums;
+        calc.Bruttobezug = c.pay + c.allowance + c.premiums;
+        calc.CalcSVBemDN();
+        EXPECT_NEAR(calc.SVBemessungLfd, c.svBase, 1e-9);
+        EXPECT_NEAR(calc.SVBemGeld, c.svBase, 1e-9);
+
+        // The BV fund takes the SV pay too (1.53 % of it, the special payments aside).
+        calc.MVKasse = 1;
+        calc.MVAbTag = calc.MVAbMonat = 1;
+        calc.MVAbJahr = c.year;
+        calc.Bezug = c.pay;
+        calc.CalcMVBeitrag();
+        if (c.year >= 2003) {
+            EXPECT_NEAR(calc.MVBemessung, c.svBase, 1e-9);
+        }
+    }
+}
+
+// The 20 % rule compares the employee's SV with the whole cash pay: the taxable part of the
+// allowance counts once, as SV pay, and the tax-free part beside it. The allowance of 420.00
+// and benefits in kind of 1,000.00: SV base 1,060.00, cash pay 420.00.
+TEST(CTarvCalcSvBases, TwentyPercentRuleCountsTheWholeAllowanceOnce) {
+    CTarvCalc calc = MakeMonth(2015, 6, 20);
+    calc.SetSchmutzzulage(420);
+    calc.Bruttobezug = 420;
+    calc.SachbezugGesamt = 1000;
+    calc.SVBemessung = 1420;
+    calc.CalcBemessungen();
+    EXPECT_NEAR(calc.SVBemessungLfd, 1060, 1e-9);
+    const double levies = calc.GetUmlagenAnteil();
+    EXPECT_NEAR(calc.SVLfd, RoundValue(0.2 * 420 + levies * 1060 / 100, 2), 1e-9);
+    EXPECT_GT(calc.SVDGUebernahme, 0);
 }
