@@ -188,6 +188,7 @@ bool CMandantDlg::OnInitDialog() {
             Transfer(0);
             m_nNewClient = 0;
             m_nEditId = m_nCurrent;
+            TakeLoaded();
         }
     }
     return true;
@@ -303,9 +304,27 @@ void CMandantDlg::OnOK() {
         m_pRs->ResetFields();
         CopyToBuffer(*numbers);
         saved = m_pRs->AddRecord(true);
-    } else if (m_pRs->FindById(m_nEditId, true)) {
-        CopyToBuffer(*numbers);
-        saved = m_pRs->UpdateRecord(true);
+    } else {
+        // Over the client as loaded only: another user's change of him is the clerk's to see.
+        const long id = m_nEditId;
+        switch (WriteLoadedRow(*m_pRs, m_loaded, LoadedName(), RowAction::Store, [this, id, &numbers] {
+            if (!m_pRs->FindById(id, true)) return false;
+            CopyToBuffer(*numbers);
+            return m_pRs->UpdateRecord(true);
+        })) {
+        case RowWritten::Written: saved = true; break;
+        case RowWritten::Reload:
+            if (m_pRs->FindById(id, true)) {
+                Transfer(0);
+                TakeLoaded();
+            }
+            return;
+        case RowWritten::Gone:
+            m_pRs->DoRequery(false);
+            ClearForm();
+            return;
+        case RowWritten::Failed: return;
+        }
     }
     if (!saved) return;  // the error box has told; the input stays for another try
 
@@ -336,8 +355,14 @@ void CMandantDlg::OnAuswahl() {
     if (picker.DoModal() != QDialog::Accepted) return;
     Transfer(0);
     m_nEditId = m_pRs->m_Id;
+    TakeLoaded();
     m_pLoeschenButton->setEnabled(m_nEditId != m_nCurrent);
     m_nNewClient = 0;
+}
+
+void CMandantDlg::TakeLoaded() {
+    m_loaded.Take(*m_pRs);
+    m_strLoadedName = m_pRs->m_Name1;
 }
 
 void CMandantDlg::OnFinanzamt() {
@@ -352,9 +377,22 @@ void CMandantDlg::OnFinanzamt() {
 void CMandantDlg::OnLoeschen() {
     if (m_bEnded || m_nNewClient == 1 || m_nEditId == m_nCurrent) return;
     if (showMessage(kDeleteQuestion, MB_YESNO | MB_ICONINFORMATION, m_strTitle + " - Meldung") != IDYES) return;
-    // The payroll database goes only once its client's row is gone.
-    if (!m_pRs->FindById(m_nEditId, true) || !m_pRs->DoDelete(true)) return;
-    RemoveClientDatabase(m_nEditId);
+    // The payroll database goes only once its client's row is gone, and only the row as loaded.
+    const long id = m_nEditId;
+    switch (WriteLoadedRow(*m_pRs, m_loaded, LoadedName(), RowAction::Delete,
+                           [this, id] { return m_pRs->FindById(id, true) && m_pRs->DoDelete(true); })) {
+    case RowWritten::Written: RemoveClientDatabase(id); break;
+    case RowWritten::Reload:
+        if (m_pRs->FindById(id, true)) {
+            Transfer(0);
+            TakeLoaded();
+        }
+        return;
+    case RowWritten::Gone: m_pRs->DoRequery(false); break;  // his file is the other user's to remove
+    case RowWritten::Failed:
+        m_pRs->DoRequery(false);
+        return;
+    }
     ClearForm();
 }
 

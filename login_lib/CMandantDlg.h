@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/db/CDb.h"
+#include "shared/db/LoadedRow.h"
 
 #include <QDialog>
 
@@ -89,5 +90,10 @@ private:
     // The client shown for editing. Kept apart from the buffer, which the picker's walk over
     // the rows overwrites, so that only this client's row is saved or deleted.
     long m_nEditId = -1;
+    LoadedRow m_loaded;          // the client m_nEditId as loaded, for the check of a store or delete
+    std::string m_strLoadedName;  // his name as loaded, for the messages
+    // The client the set's buffer holds is the one the form edits from now on.
+    void TakeLoaded();
+    std::string LoadedName() const { return "Der Mandant " + m_strLoadedName; }
     bool m_bEnded = false;
 };

@@ -113,6 +113,8 @@ bool CUserDlg::TakeUser(bool found) {
     if (found) {
         m_nLoadedId = m_pRs->m_Id;
         m_strLoadedPassword = m_pRs->m_Password;
+        m_strLoadedName = m_pRs->m_User;
+        m_loaded.Take(*m_pRs);
         m_nOldPasswordCheck = -1;
     }
     return found;
@@ -179,14 +181,50 @@ void CUserDlg::OnOK() {
         OnOldPasswordKillFocus();
         return;
     }
-    if (m_nNewUser == 1 || m_pRs->FindById(m_nLoadedId, true)) {
+    // A password that could not be hashed, or a row that could not be stored, has been told; the
+    // form keeps what was typed, for another try.
+    const std::string password = m_pNewPasswordEdit->text().toStdString();
+    if (m_nNewUser == 1) {
         m_pRs->m_User = name;
-        // A password that could not be hashed, or a row that could not be stored, has been told;
-        // the form keeps what was typed, for another try.
-        if (!m_pRs->SetPassword(m_pNewPasswordEdit->text().toStdString())) return;
-        if (!(m_nNewUser == 1 ? m_pRs->AddRecord(true) : m_pRs->UpdateRecord(true))) return;
+        if (!m_pRs->SetPassword(password) || !m_pRs->AddRecord(true)) return;
+        OnNeu();
+        return;
     }
-    OnNeu();
+    // Over the user as loaded only. A password another user set meanwhile is not replaced on the
+    // strength of the old one: after "Ja" the old password typed must be his new one.
+    const long id = m_nLoadedId;
+    const std::string oldPassword = m_pOldPasswordEdit->text().toStdString();
+    bool wrongPassword = false;
+    const RowWritten written =
+        WriteLoadedRow(*m_pRs, m_loaded, "Der Benutzer " + m_strLoadedName, RowAction::Store, [&] {
+            if (!m_pRs->FindById(id, true)) return false;
+            if (m_pRs->m_Password != m_strLoadedPassword && !pelmora::verifyPassword(m_pRs->m_Password, oldPassword)) {
+                wrongPassword = true;
+                return false;
+            }
+            m_pRs->m_User = name;
+            return m_pRs->SetPassword(password) && m_pRs->UpdateRecord(true);
+        });
+    switch (written) {
+    case RowWritten::Written: OnNeu(); return;
+    case RowWritten::Reload:
+        // His row, whose password the old-password field is checked against from now on.
+        TakeUser(m_pRs->FindById(id, true));
+        m_pNameEdit->setText(QString::fromStdString(m_pRs->m_User));
+        UpdateButtons();
+        return;
+    case RowWritten::Gone:
+        m_pRs->DoRequery(false);  // the list without the user
+        OnNeu();
+        return;
+    case RowWritten::Failed:
+        if (wrongPassword) {
+            // His password is the one in force now: it must be typed to change it.
+            TakeUser(m_pRs->FindById(id, false));
+            OnOldPasswordKillFocus();
+        }
+        return;
+    }
 }
 
 void CUserDlg::OnNeu() {

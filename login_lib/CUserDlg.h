@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/db/CDb.h"
+#include "shared/db/LoadedRow.h"
 
 #include <QDialog>
 
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<CRsPassword> m_pRs;
     int m_nNewUser = 1;  // 1: the name is no user yet; 0: the user m_nLoadedId is loaded
     long m_nLoadedId = -1;
+    LoadedRow m_loaded;  // the user m_nLoadedId as loaded, for the check of a store
+    std::string m_strLoadedName;
     std::string m_strLoadedPassword;  // the loaded user's stored hash
     int m_nOldPasswordCheck = -1;     // -1: not checked since the old password last changed
     bool m_bEnded = false;

@@ -7,6 +7,8 @@
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/LoadedRow.h"
 #include "shared/db/CDb.h"
 
 #include <QLineEdit>
@@ -477,5 +479,76 @@ TEST_F(CMandantDlgTest, AClientsTextsAreKeptInTheFilesCodePageOrRefusedNamingThe
             continue;
         }
         EXPECT_EQ(clients(), std::vector<std::string>{"1 999 " + c.storedName1 + ", " + c.storedOrt + " / Finanzamt Linz 0"});
+    }
+}
+
+// Another user, on a connection of his own, changes or deletes "Bauer KG" while the dialog shows
+// him; "Speichern" and "Löschen" then answer real message boxes. Nothing of his is overwritten or
+// deleted without the clerk's choice, and every box names the client.
+TEST_F(CMandantDlgTest, ASaveOrDeleteOverAnotherUsersChangeOfTheClientWaitsForTheClerk) {
+    const std::string what = "Der Mandant Bauer KG";
+    const std::string deleteQuestion =
+        "Löschen eines Mandanten:\n\nBeim löschen eines Mandanten wird der Mandant und alle zugehörenden "
+        "Daten gelöscht.\nEin Wiederherstellen ist nur über die letzte von Ihnen durchgeführte "
+        "Datensicherung möglich.\n\nSoll das Löschen durchgeführt werden?";
+    const char* const changed = "UPDATE Mandanten SET Ort = 'Ried' WHERE Id = 2";
+    const char* const deleted = "DELETE FROM Mandanten WHERE Id = 2";
+    enum class Press { Save, Delete };
+    struct Case {
+        const char* name;
+        const char* other;
+        Press press;
+        const char* answer;  // the button of the box about his change, or nullptr
+        const char* ortOnFile;  // nullptr: no such client
+        const char* formOrt;    // what the form shows afterwards, while open; nullptr: closed
+        std::vector<std::string> texts;
+    };
+    const std::string askStore = ChangedMeanwhileText(what, RowAction::Store);
+    const std::string askDelete = ChangedMeanwhileText(what, RowAction::Delete);
+    const std::string gone = DeletedMeanwhileText(what);
+    const Case cases[] = {
+        {"nobody else, Speichern", nullptr, Press::Save, nullptr, "Traun", nullptr, {}},
+        {"changed, Speichern, Nein", changed, Press::Save, "&Nein", "Ried", "Ried", {askStore}},
+        {"changed, Speichern, Enter", changed, Press::Save, nullptr, "Ried", "Ried", {askStore}},
+        {"changed, Speichern, Ja", changed, Press::Save, "&Ja", "Traun", nullptr, {askStore}},
+        {"deleted, Speichern", deleted, Press::Save, nullptr, nullptr, "", {gone}},
+        {"nobody else, Löschen", nullptr, Press::Delete, nullptr, nullptr, "", {deleteQuestion}},
+        {"changed, Löschen, Nein", changed, Press::Delete, "&Nein", "Ried", "Ried", {deleteQuestion, askDelete}},
+        {"changed, Löschen, Ja", changed, Press::Delete, "&Ja", nullptr, "", {deleteQuestion, askDelete}},
+        {"deleted, Löschen", deleted, Press::Delete, nullptr, nullptr, "", {deleteQuestion, gone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dbFile());
+        seed();
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, 1));
+        choose(dialog, "Bauer KG, Wels");
+        typeInto(dialog, "ortEdit", "Traun");
+        if (c.other != nullptr) execute(c.other);
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.press == Press::Delete) boxes.queueAnswer("&Ja");
+        if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+        click(dialog, c.press == Press::Save ? "speichernButton" : "loeschenButton");
+        EXPECT_EQ(boxes.texts(), c.texts);
+
+        CDb db;
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        platform::dao::Statement ort = db.GetDatabase().prepare("SELECT Ort FROM Mandanten WHERE Id = 2");
+        if (c.ortOnFile != nullptr) {
+            ASSERT_TRUE(ort.step());
+            EXPECT_EQ(ort.columnText(0), c.ortOnFile);
+        } else {
+            EXPECT_FALSE(ort.step());
+        }
+        platform::dao::Statement count = db.GetDatabase().prepare("SELECT COUNT(*) FROM Mandanten");
+        ASSERT_TRUE(count.step());
+        EXPECT_EQ(count.columnInt64(0), c.ortOnFile != nullptr ? 3 : 2) << "no other client touched";
+        EXPECT_EQ(dialog.isVisible(), c.formOrt != nullptr);
+        if (c.formOrt != nullptr) {
+            EXPECT_EQ(textOf(dialog, "ortEdit"), QString::fromUtf8(c.formOrt));
+            dialog.reject();
+        }
     }
 }

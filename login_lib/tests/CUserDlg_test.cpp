@@ -6,6 +6,10 @@
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/LoadedRow.h"
+
+#include <filesystem>
+#include <utility>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -256,6 +260,50 @@ TEST_F(CUserDlgTest, APasswordThatCannotBeHashedIsToldAndTheFormKeepsIt) {
         EXPECT_EQ(edit(dialog, "nameEdit").text(), "");
         EXPECT_EQ(login(c.user, "n1"), 1);
         EXPECT_TRUE(messages.texts().empty());
+        dialog.reject();
+    }
+}
+
+// Another user changes anna's password, or deletes her, while the dialog shows her with her old
+// password typed; "Speichern" then answers real message boxes. Her new password is never replaced
+// on the strength of the old one, and every box names her.
+TEST_F(CUserDlgTest, ASaveOverAnotherUsersChangeOfTheUserWaitsForTheClerk) {
+    const std::string what = "Der Benutzer anna";
+    struct Case {
+        const char* name;
+        bool deletes;  // else he sets her password to "z9"
+        const char* answer;
+        std::vector<std::string> texts;
+        std::vector<std::pair<const char*, int>> logins;  // password of anna, whether it logs in
+    };
+    const std::string ask = ChangedMeanwhileText(what, RowAction::Store);
+    const Case cases[] = {
+        {"changed, Nein", false, "&Nein", {ask}, {{"z9", 1}, {"n1", 0}, {"a1", 0}}},
+        {"changed, Ja with the old password", false, "&Ja", {ask, "Password nicht korrekt!"},
+         {{"z9", 1}, {"n1", 0}}},
+        {"deleted", true, nullptr, {DeletedMeanwhileText(what)}, {{"a1", 0}, {"n1", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dbFile());
+        seed();
+        CUserDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        select(dialog, "anna");
+        typeInto(dialog, "oldPasswordEdit", "a1");
+        typeInto(dialog, "newPasswordEdit", "n1");
+        if (c.deletes) {
+            execute("DELETE FROM [Password] WHERE [User] = 'anna'");
+        } else {
+            storeRawPassword("anna", *pelmora::hashPassword("z9"));
+        }
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+        clickSpeichern(dialog);
+        EXPECT_EQ(boxes.texts(), c.texts);
+        for (const auto& [password, expected] : c.logins) EXPECT_EQ(login("anna", password), expected) << password;
+        EXPECT_EQ(users(dialog), c.deletes ? (std::vector<QString>{"Bernhard", "QEL"})
+                                           : (std::vector<QString>{"anna", "Bernhard", "QEL"}));
         dialog.reject();
     }
 }

@@ -787,7 +787,7 @@ int CBerechPage::SaveCalculation() {
         CalculationRecords records = ProgramCalculationRecords();
         // Another user may have stored the month since the page read it.
         const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;
-        if (!m_storedMonth.MayOverwrite(records, m_state.employeeId, jahr, monat)) return 0;
+        if (!m_storedMonth.MayOverwrite(records, g_Calc, m_state.employeeId, jahr, monat)) return 0;
         if (!StoreCalculation(m_state.employeeId, g_Calc, records)) return 0;
         m_storedMonth.Remember(g_Db, m_state.employeeId, jahr, monat);
     }

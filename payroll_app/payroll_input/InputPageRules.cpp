@@ -243,6 +243,11 @@ void FillAufrollungAlt(CTarvCalc& calc) {
     for (const AufrollungField& field : kAufrollungFields) calc.*field.alt = field.value(calc);
 }
 
+void CopyAufrollungAlt(const CTarvCalc& from, CTarvCalc& to) {
+    to.AufrollungSVSymbolalt = from.AufrollungSVSymbolalt;
+    for (const AufrollungField& field : kAufrollungFields) to.*field.alt = from.*field.alt;
+}
+
 void FillAufrollungNeu(CTarvCalc& calc) {
     calc.AufrollungSVSymbolneu = calc.SvSymbol;
     for (const AufrollungField& field : kAufrollungFields) calc.*field.neu = field.value(calc);

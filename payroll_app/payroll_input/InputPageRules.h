@@ -131,3 +131,5 @@ bool EntersAfter(const EmployeeMasterData& employee, int year, int month);
 void FillAufrollungHeader(CTarvCalc& calc, int month, int year, int billingMonth, int billingYear);
 void FillAufrollungAlt(CTarvCalc& calc);
 void FillAufrollungNeu(CTarvCalc& calc);
+// The old half of `from` (each old value and the old SV symbol) into `to`.
+void CopyAufrollungAlt(const CTarvCalc& from, CTarvCalc& to);

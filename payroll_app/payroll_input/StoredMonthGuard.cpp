@@ -1,15 +1,19 @@
 #include "payroll_app/payroll_input/StoredMonthGuard.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 
+#include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/payroll_input/InputPageRules.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
@@ -71,7 +75,27 @@ void StoredMonthGuard::Remember(CDb& db, std::int32_t adrId, int jahr, int monat
     m_month = Month{adrId, jahr, monat, std::move(*rows)};
 }
 
-bool StoredMonthGuard::MayOverwrite(CalculationRecords& records, std::int32_t adrId, int jahr, int monat) const {
+void StoredMonthGuard::TakeOldHalfFromFile(CalculationRecords& records, CTarvCalc& calc, std::int32_t adrId) {
+    // The calculator's rules and settings, none of the clerk's month.
+    const auto copy = std::make_unique<CTarvCalc>(calc);
+    CTarvCalc& old = *copy;
+    old.Reset();
+    old.ClearAufrollung();
+    if (records.abr.FindPeriod(adrId, calc.Jahr, calc.Monat, false)) {
+        // As the recalculation computes the month when it is chosen, and as the reports do.
+        old.AdrId = adrId;
+        const bool withResult = records.erg.FindPeriod(adrId, calc.Jahr, calc.Monat, false);
+        LoadCalcFromRecords(records.abr, withResult ? &records.erg : nullptr, old, records);
+        const int code = old.Svmatrix != 0 ? old.Svmatrix : old.GetParamZeitraum(old.Jahr, old.Monat);
+        old.LoadParameter(code);
+        old.CalcMonat();
+        FillAufrollungAlt(old);
+    }
+    CopyAufrollungAlt(old, calc);
+}
+
+bool StoredMonthGuard::MayOverwrite(CalculationRecords& records, CTarvCalc& calc, std::int32_t adrId, int jahr,
+                                    int monat) const {
     if (!m_month || m_month->adrId != adrId || m_month->jahr != jahr || m_month->monat != monat) return true;
     CDb& db = records.db;
     const std::optional<std::vector<Value>> now = ReadMonth(db, adrId, jahr, monat);
@@ -92,5 +116,6 @@ bool StoredMonthGuard::MayOverwrite(CalculationRecords& records, std::int32_t ad
                      static_cast<CRs*>(&records.abf), static_cast<CRs*>(&records.auf)}) {
         if (set->IsOpen()) set->DoRequery(false);
     }
+    if (calc.Aufrollung != 0 && calc.Jahr == jahr && calc.Monat == monat) TakeOldHalfFromFile(records, calc, adrId);
     return true;
 }

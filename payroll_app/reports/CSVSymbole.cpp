@@ -22,6 +22,7 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -151,9 +152,39 @@ void CSVSymbole::OnNameEdited() { m_pOk->setEnabled(!m_pSymbolBox->currentText()
 void CSVSymbole::OnSelect() {
     const int index = m_pSymbolBox->currentIndex();
     const long id = index < 0 ? -1 : m_pSymbolBox->itemData(index).toLongLong();
-    if (id < 0 || !m_rs.FindById(id, false)) return;
+    if (id < 0) return;
+    if (!m_rs.FindById(id, false)) {
+        // Another user deleted it since the list was filled.
+        if (m_rs.IsOpen() && !SymbolOnFile(id)) {
+            platform::ui::showMessage(DeletedMeanwhileText(SymbolName(m_pSymbolBox->itemText(index).toStdString())),
+                                      platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            m_rs.DoRequery(false);  // the list without it
+            OnNeu();
+        }
+        return;
+    }
+    ShowSymbol(id);
+}
+
+bool CSVSymbole::SymbolOnFile(long id) {
+    try {
+        return m_rs.HasRowWithId(id);
+    } catch (const platform::dao::DatabaseError&) {
+        return true;  // not known to be gone
+    }
+}
+
+std::string CSVSymbole::SymbolName(const std::string& text) { return "Das SV-Symbol „" + text + "“"; }
+
+void CSVSymbole::ShowSymbol(long id) {
     m_bNew = false;
     m_nSelectedId = id;
+    m_loaded.Take(m_rs);
+    m_strLoadedName = m_rs.Text;
+    {
+        const QSignalBlocker blocker(m_pSymbolBox);
+        m_pSymbolBox->setEditText(QString::fromStdString(m_rs.Text));
+    }
     m_pValidFrom->SetDate(platform::DateTime(m_rs.Jahr, m_rs.Monat, 1), false);
     m_pDNSV->setValue(m_rs.DNSV);
     m_pDNSVSZ->setValue(m_rs.DNSVSZ);
@@ -166,11 +197,7 @@ void CSVSymbole::OnSelect() {
     m_pDelete->setEnabled(true);
 }
 
-bool CSVSymbole::Save() {
-    // Enter reaches here even while OK is disabled for want of a name.
-    if (m_pSymbolBox->currentText().isEmpty()) return false;
-    // The row to update is the one selected; a lookup since may have moved the set.
-    if (!m_bNew && !m_rs.FindById(m_nSelectedId, true)) return false;
+void CSVSymbole::FormToBuffer() {
     const platform::DateTime from = m_pValidFrom->GetDate();
     m_rs.Jahr = static_cast<std::int16_t>(from.isValid() ? from.year() : m_calc.Jahr);
     m_rs.Monat = static_cast<std::int16_t>(from.isValid() ? from.month() : m_calc.Monat);
@@ -183,10 +210,41 @@ bool CSVSymbole::Save() {
     std::int32_t* flags[kFlagCount] = {&m_rs.IE, &m_rs.KU, &m_rs.WF, &m_rs.LKU, &m_rs.SW,
                                       &m_rs.NB, &m_rs.AV, &m_rs.UV, &m_rs.PV, &m_rs.KV};
     for (int f = 0; f < kFlagCount; ++f) *flags[f] = m_pFlags[f]->isChecked() ? 1 : 0;
-    const bool saved = m_bNew ? m_rs.AddRecord(true) : m_rs.UpdateRecord(true);
-    if (!saved) return false;
-    OnNeu();
-    return true;
+}
+
+// What another user did to the symbol decides what the form shows afterwards.
+bool CSVSymbole::AfterWrite(RowWritten written) {
+    switch (written) {
+    case RowWritten::Written: OnNeu(); return true;
+    case RowWritten::Reload:
+        // His values, in place of the form's.
+        if (m_rs.FindById(m_nSelectedId, true)) ShowSymbol(m_nSelectedId);
+        return false;
+    case RowWritten::Gone:
+        m_rs.DoRequery(false);
+        OnNeu();
+        return false;
+    case RowWritten::Failed: break;
+    }
+    return false;
+}
+
+bool CSVSymbole::Save() {
+    // Enter reaches here even while OK is disabled for want of a name.
+    if (m_pSymbolBox->currentText().isEmpty()) return false;
+    if (m_bNew) {
+        FormToBuffer();
+        if (!m_rs.AddRecord(true)) return false;
+        OnNeu();
+        return true;
+    }
+    // The row to update is the one selected, as the file holds it when nobody changed it since.
+    const long id = m_nSelectedId;
+    return AfterWrite(WriteLoadedRow(m_rs, m_loaded, SymbolName(m_strLoadedName), RowAction::Store, [this, id] {
+        if (!m_rs.FindById(id, true)) return false;
+        FormToBuffer();
+        return m_rs.UpdateRecord(true);
+    }));
 }
 
 void CSVSymbole::OnDelete() {
@@ -196,7 +254,10 @@ void CSVSymbole::OnDelete() {
         platform::ui::showMessage(kInUseText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
         return;
     }
-    if (m_rs.FindById(id, true) && m_rs.DoDelete(true)) OnNeu();
+    const RowWritten deleted = WriteLoadedRow(m_rs, m_loaded, SymbolName(m_strLoadedName), RowAction::Delete,
+                                              [this, id] { return m_rs.FindById(id, true) && m_rs.DoDelete(true); });
+    if (deleted == RowWritten::Failed) m_rs.DoRequery(false);  // a delete undone: the set has the row again
+    AfterWrite(deleted);
 }
 
 bool IsSvSymbolUsed(int code) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "payroll_app/reports/HelpKeyDialog.h"
+#include "shared/db/LoadedRow.h"
 
 class CDateEdit;
 class CMainFrame;
@@ -45,11 +48,19 @@ private:
     QCheckBox* FlagBox(Flag flag) const { return m_pFlags[flag]; }
     void OnNameEdited();
     void SetFirstOfPeriod();
+    // The symbol the set's buffer holds, as loaded: its row is kept for the check of a store.
+    void ShowSymbol(long id);
+    void FormToBuffer();
+    bool AfterWrite(RowWritten written);
+    bool SymbolOnFile(long id);
+    static std::string SymbolName(const std::string& text);
 
     CSVSymboleRs& m_rs;
     const CTarvCalc& m_calc;
     bool m_bNew = true;
     long m_nSelectedId = -1;
+    LoadedRow m_loaded;           // the selected symbol's row as loaded
+    std::string m_strLoadedName;  // its name as loaded, for the messages
     QComboBox* m_pSymbolBox;  // 5308
     CDateEdit* m_pValidFrom;  // 5413
     CNumEdit* m_pDNSV;        // 5411

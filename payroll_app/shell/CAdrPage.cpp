@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/db/LoadedRow.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
@@ -479,6 +481,7 @@ void CAdrPage::OnListSelection() {
 void CAdrPage::ChooseEmployee(long id) {
     if (m_image.Art != 0 || !g_AdrRs.FindById(id, false)) return;
     m_nChosenId = id;
+    m_loadedRow.Take(g_AdrRs);
     m_pLoaded->CopyBuffer(g_AdrRs);
     LoadImageFromBuffer();
     ShowImage();
@@ -518,6 +521,10 @@ bool CAdrPage::DeletedMeanwhile() {
 bool CAdrPage::Save() {
     if (!m_bComplete) return false;
     if (m_pDnPage != nullptr && !m_pDnPage->ConfirmSvNumbers()) return false;
+    if (m_pDnPage != nullptr && m_pDnPage->IsCreated() &&
+        !m_pDnPage->ConfirmSvSymbolOnFile(m_image.Suchname, m_bNew ? -1 : m_pLoaded->Svsymbol)) {
+        return false;
+    }
     // The chosen employee's row must be the current one for the update.
     if (!m_bNew && !g_AdrRs.FindById(m_nChosenId, true)) {
         if (!DeletedMeanwhile()) return false;  // the read failed: its box was shown
@@ -582,9 +589,29 @@ void CAdrPage::OnDelete() {
     if (showMessage(kDeleteQuestion, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES) {
         return;
     }
-    if (!g_AdrRs.FindById(m_nChosenId, true)) return;
+    // The employee as the page loaded him: another user's change of him, or his deletion, is the
+    // clerk's to see before anything goes.
+    const long id = m_nChosenId;
     PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
-    if (!g_AdrRs.DeleteCurrentEmployee(true, payroll)) return;
+    const RowWritten deleted =
+        WriteLoadedRow(g_AdrRs, m_loadedRow, "Der Dienstnehmer " + m_pLoaded->Suchname, RowAction::Delete,
+                       [id, &payroll] { return g_AdrRs.FindById(id, true) && g_AdrRs.DeleteCurrentEmployee(true, payroll); });
+    switch (deleted) {
+    case RowWritten::Written: break;
+    case RowWritten::Reload:
+        ChooseEmployee(id);
+        return;
+    case RowWritten::Gone:
+        g_AdrRs.DoRequery(false);  // the list without him
+        break;
+    case RowWritten::Failed:
+        // Rolled back: the sets take the rows again as the file holds them.
+        for (CRs* set : std::initializer_list<CRs*>{&g_AdrRs, &g_AbrRs, &g_ErgRs, &g_AufRs, &g_AbfRs, &g_LstRs}) {
+            set->DoRequery(false);
+        }
+        g_AdrRs.FindById(id, false);
+        return;
+    }
     if (CAdrSheet* sheet = AdrSheet()) sheet->SetChanged(true);
     // The deleted employee's unsaved changes went with him.
     StartNew();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/PropertyPage.h"
+#include "shared/db/LoadedRow.h"
 
 class CAdrRs;
 class CAdrSheet;
@@ -127,6 +128,7 @@ private:
     // writes what differs from them.
     std::unique_ptr<CAdrRs> m_pLoaded;
     std::unique_ptr<CAdrRs> m_pShown;
+    LoadedRow m_loadedRow;  // the chosen employee's row as loaded, for the check of a delete
     long m_nChosenId = -1;
     bool m_bNew = true;
     bool m_bLoaded = false;

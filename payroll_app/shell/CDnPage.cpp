@@ -19,6 +19,7 @@
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/SvNumber.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/edit/CalendarDateEdit.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -563,6 +564,30 @@ bool CDnPage::ConfirmSvNumbers() {
         return false;
     }
     return true;
+}
+
+bool CDnPage::ConfirmSvSymbolOnFile(const std::string& employee, std::int32_t stored) {
+    StoreControls();
+    const std::int32_t code = m_image.Svsymbol;
+    if (code <= calc_legal::kUserSvSymbolBase || code == stored) return true;
+    try {
+        if (g_SVSymboleRs.HasRowWithId(code - calc_legal::kUserSvSymbolBase)) return true;
+    } catch (const platform::dao::DatabaseError&) {
+        return true;  // the save reports the file
+    }
+    platform::ui::showMessage(MissingUserSvSymbolText(code, employee) + "\nDie Stammdaten werden nicht gespeichert.",
+                              platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    // The box without it: the clerk chooses another symbol.
+    RefillSvSymbolBox();
+    {
+        const QSignalBlocker blocker(m_pSvSymbolBox);
+        m_pSvSymbolBox->setCurrentIndex(-1);
+    }
+    if (platform::ui::PropertySheet* sheet = Sheet(); sheet != nullptr && sheet->GetActivePage() != this) {
+        sheet->SetActivePage(this);
+    }
+    m_pSvSymbolBox->setFocus();
+    return false;
 }
 
 void CDnPage::ResetForNew() {

@@ -84,6 +84,11 @@ public:
     // Before a save: each SV number that is filled but invalid is shown to the clerk, who may
     // save it all the same. False when the clerk declined; the page then shows that number.
     bool ConfirmSvNumbers();
+    // Before a save: a client symbol the save would give the employee (chosen now, or the
+    // default of a new one) that another user deleted meanwhile is refused with a message naming
+    // the employee and the symbol, and the box is filled anew. `stored`: the symbol the employee
+    // holds on file (-1 for a new one), which a save keeps as it is.
+    bool ConfirmSvSymbolOnFile(const std::string& employee, std::int32_t stored);
 
     const DnPageImage& Image() const { return m_image; }
 

@@ -580,6 +580,23 @@ bool CRs::HasRowWithId(long id) {
     return exists.statement.step();
 }
 
+std::optional<std::vector<Value>> CRs::RowOnFile(std::int64_t id) {
+    requireOpen("Lesen");
+    PreparedStatement& read = preparedShape(
+        "V", [&] { return "SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE Id = ?"; });
+    platform::dao::Statement& row = read.statement;
+    const Finished finished(row);
+    row.bind(1, Value(id));
+    if (!row.step()) return std::nullopt;
+    // By name: a column another user's program added since the set was opened is no column of it.
+    std::vector<Value> values(m_Columns.size());
+    for (int i = 0; i < row.columnCount(); ++i) {
+        const auto it = m_ColumnIndex.find(row.columnName(i));
+        if (it != m_ColumnIndex.end()) values[it->second] = row.columnValue(i);
+    }
+    return values;
+}
+
 bool CRs::DoAddNew(bool showError) {
     try {
         requireOpen("Neuer Datensatz");

@@ -96,6 +96,11 @@ public:
     // Whether the table holds a row with this Id as the database is now, also one the set's rows
     // do not know; the set stays where it is. Throws the database's error.
     bool HasRowWithId(long id);
+    // The row of this Id in the set's table as the file holds it now, its columns in the set's
+    // order (as CurrentRowValues gives them); nothing when the file holds no such row. The set
+    // stays where it is. Throws the database's error.
+    std::optional<std::vector<platform::dao::Value>> RowOnFile(std::int64_t id);
+    std::size_t ColumnCount() const { return m_Columns.size(); }
 
     // A new row starts empty; the row current before it is current again after DoUpdate.
     bool DoAddNew(bool showError);
@@ -160,6 +165,10 @@ public:
     // asideTable first, nothing is lost. The number of rows moved, or -1 after the error box.
     long CreateUniqueIndex(const IndexInfo& info, const std::string& asideTable);
 
+    // The open database, for a transaction around a set's reads and writes; throws the engine's
+    // error when it is not.
+    platform::dao::Database& database();
+
     bool IsOpen() const { return m_bOpen; }
     // The rows of the set as rowids (an Id column's values), in the set's order, without reading
     // them: a walk that must go on past a row another user deleted finds them one by one.
@@ -183,8 +192,6 @@ protected:
     // Whether a row of the set holds `value` in `column`, asked of the file, not of the rows this
     // set read; no current row changes. Nothing after the error box.
     std::optional<bool> AnyRowMatches(const std::string& column, const platform::dao::Value& value);
-    // The open database; throws the engine's error when it is not.
-    platform::dao::Database& database();
 
     FieldInfo m_FieldInfo;
 

@@ -1,5 +1,6 @@
 // The input page and another user who stores the same month on the same client file.
 
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/CCurrencyEdit.h"
 
@@ -79,6 +81,9 @@ TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredMeanwhileIsOverwrittenOnl
         {"changed, Nein", true, "UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", IDNO, 99},
         {"changed, Ja", true, "UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", IDYES, 250},
         {"result changed, Nein", true, "UPDATE Berechnungsergebnis SET Nettobezug = 1 WHERE AdrId = ?", IDNO, 100},
+        {"severance row added by him, Nein", true,
+         "INSERT INTO Abfertigung (AdrId, Jahr, Monat, GesAbfertigung) VALUES (?, 2018, 3, 9000)", IDNO, 100},
+        {"month deleted by him, Nein", true, "DELETE FROM Berechnungsbasis WHERE AdrId = ?", IDNO, -1},
         {"stored by him, Nein", false,
          "INSERT INTO Berechnungsbasis (AdrId, Jahr, Monat, LStfrei) VALUES (?, 2018, 3, 99)", IDNO, 99},
         {"stored by him, Ja", false,
@@ -203,4 +208,76 @@ TEST_F(StoredMonthConflictTest, TheMonthOfAnEmployeeAnotherUserDeletedIsRefusedW
               Strings{"Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert."});
     EXPECT_NEAR(StoredTaxFree(id), 99, kCent);
     EXPECT_EQ(page->State().changed, 1);
+}
+
+// In June, March is recalculated at 3,200.00 while another user stores March anew (3,100.00) or
+// deletes it; "Ja" to the overwrite question in the real box stores March, and the difference
+// row is the change this store makes to March as the file holds it, not as the page loaded it.
+TEST_F(StoredMonthConflictTest, ARecalculationStoredOverAnotherUsersMonthTakesTheDifferenceFromTheFile) {
+    enum class Other { Nobody, Stores3100, Deletes };
+    struct Case {
+        const char* name;
+        bool billed;  // March was stored at 3,000.00 before the recalculation
+        Other other;
+        double oldHalf;  // the difference row's old gross pay
+    };
+    const Case cases[] = {
+        {"billed, nobody else", true, Other::Nobody, 3000},
+        {"billed, he stores it anew", true, Other::Stores3100, 3100},
+        {"never billed, he bills it", false, Other::Stores3100, 3100},
+        {"billed, he deletes it", true, Other::Deletes, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee();
+        ChoosePeriod(3, 2018);
+        ChooseEmployee(id);
+        if (c.billed) {
+            ASSERT_EQ(page->SaveCalculation(), 1);
+        }
+        ChoosePeriod(6, 2018);
+        ChooseEmployee(id);
+        page->SwitchAufrollungMode(0);
+        ChooseIndex(*Control<QComboBox>("aufrollungBox"), 2);  // März
+        ASSERT_EQ(g_Calc.Monat, 3);
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+
+        if (c.other == Other::Stores3100) {
+            OtherUserRecords other;
+            ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+            ASSERT_TRUE(other.StoreMonth(id, 2018, 3, 3100.00));
+            EXPECT_TRUE(other.db.Close(true));
+        }
+        if (c.other == Other::Deletes) {
+            AsOtherUser("DELETE FROM Berechnungsbasis WHERE AdrId = ?", id);
+            AsOtherUser("DELETE FROM Berechnungsergebnis WHERE AdrId = ?", id);
+        }
+        page->ApplyInputs(1);
+        g_Calc.SetBezug(3200);
+        g_Calc.CalcMonat();
+        page->StoreAufrollungNew();
+
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            if (c.other != Other::Nobody) boxes.queueAnswer("&Ja");
+            EXPECT_EQ(page->SaveCalculation(), 1);
+            EXPECT_EQ(boxes.texts(), c.other == Other::Nobody ? Strings{} : Strings{kOverwrite});
+            EXPECT_EQ(unexpectedBoxes, boxes.texts());
+            unexpectedBoxes.clear();
+        }
+        platform::dao::Statement row = g_Db.GetDatabase().prepare(
+            "SELECT AufrollungMonat, AufrollungAbrMonat, AufrollungBruttoalt, AufrollungBruttoneu FROM Aufrollung "
+            "WHERE AdrId = ?");
+        row.bind(1, Value(static_cast<std::int64_t>(id)));
+        ASSERT_TRUE(row.step());
+        EXPECT_EQ(row.columnInt64(0), 3);
+        EXPECT_EQ(row.columnInt64(1), 6);
+        EXPECT_NEAR(row.columnDouble(2), c.oldHalf, kCent);
+        EXPECT_NEAR(row.columnDouble(3), 3200, kCent);
+        EXPECT_FALSE(row.step()) << "one difference row";
+        EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 1);
+
+        page->SwitchAufrollungMode(1);
+        ChooseEmployee(-1);
+    }
 }

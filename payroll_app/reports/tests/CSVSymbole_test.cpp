@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
+#include "shared/db/CDb.h"
+#include "shared/db/LoadedRow.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "shared/ui/CDateEdit.h"
@@ -203,6 +208,117 @@ TEST_F(CSVSymboleTest, Command32840RunsTheDialogOnTheProgramsSymbols) {
     EXPECT_TRUE(shown.ran());
     ASSERT_EQ(StoredSymbols().size(), 1u);
     EXPECT_EQ(StoredSymbols()[0].text, "Aus dem Menü");
+}
+
+
+// Another user, on a connection of his own to the client file, changes or deletes the symbol
+// "Bau" while the dialog shows it; the clerk's OK or "Löschen" then answers real message boxes.
+// Nothing of his is overwritten or deleted without the clerk's choice, every box names the symbol,
+// and a symbol that is gone leaves the form on no symbol.
+TEST_F(CSVSymboleTest, AStoreOrDeleteOverAnotherUsersChangeOfTheSymbolWaitsForTheClerk) {
+    const std::string what = "Das SV-Symbol „Bau“";
+    const char* const changed = "UPDATE SVSymbole SET DNSV = 12.5 WHERE Text = 'Bau'";
+    const char* const deleted = "DELETE FROM SVSymbole WHERE Text = 'Bau'";
+    enum class Press { Ok, Delete };
+    struct Case {
+        const char* name;
+        const char* other;
+        Press press;
+        const char* answer;  // the button of the question, or nullptr
+        std::optional<double> onFile;  // DNSV of "Bau" afterwards; nothing: no such row
+        bool formOnNoSymbol;
+        std::optional<double> shown;  // DNSV the form shows afterwards, when on the symbol
+        std::vector<std::string> texts;
+    };
+    const std::string askStore = ChangedMeanwhileText(what, RowAction::Store);
+    const std::string askDelete = ChangedMeanwhileText(what, RowAction::Delete);
+    const std::string gone = DeletedMeanwhileText(what);
+    const Case cases[] = {
+        {"nobody else, OK", nullptr, Press::Ok, nullptr, 11, true, std::nullopt, {}},
+        {"nobody else, Löschen", nullptr, Press::Delete, nullptr, std::nullopt, true, std::nullopt, {}},
+        {"changed, OK, Nein", changed, Press::Ok, "&Nein", 12.5, false, 12.5, {askStore}},
+        {"changed, OK, Enter", changed, Press::Ok, nullptr, 12.5, false, 12.5, {askStore}},
+        {"changed, OK, Ja", changed, Press::Ok, "&Ja", 11, true, std::nullopt, {askStore}},
+        {"changed, Löschen, Nein", changed, Press::Delete, "&Nein", 12.5, false, 12.5, {askDelete}},
+        {"changed, Löschen, Ja", changed, Press::Delete, "&Ja", std::nullopt, true, std::nullopt, {askDelete}},
+        {"deleted, OK", deleted, Press::Ok, nullptr, std::nullopt, true, std::nullopt, {gone}},
+        {"deleted, Löschen", deleted, Press::Delete, nullptr, std::nullopt, true, std::nullopt, {gone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute("DELETE FROM SVSymbole");
+        g_SVSymboleRs.DoRequery(false);
+        {
+            CSVSymbole adding(g_SVSymboleRs, g_Calc);
+            adding.SymbolBox().setEditText("Bau");
+            Child<CNumEdit>(adding, "dnsvEdit").setValue(10);
+            ASSERT_TRUE(adding.Save());
+        }
+        const long id = StoredSymbols().at(0).id;
+        CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+        Select(dialog, id);
+        Child<CNumEdit>(dialog, "dnsvEdit").setValue(11);
+        if (c.other != nullptr) {
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            other.GetDatabase().execute(c.other);
+            EXPECT_TRUE(other.Close(true));
+        }
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+        (c.press == Press::Ok ? dialog.OkButton() : dialog.DeleteButton()).click();
+        EXPECT_EQ(boxes.texts(), c.texts);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+
+        const auto rows = StoredSymbols();
+        EXPECT_LE(rows.size(), 1u) << "no second symbol";
+        if (c.onFile) {
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].id, id);
+            EXPECT_EQ(rows[0].amounts[0], *c.onFile);
+        } else {
+            EXPECT_TRUE(rows.empty());
+        }
+        EXPECT_EQ(dialog.IsNew(), c.formOnNoSymbol);
+        if (c.formOnNoSymbol) {
+            EXPECT_EQ(dialog.SymbolBox().currentText(), "");
+            EXPECT_EQ(dialog.SymbolBox().findText("Bau") >= 0, c.onFile.has_value()) << "the list as on file";
+        }
+        // After "Nein" the form holds his row: OK now stores over it without a question.
+        if (c.shown) {
+            EXPECT_EQ(Child<CNumEdit>(dialog, "dnsvEdit").value(), *c.shown);
+            boxes.clear();
+            Child<CNumEdit>(dialog, "dnsvEdit").setValue(13);
+            EXPECT_TRUE(dialog.Save());
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+            EXPECT_EQ(StoredSymbols().at(0).amounts[0], 13);
+        }
+    }
+}
+
+// The symbol chosen in the list was deleted by another user after the list was filled: the
+// dialog says so by name and shows no symbol.
+TEST_F(CSVSymboleTest, ChoosingASymbolAnotherUserDeletedSaysSo) {
+    const long id = AddThroughDialog("Bau");
+    CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        other.GetDatabase().execute("DELETE FROM SVSymbole");
+        EXPECT_TRUE(other.Close(true));
+    }
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    Select(dialog, id);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{DeletedMeanwhileText("Das SV-Symbol „Bau“")});
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+    EXPECT_TRUE(dialog.IsNew());
+    EXPECT_EQ(dialog.SymbolBox().findText("Bau"), -1);
+    EXPECT_FALSE(dialog.DeleteButton().isEnabled());
 }
 
 }  // namespace

@@ -23,7 +23,10 @@
 #include "payroll_app/shell/tests/AdrSheetTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "shared/db/CDb.h"
+#include "shared/db/LoadedRow.h"
 
 namespace {
 
@@ -420,4 +423,89 @@ TEST(SvNumber, TenDigitsWithTheCheckDigitOfTheOtherNine) {
         {"123701018", false}, {"12370101800", false}, {"1237-10180", false}, {"", false},
     };
     for (const auto& [number, valid] : numbers) EXPECT_EQ(IsValidSvNummer(number), valid) << number;
+}
+
+// "Löschen" on an employee another user changed or deleted while the sheet showed him, answered in
+// real message boxes: nothing of his goes without the clerk's choice, and every box names him.
+TEST_F(AdrSheetSavingTest, DeletingAnEmployeeAnotherUserChangedOrDeletedWaitsForTheClerk) {
+    const std::string question =
+        "Soll der Dienstnehmer gelöscht und alle seine Abrechnungsdaten (auch die der Vorjahre) gelöscht werden?";
+    const std::string what = "Der Dienstnehmer Huber";
+    const std::string changed = ChangedMeanwhileText(what, RowAction::Delete);
+    const std::string gone = DeletedMeanwhileText(what);
+    enum class Other { Nobody, Changes, Deletes };
+    struct Case {
+        const char* name;
+        Other other;
+        const char* answer;  // the button of the second box, or nullptr
+        bool onFile;         // the employee afterwards
+        bool pageOnHim;      // the page still shows him, with the other user's telephone
+        Strings texts;
+    };
+    const Case cases[] = {
+        {"nobody else", Other::Nobody, nullptr, false, false, {question}},
+        {"changed, Nein", Other::Changes, "&Nein", true, true, {question, changed}},
+        {"changed, Enter", Other::Changes, nullptr, true, true, {question, changed}},
+        {"changed, Ja", Other::Changes, "&Ja", false, false, {question, changed}},
+        {"deleted", Other::Deletes, nullptr, false, false, {question, gone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee("Huber");
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        RunSheet([&](CAdrSheet& sheet) {
+            CAdrPage& page = *sheet.AdrPage();
+            ChooseInList(page, id);
+            if (c.other == Other::Changes) ChangeAsOtherUser(id, [](CAdrRs& rs) { rs.Telefon1 = "01 999"; });
+            if (c.other == Other::Deletes) {
+                CDb other;
+                other.SetPassword(kDbPassword);
+                ASSERT_TRUE(other.Open(ClientDatabase()));
+                other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(id));
+                EXPECT_TRUE(other.Close(true));
+            }
+            boxes.queueAnswer("&Ja");  // delete him
+            if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+            Control<QPushButton>(page, "deleteButton")->click();
+            EXPECT_EQ(page.IsNew(), !c.pageOnHim);
+            if (c.pageOnHim) {
+                EXPECT_EQ(Field(page, "telefonEdit")->text(), "01 999");
+            }
+        });
+        EXPECT_EQ(boxes.texts(), c.texts);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(CountRows("Adressen", -1), c.onFile ? 1 : 0);
+        if (c.onFile) {
+            EXPECT_EQ(Column("Telefon1", id), Text("01 999"));
+        }
+        g_Db.GetDatabase().execute("DELETE FROM Adressen");
+        g_AdrRs.DoRequery(false);
+    }
+}
+
+// A client SV symbol the clerk chose for an employee, deleted by another user before the save:
+// the save is refused with a message naming the employee and the symbol, and nothing is stored.
+TEST_F(AdrSheetSavingTest, ASymbolAnotherUserDeletedIsNotStoredForAnEmployee) {
+    const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(code, 1000);
+    const long id = AddEmployee("Huber");
+    const Value before = Column("Svsymbol", id);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    RunSheet([&](CAdrSheet& sheet) {
+        ChooseInList(*sheet.AdrPage(), id);
+        sheet.SetActivePage(sheet.DnPage());
+        auto* box = Control<QComboBox>(*sheet.DnPage(), "svSymbolBox");
+        const int index = box->findData(code);
+        ASSERT_GE(index, 0);
+        ChooseIndex(*box, index);
+        ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+        EXPECT_FALSE(sheet.PressApply());
+        EXPECT_EQ(box->findData(code), -1) << "the box without it";
+        EXPECT_FALSE(sheet.AdrPage()->IsNew()) << "the page stays on him";
+    });
+    EXPECT_EQ(boxes.texts(), Strings{MissingUserSvSymbolText(code, "Huber") + "\nDie Stammdaten werden nicht gespeichert."});
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+    EXPECT_EQ(Column("Svsymbol", id), before);
 }

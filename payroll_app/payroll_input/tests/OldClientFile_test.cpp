@@ -1,0 +1,152 @@
+// A client file the program stored before a store compared the row as loaded with the row on
+// file: it opens as it is, and its months and client SV symbols are stored again as before.
+
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/reports/CSVSymbole.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/CDb.h"
+#include "shared/ui/CCurrencyEdit.h"
+#include "shared/ui/CNumEdit.h"
+
+namespace {
+
+using platform::dao::Value;
+using Strings = std::vector<std::string>;
+// Every row of every table, by table and in rowid order, each as its columns by name.
+using Row = std::map<std::string, Value>;
+using Tables = std::map<std::string, std::vector<Row>>;
+
+constexpr double kCent = 0.005;
+
+Tables ReadTables(platform::dao::Database& db) {
+    std::vector<std::string> names;
+    {
+        platform::dao::Statement list =
+            db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (list.step()) names.push_back(list.columnText(0));
+    }
+    Tables tables;
+    for (const std::string& name : names) {
+        platform::dao::Statement rows = db.prepare("SELECT * FROM \"" + name + "\" ORDER BY rowid");
+        auto& into = tables[name];
+        while (rows.step()) {
+            Row row;
+            for (int i = 0; i < rows.columnCount(); ++i) row[rows.columnName(i)] = rows.columnValue(i);
+            into.push_back(std::move(row));
+        }
+    }
+    return tables;
+}
+
+}  // namespace
+
+class OldClientFileTest : public InputPageTest {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("TARV_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        // Stored by the program of December 2026: two employees, one of them under a client
+        // symbol, January to March 2018 for both, April with a severance and March recalculated.
+        std::filesystem::copy_file(
+            std::filesystem::path(source) / "payroll_app/payroll_input/tests/fixtures/Tarv012-2026-12.mdb",
+            ClientDatabase());
+        platform::dao::Database file;
+        file.open(ClientDatabase(), kDbPassword);
+        before = ReadTables(file);
+        file.close();
+        InputPageTest::SetUp();
+    }
+
+    long EmployeeId(const char* name) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare("SELECT Id FROM Adressen WHERE Suchname = ?");
+        read.bind(1, Value(std::string(name)));
+        return read.step() ? static_cast<long>(read.columnInt64(0)) : -1;
+    }
+
+    Tables before;
+};
+
+TEST_F(OldClientFileTest, OpensWithEveryRowAsItWasAndStoresMonthsAndSymbolsWithoutAQuestion) {
+    // Nothing lost or changed by opening it: each row with each of its columns as stored.
+    const Tables opened = ReadTables(g_Db.GetDatabase());
+    ASSERT_FALSE(before.empty());
+    for (const auto& [table, rows] : before) {
+        SCOPED_TRACE(table);
+        ASSERT_EQ(opened.count(table), 1u);
+        const std::vector<Row>& now = opened.at(table);
+        ASSERT_EQ(now.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (const auto& [column, value] : rows[i]) {
+                ASSERT_EQ(now[i].count(column), 1u) << column;
+                EXPECT_EQ(now[i].at(column), value) << column << " of row " << i;
+            }
+        }
+    }
+    ASSERT_EQ(before.at("Aufrollung").size(), 1u);
+    ASSERT_EQ(before.at("Abfertigung").size(), 1u);
+
+    const long huber = EmployeeId("Huber");
+    const long bauer = EmployeeId("Bauer");
+    ASSERT_GT(huber, 0);
+    ASSERT_GT(bauer, 0);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+
+    // March as recalculated, stored again with another tax-free amount.
+    ChoosePeriod(3, 2018);
+    ChooseEmployee(huber);
+    EXPECT_NEAR(g_Calc.Bezug, 3200, kCent);
+    auto* taxFree = Control<CCurrencyEdit>("lstFreiEdit");
+    taxFree->selectAll();
+    QTest::keyClicks(taxFree, QStringLiteral("100"));
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    // Bauer's March under the client symbol, and April with the severance.
+    ChooseEmployee(bauer);
+    EXPECT_GT(g_Calc.SvSymbol, 1000) << "his client symbol";
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    ChoosePeriod(4, 2018);
+    ChooseEmployee(huber);
+    EXPECT_NEAR(g_Calc.GesAbfertigung, 9000, kCent);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    ChooseEmployee(-1);
+    EXPECT_EQ(CountRows("Abfertigung", huber, 2018, 4), 1);
+    EXPECT_EQ(CountRows("Berechnungsbasis", huber), 4);
+    platform::dao::Statement march = g_Db.GetDatabase().prepare(
+        "SELECT LStfrei, Bezug FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 3");
+    march.bind(1, Value(static_cast<std::int64_t>(huber)));
+    ASSERT_TRUE(march.step());
+    EXPECT_NEAR(march.columnDouble(0), 100, kCent);
+    EXPECT_NEAR(march.columnDouble(1), 3200, kCent);
+
+    // The client symbol changed in its dialog.
+    {
+        CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+        const int index = dialog.SymbolBox().findText("Eigen");
+        ASSERT_GE(index, 0);
+        dialog.SymbolBox().setCurrentIndex(index);
+        emit dialog.SymbolBox().activated(index);
+        dialog.findChild<CNumEdit*>("dnsvEdit")->setValue(13);
+        EXPECT_TRUE(dialog.Save());
+    }
+    platform::dao::Statement symbol = g_Db.GetDatabase().prepare("SELECT DNSV FROM SVSymbole WHERE Text = 'Eigen'");
+    ASSERT_TRUE(symbol.step());
+    EXPECT_NEAR(symbol.columnDouble(0), 13, kCent);
+
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(unexpectedBoxes, Strings{});
+}

@@ -1,0 +1,100 @@
+#include "shared/db/LoadedRow.h"
+
+#include <optional>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/db/CRs.h"
+#include "shared/db/ShowDaoError.h"
+
+bool LoadedRow::Take(CRs& rs) {
+    Forget();
+    const platform::dao::Value* row = rs.CurrentRowValues();
+    std::int32_t id = -1;
+    if (row == nullptr || !rs.GetFieldLong("Id", id)) return false;
+    m_values.assign(row, row + rs.ColumnCount());
+    m_id = id;
+    return true;
+}
+
+LoadedRow::OnFile LoadedRow::Compare(CRs& rs) const {
+    const std::optional<std::vector<platform::dao::Value>> now = rs.RowOnFile(m_id);
+    if (!now) return OnFile::Deleted;
+    return *now == m_values ? OnFile::Unchanged : OnFile::Changed;
+}
+
+std::string ChangedMeanwhileText(const std::string& what, RowAction action) {
+    return what + " wurde inzwischen von einem anderen Benutzer geändert.\n\n" +
+           (action == RowAction::Store ? "Ja: mit Ihren Werten überschreiben\n" : "Ja: trotzdem löschen\n") +
+           "Nein: die Werte des anderen Benutzers laden";
+}
+
+std::string DeletedMeanwhileText(const std::string& what) {
+    return what + " wurde inzwischen von einem anderen Benutzer gelöscht.";
+}
+
+RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, RowAction action,
+                          const std::function<bool()>& write) {
+    using platform::ui::showMessage;
+    if (!loaded.IsSet()) return RowWritten::Failed;
+    const std::int64_t id = loaded.Id();
+    // Each round looks at the row as the file holds it in the transaction that writes it; a row
+    // another user changed again while the clerk answered is asked about again.
+    for (;;) {
+        LoadedRow::OnFile onFile = LoadedRow::OnFile::Unchanged;
+        try {
+            platform::dao::Transaction transaction(rs.database());
+            onFile = loaded.Compare(rs);
+            if (onFile == LoadedRow::OnFile::Unchanged) {
+                if (!write()) return RowWritten::Failed;  // rolled back
+                transaction.commit();
+            }
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return RowWritten::Failed;
+        }
+        switch (onFile) {
+        case LoadedRow::OnFile::Unchanged: {
+            if (action == RowAction::Delete) {
+                loaded.Forget();
+            } else {
+                // What this store wrote is no other user's change: the next store compares with it.
+                std::optional<std::vector<platform::dao::Value>> now;
+                try {
+                    now = rs.RowOnFile(id);
+                } catch (const platform::dao::DatabaseError&) {
+                }
+                loaded.Retake(id, now ? std::move(*now) : std::vector<platform::dao::Value>{});
+            }
+            return RowWritten::Written;
+        }
+        case LoadedRow::OnFile::Deleted:
+            showMessage(DeletedMeanwhileText(what), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            loaded.Forget();
+            return RowWritten::Gone;
+        case LoadedRow::OnFile::Changed:
+            break;
+        }
+        if (showMessage(ChangedMeanwhileText(what, action),
+                        platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2) !=
+            platform::ui::IDYES) {
+            return RowWritten::Reload;
+        }
+        // The clerk has seen that the row changed and overwrites it as it is now.
+        std::optional<std::vector<platform::dao::Value>> now;
+        try {
+            now = rs.RowOnFile(id);
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return RowWritten::Failed;
+        }
+        if (!now) {
+            showMessage(DeletedMeanwhileText(what), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            loaded.Forget();
+            return RowWritten::Gone;
+        }
+        loaded.Retake(id, std::move(*now));
+    }
+}
