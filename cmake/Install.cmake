@@ -9,10 +9,6 @@
 # The programs find their data and libraries relative to themselves (platform/ui/ProgramFolders.h):
 # the build folder keeps everything beside the programs, as before.
 
-# The installation holds the programs, their libraries and data only: "cpack" and "ninja install"
-# build what they install (the programs' targets make the data too), never the tests as well.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-
 set(tarv_programs tarvenza lumarex)
 set(tarv_libraries pelmora ranvold quembra)
 if(TARGET dorvani)
@@ -47,7 +43,8 @@ foreach(id ${tarv_desktop_ids})
   endforeach()
 endforeach()
 
-# The Debian package: "cpack -G DEB" in the build folder. Its dependencies come from the
+# The Debian package: "cpack -G DEB" in the build folder once the programs are built (their
+# targets make the data too; Ninja's cpack builds nothing itself). Its dependencies come from the
 # libraries the programs and the suite's libraries link (dpkg-shlibdeps), plus what is loaded
 # or measured at run time. Only files under /usr: a removal leaves nothing behind, and never
 # touches the users' data (their home's data folder and settings).
