@@ -22,7 +22,8 @@ install(TARGETS ${tarv_libraries} LIBRARY DESTINATION ${TARV_INSTALL_LIBRARIES_D
 
 # The shipped data as the build copies it beside the programs: data/ and what the build makes
 # (the engine's encrypted parameter files, the help database).
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARV_INSTALL_DATA_DIR} PATTERN README.md EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARV_INSTALL_DATA_DIR}
+  PATTERN README.md EXCLUDE PATTERN .gitkeep EXCLUDE)
 install(FILES ${CMAKE_BINARY_DIR}/bin/Param/QELBland.dat ${CMAKE_BINARY_DIR}/bin/Param/QELFiamt.dat
   DESTINATION ${TARV_INSTALL_DATA_DIR}/Param)
 install(FILES ${LUMAREX_LMX_FOLDER}/lumarex.lmx DESTINATION ${TARV_INSTALL_DATA_DIR}/lmx)
