@@ -16,6 +16,7 @@
 
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/ProgramFolders.h"
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/LookupCombos.h"
 
@@ -38,7 +39,7 @@ void DorvaniDialog::EndTriggers() {
 QString DorvaniDialog::ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
 
 std::filesystem::path DorvaniDialog::ProgramFolder() {
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+    return platform::ui::programFoldersFor(QCoreApplication::applicationDirPath().toStdString()).data;
 }
 
 void DorvaniDialog::CopyReport() const { QApplication::clipboard()->setText(ReportText()); }

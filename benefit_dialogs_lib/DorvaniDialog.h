@@ -42,7 +42,8 @@ public:
     ~DorvaniDialog() override;
 
     static QString ControlName(int id);
-    // Where the help files lie: the running program's folder.
+    // Where the help files lie: the running program's data folder (its own folder in the build
+    // folder, share/tarvenza when installed).
     static std::filesystem::path ProgramFolder();
 
     // The plain-text report of the inputs and results that "Kopieren" puts on the clipboard.

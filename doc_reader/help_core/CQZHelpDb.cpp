@@ -2,6 +2,7 @@
 
 #include "doc_reader/help_core/QZDecompress.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramFolders.h"
 #include "shared/CFileSystem.h"
 
 #include <sqlite3.h>
@@ -175,10 +176,9 @@ std::string CQZHelpDb::MakePageKey(std::string_view pageName) {
 
 std::string CQZHelpDb::GetProgramFolder() {
     if (!programFolderOverride().empty()) return programFolderOverride();
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::string();
-    std::string folder = program.parent_path().string();
+    const std::filesystem::path program = platform::ui::runningProgramFolder();
+    if (program.empty()) return std::string();
+    std::string folder = platform::ui::programFoldersFor(program).data.string();
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The reader's help database "lmx/lumarex.lmx" beside the program: the contents XML, the index
+// The reader's help database "lmx/lumarex.lmx" in the program's data folder (beside the program
+// in the build folder, share/tarvenza when installed): the contents XML, the index
 // XML and the pages, each stored zlib-compressed. Callers make one on the stack for one task,
 // Open it, read, and let it go, which closes the connection. Texts come back as the stored
 // Windows-1252 bytes; page names are taken in the same code page.
@@ -33,7 +34,8 @@ public:
     // spelled out, "A" in front, then lower case.
     static std::string MakePageKey(std::string_view pageName);
 
-    // The running program's folder, with a trailing "/".
+    // The running program's data folder, with a trailing "/": the program's own folder in the
+    // build folder, share/tarvenza of the installation.
     static std::string GetProgramFolder();
     // Test seam: makes GetProgramFolder return folder; an empty folder restores the real one.
     static void SetProgramFolder(const std::string& folder);

@@ -47,6 +47,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
+#include "platform/ui/ProgramFolders.h"
 #include "shared/CFileSystem.h"
 #include "tax_engine/ParamFileKey.h"
 
@@ -96,11 +97,11 @@ CTarvenzaApp::~CTarvenzaApp() {
 }
 
 void CTarvenzaApp::SetProgramFile(const fs::path& file) {
-    m_strHelpFilePath = fs::path(file).replace_extension(".chm").string();
+    m_folders = platform::ui::programFoldersFor(file.parent_path());
 }
 
 std::string CTarvenzaApp::GetProgPath() const {
-    std::string folder = CFileSystem::GetDirectory(m_strHelpFilePath, true);
+    std::string folder = m_folders.data.string();
     if (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
     return folder;
 }
@@ -114,7 +115,7 @@ std::string CTarvenzaApp::GetHtmlPath() const { return GetProgPath() + "/html"; 
 fs::path CTarvenzaApp::GetNewsFile() const { return fs::path(GetProgPath()) / "Param" / "news.txt"; }
 
 bool CTarvenzaApp::LoadLibraries() {
-    // The libraries are linked at load time; this load by the path of the program folder (never
+    // The libraries are linked at load time; this load by the path of the library folder (never
     // by a bare name, which the loader would search for elsewhere) holds one handle per library
     // for the lifetime of the application.
     struct Library {
@@ -131,7 +132,7 @@ bool CTarvenzaApp::LoadLibraries() {
         {"libranvold.so", "ranvold.dll konnte nicht geladen werden", true, &CTarvenzaApp::m_hEngine},
         {"libquembra.so", "quembra.dll konnte nicht geladen werden", true, &CTarvenzaApp::m_hConverter},
     };
-    const fs::path folder = GetProgPath();
+    const fs::path& folder = m_folders.libraries;
     for (const Library& library : kLibraries) {
         if (this->*library.handle != nullptr) continue;
         this->*library.handle = dlopen((folder / library.file).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -146,12 +147,11 @@ bool CTarvenzaApp::InitInstance() {
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelle"));
     QCoreApplication::setApplicationName(QStringLiteral("Tarvenza"));
     platform::ui::Profile::setApplicationProfile("Orvelle", "Tarvenza");
-    if (m_strHelpFilePath.empty()) SetProgramFile(QCoreApplication::applicationFilePath().toStdString());
+    if (m_folders.data.empty()) SetProgramFile(QCoreApplication::applicationFilePath().toStdString());
 
     if (!LoadLibraries()) return false;
 
-    g_strHelpFile = CFileSystem::GetDirectory(m_strHelpFilePath, true);
-    if (!g_strHelpFile.empty() && IsSeparator(g_strHelpFile.back())) g_strHelpFile.pop_back();
+    g_strHelpFile = GetProgPath();
     SetProgPath(GetProgPath().c_str());
 
     g_strVorlagenDir = GetVorlagenPath();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "payroll_app/reports/CLLPrint.h"
+#include "platform/ui/ProgramFolders.h"
 
 class CMainFrame;
 class ProgramState;
@@ -38,12 +39,13 @@ public:
     // The login library's login on the record: the chosen client number, -1 when cancelled.
     int RunLogin(MandantRecord& record);
 
-    // The program folder (without a trailing separator) and the folders beside the program.
+    // The folder of the program's data (without a trailing separator): the program's own folder
+    // in the build folder, share/tarvenza of the installation; and the folders in it.
     std::string GetProgPath() const;
     std::string GetVorlagenPath() const;
     std::string GetExportPath() const;
     std::string GetHtmlPath() const;
-    // The news text of the program folder.
+    // The news text of the data folder.
     std::filesystem::path GetNewsFile() const;
 
     void OnNews();
@@ -56,8 +58,9 @@ public:
     // The main window; nullptr before the start-up has made it and after the exit.
     CMainFrame* GetMainWnd() const;
 
-    // The program file whose folder is the program folder; the running executable unless set
-    // before the start-up (tests run the start-up for the built program's folder).
+    // The program file whose folder decides the data and library folders; the running
+    // executable unless set before the start-up (tests run the start-up for the built program's
+    // folder).
     void SetProgramFile(const std::filesystem::path& file);
 
 private:
@@ -65,8 +68,8 @@ private:
     // The commands of the main window that need the client database or the payroll dialogs.
     void ConnectCommands();
 
-    // The help-file path of the application: the program file with the extension ".chm".
-    std::string m_strHelpFilePath;
+    // The data and library folders of the program file; empty before the start-up.
+    platform::ui::ProgramFolders m_folders;
 
     // The libraries loaded by path at start-up; null when not loaded.
     void* m_hLogin = nullptr;

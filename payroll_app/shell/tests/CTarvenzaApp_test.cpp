@@ -21,6 +21,8 @@
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/ProgramFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +235,45 @@ TEST_F(StartUpTest, AMissingLibraryShowsItsMessageAndOnlyTheLoginLibraryMayBeMis
         EXPECT_EQ(other.GetMainWnd() != nullptr, c.started);
         other.ExitInstance(0);
     }
+}
+
+// Installed, the program lies in <prefix>/bin, its libraries in lib/<triplet>/tarvenza and its
+// data in share/tarvenza: the start-up loads the libraries and points every path there.
+TEST_F(StartUpTest, TheInstalledProgramFindsItsLibrariesAndDataUnderItsPrefix) {
+    SeedAdministration();
+    const platform::ui::InstalledLayout layout = platform::ui::installedLayout();
+    TempFolder prefix;
+    const fs::path bin = prefix / "bin";
+    const fs::path data = (bin / layout.data).lexically_normal();
+    const fs::path libraries = (bin / layout.libraries).lexically_normal();
+    fs::create_directories(bin);
+    fs::create_directories(data);
+    fs::create_directories(libraries);
+    for (const char* library : {"libpelmora.so", "libdorvani.so", "libranvold.so", "libquembra.so"}) {
+        fs::create_symlink(BinFolder() / library, libraries / library);
+    }
+    for (const char* folder : {"Param", "vorlagen", "export"}) fs::create_directory_symlink(BinFolder() / folder, data / folder);
+
+    CTarvenzaApp installed;
+    installed.SetProgramFile(bin / "tarvenza");
+    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) { EnterLogin(dialog, "Moser Bau GmbH", kUser, kPassword); });
+    ASSERT_TRUE(installed.InitInstance());
+    EXPECT_TRUE(messages.texts().empty());
+    const std::string folder = data.string();
+    const struct {
+        const char* name;
+        std::string value;
+        std::string expected;
+    } paths[] = {
+        {"program data", installed.GetProgPath(), folder},
+        {"help file", g_strHelpFile, folder + "/Tarvenz.chm"},
+        {"report projects", g_strVorlagenDir, folder + "/vorlagen"},
+        {"export folder", g_strExportDir, folder + "/export"},
+        {"tips", g_strTipsFile, folder + "/Param/Tips.txt"},
+        {"news", installed.GetNewsFile().string(), folder + "/Param/news.txt"},
+    };
+    for (const auto& path : paths) EXPECT_EQ(path.value, path.expected) << path.name;
+    installed.ExitInstance(0);
 }
 
 TEST_F(StartUpTest, AChangeOfClientStoresTheOldSettingsAndOpensTheOtherDatabase) {
