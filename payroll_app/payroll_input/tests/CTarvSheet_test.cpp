@@ -1100,7 +1100,9 @@ TEST_F(CTarvSheetTest, EveryWayOffThePageDuringARecalculationKeepsThePayBeingTyp
         const std::vector<bool> shown = ExcludedCommandsShown(*frame);
         frame->UpdateCommands();
         EXPECT_EQ(shown, ExcludedCommandsShown(*frame)) << "the toolbar follows the page at once";
-        if (path.recalculating) EXPECT_EQ(shown, std::vector<bool>(3, false));
+        if (path.recalculating) {
+            EXPECT_EQ(shown, std::vector<bool>(3, false));
+        }
         if (path.resultPage != 0) {
             EXPECT_EQ(sheet->ActivePage(), path.resultPage);
             EXPECT_NEAR(g_Calc.Bezug, 1500, kCent);
