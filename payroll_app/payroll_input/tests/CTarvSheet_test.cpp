@@ -993,7 +993,7 @@ bool GridShows(TSpread& grid, const std::string& text) {
     for (int s = 1; s <= grid.sheetCount() && !found; ++s) {
         grid.setSheet(s);
         for (int r = 1; r <= grid.rowCount() && !found; ++r) {
-            for (int c = 1; c <= grid.columnCount() && !found; ++c) found = grid.value(c, r) == text;
+            for (int c = 1; c <= grid.columnCount() && !found; ++c) found = grid.formattedText(c, r) == text;
         }
     }
     grid.setSheet(addressed);
@@ -1237,6 +1237,8 @@ TEST_F(CTarvSheetTest, AClientSymbolChosenForTheMonthAndDeletedMeanwhileIsRefuse
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         printed.clear();
+        // A box closed leaves the window without the activation offscreen; the clerk's click gives it.
+        if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
         platform::ui::testing::AnsweredMessageBoxes boxes;
         row.run();
         QCoreApplication::processEvents();
