@@ -1288,12 +1288,14 @@ bool CBerechPage::OnKillActive() {
 bool CBerechPage::ReadyToShowOrPrint() {
     const int told = m_svRefusalsTold;
     EndGridEdit();
-    const int code = g_Calc.SvSymbol;
-    if (!IsMissingUserSvSymbol(code, g_Calc)) return true;
+    // The result pages show the month; the annual view prints its year.
+    const CTarvCalc& calc =
+        m_state.view == 0 && IsMissingUserSvSymbol(g_CalcJahr.SvSymbol, g_CalcJahr) ? g_CalcJahr : g_Calc;
+    if (!IsMissingUserSvSymbol(calc.SvSymbol, calc)) return true;
     // Told by the edit's own computation already, or now.
     if (m_svRefusalsTold == told) {
         m_refusedSvSymbol = 0;
-        SvSymbolGone(g_Calc);
+        SvSymbolGone(calc);
     }
     return false;
 }
