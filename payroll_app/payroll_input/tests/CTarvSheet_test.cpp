@@ -1264,3 +1264,45 @@ TEST_F(CTarvSheetTest, AClientSymbolChosenForTheMonthAndDeletedMeanwhileIsRefuse
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(CountRows("Berechnungsbasis", id), 1);
 }
+
+// A click elsewhere on the page while a pay is still being typed into its cell ends the edit with
+// the focus; what the click then computes takes the typed pay, never the old one written back
+// over it.
+TEST_F(CTarvSheetTest, AClickOnAnotherInputOfThePageKeepsThePayBeingTyped) {
+    const struct {
+        const char* name;
+        std::function<void()> click;
+    } rows[] = {
+        {"a check box", [this] { QTest::mouseClick(Control<QCheckBox>("uBahnCheck"), Qt::LeftButton); }},
+        {"the tax-free field", [this] {
+             auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
+             QTest::mouseClick(edit, Qt::LeftButton);
+             edit->selectAll();
+             QTest::keyClicks(edit, QStringLiteral("5"));
+         }},
+    };
+    const long id = ChooseNewEmployee("Angestellte");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChooseEmployee(-1);
+        ChooseEmployee(id);
+        ASSERT_NEAR(g_Calc.Bezug, 3000, kCent);
+        if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
+        auto* grid = Control<PayGrid>("monthGrid");
+        grid->setActiveCell(PayGrid::kAmount, 1);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        for (const char c : std::string(kTypedPay)) QTest::keyClick(QApplication::focusWidget(), c);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell is open";
+
+        row.click();
+        QCoreApplication::processEvents();
+
+        EXPECT_NEAR(g_Calc.Bezug, 1500, kCent);
+        EXPECT_NEAR(grid->Amount(1), 1500, kCent);
+        EXPECT_EQ(page->State().changed, 1);
+        messages.clear();
+        messages.queueAnswer(IDNO);
+    }
+    ChooseEmployee(-1);
+}
