@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -194,6 +195,13 @@ bool IsStoredEmployee(int id) {
     } catch (const platform::dao::DatabaseError&) {
         return true;
     }
+}
+
+// Names the employee the symbol was chosen for; without one, the symbol alone.
+std::string GoneSvSymbolText(int code, const std::string& employee) {
+    if (!employee.empty()) return MissingUserSvSymbolText(code, employee);
+    return "Das SV-Symbol " + std::to_string(code) +
+           " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer gelöscht?).";
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text = "") {
@@ -448,6 +456,7 @@ bool CBerechPage::DropMonthOfDeletedEmployee() {
 void CBerechPage::ToNoEmployee() {
     g_Calc.AdrId = -1;
     m_state.employeeId = -1;
+    m_employeeName.clear();
     m_state.exitThisMonth = 0;
     m_employee.reset();
     SwitchAufrollungMode(1);
@@ -464,6 +473,11 @@ void CBerechPage::ToNoEmployee() {
 }
 
 void CBerechPage::OnEmployeeSelected() {
+    // The employee and his month are the page's state: the main window's commands follow it.
+    struct Notify {
+        CBerechPage& page;
+        ~Notify() { page.NotifyStateChanged(); }
+    } notify{*this};
     const int index = m_pEmployeeBox->currentIndex();
     const int id = SelectedData(m_pEmployeeBox);
     if (!PromptSave()) {
@@ -535,7 +549,11 @@ void CBerechPage::OnEmployeeSelected() {
             OnDayChanged();
         }
 
-        LoadStoredMonth();
+        {
+            // A symbol gone is told once below, for the month as loaded.
+            const QScopedValueRollback loading(m_loadingEmployee, true);
+            LoadStoredMonth();
+        }
         // A client symbol another user deleted has no rates: the month is not computed at 0 %, nor
         // at another symbol in its place; the clerk chooses another one in the master data.
         if (RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht durchgeführt.")) {
@@ -703,6 +721,7 @@ bool CBerechPage::ResetInputs(int all) {
 
     if (all == 1) {
         m_state.employeeId = -1;
+        m_employeeName.clear();
         g_Calc.AdrId = -1;
         m_state.exitThisMonth = 0;
         m_employee.reset();
@@ -753,6 +772,7 @@ bool CBerechPage::ResetInputs(int all) {
     m_pUBahnCheck->setChecked(g_IniFile.m_nUBahn != 0);
     if (all == 1) ApplyInputs(1);
     SetDirectionColors();
+    if (all == 1) NotifyStateChanged();
     return true;
 }
 
@@ -803,12 +823,18 @@ int CBerechPage::SaveCalculation() {
 
 bool CBerechPage::SwitchAufrollungMode(int mode) {
     if (mode == 0) {
+        if (m_state.aufrollungMode != 0) return true;
+        // The billing month shown is offered for saving before the calculator leaves it.
+        if (!PromptSave()) return false;
         m_state.aufrollungMode = 1;
         m_pAufrollungBox->show();
         m_pAufrollungLabel->show();
         for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->hide();
         if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(true);
         FillAufrollungMonths();
+        // The month the box shows is the month loaded: choosing it in the box would load it too.
+        if (m_pAufrollungBox->currentIndex() >= 0) LoadAufrollungMonth();
+        NotifyStateChanged();
         return true;
     }
     const bool wasOn = m_state.aufrollungMode != 0 || g_Calc.Aufrollung != 0;
@@ -825,6 +851,7 @@ bool CBerechPage::SwitchAufrollungMode(int mode) {
         for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) line->show();
     }
     if (m_pFrame != nullptr) m_pFrame->HoldPeriodBoxes(false);
+    NotifyStateChanged();
     return true;
 }
 
@@ -871,6 +898,10 @@ void CBerechPage::OnAufrollungMonth() {
         SelectByData(m_pAufrollungBox, g_Calc.Monat);
         return;
     }
+    LoadAufrollungMonth();
+}
+
+void CBerechPage::LoadAufrollungMonth() {
     g_Calc.SetAufrollung(1);
     const int month = m_pAufrollungBox->currentIndex() + 1;
     const int year = FrameYear();
@@ -879,6 +910,11 @@ void CBerechPage::OnAufrollungMonth() {
     g_Calc.AufrollungAbrJahr = FrameYear();
     g_Calc.LoadParameter(0);
     SetPeriod(month, year);
+    NotifyStateChanged();
+}
+
+void CBerechPage::NotifyStateChanged() {
+    if (m_pFrame != nullptr) m_pFrame->StateChanged();
 }
 
 void CBerechPage::StoreAufrollungOld() {
@@ -960,6 +996,9 @@ void CBerechPage::ShowControlValues() {
 }
 
 void CBerechPage::ApplyInputs(int) {
+    // An edit that ended (or is still open) goes in before the grid is written from the
+    // calculator: a click elsewhere on the page must not write the old amount over the typed one.
+    EndGridEdit();
     m_state.children = static_cast<int>(m_pChildrenEdit->value());
     m_state.kilometerPendlereuro = static_cast<int>(m_pKmEdit->value());
     const PageInputs in = ReadInputs();
@@ -973,6 +1012,7 @@ void CBerechPage::ApplyInputs(int) {
 
 void CBerechPage::RecalcMonthly() {
     UpdateDaysLabel();
+    if (SvSymbolGone(g_Calc)) return;
     g_Calc.Pendlerpauschale = m_pPendlerCheck->isChecked();
     g_Calc.Kilometer = m_pKilometerBox->currentIndex();
     g_Calc.Zumutbar = m_pNichtZumutbarCheck->isChecked();
@@ -1003,6 +1043,7 @@ void CBerechPage::RecalcMonthly() {
 
 void CBerechPage::RecalcAnnual() {
     SetAnnualDirectionColors();
+    if (SvSymbolGone(g_CalcJahr)) return;
     const double salaries = m_pSalariesBox->currentText().toDouble();
     g_Calc.AnzahlBezuege = salaries;
     g_CalcJahr.AnzahlBezuege = salaries;
@@ -1070,8 +1111,23 @@ void CBerechPage::SelectSvSymbol(int code) {
 
 bool CBerechPage::RefuseMissingSvSymbol(int code, const char* consequence) {
     if (!IsMissingUserSvSymbol(code, g_Calc)) return false;
-    showMessage(MissingUserSvSymbolText(code, m_employeeName) + "\n" + consequence,
+    showMessage(GoneSvSymbolText(code, m_employeeName) + "\n" + consequence,
                 platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    ++m_svRefusalsTold;
+    return true;
+}
+
+bool CBerechPage::SvSymbolGone(const CTarvCalc& calc) {
+    const int code = calc.SvSymbol;
+    if (!IsMissingUserSvSymbol(code, calc)) {
+        m_refusedSvSymbol = 0;
+        return false;
+    }
+    if (m_loadingEmployee || code == m_refusedSvSymbol) return true;
+    m_refusedSvSymbol = code;
+    RefuseMissingSvSymbol(code, "Die Abrechnung wird nicht durchgeführt.");
+    // The box lists the symbols as they are now: the gone one no longer, so none is chosen.
+    RefillSVSymbolCombo();
     return true;
 }
 
@@ -1203,6 +1259,7 @@ void CBerechPage::ShowView(int view) {
     shown->setEnabled(true);
     m_state.view = view;
     ApplyInputs(1);
+    NotifyStateChanged();
 }
 
 void CBerechPage::CopyToClipboard() {
@@ -1221,9 +1278,26 @@ bool CBerechPage::OnSetActive() {
 }
 
 bool CBerechPage::OnKillActive() {
+    // The tabs are a way off the page like any command: the pay being typed goes in first.
+    if (!ReadyToShowOrPrint()) return false;
     m_pSvSymbolBox->setFocus();
     ApplyInputs(1);
     return true;
+}
+
+bool CBerechPage::ReadyToShowOrPrint() {
+    const int told = m_svRefusalsTold;
+    EndGridEdit();
+    // The result pages show the month; the annual view prints its year.
+    const CTarvCalc& calc =
+        m_state.view == 0 && IsMissingUserSvSymbol(g_CalcJahr.SvSymbol, g_CalcJahr) ? g_CalcJahr : g_Calc;
+    if (!IsMissingUserSvSymbol(calc.SvSymbol, calc)) return true;
+    // Told by the edit's own computation already, or now.
+    if (m_svRefusalsTold == told) {
+        m_refusedSvSymbol = 0;
+        SvSymbolGone(calc);
+    }
+    return false;
 }
 
 TSpread* CBerechPage::MonthlyGrid() const { return m_pMonthGrid; }
@@ -1442,6 +1516,7 @@ void CBerechPage::OpenMonthValueDialog(int row) {
 void CBerechPage::OnSvSymbolChanged() {
     const int symbol = ShownSvSymbol();
     m_svSymbol = symbol;
+    m_refusedSvSymbol = 0;  // the clerk's choice: a symbol gone is told again
     if (!g_Calc.IsBauarbeiter(symbol)) {
         if (g_Calc.SwBezug != 0) {
             showMessage("Eingaben für Schlechtwetterentschädigung A(13) werden gelöscht",

@@ -14,6 +14,7 @@ class CCurrencyEdit;
 class CExComboBox;
 class CNumEdit;
 class CTageComboBox;
+class CTarvCalc;
 class InputPageFrame;
 class PayGrid;
 class QCheckBox;
@@ -78,10 +79,12 @@ public:
     // 1 stored (or nothing to store without an employee); 0 when storing failed, with the
     // calculation and its changed flag kept.
     int SaveCalculation();
-    // 0 enters, 1 leaves the recalculation mode. Leaving offers a changed recalculated month for
-    // saving first; false, still in the mode, when storing it failed.
+    // 0 enters, 1 leaves the recalculation mode. Both offer a changed month for saving first;
+    // false, the mode as it was, when storing it failed. Entering loads the month its box offers.
     bool SwitchAufrollungMode(int mode);
     void FillAufrollungMonths();
+    // The month chosen in the mode's box: the month shown is offered for saving, then the chosen
+    // one is loaded; one that could not be stored stays chosen and shown.
     void OnAufrollungMonth();
     void StoreAufrollungOld();
     void StoreAufrollungNew();
@@ -106,8 +109,12 @@ public:
     QMenu* BuildContextMenu(QWidget* parent);
     // The page is shown: the year's net labels, the calculator's saved period, a recalculation.
     bool OnSetActive() override;
-    // The page is left: recalculated once more.
+    // The page is left: the open edit ended and recalculated once more; refused (false) under a
+    // client symbol another user deleted, whose result pages would show 0 %.
     bool OnKillActive() override;
+    // Before the month is shown on a result page or printed: the open edit ended, and false, told
+    // once, when the month's client symbol was deleted by another user meanwhile.
+    bool ReadyToShowOrPrint();
 
     const BerechPageState& State() const { return m_state; }
     // The employee the page calculates for, as the sheet sets it before it drops or prints one.
@@ -184,6 +191,14 @@ private:
     int ShownSvSymbol() const;
     // Shows why a client symbol another user deleted is refused, with the consequence; true then.
     bool RefuseMissingSvSymbol(int code, const char* consequence);
+    // Whether the calculator's client symbol is gone, so that nothing may be computed under it.
+    // Told the first time a computation meets it (not while a month is being loaded: the loading
+    // refuses it itself); the same symbol again is refused quietly.
+    bool SvSymbolGone(const CTarvCalc& calc);
+    // Loads the month the mode's box shows as the recalculated month of the billing month.
+    void LoadAufrollungMonth();
+    // Word to the main window that the page's state changed.
+    void NotifyStateChanged();
     PageInputs ReadInputs() const;
     void ShowControlValues();
     bool BelongsToCalculatedFor() const;
@@ -209,6 +224,9 @@ private:
     QLabel* m_pDaysLabel = nullptr;               // 5004
     CExComboBox* m_pSvSymbolBox = nullptr;        // 5007
     int m_svSymbol = 0;                           // the code SelectSvSymbol or the clerk chose last
+    int m_refusedSvSymbol = 0;                    // a gone client symbol the clerk was told of
+    int m_svRefusalsTold = 0;                     // how many times a gone client symbol was told
+    bool m_loadingEmployee = false;               // OnEmployeeSelected is loading a month
     std::string m_employeeName;                   // search name of the employee chosen last
     QCheckBox* m_pPvBonusCheck = nullptr;         // 5122
     QCheckBox* m_pAvabCheck = nullptr;            // 5010

@@ -313,7 +313,23 @@ void CQELJahreskontoerstellungDlg::OnEmployeeChosen() {
         OnNew();
         return;
     }
-    if (!g_AdrRs.FindById(id, true)) return;
+    if (!g_AdrRs.FindById(id, true)) {
+        // Another user deleted him since the list was filled: he is named, the list shows the
+        // employees as they are now and the dialog starts a new employee, so that nothing of the
+        // employee chosen before stands under his name.
+        QString name = m_pEmployeeBox->currentText();
+        if (name.startsWith(QStringLiteral("* "))) name.remove(0, 2);
+        platform::ui::showMessage("Der Dienstnehmer " + name.toStdString() +
+                                      " wurde inzwischen von einem anderen Benutzer gelöscht.",
+                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        {
+            const QSignalBlocker blocker(m_pEmployeeBox);
+            FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, true, m_calc);
+            m_pEmployeeBox->setCurrentIndex(0);
+        }
+        OnNew();
+        return;
+    }
     const CAdrRs& e = g_AdrRs;
     SetMasterDataEnabled(false);
     m_strSuchname = e.Suchname;

@@ -37,6 +37,7 @@ public:
     int BoxYear() const override { return m_frame.GetYearBox()->currentData().toInt(); }
     void HoldPeriodBoxes(bool hold) override { m_frame.HoldPeriodBoxes(hold); }
     void MonthStored() override { m_frame.OnMonthStored(); }
+    void StateChanged() override { m_frame.UpdateCommands(); }
     int CalcDirection() const override { return m_frame.GetCalcDirection(); }
     void SetCalcDirection(int direction) override { m_frame.SetCalcDirection(direction); }
 
@@ -166,6 +167,8 @@ bool CTarvSheet::IsPayGridVisible() const {
 
 int CTarvSheet::EmployeeId() const { return m_pBerechPage->State().employeeId; }
 
+bool CTarvSheet::IsRecalculating() const { return m_pBerechPage->State().aufrollungMode != 0; }
+
 void CTarvSheet::CloseWindow() {
     // The page has asked already; the window's close box would ask again. A recalculation ends
     // with its window, as it does when the main window hides it: otherwise the main window's
@@ -255,6 +258,7 @@ std::unique_ptr<CLLPrint> CTarvSheet::MakePrinter(int& ownData) const {
 }
 
 void CTarvSheet::OnPrintPage() {
+    if (!m_pBerechPage->ReadyToShowOrPrint()) return;
     if (!IsCalculationPresent()) {
         ShowNoCalculation();
         return;
@@ -301,8 +305,9 @@ void CTarvSheet::PrintAnnualSheet() {
 }
 
 void CTarvSheet::OnPrintCalculation() {
-    // What is printed and stored is what the screen shows, a cell still being typed into included.
-    m_pBerechPage->EndGridEdit();
+    // What is printed and stored is what the screen shows, a cell still being typed into included;
+    // nothing is printed under a client symbol another user deleted.
+    if (!m_pBerechPage->ReadyToShowOrPrint()) return;
     int copies = g_IniFile.m_nCopy;
     if (copies < 1 || copies > kMaxCopies) copies = 1;
 

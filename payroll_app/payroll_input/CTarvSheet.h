@@ -45,6 +45,7 @@ public:
     bool IsAnnualView() const override;
     bool IsPayGridVisible() const override;
     int EmployeeId() const override;
+    bool IsRecalculating() const override;
 
     // The commands of the pages' context menus.
     void OnCloseCalculation();

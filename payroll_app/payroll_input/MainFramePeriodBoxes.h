@@ -14,6 +14,7 @@ public:
     int BoxYear() const override { return m_frame.GetYearBox()->currentData().toInt(); }
     void HoldPeriodBoxes(bool hold) override { m_frame.HoldPeriodBoxes(hold); }
     void MonthStored() override { m_frame.OnMonthStored(); }
+    void StateChanged() override { m_frame.UpdateCommands(); }
 
 private:
     CMainFrame& m_frame;

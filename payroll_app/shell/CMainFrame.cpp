@@ -391,7 +391,7 @@ bool CMainFrame::IsAvailable(const Command& command) const {
 
 CommandState CMainFrame::CurrentState() const {
     CommandState state;
-    state.recalculation = m_state.Calc().Aufrollung != 0;
+    state.recalculation = m_state.Calc().Aufrollung != 0 || (Sheet() != nullptr && Sheet()->IsRecalculating());
     state.wageSlipTabOpen = m_pTabView->GetView(ReportTab::Dienstgebermeldung) != nullptr;
     const WageSlipModuleView* module = m_pTabView->GetWageSlipModule();
     state.wageSlipHasData = module != nullptr && module->HoldsImportedData();
@@ -456,6 +456,9 @@ void CMainFrame::RunCommand(int id) {
     // A shortcut or a stale button must not reach a command that is not available now.
     UpdateCommands();
     if (!command.action->isEnabled()) return;
+    // Whatever the command does, it acts on what the calculation page shows: a cell still being
+    // typed into is ended first, so that no command has to remember it.
+    if (CalculationSheet* sheet = Sheet()) sheet->EndOpenEdit();
     command.handler();
     UpdateCommands();
 }

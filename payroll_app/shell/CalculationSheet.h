@@ -53,6 +53,8 @@ public:
     virtual bool IsPayGridVisible() const { return false; }
     // The employee chosen on the page; -1 none.
     virtual int EmployeeId() const { return -1; }
+    // The page recalculates a past month (from entering the mode, before its month is loaded too).
+    virtual bool IsRecalculating() const { return false; }
     // The prints of the input page and of the result pages.
     virtual void OnPrintCalculation() {}
     virtual void OnPrintPage() {}

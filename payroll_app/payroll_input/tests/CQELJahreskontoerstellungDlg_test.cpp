@@ -25,6 +25,7 @@
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
+#include "shared/ui/CNumEdit.h"
 
 using calc_dialog_test::Child;
 using calc_dialog_test::Retype;
@@ -505,4 +506,44 @@ TEST_F(AnnualAccountTest, TheCommandSavesAndResetsThePageAndStartsAfreshAfterARu
         frame->OnLohnGehaltsberechnung();
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsbasis"), 10);
+}
+
+// An employee another user deleted while the dialog lists him is named when chosen, and the
+// dialog goes to a new employee with the list as it is now: nothing of the employee chosen before
+// stays under his name.
+TEST_F(AnnualAccountTest, AnEmployeeAnotherUserDeletedIsNamedAndNotShownWithThePreviousOnesData) {
+    const long bauer = AddEmployee("Bauer");
+    const long gruber = AddEmployee("Gruber");
+    std::vector<std::string> texts;
+    QString name;
+    int chosen = -2;
+    int listed = -2;
+    double pay = -1;
+    EXPECT_FALSE(Run([&](Dialog& d) {
+        auto& employees = Child<QComboBox>(d, "employeeBox");
+        Activate(employees, static_cast<int>(bauer));
+        ASSERT_EQ(Child<QLineEdit>(d, "nameEdit").text(), "Bauer");
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(gruber));
+        ASSERT_TRUE(other.Close(true));
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        Activate(employees, static_cast<int>(gruber));
+        texts = boxes.texts();
+        name = Child<QLineEdit>(d, "nameEdit").text();
+        chosen = employees.currentIndex();
+        listed = employees.findData(static_cast<int>(gruber));
+        pay = Child<CNumEdit>(d, "monthlyPayEdit").value();
+        d.reject();
+    }));
+    EXPECT_EQ(texts, std::vector<std::string>{"Der Dienstnehmer Gruber wurde inzwischen von einem anderen Benutzer gelöscht."});
+    EXPECT_EQ(unexpectedBoxes, texts);
+    unexpectedBoxes.clear();
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(chosen, 0) << "the new-employee entry";
+    EXPECT_EQ(listed, -1) << "the list as it is now";
+    EXPECT_EQ(pay, 0);
+    EXPECT_TRUE(messages.texts().empty());
 }

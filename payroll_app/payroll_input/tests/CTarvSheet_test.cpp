@@ -981,3 +981,328 @@ TEST_F(CTarvSheetTest, F1OnTheSheetOpensTheHelpAtTheWindowsTopic) {
     EXPECT_EQ(help.requests()[0].file, std::filesystem::path(g_strHelpFile));
     EXPECT_EQ(help.requests()[0].topicId, 690);
 }
+
+namespace {
+
+const char kTypedPay[] = "1500";
+
+// Whether any cell of any sheet of the grid shows the text; the sheet addressed stays.
+bool GridShows(TSpread& grid, const std::string& text) {
+    const int addressed = grid.sheet();
+    bool found = false;
+    for (int s = 1; s <= grid.sheetCount() && !found; ++s) {
+        grid.setSheet(s);
+        for (int r = 1; r <= grid.rowCount() && !found; ++r) {
+            for (int c = 1; c <= grid.columnCount() && !found; ++c) found = grid.formattedText(c, r) == text;
+        }
+    }
+    grid.setSheet(addressed);
+    return found;
+}
+
+// The commands a recalculation excludes, as the toolbar shows them now.
+std::vector<bool> ExcludedCommandsShown(CMainFrame& frame) {
+    std::vector<bool> shown;
+    for (const int id : {cmd::Lohnkonto, cmd::Bruttonetto, cmd::Nettobrutto}) shown.push_back(frame.GetCommand(id)->isEnabled());
+    return shown;
+}
+
+}  // namespace
+
+// The state of the calculation page in one place: with a recalculation going on and a pay still
+// being typed into its cell, every way off the page ends the edit first, so that the pay reaches
+// the result pages and the store with its difference row, and the recalculation is where the way
+// out leaves it, the main window's commands following at once.
+TEST_F(CTarvSheetTest, EveryWayOffThePageDuringARecalculationKeepsThePayBeingTyped) {
+    struct Path {
+        const char* name;
+        std::function<void(long other)> leave;
+        bool asks;         // the save question, answered Ja
+        bool recalculating;  // after the way out
+        int month;         // the calculator's month after the way out
+        int resultPage;    // the page shown after the way out, 1 or 2 a result page
+        bool hidden = false;  // the window hidden
+    };
+    const auto tab = [this](int index) {
+        QTabBar* bar = sheet->GetTabControl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    };
+    const Path paths[] = {
+        {"the tab Bemessungsgrundlagen", [&](long) { tab(1); }, false, true, 3, 1},
+        {"the tab Dienstgeberabgaben", [&](long) { tab(2); }, false, true, 3, 2},
+        {"the recalculation's month box", [this](long) { ChooseIndex(*Control<QComboBox>("aufrollungBox"), 1); },
+         true, true, 2, 0},
+        {"the employee box", [this](long other) { ChooseEmployee(other); }, true, true, 3, 0},
+        {"Aufrollung... of the context menu", [this](long) { Choose(CBerechPage::kCmdAufrollung); }, true, false, 6, 0},
+        {"Speichern of the context menu", [this](long) { Choose(CBerechPage::kCmdSpeichern); }, false, true, 3, 0},
+        {"Drucken... of the context menu", [this](long) { Choose(CBerechPage::kCmdDrucken); }, false, true, 3, 0},
+        {"Neu... of the context menu", [this](long) { Choose(CBerechPage::kCmdNeu); }, true, false, 6, 0},
+        {"Beenden... of the context menu", [this](long) { Choose(CBerechPage::kCmdBeenden); }, true, false, 6, 0, true},
+        {"Speichern of the main menu", [this](long) { frame->GetCommand(cmd::Save)->trigger(); }, false, true, 3, 0},
+        {"Strg+S", [this](long) { PressInCell(Qt::Key_S); }, false, true, 3, 0},
+        {"Strg+P", [this](long) { PressInCell(Qt::Key_P); }, false, true, 3, 0},
+        {"Strg+N", [this](long) { PressInCell(Qt::Key_N); }, true, false, 6, 0},
+        {"the main menu's calculation command", [this](long) { frame->GetCommand(cmd::Lohnberechnung)->trigger(); },
+         true, false, 6, 0, true},
+        {"the window's close box",
+         [this](long) {
+             frame->GetCalcWindow()->close();
+             QCoreApplication::processEvents();
+         },
+         true, false, 6, 0, true},
+    };
+    const long id = AddEmployee();
+    const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Zweite"; });
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    ChooseEmployee(-1);
+    const auto stored = [](long adrId, const char* columns, const char* table, const char* where) {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(std::string("SELECT ") + columns + " FROM " + table +
+                                                                " WHERE AdrId = " + std::to_string(adrId) + where +
+                                                                " ORDER BY Id DESC");
+        return s.step() ? std::pair{s.columnDouble(0), s.columnDouble(1)} : std::pair{-1.0, -1.0};
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
+        ChoosePeriod(6, 2018);
+        ChooseEmployee(id);
+        Choose(CBerechPage::kCmdAufrollung);
+        ChooseIndex(*Control<QComboBox>("aufrollungBox"), 2);  // März
+        ASSERT_EQ(g_Calc.Monat, 3);
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+        const double paidBefore = stored(id, "Bezug, 0", "Berechnungsbasis", " AND Jahr = 2018 AND Monat = 3").first;
+        if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
+
+        // The pay typed over the month's, the cell still open.
+        auto* grid = Control<PayGrid>("monthGrid");
+        grid->setActiveCell(PayGrid::kAmount, 1);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        for (const char c : std::string(kTypedPay)) QTest::keyClick(QApplication::focusWidget(), c);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell is open";
+        messages.clear();
+        printed.clear();
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (path.asks) boxes.queueAnswer(QStringLiteral("&Ja"));
+
+        path.leave(other);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(boxes.texts(), path.asks ? Strings{kSaveQuestion} : Strings{});
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(frame->GetCalcWindow()->isVisible(), !path.hidden);
+        EXPECT_EQ(page->State().aufrollungMode, path.recalculating ? 1 : 0);
+        EXPECT_EQ(g_Calc.Aufrollung, path.recalculating ? 1 : 0);
+        EXPECT_EQ(g_Calc.Monat, path.month);
+        EXPECT_EQ(frame->GetMonthBox()->isEnabled(), !path.recalculating);
+        const std::vector<bool> shown = ExcludedCommandsShown(*frame);
+        frame->UpdateCommands();
+        EXPECT_EQ(shown, ExcludedCommandsShown(*frame)) << "the toolbar follows the page at once";
+        if (path.recalculating) {
+            EXPECT_EQ(shown, std::vector<bool>(3, false));
+        }
+        if (path.resultPage != 0) {
+            EXPECT_EQ(sheet->ActivePage(), path.resultPage);
+            EXPECT_NEAR(g_Calc.Bezug, 1500, kCent);
+            TSpread& result =
+                path.resultPage == 1 ? sheet->GetBemessungsPage()->Grid() : sheet->GetDgaPage()->Grid();
+            EXPECT_TRUE(GridShows(result, "1.500,00")) << "the typed pay on the result page";
+            sheet->SetActivePage(0);
+            EXPECT_EQ(page->State().changed, 1);
+            ASSERT_EQ(page->SaveCalculation(), 1);
+        } else if (page->State().changed != 0 && page->State().employeeId == id) {
+            ADD_FAILURE() << "the typed pay is left unstored";
+            page->SaveCalculation();
+        }
+        // Stored as typed, the month as it was paid the old half of its difference row, billed in June.
+        EXPECT_NEAR(stored(id, "Bezug, 0", "Berechnungsbasis", " AND Jahr = 2018 AND Monat = 3").first, 1500, kCent);
+        const auto [oldPay, newPay] = stored(id, "AufrollungBruttoalt, AufrollungBruttoneu", "Aufrollung",
+                                             " AND AufrollungJahr = 2018 AND AufrollungMonat = 3 AND AufrollungAbrMonat = 6");
+        EXPECT_NEAR(oldPay, paidBefore, kCent);
+        EXPECT_NEAR(newPay, 1500, kCent);
+        if (path.hidden) frame->OnLohnGehaltsberechnung();
+        if (page->State().aufrollungMode != 0) Choose(CBerechPage::kCmdAufrollung);
+        ChooseEmployee(-1);
+        // The next path types over a month paid otherwise.
+        g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET Bezug = 3000 WHERE AdrId = " + std::to_string(id));
+    }
+}
+
+// The month the recalculation's box shows is the month loaded: entering the recalculation loads
+// the month it offers, as does another employee chosen in it, and what the clerk types is stored
+// into that month with its difference row billed in the billing month; the billing month stays
+// as it was. The main window's commands that a recalculation excludes are off from its start.
+TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsDifferenceRow) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long maier = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Maier";
+        rs.Bezug = 2000;
+    });
+    ChoosePeriod(5, 2018);
+    ChooseEmployee(huber);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // Huber's May as it was paid; Maier's was never billed
+    ChooseEmployee(-1);
+    ChoosePeriod(6, 2018);
+    ChooseEmployee(huber);
+    const auto difference = [](long id) {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat, AufrollungBruttoalt, "
+            "AufrollungBruttoneu FROM Aufrollung WHERE AdrId = " + std::to_string(id));
+        std::vector<double> row;
+        if (s.step()) {
+            for (int c = 0; c < 6; ++c) row.push_back(s.columnDouble(c));
+        }
+        EXPECT_FALSE(s.step()) << "one difference row";
+        return row;
+    };
+    const auto storedPay = [](long id, int month) {
+        platform::dao::Statement s = g_Db.GetDatabase().prepare(
+            "SELECT Bezug FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) + " AND Jahr = 2018 AND Monat = " +
+            std::to_string(month));
+        return s.step() ? s.columnDouble(0) : -1.0;
+    };
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    auto* months = Control<QComboBox>("aufrollungBox");
+
+    Choose(CBerechPage::kCmdAufrollung);
+    EXPECT_EQ(months->currentText(), "Mai");
+    EXPECT_EQ(g_Calc.Monat, 5);
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(g_Calc.AufrollungAbrMonat, 6);
+    EXPECT_NEAR(g_Calc.AufrollungBruttoalt, 3000, kCent) << "May as it was paid";
+    EXPECT_EQ(ExcludedCommandsShown(*frame), std::vector<bool>(3, false));
+    TypeIntoMonthGrid(1, "3200");
+    Choose(CBerechPage::kCmdSpeichern);
+    EXPECT_NEAR(storedPay(huber, 5), 3200, kCent);
+    EXPECT_EQ(CountRows("Berechnungsbasis", huber, 2018, 6), 0) << "June is not billed";
+    EXPECT_EQ(difference(huber), (std::vector<double>{2018, 5, 2018, 6, 3000, 3200}));
+
+    ChooseEmployee(maier);
+    EXPECT_EQ(page->State().aufrollungMode, 1);
+    EXPECT_EQ(months->currentText(), "Mai");
+    EXPECT_EQ(g_Calc.Monat, 5);
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(ExcludedCommandsShown(*frame), std::vector<bool>(3, false));
+    Choose(CBerechPage::kCmdSpeichern);
+    EXPECT_NEAR(storedPay(maier, 5), 2000, kCent);
+    EXPECT_EQ(CountRows("Berechnungsbasis", maier, 2018, 6), 0);
+    EXPECT_EQ(difference(maier), (std::vector<double>{2018, 5, 2018, 6, 0, 2000}));
+    EXPECT_EQ(boxes.texts(), Strings{});
+
+    Choose(CBerechPage::kCmdAufrollung);
+    EXPECT_EQ(g_Calc.Monat, 6);
+    EXPECT_EQ(g_Calc.Aufrollung, 0);
+    const std::vector<bool> shown = ExcludedCommandsShown(*frame);
+    frame->UpdateCommands();
+    EXPECT_EQ(shown, ExcludedCommandsShown(*frame)) << "the toolbar follows the page at once";
+    EXPECT_TRUE(shown[1]) << "Bruttonettoberechnung";
+}
+
+// A client symbol chosen on the page for the month and deleted by another user while the month is
+// shown has no rates: the page computes nothing under it, shows no result page and prints no
+// payslip, and says why, naming the symbol and the employee. Another symbol chosen computes again.
+TEST_F(CTarvSheetTest, AClientSymbolChosenForTheMonthAndDeletedMeanwhileIsRefusedBeforeAnythingIsShownOrPrinted) {
+    const long id = ChooseNewEmployee("Bauer");
+    const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(code, 1000);
+    page->RefillSVSymbolCombo();
+    auto* symbols = Control<QComboBox>("svSymbolBox");
+    const int employees = symbols->currentData().toInt();
+    ASSERT_GE(symbols->findData(code), 0);
+    ChooseIndex(*symbols, symbols->findData(code));
+    auto* grid = Control<PayGrid>("monthGrid");
+    constexpr int kSvRow = 13;
+    ASSERT_NEAR(grid->Amount(kSvRow), 300, kCent) << "10 % of 3,000.00";
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+    const std::string refused = "Das SV-Symbol " + std::to_string(code) +
+                                " des Dienstnehmers Bauer ist nicht mehr vorhanden (inzwischen von einem anderen "
+                                "Benutzer gelöscht?).\nDie Abrechnung wird nicht durchgeführt.";
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        bool told;  // a change of an input is told once, a command each time
+    } rows[] = {
+        {"a pay typed", [this] { TypeIntoMonthGrid(1, "3200"); }, true},
+        {"a tax-free amount typed", [this] { TypeTaxFree("50"); }, false},
+        {"Drucken...", [this] { Choose(CBerechPage::kCmdDrucken); }, true},
+        {"Strg+P", [this] { PressInCell(Qt::Key_P); }, true},
+        {"the tab Dienstgeberabgaben", [this] {
+             QTabBar* bar = sheet->GetTabControl()->tabBar();
+             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+         }, true},
+        {"Speichern", [this] { Choose(CBerechPage::kCmdSpeichern); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        printed.clear();
+        // A box closed leaves the window without the activation offscreen; the clerk's click gives it.
+        if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        row.run();
+        QCoreApplication::processEvents();
+        if (std::string(row.name) == "Speichern") {
+            ASSERT_EQ(boxes.texts().size(), 1u);
+            EXPECT_EQ(boxes.texts()[0].substr(0, refused.find('\n')), refused.substr(0, refused.find('\n')));
+        } else {
+            EXPECT_EQ(boxes.texts(), row.told ? Strings{refused} : Strings{});
+        }
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_NEAR(grid->Amount(kSvRow), 300, kCent) << "nothing shown at 0 %";
+        EXPECT_EQ(printed, Strings{});
+        EXPECT_EQ(sheet->ActivePage(), 0);
+        EXPECT_EQ(CountRows("Berechnungsbasis", id), 0);
+    }
+
+    // Another symbol: computed, and stored without a word.
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChooseIndex(*symbols, symbols->findData(employees));
+    EXPECT_GT(grid->Amount(kSvRow), 300);
+    Choose(CBerechPage::kCmdSpeichern);
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(CountRows("Berechnungsbasis", id), 1);
+}
+
+// A click elsewhere on the page while a pay is still being typed into its cell ends the edit with
+// the focus; what the click then computes takes the typed pay, never the old one written back
+// over it.
+TEST_F(CTarvSheetTest, AClickOnAnotherInputOfThePageKeepsThePayBeingTyped) {
+    const struct {
+        const char* name;
+        std::function<void()> click;
+    } rows[] = {
+        {"a check box", [this] { QTest::mouseClick(Control<QCheckBox>("uBahnCheck"), Qt::LeftButton); }},
+        {"the tax-free field", [this] {
+             auto* edit = Control<CCurrencyEdit>("lstFreiEdit");
+             QTest::mouseClick(edit, Qt::LeftButton);
+             edit->selectAll();
+             QTest::keyClicks(edit, QStringLiteral("5"));
+         }},
+    };
+    const long id = ChooseNewEmployee("Angestellte");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChooseEmployee(-1);
+        ChooseEmployee(id);
+        ASSERT_NEAR(g_Calc.Bezug, 3000, kCent);
+        if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
+        auto* grid = Control<PayGrid>("monthGrid");
+        grid->setActiveCell(PayGrid::kAmount, 1);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        for (const char c : std::string(kTypedPay)) QTest::keyClick(QApplication::focusWidget(), c);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell is open";
+
+        row.click();
+        QCoreApplication::processEvents();
+
+        EXPECT_NEAR(g_Calc.Bezug, 1500, kCent);
+        EXPECT_NEAR(grid->Amount(1), 1500, kCent);
+        EXPECT_EQ(page->State().changed, 1);
+        messages.clear();
+        messages.queueAnswer(IDNO);
+    }
+    ChooseEmployee(-1);
+}

@@ -46,6 +46,7 @@ public:
     void LoadEmployeeList() override { page->LoadEmployeeList(); }
     bool SwitchAufrollungMode(int mode) override { return page->SwitchAufrollungMode(mode); }
     void SetPeriod(int month, int year) override { page->SetPeriod(month, year); }
+    bool IsRecalculating() const override { return page->State().aufrollungMode != 0; }
 
     platform::ui::PropertySheet* sheet;
     CBerechPage* page;
