@@ -23,6 +23,7 @@
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/text/Transliteration.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void CSVSymbole::OnNeu() {
     m_pSymbolBox->setFocus();
 }
 
-void CSVSymbole::OnNameEdited() { m_pOk->setEnabled(!m_pSymbolBox->currentText().isEmpty()); }
+void CSVSymbole::OnNameEdited() { m_pOk->setEnabled(!platform::showsNothing(m_pSymbolBox->currentText().toStdString())); }
 
 void CSVSymbole::OnSelect() {
     const int index = m_pSymbolBox->currentIndex();
@@ -168,7 +169,7 @@ void CSVSymbole::OnSelect() {
 
 bool CSVSymbole::Save() {
     // Enter reaches here even while OK is disabled for want of a name.
-    if (m_pSymbolBox->currentText().isEmpty()) return false;
+    if (platform::showsNothing(m_pSymbolBox->currentText().toStdString())) return false;
     // The row to update is the one selected; a lookup since may have moved the set.
     if (!m_bNew && !m_rs.FindById(m_nSelectedId, true)) return false;
     const platform::DateTime from = m_pValidFrom->GetDate();
