@@ -501,7 +501,9 @@ TEST_F(CDGMExportTest, PastedCharactersReachTheReportAsTheyLookAndAreTold) {
             if (const std::size_t umlaut = written.find('\xFC'); umlaut != std::string::npos) {
                 written.replace(umlaut, 1, "ue");
             }
-            if (!w.employer) EXPECT_NE(report.find(written), std::string::npos) << report;
+            if (!w.employer) {
+                EXPECT_NE(report.find(written), std::string::npos) << report;
+            }
             ASSERT_EQ(messages.texts().size(), c.told ? 2u : 1u) << messages.texts().back();
             EXPECT_EQ(messages.texts().front().substr(0, 30), "Die Datei: <L0122018.ASC>\nwurd");
             if (c.told) {
