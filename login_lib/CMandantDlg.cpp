@@ -285,7 +285,9 @@ void CMandantDlg::ShowValue(Field field, const QString& text) {
 }
 
 void CMandantDlg::UpdateSaveButton() {
-    m_pSpeichernButton->setEnabled(!m_Edits[Finanzamt]->text().isEmpty() && !m_Edits[Name1]->text().isEmpty());
+    // A name of nothing but zero-width or direction characters or blanks names no client.
+    m_pSpeichernButton->setEnabled(!m_Edits[Finanzamt]->text().isEmpty() &&
+                                   !platform::showsNothing(m_Edits[Name1]->text().toStdString()));
 }
 
 void CMandantDlg::OnFieldChanged() {

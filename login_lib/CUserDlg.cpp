@@ -6,6 +6,7 @@
 #include "login_lib/RecordSetFill.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/text/Transliteration.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -131,7 +132,9 @@ bool CUserDlg::OldPasswordMatches() {
 void CUserDlg::UpdateButtons() {
     const bool existing = m_nNewUser == 0;
     m_pOldPasswordEdit->setEnabled(existing);
-    m_pSpeichernButton->setEnabled(!m_pNameEdit->text().isEmpty() && (!existing || OldPasswordMatches()));
+    // A name that shows nothing could not be told apart at the login.
+    m_pSpeichernButton->setEnabled(!platform::showsNothing(m_pNameEdit->text().toStdString()) &&
+                                   (!existing || OldPasswordMatches()));
 }
 
 void CUserDlg::OnSelectUser() {
@@ -167,7 +170,7 @@ void CUserDlg::OnOldPasswordKillFocus() {
 void CUserDlg::OnOK() {
     if (m_bEnded) return;
     const std::string name = m_pNameEdit->text().toStdString();
-    if (name.empty()) return;
+    if (platform::showsNothing(name)) return;
     // A name that already belongs to another user means that user, whose old password is then
     // asked for: a save never makes a second user of one name (names match without regard to
     // case, as at the login).

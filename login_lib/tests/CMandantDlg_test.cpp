@@ -103,6 +103,39 @@ protected:
 
 }  // namespace
 
+// A name of nothing but zero-width or direction characters, or blanks, shows nothing: it names no
+// client, as an empty one does, so "Speichern" stays off and Enter saves nothing.
+TEST_F(CMandantDlgTest, ANameThatShowsNothingIsNoName) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool canSave;
+    } cases[] = {
+        {"zero-width space", "\u200B", false},
+        {"direction marks and an override", "\u200E\u200F\u202E\u202C", false},
+        {"joiners, word joiner and byte order mark", "\u200C\u200D\u2060\uFEFF", false},
+        {"blanks, a no-break space and a soft hyphen", "  \u00A0\u00AD", false},
+        {"a Hangul filler and a variation selector", "\u3164\uFE0F", false},
+        {"a name with a zero-width space in it", "Moser\u200B Bau", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, -1));
+        typeInto(dialog, "finanzamtEdit", "Finanzamt Linz");
+        typeInto(dialog, "name1Edit", QString::fromUtf8(c.text));
+        EXPECT_EQ(button(dialog, "speichernButton").isEnabled(), c.canSave);
+        if (c.canSave) {
+            dialog.reject();
+            continue;
+        }
+        QTest::keyClick(&child<QLineEdit>(dialog, "name1Edit"), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(clients(), std::vector<std::string>{});
+        dialog.reject();
+    }
+}
+
 TEST_F(CMandantDlgTest, ANewClientIsSavedOnceNameAndTaxOfficeAreGiven) {
     CMandantDlg dialog;
     ASSERT_TRUE(start(dialog, -1));

@@ -210,6 +210,25 @@ TEST_F(CUserDlgTest, UsersAreAddedAndChangedOnlyWithTheirOldPassword) {
     }
 }
 
+// A user name of nothing but zero-width or direction characters, or blanks, could not be told
+// apart at the login: it is no name, "Speichern" stays off and Enter stores no user.
+TEST_F(CUserDlgTest, ANameThatShowsNothingIsNoName) {
+    for (const char* name : {"\u200B", "\u200E\u202E", " \u00A0", "\u00AD\u2060"}) {
+        SCOPED_TRACE(QString::fromUtf8(name).toUcs4().front());
+        std::filesystem::remove(dbFile());
+        seed();
+        CUserDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        typeInto(dialog, "nameEdit", QString::fromUtf8(name));
+        typeInto(dialog, "newPasswordEdit", "n1");
+        EXPECT_FALSE(speichern(dialog).isEnabled());
+        returnIn(dialog, "newPasswordEdit");
+        EXPECT_EQ(users(dialog), (std::vector<QString>{"anna", "Bernhard", "QEL"}));
+        EXPECT_EQ(login(name, "n1"), 0);
+        dialog.reject();
+    }
+}
+
 // A password that cannot be hashed is not stored: the clerk is told, the form keeps what was
 // typed, and "Speichern" stores it once the hash works again.
 TEST_F(CUserDlgTest, APasswordThatCannotBeHashedIsToldAndTheFormKeepsIt) {

@@ -21,6 +21,7 @@
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/LookupCombos.h"
+#include "platform/ui/FieldWidth.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ CBelastungsDlg::CBelastungsDlg(const CTarvCalc& calc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    platform::ui::keepTitleWhole(*this);
 
     connect(neu, &QPushButton::clicked, this, &CBelastungsDlg::OnNeu);
     connect(beenden, &QPushButton::clicked, this, &QDialog::reject);

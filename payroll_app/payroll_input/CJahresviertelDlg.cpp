@@ -14,6 +14,7 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/DialogGrid.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/FieldWidth.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ CJahresviertelDlg::CJahresviertelDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pGrid, 1);
     layout->addLayout(buttons.row);
+    platform::ui::keepTitleWhole(*this);
     resize(360, 420);
 
     connect(buttons.ok, &QPushButton::clicked, this, &CJahresviertelDlg::OnUebernehmen);

@@ -11,6 +11,7 @@
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/DialogButtons.h"
+#include "platform/ui/FieldWidth.h"
 
 CMonatsDlg::CMonatsDlg(QWidget* parent)
     : QDialog(parent), m_pMonatlich(new CNumEdit(this)), m_pJaehrlich(new CNumEdit(this)) {
@@ -31,6 +32,8 @@ CMonatsDlg::CMonatsDlg(QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
     setWindowTitle(m_strTitle);
+    // Two short fields: the caller's title may be wider than they are.
+    platform::ui::keepTitleWhole(*this);
 }
 
 void CMonatsDlg::showEvent(QShowEvent* event) {

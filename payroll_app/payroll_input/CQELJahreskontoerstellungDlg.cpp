@@ -30,6 +30,7 @@
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/ListHelpers.h"
 #include "shared/ui/LookupCombos.h"
+#include "platform/text/Transliteration.h"
 
 namespace {
 
@@ -437,8 +438,9 @@ void CQELJahreskontoerstellungDlg::OnFirstAndLast() {
 }
 
 void CQELJahreskontoerstellungDlg::Refresh() {
-    m_pOkButton->setEnabled(!m_pNameEdit->text().isEmpty() && !m_pPlzEdit->text().isEmpty() &&
-                            !m_pOrtEdit->text().isEmpty());
+    // Required: a text of nothing but blanks or invisible characters is none.
+    const auto shown = [](const QLineEdit* edit) { return !platform::showsNothing(edit->text().toStdString()); };
+    m_pOkButton->setEnabled(shown(m_pNameEdit) && shown(m_pPlzEdit) && shown(m_pOrtEdit));
     const double monthly = m_pMonthlyPayEdit->value();
     const std::optional<HolidayAndChristmas> amounts = HolidayAndChristmasPay(m_span, monthly);
     if (!amounts) {

@@ -11,6 +11,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "platform/ui/Help.h"
 #include "shared/ui/CNumEdit.h"
+#include "platform/ui/FieldWidth.h"
 
 CSonstigeBezuege::CSonstigeBezuege(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CSonstigeBezuege"));
@@ -36,6 +37,7 @@ CSonstigeBezuege::CSonstigeBezuege(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons.row);
+    platform::ui::keepTitleWhole(*this);
     connect(buttons.ok, &QPushButton::clicked, this, &CSonstigeBezuege::OnUebernehmen);
 }
 

@@ -4,7 +4,7 @@
 
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAdrRs.h"
-#include "platform/text/Transliteration.h"
+#include "platform/text/ExportTexts.h"
 #include "platform/ui/FileReplace.h"
 #include "shared/AmountFormat.h"
 
@@ -32,11 +32,7 @@ std::string FileName(char kind, int client, int year) {
 }
 
 std::string Field(std::string_view text, char separator) {
-    std::string field(text);
-    for (char& c : field) {
-        if (c == separator || c == '\r' || c == '\n') c = ' ';
-    }
-    return field;
+    return platform::exportField(text, platform::CodePage::Windows1252, std::string_view(&separator, 1));
 }
 
 std::string MasterDataHeader(const std::vector<int>& fields, char separator) {
@@ -125,7 +121,7 @@ std::vector<std::string> AccountLines(int year, const std::string& employer, con
 std::string FileText(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
-        text += platform::fromUtf8Transliterated(line, platform::CodePage::Windows1252).bytes;
+        text += platform::fromUtf8(line, platform::CodePage::Windows1252);
         text += "\r\n";
     }
     return text;

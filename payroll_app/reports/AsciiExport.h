@@ -22,7 +22,8 @@ extern const std::array<const char*, 12> kMonthNames;           // "Januar" ... 
 
 // "D%03d%04d.ASC" / "K%03d%04d.ASC".
 std::string FileName(char kind, int client, int year);
-// A field as written: the separator, CR and LF become blanks, so that every record keeps its fields.
+// A field as written (platform::exportField): nothing invisible, letters the code page lacks as
+// their base letters, and the separator, CR and LF as blanks, so that every record keeps its fields.
 std::string Field(std::string_view text, char separator);
 
 // The master-data file's lines (without line ends).
@@ -40,8 +41,8 @@ std::string AccountHeader(int fromMonth, int toMonth, char separator);
 std::vector<std::string> AccountLines(int year, const std::string& employer, const Account& account, int fromMonth,
                                       int toMonth, char separator);
 
-// The file's text: the lines, each ended by CR LF, in Windows-1252 with letters it lacks written as
-// their Latin base letters. The texts of the lines have been checked through ExportTexts first.
+// The file's text: the lines, each ended by CR LF, in Windows-1252. Their texts are fields as Field
+// gives them, checked through ExportTexts first, and the program's own words: nothing changes them.
 std::string FileText(const std::vector<std::string>& lines);
 // Replaces the file with the lines as FileText gives them; a file that was there stays as it was
 // when the new one cannot be written whole. False then.

@@ -176,7 +176,7 @@ void AsciiExportDialog::accept() {
     const std::string path = CFileSystem::AppendPath(Folder(), name);
     int written = 0;
     bool ok = false;
-    platform::ExportTexts texts(platform::CodePage::Windows1252);
+    platform::ExportTexts texts(platform::CodePage::Windows1252, std::string(1, Separator()));
     {
         WaitCursor wait;
         const std::vector<std::string> lines = Lines(written, texts);

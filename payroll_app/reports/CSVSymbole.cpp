@@ -24,6 +24,7 @@
 #include "shared/ui/CNumEdit.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/text/Transliteration.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void CSVSymbole::OnNeu() {
     m_pSymbolBox->setFocus();
 }
 
-void CSVSymbole::OnNameEdited() { m_pOk->setEnabled(!m_pSymbolBox->currentText().isEmpty()); }
+void CSVSymbole::OnNameEdited() { m_pOk->setEnabled(!platform::showsNothing(m_pSymbolBox->currentText().toStdString())); }
 
 void CSVSymbole::OnSelect() {
     const int index = m_pSymbolBox->currentIndex();
@@ -231,7 +232,7 @@ bool CSVSymbole::AfterWrite(RowWritten written) {
 
 bool CSVSymbole::Save() {
     // Enter reaches here even while OK is disabled for want of a name.
-    if (m_pSymbolBox->currentText().isEmpty()) return false;
+    if (platform::showsNothing(m_pSymbolBox->currentText().toStdString())) return false;
     if (m_bNew) {
         FormToBuffer();
         if (!m_rs.AddRecord(true)) return false;

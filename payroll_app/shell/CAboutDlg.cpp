@@ -13,6 +13,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/FieldWidth.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    platform::ui::keepTitleWhole(*this);
 }
 
 void CAboutDlg::keyPressEvent(QKeyEvent* event) {

@@ -36,6 +36,7 @@
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
+#include "platform/text/Transliteration.h"
 
 namespace {
 
@@ -448,7 +449,9 @@ void CAdrPage::Check() {
     ApplyInterruptionRule();
     StoreDialog();
     m_bHasChanges = m_bHasChanges || !SameColumns(m_image, g_AdrRs);
-    m_bComplete = !m_image.Suchname.empty() && !m_image.Nation.empty() && !m_image.Plz.empty() && !m_image.Ort.empty();
+    // Required: a text of nothing but blanks or invisible characters is none.
+    m_bComplete = !platform::showsNothing(m_image.Suchname) && !platform::showsNothing(m_image.Nation) &&
+                  !platform::showsNothing(m_image.Plz) && !platform::showsNothing(m_image.Ort);
     const bool savable = m_bHasChanges && m_bComplete;
     if (CAdrSheet* sheet = AdrSheet()) {
         if (QPushButton* ok = sheet->GetButton(QDialogButtonBox::Ok)) ok->setEnabled(savable);

@@ -32,6 +32,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
+#include "platform/text/Transliteration.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ constexpr int kHelpDGMExport = 210;
 constexpr int kWidestFolder = 640;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A required text: one of nothing but blanks or invisible characters is none.
+bool Shown(const QLineEdit* edit) { return !platform::showsNothing(edit->text().toStdString()); }
 
 // Clears the wait cursor however the export ends.
 struct WaitCursor {
@@ -237,9 +241,9 @@ void CDGMExport::CheckInput() {
         return edit->text().toLongLong(&ok) != 0 && ok;
     };
     const bool valid = m_pDatum->text().size() >= 8 && m_pDVR->text().size() >= 7 && wholeNotZero(m_pFinanzamt) &&
-                       wholeNotZero(m_pSteuernummer) && !m_pName->text().isEmpty() &&
-                       !m_pStrasse->text().isEmpty() && !m_pOrt->text().isEmpty() && m_pPlz->text().size() >= 4 &&
-                       m_pLeitzahl->text().size() == 2 && !m_pGemeindeName->text().isEmpty() && anyChecked;
+                       wholeNotZero(m_pSteuernummer) && Shown(m_pName) && Shown(m_pStrasse) &&
+                       Shown(m_pOrt) && m_pPlz->text().size() >= 4 && m_pLeitzahl->text().size() == 2 &&
+                       Shown(m_pGemeindeName) && anyChecked;
     m_pErstellen->setEnabled(valid);
 }
 
@@ -254,7 +258,7 @@ bool CDGMExport::RunExport() {
     WaitCursor wait;
     m_Transliterated.clear();
     m_bUnwritable = false;
-    platform::ExportTexts texts(platform::CodePage::Windows1252);
+    platform::ExportTexts texts(platform::CodePage::Windows1252, ";");
     // The employer's texts stand in every record: checked once, before the first employee.
     const std::string employer = "Arbeitgeber " + m_Employer.name;
     const std::pair<const char*, const std::string*> employerTexts[] = {
@@ -262,6 +266,13 @@ bool CDGMExport::RunExport() {
         {"Adresse des Arbeitgebers", &m_Employer.strasse}, {"Postleitzahl", &m_Employer.plz},
         {"Ort", &m_Employer.ort},                        {"polit. Gemeinde", &m_Employer.gemeindeName},
         {"Name - 3", &m_Employer.name3},                 {"Telefon", &m_Employer.telefon},
+        {"Datum der Übermittlung", &m_Employer.uebermittlungsdatum},
+        {"Finanzamtnummer", &m_Employer.finanzamtnummer}, {"Steuernummer", &m_Employer.steuernummer},
+        {"DVR-Nummer", &m_Employer.dvr},                 {"SV Leitzahl", &m_Employer.svLeitzahl},
+        {"Finanzamtnummer der Abzugsteuerverechnungsstelle", &m_Employer.stelleFinanzamtnummer},
+        {"Steuernummer der Abzugsteuerverechnungsstelle", &m_Employer.stelleSteuernummer},
+        {"DVR-Nummer der Abzugsteuerverechnungsstelle", &m_Employer.stelleDVR},
+        {"polit. Gemeinde (Kennzahl)", &m_Employer.gemeindeKennzahl},
     };
     for (const auto& [field, text] : employerTexts) {
         if (!texts.check(employer, field, *text)) {

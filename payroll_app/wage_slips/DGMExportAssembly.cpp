@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "export_lib/Quembra.h"
-#include "platform/text/Transliteration.h"
+#include "platform/text/ExportTexts.h"
 #include "platform/ui/FileReplace.h"
 #include "platform/ui/MessageBox.h"
 
@@ -23,10 +23,8 @@ constexpr int kFinanzVorlaufAbJahr = 2004;   // the tax-office block's leading r
 constexpr int kFinanzNachlaufAbJahr = 2003;  // and its closing record
 
 // A ';', CR or LF would split or end the line: the converter would take one field for the next.
-std::string Clean(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char ch) { return ch == ';' || ch == '\r' || ch == '\n'; }, ' ');
-    return text;
-}
+// Cleaned out of the field as the file holds it, so that nothing made one after.
+std::string Clean(const std::string& text) { return platform::exportField(text, platform::CodePage::Windows1252, ";"); }
 
 std::string Fmt(const char* format, long value) {
     char buffer[32];
@@ -91,7 +89,7 @@ bool DGMExportAssembly::Run(std::string_view employeeBytes, const std::string& e
     const fs::path employer = In(EmployerFileName(job_.year));
     for (const auto& [path, bytes] :
          {std::pair{employees, std::string(employeeBytes)},
-          std::pair{employer, platform::fromUtf8Transliterated(employerLine, platform::CodePage::Windows1252).bytes + "\r\n"}}) {
+          std::pair{employer, platform::fromUtf8(employerLine, platform::CodePage::Windows1252) + "\r\n"}}) {
         if (!platform::ui::replaceFileContents(path, bytes)) {
             ShowFileError(path);
             RemoveTemporaryFiles({});

@@ -16,7 +16,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
-#include "platform/text/Transliteration.h"
+#include "platform/text/ExportTexts.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -76,10 +76,8 @@ std::string Win1252ToUtf8(const char* slot, std::size_t size) {
 }
 
 // A ';', CR or LF would split or end the line: the converter would take one field for the next.
-std::string Clean(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char ch) { return ch == ';' || ch == '\r' || ch == '\n'; }, ' ');
-    return text;
-}
+// Cleaned out of the field as the file holds it, so that nothing made one after.
+std::string Clean(const std::string& text) { return platform::exportField(text, platform::CodePage::Windows1252, ";"); }
 
 int MonthLength(int month, int year) { return month == 2 ? (year % 4 == 0 ? 29 : 28) : DaysOfMonth(month, 2001); }
 
@@ -522,10 +520,11 @@ bool DGMExportRecords::WriteEmployeeRecord(std::ostream& file, int written, plat
     }
     std::string bytes;
     for (const std::string& line : EmployeeLines(written)) {
-        const platform::CodePageText converted = platform::fromUtf8Transliterated(line, platform::CodePage::Windows1252);
-        // The employer's texts in the line were checked before the first employee.
-        if (!converted.unwritable.empty()) return texts.check(owner, "Datensatz", line);
-        bytes += converted.bytes + "\r\n";
+        // Its fields are as the file holds them: written as they are. The employer's texts in the
+        // line were checked before the first employee.
+        bool lossy = false;
+        bytes += platform::fromUtf8(line, platform::CodePage::Windows1252, &lossy) + "\r\n";
+        if (lossy) return texts.check(owner, "Datensatz", line);
     }
     file << bytes;
     return true;

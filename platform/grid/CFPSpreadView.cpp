@@ -12,8 +12,10 @@ CFPSpreadView::CFPSpreadView(QWidget* parent)
       grid_(new CFPSpreadBaseWnd(this)),
       fonts_{arialFont(10, false), arialFont(12, false), arialFont(14, false), arialFont(14, true),
              arialFont(20, true),  arialFont(24, true),  systemFont(false),   systemFont(true)} {
-    // The grid covers the view and paints all of it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The view paints its whole area itself: a derived view may hide the grid and lay out other
+    // widgets (a list beside its report, a splitter handle between them) that leave gaps, and what
+    // another tab painted there must not stay on screen.
+    setAutoFillBackground(true);
     grid_->setGeometry(rect());
 }
 

@@ -55,6 +55,16 @@ bool isNavigationKey(int key) {
     }
 }
 
+// A cell as one field of a line of a tab-separated text: a tab or a line end in it (a cell taken
+// from a workbook may hold a line break) would part the cell or end the line, and every later
+// value would stand under the wrong column.
+std::string tabField(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
+}
+
 }  // namespace
 
 TSpread::TSpread(QWidget* parent)
@@ -727,7 +737,7 @@ bool TSpread::saveTabFile(const std::filesystem::path& path) const {
     for (int r = rows.first; r <= rows.last; ++r) {
         for (int c = columns.first; c <= columns.last; ++c) {
             if (c > columns.first) text += '\t';
-            text += s.type(c, r).display(s.value(c, r));
+            text += tabField(s.type(c, r).display(s.value(c, r)));
         }
         text += "\r\n";
     }

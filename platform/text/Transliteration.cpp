@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -66,9 +67,38 @@ std::string latinBaseLetters(char32_t cp) {
     return found != std::end(kUndecomposed) ? found->base : std::string();
 }
 
-CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
+namespace {
+
+// What a character looks like in a file others read: a space, nothing, a hyphen; none when it is
+// to be written as itself or as its base letter.
+enum class Look { Itself, Space, Nothing, Hyphen };
+
+Look lookOf(char32_t cp, bool inPage, bool forExport) {
+    const QChar::Category category = QChar::category(cp);
+    if (forExport) {
+        // Before the page is asked: the page has a no-break space and a soft hyphen, but a reader
+        // of the file sees a space and nothing, and an authority's program must not meet a byte
+        // that no one saw in the name. A control (a tab, a line end, one of the C1 controls that
+        // Windows-1252 keeps at its unassigned bytes) would end a field or a line or show as nothing.
+        if (cp == U' ') return Look::Itself;
+        if (category == QChar::Other_Control || category == QChar::Separator_Space) return Look::Space;
+        if (category == QChar::Other_Format) return Look::Nothing;
+    }
+    if (inPage) return Look::Itself;
+    // Pasted from other programs, these look like a space, nothing at all or a hyphen; so they are
+    // written as that, and the text counts as changed like any other it had to change.
+    if (category == QChar::Separator_Space) return Look::Space;
+    if (category == QChar::Other_Format) return Look::Nothing;  // zero-width space, joiners, word joiner, BOM
+    if (category == QChar::Punctuation_Dash) return Look::Hyphen;
+    return Look::Itself;
+}
+
+CodePageText convert(std::string_view utf8, CodePage page, bool forExport) {
     CodePageText text;
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (std::all_of(utf8.begin(), utf8.end(), [forExport](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x80 && (!forExport || (byte >= 0x20 && byte < 0x7F));
+        })) {
         text.bytes = utf8;
         return text;
     }
@@ -82,30 +112,27 @@ CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
     // Whether the last character written was a letter, which a combining mark may follow.
     bool afterLetter = false;
     for (const char32_t cp : composed.toUcs4()) {
-        if (cp < 0x80) {
-            text.bytes += static_cast<char>(cp);
-            afterLetter = isAsciiLetter(cp);
-            continue;
-        }
-        if (const int byte = cp == 0xFFFD ? -1 : byteInPage(cp, page); byte >= 0) {
-            text.bytes += static_cast<char>(byte);
-            afterLetter = QChar::isLetter(cp);
-            continue;
-        }
-        // Pasted from other programs, these look like a space, nothing at all or a hyphen; so they
-        // are written as that, and the text counts as changed like any other it had to change.
-        if (const QChar::Category category = QChar::category(cp); category == QChar::Separator_Space) {
+        const int byte = cp == 0xFFFD ? -1 : cp < 0x80 ? static_cast<int>(cp) : byteInPage(cp, page);
+        switch (lookOf(cp, byte >= 0, forExport)) {
+        case Look::Space:
             text.bytes += ' ';
             text.transliterated = true;
             afterLetter = false;
             continue;
-        } else if (category == QChar::Other_Format) {  // zero-width space, joiners, word joiner, BOM
+        case Look::Nothing:
             text.transliterated = true;
             continue;
-        } else if (category == QChar::Punctuation_Dash) {
+        case Look::Hyphen:
             text.bytes += '-';
             text.transliterated = true;
             afterLetter = false;
+            continue;
+        case Look::Itself:
+            break;
+        }
+        if (byte >= 0) {
+            text.bytes += static_cast<char>(byte);
+            afterLetter = cp < 0x80 ? isAsciiLetter(cp) : QChar::isLetter(cp);
             continue;
         }
         if (const std::string base = latinBaseLetters(cp); !base.empty()) {
@@ -124,6 +151,41 @@ CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) {
         afterLetter = false;
     }
     return text;
+}
+
+}  // namespace
+
+CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page) { return convert(utf8, page, false); }
+
+CodePageText exportText(std::string_view utf8, CodePage page, std::string_view separators) {
+    CodePageText text = convert(utf8, page, true);
+    // Last, once nothing more changes the text: a separator that composing made (U+037E is ";")
+    // or that was typed would split the field.
+    for (char& c : text.bytes) {
+        if (c == '\r' || c == '\n' || separators.find(c) != std::string_view::npos) {
+            c = ' ';
+            text.transliterated = true;
+        }
+    }
+    return text;
+}
+
+bool showsNothing(std::string_view utf8) {
+    // Drawn as nothing, yet neither a space nor a format character.
+    constexpr std::pair<char32_t, char32_t> kBlank[] = {
+        {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x2800, 0x2800},
+        {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xE0100, 0xE01EF},
+    };
+    for (const char32_t cp : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4()) {
+        const QChar::Category category = QChar::category(cp);
+        if (QChar::isSpace(cp) || category == QChar::Other_Format || category == QChar::Other_Control) continue;
+        if (std::any_of(std::begin(kBlank), std::end(kBlank),
+                        [cp](const auto& range) { return cp >= range.first && cp <= range.second; })) {
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 std::string namedCharacter(std::string_view utf8) {

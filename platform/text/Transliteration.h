@@ -29,6 +29,19 @@ struct CodePageText {
 // letter, or malformed UTF-8, makes the text unwritable: its bytes are then not to be written.
 CodePageText fromUtf8Transliterated(std::string_view utf8, CodePage page);
 
+// One text of an export file, as a reader of the file (a clerk, an authority's program) will see
+// it: like fromUtf8Transliterated, but first of all every space is a plain space, a format
+// character (a soft hyphen, a zero-width space, a direction mark) is left off and a control is a
+// space, even where the page has them; and last a separator, CR or LF is a space, so that the text
+// stays one field of one line. Every such change counts as transliterated.
+CodePageText exportText(std::string_view utf8, CodePage page, std::string_view separators);
+
+// Whether a text shows nothing: it holds no character but spaces, controls, format characters
+// (zero-width ones, direction marks, a soft hyphen) and the other characters that are drawn as
+// nothing (variation selectors, the Hangul fillers, the blank Braille pattern). A required name
+// made only of these is no name.
+bool showsNothing(std::string_view utf8);
+
 // A character for a message: in quotes and by its code point, "\"Ж\" (U+0416)", so that one the
 // clerk cannot see (a zero-width or a narrow space) can still be found.
 std::string namedCharacter(std::string_view utf8);

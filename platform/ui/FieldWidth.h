@@ -23,12 +23,14 @@ void widenToEntries(QAbstractItemView& list, int widest);
 
 // The width a top-level window needs for its title bar to show its title whole: the title in the
 // title-bar font, bold as the desktops draw it, beside the window's icon and its buttons (close,
-// help where asked for, minimise and maximise on a plain window or where asked for; only those
-// asked for on a window that customises its title bar).
+// minimise and maximise on every window, a dialog and a message box too, help where asked for;
+// only those asked for on a window that customises its title bar). Measured by the frame the
+// running desktop drew around a shown window; estimated where there is none (offscreen).
 int titleBarWidth(const QWidget& window);
 
 // Keeps a window with a layout at least as wide as its title bar needs for its present title, up
-// to the width of its screen.
+// to the width of its screen; measured again once the desktop has framed the shown window, and
+// whenever the title changes.
 void keepTitleWhole(QWidget& window);
 
 }  // namespace platform::ui

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "platform/ui/FieldWidth.h"
 #include "platform/ui/PropertyPage.h"
 
 namespace platform::ui {
@@ -45,6 +46,8 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent, Mode mode)
     connect(buttons_->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &PropertySheet::PressCancel);
     connect(apply, &QPushButton::clicked, this, &PropertySheet::PressApply);
     layout->addWidget(buttons_);
+    // A sheet of small pages would be narrower than its title bar needs, a long name in its title.
+    keepTitleWhole(*this);
 }
 
 void PropertySheet::AddPage(PropertyPage* page) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +153,53 @@ TEST_F(AnnualReportsTest, AccountOpenedAfterTheYearlyListLeavesNothingOfTheListB
     const QScrollBar* bar = view->horizontalScrollBar();
     ASSERT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->width(), bar->parentWidget()->width());
+}
+
+// A report tab paints its whole area: where it leaves a gap between its widgets (the bar between
+// the employee list and the payroll account), the texts of the tab shown before (the SV
+// statement's) stayed on screen. Each view is drawn over a colour no report uses, after the
+// statement's tab was shown.
+TEST_F(AnnualReportsTest, EveryReportTabPaintsItsWholeArea) {
+    RegisterAnnualReports(*frame, g_Calc);
+    RegisterL16View(*frame, g_Calc);
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 3, 2100);
+    frame->resize(1024, 768);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    const struct {
+        const char* name;
+        int command;
+        ReportTab tab;
+    } tabs[] = {
+        {"SV statement", 32881, ReportTab::BeitragsgrundlagenAA},
+        {"payroll account", cmd::Lohnkonto, ReportTab::Lohnkonto},
+        {"marginal SV statement", 32884, ReportTab::BeitragsgrundlagenGfg},
+        {"L16", cmd::L16, ReportTab::L16},
+        {"journal", 32886, ReportTab::Journal},
+        {"yearly employer-levy list", cmd::DgaJahresliste, ReportTab::DgaJahresliste},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.name);
+        Run(t.command);
+        QWidget* view = frame->GetTabView()->GetView(t.tab);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(frame->GetTabView()->currentWidget(), view);
+        QApplication::processEvents();
+        QImage shot(view->size(), QImage::Format_RGB32);
+        shot.fill(Qt::magenta);
+        view->render(&shot);
+        int unpainted = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixel(x, y) != QColor(Qt::magenta).rgb()) continue;
+                if (unpainted++ == 0) first = QPoint(x, y);
+            }
+        }
+        EXPECT_EQ(unpainted, 0) << "first at " << first.x() << "," << first.y() << " of " << view->width() << "x"
+                                << view->height();
+    }
 }
 
 TEST_F(AnnualReportsTest, AccountWithoutStoredMonthsShowsZerosAndNein) {

@@ -20,7 +20,9 @@
 #include "login_lib/RecordText.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/text/Transliteration.h"
 #include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/PastedCharacters.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TextFitCheck.h"
 
@@ -60,10 +62,13 @@ TEST_F(AsciiExportsTest, MasterDataFileHoldsTheCheckedFieldsWithATrailingSeparat
     struct Case {
         const char* separator;
         std::string expected;
+        bool told;  // the separator in Huber's name was written as a blank
     } cases[] = {
-        {"strichpunkt", "Dienstgeber;Name;Eintritt;\r\nMoser Bau GmbH;Huber Max;01.04.2010;\r\nMoser Bau GmbH;Maier;01.04.2010;\r\n"},
+        {"strichpunkt", "Dienstgeber;Name;Eintritt;\r\nMoser Bau GmbH;Huber Max;01.04.2010;\r\nMoser Bau GmbH;Maier;01.04.2010;\r\n",
+         true},
         {"tabulator",
-         "Dienstgeber\tName\tEintritt\t\r\nMoser Bau GmbH\tHuber;Max\t01.04.2010\t\r\nMoser Bau GmbH\tMaier\t01.04.2010\t\r\n"},
+         "Dienstgeber\tName\tEintritt\t\r\nMoser Bau GmbH\tHuber;Max\t01.04.2010\t\r\nMoser Bau GmbH\tMaier\t01.04.2010\t\r\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.separator);
@@ -83,9 +88,13 @@ TEST_F(AsciiExportsTest, MasterDataFileHoldsTheCheckedFieldsWithATrailingSeparat
         dialog.findChild<QRadioButton*>(c.separator)->setChecked(true);
         Create(dialog);
         EXPECT_EQ(Bytes(folder / "D0072018.ASC"), c.expected);
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" +
-                                                             folder.path().string() +
-                                                             "> erstellt.\n\nDaten von 2 Dienstnehmer übernommen"});
+        std::vector<std::string> expected{"Die Datei: <D0072018.ASC>\nwurde im Verzeichnis: <" + folder.path().string() +
+                                          "> erstellt.\n\nDaten von 2 Dienstnehmer übernommen"};
+        if (c.told) {
+            expected.push_back("Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben "
+                               "ersetzt (z. B. \"č\" durch \"c\"):\nDienstnehmer Huber");
+        }
+        EXPECT_EQ(messages.texts(), expected);
     }
 }
 
@@ -424,6 +433,92 @@ TEST_F(AsciiExportsTest, AnExportStoppedByAnUnwritableTextStaysOpenWithTheClerks
         messages.clear();
         Create(dialog);
         EXPECT_FALSE(dialog.isVisible()) << "once written, the dialog closes";
+    }
+}
+
+// A name pasted with characters no one sees, or that look like a space, a hyphen or a separator,
+// reaches each file as what a reader of it sees: every line keeps its header's fields, no byte
+// of the file is invisible, and the clerk hears whose name changed; a character the file cannot
+// hold stops the export, named with its field and owner.
+TEST_F(AsciiExportsTest, PastedCharactersKeepEveryLinesFieldsAndLeaveNothingInvisibleInEveryFile) {
+    const auto fields = [](const std::string& line) {
+        std::vector<std::string> f(1);
+        for (const char c : line) {
+            if (c == ';') {
+                f.emplace_back();
+            } else {
+                f.back() += c;
+            }
+        }
+        return f;
+    };
+    enum class Writer { MasterData, PayrollAccount, PayrollAccountsEmployer };
+    const struct {
+        const char* name;
+        Writer writer;
+        std::string file;
+        std::size_t field;  // of the name in the second line
+        const char* fieldName;
+    } writers[] = {
+        {"master data, the employee's name", Writer::MasterData, "D0072018.ASC", 1, "Name"},
+        {"payroll account, the employee's search name", Writer::PayrollAccount, "K0072018.ASC", 2, "Dienstnehmer"},
+        {"payroll account, the employer's name as typed", Writer::PayrollAccountsEmployer, "K0072018.ASC", 1,
+         "Name des Arbeitgebers"},
+    };
+    for (const auto& w : writers) {
+        for (const platform::testing::PastedCharacter& c : platform::testing::pastedCharacters()) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.kind);
+            messages.clear();
+            std::filesystem::remove(folder / w.file);
+            const std::string suchname = w.writer == Writer::PayrollAccount ? c.name : "Huber";
+            const long id = AddEmployee(suchname, [&](CAdrRs& a) {
+                a.Name1 = w.writer == Writer::MasterData ? c.name : "Huber Max";
+                a.Svnummer = "1234010180";
+            });
+            std::unique_ptr<AsciiExportDialog> dialog;
+            std::string owner = "Dienstnehmer " + suchname;
+            if (w.writer == Writer::MasterData) {
+                auto master = std::make_unique<CExportDnStammdatenDlg>(g_Calc);
+                Check(master->FieldList(), 2);
+                dialog = std::move(master);
+            } else {
+                dialog = std::make_unique<CExportLohnkonto>(g_Calc);
+                if (w.writer == Writer::PayrollAccountsEmployer) {
+                    dialog->findChild<QLineEdit*>("arbeitgeber")->setText(QString::fromStdString(c.name));
+                    owner = "Arbeitgeber " + c.name;
+                }
+            }
+            for (int i = 0; i < dialog->EmployeeList().topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = dialog->EmployeeList().topLevelItem(i);
+                item->setCheckState(0, item->data(0, Qt::UserRole).toLongLong() == id ? Qt::Checked : Qt::Unchecked);
+            }
+            Create(*dialog);
+            if (c.written.empty()) {
+                EXPECT_FALSE(std::filesystem::exists(folder / w.file));
+                EXPECT_EQ(messages.texts(),
+                          std::vector<std::string>{"Das Zeichen " + platform::namedCharacter(c.refused) + " im Feld \"" +
+                                                   w.fieldName + "\" von " + owner +
+                                                   " kann in die Datei nicht übernommen werden.\nEs wurde keine Datei "
+                                                   "erstellt."});
+                continue;
+            }
+            const std::string bytes = Bytes(folder / w.file);
+            EXPECT_FALSE(platform::testing::holdsInvisibleByte(bytes)) << bytes;
+            std::vector<std::string> lines;
+            for (std::size_t at = 0, end = 0; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+                lines.push_back(bytes.substr(at, end - at));
+            }
+            ASSERT_GE(lines.size(), 2u) << bytes;
+            for (const std::string& line : lines) EXPECT_EQ(fields(line).size(), fields(lines[0]).size()) << line;
+            EXPECT_EQ(fields(lines[1]).at(w.field), c.written);
+            ASSERT_FALSE(messages.texts().empty());
+            EXPECT_EQ(messages.texts().size(), c.told ? 2u : 1u);
+            if (c.told) {
+                EXPECT_EQ(messages.texts().back(),
+                          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben "
+                          "ersetzt (z. B. \"č\" durch \"c\"):\n" + owner);
+            }
+        }
     }
 }
 

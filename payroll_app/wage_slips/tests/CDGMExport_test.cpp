@@ -23,6 +23,8 @@
 #include "payroll_app/wage_slips/tests/DGMExportTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/testing/PastedCharacters.h"
+#include "platform/text/Transliteration.h"
 
 namespace {
 
@@ -95,13 +97,19 @@ TEST_F(CDGMExportTest, CheckInputEnablesErstellenOnlyForCompleteInput) {
         {"street empty", "strasse", "", false},
         {"town empty", "ort", "", false},
         {"municipality name empty", "gemeindeName", "", false},
+        // Pasted: a text of nothing but invisible characters or blanks is none.
+        {"name of zero-width and direction characters", "name", "\u200B\u200E\u202E", false},
+        {"street of a no-break space and a soft hyphen", "strasse", "\u00A0\u00AD", false},
+        {"town of a Hangul filler", "ort", "\u3164", false},
+        {"municipality name of blanks", "gemeindeName", "  ", false},
+        {"a name with a zero-width space in it", "name", "B\u200B\u00E4ckerei", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDGMExport dialog(2018, &Today, frame);
         EXPECT_FALSE(ErstellenEnabled(dialog)) << "no employee checked";
         Check(dialog, gruber);
-        if (c.field) Child<QLineEdit>(dialog, c.field)->setText(c.text);
+        if (c.field) Child<QLineEdit>(dialog, c.field)->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(ErstellenEnabled(dialog), c.enabled);
     }
 }
@@ -446,5 +454,64 @@ TEST_F(CDGMExportTest, NamesOutsideTheCodePageAreTransliteratedOrStopTheReport) 
             EXPECT_EQ(messages.texts().size(), 2u);
         }
         EXPECT_EQ(output.entries(), std::vector<std::string>{"L0122018.ASC"});
+    }
+}
+
+// A name pasted with characters no one sees, or that look like a space, a hyphen or a ';', reaches
+// the report as a reader of it sees it: the converter takes every record (a field too many or too
+// few would be refused), no byte of the report is invisible, and the clerk hears whose name
+// changed; a character the report cannot hold stops it, named with its field and owner.
+TEST_F(CDGMExportTest, PastedCharactersReachTheReportAsTheyLookAndAreTold) {
+    const std::string old = "S0190012345201902152018\r\n";
+    const struct {
+        const char* name;
+        bool employer;
+        const char* fieldName;
+    } writers[] = {{"the employee's name", false, "Name - 1"}, {"the employer's name", true, "Name des Arbeitgebers"}};
+    for (const auto& w : writers) {
+        for (const platform::testing::PastedCharacter& c : platform::testing::pastedCharacters()) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.kind);
+            messages.clear();
+            WriteBytes(output / "L0122018.ASC", old);
+            const long id = AddEmployee(w.employer ? "Moser" : c.name, [&](CAdrRs& adr) {
+                adr.Name2 = "Eva";
+                adr.Svnummer = "3456030370";
+            });
+            StoreMonth(id, 2018, 1, 2000);
+            CDGMExport dialog(2018, &Today, frame);
+            SetFolder(dialog);
+            if (w.employer) Child<QLineEdit>(dialog, "name")->setText(QString::fromStdString(c.name));
+            Check(dialog, id);
+            Child<QPushButton>(dialog, "erstellen")->click();
+            const std::string owner = w.employer ? "Arbeitgeber " + c.name : "Dienstnehmer " + c.name + " Eva";
+            if (c.written.empty()) {
+                EXPECT_EQ(Report(), old);
+                EXPECT_EQ(messages.texts(),
+                          std::vector<std::string>{"Das Zeichen " + platform::namedCharacter(c.refused) + " im Feld \"" +
+                                                   w.fieldName + "\" von " + owner +
+                                                   " kann in die Datei nicht übernommen werden.\nEs wurde keine Datei "
+                                                   "erstellt."});
+                continue;
+            }
+            const std::string report = Report();
+            EXPECT_NE(report, old);
+            EXPECT_FALSE(platform::testing::holdsInvisibleByte(report)) << report;
+            // The report writes an umlaut as two letters.
+            std::string written = c.written;
+            if (const std::size_t umlaut = written.find('\xFC'); umlaut != std::string::npos) {
+                written.replace(umlaut, 1, "ue");
+            }
+            if (!w.employer) {
+                EXPECT_NE(report.find(written), std::string::npos) << report;
+            }
+            ASSERT_EQ(messages.texts().size(), c.told ? 2u : 1u) << messages.texts().back();
+            EXPECT_EQ(messages.texts().front().substr(0, 30), "Die Datei: <L0122018.ASC>\nwurd");
+            if (c.told) {
+                EXPECT_EQ(messages.texts().back(),
+                          "Buchstaben, die der Zeichensatz der Datei nicht kennt, wurden durch ihren Grundbuchstaben "
+                          "ersetzt (z. B. \"č\" durch \"c\"):\n" + owner);
+            }
+            EXPECT_EQ(output.entries(), std::vector<std::string>{"L0122018.ASC"});
+        }
     }
 }

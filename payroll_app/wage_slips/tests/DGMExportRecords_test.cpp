@@ -13,6 +13,8 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
+#include "platform/testing/PastedCharacters.h"
+#include "platform/text/CodePage.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -406,6 +408,48 @@ TEST(DGMExportRecordsTest, DelimitersInTextsBecomeBlanks) {
     ASSERT_EQ(f.size(), static_cast<std::size_t>(DGMExportRecords::kLineFields));
     EXPECT_EQ(f[52 - 1], "Gruber Hans");
     EXPECT_EQ(f[13 - 1], "Gasse 1  Stiege 2");
+}
+
+// A name pasted with characters no one sees, or that look like a space, a hyphen or a ';', goes
+// into the records as a reader of them sees it: every line keeps its fields, no byte is
+// invisible, and the texts say whose name changed; a character the page cannot hold stops the
+// record, named with its field and owner.
+TEST(DGMExportRecordsTest, PastedCharactersKeepEveryRecordsFieldsAndLeaveNothingInvisible) {
+    for (const platform::testing::PastedCharacter& c : platform::testing::pastedCharacters()) {
+        SCOPED_TRACE(c.kind);
+        Builder b(2008);
+        DGMExportEmployee employee = Employee();
+        employee.name1 = c.name;
+        std::vector<DGMExportMonth> months = Months(2008, 1, 11);
+        months.push_back(SpillOverDecember());  // a second line, for the next year
+        ASSERT_TRUE(b.Run(employee, months));
+        std::ostringstream out;
+        platform::ExportTexts texts(platform::CodePage::Windows1252, ";");
+        const std::string owner = "Dienstnehmer " + c.name + " Hans";
+        if (c.written.empty()) {
+            EXPECT_FALSE(b.records.WriteEmployeeRecord(out, 0, texts));
+            EXPECT_EQ(out.str(), "");
+            ASSERT_TRUE(texts.unwritable());
+            EXPECT_EQ(texts.unwritable()->owner, owner);
+            EXPECT_EQ(texts.unwritable()->field, "Name - 1");
+            EXPECT_EQ(texts.unwritable()->character, c.refused);
+            continue;
+        }
+        ASSERT_TRUE(b.records.WriteEmployeeRecord(out, 0, texts));
+        const std::string bytes = out.str();
+        EXPECT_FALSE(platform::testing::holdsInvisibleByte(bytes)) << bytes;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end = 0; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            lines.push_back(bytes.substr(at, end - at));
+        }
+        ASSERT_EQ(lines.size(), 2u) << bytes;
+        for (const std::string& line : lines) {
+            ASSERT_EQ(Fields(line).size(), static_cast<std::size_t>(DGMExportRecords::kLineFields)) << line;
+            EXPECT_EQ(F(line, 52), c.written);
+        }
+        EXPECT_EQ(F(lines[0], 11), c.written + " Hans");
+        EXPECT_EQ(texts.transliterated(), c.told ? std::vector<std::string>{owner} : std::vector<std::string>{});
+    }
 }
 
 TEST(DGMExportRecordsTest, WritesWindows1252WithCrLf) {

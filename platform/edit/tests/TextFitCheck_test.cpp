@@ -245,9 +245,9 @@ TEST(TextFitCheck, WaitsForTheLayoutsToTakeInAGrownText) {
     EXPECT_EQ(describe(cutTexts(fixture.dialog)), "");
 }
 
-// A title bar holds the window's icon, its title and its buttons: a dialog's close button (and
-// help where it asks for it), a plain window's three, only those asked for on a window that
-// customises its bar. A title that does not fit between icon and buttons is named.
+// A title bar holds the window's icon, its title and its buttons: the three the desktops draw on
+// a dialog as on a plain window (and help where it asks for it), only those asked for on a window
+// that customises its bar. A title that does not fit between icon and buttons is named.
 TEST(TextFitCheck, FindsATitleItsTitleBarCuts) {
     const QString title = QStringLiteral("Tarvenza - Export Dienstnehmerstammdaten");
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
@@ -261,11 +261,18 @@ TEST(TextFitCheck, FindsATitleItsTitleBarCuts) {
         int width;
         bool cut;
     } cases[] = {
-        {"dialog just wide enough", Qt::Dialog, text + kIcon + kButton, false},
-        {"dialog a pixel narrower", Qt::Dialog, text + kIcon + kButton - 1, true},
-        {"dialog with a help button", Qt::Dialog | Qt::WindowContextHelpButtonHint, text + kIcon + kButton, true},
-        {"plain window as wide as the dialog", Qt::Window, text + kIcon + kButton, true},
+        // The desktops draw minimise, maximise and close on a dialog too, whatever its hints ask.
+        {"dialog with room for one button", Qt::Dialog, text + kIcon + kButton, true},
+        {"dialog just wide enough", Qt::Dialog, text + kIcon + 3 * kButton, false},
+        {"dialog a pixel narrower", Qt::Dialog, text + kIcon + 3 * kButton - 1, true},
+        {"dialog with a help button", Qt::Dialog | Qt::WindowContextHelpButtonHint, text + kIcon + 3 * kButton, true},
+        {"dialog with room for its help button too", Qt::Dialog | Qt::WindowContextHelpButtonHint,
+         text + kIcon + 4 * kButton, false},
+        {"plain window with room for one button", Qt::Window, text + kIcon + kButton, true},
         {"plain window with room for its three buttons", Qt::Window, text + kIcon + 3 * kButton, false},
+        {"dialog whose bar has a close button alone",
+         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, text + kIcon + kButton,
+         false},
         {"tool window whose bar has no buttons", Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
          text + kIcon, false},
     };

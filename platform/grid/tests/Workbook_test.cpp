@@ -114,6 +114,24 @@ TEST(Workbook, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(grid.SaveAsExcel(xlsx.string()), xlsx.string());
 }
 
+// A cell may hold a line break (a workbook's cell written on two lines) or a tab: saved as tab
+// text, it stays one field of its line, and every later value stays under its column.
+TEST(Workbook, ATabTextKeepsEveryCellInItsColumn) {
+    TempFolder folder;
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(2);
+    grid.setValue(1, 1, "Huber");
+    grid.setValue(2, 1, "Hauptstra\u00DFe 1\nStiege 2");
+    grid.setValue(3, 1, "Wien");
+    grid.setValue(1, 2, "Maier\tEva");
+    grid.setValue(2, 2, "Gasse 3\r\n");
+    grid.setValue(3, 2, "Graz");
+    const auto tab = folder / "liste.txt";
+    ASSERT_TRUE(grid.saveTabFile(tab));
+    EXPECT_EQ(readBytes(tab), "Huber\tHauptstra\u00DFe 1 Stiege 2\tWien\r\nMaier Eva\tGasse 3  \tGraz\r\n");
+}
+
 TEST(Workbook, GeneratedXlsImports) {
     TempFolder folder;
     const auto file = folder / "lohnzettel.xls";

@@ -189,3 +189,48 @@ TEST(Transliteration, ExportTextsKeepWhoseTextsChangedAndTheFirstThatCannotBeWri
     EXPECT_EQ(texts.unwritable()->character, "М");
     EXPECT_EQ(texts.transliterated(), (std::vector<std::string>{"Kovačević", "Dvořák"}));
 }
+
+// A text for an export file is cleaned for its reader: spaces, format characters and controls by
+// what they look like even where the page has them, and a separator last, after composing, which
+// makes ";" of the Greek question mark. Every change counts, so that the clerk hears of it.
+TEST(Transliteration, AnExportTextHoldsNoInvisibleByteAndNoSeparatorWhateverMadeIt) {
+    struct Case {
+        const char* name;
+        const char* utf8;
+        const char* separators;
+        std::string bytes;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"Greek question mark, a semicolon once composed", "Hu\u037Eber", ";", "Hu ber", true},
+        {"the same in a file parted by tabs", "Hu\u037Eber", "\t", "Hu;ber", false},
+        {"a typed separator", "Hu;ber", ";", "Hu ber", true},
+        {"a tab in a file parted by semicolons", "Hu\tber", ";", "Hu ber", true},
+        {"the page's own no-break space", "Hu\u00A0ber", ";", "Hu ber", true},
+        {"the page's own soft hyphen", "Hu\u00ADber", ";", "Huber", true},
+        {"a C1 control at an unassigned byte of the page", "Hu\u0081ber", ";", "Hu ber", true},
+        {"line ends", "Gasse 1\r\nStiege 2", "", "Gasse 1  Stiege 2", true},
+        {"the page's own en dash stays", "Hu\u2013ber", ";", "Hu\x96" "ber", false},
+        {"a letter the page lacks", "Dvořák", ";", "Dvor\xE1k", true},
+        {"plain ASCII", "Huber Max", ";", "Huber Max", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::CodePageText text = platform::exportText(c.utf8, CodePage::Windows1252, c.separators);
+        EXPECT_EQ(text.bytes, c.bytes);
+        EXPECT_EQ(text.transliterated, c.changed);
+        EXPECT_EQ(text.unwritable, "");
+    }
+}
+
+// A required name that shows nothing is no name: blanks, format characters and the characters
+// drawn as nothing, in any mix; one visible character makes it a name.
+TEST(Transliteration, ATextOfInvisibleCharactersShowsNothing) {
+    for (const char* nothing : {"", " ", "\u200B", "\u200E\u200F\u202E\u202C", "\u00A0\u00AD\u2060\uFEFF",
+                                "\u3164\uFE0F", "\t\r\n", "\U000E0041\U000E0100"}) {
+        EXPECT_TRUE(platform::showsNothing(nothing)) << nothing;
+    }
+    for (const char* something : {"A", "\u200BA", "\u00B7", "\u0301", "\uFFFD", "\xC3"}) {
+        EXPECT_FALSE(platform::showsNothing(something)) << something;
+    }
+}

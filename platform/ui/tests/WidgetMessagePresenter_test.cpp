@@ -119,6 +119,27 @@ TEST(WidgetMessagePresenter, EveryBoxFitsTheScreen) {
     }
 }
 
+// The desktops draw a message box's title bar as a main window's: an icon and three buttons
+// (minimise, maximise, close) beside the title, though a dialog asks only for close. A box with a
+// short text, the password boxes of the login and the user administration among them, leaves room
+// for all of them (offscreen, where no desktop frames it: an icon of 32 and buttons of 46 pixels).
+TEST(WidgetMessagePresenter, AShortBoxLeavesItsTitleRoomBesideAnIconAndThreeButtons) {
+    WidgetMessagePresenter presenter("Tarvenza");
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    for (const char* caption : {"Tarvenza - Userverwaltung - Meldung", "Tarvenza - Login - Meldung",
+                                "Tarvenza - Mandantenverwaltung - Meldung"}) {
+        SCOPED_TRACE(caption);
+        auto box = presenter.build({"Password nicht korrekt!", caption, MB_OK | MB_ICONINFORMATION}, nullptr);
+        box->show();
+        QApplication::processEvents();
+        const int title = QFontMetrics(font).horizontalAdvance(QString::fromUtf8(caption));
+        EXPECT_GE(box->frameGeometry().width(), title + 32 + 3 * 46);
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTitle(*box)), "");
+        box->hide();
+    }
+}
+
 // A box with a short text is as narrow as its text and buttons allow, but its title bar still shows
 // its caption whole, the print error's among them.
 TEST(WidgetMessagePresenter, ABoxIsWideEnoughForItsCaption) {
