@@ -7,6 +7,7 @@
 #include "platform/text/ExportTexts.h"
 #include "platform/ui/FileReplace.h"
 #include "shared/AmountFormat.h"
+#include "shared/Money.h"
 
 namespace ascii_export {
 
@@ -104,10 +105,13 @@ std::vector<std::string> AccountLines(int year, const std::string& employer, con
                              Field(account.insuranceNumber, separator) + separator;
     for (int row = 0; row < payroll_account::kExportRows; ++row) {
         const auto r = static_cast<std::size_t>(row);
-        double total = 0;
-        for (int m = fromMonth; m <= toMonth; ++m) total += account.months[static_cast<std::size_t>(m - 1)][r];
+        // Each month is a cent amount; the total adds whole cents, so months that cancel give 0,00.
+        Money total;
+        for (int m = fromMonth; m <= toMonth; ++m) {
+            total += Money::FromAmount(account.months[static_cast<std::size_t>(m - 1)][r]);
+        }
         std::string line = lead + payroll_account::ExportCaption(row, year) + separator +
-                           (row == kExportSoleEarnerRow ? std::string() : FormatBetrag(total)) + separator;
+                           (row == kExportSoleEarnerRow ? std::string() : FormatBetrag(total.Amount())) + separator;
         for (int m = fromMonth; m <= toMonth; ++m) {
             const double value = account.months[static_cast<std::size_t>(m - 1)][r];
             if (m > fromMonth) line += separator;

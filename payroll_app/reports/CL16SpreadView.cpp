@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 
@@ -17,6 +18,7 @@
 #include "platform/grid/GridPrintFormat.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 using platform::grid::CellType;
@@ -296,10 +298,14 @@ void CL16SpreadView::WriteValues2001() {
     const bool wasLocked = g.updatesLocked();
     g.setUpdatesLocked(true);
     const double* s = m_dWert;
-    // Schilling forms carry whole amounts; gross pay is rounded down at .50 and below. A negative
-    // amount (a year paid back) rounds as its positive counterpart does.
+    // Schilling forms carry whole amounts; gross pay is rounded down at .50 and below, on the
+    // year's groschen (the slot is their sum in a double and may lie a trace below ,51). A
+    // negative amount (a year paid back) rounds as its positive counterpart does.
     auto r = [](double x) { return static_cast<long long>(RoundValue(x, 0)); };
-    const long long gross = s[0] < 0 ? -static_cast<long long>(-s[0] + 0.49) : static_cast<long long>(s[0] + 0.49);
+    const std::int64_t groschen = Money::FromAmount(s[0]).Cents();
+    const std::int64_t size = groschen < 0 ? -groschen : groschen;
+    const long long whole = static_cast<long long>(size / 100 + (size % 100 > 50 ? 1 : 0));
+    const long long gross = groschen < 0 ? -whole : whole;
     g.setInteger(8, 12, gross);
     Number(4, 42, s[1]);
     Number(4, 45, s[2]);

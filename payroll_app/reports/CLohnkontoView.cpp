@@ -176,7 +176,8 @@ void CLohnkontoView::FillYear(int year) {
     }
     m_Calc.SetAbrechnungsmonat(keepMonth);
     m_Calc.SetAbrechnungsjahr(keepYear);
-    m_month = m_totals;
+    m_month = {};
+    for (std::size_t row = 0; row < m_totals.size(); ++row) m_month.value[row] = m_totals[row].Amount();
     WriteColumn(kTotalColumn);
     g.setUpdatesLocked(false);
 }
@@ -189,11 +190,11 @@ void CLohnkontoView::AccumulateMonth(int month) {
     LoadCalcFromRecords(m_records.abr, nullptr, m_Calc, m_records);
     m_Calc.CalcMonat();
     m_month = AccountMonthOf(m_Calc);
-    // The account shows nothing below zero, and its totals add what it shows.
+    // The account shows nothing below zero, and its totals add what it shows, in whole cents.
     for (int row = 0; row <= kAccountRows; ++row) {
         double& v = m_month.value[static_cast<std::size_t>(row)];
         v = std::max(v, 0.0);
-        m_totals.value[static_cast<std::size_t>(row)] += v;
+        m_totals[static_cast<std::size_t>(row)] += Money::FromAmount(v);
     }
 }
 

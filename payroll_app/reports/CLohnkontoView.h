@@ -7,6 +7,7 @@
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
+#include "shared/Money.h"
 
 // The payroll account of the employee that the employee record set holds, for one year: a column
 // per month and the year's total, each stored month recomputed in a calculator of its own (a copy
@@ -55,5 +56,5 @@ private:
     CalculationRecords m_records;
     bool m_bEmployeeChosen = true;
     payroll_account::AccountMonth m_month;
-    payroll_account::AccountMonth m_totals;
+    std::array<Money, payroll_account::kAccountRows + 1> m_totals{};
 };

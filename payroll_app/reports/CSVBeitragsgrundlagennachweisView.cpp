@@ -178,8 +178,8 @@ void CSVBeitragsgrundlagennachweisView::Fill() {
     g.setUpdatesLocked(true);
     using namespace report_view;
     const QColor borders = SystemColor(QPalette::Button);
-    double totalGeneral = 0;
-    double totalSpecial = 0;
+    Money totalGeneral;
+    Money totalSpecial;
     for (const Line& line : lines) {
         const int r = AppendRow();
         g.setBorder(0, r, 0, r, kRight, kSolid, borders);
@@ -189,11 +189,11 @@ void CSVBeitragsgrundlagennachweisView::Fill() {
         g.setValue(kClassColumn, r, line.classText);
         g.setValue(4, r, MonthYear(line.firstMonth, year));
         g.setValue(5, r, MonthYear(line.lastMonth, year));
-        g.setNumber(kGeneralColumn, r, line.general);
+        g.setNumber(kGeneralColumn, r, line.general.Amount());
         totalGeneral += line.general;
         totalSpecial += line.special;
-        if (line.special > 0) {
-            g.setNumber(kSpecialColumn, r, line.special);
+        if (line.special > Money()) {
+            g.setNumber(kSpecialColumn, r, line.special.Amount());
         } else {
             g.setCellType(kSpecialColumn, r, kSpecialColumn, r, CellType::staticText(CellType::kAlignRight));
             g.setValue(kSpecialColumn, r, "KA");
@@ -206,8 +206,8 @@ void CSVBeitragsgrundlagennachweisView::Fill() {
 
     const int totals = AppendRow();
     g.setValue(kNameColumn, totals, "Gesamtsummen:");
-    g.setNumber(kGeneralColumn, totals, totalGeneral);
-    g.setNumber(kSpecialColumn, totals, totalSpecial);
+    g.setNumber(kGeneralColumn, totals, totalGeneral.Amount());
+    g.setNumber(kSpecialColumn, totals, totalSpecial.Amount());
     g.setBorder(0, totals, 0, totals, kRight, kSolid, borders);
     g.setBorder(1, totals, kColumns, totals, kLeft | kRight | kTop | kBottom, kSolid, borders);
     int signature = 0;
@@ -232,7 +232,7 @@ void CSVBeitragsgrundlagennachweisView::InsertPageSums(int lineCount) {
     CFPSpreadBaseWnd& g = grid();
     using namespace report_view;
     const QColor borders = SystemColor(QPalette::Button);
-    const auto insertSums = [&](int row, double general, double special) {
+    const auto insertSums = [&](int row, Money general, Money special) {
         g.insertRow(row);
         g.setCellType(kAll, row, kAll, row, CellType::editText(50));
         g.setCellType(kGeneralColumn, row, kSpecialColumn, row, Amount());
@@ -240,23 +240,24 @@ void CSVBeitragsgrundlagennachweisView::InsertPageSums(int lineCount) {
         g.setFont(kAll, row, kAll, row, viewFont(Arial14));
         g.setRowHeight(row, kLineHeight);
         g.setValue(kNameColumn, row, "Seitensummen:");
-        g.setNumber(kGeneralColumn, row, general);
-        g.setNumber(kSpecialColumn, row, special);
+        g.setNumber(kGeneralColumn, row, general.Amount());
+        g.setNumber(kSpecialColumn, row, special.Amount());
         g.setBorder(0, row, 0, row, kRight, kSolid, borders);
         g.setBorder(1, row, 1, row, kLeft, kSolid, borders);
         g.setBorder(1, row, kColumns, row, kLeft | kRight | kTop | kBottom, kSolid, borders);
     };
-    double general = 0;
-    double special = 0;
+    // The page sums add the cents the lines show.
+    Money general;
+    Money special;
     int row = 1;  // grid row of the line in hand
     std::size_t next = 0;
     for (int line = 1; line <= lineCount; ++line, ++row) {
-        general += g.number(kGeneralColumn, row).value_or(0);
-        special += g.number(kSpecialColumn, row).value_or(0);
+        general += Money::FromAmount(g.number(kGeneralColumn, row).value_or(0));
+        special += Money::FromAmount(g.number(kSpecialColumn, row).value_or(0));
         if (next < after.size() && line == after[next]) {
             insertSums(++row, general, special);
             g.setPageBreak(row + 1, true);
-            general = special = 0;
+            general = special = Money();
             ++next;
         }
     }

@@ -107,12 +107,12 @@ void LineCollector::Add(long adrId, int month, int code, const Compute& compute)
     const std::optional<Bases> bases = compute();
     if (!bases) return;
     m_line.lastMonth = std::max(m_line.lastMonth, month);
-    m_line.general += bases->general;
-    m_line.special += bases->special;
+    m_line.general += Money::FromAmount(bases->general);
+    m_line.special += Money::FromAmount(bases->special);
 }
 
 void LineCollector::WriteLine() {
-    if (m_line.general > 0 || m_line.special > 0) {
+    if (m_line.general > Money() || m_line.special > Money()) {
         m_line.name = m_employee.name;
         m_line.insuranceNumber = m_employee.insuranceNumber;
         m_line.classText = m_classText;

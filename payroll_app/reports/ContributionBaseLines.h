@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/Money.h"
+
 // The lines of the annual contribution-base statement: one per employee and class ("ARB" or
 // "ANG") with its first and last month and its two SV bases, collected from the stored months of
 // the year in order of employee and month. No widgets; the view recomputes each month for it.
@@ -37,7 +39,7 @@ struct Bases {
 struct Line {
     std::string name, insuranceNumber, classText;
     int firstMonth = 0, lastMonth = 0;
-    double general = 0, special = 0;
+    Money general, special;  // the months' bases added in whole cents
 };
 
 class LineCollector {

@@ -17,6 +17,7 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/Money.h"
 #include "tax_engine/Ranvold.h"
 
 using platform::grid::CellType;
@@ -268,12 +269,13 @@ void CDGMImportView::UpdateSums() {
     CFPSpreadBaseWnd& g = grid();
     const int rows = g.rowCount();
     if (rows < 1) return;
+    // The sum row adds the cents the shown rows carry, as whole numbers.
     for (int column : kSumColumns) {
-        double sum = 0.0;
+        Money sum;
         for (int row = 1; row < rows; ++row) {
-            if (!g.isRowHidden(row)) sum += g.GetCellDouble(column, row);
+            if (!g.isRowHidden(row)) sum += Money::FromAmount(g.GetCellDouble(column, row));
         }
-        g.setNumber(column, rows, sum);
+        g.setNumber(column, rows, sum.Amount());
     }
 }
 

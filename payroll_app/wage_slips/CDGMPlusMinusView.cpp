@@ -13,6 +13,7 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 using platform::grid::CellType;
@@ -177,18 +178,21 @@ void CDGMPlusMinusView::UpdateSums() {
     if (rows < 1) return;
     double rateSum = 0.0;
     int positiveRates = 0;
+    // The amount columns' sum row adds the cents the shown rows carry, as whole numbers; the rate
+    // column shows the mean of the positive rates.
     for (int column = Bemessung; column <= DZNF; ++column) {
-        double sum = 0.0;
+        Money sum;
         for (int row = 1; row < rows; ++row) {
             if (g.isRowHidden(row)) continue;
             const double value = g.GetCellDouble(column, row);
-            sum += value;
-            if (column == LStProzent && value > 0.0) {
+            if (column != LStProzent) {
+                sum += Money::FromAmount(value);
+            } else if (value > 0.0) {
                 rateSum += value;
                 ++positiveRates;
             }
         }
-        g.setNumber(column, rows, sum);
+        if (column != LStProzent) g.setNumber(column, rows, sum.Amount());
     }
     g.setNumber(LStProzent, rows, positiveRates > 0 ? RoundValue(rateSum / positiveRates, 2) : 0.0);
 }

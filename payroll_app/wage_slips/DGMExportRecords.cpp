@@ -215,9 +215,11 @@ void DGMExportRecords::AddMonth(DGMExportMonth& m) {
     const double vorsorge = year_ >= kZukunftssicherungAbJahr ? m.zukunftssicherung : 0.0;
     t.brutto += m.bruttobezug + m.sachbezugGesamt + vorsorge;
     t.lStGesamt += RoundValue(m.lStSZ, 2) + m.lSt;
-    t.lStFest += m.lStSZBuak + m.vergleichLSt + m.lStSZPensionsabfindung + m.lStSZKueent + m.lStSZGesAbfertigung +
-                 m.lStSZPraemien + m.lStSZAbfertigung + m.szVarTab200 * m.szSteuersatz / 100 + m.lStSZUAUE +
-                 m.lStSZSozialplan;
+    t.lStFestExact.Add(Money::FromAmount(m.lStSZBuak + m.vergleichLSt + m.lStSZPensionsabfindung + m.lStSZKueent +
+                                         m.lStSZGesAbfertigung + m.lStSZPraemien + m.lStSZAbfertigung + m.lStSZUAUE +
+                                         m.lStSZSozialplan));
+    t.lStFestExact.AddShare(Money::FromAmount(m.szVarTab200), Rate::FromPercent(m.szSteuersatz));
+    t.lStFest = t.lStFestExact.Rounded().Amount();
     t.frei68 += m.lStfrei68Zuschlaege + m.lStfrei68Ueberstunden;
     t.sonstige67 += m.urlaubsgeld + m.szVarTab001 + m.szVarTab400 + m.szVarTab401 + m.szVarTab402 + m.szVarTab302 -
                     m.sechstelueberhang - m.szVarTab000Buak + (ab2001 ? m.ersatzDavonSz : 0.0);

@@ -10,6 +10,7 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/wage_slips/DGMExportMonth.h"
 #include "platform/text/ExportTexts.h"
+#include "shared/Money.h"
 
 struct MandantRecord;
 class CAdrRs;
@@ -54,6 +55,9 @@ struct DGMExportTotals {
     double mvBemessung = 0, mvBeitrag = 0, pabMonate = 0, pendlereuro = 0, sachbezugMonate = 0;
     double folgejahrBemessung = 0, folgejahrMVBemessung = 0;
     double mvProzent = 0;  // of the last month added
+    // lStFest's exact sum: the fixed-rate tax on a payment at its own rate stays unrounded until
+    // the year's sum, which lStFest holds rounded to the cent.
+    ShareSum lStFestExact;
     int ersterMonat = 0, letzterMonat = 0;
     std::string mvErsterMonat, mvLetzterMonat;  // "%02d" or empty
     bool austrittZusatztage = false;

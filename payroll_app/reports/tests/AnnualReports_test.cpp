@@ -848,7 +848,7 @@ TEST(ContributionBaseRules, AClassTextWithoutAnAnswerStaysAndTheLastLineIsKept) 
     EXPECT_EQ(lines[1].classText, "ARB");
     EXPECT_EQ(lines[1].firstMonth, 1);
     EXPECT_EQ(lines[1].lastMonth, 2);
-    EXPECT_DOUBLE_EQ(lines[1].general, 110);
+    EXPECT_EQ(lines[1].general, Money::FromCents(11000));
 }
 
 }  // namespace

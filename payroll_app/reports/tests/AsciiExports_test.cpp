@@ -159,6 +159,42 @@ TEST_F(AsciiExportsTest, AccountLinesSumTheChosenMonthsAndKeepNegatives) {
     EXPECT_EQ(lines[37], "2018;Moser Bau;Huber;1234010180;Sechstelüberhang;0,00;0,00;0,00;0,00");
 }
 
+// The total is the months' cents added as whole numbers: a month corrected below zero leaves no
+// "-0,00" and no stray cent, whatever the order of the months. Oracle: the cents in integers.
+TEST_F(AsciiExportsTest, AccountTotalsAreTheExactSumOfTheMonthsCents) {
+    const auto text = [](long long cents) {
+        const long long whole = (cents < 0 ? -cents : cents) / 100;
+        const long long rest = (cents < 0 ? -cents : cents) % 100;
+        std::string digits = std::to_string(whole);
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ".");
+        return std::string(cents < 0 ? "-" : "") + digits + (rest < 10 ? ",0" : ",") + std::to_string(rest);
+    };
+    const long long scales[] = {1, 1000, 100000, 10000000};
+    int wrong = 0;
+    std::string first;
+    for (long long scale : scales) {
+        for (long long a = 1; a <= 120; ++a) {
+            for (long long b = 1; b <= 120; ++b) {
+                // Two months paid, a third corrected by their sum and a little more or less.
+                for (long long rest : {-1LL, 0LL, 1LL}) {
+                    const long long cents[] = {a * scale + a, b * scale + b, -((a + b) * scale + a + b) + rest};
+                    ascii_export::Account account{"Huber", "1234010180", {}};
+                    long long exact = 0;
+                    for (int m = 0; m < 3; ++m) {
+                        account.months[static_cast<std::size_t>(m)][5] = static_cast<double>(cents[m]) / 100;
+                        exact += cents[m];
+                    }
+                    const std::string line = ascii_export::AccountLines(2018, "Moser", account, 1, 3, ';')[5];
+                    const std::size_t from = line.find(';', line.find(';', line.find(';', line.find(';', line.find(';') + 1) + 1) + 1) + 1) + 1;
+                    const std::string total = line.substr(from, line.find(';', from) - from);
+                    if (total != text(exact) && wrong++ == 0) first = total + " instead of " + text(exact);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << first;
+}
+
 TEST_F(AsciiExportsTest, PayrollAccountFileFromMarchToMay) {
     const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.Svnummer = "1234010180"; });
     for (int month = 3; month <= 6; ++month) Store(huber, 2018, month, 1000 + month);

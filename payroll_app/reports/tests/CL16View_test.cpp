@@ -230,6 +230,29 @@ TEST_F(L16ViewTest, AnIncreasedPensionerDeductionFrom2013IsMarkedJ) {
     EXPECT_EQ(Text(*view, 8, 11), "9876010170");
 }
 
+// A schilling year's form carries whole schillings, the gross rounded down at ,50 and below: the
+// year's groschen decide, so a year that adds up to ,51 shows the next schilling even where the
+// months' amounts, added as doubles, land just below it.
+TEST_F(L16ViewTest, SchillingGrossRoundsTheYearsExactGroschen) {
+    employee = AddEmployee("Huber", [](CAdrRs& a) { a.Eintritt = "01.02.1999"; });
+    const struct Case {
+        double month, december;
+        const char* gross;
+    } cases[] = {
+        {25000.02, 25000.29, "300001"},  // 300.000,51
+        {25000.03, 25000.18, "300001"},  // 300.000,51
+        {25000.05, 25000.96, "300002"},  // 300.001,51
+        {25000.05, 25000.95, "300001"},  // 300.001,50: down
+    };
+    for (const Case& c : cases) {
+        for (int month = 1; month <= 12; ++month) Store(employee, 2000, month, month == 12 ? c.december : c.month);
+        ChooseYear(2000);
+        auto view = Form(employee);
+        FillYear(*view, 2000);
+        EXPECT_EQ(Text(*view, 8, 12), c.gross) << c.month << " / " << c.december;
+    }
+}
+
 TEST_F(L16ViewTest, FillingLeavesTheProgramCalculatorAsItWas) {
     const long huber = AddEmployee("Huber");
     Store(huber, 2018, 1, 2000);

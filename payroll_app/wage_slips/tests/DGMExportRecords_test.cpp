@@ -396,6 +396,25 @@ TEST(DGMExportRecordsTest, TerminationPaymentsSplitBetweenTheBoxes) {
     }
 }
 
+// The fixed-rate tax on a special payment taxed at its own rate is the payment's cents times the
+// rate, rounded half away from zero once: an exact half cent goes up. Oracle: integers.
+TEST(DGMExportRecordsTest, FixedRateTaxIsTheExactShareRoundedOnce) {
+    int wrong = 0;
+    std::string first;
+    for (long long cents = 100000; cents <= 102000; ++cents) {
+        Builder b(2008);
+        DGMExportMonth m = Month(2008, 5);
+        m.szVarTab200 = static_cast<double>(cents) / 100;
+        m.szSteuersatz = 6;
+        ASSERT_TRUE(b.Run(Employee(), {m}));
+        const long long tax = (cents * 6 + 50) / 100;
+        const std::string expected = std::to_string(tax / 100) + (tax % 100 < 10 ? ".0" : ".") + std::to_string(tax % 100);
+        const std::string shown = F(b.Lines().at(0), 27);
+        if (shown != expected && wrong++ == 0) first = shown + " instead of " + expected;
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << first;
+}
+
 TEST(DGMExportRecordsTest, DelimitersInTextsBecomeBlanks) {
     Builder b(2008);
     DGMExportEmployee employee = Employee();
