@@ -132,8 +132,13 @@ public:
     double GetSVPauschZuschlag();
 
     // --- The month from gross to net ---
-    // Runs every step of the month in its fixed order; the result carries no meaning.
+    // Runs every step of the month in its fixed order. A month of a year after the last one the
+    // legal tables know is refused: nothing is computed, the month's amounts are 0 and the
+    // result is kMonatOhneRegeln (OhneRegelnText says so to the clerk); else the result carries
+    // no meaning.
     int CalcMonat();
+    static constexpr int kMonatOhneRegeln = -1;
+    static std::string OhneRegelnText(int year);
     double CalcAbzuegeGesamt();
     double CalcNettobezug();
     // The month's pay as the annual sixth of the special-payment screens counts it.
@@ -195,6 +200,9 @@ public:
     double CalcPensionistenabsetzbetrag2002(double amount);
     double CalcPensionistenabsetzbetrag2005(double amount, int soleEarner);
     double GetAlleinverdienerabsetzbetrag();
+    // The Familienbonus Plus of the month for the children entered (FamilienbonusKind...), before
+    // the cap at the month's tax.
+    double CalcFamilienbonus() const;
     double CalcPendlereuro();
     double ApplyPendlerEinschleifung(double amount);
     // wageTaxMode 0: income tax, whole units.
