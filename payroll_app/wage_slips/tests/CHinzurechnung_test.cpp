@@ -73,8 +73,8 @@ TEST_F(HinzurechnungTest, OpensOnTheFirstTabWithTheClocksYear) {
     EXPECT_FALSE(Second().isLocked(H::OStunden, 13));
     EXPECT_TRUE(Second().isLocked(H::OSumme, 13));
     // A clock past the last year of the rules.
-    H later(calc, QDate(2026, 1, 2));
-    EXPECT_EQ(later.YearBox().currentText().toStdString(), "2018");
+    H later(calc, QDate(2027, 1, 2));
+    EXPECT_EQ(later.YearBox().currentText().toStdString(), "2026");
 }
 
 TEST_F(HinzurechnungTest, AnAdditionGivesTheTaxAndTheLeviesOnTheDifference) {
