@@ -212,10 +212,12 @@ public:
     // Finds the Bezug, in whole cents, whose month nets the wanted Nettobezug to the cent and
     // leaves that month computed. Returns false when no pay tried gives the net to the cent ("no
     // match"); Bezug is then the search's pay rounded to the cent, or 0 when the net would need
-    // a negative pay, with the month computed for it.
+    // a negative pay, with the month computed for it. A year without rules gives false with a
+    // Bezug of 0 and the month refused.
     bool CalcNettoBrutto();
     // The twelve months of Jahr from Jahresbrutto (or AnzahlBezuege x Bezug with an hourly wage)
-    // into the annual sums; leaves Monat at 12 with December computed.
+    // into the annual sums; leaves Monat at 12 with December computed. A year without rules
+    // leaves every annual sum at 0.
     void CalcJahresBruttoNetto();
     // Finds the Jahresbrutto, in whole units, whose year nets the wanted JahresNetto.
     void CalcJahresNettoBrutto();

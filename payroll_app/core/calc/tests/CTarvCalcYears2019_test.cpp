@@ -504,4 +504,28 @@ TEST(Years2019, ViennaHousingContributionOnlyWhereItIsPaid) {
     }
 }
 
+
+// The net-to-gross search and the annual run of a year without rules refuse it as the month does.
+TEST(Years2019, NetToGrossAndTheAnnualRunRefuseAYearWithoutRules) {
+    CTarvCalc month = calc_test::MakeEmployeeMonth(2027, 3, kSalaried, &calc_test::Wien());
+    month.Nettobezug = 2000;
+    EXPECT_FALSE(month.CalcNettoBrutto());
+    EXPECT_EQ(month.Bezug, 0);
+    EXPECT_EQ(month.Nettobezug, 0);
+    EXPECT_EQ(month.SVLfd, 0);
+
+    CTarvCalc year = calc_test::MakeEmployeeMonth(2027, 3, kSalaried, &calc_test::Wien());
+    year.Jahresbrutto = 42000;
+    year.CalcJahresBruttoNetto();
+    for (const double sum : {year.JahresBruttoSumme, year.JahresSV, year.JahresLSt, year.JahresNetto, year.JahresDGSV,
+                             year.JahresDB, year.JahresDGKosten}) {
+        EXPECT_EQ(sum, 0);
+    }
+    CTarvCalc known = calc_test::MakeEmployeeMonth(2026, 3, kSalaried, &calc_test::Wien());
+    known.Jahresbrutto = 42000;
+    known.CalcJahresBruttoNetto();
+    EXPECT_GT(known.JahresNetto, 0);
+    EXPECT_GT(known.JahresSV, 0);
+}
+
 }  // namespace
