@@ -48,7 +48,7 @@ TEST_F(CBelastungsDlgTest, OffersTheYearsOfTheRulesOldestFirstWithThisYearChosen
     EXPECT_EQ(box.itemText(30).toStdString(), "2026");
     EXPECT_EQ(box.currentText().toStdString(), "2018");
 
-    platform::ui::FixedClock later(QDate(2024, 1, 10));
+    platform::ui::FixedClock later(QDate(2027, 1, 10));
     CBelastungsDlg afterTheRules(g_Calc);
     EXPECT_EQ(Child<QComboBox>(afterTheRules, "yearBox").currentIndex(), -1);
 }

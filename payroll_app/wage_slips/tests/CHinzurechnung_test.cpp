@@ -59,7 +59,7 @@ struct HinzurechnungTest : ::testing::Test {
 TEST_F(HinzurechnungTest, OpensOnTheFirstTabWithTheClocksYear) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Tarvenza - Nachversteuerung");
     EXPECT_EQ(dialog.YearBox().currentText().toStdString(), "2010");
-    EXPECT_EQ(dialog.YearBox().itemText(0).toStdString(), "2018");
+    EXPECT_EQ(dialog.YearBox().itemText(0).toStdString(), "2026");
     EXPECT_TRUE(dialog.DBBox().isChecked());
     EXPECT_TRUE(dialog.DZBox().isChecked());
     EXPECT_FALSE(dialog.ChildrenField().isEnabled());
