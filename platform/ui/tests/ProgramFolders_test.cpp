@@ -19,7 +19,10 @@ TEST(ProgramFolders, TheInstalledLayoutLiesBesideBinUnderThePrefix) {
     const fs::path libraries = (fs::path("/usr/bin") / layout.libraries).lexically_normal();
     EXPECT_EQ(libraries.filename(), "tarvenza") << libraries;
     EXPECT_EQ(*std::next(libraries.begin(), 2), "lib") << libraries;
-    EXPECT_EQ(libraries.parent_path().parent_path().parent_path(), "/usr") << libraries;
+    // lib/tarvenza, or lib/<triplet>/tarvenza where the build knows its triplet.
+    const fs::path underLib = libraries.lexically_relative("/usr/lib");
+    const auto depth = std::distance(underLib.begin(), underLib.end());
+    EXPECT_TRUE(depth == 1 || depth == 2) << libraries;
 }
 
 // Each layout made in a folder of its own: where the program lies, and where its data and
