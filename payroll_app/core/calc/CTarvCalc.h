@@ -174,6 +174,9 @@ public:
     int CalcECardGebuehr();
     void CalcMVBeitrag();
     double GetUmlagenAnteil();
+    // The points Vienna's housing contribution adds to each side's current pay at ParamZeitraum
+    // (0 outside Vienna and before 2026).
+    double GetWohnbauZuschlag() const;
     double CalcUmlagenProzent();
 
     // --- Unemployment reduction of pay that reaches beyond the month ---

@@ -110,7 +110,7 @@ void CTarvCalc::LoadParameter(int code) {
     DBProzent = at(kDBProzent);
     DBProzentVereinbart = at(kDBProzentVereinbart);
     DZProzent = GetDZProzent(settings.Bundesland);
-    WohnbauZuschlag = settings.Bundesland == kWienBundesland ? at(kWohnbauZuschlagWien) : 0;
+    WohnbauBundesland = settings.Bundesland;
     KommStProzent = at(kKommStProzent);
     DBFreibetragGrenze = at(kDBFreibetragGrenze);
     DBFreibetrag = at(kDBFreibetrag);

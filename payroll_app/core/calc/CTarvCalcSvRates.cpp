@@ -28,6 +28,12 @@ bool EmployerHousingRow(int period, int row) {
 
 }  // namespace
 
+double CTarvCalc::GetWohnbauZuschlag() const {
+    // By the period asked for, not the one the calculator was loaded for: a report reads the rates
+    // of other months on a copy of it.
+    return WohnbauBundesland == kWienBundesland ? ValueAt(kWohnbauZuschlagWien, ParamZeitraum) : 0.0;
+}
+
 double CTarvCalc::GetSVProzent(int row, bool withAV, bool withBonus) {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
     if (row < 0) row = GetSVSymbolIndex(SvSymbol, ParamZeitraum);
@@ -39,7 +45,7 @@ double CTarvCalc::GetSVProzent(int row, bool withAV, bool withBonus) {
         p = user->DNSV;
     } else {
         p = SvRateAt(SvRateFamily::DN, ParamZeitraum, row);
-        if (WohnbauZuschlag != 0 && EmployeeHousingRow(ParamZeitraum, row)) p += WohnbauZuschlag;
+        if (EmployeeHousingRow(ParamZeitraum, row)) p += GetWohnbauZuschlag();
     }
     if (withAV) p -= GetAVMinderung(SVBemessung, -1);
     if (withBonus && PvBonus == 1) p -= kPvBonusDN;
@@ -80,7 +86,7 @@ double CTarvCalc::GetDGSVProzent(int row, bool withBonus) {
     }
     double p = SvRateAt(NeuFoeg != 0 ? SvRateFamily::DGNeuFoeg : SvRateFamily::DG, ParamZeitraum, row);
     // A new business is exempt from the employer's housing contribution (NeuFöG § 1 Z 7).
-    if (WohnbauZuschlag != 0 && EmployerHousingRow(ParamZeitraum, row) && NeuFoeg == 0) p += WohnbauZuschlag;
+    if (EmployerHousingRow(ParamZeitraum, row) && NeuFoeg == 0) p += GetWohnbauZuschlag();
     NeuFoegBemessung = NeuFoeg != 0 && ParamZeitraum >= kNeuFoegBemessungAb ? SVBemessungLfd : 0;
     if (row == kNachtschwerarbeitRow) p += ValueAt(kNachtschwerarbeitZuschlag, ParamZeitraum);
     if (withBonus && PvBonus == 1) p -= kPvBonusDG;

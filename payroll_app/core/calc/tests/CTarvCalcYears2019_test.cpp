@@ -505,6 +505,39 @@ TEST(Years2019, ViennaHousingContributionOnlyWhereItIsPaid) {
 }
 
 
+// The reports read the rates of other months on a copy of the calculator with only ParamZeitraum
+// changed: every rate must come from that period's rows, not from constants loaded for the
+// calculator's own month.
+TEST(Years2019, ARateAskedForAnotherPeriodIsThatPeriodsRate) {
+    struct Case {
+        int loadedYear, loadedMonth;  // the month the calculator was loaded for
+        int askedYear, askedMonth;    // the month whose rates are read on it
+        int code;
+    };
+    const Case cases[] = {
+        {2026, 2, 2025, 3, kSalaried}, {2025, 3, 2026, 2, kSalaried}, {2026, 2, 2025, 3, kWaged},
+        {2025, 3, 2026, 2, kWaged},    {2026, 6, 2014, 8, kSalaried}, {2026, 6, 2014, 8, 170},
+        {2014, 8, 2026, 6, 170},       {2019, 1, 2023, 1, kWaged},    {2023, 1, 2019, 1, kWaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loadedYear) + "/" + std::to_string(c.loadedMonth) + " asked " +
+                     std::to_string(c.askedYear) + "/" + std::to_string(c.askedMonth) + " code " + std::to_string(c.code));
+        CTarvCalc own = calc_test::MakeEmployeeMonth(c.askedYear, c.askedMonth, c.code, &calc_test::Wien());
+        CTarvCalc copy = calc_test::MakeEmployeeMonth(c.loadedYear, c.loadedMonth, c.code, &calc_test::Wien());
+        ASSERT_NE(copy.ParamZeitraum, own.ParamZeitraum);
+        copy.ParamZeitraum = own.ParamZeitraum;
+        copy.Monat = own.Monat;
+        EXPECT_DOUBLE_EQ(copy.GetSVProzent(-1, false, false), own.GetSVProzent(-1, false, false));
+        EXPECT_DOUBLE_EQ(copy.GetSVSZProzent(false, false), own.GetSVSZProzent(false, false));
+        EXPECT_DOUBLE_EQ(copy.GetDGSVProzent(-1, false), own.GetDGSVProzent(-1, false));
+        EXPECT_DOUBLE_EQ(copy.GetDGSVSZProzent(false), own.GetDGSVSZProzent(false));
+        EXPECT_DOUBLE_EQ(copy.GetUmlagenAnteil(), own.GetUmlagenAnteil());
+        EXPECT_DOUBLE_EQ(copy.GetWohnbauZuschlag(), own.GetWohnbauZuschlag());
+        EXPECT_DOUBLE_EQ(copy.GetDZProzent(kWien), own.GetDZProzent(kWien));
+    }
+}
+
+
 // The net-to-gross search and the annual run of a year without rules refuse it as the month does.
 TEST(Years2019, NetToGrossAndTheAnnualRunRefuseAYearWithoutRules) {
     CTarvCalc month = calc_test::MakeEmployeeMonth(2027, 3, kSalaried, &calc_test::Wien());
