@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "benefit_dialogs_lib/NebenkostenCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/grid/TSpread.h"
@@ -234,6 +235,11 @@ void CNebenkostenDlg::Recompute() {
                                    .arg(in.monthlyWage ? QStringLiteral("Monatslohn") : QStringLiteral("Stundenlohn"),
                                         IsEuro() ? QStringLiteral("EURO") : QStringLiteral("ATS")));
 
+    // Without the law of the year no figure is shown rather than another year's.
+    if (!calc_legal::KnowsYear(m_nYear)) {
+        m_Result = {};
+        return;
+    }
     SetNebenkostenPeriod(m_nYear, m_nMonth);
     g_NebenkostenCalc.SvSymbol = m_pSymbol->currentData().toInt();
     CTarvCalc& calc = g_NebenkostenCalc;

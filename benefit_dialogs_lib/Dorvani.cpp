@@ -8,7 +8,10 @@
 #include "benefit_dialogs_lib/CSachbezugKfzDlg.h"
 #include "benefit_dialogs_lib/CStockOptionDlg.h"
 #include "benefit_dialogs_lib/CZinsersparnisDlg.h"
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModuleStateGuard.h"
 
 namespace {
@@ -76,6 +79,12 @@ double QELShowWohnungModal(int year, bool showTakeOver) {
 
 int QELShowNebenkostenModal(int year, int month, int federalState, bool uBahn) {
     return RunGuarded(kIdCancel, [&] {
+        // A year whose law the calculator does not know has no rates to show: the clerk is told
+        // instead of being shown another year's.
+        if (!calc_legal::KnowsYear(year)) {
+            platform::ui::showMessage(CTarvCalc::OhneRegelnText(year));
+            return kIdCancel;
+        }
         CNebenkostenDlg dialog(year, month, federalState, uBahn);
         return dialog.exec() == QDialog::Accepted ? kIdOk : kIdCancel;
     });

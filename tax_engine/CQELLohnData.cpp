@@ -17,6 +17,8 @@ struct TaxFreeOvertimeRow {
 constexpr TaxFreeOvertimeRow kLStfreiStundenMonat[] = {
     {199601, 5.0, "EStG 1988 § 68 (2), tax-free overtime hours a month"},
     {200901, 10.0, "EStG 1988 § 68 (2), raised to 10 hours from 2009"},
+    {202401, 18.0, "EStG 1988 § 68 (2): the first 18 overtime hours in 2024 and 2025 (LStR 2002, 2023 decree)"},
+    {202601, 15.0, "EStG 1988 § 68 (2): 15 hours in 2026 (krone.at, P)"},
 };
 
 }  // namespace

@@ -60,6 +60,29 @@ void BM_CalcMonatOvertimeAndCommuter(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcMonatOvertimeAndCommuter);
 
+// A worker in Vienna, November 2026: the commuter allowance and euro with the raised transport
+// credit's limits, two children with the Familienbonus Plus, the e-card fee and Vienna's housing
+// contribution; the same month as the two above in the newest year's tables.
+void BM_CalcMonat2026CommuterAndChildren(benchmark::State& state) {
+    CTarvCalc calc = MakeMonth(2026, 11, 20);
+    calc.Bezug = 2200;
+    calc.Ueberstunden50 = 12;
+    calc.Ueberstundenfrei = 2;
+    calc.Ueberstundenfreiproc = 50;
+    calc.Pendlerpauschale = 1;
+    calc.Kilometer = 2;
+    calc.KilometerPendlereuro = 45;
+    calc.eCardAnzahl = 1;
+    calc.Alleinverdiener = 1;
+    calc.Kinder = 2;
+    calc.FamilienbonusKindGeburt[0] = 201503;
+    calc.FamilienbonusKindProzent[0] = 100;
+    calc.FamilienbonusKindGeburt[1] = 200801;
+    calc.FamilienbonusKindProzent[1] = 50;
+    RunMonths(state, calc);
+}
+BENCHMARK(BM_CalcMonat2026CommuterAndChildren);
+
 }  // namespace
 
 BENCHMARK_MAIN();

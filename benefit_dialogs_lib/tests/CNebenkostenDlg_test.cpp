@@ -178,3 +178,16 @@ TEST(CNebenkostenDlgTest, ASymbolAndAStateChangeTheSocialCharges) {
     emit box.activated(pensioner);
     EXPECT_EQ(Cell(dialog, 3, 15), "10,30");  // no SV: 8.83 x 7/6
 }
+
+// Built for a year whose law is not known, the dialog shows no figure rather than another year's.
+TEST(CNebenkostenDlgTest, AYearWithoutRulesShowsNoFigure) {
+    CNebenkostenDlg dialog(2027, 3, 9, true);
+    ShowActive(dialog);
+    for (const int row : {3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17, 20, 21}) {
+        EXPECT_EQ(Cell(dialog, 3, row), "") << row;
+        EXPECT_EQ(dialog.Grid().number(3, row), std::nullopt) << row;
+    }
+    CNebenkostenDlg known(2026, 3, 9, true);
+    ShowActive(known);
+    EXPECT_NE(Cell(known, 3, 10), "");
+}

@@ -1,6 +1,7 @@
 #include "benefit_dialogs_lib/Dorvani.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/ui/testing/WhenDialogShown.h"
 
@@ -37,4 +40,20 @@ TEST(DorvaniNebenkostenTest, TheExportShowsTheDialogAndKeepsItsCalculatorHidden)
         EXPECT_TRUE(shown.ran()) << year;
         EXPECT_GT(symbols, 0) << year;
     }
+}
+
+// A year after the last one the law is known for opens no dialog with another year's rates: the
+// clerk is told why and the export answers as cancelled.
+TEST(DorvaniNebenkostenTest, AYearWithoutRulesIsRefusedWithTheReason) {
+    WhenDialogShown dialog("CNebenkostenDlg", [](QDialog& d) { d.reject(); });
+    std::vector<std::string> texts;
+    WhenDialogShown box(QMessageBox::staticMetaObject, [&texts](QDialog& d) {
+        texts.push_back(static_cast<QMessageBox&>(d).text().toStdString());
+        d.accept();
+    });
+    EXPECT_EQ(QELShowNebenkostenModal(2027, 3, 9, true), 2);
+    EXPECT_FALSE(dialog.ran());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("2027"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("2026"), std::string::npos) << texts[0];
 }

@@ -49,7 +49,8 @@ TEST(NebenkostenCalcTest, PeriodKeysAndConstants) {
     };
     const Case cases[] = {
         {"03/2004: the recalculation's split of 2004 never applies", 2004, 3, 200407, 3450, 4.5, 3, 0.72},
-        {"2019 lies after the rules: the constants of 200601", 2019, 5, 0, 3750, 4.5, 3, 0.72},
+        {"2019", 2019, 5, 201901, 5220, 3.9, 3, 2},
+        {"2026", 2026, 11, 202601, 6930, 3.7, 3, 2},
         {"2001 in schilling", 2001, 6, 200101, 44400, 4.5, 3, 10},
         {"2018", 2018, 3, 201801, 5130, 3.9, 3, 2},
     };
@@ -67,11 +68,21 @@ TEST(NebenkostenCalcTest, PeriodKeysAndConstants) {
         SetNebenkostenPeriod(2004, month);
         EXPECT_EQ(g_NebenkostenCalc.ParamZeitraum, 200407) << month;
     }
+    // A year after the last the law is known for has no period, and its month is refused rather
+    // than computed with another year's values.
+    SetNebenkostenPeriod(2027, 5);
+    EXPECT_EQ(g_NebenkostenCalc.ParamZeitraum, 0);
+    EXPECT_EQ(g_NebenkostenCalc.CalcMonat(), CTarvCalc::kMonatOhneRegeln);
 }
 
 TEST(NebenkostenCalcTest, DzOnlyForTheNineStatesOfThePeriod) {
-    SetNebenkostenPeriod(2019, 1);
+    SetNebenkostenPeriod(2027, 1);
     for (int state = 0; state <= 10; ++state) EXPECT_EQ(g_NebenkostenCalc.GetDZProzent(state), 0) << state;
+    SetNebenkostenPeriod(2026, 1);
+    EXPECT_EQ(g_NebenkostenCalc.GetDZProzent(0), 0);
+    EXPECT_EQ(g_NebenkostenCalc.GetDZProzent(10), 0);
+    EXPECT_DOUBLE_EQ(g_NebenkostenCalc.GetDZProzent(9), 0.36);
+    EXPECT_DOUBLE_EQ(g_NebenkostenCalc.GetDZProzent(6), 0.33);
     SetNebenkostenPeriod(2018, 1);
     EXPECT_EQ(g_NebenkostenCalc.GetDZProzent(0), 0);
     EXPECT_EQ(g_NebenkostenCalc.GetDZProzent(10), 0);

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
@@ -61,7 +62,7 @@ constexpr int kPensionistSymbol = 200;
 // Limited tax liability can be chosen only in periods up to this year.
 constexpr int kBeschraenktBisJahr = 1996;
 
-constexpr int kLastRuleYear = 2018;
+constexpr int kLastRuleYear = calc_legal::kLastRuleYear;
 constexpr int kHelpPage = 320;
 const char kEmployeeGone[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.";
 // As the store itself refuses a month whose employee is gone.

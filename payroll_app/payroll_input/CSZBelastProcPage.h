@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/payroll_input/SZSheetPage.h"
 
 class CNumEdit;
@@ -27,7 +28,7 @@ public:
     std::string CopyText() const override { return {}; }
 
     // The years of the box, newest first.
-    static constexpr int kErstesJahr = 2018;
+    static constexpr int kErstesJahr = calc_legal::kLastRuleYear;
     static constexpr int kLetztesJahr = 1996;
 
 protected:

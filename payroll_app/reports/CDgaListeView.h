@@ -3,6 +3,7 @@
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/shell/ReportTabView.h"
@@ -22,7 +23,7 @@ public:
     static constexpr int kSumRow = 54;
     static constexpr int kNoteRow = 58;
     // The last year the month labels name; later years are labelled with it.
-    static constexpr int kLastLabelYear = 2018;
+    static constexpr int kLastLabelYear = calc_legal::kLastRuleYear;
 
     // program gives the year (its calculator is only read); clientName heads the list.
     CDgaListeView(const CTarvCalc& program, CalculationRecords records, std::string clientName,

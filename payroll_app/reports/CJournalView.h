@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/shell/ReportTabView.h"
 
@@ -16,7 +17,7 @@ public:
     static constexpr int kHelpTopic = 330;
     static constexpr int kColumns = 8;
     // Results exist up to this year; later years show its months.
-    static constexpr int kLastResultYear = 2018;
+    static constexpr int kLastResultYear = calc_legal::kLastRuleYear;
 
     CJournalView(const CTarvCalc& program, CalculationRecords records, QWidget* parent = nullptr);
 

@@ -509,7 +509,8 @@ void CMainFrame::ApplyPeriod() {
     CTarvCalc& calc = m_state.Calc();
     CTarvCalc& calcJahr = m_state.CalcJahr();
     if (calc.Monat < 1 || calc.Monat > 12 || calc.Jahr <= 1970) {
-        calc.SetAbrechnungsjahr(calc_legal::kLastRuleYear);
+        // This year as the year box shows it: today's, at most the last year with rules.
+        calc.SetAbrechnungsjahr(std::min(Today().year(), calc_legal::kLastRuleYear));
         calc.SetAbrechnungsmonat(Today().month());
         calc.Reset();
     }

@@ -10,6 +10,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
@@ -128,7 +129,7 @@ void CDGMImportView::HoldPeriod(int jahr) {
     }
     m_nShownJahr = jahr;
     // Selecting only: the window's period handling runs on the user's choice alone.
-    if (m_pYearBox) m_pYearBox->setCurrentIndex(2018 - jahr);
+    if (m_pYearBox) m_pYearBox->setCurrentIndex(calc_legal::kLastRuleYear - jahr);
     if (m_pMonthBox) m_pMonthBox->setCurrentIndex(0);
     m_pCalc->SetAbrechnungsjahr(jahr);
     m_pCalc->SetAbrechnungsmonat(1);

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/DGMEngine.h"
@@ -133,7 +134,7 @@ CHinzurechnung::CHinzurechnung(const CTarvCalc& calc, QDate today, QWidget* pare
 
     m_pTabs->addTab(QStringLiteral("Nachversteuerung"));
     m_pTabs->addTab(QString::fromUtf8("gem. §86 (2) EstG ohne SV"));
-    FillJahrCombo(*m_pYear, 2002, 2018, true, today);
+    FillJahrCombo(*m_pYear, 2002, calc_legal::kLastRuleYear, true, today);
     m_pDB->setChecked(true);
     m_pDZ->setChecked(true);
     m_pChildren->Setup(0, 2, 0);

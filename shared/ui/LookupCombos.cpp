@@ -54,7 +54,7 @@ void FillPendlerEinschleifungCombo(CExComboBox& box, int period) {
 void FillJahrCombo(QComboBox& box, int first, int last, bool clamp, QDate today) {
     if (clamp && first < calc_lists::kErstesAuswahljahr) first = calc_lists::kErstesAuswahljahr;
     for (int year = first; year <= last; ++year) box.insertItem(0, QString::number(year), year);
-    const int year = std::min(today.year(), calc_legal::kLastRuleYear);
+    const int year = std::min(today.year(), last);
     box.setCurrentIndex(last - year);
 }
 

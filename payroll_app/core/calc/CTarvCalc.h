@@ -132,8 +132,13 @@ public:
     double GetSVPauschZuschlag();
 
     // --- The month from gross to net ---
-    // Runs every step of the month in its fixed order; the result carries no meaning.
+    // Runs every step of the month in its fixed order. A month of a year after the last one the
+    // legal tables know is refused: nothing is computed, the month's amounts are 0 and the
+    // result is kMonatOhneRegeln (OhneRegelnText says so to the clerk); else the result carries
+    // no meaning.
     int CalcMonat();
+    static constexpr int kMonatOhneRegeln = -1;
+    static std::string OhneRegelnText(int year);
     double CalcAbzuegeGesamt();
     double CalcNettobezug();
     // The month's pay as the annual sixth of the special-payment screens counts it.
@@ -169,6 +174,9 @@ public:
     int CalcECardGebuehr();
     void CalcMVBeitrag();
     double GetUmlagenAnteil();
+    // The points Vienna's housing contribution adds to each side's current pay at ParamZeitraum
+    // (0 outside Vienna and before 2026).
+    double GetWohnbauZuschlag() const;
     double CalcUmlagenProzent();
 
     // --- Unemployment reduction of pay that reaches beyond the month ---
@@ -199,6 +207,9 @@ public:
     double CalcPensionistenabsetzbetrag2002(double amount);
     double CalcPensionistenabsetzbetrag2005(double amount, int soleEarner);
     double GetAlleinverdienerabsetzbetrag();
+    // The Familienbonus Plus of the month for the children entered (FamilienbonusKind...), before
+    // the cap at the month's tax.
+    double CalcFamilienbonus() const;
     double CalcPendlereuro();
     double ApplyPendlerEinschleifung(double amount);
     // wageTaxMode 0: income tax, whole units.
@@ -208,10 +219,12 @@ public:
     // Finds the Bezug, in whole cents, whose month nets the wanted Nettobezug to the cent and
     // leaves that month computed. Returns false when no pay tried gives the net to the cent ("no
     // match"); Bezug is then the search's pay rounded to the cent, or 0 when the net would need
-    // a negative pay, with the month computed for it.
+    // a negative pay, with the month computed for it. A year without rules gives false with a
+    // Bezug of 0 and the month refused.
     bool CalcNettoBrutto();
     // The twelve months of Jahr from Jahresbrutto (or AnzahlBezuege x Bezug with an hourly wage)
-    // into the annual sums; leaves Monat at 12 with December computed.
+    // into the annual sums; leaves Monat at 12 with December computed. A year without rules
+    // leaves every annual sum at 0.
     void CalcJahresBruttoNetto();
     // Finds the Jahresbrutto, in whole units, whose year nets the wanted JahresNetto.
     void CalcJahresNettoBrutto();

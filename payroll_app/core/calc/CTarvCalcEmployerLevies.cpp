@@ -134,7 +134,9 @@ int CTarvCalc::CalcDGAbgaben() {
     if (DBpflichtig) {
         const double base =
             ParamZeitraum >= kBuakDBAb && BuakDb == 0 ? DBBemessung - BuakBezug - BuakBezugSz : DBBemessung;
-        DB = RoundValue(base * DBProzent / 100, 2);
+        // A client with the lower rate agreed (2023-2024) pays it; from 2025 it is the law's.
+        const double rate = DBGesenkt != 0 && DBProzentVereinbart > 0 ? std::min(DBProzent, DBProzentVereinbart) : DBProzent;
+        DB = RoundValue(base * rate / 100, 2);
     }
     DZ = DZpflichtig ? RoundValue(DBBemessung * DZProzent / 100, 2) : 0.0;
     if (NeuFoeg && ParamZeitraum >= kNeuFoegDBFreiAb) DB = DZ = 0;

@@ -1,6 +1,9 @@
 // The month from gross to net: the fixed order of the steps, the deductions and the net pay.
 
+#include <string>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -11,6 +14,15 @@ constexpr int kDGSVAltersteilzeitAb = 201101;
 }  // namespace
 
 int CTarvCalc::CalcMonat() {
+    if (!calc_legal::KnowsYear(Jahr)) {
+        // No year's values may stand in for a year whose law the calculator does not know: the
+        // month's amounts stay empty.
+        Bruttobezug = SVBemessung = SVSZBemessung = SVBemessungLfd = SVSZBemessungGesamt = 0;
+        SVLfd = SVSZ = LSt = LStSZ = LStBemessung = LStSZBemessung = Familienbonus = eCardBetrag = 0;
+        Abzuegegesamt = Nettobezug = 0;
+        DGSV = DGSVSZ = DBBemessung = DB = DZ = KommStBemessung = KommSt = MVBeitrag = 0;
+        return kMonatOhneRegeln;
+    }
     CalcPendlerpauschale();
     CalcUeberstunden();
     CalcMehrstunden();
@@ -45,4 +57,9 @@ double CTarvCalc::GetBruttobezugGesamt() {
     const double atz = ParamZeitraum >= kDGSVAltersteilzeitAb ? DGSVAltersteilzeit : 0.0;
     return CalcBruttobezug(false) - RoundValue(SZAnteilMonat, 2) + Zukunftssicherung + BuakBezug + atz +
            SachbezugGesamt;
+}
+
+std::string CTarvCalc::OhneRegelnText(int year) {
+    return "Für das Jahr " + std::to_string(year) + " sind keine gesetzlichen Werte hinterlegt; Tarvenza rechnet bis " +
+           std::to_string(calc_legal::kLastRuleYear) + ". Der Monat wird nicht abgerechnet.";
 }

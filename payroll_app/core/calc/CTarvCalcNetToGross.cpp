@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -35,6 +36,12 @@ long long WholeCents(double value) { return std::llround(Cents(value) * 100); }
 }  // namespace
 
 bool CTarvCalc::CalcNettoBrutto() {
+    // A year without rules has no pay that nets anything: the month is refused as it stands.
+    if (!calc_legal::KnowsYear(Jahr)) {
+        Bezug = 0;
+        CalcMonat();
+        return false;
+    }
     if (Nettobezug < 0) Nettobezug = 0;
     const long long ziel = WholeCents(Nettobezug);
     const double zielBetrag = Nettobezug;
@@ -75,6 +82,11 @@ bool CTarvCalc::CalcNettoBrutto() {
 
 void CTarvCalc::CalcJahresNettoBrutto() {
     const double ziel = JahresNetto;
+    if (!calc_legal::KnowsYear(Jahr)) {
+        Jahresbrutto = 0;
+        CalcJahresBruttoNetto();
+        return;
+    }
     // The annual gross-up matches in whole euros or schillings.
     const auto einheiten = [](double value) { return WholeCents(value) / 100; };
 
@@ -166,6 +178,11 @@ void CTarvCalc::CalcJahresBruttoNetto() {
     SZVarTab000 = SZVarTab000Buak = SZVarTab001 = SZVarTab400 = 0;
     ErsatzDavonSz = ErsatzSechstel = SZAnteilMonat = 0;
     LSt = LStSZ = SVLfd = SVSZ = 0;
+    // A year without rules keeps every sum at 0 rather than compute it with another year's values.
+    if (!calc_legal::KnowsYear(Jahr)) {
+        JahresDGKosten = 0;
+        return;
+    }
 
     if (Ueberstundenteiler == 0) Ueberstundenteiler = Settings().Ueberteiler;
     if (Ueberstundenteiler <= 0) Ueberstundenteiler = kStandardTeiler;

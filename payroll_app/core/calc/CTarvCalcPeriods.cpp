@@ -9,6 +9,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/SvRateTables.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -59,14 +60,17 @@ void CTarvCalc::LoadParameter(int code) {
     } else {
         ParamZeitraum = code;
     }
-    // A month without rules computes with the values of kFallbackPeriod.
-    const int period = ParamZeitraum == 0 ? kFallbackPeriod : ParamZeitraum;
+    // A month before the first rule year computes with the values of kFallbackPeriod. A year
+    // after the last is refused by the monthly run; its constants stay those of no period at all
+    // (the first row of each table) rather than any real year's.
+    const int period = ParamZeitraum == 0 && KnowsYear(Jahr) ? kFallbackPeriod : ParamZeitraum;
     const auto at = [period](std::span<const DatedValue> rows) { return ValueAt(rows, period); };
     const CalcSettings settings = Settings();
 
     PensionistenabsetzbetragWirksam = 0;
 
     Hoechstbeitragsgrundlage = at(kHoechstbeitragsgrundlage);
+    Geringfuegigkeitsgrenze = at(kGeringfuegigkeitsgrenze);
     eCardGebuehr = at(kECardGebuehr);
     Aufloesungsabgabe = at(kAufloesungsabgabe);
     SwProzent = at(kSwProzent);
@@ -95,6 +99,8 @@ void CTarvCalc::LoadParameter(int code) {
     UeberstundenFreiAnzahl = at(kUeberstundenFreiAnzahl);
     UeberstundenFreiBetrag = at(kUeberstundenFreiBetrag);
     PendlereuroJeKm = at(kPendlereuroJeKm);
+    FamilienbonusUnter18 = at(kFamilienbonusUnter18);
+    FamilienbonusAb18 = at(kFamilienbonusAb18);
 
     SozialplanGrenze = at(kSozialplanGrenze);
     SozialplanProzent = at(kSozialplanProzent);
@@ -102,7 +108,9 @@ void CTarvCalc::LoadParameter(int code) {
     VergleichGrenze = at(kVergleichGrenze);
 
     DBProzent = at(kDBProzent);
+    DBProzentVereinbart = at(kDBProzentVereinbart);
     DZProzent = GetDZProzent(settings.Bundesland);
+    WohnbauBundesland = settings.Bundesland;
     KommStProzent = at(kKommStProzent);
     DBFreibetragGrenze = at(kDBFreibetragGrenze);
     DBFreibetrag = at(kDBFreibetrag);

@@ -250,7 +250,11 @@ double CTarvCalc::GetUmlagenAnteil() {
         }
     }
     const int at = row + block->offset;
-    return at >= 0 && at < static_cast<int>(kUmlagenAnteil.size()) ? kUmlagenAnteil[static_cast<std::size_t>(at)] : 0;
+    if (at < 0 || at >= static_cast<int>(kUmlagenAnteil.size())) return 0;
+    // Vienna's higher housing contribution from 2026 is part of the levies.
+    const bool housing = row >= 0 && static_cast<std::size_t>(row) < kUmlageWohnbau.size() &&
+                         kUmlageWohnbau[static_cast<std::size_t>(row)] > 0;
+    return kUmlagenAnteil[static_cast<std::size_t>(at)] + (housing ? GetWohnbauZuschlag() : 0.0);
 }
 
 double CTarvCalc::CalcUmlagenProzent() {

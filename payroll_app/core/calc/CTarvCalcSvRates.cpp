@@ -2,9 +2,11 @@
 // reduction for low incomes.
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvLevyTables.h"
 #include "payroll_app/core/calc/SvRateLookup.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 
@@ -14,7 +16,23 @@ namespace {
 
 bool Contains(std::span<const int> codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 
+// The rows of the new map that pay the housing contribution, the employee's and the employer's.
+bool EmployeeHousingRow(int period, int row) {
+    return period >= kSvSymbolIndexNeuAb && row >= 0 && static_cast<std::size_t>(row) < kUmlageWohnbau.size() &&
+           kUmlageWohnbau[static_cast<std::size_t>(row)] > 0;
+}
+bool EmployerHousingRow(int period, int row) {
+    return period >= kSvSymbolIndexNeuAb && row >= 0 && static_cast<std::size_t>(row) < std::size(kSvDgRezepteNeu) &&
+           (kSvDgRezepteNeu[static_cast<std::size_t>(row)].teile & kWf) != 0;
+}
+
 }  // namespace
+
+double CTarvCalc::GetWohnbauZuschlag() const {
+    // By the period asked for, not the one the calculator was loaded for: a report reads the rates
+    // of other months on a copy of it.
+    return WohnbauBundesland == kWienBundesland ? ValueAt(kWohnbauZuschlagWien, ParamZeitraum) : 0.0;
+}
 
 double CTarvCalc::GetSVProzent(int row, bool withAV, bool withBonus) {
     if (SvSymbol == kAlterGeringfuegigCode) SvSymbol = kGeringfuegigCode;
@@ -27,6 +45,7 @@ double CTarvCalc::GetSVProzent(int row, bool withAV, bool withBonus) {
         p = user->DNSV;
     } else {
         p = SvRateAt(SvRateFamily::DN, ParamZeitraum, row);
+        if (EmployeeHousingRow(ParamZeitraum, row)) p += GetWohnbauZuschlag();
     }
     if (withAV) p -= GetAVMinderung(SVBemessung, -1);
     if (withBonus && PvBonus == 1) p -= kPvBonusDN;
@@ -66,6 +85,8 @@ double CTarvCalc::GetDGSVProzent(int row, bool withBonus) {
         return p;
     }
     double p = SvRateAt(NeuFoeg != 0 ? SvRateFamily::DGNeuFoeg : SvRateFamily::DG, ParamZeitraum, row);
+    // A new business is exempt from the employer's housing contribution (NeuFöG § 1 Z 7).
+    if (EmployerHousingRow(ParamZeitraum, row) && NeuFoeg == 0) p += GetWohnbauZuschlag();
     NeuFoegBemessung = NeuFoeg != 0 && ParamZeitraum >= kNeuFoegBemessungAb ? SVBemessungLfd : 0;
     if (row == kNachtschwerarbeitRow) p += ValueAt(kNachtschwerarbeitZuschlag, ParamZeitraum);
     if (withBonus && PvBonus == 1) p -= kPvBonusDG;

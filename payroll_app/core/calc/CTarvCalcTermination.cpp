@@ -99,7 +99,7 @@ double SZTeilBemessung(const CTarvCalc& c, double amount, double used) {
 double Klassensteuer(const CTarvCalc& c, double e) {
     const int p = c.ParamZeitraum;
     if (p < kTarifgrenzeAb) return BracketTax(kBrackets199601, e);
-    if (p >= 201601) return BracketTax(kBrackets201601, e);
+    if (p >= 201601) return BracketTax(Brackets2016At(p), e);
     if (p >= 200901 && c.TarifAlt == 0) return BracketTax(kBrackets200901, e);
     if (p >= 200501) return BracketTax(kBrackets200501, e);
     if (p >= 200201) return BracketTax(kBrackets200201, e);

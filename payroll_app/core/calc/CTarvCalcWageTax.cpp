@@ -28,7 +28,7 @@ double ToHundreds(double e) { return RoundValue(e / 100, 0) * 100; }
 
 enum class Era { k2002, k2004, k2005, k2009, k2016 };
 
-const BracketTable& BracketsOf(Era era) {
+const BracketTable& BracketsOf(Era era, int period) {
     switch (era) {
     case Era::k2002:
     case Era::k2004:
@@ -40,7 +40,7 @@ const BracketTable& BracketsOf(Era era) {
     case Era::k2016:
         break;
     }
-    return kBrackets201601;
+    return Brackets2016At(period);
 }
 
 // 1996-1999: brackets, the credits given, the take-back from 1997 and the phase-in of small taxes.
@@ -61,7 +61,7 @@ double Tariff1996(const CTarvCalc& c, double e, double credits) {
 double EuroTariff(CTarvCalc& c, Era era, double x, int d, int s) {
     const double e = x - ((1 - c.Pensionist) * c.Werbungskostenpauschale + c.Landarbeiter * c.Landarbeiterfreibetrag +
                            c.Sonderausgabenpauschale);
-    const double t = BracketTax(BracketsOf(era), e);
+    const double t = BracketTax(BracketsOf(era, c.ParamZeitraum), e);
 
     c.PensionistenabsetzbetragWirksam = 0;
     if (c.Pensionist != 0) {
@@ -94,7 +94,7 @@ double EuroTariff(CTarvCalc& c, Era era, double x, int d, int s) {
             const double q = c.CalcPendlereuro();
             tax -= q;
             c.PendlereuroAnteilig = RoundValue(q * d / 360, 2);
-            if (era == Era::k2016 && q > 0) tax -= PendlerZuschlag2016(e);
+            if (era == Era::k2016 && q > 0) tax -= PendlerZuschlag2016(c.ParamZeitraum, e);
         }
     }
 
@@ -135,6 +135,7 @@ void CTarvCalc::CalcLStBemessung() {
 
 void CTarvCalc::CalcLStSonstBezTarif(int withBase) {
     if (withBase != 0) CalcLStBemessung();
+    Familienbonus = 0;
     if (LStpflichtig == 0) {
         LSt = 0;
         return;
@@ -142,6 +143,23 @@ void CTarvCalc::CalcLStSonstBezTarif(int withBase) {
     const double x = ParamZeitraum >= kTarifBemessung2001 ? VergleichTarif + KueentTarif + FrwAbfertigungTarif
                                                           : SVVergleich + KueentTarif;
     LSt = CalcLSt(LStBemessung + SozialplanTarif + PensionsabfindungTarif + LStBemessungZusatz + x, LStTage);
+    // The Familienbonus Plus comes off the month's tax, never more than it.
+    Familienbonus = std::min(CalcFamilienbonus(), LSt);
+    if (Familienbonus > 0) LSt = RoundValue(LSt - Familienbonus, 2);
+}
+
+double CTarvCalc::CalcFamilienbonus() const {
+    const int month = Jahr * 100 + Monat;
+    double bonus = 0;
+    for (std::size_t k = 0; k < FamilienbonusKindGeburt.size(); ++k) {
+        const int born = FamilienbonusKindGeburt[k];
+        const int share = FamilienbonusKindProzent[k];
+        if (born <= 0 || share <= 0 || month < born) continue;
+        // The amount for a child under 18 holds up to the month of the 18th birthday.
+        const double amount = month <= born + 1800 ? FamilienbonusUnter18 : FamilienbonusAb18;
+        bonus += share >= 100 ? amount : amount / 2;
+    }
+    return RoundValue(bonus, 2);
 }
 
 double CTarvCalc::CalcLSt(double base, int days) {

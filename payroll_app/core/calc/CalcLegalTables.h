@@ -17,14 +17,21 @@ struct DatedValue {
 };
 
 // The months from which a set of legal values holds. Years outside the covered range have no
-// rules (code 0); the calculator then falls back to the values of kFallbackPeriod.
+// rules (code 0). A year before it computes with the values of kFallbackPeriod, as it always
+// has; a year after it is refused (no law of a later year is known, and no other year's values
+// may stand in for it).
 inline constexpr int kFirstRuleYear = 1996;
-inline constexpr int kLastRuleYear = 2018;
+inline constexpr int kLastRuleYear = 2026;
 inline constexpr int kFallbackPeriod = 200601;
-inline constexpr std::array<int, 35> kRulePeriods = {
+inline constexpr std::array<int, 45> kRulePeriods = {
     199601, 199605, 199701, 199707, 199801, 199804, 199807, 199901, 200001, 200010, 200101, 200201,
     200210, 200301, 200401, 200407, 200501, 200601, 200701, 200707, 200801, 200807, 200901, 200909,
-    201001, 201101, 201201, 201206, 201301, 201401, 201407, 201501, 201601, 201701, 201801};
+    201001, 201101, 201201, 201206, 201301, 201401, 201407, 201501, 201601, 201701, 201801, 201901,
+    202001, 202101, 202201, 202205, 202301, 202307, 202401, 202501, 202601};
+
+// Whether the calculator has the rules of a year: every year up to kLastRuleYear (the years before
+// kFirstRuleYear compute with the fallback values).
+constexpr bool KnowsYear(int year) { return year <= kLastRuleYear; }
 
 // The rule period of a billing month, 0 outside kFirstRuleYear..kLastRuleYear. A month outside
 // 1-12 counts as the nearest month of its year.
@@ -77,6 +84,27 @@ inline constexpr DatedValue kHoechstbeitragsgrundlage[] = {
     {201601, 4860, "ASVG § 45 (1) with the annual adjustment of § 108, 2016"},
     {201701, 4980, "ASVG § 45 (1) with the annual adjustment of § 108, 2017"},
     {201801, 5130, "ASVG § 45 (1) with the annual adjustment of § 108, 2018"},
+    {201901, 5220, "ASVG § 45 (1): 30 x the daily 174, BGBl II 329/2018"},
+    {202001, 5370, "ASVG § 45 (1): 30 x the daily 179, BGBl II 348/2019"},
+    {202101, 5550, "ASVG § 45 (1): 30 x the daily 185, BGBl II 576/2020"},
+    {202201, 5670, "ASVG § 45 (1): 30 x the daily 189, BGBl II 590/2021"},
+    {202301, 5850, "ASVG § 45 (1): 30 x the daily 195, BGBl II 459/2022"},
+    {202401, 6060, "ASVG § 45 (1): 30 x the daily 202, BGBl II 407/2023"},
+    {202501, 6450, "ASVG § 45 (1): 30 x the daily 215, BGBl II 417/2024"},
+    {202601, 6930, "ASVG § 45 (1): 30 x the daily 231, BGBl II 263/2025 (ÖGK, Veränderliche Werte 2026)"},
+};
+
+// The marginal-earnings limit a month (ASVG § 5 (2)); the payroll's SV symbols carry it before 2019.
+inline constexpr DatedValue kGeringfuegigkeitsgrenze[] = {
+    {199601, 0, "kept in the SV symbols the clerk chooses, not as an amount, before 2019"},
+    {201901, 446.81, "ASVG § 5 (2) with BGBl II 329/2018, 2019"},
+    {202001, 460.66, "ASVG § 5 (2) with BGBl II 348/2019, 2020"},
+    {202101, 475.86, "ASVG § 5 (2) with BGBl II 576/2020, 2021"},
+    {202201, 485.85, "ASVG § 5 (2) with BGBl II 590/2021, 2022 (ÖGK)"},
+    {202301, 500.91, "ASVG § 5 (2), 2023 (ÖGK text as published by martinovic.eu)"},
+    {202401, 518.44, "ASVG § 5 (2), 2024 (ÖGK)"},
+    {202501, 551.10, "ASVG § 5 (2), 2025 (ÖGK, Veränderliche Werte 2025)"},
+    {202601, 551.10, "ASVG § 5 (2), not revalued for 2026 (Budgetbegleitgesetz 2025; ÖGK)"},
 };
 
 inline constexpr DatedValue kECardGebuehr[] = {
@@ -88,6 +116,15 @@ inline constexpr DatedValue kECardGebuehr[] = {
     {201601, 11.1, "ASVG § 31c, service fee adjusted for 2016"},
     {201701, 11.35, "ASVG § 31c, service fee adjusted for 2017"},
     {201801, 11.7, "ASVG § 31c, service fee adjusted for 2018"},
+    // A row's year is the year of deduction (November) for the following year's card.
+    {201901, 11.95, "ASVG § 31c, 11.70 x 1.020 for 2020 (former Vienna fund)"},
+    {202001, 12.3, "ASVG § 31c, D: 11.95 x 1.031 to 5 cents for 2021 (ÖGK rule)"},
+    {202101, 12.7, "ASVG § 31c, D: 12.30 x 1.033 to 5 cents for 2022 (ÖGK rule)"},
+    {202201, 12.95, "ASVG § 31c, for 2023 (ÖGK DGservice 3/2022)"},
+    {202301, 13.35, "ASVG § 31c, for 2024 (ÖGK)"},
+    {202401, 13.8, "ASVG § 31c, 13.35 x 1.035 for 2025 (ÖGK)"},
+    {202501, 25, "ASVG § 31c as of the Budgetbegleitgesetz 2025, BGBl I 2025/25: 25.00 for 2026 (ÖGK)"},
+    {202601, 26.85, "ASVG § 31c, D, not confirmed: 25.00 x 1.073 = 26.825 to 5 cents, halves up, for 2027"},
 };
 
 inline constexpr DatedValue kAufloesungsabgabe[] = {
@@ -98,6 +135,8 @@ inline constexpr DatedValue kAufloesungsabgabe[] = {
     {201601, 121, "AMPFG § 2b, adjusted for 2016"},
     {201701, 124, "AMPFG § 2b, adjusted for 2017"},
     {201801, 128, "AMPFG § 2b, adjusted for 2018"},
+    {201901, 131, "AMPFG § 2b, adjusted for 2019 (ARD 2019/6630)"},
+    {202001, 0, "AMPFG § 2b, abolished for employments ending from 1.1.2020 (ARD 2019/6630)"},
 };
 
 inline constexpr DatedValue kSwProzent[] = {
@@ -141,6 +180,7 @@ inline constexpr DatedValue kSZFreigrenze[] = {
     {200407, 1950, "EStG 1988 § 67 (1), threshold from the tax reform of 2004"},
     {200501, 2000, "EStG 1988 § 67 (1), threshold 2005"},
     {200901, 2100, "EStG 1988 § 67 (1), threshold from the tax reform of 2009"},
+    {202501, 2570, "EStG 1988 § 67 (1), threshold 2025 (stb-huemer.at; 2026 indexed, value not found: O)"},
 };
 
 inline constexpr DatedValue kSZSteuersatz[] = {
@@ -150,6 +190,7 @@ inline constexpr DatedValue kSZSteuersatz[] = {
 inline constexpr DatedValue kSEGFreibetrag[] = {
     {199601, 4940, "EStG 1988 § 68 (1), tax-free dirt, hardship and danger allowances"},
     {200201, 360, "EStG 1988 § 68 (1), euro amount from 2002"},
+    {202401, 400, "EStG 1988 § 68 (1), raised from 2024 (LStR 2002, maintenance decree 2023); night work x 1.5 = 600"},
 };
 
 inline constexpr DatedValue kWerbungskostenpauschale[] = {
@@ -161,6 +202,7 @@ inline constexpr DatedValue kSonderausgabenpauschale[] = {
     {199601, 1638, "EStG 1988 § 18 (2), flat special expenses"},
     {199701, 819, "EStG 1988 § 18 (2), halved from 1997"},
     {200201, 60, "EStG 1988 § 18 (2), euro amount from 2002"},
+    {202101, 0, "EStG 1988 § 18 (2), no lump sum from 2021 (LStR 2002 Rz 596, 2021 version)"},
 };
 
 inline constexpr DatedValue kPauschalabzug[] = {
@@ -187,6 +229,10 @@ inline constexpr DatedValue kVerkehrsabsetzbetrag[] = {
     {199601, 4000, "EStG 1988 § 33 (5), transport tax credit"},
     {200201, 291, "EStG 1988 § 33 (5), euro amount from 2002"},
     {201601, 400, "EStG 1988 § 33 (5), tax reform 2015/2016"},
+    {202301, 421, "EStG 1988 § 33 (5) indexed by § 33 (1a) for 2023 (USP)"},
+    {202401, 463, "EStG 1988 § 33 (5) indexed for 2024 (USP)"},
+    {202501, 487, "EStG 1988 § 33 (5) indexed for 2025 (USP)"},
+    {202601, 496, "EStG 1988 § 33 (5) indexed for 2026 (Inflationsanpassungsverordnung 2026; crowe.at, P)"},
 };
 
 inline constexpr DatedValue kAlleinverdienerabsetzbetrag[] = {
@@ -215,6 +261,8 @@ inline constexpr DatedValue kPABEinkommensgrenze[] = {
 inline constexpr DatedValue kUeberstundenFreiAnzahl[] = {
     {199601, 5, "EStG 1988 § 68 (2), tax-free overtime hours a month"},
     {200901, 10, "EStG 1988 § 68 (2), raised to 10 hours from 2009"},
+    {202401, 18, "EStG 1988 § 68 (2): the first 18 overtime hours in 2024 and 2025 (LStR 2002, 2023 decree)"},
+    {202601, 15, "EStG 1988 § 68 (2): 15 hours in 2026 (krone.at, P)"},
 };
 
 inline constexpr DatedValue kUeberstundenFreiBetrag[] = {
@@ -222,12 +270,34 @@ inline constexpr DatedValue kUeberstundenFreiBetrag[] = {
     {199605, 590, "EStG 1988 § 68 (2), monthly limit of tax-free overtime premiums"},
     {200201, 43, "EStG 1988 § 68 (2), euro amount from 2002"},
     {200901, 86, "EStG 1988 § 68 (2), raised from 2009"},
+    {202401, 200, "EStG 1988 § 68 (2): up to 200 a month in 2024 and 2025 (LStR 2002, 2023 decree)"},
+    {202601, 170, "EStG 1988 § 68 (2): up to 170 a month in 2026 (krone.at, P)"},
 };
 
 inline constexpr DatedValue kPendlereuroJeKm[] = {
     {199601, 0, "no commuter euro before 2013"},
     {201301, 2, "EStG 1988 § 33 (5) 4, commuter euro per kilometre"},
+    {202205, 8, "EStG 1988 § 124b Z 395 (BGBl I 2022/63): plus 0.50 per km and month, May 2022 - June 2023"},
+    {202307, 2, "EStG 1988 § 33 (5) 4, back to 2 from July 2023"},
+    {202601, 6, "EStG 1988 § 33 (5) 4 as of the Budgetbegleitgesetz 2025: 6 per km from 2026 (P)"},
 };
+
+// Familienbonus Plus (EStG 1988 § 33 (3a)) a month in the payroll, per child, in full; a parent
+// who shares it takes half. Under 18: up to the month in which the child turns 18.
+inline constexpr DatedValue kFamilienbonusUnter18[] = {
+    {199601, 0, "no Familienbonus Plus before 2019"},
+    {201901, 125, "EStG 1988 § 33 (3a) Z 1: 1,500 a year, 125 a month (BMF)"},
+    {202201, 166.68, "EStG 1988 § 33 (3a) Z 1: 2,000.16 a year from January 2022 (BGBl I 2022/93; BMF)"},
+    {202601, 166.68, "O: no 2026 figure found; the amount is not indexed"},
+};
+inline constexpr DatedValue kFamilienbonusAb18[] = {
+    {199601, 0, "no Familienbonus Plus before 2019"},
+    {201901, 41.68, "EStG 1988 § 33 (3a) Z 1: 500.16 a year for a child over 18 with family allowance (BMF)"},
+    {202201, 54.18, "EStG 1988 § 33 (3a) Z 1: 650.16 a year from January 2022 (BMF)"},
+    {202401, 58.34, "EStG 1988 § 33 (3a) Z 1: 700.08 a year from 2024 (USP 2025; monthly D)"},
+    {202601, 58.34, "O: no 2026 figure found; the amount is not indexed"},
+};
+
 
 // --- Termination payments ---
 
@@ -269,6 +339,14 @@ inline constexpr DatedValue kDBProzent[] = {
     {199601, 4.5, "FLAG 1967 § 41 (5), employer contribution DB"},
     {201701, 4.1, "FLAG 1967 § 41 (5), lowered for 2017"},
     {201801, 3.9, "FLAG 1967 § 41 (5), lowered from 2018"},
+    {202501, 3.7, "FLAG 1967 § 41 (5) as amended by BGBl I 2022/163: 3.7 % by law from 2025 (ARD 2023/6841)"},
+};
+
+// The lower rate a client may lay down for all or groups of its staff (a collective or company
+// agreement or a signed internal note); 0 where none may be agreed. By law for all from 2025.
+inline constexpr DatedValue kDBProzentVereinbart[] = {
+    {199601, 0, "no agreed lower DB rate before 2023"},
+    {202301, 3.7, "FLAG 1967 § 41 (5a) as amended by BGBl I 2022/163 (ARD 2023/6841)"},
 };
 
 inline constexpr DatedValue kKommStProzent[] = {
@@ -311,6 +389,7 @@ struct NamedTable {
 
 inline constexpr NamedTable kConstantTables[] = {
     {"Hoechstbeitragsgrundlage", kHoechstbeitragsgrundlage},
+    {"Geringfuegigkeitsgrenze", kGeringfuegigkeitsgrenze},
     {"eCardGebuehr", kECardGebuehr},
     {"Aufloesungsabgabe", kAufloesungsabgabe},
     {"SwProzent", kSwProzent},
@@ -335,11 +414,14 @@ inline constexpr NamedTable kConstantTables[] = {
     {"UeberstundenFreiAnzahl", kUeberstundenFreiAnzahl},
     {"UeberstundenFreiBetrag", kUeberstundenFreiBetrag},
     {"PendlereuroJeKm", kPendlereuroJeKm},
+    {"FamilienbonusUnter18", kFamilienbonusUnter18},
+    {"FamilienbonusAb18", kFamilienbonusAb18},
     {"SozialplanGrenze", kSozialplanGrenze},
     {"SozialplanProzent", kSozialplanProzent},
     {"PensionsabfindungGrenze", kPensionsabfindungGrenze},
     {"VergleichGrenze", kVergleichGrenze},
     {"DBProzent", kDBProzent},
+    {"DBProzentVereinbart", kDBProzentVereinbart},
     {"KommStProzent", kKommStProzent},
     {"DBFreibetragGrenze", kDBFreibetragGrenze},
     {"DBFreibetrag", kDBFreibetrag},
@@ -372,6 +454,13 @@ inline constexpr DZRow kDZProzent[] = {
     {200901, {0.39, 0.43, 0.43, 0.41, 0.36, 0.41, 0.40, 0.44, 0.40}, "authored from public rates (WKG § 122 (7), 2009)"},
     {201001, {0.39, 0.43, 0.42, 0.41, 0.36, 0.40, 0.40, 0.44, 0.40}, "authored from public rates (WKG § 122 (7), 2010)"},
     {201201, {0.39, 0.43, 0.42, 0.41, 0.36, 0.40, 0.39, 0.44, 0.40}, "authored from public rates (WKG § 122 (7), 2012)"},
+    {201901, {0.37, 0.41, 0.40, 0.39, 0.34, 0.38, 0.37, 0.42, 0.38}, "WKG § 122 (7), 2019: every state -0.02 (ARD 2018/6628)"},
+    // 2020-2022 not found: a state whose 2019 and 2023 rates agree keeps them (inferred);
+    // Salzburg and Steiermark keep 2019's until the 2023 row (O: their cut year is unknown).
+    {202301, {0.37, 0.41, 0.39, 0.39, 0.34, 0.38, 0.36, 0.42, 0.38}, "WKG § 122 (7), 2023 (confida.at, P)"},
+    {202401, {0.33, 0.39, 0.36, 0.37, 0.32, 0.35, 0.34, 0.40, 0.36}, "WKG § 122 (7), 2024 (confida.at; Wien 0.36 by ARD 2023/6878 and WKO)"},
+    {202501, {0.33, 0.39, 0.36, 0.37, 0.31, 0.34, 0.34, 0.40, 0.36}, "WKG § 122 (7), 2025 (WKO, zuschlag-hoehe-dienstgeberbeitrag)"},
+    {202601, {0.33, 0.39, 0.35, 0.37, 0.31, 0.33, 0.34, 0.40, 0.36}, "WKG § 122 (7), 2026 (WKO Hebesätze 2026; RdW 2026/1)"},
 };
 
 // The DZ row of a period; nullptr before the first row (the rate then comes from the settings).

@@ -18,6 +18,6 @@ inline constexpr std::array<std::string_view, 10> kBundeslaender = {
 
 // The year box of the command bar offers these years.
 inline constexpr int kErstesAuswahljahr = 2002;
-inline constexpr int kLetztesAuswahljahr = 2018;
+inline constexpr int kLetztesAuswahljahr = 2026;
 
 }  // namespace calc_lists

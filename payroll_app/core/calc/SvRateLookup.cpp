@@ -20,8 +20,13 @@ bool IsRulePeriod(int period) {
     return std::find(kRulePeriods.begin(), kRulePeriods.end(), period) != kRulePeriods.end();
 }
 
+// A code that is no rule period (0 for a year before the first rule year, or a month handed in
+// directly) has always read the arrays of 2016-2018. The groups added for later years must not
+// take that place: they would hand such a code the rates of another time.
+constexpr int kUnknownPeriodGroup = 201601;
+
 std::size_t GroupIndex(std::span<const SvRateGroup> groups, int period) {
-    if (!IsRulePeriod(period)) return groups.size() - 1;
+    if (!IsRulePeriod(period)) period = kUnknownPeriodGroup;
     std::size_t index = 0;
     for (std::size_t i = 0; i < groups.size() && groups[i].from <= period; ++i) index = i;
     return index;

@@ -75,7 +75,7 @@ inline constexpr double kDN200801[] = {
     /*32*/ 15.9, 15.9, 17.57, 14.87, 14.87, 14.87, 18.07, 18.2,
     /*40*/ 18.9, 17.87,
 };
-// employee, current pay, 201601 to 201801
+// employee, current pay, 201601 to 202301
 inline constexpr double kDN201601[] = {
     /* 0*/ 18.12, 15.12, 15.12, 15.12, 0, 18.12, 18.82, 15.12,
     /* 8*/ 15.12, 15.12, 14.62, 17.62, 13.12, 10.25, 10.25, 14.2,
@@ -83,6 +83,24 @@ inline constexpr double kDN201601[] = {
     /*24*/ 18.12, 0, 0, 0, 18.12, 7.37, 5.1, 0,
     /*32*/ 15.82, 15.82, 17.62, 14.87, 14.87, 14.87, 18.12, 18.12,
     /*40*/ 18.82, 17.87, 13.82, 10.95, 14.9, 17.9,
+};
+// employee, current pay, from 202401: the 2016 array with unemployment 0.05 lower where the row pays it
+inline constexpr double kDN202401[] = {
+    /* 0*/ 18.07, 15.12, 15.12, 15.12, 0, 18.07, 18.77, 15.12,
+    /* 8*/ 15.12, 15.12, 14.62, 17.57, 13.07, 10.25, 10.25, 14.2,
+    /*16*/ 17.15, 17.15, 10.25, 17.57, 17.82, 17.82, 17.82, 17.57,
+    /*24*/ 18.07, 0, 0, 0, 18.07, 7.32, 5.1, 0,
+    /*32*/ 15.82, 15.82, 17.57, 14.87, 14.87, 14.87, 18.07, 18.07,
+    /*40*/ 18.77, 17.82, 13.77, 10.95, 14.9, 17.85,
+};
+// employee, special payments, from 202401: as above
+inline constexpr double kDNSZ202401[] = {
+    /* 0*/ 17.07, 14.12, 14.12, 14.12, 0, 17.07, 17.77, 14.12,
+    /* 8*/ 14.12, 14.12, 0, 0, 13.07, 10.25, 10.25, 14.2,
+    /*16*/ 17.15, 17.15, 10.25, 17.07, 17.07, 17.07, 17.07, 17.07,
+    /*24*/ 17.07, 0, 0, 0, 17.07, 6.82, 5.1, 0,
+    /*32*/ 14.82, 14.82, 17.07, 14.12, 14.12, 14.12, 17.07, 17.07,
+    /*40*/ 17.77, 17.07, 13.77, 10.95, 14.9, 17.85,
 };
 // employee, special payments, 200401 to 200407
 inline constexpr double kDNSZ200401[] = {
@@ -109,7 +127,7 @@ inline constexpr double kDNSZ200801[] = {
     /*32*/ 14.9, 14.9, 17.07, 14.12, 14.12, 14.12, 17.07, 17.2,
     /*40*/ 17.9, 17.12,
 };
-// employee, special payments, 201601 to 201801
+// employee, special payments, 201601 to 202301
 inline constexpr double kDNSZ201601[] = {
     /* 0*/ 17.12, 14.12, 14.12, 14.12, 0, 17.12, 17.82, 14.12,
     /* 8*/ 14.12, 14.12, 0, 0, 13.12, 10.25, 10.25, 14.2,
@@ -230,6 +248,7 @@ inline constexpr SvRateGroup kDNGruppen[] = {
     {200501, 38, kDN200501, "employee shares 2005: health 7.5 % (3.75, blue-collar 3.95)"},
     {200801, 42, kDN200801, "employee shares 2008: health 7.65 % (3.82, blue-collar 3.95)"},
     {201601, 46, kDN201601, "employee shares 2016: health 3.87; apprentices entering from 2016 (ASVG § 57a)"},
+    {202401, 46, kDN202401, "employee shares 2024: unemployment 2.95 (apprentices 1.15), AMPFG § 2 (ÖGK 2024-2026)"},
 };
 
 inline constexpr SvRateGroup kDNSZGruppen[] = {
@@ -240,6 +259,7 @@ inline constexpr SvRateGroup kDNSZGruppen[] = {
     {200501, 38, kDNSZ200501, "employee shares on special payments 2005"},
     {200801, 42, kDNSZ200801, "employee shares on special payments 2008"},
     {201601, 46, kDNSZ201601, "employee shares on special payments 2016"},
+    {202401, 46, kDNSZ202401, "employee shares on special payments 2024: unemployment 2.95 (apprentices 1.15)"},
 };
 
 // The employer families share their period groups; special payments carry no housing contribution.
@@ -259,6 +279,11 @@ inline constexpr SvRateGroup kDGGruppen[] = {
     {201407, 42, {}, "composed: accident insurance 1.3 % from 1.7.2014"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDG201601, "employer shares 2016-2018 as the payroll has always used them"},
+    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 inline constexpr SvRateGroup kDGSZGruppen[] = {
@@ -277,6 +302,11 @@ inline constexpr SvRateGroup kDGSZGruppen[] = {
     {201407, 42, {}, "composed: accident insurance 1.3 % from 1.7.2014"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDGSZ201601, "employer shares on special payments 2016-2018 as the payroll has always used them"},
+    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 // Months of a new business (NeuFöG): until 1999 the payroll used the plain arrays.
@@ -297,6 +327,11 @@ inline constexpr SvRateGroup kDGNeuFoegGruppen[] = {
     {200807, 42, {}, "composed: 2008 rates; the accident-insurance cut of 07/2014 does not touch exempt months"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDGNeuFoeg201601, "new-business employer shares 2016-2018 as the payroll has always used them"},
+    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 inline constexpr SvRateGroup kDGSZNeuFoegGruppen[] = {
@@ -315,6 +350,11 @@ inline constexpr SvRateGroup kDGSZNeuFoegGruppen[] = {
     {200801, 42, {}, "composed: 2008 rates; the accident-insurance cut of 07/2014 does not touch exempt months"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDGSZNeuFoeg201601, "new-business employer shares on special payments 2016-2018 as the payroll has always used them"},
+    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 struct SvRateFamilyTable {
@@ -394,16 +434,20 @@ inline constexpr DatedValue kPvDg[] = {
 
 inline constexpr DatedValue kAvDg[] = {
     {199601, 3, "AMPFG § 2 (1): unemployment insurance 6 %, half employer"},
+    {202401, 2.95, "AMPFG § 2 (1): 5.9 % from 1.1.2024, half employer (ÖGK 2024-2026)"},
 };
 
 inline constexpr DatedValue kAvDgLehrlingNeu[] = {
     {199601, 0, "did not exist before 2016"},
     {201601, 1.2, "AMPFG § 2: apprentices entering from 2016, unemployment insurance 2.4 %, half employer"},
+    {202401, 1.15, "D: AMPFG § 2 cut by 0.1 point from 2024; apprentices' employee share 1.15 (ÖGK), employer as the employee"},
 };
 
 inline constexpr DatedValue kUvDg[] = {
     {199601, 1.4, "ASVG § 51 (1) Z 2: accident insurance 1.4 %, employer only"},
     {201407, 1.3, "ASVG § 51 (1) Z 2 as amended by BGBl. I Nr. 30/2014: 1.3 % from 1.7.2014"},
+    {201901, 1.2, "ASVG § 51 (1) Z 2: 1.2 % from 2019 (former Salzburg fund's table)"},
+    {202301, 1.1, "ASVG § 51 (1) Z 2: 1.1 % from 2023 (ÖGK 2024/2025)"},
 };
 
 inline constexpr DatedValue kUvDgLehrling[] = {
@@ -416,6 +460,8 @@ inline constexpr DatedValue kIesgDg[] = {
     {200801, 0.55, "IESG § 12: surcharge lowered to 0.55 % for 2008"},
     {201501, 0.45, "IESG § 12 as amended by BGBl. I Nr. 30/2014: surcharge 0.45 % from 2015"},
     {201601, 0.35, "IESG § 12: surcharge 0.35 % as the payroll uses it for 2016-2018"},
+    {202001, 0.2, "IESG § 12, BGBl II 2019/356: 0.2 % from 2020 (ARD)"},
+    {202201, 0.1, "IESG § 12: 0.1 % from 1.1.2022 (parliamentary question 359/J XXVIII. GP)"},
 };
 
 inline constexpr DatedValue kIesgDgLehrling[] = {
@@ -446,6 +492,7 @@ inline constexpr DatedValue kNSchGDg[] = {
 inline constexpr DatedValue kDgaDg[] = {
     {199601, 0, "no flat levy for marginal employment before 1998"},
     {199801, 16.4, "ASVG § 53a: employer levy 16.4 % for marginal employment"},
+    {202401, 19.4, "ASVG § 53a: 19.4 % from 2024, with unemployment insurance (ÖGK 2024)"},
 };
 
 enum SvDgTeil : unsigned {
@@ -615,6 +662,15 @@ inline constexpr int kNachtschwerarbeitRow = 24;
 inline constexpr DatedValue kNachtschwerarbeitZuschlag[] = {
     {199601, 0, "night heavy work as the arrays hold it"},
     {201301, 1.7, "NSchG Art. XI (3): contribution raised from 2013"},
+    {202001, 2.1, "NSchG Art. XI (3), BGBl II 2019/373: 3.8 % in all from 2020 (ARD 2019/6678)"},
+};
+
+// Vienna's housing contribution from 2026: 0.75 % each for employee and employer instead of 0.5,
+// on current pay, for employees insured or working in Vienna; the payroll takes the client's state.
+inline constexpr int kWienBundesland = 9;
+inline constexpr DatedValue kWohnbauZuschlagWien[] = {
+    {199601, 0, "one housing rate of 0.5 % in every state before 2026"},
+    {202601, 0.25, "WBFG Wien: 0.75 % from 2026 (BVAEB; ARD 2026/6980 citing BMF 29.12.2025)"},
 };
 
 // A user symbol's flags UV and WF reduce its employer rate in new-business months.
@@ -647,6 +703,14 @@ inline constexpr AVMinderungStufen kAVMinderungStufen[] = {
     {201701, 1342, 1464, 1648, "AMPFG § 2a, thresholds revalued for 2017"},
     {201801, 1381, 1506, 1696, "AMPFG § 2a, thresholds revalued for 2018"},
     {201807, 1648, 1798, 1948, "AMPFG § 2a, thresholds raised from 1.7.2018"},
+    {201901, 1681, 1834, 1987, "D: AMPFG § 2a, July 2018 thresholds x 1.020 for 2019"},
+    {202001, 1733, 1891, 2049, "AMPFG § 2a, thresholds 2020 (cs-steuerberatung.at, P)"},
+    {202101, 1790, 1953, 2117, "AMPFG § 2a, thresholds 2021 (sozialversicherung.at)"},
+    {202201, 1828, 1994, 2161, "AMPFG § 2a, thresholds 2022 (ÖGK)"},
+    {202301, 1885, 2056, 2228, "AMPFG § 2a, thresholds 2023 (martinovic.eu, P)"},
+    {202401, 1951, 2128, 2306, "AMPFG § 2a, thresholds 2024 (steuerberater-innsbruck.info, P; x 1.063 = 2025 confirms)"},
+    {202501, 2074, 2262, 2451, "AMPFG § 2a, thresholds 2025 (ÖGK, BVAEB)"},
+    {202601, 2225, 2427, 2630, "AMPFG § 2a, thresholds 2026 (ÖGK, BVAEB)"},
 };
 
 // Percentage points off the employee's unemployment share up to t1, t2, t3.
@@ -658,12 +722,14 @@ struct AVMinderungPunkte {
 
 inline constexpr AVMinderungPunkte kAVMinderungPunkteGruppe1[] = {
     {199601, {3, 2, 1}, "AMPFG § 2a: the share of 3 % falls to 0, 1 and 2 %"},
+    {202401, {2.95, 1.95, 0.95}, "AMPFG § 2a: the share of 2.95 % from 2024 falls to 0, 1 and 2 %"},
 };
 
 // Apprentices: from 2016 their share is 1.2 %, so the steps of 1 % and 2 % cut it less.
 inline constexpr AVMinderungPunkte kAVMinderungPunkteGruppe2[] = {
     {199601, {3, 2, 1}, "AMPFG § 2a: the share of 3 % falls to 0, 1 and 2 %"},
     {201601, {1.2, 0.2, 0}, "AMPFG § 2a with the apprentice share of 1.2 % from 2016"},
+    {202401, {1.15, 0.15, 0}, "AMPFG § 2a with the apprentice share of 1.15 % from 2024: 0, 1 and 1.15 %"},
 };
 
 inline constexpr int kAVMinderungGruppe1[] = {0,   4,   20,  21,  40,  45,  48,  80,  81,  90,  91,  110,

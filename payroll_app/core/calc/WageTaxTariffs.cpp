@@ -35,10 +35,24 @@ const KinderZuschlag& KinderZuschlagAt(int period) {
     return *row;
 }
 
-double PendlerZuschlag2016(double e) {
-    if (e > kPendlerZuschlagBis) return 0.0;
-    if (e < kPendlerZuschlagVoll) return kPendlerZuschlag201601;
-    return kPendlerZuschlag201601 - (e - kPendlerZuschlagVoll) * kPendlerZuschlagSlope;
+double PendlerZuschlag2016(int period, double e) {
+    const PendlerZuschlagRow* row = &kPendlerZuschlag[0];
+    for (const PendlerZuschlagRow& r : kPendlerZuschlag) {
+        if (r.from > period) break;
+        row = &r;
+    }
+    if (e > row->to) return 0.0;
+    if (e < row->full) return row->raise;
+    return row->raise - (e - row->full) * row->slope;
+}
+
+const BracketTable& Brackets2016At(int period) {
+    const DatedBrackets* row = &kBrackets2016Periods[0];
+    for (const DatedBrackets& r : kBrackets2016Periods) {
+        if (r.from > period) break;
+        row = &r;
+    }
+    return *row->table;
 }
 
 }  // namespace wage_tax

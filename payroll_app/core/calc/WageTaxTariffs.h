@@ -73,6 +73,69 @@ inline constexpr Bracket kBrackets201601Rows[] = {
 inline constexpr BracketTable kBrackets201601 = {
     kBrackets201601Rows, "EStG 1988 § 33 (1) as of the Steuerreformgesetz 2015/2016, BGBl I 118/2015"};
 
+// From 2020 the tariff of 2016 keeps its frame; the years differ in limits and rates only.
+inline constexpr Bracket kBrackets202001Rows[] = {
+    {1000000, 487530, 0.55, 1000000}, {90000, 32530, 0.50, 90000}, {60000, 18130, 0.48, 60000},
+    {31000, 5950, 0.42, 31000},       {18000, 1400, 0.35, 18000},  {11000, 0, 0.20, 11000},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets202001 = {
+    kBrackets202001Rows,
+    "EStG 1988 § 33 (1) as of the Konjunkturstärkungsgesetz 2020: 20 % from 1.1.2020 as rolled back (ARD 2020/6714)"};
+
+inline constexpr Bracket kBrackets202201Rows[] = {
+    {1000000, 487205, 0.55, 1000000}, {90000, 32205, 0.50, 90000}, {60000, 17805, 0.48, 60000},
+    {31000, 5625, 0.42, 31000},       {18000, 1400, 0.325, 18000}, {11000, 0, 0.20, 11000},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets202201 = {
+    kBrackets202201Rows,
+    "EStG 1988 § 33 (1) as of BGBl I 2022/10: 35 -> 30 % from 1.7.2022, the payroll's 32.5 % for all of 2022 (PV-Info 3/2022)"};
+
+inline constexpr Bracket kBrackets202301Rows[] = {
+    {1000000, 486011.75, 0.55, 1000000}, {93120, 32571.75, 0.50, 93120}, {62080, 17672.55, 0.48, 62080},
+    {32075, 5370.5, 0.41, 32075},        {19134, 1488.2, 0.30, 19134},   {11693, 0, 0.20, 11693},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets202301 = {
+    kBrackets202301Rows,
+    "EStG 1988 § 33 (1), limits indexed for 2023, 42 -> 40 % from 1.7.2023 as 41 % for the year (finanzrechner.at, P)"};
+
+inline constexpr Bracket kBrackets202401Rows[] = {
+    {1000000, 484589.42, 0.55, 1000000}, {99266, 34222.42, 0.50, 99266}, {66612, 18548.5, 0.48, 66612},
+    {34513, 5708.9, 0.40, 34513},        {20818, 1600.4, 0.30, 20818},   {12816, 0, 0.20, 12816},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets202401 = {
+    kBrackets202401Rows, "EStG 1988 § 33 (1), limits indexed for 2024 (finanzrechner.at, P; BMF percentages, D check)"};
+
+inline constexpr Bracket kBrackets202501Rows[] = {
+    {1000000, 483998.38, 0.55, 1000000}, {103072, 35534.38, 0.50, 103072}, {69166, 19259.5, 0.48, 69166},
+    {35836, 5927.5, 0.40, 35836},        {21617, 1661.8, 0.30, 21617},     {13308, 0, 0.20, 13308},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets202501 = {
+    kBrackets202501Rows, "EStG 1988 § 33 (1) in the version in force 31.05.2025-30.06.2025 (RIS NOR40269378)"};
+
+inline constexpr Bracket kBrackets202601Rows[] = {
+    {1000000, 483720.82, 0.55, 1000000}, {104859, 36150.32, 0.50, 104859}, {70365, 19593.2, 0.48, 70365},
+    {36458, 6030.4, 0.40, 36458},        {21992, 1690.6, 0.30, 21992},     {13539, 0, 0.20, 13539},
+    {kEveryAmount, 0, 0, 0},
+};
+inline constexpr BracketTable kBrackets202601 = {
+    kBrackets202601Rows, "EStG 1988 § 33 (1), Inflationsanpassungsverordnung 2026: limits +1.733 %, 55 % kept (crowe.at, P)"};
+
+// The brackets of the tariff of 2016 by the period they start.
+struct DatedBrackets {
+    int from;
+    const BracketTable* table;
+};
+inline constexpr DatedBrackets kBrackets2016Periods[] = {
+    {201601, &kBrackets201601}, {202001, &kBrackets202001}, {202201, &kBrackets202201}, {202301, &kBrackets202301},
+    {202401, &kBrackets202401}, {202501, &kBrackets202501}, {202601, &kBrackets202601},
+};
+const BracketTable& Brackets2016At(int period);
+
 // Tax of the first bracket that E lies above.
 double BracketTax(const BracketTable& table, double e);
 
@@ -178,15 +241,35 @@ struct KinderZuschlag {
 inline constexpr KinderZuschlag kKinderZuschlag[] = {
     {199601, 0, 0, 0, "no children's supplement before July 2004"},
     {200407, 130, 175, 220, "EStG 1988 § 33 (4) Z 1 as of the Steuerreformgesetz 2005, BGBl I 57/2004"},
+    // From 2023 indexed (§ 33 (1a)): 1 child / 2 children / each further, less the base of 364.
+    {202301, 156, 184, 232, "EStG 1988 § 33 (4) Z 1 indexed for 2023: 520 / 704 / +232 (USP; hr-tax.at)"},
+    {202401, 208, 202, 255, "EStG 1988 § 33 (4) Z 1 indexed for 2024: 572 / 774 (USP) / +255 (D)"},
+    {202501, 237, 212, 268, "EStG 1988 § 33 (4) Z 1 indexed for 2025: 601 / 813 (USP) / +268 (D)"},
+    {202601, 248, 216, 273, "D, not confirmed: 612 / 828 / +273 if indexed for 2026"},
 };
 const KinderZuschlag& KinderZuschlagAt(int period);
 
-// 2016: the transport credit rises by 290 for commuters with an income up to 12,200, falling to 0
-// at 13,000 (EStG 1988 § 33 (5) Z 2 as of the Steuerreformgesetz 2015/2016, BGBl I 118/2015).
-inline constexpr double kPendlerZuschlag201601 = 290;
-inline constexpr double kPendlerZuschlagVoll = 12200;
-inline constexpr double kPendlerZuschlagBis = 13000;
-inline constexpr double kPendlerZuschlagSlope = 0.3625;  // 290 / 800
-double PendlerZuschlag2016(double e);
+// From 2016: the transport credit rises for a commuter with an income up to `full`, falling to 0
+// at `to` (EStG 1988 § 33 (5) Z 2).
+struct PendlerZuschlagRow {
+    int from;
+    double raise;
+    double full;
+    double to;
+    double slope;  // raise / (to - full)
+    std::string_view source;
+};
+constexpr PendlerZuschlagRow PendlerZuschlagAb(int from, double raise, double full, double to, std::string_view source) {
+    return {from, raise, full, to, raise / (to - full), source};
+}
+inline constexpr PendlerZuschlagRow kPendlerZuschlag[] = {
+    PendlerZuschlagAb(201601, 290, 12200, 13000,
+                      "EStG 1988 § 33 (5) Z 2 as of the Steuerreformgesetz 2015/2016, BGBl I 118/2015: 690 in all"),
+    PendlerZuschlagAb(202301, 305, 12835, 13676, "EStG 1988 § 33 (5) Z 2 indexed for 2023: 726 in all (oesterreich.gv.at, BMF)"),
+    PendlerZuschlagAb(202401, 335, 14106, 15030, "EStG 1988 § 33 (5) Z 2 indexed for 2024: 798 in all (oesterreich.gv.at, BMF)"),
+    PendlerZuschlagAb(202501, 351, 14812, 15782, "D: 838 in all, limits x 1.05 rounded up (the § 33 (1a) index rule)"),
+    PendlerZuschlagAb(202601, 357, 15069, 16056, "D, not confirmed: 853 in all, limits x 1.017333 rounded up"),
+};
+double PendlerZuschlag2016(int period, double e);
 
 }  // namespace wage_tax

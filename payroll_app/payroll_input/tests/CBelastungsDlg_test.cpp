@@ -43,12 +43,12 @@ protected:
 TEST_F(CBelastungsDlgTest, OffersTheYearsOfTheRulesOldestFirstWithThisYearChosen) {
     CBelastungsDlg fresh(g_Calc);
     const auto& box = Child<QComboBox>(fresh, "yearBox");
-    ASSERT_EQ(box.count(), 23);
+    ASSERT_EQ(box.count(), 31);
     EXPECT_EQ(box.itemText(0).toStdString(), "1996");
-    EXPECT_EQ(box.itemText(22).toStdString(), "2018");
+    EXPECT_EQ(box.itemText(30).toStdString(), "2026");
     EXPECT_EQ(box.currentText().toStdString(), "2018");
 
-    platform::ui::FixedClock later(QDate(2024, 1, 10));
+    platform::ui::FixedClock later(QDate(2027, 1, 10));
     CBelastungsDlg afterTheRules(g_Calc);
     EXPECT_EQ(Child<QComboBox>(afterTheRules, "yearBox").currentIndex(), -1);
 }

@@ -337,7 +337,7 @@ TEST_F(CBerechPageGridTest, TheContextMenuOffersSavingAndRecalculationOnlyWhereT
     EXPECT_FALSE(MenuItem(save).first) << "no employee";
     EXPECT_FALSE(MenuItem(aufrollung).first);
 
-    ChoosePeriod(6, 2018);
+    ChoosePeriod(6, 2026);
     const long id = ChooseSalaried();
     EXPECT_TRUE(MenuItem(save).first);
     EXPECT_TRUE(MenuItem(aufrollung).first);
@@ -354,27 +354,27 @@ TEST_F(CBerechPageGridTest, TheContextMenuOffersSavingAndRecalculationOnlyWhereT
     EXPECT_FALSE(MenuItem(aufrollung).first) << "net to gross";
     page->SetCalcDirection(1);
 
-    // An employee who leaves in another year cannot have a month of 2018 recalculated.
+    // An employee who leaves in another year cannot have a month of 2026 recalculated.
     const long leaves = AddEmployee([](CAdrRs& rs) {
         rs.Suchname = "Bauer";
         rs.Ausgetreten = 1;
-        rs.Austritt = "31.01.2019";
+        rs.Austritt = "31.01.2027";
     });
     ChooseEmployee(leaves);
     EXPECT_TRUE(MenuItem(save).first);
-    EXPECT_FALSE(MenuItem(aufrollung).first) << "leaves in 2019";
+    EXPECT_FALSE(MenuItem(aufrollung).first) << "leaves in 2027";
 
     const long left = AddEmployee([](CAdrRs& rs) {
         rs.Suchname = "Cerny";
         rs.Ausgetreten = 1;
-        rs.Austritt = "30.11.2017";
+        rs.Austritt = "30.11.2025";
     });
-    ChoosePeriod(6, 2017);
+    ChoosePeriod(6, 2025);
     ChooseEmployee(left);
     EXPECT_TRUE(MenuItem(save).first);
-    EXPECT_FALSE(MenuItem(aufrollung).first) << "left in 2017";
+    EXPECT_FALSE(MenuItem(aufrollung).first) << "left in 2025";
 
-    ChoosePeriod(1, 2018);
+    ChoosePeriod(1, 2026);
     ChooseEmployee(id);
     EXPECT_FALSE(MenuItem(aufrollung).first) << "January";
 }

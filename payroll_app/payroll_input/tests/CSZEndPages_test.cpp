@@ -507,14 +507,15 @@ protected:
 TEST_F(SZBelastTest, YearBoxAndItsInitialChoice) {
     struct Case { const char* name; int year, stored; const char* shown; };
     for (const Case& c : {Case{"the billing year", 2000, 0, "2000"}, Case{"the stored year", 2000, 1998, "1998"},
+                          Case{"the year before the last rule year", 2026, 0, "2025"},
                           Case{"a year before the list", 1995, 0, ""}}) {
         SetPeriod(c.year, 6, 0);
         g_Calc.BelastungJahr = c.stored;
         Run<CSZBelastProcPage>([&c](CSZBelastProcPage& page, OnePageSheet&) {
             QComboBox* years = Years(&page);
-            ASSERT_EQ(years->count(), 23) << "2018 down to 1996";
-            EXPECT_EQ(years->itemText(0), "2018");
-            EXPECT_EQ(years->itemText(22), "1996");
+            ASSERT_EQ(years->count(), 31) << "2026 down to 1996";
+            EXPECT_EQ(years->itemText(0), "2026");
+            EXPECT_EQ(years->itemText(30), "1996");
             EXPECT_EQ(years->currentText(), c.shown) << c.name;
         });
     }

@@ -357,15 +357,16 @@ TEST_F(CTarvSheetTest, LeavingAChangedRecalculatedMonthAsksBeforeTheCalculatorMo
         {"out of the recalculation, No", "300", IDNO, false, false},
         {"out of the recalculation, the store fails", "350", IDYES, true, false},
     };
+    ChoosePeriod(3, 2026);  // a recalculation reaches back within the year being billed
     const long id = AddEmployee();
     ChooseEmployee(id);
-    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
-    ChoosePeriod(6, 2018);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2026 as it was paid
+    ChoosePeriod(6, 2026);
     auto* months = Control<QComboBox>("aufrollungBox");
     const auto storedTaxFree = [id] {
         platform::dao::Statement s = g_Db.GetDatabase().prepare(
             "SELECT LStfrei, Svmatrix FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) +
-            " AND Jahr = 2018 AND Monat = 3");
+            " AND Jahr = 2026 AND Monat = 3");
         return s.step() ? std::pair{s.columnDouble(0), s.columnInt64(1)} : std::pair{-1.0, std::int64_t{-1}};
     };
     int differenceRows = 0;
@@ -397,15 +398,15 @@ TEST_F(CTarvSheetTest, LeavingAChangedRecalculatedMonthAsksBeforeTheCalculatorMo
         EXPECT_EQ(CountRows("Aufrollung", id), differenceRows);
         const auto [taxFree, svmatrix] = storedTaxFree();
         EXPECT_NEAR(taxFree, stored ? QString::fromLatin1(row.taxFree).toDouble() : before, kCent);
-        EXPECT_EQ(svmatrix, g_Calc.GetParamZeitraum(2018, 3));
+        EXPECT_EQ(svmatrix, g_Calc.GetParamZeitraum(2026, 3));
         if (stored) {
             platform::dao::Statement difference = g_Db.GetDatabase().prepare(
                 "SELECT AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat, AufrollungLStalt, "
                 "AufrollungLStneu FROM Aufrollung ORDER BY Id DESC");
             ASSERT_TRUE(difference.step());
-            EXPECT_EQ(difference.columnInt64(0), 2018);
+            EXPECT_EQ(difference.columnInt64(0), 2026);
             EXPECT_EQ(difference.columnInt64(1), 3);
-            EXPECT_EQ(difference.columnInt64(2), 2018);
+            EXPECT_EQ(difference.columnInt64(2), 2026);
             EXPECT_EQ(difference.columnInt64(3), 6);
             EXPECT_GT(difference.columnDouble(4), difference.columnDouble(5)) << "the tax-free amount lowers the tax";
         }
@@ -543,6 +544,7 @@ TEST_F(CTarvSheetTest, TheDirectionCommandsShareTheMainWindowsFlag) {
 }
 
 TEST_F(CTarvSheetTest, LeavingTheRecalculationPutsTheCalculatorBackToTheBoxesWholeMonth) {
+    ChoosePeriod(3, 2026);  // a recalculation reaches back within the year being billed
     ChooseNewEmployee("Angestellte");
     Choose(CBerechPage::kCmdAufrollung);
     ASSERT_EQ(page->State().aufrollungMode, 1);
@@ -557,15 +559,15 @@ TEST_F(CTarvSheetTest, LeavingTheRecalculationPutsTheCalculatorBackToTheBoxesWho
     Choose(CBerechPage::kCmdAufrollung);
     EXPECT_EQ(page->State().aufrollungMode, 0);
     EXPECT_EQ(g_Calc.Aufrollung, 0);
-    EXPECT_EQ(g_Calc.Jahr, 2018);
+    EXPECT_EQ(g_Calc.Jahr, 2026);
     EXPECT_EQ(g_Calc.Monat, 3);
     EXPECT_EQ(g_Calc.Abrvon, 1);
     EXPECT_EQ(g_Calc.Abrbis, 31);
-    EXPECT_EQ(g_Calc.ZeitraumJahr, 2018);
+    EXPECT_EQ(g_Calc.ZeitraumJahr, 2026);
     EXPECT_EQ(g_Calc.ZeitraumMonat, 3);
     EXPECT_EQ(g_Calc.ZeitraumVontag, 1);
     EXPECT_EQ(g_Calc.ZeitraumBistag, 31);
-    EXPECT_EQ(g_Calc.ParamZeitraum, g_Calc.GetParamZeitraum(2018, 3));
+    EXPECT_EQ(g_Calc.ParamZeitraum, g_Calc.GetParamZeitraum(2026, 3));
     EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
 }
 
@@ -591,14 +593,15 @@ TEST_F(CTarvSheetTest, TheWindowsOwnWaysOutEndARecalculation) {
              emit sheet->findChild<CDgaPage*>()->commandChosen(CBemessungsPage::kCmdBeenden);
          }, true},
     };
+    ChoosePeriod(3, 2026);  // a recalculation reaches back within the year being billed
     const long id = AddEmployee();
     ChooseEmployee(id);
-    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2026 as it was paid
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         g_IniFile.m_nDlgClear = 0;
         if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
-        ChoosePeriod(6, 2018);
+        ChoosePeriod(6, 2026);
         ChooseEmployee(id);
         Choose(CBerechPage::kCmdAufrollung);
         ChooseIndex(*Control<QComboBox>("aufrollungBox"), 2);  // März
@@ -615,7 +618,7 @@ TEST_F(CTarvSheetTest, TheWindowsOwnWaysOutEndARecalculation) {
         EXPECT_TRUE(frame->GetMonthBox()->isEnabled());
         EXPECT_TRUE(frame->GetYearBox()->isEnabled());
         EXPECT_EQ(messages.texts(), Strings{});
-        ChoosePeriod(3, 2018);
+        ChoosePeriod(3, 2026);
     }
 }
 
@@ -1051,10 +1054,11 @@ TEST_F(CTarvSheetTest, EveryWayOffThePageDuringARecalculationKeepsThePayBeingTyp
          },
          true, false, 6, 0, true},
     };
+    ChoosePeriod(3, 2026);  // a recalculation reaches back within the year being billed
     const long id = AddEmployee();
     const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Zweite"; });
     ChooseEmployee(id);
-    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2026 as it was paid
     ChooseEmployee(-1);
     const auto stored = [](long adrId, const char* columns, const char* table, const char* where) {
         platform::dao::Statement s = g_Db.GetDatabase().prepare(std::string("SELECT ") + columns + " FROM " + table +
@@ -1065,13 +1069,13 @@ TEST_F(CTarvSheetTest, EveryWayOffThePageDuringARecalculationKeepsThePayBeingTyp
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
         if (!frame->GetCalcWindow()->isVisible()) frame->OnLohnGehaltsberechnung();
-        ChoosePeriod(6, 2018);
+        ChoosePeriod(6, 2026);
         ChooseEmployee(id);
         Choose(CBerechPage::kCmdAufrollung);
         ChooseIndex(*Control<QComboBox>("aufrollungBox"), 2);  // März
         ASSERT_EQ(g_Calc.Monat, 3);
         ASSERT_EQ(g_Calc.Aufrollung, 1);
-        const double paidBefore = stored(id, "Bezug, 0", "Berechnungsbasis", " AND Jahr = 2018 AND Monat = 3").first;
+        const double paidBefore = stored(id, "Bezug, 0", "Berechnungsbasis", " AND Jahr = 2026 AND Monat = 3").first;
         if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
 
         // The pay typed over the month's, the cell still open.
@@ -1117,9 +1121,9 @@ TEST_F(CTarvSheetTest, EveryWayOffThePageDuringARecalculationKeepsThePayBeingTyp
             page->SaveCalculation();
         }
         // Stored as typed, the month as it was paid the old half of its difference row, billed in June.
-        EXPECT_NEAR(stored(id, "Bezug, 0", "Berechnungsbasis", " AND Jahr = 2018 AND Monat = 3").first, 1500, kCent);
+        EXPECT_NEAR(stored(id, "Bezug, 0", "Berechnungsbasis", " AND Jahr = 2026 AND Monat = 3").first, 1500, kCent);
         const auto [oldPay, newPay] = stored(id, "AufrollungBruttoalt, AufrollungBruttoneu", "Aufrollung",
-                                             " AND AufrollungJahr = 2018 AND AufrollungMonat = 3 AND AufrollungAbrMonat = 6");
+                                             " AND AufrollungJahr = 2026 AND AufrollungMonat = 3 AND AufrollungAbrMonat = 6");
         EXPECT_NEAR(oldPay, paidBefore, kCent);
         EXPECT_NEAR(newPay, 1500, kCent);
         if (path.hidden) frame->OnLohnGehaltsberechnung();
@@ -1140,11 +1144,11 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
         rs.Suchname = "Maier";
         rs.Bezug = 2000;
     });
-    ChoosePeriod(5, 2018);
+    ChoosePeriod(5, 2026);
     ChooseEmployee(huber);
     ASSERT_EQ(page->SaveCalculation(), 1);  // Huber's May as it was paid; Maier's was never billed
     ChooseEmployee(-1);
-    ChoosePeriod(6, 2018);
+    ChoosePeriod(6, 2026);
     ChooseEmployee(huber);
     const auto difference = [](long id) {
         platform::dao::Statement s = g_Db.GetDatabase().prepare(
@@ -1159,7 +1163,7 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
     };
     const auto storedPay = [](long id, int month) {
         platform::dao::Statement s = g_Db.GetDatabase().prepare(
-            "SELECT Bezug FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) + " AND Jahr = 2018 AND Monat = " +
+            "SELECT Bezug FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id) + " AND Jahr = 2026 AND Monat = " +
             std::to_string(month));
         return s.step() ? s.columnDouble(0) : -1.0;
     };
@@ -1176,8 +1180,8 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
     TypeIntoMonthGrid(1, "3200");
     Choose(CBerechPage::kCmdSpeichern);
     EXPECT_NEAR(storedPay(huber, 5), 3200, kCent);
-    EXPECT_EQ(CountRows("Berechnungsbasis", huber, 2018, 6), 0) << "June is not billed";
-    EXPECT_EQ(difference(huber), (std::vector<double>{2018, 5, 2018, 6, 3000, 3200}));
+    EXPECT_EQ(CountRows("Berechnungsbasis", huber, 2026, 6), 0) << "June is not billed";
+    EXPECT_EQ(difference(huber), (std::vector<double>{2026, 5, 2026, 6, 3000, 3200}));
 
     ChooseEmployee(maier);
     EXPECT_EQ(page->State().aufrollungMode, 1);
@@ -1187,8 +1191,8 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
     EXPECT_EQ(ExcludedCommandsShown(*frame), std::vector<bool>(3, false));
     Choose(CBerechPage::kCmdSpeichern);
     EXPECT_NEAR(storedPay(maier, 5), 2000, kCent);
-    EXPECT_EQ(CountRows("Berechnungsbasis", maier, 2018, 6), 0);
-    EXPECT_EQ(difference(maier), (std::vector<double>{2018, 5, 2018, 6, 0, 2000}));
+    EXPECT_EQ(CountRows("Berechnungsbasis", maier, 2026, 6), 0);
+    EXPECT_EQ(difference(maier), (std::vector<double>{2026, 5, 2026, 6, 0, 2000}));
     EXPECT_EQ(boxes.texts(), Strings{});
 
     Choose(CBerechPage::kCmdAufrollung);

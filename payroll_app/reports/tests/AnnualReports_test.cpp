@@ -695,17 +695,18 @@ TEST_F(JournalTest, ListsTheYearsLeaversWithTheirExitAndLeavesEarlierOnesOut) {
     EXPECT_EQ(heads.join(","), "Dienstnehmer,Austritt,Bruttobezug,SV,LSt,Abzüge gesamt,Aufwandent.,Nettobezug");
 }
 
-TEST_F(JournalTest, ShowsTheStoredResultsAndLooksUpTwentyEighteenForLaterYears) {
+TEST_F(JournalTest, ShowsTheStoredResultsAndLooksUpTheLastRuleYearForLaterYears) {
     const long huber = AddEmployee("Huber");
-    const CTarvCalc march = Store(huber, 2018, 3, 2345.67);
+    const CTarvCalc march = Store(huber, 2026, 3, 2345.67);
     const std::vector<std::string> stored = Stored(march);
     auto view = Journal();
+    view->FillJournal(2026, 3);
     EXPECT_EQ(Amounts(Row(*view, "Huber")), stored);
     EXPECT_EQ(stored[0], "2.345,67");
     EXPECT_EQ(Row(*view, "Huber")->data(0, Qt::UserRole).toLongLong(), huber);
-    view->FillJournal(2019, 3);
+    view->FillJournal(2027, 3);
     EXPECT_EQ(Amounts(Row(*view, "Huber")), stored);
-    view->FillJournal(2018, 4);
+    view->FillJournal(2026, 4);
     EXPECT_EQ(Amounts(Row(*view, "Huber")), std::vector<std::string>(6, "0,00"));
     // Master data changed later: the journal still shows what was stored.
     ASSERT_TRUE(g_AdrRs.FindById(huber, false));
@@ -713,7 +714,7 @@ TEST_F(JournalTest, ShowsTheStoredResultsAndLooksUpTwentyEighteenForLaterYears) 
     g_AdrRs.Alleinverdiener = 1;
     g_AdrRs.Pendlerpauschale = 1;
     ASSERT_TRUE(g_AdrRs.UpdateRecord(true));
-    view->FillJournal(2018, 3);
+    view->FillJournal(2026, 3);
     EXPECT_EQ(Amounts(Row(*view, "Huber")), stored);
 }
 

@@ -131,10 +131,10 @@ TEST_F(EmployerListsTest, ATerminationLevyCountsInTheEmployerShareAndIsNoted) {
     EXPECT_EQ(view->grid().value(1, CDgaListeView::kNoteRow), "SV: DG-Anteil inklusive Auflösungsabgabe");
 }
 
-TEST_F(EmployerListsTest, YearsAfter2018LabelTheMonthsWith2018) {
+TEST_F(EmployerListsTest, YearsAfterTheLastRuleYearLabelTheMonthsWithIt) {
     const auto view = YearlyList();
-    view->FillYear(2019, 1);
-    EXPECT_EQ(view->grid().value(2, 5), "01.2018");
+    view->FillYear(2027, 1);
+    EXPECT_EQ(view->grid().value(2, 5), "01.2026");
     EXPECT_EQ(view->grid().value(4, 1), "Dienstgeberabgaben 2018") << "the heading names the program's year";
     platform::ui::FixedClock clock(QDate(2012, 6, 1));
     view->FillYear(0, 0);

@@ -155,16 +155,16 @@ TEST_F(CMainFrameTest, ChoosingMonthAndYearSetsThePeriodOfBothCalculators) {
     }
 }
 
-TEST_F(CMainFrameTest, APeriodOutsideTheRulesStartsAtTheLastRuleYearAndThisMonth) {
+TEST_F(CMainFrameTest, APeriodOutsideTheRulesStartsInThisYearAndMonth) {
     struct Row {
         const char* name;
         int year, month;
         int expectedYear, expectedMonth, rulePeriod;
     };
     const Row rows[] = {
-        {"month 0", 2016, 0, 2018, 3, 201801},
-        {"month 13", 2016, 13, 2018, 3, 201801},
-        {"year 1970", 1970, 6, 2018, 3, 201801},
+        {"month 0", 2016, 0, 2023, 3, 202301},
+        {"month 13", 2016, 13, 2023, 3, 202301},
+        {"year 1970", 1970, 6, 2023, 3, 202301},
         {"a period of the rules", 2010, 6, 2010, 6, 201001},
     };
     for (const Row& row : rows) {
@@ -179,7 +179,7 @@ TEST_F(CMainFrameTest, APeriodOutsideTheRulesStartsAtTheLastRuleYearAndThisMonth
         EXPECT_EQ(start.calcJahr.Jahr, row.expectedYear);
         EXPECT_EQ(start.calcJahr.Monat, row.expectedMonth);
         EXPECT_EQ(start.calcJahr.ParamZeitraum, row.rulePeriod);
-        EXPECT_EQ(started.GetYearBox()->currentData().toInt(), 2018);
+        EXPECT_EQ(started.GetYearBox()->currentData().toInt(), 2023);
         EXPECT_EQ(started.GetMonthBox()->currentText(), "März");
         EXPECT_EQ(started.GetYearBox()->itemData(started.GetYearBox()->count() - 1).toInt(), 2002);
     }
@@ -193,7 +193,7 @@ TEST_F(CMainFrameTest, AnotherYearResetsTheCalculationPageAnotherMonthKeepsItsEm
 
     sheetLog.clear();
     Choose(*frame->GetMonthBox(), 6);
-    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SetPeriod 6/2018", "SetActivePage 0", "SwitchAufrollungMode 1"}));
+    EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SetPeriod 6/2023", "SetActivePage 0", "SwitchAufrollungMode 1"}));
     EXPECT_EQ(state.calc.Aufrollung, 1);
 
     sheetLog.clear();
@@ -218,10 +218,10 @@ TEST_F(CMainFrameTest, ACalculationThatCouldNotBeStoredKeepsItsPeriod) {
         box->view()->setCurrentIndex(box->model()->index(box->findData(box == frame->GetMonthBox() ? 6 : 2016), 0));
         QTest::keyClick(box->view(), Qt::Key_Return);
         EXPECT_EQ(sheetLog, Strings{"PromptSave"});
-        EXPECT_EQ(state.calc.Jahr, 2018);
+        EXPECT_EQ(state.calc.Jahr, 2023);
         EXPECT_EQ(state.calc.Monat, 3);
         EXPECT_EQ(frame->GetMonthBox()->currentData().toInt(), 3);
-        EXPECT_EQ(frame->GetYearBox()->currentData().toInt(), 2018);
+        EXPECT_EQ(frame->GetYearBox()->currentData().toInt(), 2023);
     }
 
     sheetLog.clear();
@@ -245,7 +245,7 @@ TEST_F(CMainFrameTest, TheCalculationCommandCreatesShowsAndHidesTheCalculationWi
     EXPECT_TRUE(command->isChecked());
     EXPECT_EQ(g_nHelpContext, 690);
     EXPECT_EQ(TabTitles(*frame->GetTabView()), Strings{"Berechnungsjournal"});
-    EXPECT_EQ(sheetLog, (Strings{"SetPeriod 3/2018", "SetActivePage 0", "SwitchAufrollungMode 1", "OnNew"}));
+    EXPECT_EQ(sheetLog, (Strings{"SetPeriod 3/2023", "SetActivePage 0", "SwitchAufrollungMode 1", "OnNew"}));
 
     sheetLog.clear();
     Run(cmd::Lohnberechnung);
@@ -850,7 +850,7 @@ TEST_F(CMainFrameTest, AChangeOfClientClosesTheReportsAndResetsTheCalculationPag
     EXPECT_EQ(frame->GetTabView()->count(), 0);
     EXPECT_FALSE(frame->GetCalcWindow()->isVisible());
     EXPECT_EQ(sheetLog, (Strings{"PromptSave", "SwitchAufrollungMode 1", "PromptSave", "ResetInputs 1",
-                                 "LoadEmployeeList", "SwitchAufrollungMode 1", "SetPeriod 3/2018", "SetActivePage 0",
+                                 "LoadEmployeeList", "SwitchAufrollungMode 1", "SetPeriod 3/2023", "SetActivePage 0",
                                  "SwitchAufrollungMode 1", "ResetInputs 1", "LoadEmployeeList"}));
     EXPECT_EQ(frame->windowTitle(), "Orvelle - Tarvenza - Bauer KG");
 }

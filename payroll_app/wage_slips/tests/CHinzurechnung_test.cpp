@@ -59,7 +59,7 @@ struct HinzurechnungTest : ::testing::Test {
 TEST_F(HinzurechnungTest, OpensOnTheFirstTabWithTheClocksYear) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Tarvenza - Nachversteuerung");
     EXPECT_EQ(dialog.YearBox().currentText().toStdString(), "2010");
-    EXPECT_EQ(dialog.YearBox().itemText(0).toStdString(), "2018");
+    EXPECT_EQ(dialog.YearBox().itemText(0).toStdString(), "2026");
     EXPECT_TRUE(dialog.DBBox().isChecked());
     EXPECT_TRUE(dialog.DZBox().isChecked());
     EXPECT_FALSE(dialog.ChildrenField().isEnabled());
@@ -73,8 +73,8 @@ TEST_F(HinzurechnungTest, OpensOnTheFirstTabWithTheClocksYear) {
     EXPECT_FALSE(Second().isLocked(H::OStunden, 13));
     EXPECT_TRUE(Second().isLocked(H::OSumme, 13));
     // A clock past the last year of the rules.
-    H later(calc, QDate(2026, 1, 2));
-    EXPECT_EQ(later.YearBox().currentText().toStdString(), "2018");
+    H later(calc, QDate(2027, 1, 2));
+    EXPECT_EQ(later.YearBox().currentText().toStdString(), "2026");
 }
 
 TEST_F(HinzurechnungTest, AnAdditionGivesTheTaxAndTheLeviesOnTheDifference) {

@@ -139,7 +139,7 @@ TEST(CTarvCalcCommuter, AllowanceOfTheMonthWithPhaseIn) {
         {"2012 knows no phase-in", 2012, 2, 1, 1, 214},
         {"no band", 2014, -1, 0, 1, 0},
         {"not claimed", 2014, 2, 0, 0, 0},
-        {"year without rules", 2019, 2, 0, 1, 0},
+        {"year without rules", 2027, 2, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,10 +25,11 @@ CTarvCalc CalcFor(int year, int month, const CalcEnvironment* environment = null
     return calc;
 }
 
-constexpr std::array<int, 35> kCodes = {
+constexpr std::array<int, 45> kCodes = {
     199601, 199605, 199701, 199707, 199801, 199804, 199807, 199901, 200001, 200010, 200101, 200201,
     200210, 200301, 200401, 200407, 200501, 200601, 200701, 200707, 200801, 200807, 200901, 200909,
-    201001, 201101, 201201, 201206, 201301, 201401, 201407, 201501, 201601, 201701, 201801};
+    201001, 201101, 201201, 201206, 201301, 201401, 201407, 201501, 201601, 201701, 201801, 201901,
+    202001, 202101, 202201, 202205, 202301, 202307, 202401, 202501, 202601};
 
 }  // namespace
 
@@ -85,7 +86,13 @@ TEST(CTarvCalcRulePeriod, CodeOfEveryYearAndMonth) {
         {"2016", 2016, 2, 7, 0, 0, 0, 201601},
         {"2017", 2017, 2, 7, 0, 0, 0, 201701},
         {"2018 December", 2018, 12, 7, 0, 0, 0, 201801},
-        {"2019 has no rules", 2019, 1, 7, 0, 0, 0, 0},
+        {"2019", 2019, 1, 7, 0, 0, 0, 201901},
+        {"2022 to April", 2022, 4, 7, 0, 0, 0, 202201},
+        {"2022 from May: commuters' raise", 2022, 5, 7, 0, 0, 0, 202205},
+        {"2023 to June", 2023, 6, 7, 0, 0, 0, 202301},
+        {"2023 from July: the raise ends", 2023, 7, 7, 0, 0, 0, 202307},
+        {"2026 December", 2026, 12, 7, 0, 0, 0, 202601},
+        {"2027 has no rules", 2027, 1, 7, 0, 0, 0, 0},
         {"month 0 counts as January", 2000, 0, 7, 0, 0, 0, 200001},
         {"month 13 counts as December", 2000, 13, 7, 0, 0, 0, 200010},
     };
@@ -118,11 +125,19 @@ TEST(CTarvCalcRulePeriod, GetParamZeitraumIgnoresTheRecalculationAndChangesNothi
     EXPECT_EQ(calc.GetParamZeitraum(2004, 3), 200407);
 }
 
-TEST(CTarvCalcRulePeriod, YearWithoutRulesFallsBackTo2006Values) {
-    const CTarvCalc calc = CalcFor(2019, 5);
+TEST(CTarvCalcRulePeriod, YearBeforeTheRulesFallsBackTo2006Values) {
+    const CTarvCalc calc = CalcFor(1995, 5);
     EXPECT_EQ(calc.ParamZeitraum, 0);
     EXPECT_EQ(calc.Hoechstbeitragsgrundlage, 3750);
     EXPECT_EQ(calc.eCardGebuehr, 10);
+}
+
+// A later year must not borrow a known year's values (2006's or the last one's).
+TEST(CTarvCalcRulePeriod, YearAfterTheRulesTakesNoKnownYearsValues) {
+    const CTarvCalc calc = CalcFor(2027, 5);
+    EXPECT_EQ(calc.ParamZeitraum, 0);
+    EXPECT_NE(calc.Hoechstbeitragsgrundlage, 3750);
+    EXPECT_NE(calc.Hoechstbeitragsgrundlage, 6930);
 }
 
 TEST(CTarvCalcRulePeriod, ExplicitCodeIsStoredAsGiven) {
@@ -154,22 +169,33 @@ TEST(CTarvCalcConstants, EveryConstantAtEveryRulePeriod) {
         {"Hoechstbeitragsgrundlage", 201201, 4230},  {"Hoechstbeitragsgrundlage", 201301, 4440},
         {"Hoechstbeitragsgrundlage", 201401, 4530},  {"Hoechstbeitragsgrundlage", 201501, 4650},
         {"Hoechstbeitragsgrundlage", 201601, 4860},  {"Hoechstbeitragsgrundlage", 201701, 4980},
-        {"Hoechstbeitragsgrundlage", 201801, 5130},
+        {"Hoechstbeitragsgrundlage", 201801, 5130},  {"Hoechstbeitragsgrundlage", 201901, 5220},
+        {"Hoechstbeitragsgrundlage", 202001, 5370},  {"Hoechstbeitragsgrundlage", 202101, 5550},
+        {"Hoechstbeitragsgrundlage", 202201, 5670},  {"Hoechstbeitragsgrundlage", 202301, 5850},
+        {"Hoechstbeitragsgrundlage", 202401, 6060},  {"Hoechstbeitragsgrundlage", 202501, 6450},
+        {"Hoechstbeitragsgrundlage", 202601, 6930},
+        {"Geringfuegigkeitsgrenze", 199601, 0}, {"Geringfuegigkeitsgrenze", 201901, 446.81},
+        {"Geringfuegigkeitsgrenze", 202001, 460.66}, {"Geringfuegigkeitsgrenze", 202101, 475.86},
+        {"Geringfuegigkeitsgrenze", 202201, 485.85}, {"Geringfuegigkeitsgrenze", 202301, 500.91},
+        {"Geringfuegigkeitsgrenze", 202401, 518.44}, {"Geringfuegigkeitsgrenze", 202501, 551.10},
         {"SZFreibetrag", 199601, 8500}, {"SZFreibetrag", 200201, 620},
         {"SZFreigrenze", 199601, 23000}, {"SZFreigrenze", 200201, 1680}, {"SZFreigrenze", 200401, 1900},
         {"SZFreigrenze", 200407, 1950}, {"SZFreigrenze", 200501, 2000}, {"SZFreigrenze", 200901, 2100},
+        {"SZFreigrenze", 202501, 2570},
         {"SZSteuersatz", 199601, 6},
-        {"SEGFreibetrag", 199601, 4940}, {"SEGFreibetrag", 200201, 360},
+        {"SEGFreibetrag", 199601, 4940}, {"SEGFreibetrag", 200201, 360}, {"SEGFreibetrag", 202401, 400},
         {"Werbungskostenpauschale", 199601, 1800}, {"Werbungskostenpauschale", 200201, 132},
         {"Sonderausgabenpauschale", 199601, 1638}, {"Sonderausgabenpauschale", 199701, 819},
-        {"Sonderausgabenpauschale", 200201, 60},
+        {"Sonderausgabenpauschale", 200201, 60}, {"Sonderausgabenpauschale", 202101, 0},
         {"Pauschalabzug", 199601, 7400}, {"Pauschalabzug", 199701, 9400}, {"Pauschalabzug", 200201, 0},
         {"AllgSteuerabsetzbetrag", 199601, 8840}, {"AllgSteuerabsetzbetrag", 200001, 12200},
         {"AllgSteuerabsetzbetrag", 200201, 887}, {"AllgSteuerabsetzbetrag", 200401, 1264},
         {"Arbeitnehmerabsetzbetrag", 199601, 1500}, {"Arbeitnehmerabsetzbetrag", 200101, 750},
         {"Arbeitnehmerabsetzbetrag", 200201, 54}, {"Arbeitnehmerabsetzbetrag", 201601, 0},
         {"Verkehrsabsetzbetrag", 199601, 4000}, {"Verkehrsabsetzbetrag", 200201, 291},
-        {"Verkehrsabsetzbetrag", 201601, 400},
+        {"Verkehrsabsetzbetrag", 201601, 400}, {"Verkehrsabsetzbetrag", 202301, 421},
+        {"Verkehrsabsetzbetrag", 202401, 463}, {"Verkehrsabsetzbetrag", 202501, 487},
+        {"Verkehrsabsetzbetrag", 202601, 496},
         {"Alleinverdienerabsetzbetrag", 199601, 5000}, {"Alleinverdienerabsetzbetrag", 200201, 364},
         {"Pensionistenabsetzbetrag", 199601, 0}, {"Pensionistenabsetzbetrag", 200001, 5500},
         {"Pensionistenabsetzbetrag", 200201, 400},
@@ -177,8 +203,10 @@ TEST(CTarvCalcConstants, EveryConstantAtEveryRulePeriod) {
         {"Landarbeiterfreibetrag", 201601, 0},
         {"PABEinkommensgrenze", 201101, 13100}, {"PABEinkommensgrenze", 201201, 19930},
         {"UeberstundenFreiAnzahl", 199601, 5}, {"UeberstundenFreiAnzahl", 200901, 10},
+        {"UeberstundenFreiAnzahl", 202401, 18}, {"UeberstundenFreiAnzahl", 202601, 15},
         {"UeberstundenFreiBetrag", 199601, 999999999}, {"UeberstundenFreiBetrag", 199605, 590},
         {"UeberstundenFreiBetrag", 200201, 43}, {"UeberstundenFreiBetrag", 200901, 86},
+        {"UeberstundenFreiBetrag", 202401, 200}, {"UeberstundenFreiBetrag", 202601, 170},
         {"SozialplanGrenze", 199601, 999999999}, {"SozialplanGrenze", 200001, 300000},
         {"SozialplanGrenze", 200201, 22000},
         {"PensionsabfindungGrenze", 199601, 999999999}, {"PensionsabfindungGrenze", 200101, 125000},
@@ -191,6 +219,7 @@ TEST(CTarvCalcConstants, EveryConstantAtEveryRulePeriod) {
         {"VergleichGrenze", 199601, 0}, {"VergleichGrenze", 200301, 7500},
         {"SozialplanProzent", 199601, 0}, {"SozialplanProzent", 200301, 15},
         {"DBProzent", 199601, 4.5}, {"DBProzent", 201701, 4.1}, {"DBProzent", 201801, 3.9},
+        {"DBProzent", 202501, 3.7}, {"DBProzentVereinbart", 199601, 0}, {"DBProzentVereinbart", 202301, 3.7},
         {"KommStProzent", 199601, 3},
         {"DBFreibetragGrenze", 199601, 20000}, {"DBFreibetragGrenze", 200201, 1460},
         {"DBFreibetrag", 199601, 15000}, {"DBFreibetrag", 200201, 1095},
@@ -203,11 +232,19 @@ TEST(CTarvCalcConstants, EveryConstantAtEveryRulePeriod) {
         {"MVTagesbemessung", 199601, 0}, {"MVTagesbemessung", 200301, 14.53},
         {"eCardGebuehr", 199601, 0}, {"eCardGebuehr", 200501, 10}, {"eCardGebuehr", 201301, 10.3},
         {"eCardGebuehr", 201401, 10.55}, {"eCardGebuehr", 201501, 10.85}, {"eCardGebuehr", 201601, 11.1},
-        {"eCardGebuehr", 201701, 11.35}, {"eCardGebuehr", 201801, 11.7},
+        {"eCardGebuehr", 201701, 11.35}, {"eCardGebuehr", 201801, 11.7}, {"eCardGebuehr", 201901, 11.95},
+        {"eCardGebuehr", 202001, 12.3}, {"eCardGebuehr", 202101, 12.7}, {"eCardGebuehr", 202201, 12.95},
+        {"eCardGebuehr", 202301, 13.35}, {"eCardGebuehr", 202401, 13.8}, {"eCardGebuehr", 202501, 25},
+        {"eCardGebuehr", 202601, 26.85},
         {"Aufloesungsabgabe", 199601, 0}, {"Aufloesungsabgabe", 201301, 113}, {"Aufloesungsabgabe", 201401, 115},
         {"Aufloesungsabgabe", 201501, 118}, {"Aufloesungsabgabe", 201601, 121}, {"Aufloesungsabgabe", 201701, 124},
-        {"Aufloesungsabgabe", 201801, 128},
-        {"PendlereuroJeKm", 199601, 0}, {"PendlereuroJeKm", 201301, 2},
+        {"Aufloesungsabgabe", 201801, 128}, {"Aufloesungsabgabe", 201901, 131}, {"Aufloesungsabgabe", 202001, 0},
+        {"PendlereuroJeKm", 199601, 0}, {"PendlereuroJeKm", 201301, 2}, {"PendlereuroJeKm", 202205, 8},
+        {"PendlereuroJeKm", 202307, 2}, {"PendlereuroJeKm", 202601, 6},
+        {"FamilienbonusUnter18", 199601, 0}, {"FamilienbonusUnter18", 201901, 125},
+        {"FamilienbonusUnter18", 202201, 166.68},
+        {"FamilienbonusAb18", 199601, 0}, {"FamilienbonusAb18", 201901, 41.68}, {"FamilienbonusAb18", 202201, 54.18},
+        {"FamilienbonusAb18", 202401, 58.34},
     };
     constexpr double kUntouched = -4711;  // PABEinkommensgrenze before its first period
     std::vector<std::string_view> fields;

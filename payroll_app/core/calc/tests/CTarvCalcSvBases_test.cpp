@@ -159,7 +159,7 @@ TEST(CTarvCalcLevies, LevyShareByPeriodBlock) {
         {"1997, 120 (old row 11)", 1997, 120, 0.75},  {"1999, 160 (old row 15)", 1999, 160, 1},
         {"2005, 40 (row 6)", 2005, 40, 1},             {"2012, 40 with bad weather", 2012, 40, 1.7},
         {"2010, 81 reads on into 2012's block", 2010, 81, 1}, {"2016, 81", 2016, 81, 0.7},
-        {"year without rules: newest block", 2019, 120, 0.5},
+        {"year without rules: newest block", 2027, 120, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,7 +32,8 @@ const std::set<std::string_view> kLoadedConstants = {
     "Arbeitnehmerabsetzbetrag", "Verkehrsabsetzbetrag", "Alleinverdienerabsetzbetrag", "Pensionistenabsetzbetrag",
     "Landarbeiterfreibetrag", "UeberstundenFreiAnzahl", "UeberstundenFreiBetrag", "PendlereuroJeKm",
     "SozialplanGrenze", "SozialplanProzent", "PensionsabfindungGrenze", "VergleichGrenze", "DBProzent", "DZProzent",
-    "KommStProzent", "DBFreibetragGrenze", "DBFreibetrag", "UBahnWoche", "MVProzent", "MVTagesbemessung"};
+    "KommStProzent", "DBFreibetragGrenze", "DBFreibetrag", "UBahnWoche", "MVProzent", "MVTagesbemessung",
+    "WohnbauBundesland"};
 
 }  // namespace
 

@@ -13,7 +13,7 @@ bool IsRulePeriod(int code) { return std::find(kRulePeriods.begin(), kRulePeriod
 
 }  // namespace
 
-TEST(CalcLegalTables, EveryMonthFrom1996To2018HasExactlyOneRulePeriod) {
+TEST(CalcLegalTables, EveryMonthFrom1996ToTheLastRuleYearHasExactlyOneRulePeriod) {
     int previous = 0;
     for (int year = kFirstRuleYear; year <= kLastRuleYear; ++year) {
         for (int month = 1; month <= 12; ++month) {

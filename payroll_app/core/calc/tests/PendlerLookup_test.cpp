@@ -35,7 +35,7 @@ TEST(Pendlerpauschale, AmountOfTheNthValidBand) {
     }
 }
 
-TEST(Pendlerpauschale, EveryMonthFrom1996To2018HasEachBandOnce) {
+TEST(Pendlerpauschale, EveryMonthFrom1996ToTheLastRuleYearHasEachBandOnce) {
     const std::vector<std::string> euroLarge = {"2 - 20 km", "20 - 40 km", "40 - 60 km", "ab 60 km"};
     const std::vector<std::string> fromZero = {"0 - 20 km", "20 - 40 km", "40 - 60 km", "ab 60 km"};
     for (int year = calc_legal::kFirstRuleYear; year <= calc_legal::kLastRuleYear; ++year) {

@@ -427,8 +427,9 @@ TEST(SvPercentages, SalariedAndNightWorkAsTheCalculatorGivesThem) {
         {"night heavy work 2013: + 1.7", F::DG, 201301, 160, 25.4},
         {"night heavy work 2018: 23.18 + 1.7", F::DG, 201801, 160, 24.88},
         {"night heavy work 2018, special payments", F::DGSZ, 201801, 160, 24.38},
-        {"a period outside the list reads the newest arrays", F::DG, 0, 0, 21.48},
+        {"a period outside the list reads the arrays of 2016-2018", F::DG, 0, 0, 21.48},
         {"so does a code that is no rule period", F::DN, 200305, 0, 18.12},
+        {"and one after 2018", F::DG, 202403, 0, 21.48},
         {"a row the array lacks (code 4 in 2005)", F::DN, 200501, 4, 0},
         {"a row the array lacks (code 4 in 2005), employer", F::DG, 200501, 4, 0},
     };

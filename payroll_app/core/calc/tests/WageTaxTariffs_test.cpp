@@ -139,6 +139,6 @@ TEST(WageTaxTariffs, CommuterSupplement2016) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(PendlerZuschlag2016(c.e), c.supplement, 1e-9);
+        EXPECT_NEAR(PendlerZuschlag2016(201601, c.e), c.supplement, 1e-9);
     }
 }
