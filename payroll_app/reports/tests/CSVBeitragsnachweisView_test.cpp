@@ -185,7 +185,7 @@ TEST_F(CSVBeitragsnachweisViewTest, RecalculationsAloneMakeTheStatementAfterOk) 
 TEST_F(CSVBeitragsnachweisViewTest, MoreThanTwentyLinesGrowTheFormAndMoveEveryFixedRow) {
     long long expectedLines = 0;
     for (int i = 1; i <= 21; ++i) {
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "G%02d Gruppe", i);
         const int code = AddUserSymbol(text, 15, 20);
         const long id = AddEmployee(text, [](CAdrRs& a) { a.SozStellung = 2; });
