@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
@@ -89,7 +91,76 @@ std::vector<double> Bases() {
     return bases;
 }
 
+// The exact monthly wage tax of a whole month in cents, worked in integers from the calculator's
+// tables: amounts in units of 1/3000 cent hold every rate (tenths of a per cent) and the thirds
+// of the commuter euro exactly. Nothing where the commuter supplement phases out (its slope is
+// no such fraction).
+std::optional<long long> ExactMonthTax(int period, long long baseCents, const Person& p) {
+    using calc_legal::ValueAt;
+    constexpr long long kUnit = 3000;
+    const auto cents = [](double euro) { return std::llround(euro * 100); };
+    const long long e = 12 * baseCents - cents(ValueAt(calc_legal::kWerbungskostenpauschale, period)) -
+                        cents(ValueAt(calc_legal::kSonderausgabenpauschale, period));
+    long long tax = 0;
+    for (const wage_tax::Bracket& b : wage_tax::Brackets2016At(period).rows) {
+        if (b.above == wage_tax::kEveryAmount) break;
+        if (e > cents(b.above)) {
+            tax = cents(b.base) * kUnit + std::llround(b.rate * 1000) * (e - cents(b.from)) * 3;
+            break;
+        }
+    }
+    tax -= cents(ValueAt(calc_legal::kVerkehrsabsetzbetrag, period)) * kUnit;
+    if (p.soleEarner && p.children > 0) {
+        const wage_tax::KinderZuschlag& z = wage_tax::KinderZuschlagAt(period);
+        double credit = ValueAt(calc_legal::kAlleinverdienerabsetzbetrag, period) + z.first;
+        if (p.children >= 2) credit += z.second;
+        tax -= cents(credit) * kUnit;
+    }
+    if (p.km > 0) {
+        const long long full = p.km * cents(ValueAt(calc_legal::kPendlereuroJeKm, period));
+        tax -= full * (p.steps == 1 ? 2000 : p.steps >= 2 ? 1000 : 3000);
+        const wage_tax::PendlerZuschlagRow* row = &wage_tax::kPendlerZuschlag[0];
+        for (const auto& r : wage_tax::kPendlerZuschlag) {
+            if (r.from <= period) row = &r;
+        }
+        if (e > cents(row->full) && e < cents(row->to)) return std::nullopt;
+        if (e <= cents(row->full)) tax -= cents(row->raise) * kUnit;
+    }
+    if (tax < 0) tax = 0;
+    // A twelfth of the annual tax, to the cent, halves up.
+    return (2 * tax + 12 * kUnit) / (24 * kUnit);
+}
+
 }  // namespace
+
+// Every cent-exact: a dense sweep of whole months of every year, from below the first bracket to
+// above the top one, against the tax worked out in integers.
+TEST(WageTaxYears2019, EngineTaxOfAMonthIsExact) {
+    const std::vector<Person> persons = Persons();
+    for (int year = 2019; year <= calc_legal::kLastRuleYear; ++year) {
+        for (const int month : {1, 5, 7}) {
+            CQELBerechnung engine;
+            ASSERT_TRUE(engine.Initialize(eAPPCODE_LOHNVERRECHNUNG, static_cast<unsigned>(year),
+                                          static_cast<unsigned>(month)));
+            const int period = static_cast<int>(engine.GetSVJahrMonat());
+            int wrong = 0;
+            int compared = 0;
+            for (long long base = 50000; base <= 9000000; base += base < 1500000 ? 1009 : 100003) {
+                for (const Person& p : persons) {
+                    const std::optional<long long> exact = ExactMonthTax(period, base, p);
+                    if (!exact) continue;
+                    ++compared;
+                    const double tax = EngineTax(engine, year, month, 30, static_cast<double>(base) / 100, p, false);
+                    if (Cents(tax) != *exact && ++wrong <= 5) {
+                        ADD_FAILURE() << Name(year, month, 30, static_cast<double>(base) / 100, p) << ": engine "
+                                      << tax << ", exact " << *exact << " cents";
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << year << "-" << month << " of " << compared;
+        }
+    }
+}
 
 // Every year 2019-2026, the months around the changes inside a year (the commuter euro of May
 // 2022 to June 2023), a whole month, a part month and a year's base: the engine's wage tax is
