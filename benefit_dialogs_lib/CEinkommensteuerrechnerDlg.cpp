@@ -72,6 +72,11 @@ CEinkommensteuerrechnerDlg::~CEinkommensteuerrechnerDlg() {
 
 void CEinkommensteuerrechnerDlg::Compute() {
     if (!IsInitialised()) return;
+    // A year whose law the engine does not know shows no tax rather than 0,00 or another year's.
+    if (!CQELObject::KnowsYear(m_nYear)) {
+        for (QLabel* shown : {m_pWithoutAvab, m_pWithAvab}) shown->clear();
+        return;
+    }
     CQELLohn lohn;
     CQELBerechnung berechnung;
     dorvani::TaxRunInput input;

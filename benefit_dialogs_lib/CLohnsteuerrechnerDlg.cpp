@@ -138,6 +138,11 @@ void CLohnsteuerrechnerDlg::CommuterControls() {
 
 void CLohnsteuerrechnerDlg::Compute() {
     if (!IsInitialised()) return;
+    // A year whose law the engine does not know shows no tax rather than 0,00 or another year's.
+    if (!CQELObject::KnowsYear(m_nYear)) {
+        for (QLabel* shown : {m_pWithoutAvab, m_pWithAvab}) shown->clear();
+        return;
+    }
     dorvani::TaxRunInput input;
     input.year = m_nYear;
     input.month = m_nMonth;

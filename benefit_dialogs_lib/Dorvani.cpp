@@ -99,6 +99,11 @@ int QELShowStockOptionModal(int year, bool flag) {
 
 int QELShowLohnsteuerrechnerModal(int year, int month) {
     return RunGuarded(kIdCancel, [&] {
+        // The engine computes no tax of a year whose law it does not know: the clerk is told.
+        if (!CQELObject::KnowsYear(year)) {
+            platform::ui::showMessage(CQELObject::OhneRegelnText(year));
+            return kIdCancel;
+        }
         CLohnsteuerrechnerDlg dialog(year, month);
         return EndCode(dialog);
     });
@@ -106,6 +111,10 @@ int QELShowLohnsteuerrechnerModal(int year, int month) {
 
 int QELShowEStrechnerModal(int year, int month) {
     return RunGuarded(kIdCancel, [&] {
+        if (!CQELObject::KnowsYear(year)) {
+            platform::ui::showMessage(CQELObject::OhneRegelnText(year));
+            return kIdCancel;
+        }
         CEinkommensteuerrechnerDlg dialog(year, month);
         return EndCode(dialog);
     });

@@ -35,9 +35,10 @@ DORVANI_API int QELShowStockOptionModal(int year, bool flag);
 // The incidental wage-cost dialog for a federal state 0 to 9 (0: free DZ entry, counted as 0 %)
 // and the Vienna underground levy; the end code.
 DORVANI_API int QELShowNebenkostenModal(int year, int month, int federalState, bool uBahn);
-// The wage-tax calculator; the end code.
+// The wage-tax calculator; the end code. A year after the last one the engine knows the law of
+// opens no dialog: the clerk is told why and the end code is that of "Beenden" (2).
 DORVANI_API int QELShowLohnsteuerrechnerModal(int year, int month);
-// The income-tax calculator; the end code.
+// The income-tax calculator; the end code, as the wage-tax calculator's for a year without law.
 DORVANI_API int QELShowEStrechnerModal(int year, int month);
 
 }  // extern "C"

@@ -2,26 +2,15 @@
 
 #include <algorithm>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "shared/NumericHelpers.h"
-#include "tax_engine/DatedTable.h"
 
 namespace {
-
-struct DirtAllowanceRow {
-    int from;
-    double taxFree;  // a month
-    const char* source;
-};
-
-constexpr DirtAllowanceRow kDirtAllowanceTaxFree[] = {
-    {199601, 4940, "EStG 1988 § 68 (1), tax-free dirt, hardship and danger allowances, schillings"},
-    {200201, 360, "EStG 1988 § 68 (1), euro amount from 2002"},
-};
 
 // The part of the dirt allowance above its tax-free amount: liable to wage tax (EStG § 68 (1))
 // and, since ASVG § 49 (3) Z 2 frees it only as far as it is tax-free, SV pay as well.
 double taxableDirtAllowance(const CQELLohnBerechnung& summen, std::int32_t jahr, std::int32_t monat) {
-    const double taxFree = RowForPeriod(kDirtAllowanceTaxFree, jahr * 100 + monat).taxFree;
+    const double taxFree = calc_legal::ValueAt(calc_legal::kSEGFreibetrag, jahr * 100 + monat);
     return std::max(0.0, summen.BttoSchmutzzulage - taxFree);
 }
 
@@ -61,6 +50,17 @@ CQELBerechnung::~CQELBerechnung() = default;
 
 bool CQELBerechnung::Request(enCalc kind, CQELLohn& lohn) {
     InitLohnparameter(&lohn);
+    if (!KnowsYear(Jahr)) {
+        // No other year's values stand in for a year whose law the engine does not know:
+        // nothing is computed and the amounts the request would write are 0.
+        lohn.LSt = 0.0;
+        if (kind != enCalcLSt) {
+            CQELLohnDGAbgaben& dg = lohn.DGAbgaben;
+            dg.DGSVBetrag = dg.MVKasseBetrag = dg.DBBetrag = dg.DZBetrag = dg.KommunalsteuerBetrag = 0.0;
+        }
+        if (kind == enCalcLohnGehalt) lohn.SVBetrag = lohn.LStBemessung = 0.0;
+        return false;
+    }
     switch (kind) {
     case enCalcLohnGehalt:
         retrieveRates(lohn);

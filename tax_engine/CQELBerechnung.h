@@ -23,7 +23,9 @@ public:
     CQELBerechnung& operator=(const CQELBerechnung&) = default;
     ~CQELBerechnung() override;
 
-    // False (after copying the inputs) for a kind outside 0-3. Kind 0 reads the SI rate files
+    // False (after copying the inputs) for a kind outside 0-3, and for a month of a year whose
+    // law the engine does not know (KnowsYear; OhneRegelnText tells the clerk): nothing is then
+    // computed and the tax and levy amounts the kind writes are 0. Kind 0 reads the SI rate files
     // of the case, whose reader's errors leave as std::runtime_error.
     bool Request(enCalc kind, CQELLohn& lohn);
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/WageTaxTariffs.h"
 #include "shared/NumericHelpers.h"
 #include "tax_engine/DatedTable.h"
 
@@ -174,6 +176,11 @@ constexpr std::uint32_t kPensionIncomeWithAllowanceFrom = 201501;
 constexpr std::uint32_t kPendlereuroFrom = 201301;
 constexpr double kPendlereuroJeKm = 2;
 
+// From 2019 the formula reads the payroll calculator's dated tables (brackets, credits, children's
+// amounts, commuter euro and supplement) and computes as it does: the annual tax is not rounded
+// before the period's share of it is taken.
+constexpr std::uint32_t kTarif2019From = 201901;
+
 // Supplement to the traffic credit, EStG 1988 § 33 (5) Z 2 as of 2016: 290 up to an income of
 // 12200, phased out to nothing at 13000.
 constexpr double kVABZuschlag = 290;
@@ -214,6 +221,8 @@ const CQELBerechnungbase::Methode& CQELBerechnungbase::methodeFor(std::uint32_t 
         {200501, &CQELBerechnungbase::calcLSt2005, &CQELBerechnungbase::calcLSt2005, false, false, 2},
         {200901, &CQELBerechnungbase::calcLSt2009, &CQELBerechnungbase::calcLSt2009, false, false, 2},
         {201601, &CQELBerechnungbase::calcLSt2016, &CQELBerechnungbase::calcLSt2016, false, false, 2},
+        {static_cast<int>(kTarif2019From), &CQELBerechnungbase::calcLSt2019, &CQELBerechnungbase::calcESt2019, false,
+         true, 2},
     };
     return RowForPeriod(kMethoden, static_cast<int>(code));
 }
@@ -230,6 +239,10 @@ double CQELBerechnungbase::CalcLSt(bool) {
     Jahresbemessung = jahresbetrag - (SonderausgabenpauschaleAkt + WerbungskostenpauschaleAkt);
     if (methode.hunderter) Jahresbemessung = wholeHundreds(Jahresbemessung);
     if (!methode.pauschalen) Jahresbemessung = jahresbetrag;
+    if (SVJahrMonat >= kTarif2019From) {
+        // The period's share of the exact annual tax, as the payroll calculator takes it.
+        return RoundValue(RoundValue((this->*methode.lohnsteuer)() * tage / 360, 2), 2);
+    }
     return RoundValue((this->*methode.lohnsteuer)() * tage * (1.0 / 360.0), methode.precision);
 }
 
@@ -399,7 +412,8 @@ double CQELBerechnungbase::calcPensionistenAbsetzbetragStufentarif(double einkom
     double y = einkommen;
     const std::uint32_t tage = static_cast<std::uint32_t>(LStTage);
     if (SVJahrMonat >= kPensionIncomeWithAllowanceFrom && tage != 0) {
-        y = einkommen + LStFreibetragAkt / tage * 360.0 + kSonderausgabenpauschale;
+        const double sonderausgaben = SVJahrMonat >= kTarif2019From ? Sonderausgabenpauschale : kSonderausgabenpauschale;
+        y = einkommen + LStFreibetragAkt / tage * 360.0 + sonderausgaben;
     }
     const double grenze = RowForPeriod(kErhoehterPABGrenze, static_cast<int>(SVJahrMonat)).limit;
     const bool erhoeht = AVAB && AnzahlKinder == 0 &&
@@ -419,6 +433,52 @@ double CQELBerechnungbase::calcPendlereuro() const {
     const double betrag = kPendlereuroJeKm * PendlereuroKm;
     if (PendlereuroStufen == 1) return betrag * (1.0 / 3.0) * 2.0;
     if (PendlereuroStufen >= 2) return betrag * (1.0 / 3.0);
+    return betrag;
+}
+
+// From 2019: the brackets of the year, the indexed credits, the commuter euro of the period and
+// the supplement of a commuter with a low income. Jahresbemessung is the annual amount less the
+// flat expenses of the period state (CalcLSt). The annual tax, not rounded.
+double CQELBerechnungbase::calcLSt2019() {
+    const int period = static_cast<int>(SVJahrMonat);
+    const double e = Jahresbemessung;
+    const double t = wage_tax::BracketTax(wage_tax::Brackets2016At(period), e);
+    const double avab = calcAVAB2019();
+    double steuer = 0.0;
+    if (Pensionsbezug) {
+        steuer = t - calcPensionistenAbsetzbetragStufentarif(e) - avab;
+    } else {
+        // The credits in the calculator's order, so that both round the same double.
+        steuer = t - VerkehrsabsetzbetragAkt - ArbeitnehmerabsetzbetragAkt - avab;
+        const double pendlereuro = calcPendlereuro2019();
+        steuer -= pendlereuro;
+        if (pendlereuro > 0) steuer -= wage_tax::PendlerZuschlag2016(period, e);
+    }
+    return std::max(steuer, 0.0);
+}
+
+// The income tax from 2019: the year's tariff on the income, less the sole-earner credit.
+double CQELBerechnungbase::calcESt2019() {
+    const double steuer = wage_tax::BracketTax(wage_tax::Brackets2016At(static_cast<int>(SVJahrMonat)), Jahresbemessung);
+    return RoundValue(std::max(steuer - calcAVAB2019(), 0.0), 2);
+}
+
+double CQELBerechnungbase::calcAVAB2019() const {
+    if (!AVAB || AnzahlKinder <= 0) return 0.0;
+    const wage_tax::KinderZuschlag& z = wage_tax::KinderZuschlagAt(static_cast<int>(SVJahrMonat));
+    double betrag = AVABBetrag;
+    if (AnzahlKinder >= 1) betrag += z.first;
+    if (AnzahlKinder >= 2) betrag += z.second;
+    if (AnzahlKinder >= 3) betrag += z.further * (AnzahlKinder - 2);
+    return RoundValue(betrag, 2);
+}
+
+double CQELBerechnungbase::calcPendlereuro2019() const {
+    if (PendlereuroKm <= 0) return 0.0;
+    const double betrag = PendlereuroKm * calc_legal::ValueAt(calc_legal::kPendlereuroJeKm, static_cast<int>(SVJahrMonat));
+    // A partial commuter allowance: two thirds or one third.
+    if (PendlereuroStufen == 1) return betrag / 3 * 2;
+    if (PendlereuroStufen >= 2) return betrag / 3;
     return betrag;
 }
 

@@ -5,7 +5,7 @@
 #include "tax_engine/CQELObject.h"
 #include "tax_engine/RanvoldExport.h"
 
-// The Austrian wage-tax and income-tax tariffs of every period from 1996 to 2018 and the one
+// The Austrian wage-tax and income-tax tariffs of every period from 1996 to 2026 and the one
 // formula of the employer levies, working on the period state of its base. One formula per
 // tariff method, named by the period it starts; CalcLSt and CalcESt pick it by period code.
 // Amounts are schilling up to code 200101 and euro from 200201. Adds no fields.
@@ -53,14 +53,20 @@ private:
     double calcLSt2005();
     double calcLSt2009();
     double calcLSt2016();
+    double calcLSt2019();
     double calcESt1995();
     double calcESt2000();
     double calcESt2002();
     double calcESt2004();
+    double calcESt2019();
 
     double calc1995(bool lohnsteuer) const;
     double calcLStStufentarif(const Stufentarif& tarif) const;
     double calcAVABStufentarif() const;
     double calcPensionistenAbsetzbetragStufentarif(double einkommen) const;
     double calcPendlereuro() const;
+    // From 2019: the sole-earner credit with the children's amounts of the period, and the
+    // commuter euro at the period's amount per km.
+    double calcAVAB2019() const;
+    double calcPendlereuro2019() const;
 };

@@ -2,26 +2,7 @@
 
 #include <algorithm>
 
-#include "tax_engine/DatedTable.h"
-
-namespace {
-
-struct TaxFreeOvertimeRow {
-    int from;
-    double stunden;
-    const char* source;
-};
-
-// The overtime hours a month whose premiums are free of wage tax; agrees with the payroll
-// core's table.
-constexpr TaxFreeOvertimeRow kLStfreiStundenMonat[] = {
-    {199601, 5.0, "EStG 1988 § 68 (2), tax-free overtime hours a month"},
-    {200901, 10.0, "EStG 1988 § 68 (2), raised to 10 hours from 2009"},
-    {202401, 18.0, "EStG 1988 § 68 (2): the first 18 overtime hours in 2024 and 2025 (LStR 2002, 2023 decree)"},
-    {202601, 15.0, "EStG 1988 § 68 (2): 15 hours in 2026 (krone.at, P)"},
-};
-
-}  // namespace
+#include "payroll_app/core/calc/CalcLegalTables.h"
 
 CQELLohnData::QELLohnParameter::~QELLohnParameter() = default;
 
@@ -54,6 +35,7 @@ void CQELLohnData::CalcUeberstunden() {
     if (steuerfrei == 0.0) return;
     const int period =
         std::clamp(LohnGehalt.Abrechnungsjahr, 0, 9999) * 100 + std::clamp(LohnGehalt.Abrechnungsmonat, 1, 12);
-    const double limit = RowForPeriod(kLStfreiStundenMonat, period).stunden;
+    // The overtime hours a month whose premiums are free of wage tax: the calculator's table.
+    const double limit = calc_legal::ValueAt(calc_legal::kUeberstundenFreiAnzahl, period);
     Ueberstunden.LStfreiStunden = std::min(Ueberstunden.StundenLStFrei2, limit);
 }

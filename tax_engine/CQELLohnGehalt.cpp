@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "shared/NumericHelpers.h"
 #include "tax_engine/RanvoldQuestionHandler.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // The years for which the engine derives days.
 constexpr int kFirstDayYear = 2002;
-constexpr int kLastDayYear = 2019;
+constexpr int kLastDayYear = calc_legal::kLastRuleYear;
 
 // A double as the whole number printf's %d would be handed: truncated, kept inside int.
 int wholeNumber(double value) {

@@ -27,7 +27,7 @@ public:
     int GetAbrechnungsbistag() const { return Abrechnungsbistag; }
 
     // Wage-tax and SI days of the period (a whole month counts 30); false and both 0 for an
-    // invalid period or a year outside 2002-2019.
+    // invalid period or a year outside 2002-2026.
     bool CalcSVLStTage();
 
     void SetLStTage(int tage) { LStTage = tage; }

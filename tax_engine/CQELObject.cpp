@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "tax_engine/DatedTable.h"
 
 namespace {
 
 constexpr unsigned kFirstYear = 1996;
-constexpr unsigned kLastYear = 2018;
+constexpr unsigned kLastYear = calc_legal::kLastRuleYear;
+// From 2019 the engine takes its periods and legal values from the payroll calculator's dated
+// tables, so that the two cannot drift apart; up to 2018 it keeps its own, as it always has.
+constexpr unsigned kFirstSharedYear = 2019;
+constexpr int kFirstSharedPeriod = 201901;
 
-// The months from which a period's legal values hold (yyyymm). Every covered year has a code
-// starting in January, so the last code not after a month lies in that month's year.
+// The months from which a period's legal values hold (yyyymm) up to 2018. Every covered year
+// has a code starting in January, so the last code not after a month lies in that month's year.
 constexpr unsigned kPeriodCodes[] = {
     199601, 199701, 199707, 199801, 199804, 199807, 199901, 200001, 200010, 200101, 200201,
     200210, 200301, 200401, 200501, 200601, 200701, 200707, 200801, 200807, 200901, 200909,
@@ -64,6 +69,15 @@ constexpr AllowanceRow kAllowances[] = {
 
 CQELObject::~CQELObject() = default;
 
+long CQELObject::GetMaxjahr() { return kLastYear; }
+
+bool CQELObject::KnowsYear(long year) { return year <= static_cast<long>(kLastYear); }
+
+std::string CQELObject::OhneRegelnText(long year) {
+    return "Für das Jahr " + std::to_string(year) + " sind keine gesetzlichen Werte hinterlegt; Tarvenza rechnet bis " +
+           std::to_string(kLastYear) + ". Die Steuer wird nicht berechnet.";
+}
+
 bool CQELObject::Initialize(eAPPCODE, unsigned year, unsigned month) {
     AVABAkt = 0.0;
     PensionistenAbsetzbetragAkt = 0.0;
@@ -83,12 +97,18 @@ bool CQELObject::Initialize(eAPPCODE, unsigned year, unsigned month) {
     Tage = 30;
     LStTage = 0;
     SVJahrMonat = static_cast<std::uint32_t>(GetSVJahrMonat(year, month));
-    return initFreibetraegefromFile(SVJahrMonat);
+    initFreibetraegefromFile(SVJahrMonat);
+    return year <= kLastYear;
 }
 
 unsigned long CQELObject::GetSVJahrMonat(unsigned year, unsigned month) {
     SVJahrMonat = 0;
     if (year < kFirstYear || year > kLastYear) return 0;
+    if (year >= kFirstSharedYear) {
+        const int monat = static_cast<int>(std::clamp(month, 1u, 12u));
+        SVJahrMonat = static_cast<std::uint32_t>(calc_legal::RulePeriodOf(static_cast<int>(year), monat));
+        return SVJahrMonat;
+    }
     const unsigned yearMonth = year * 100 + std::clamp(month, 1u, 12u);
     for (unsigned code : kPeriodCodes) {
         if (code > yearMonth) break;
@@ -111,5 +131,22 @@ bool CQELObject::initFreibetraegefromFile(unsigned long code) {
     LStSZFreigrenze = row.szFreigrenze;
     KommunalsteuerSatz = row.kommunalsteuerSatz;
     MVKasseSatz = row.mvKasseSatz;
+    if (static_cast<int>(code) >= kFirstSharedPeriod) {
+        // The tax columns hold again what the formula from 2019 deducts: the calculator's values.
+        const int period = static_cast<int>(code);
+        using calc_legal::ValueAt;
+        AVABBetrag = ValueAt(calc_legal::kAlleinverdienerabsetzbetrag, period);
+        Sonderausgabenpauschale = ValueAt(calc_legal::kSonderausgabenpauschale, period);
+        Einschleifgrenze = ValueAt(calc_legal::kPauschalabzug, period);
+        AllgAbsetzbetrag = 0.0;  // no general tax credit since 2005; the tariff has it built in
+        PensionistenAbsetzbetrag = ValueAt(calc_legal::kPensionistenabsetzbetrag, period);
+        Verkehrsabsetzbetrag = ValueAt(calc_legal::kVerkehrsabsetzbetrag, period);
+        Werbungskostenpauschale = ValueAt(calc_legal::kWerbungskostenpauschale, period);
+        Arbeitnehmerabsetzbetrag = ValueAt(calc_legal::kArbeitnehmerabsetzbetrag, period);
+        LStSZFreibetrag = ValueAt(calc_legal::kSZFreibetrag, period);
+        LStSZFreigrenze = ValueAt(calc_legal::kSZFreigrenze, period);
+        KommunalsteuerSatz = ValueAt(calc_legal::kKommStProzent, period);
+        MVKasseSatz = ValueAt(calc_legal::kMVProzent, period);
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tax_engine/RanvoldExport.h"
 
@@ -23,17 +24,23 @@ public:
     virtual ~CQELObject();
 
     // Clears the working values (LStFreibetragAkt stays), keeps year and month, sets the
-    // period code and loads that period's values. Always true.
+    // period code and loads that period's values. False for a year after the last one the
+    // engine knows the law of (KnowsYear): no calculation of that month is made.
     bool Initialize(eAPPCODE code, unsigned year, unsigned month);
 
-    // Sets and returns the period code of a month: 0 for a year outside 1996-2018; a month 0
+    // Sets and returns the period code of a month: 0 for a year outside 1996-2026; a month 0
     // counts as the first part of its year, one above 12 as the last.
     unsigned long GetSVJahrMonat(unsigned year, unsigned month);
     unsigned long GetSVJahrMonat() const { return SVJahrMonat; }
 
     // The years the engine's users offer; the engine itself computes any year of its table.
     static long GetMinjahr() { return 2002; }
-    static long GetMaxjahr() { return 2018; }
+    static long GetMaxjahr();
+    // Whether the engine has the law of a year: every year up to GetMaxjahr (earlier years
+    // than its table compute with its first row, as they always have).
+    static bool KnowsYear(long year);
+    // What the clerk is told when a year after GetMaxjahr is asked for.
+    static std::string OhneRegelnText(long year);
 
     std::uint32_t SVJahrMonat = 0;
     double AVABBetrag = 0.0;

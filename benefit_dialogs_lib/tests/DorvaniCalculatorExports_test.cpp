@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/testing/WhenDialogShown.h"
 
@@ -30,5 +34,33 @@ TEST(DorvaniCalculatorExportsTest, EachRunsItsDialogAndReturnsTheEndCode) {
         });
         EXPECT_EQ(c.run(), 2) << c.caption;
         EXPECT_EQ(caption.toStdString(), c.caption);
+    }
+}
+
+// A year after the last one the engine knows the law of opens neither calculator: the clerk is
+// told why in a message box and the export answers as cancelled.
+TEST(DorvaniCalculatorExportsTest, AYearWithoutRulesIsRefusedWithTheReason) {
+    const struct {
+        const char* caption;
+        std::function<int()> run;
+    } cases[] = {
+        {"Lohnsteuerrechner", [] { return QELShowLohnsteuerrechnerModal(2027, 1); }},
+        {"Einkommensteuerrechner", [] { return QELShowEStrechnerModal(2027, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        WhenDialogShown dialog([](QDialog& d) { return d.windowTitle() == QString::fromUtf8("Lohnsteuerrechner") ||
+                                                        d.windowTitle() == QString::fromUtf8("Einkommensteuerrechner"); },
+                               [](QDialog& d) { d.reject(); });
+        std::vector<std::string> texts;
+        WhenDialogShown box(QMessageBox::staticMetaObject, [&texts](QDialog& d) {
+            texts.push_back(static_cast<QMessageBox&>(d).text().toStdString());
+            d.accept();
+        });
+        EXPECT_EQ(c.run(), 2);
+        EXPECT_FALSE(dialog.ran());
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("2027"), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find("2026"), std::string::npos) << texts[0];
     }
 }

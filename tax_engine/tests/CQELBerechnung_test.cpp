@@ -155,6 +155,9 @@ TEST(CQELBerechnung, DirtAllowanceAboveItsTaxFreeAmountIsTaxedAndSiPay) {
         {"2015, 420 of which 360 tax-free", 2015, 2200, 420, 2260},
         {"2015, 300 all tax-free", 2015, 2200, 300, 2200},
         {"2018, exactly 360", 2018, 2200, 360, 2200},
+        {"2023, 420 of which 360 tax-free", 2023, 2200, 420, 2260},
+        {"2024, 420 of which 400 tax-free", 2024, 2200, 420, 2220},
+        {"2026, exactly 400", 2026, 2200, 400, 2200},
         {"2001, 6,000 schillings of which 4,940", 2001, 30000, 6000, 31060},
     };
     for (const Case& c : cases) {

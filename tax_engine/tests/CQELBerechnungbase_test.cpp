@@ -69,7 +69,7 @@ TEST(CQELBerechnungbase, WageTaxByPeriod) {
         double lst;
     };
     const Case cases[] = {
-        {"code 0 (2019): 1995 tariff and initial row", 2019, 1, 30, 50000, {}, 16228.7},
+        {"code 0 (1995): 1995 tariff and initial row", 1995, 1, 30, 50000, {}, 16228.7},
         {"1996: initial row", 1996, 6, 30, 50000, {}, 16228.7},
         {"1997: general credit taken back above 200000", 1997, 3, 30, 30000, {}, 7450.5},
         {"1998: small tax phased in", 1998, 5, 30, 12000, {}, 897.3},

@@ -54,7 +54,7 @@ TEST(CQELLohnData, TaxFreeOvertimeHoursUpToTheLimitOfThePeriod) {
     EXPECT_EQ(frei(60.0, -60.0, 0.0), 0.0);
 }
 
-// The engine keeps its own table of the monthly limit; it must agree with the payroll core's.
+// The engine's monthly limit is the payroll core's in every month.
 TEST(CQELLohnData, TaxFreeOvertimeLimitAgreesWithThePayrollCoreInEveryMonth) {
     for (int jahr = calc_legal::kFirstRuleYear; jahr <= calc_legal::kLastRuleYear; ++jahr) {
         for (int monat = 1; monat <= 12; ++monat) {

@@ -22,7 +22,10 @@ TEST(CQELObject, PeriodCodes) {
         {2018, 12, 201801}, {2014, 7, 201407},
         {1997, 0, 199701},   // month 0: the first part of the year
         {1997, 13, 199707},  // above 12: the last part
-        {1995, 12, 0},        {2019, 1, 0}, {0, 1, 0}, {4294967295u, 1, 0},
+        // From 2019 the calculator's periods, with the changes inside 2022 and 2023.
+        {2019, 1, 201901}, {2021, 12, 202101}, {2022, 4, 202201}, {2022, 5, 202205}, {2023, 6, 202301},
+        {2023, 7, 202307}, {2026, 12, 202601},
+        {1995, 12, 0},        {2027, 1, 0}, {0, 1, 0}, {4294967295u, 1, 0},
     };
     for (const Case& c : cases) {
         CQELObject object;
@@ -34,7 +37,7 @@ TEST(CQELObject, PeriodCodes) {
 // Every month of the covered years has a code that starts in its own year and not after it.
 TEST(CQELObject, EveryMonthHasItsPeriod) {
     CQELObject object;
-    for (unsigned jahr = 1996; jahr <= 2018; ++jahr) {
+    for (unsigned jahr = 1996; jahr <= 2026; ++jahr) {
         unsigned long previous = 0;
         for (unsigned monat = 1; monat <= 12; ++monat) {
             const unsigned long code = object.GetSVJahrMonat(jahr, monat);
@@ -53,7 +56,9 @@ TEST(CQELObject, SpecialPaymentsMunicipalTaxAndFundByPeriod) {
         {2002, 10, 620, 1680, 0},     {2003, 1, 620, 1680, 1.53},   {2004, 9, 620, 1900, 1.53},
         {2005, 1, 620, 2000, 1.53},   {2008, 12, 620, 2000, 1.53},  {2009, 1, 620, 2100, 1.53},
         {2018, 12, 620, 2100, 1.53},
-        {2019, 1, 8500, 23000, 0},  // outside the table: the initial row
+        {2019, 1, 620, 2100, 1.53},   {2024, 12, 620, 2100, 1.53},  {2025, 1, 620, 2570, 1.53},
+        {2026, 6, 620, 2570, 1.53},
+        {1995, 12, 8500, 23000, 0},  // before the table: the initial row
     };
     for (const Case& c : cases) {
         CQELBerechnung berechnung;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/CalcLookupLists.h"
 #include "tax_engine/tests/ErrorText.h"
 #include "tax_engine/tests/TestFolder.h"
 
@@ -98,6 +101,8 @@ TEST(CQELParamFinanzaemter, ShippedFileHoldsTheRatesOfEveryYear) {
         {2005, 4, 4.5, 0.36}, {2007, 6, 4.5, 0.42}, {2008, 2, 4.5, 0.41}, {2009, 7, 4.5, 0.43},
         {2010, 5, 4.5, 0.42}, {2011, 3, 4.5, 0.40}, {2012, 6, 4.5, 0.39}, {2016, 1, 4.5, 0.44},
         {2017, 6, 4.1, 0.39}, {2018, 9, 3.9, 0.40}, {2018, 8, 3.9, 0.39},
+        {2019, 9, 3.9, 0.38}, {2023, 5, 3.9, 0.39}, {2024, 9, 3.9, 0.36}, {2025, 4, 3.7, 0.31},
+        {2026, 3, 3.7, 0.33}, {2026, 9, 3.7, 0.36},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(table.RetrieveFinanzaemter(c.year));
@@ -105,7 +110,7 @@ TEST(CQELParamFinanzaemter, ShippedFileHoldsTheRatesOfEveryYear) {
         EXPECT_DOUBLE_EQ(table.GetDZfromBundesland(c.state), c.dz) << c.year << "/" << c.state;
     }
     // Every year of the engine has one office in each federal state, and none outside.
-    for (int year = 1996; year <= 2018; ++year) {
+    for (int year = 1996; year <= 2026; ++year) {
         table.RetrieveFinanzaemter(year);
         std::multiset<int> states;
         for (const auto& office : table.GetContFinanzaemter()) states.insert(office.Bundesland);
@@ -113,8 +118,35 @@ TEST(CQELParamFinanzaemter, ShippedFileHoldsTheRatesOfEveryYear) {
     }
     table.RetrieveFinanzaemter(1995);
     EXPECT_TRUE(table.GetContFinanzaemter().empty());
-    table.RetrieveFinanzaemter(2019);
+    table.RetrieveFinanzaemter(2027);
     EXPECT_TRUE(table.GetContFinanzaemter().empty());
+}
+
+// The engine's levies and the payroll calculator's come from one table: in every year and state
+// the shipped file holds the calculator's DB and DZ of January.
+TEST(CQELParamFinanzaemter, ShippedRatesAreTheCalculatorsInEveryYearAndState) {
+    TestFolder folder;
+    CQELParamFinanzaemter table;
+    table.SetPathFinanzaemter(folder.copyShipped("QELFiamt.dat"));
+    // The engine's state numbers 1-9 by name, and the calculator's.
+    const char* const engineStates[] = {"Burgenland", "Kärnten", "Niederösterreich", "Oberösterreich", "Salzburg",
+                                        "Steiermark", "Tirol",   "Vorarlberg",       "Wien"};
+    for (int year = 1996; year <= calc_legal::kLastRuleYear; ++year) {
+        ASSERT_TRUE(table.RetrieveFinanzaemter(year));
+        const int january = year * 100 + 1;
+        const calc_legal::DZRow* dz = calc_legal::DZRowAt(january);
+        ASSERT_NE(dz, nullptr) << year;
+        for (int state = 1; state <= 9; ++state) {
+            const auto* name = std::find(calc_lists::kBundeslaender.begin(), calc_lists::kBundeslaender.end(),
+                                         std::string_view(engineStates[state - 1]));
+            ASSERT_NE(name, calc_lists::kBundeslaender.end()) << engineStates[state - 1];
+            const auto calcState = static_cast<std::size_t>(name - calc_lists::kBundeslaender.begin());
+            EXPECT_DOUBLE_EQ(table.GetDBfromBundesland(state), calc_legal::ValueAt(calc_legal::kDBProzent, january))
+                << year << "/" << engineStates[state - 1];
+            EXPECT_DOUBLE_EQ(table.GetDZfromBundesland(state), dz->percent[calcState - 1])
+                << year << "/" << engineStates[state - 1];
+        }
+    }
 }
 
 TEST(CQELParamFinanzaemter, OfficeRatesFollowANewRetrieval) {

@@ -88,7 +88,7 @@ TEST(RanvoldApi, CallersBuildACaseByWritingItsFields) {
 
 TEST(RanvoldApi, DayCountsAcrossTheLibrary) {
     struct Case { int jahr; bool ok; int tage; };
-    const Case cases[] = {{2001, false, 0}, {2002, true, 30}, {2019, true, 30}, {2020, false, 0}};
+    const Case cases[] = {{2001, false, 0}, {2002, true, 30}, {2019, true, 30}, {2026, true, 30}, {2027, false, 0}};
     for (const Case& c : cases) {
         CQELLohnGehalt record;
         record.Abrechnungsjahr = c.jahr;

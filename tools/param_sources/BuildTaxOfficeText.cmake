@@ -2,7 +2,7 @@
 # parameter file: for every year one record per federal state, in the state order of
 # QELBland.txt, with the rates in force in January of that year.
 #   cmake -DSTATES=QELBland.txt -DOFFICES=tax_offices.tsv -DDB_RATES=db_rates.tsv
-#         -DDZ_RATES=dz_rates.tsv -DFIRST_YEAR=1996 -DLAST_YEAR=2018 -DOUTPUT=QELFiamt.txt
+#         -DDZ_RATES=dz_rates.tsv -DFIRST_YEAR=1996 -DLAST_YEAR=2026 -DOUTPUT=QELFiamt.txt
 #         -P BuildTaxOfficeText.cmake
 
 # The data lines of a tab-separated file; each row's fields are joined by "|" so that the rows

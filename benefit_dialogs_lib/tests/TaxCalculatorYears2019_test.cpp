@@ -1,0 +1,151 @@
+// The wage-tax and income-tax calculators of 2019 to 2026, driven as the clerk drives them, show
+// the payroll calculator's tax to the cent, without and with the sole-earner deduction. The
+// calculator is linked here and is the reference: its tariff run for the wage tax, its tariff
+// tables and sole-earner credit for the income tax.
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "benefit_dialogs_lib/CEinkommensteuerrechnerDlg.h"
+#include "benefit_dialogs_lib/CLohnsteuerrechnerDlg.h"
+#include "benefit_dialogs_lib/tests/TaxCalculatorTestSupport.h"
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/WageTaxTariffs.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
+#include "shared/NumericHelpers.h"
+#include "shared/ui/CExComboBox.h"
+#include "shared/ui/FormatNumberLocale.h"
+
+using namespace dorvani_test;
+
+namespace {
+
+constexpr int kBase = 118, kPeriod = 123, kChildren = 30149, kKm = 5727, kTrips = 5032;
+constexpr int kWithoutAvab = 124, kWithAvab = 125;
+
+struct Commuter {
+    int km;
+    int trips;  // the entry of "Fahrten pro Monat": 0 every day, 1 two thirds, 2 one third
+};
+
+// Monthly bases from below the first bracket to above the top one (1,000,000 a year).
+constexpr int kMonthlyBases[] = {700, 1150, 1400, 1800, 2300, 3100, 4500, 6200, 8900, 12000, 90000};
+
+std::string Text(double amount) { return FormatNumberLocale(amount, 2); }
+
+// The calculator's wage tax of the same case, the commuter euro going with a commuter allowance.
+double CalculatorWageTax(CTarvCalc& calc, int days, double base, bool soleEarner, int children, const Commuter& c) {
+    calc.Alleinverdiener = soleEarner ? 1 : 0;
+    calc.Kinder = children;
+    calc.Pendlerpauschale = c.km > 0 ? 1 : 0;
+    calc.Kilometer = c.km > 0 ? 1 : 0;
+    calc.KilometerPendlereuro = c.km;
+    calc.PendlerpauschaleEinschleifung = c.trips;
+    return calc.CalcLSt(base, days);
+}
+
+double CalculatorIncomeTax(CTarvCalc& calc, double income, bool soleEarner, int children) {
+    calc.Kinder = children;
+    const double tariff = wage_tax::BracketTax(wage_tax::Brackets2016At(calc.ParamZeitraum), income);
+    const double credit = soleEarner && children > 0 ? calc.GetAlleinverdienerabsetzbetrag() : 0.0;
+    return RoundValue(std::max(tariff - credit, 0.0), 2);
+}
+
+void Choose(QWidget& dialog, int id, int index) {
+    auto& box = Control<QComboBox>(dialog, id);
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+}
+
+class TaxCalculatorYears2019Test : public GermanNumbers {};
+
+}  // namespace
+
+// Every year, the months around the commuter euro of May 2022 to June 2023, a month's and a
+// year's base, 0 to 2 children, no, a small partial and a large commuter euro.
+TEST_F(TaxCalculatorYears2019Test, TheWageTaxCalculatorShowsTheCalculatorsTaxInEveryYear) {
+    struct Month {
+        int year;
+        int month;
+    };
+    std::vector<Month> months;
+    for (int year = 2019; year <= calc_legal::kLastRuleYear; ++year) {
+        months.push_back({year, 1});
+        months.push_back({year, 7});
+    }
+    months.push_back({2022, 5});
+    for (const Month& m : months) {
+        CLohnsteuerrechnerDlg dialog(m.year, m.month);
+        ShowActive(dialog);
+        CTarvCalc calc = calc_test::MakeEmployeeMonth(m.year, m.month);
+        for (const int period : {0, 1}) {  // monatlich, jährlich
+            Choose(dialog, kPeriod, period);
+            const int days = period == 0 ? 30 : 360;
+            for (const Commuter& commuter : {Commuter{0, 0}, Commuter{7, 2}, Commuter{62, 0}}) {
+                EnterAmount(dialog, kKm, std::to_string(commuter.km).c_str());
+                if (commuter.km > 0) Choose(dialog, kTrips, commuter.trips);
+                for (const int children : {0, 1, 2}) {
+                    EnterAmount(dialog, kChildren, std::to_string(children).c_str());
+                    for (const int monthly : kMonthlyBases) {
+                        const int base = monthly * days / 30;
+                        EnterAmount(dialog, kBase, std::to_string(base).c_str());
+                        const std::string name = std::to_string(m.year) + "-" + std::to_string(m.month) + " days " +
+                                                 std::to_string(days) + " base " + std::to_string(base) + " km " +
+                                                 std::to_string(commuter.km) + " children " + std::to_string(children);
+                        EXPECT_EQ(ResultShown(dialog, kWithoutAvab),
+                                  Text(CalculatorWageTax(calc, days, base, false, children, commuter)))
+                            << name;
+                        EXPECT_EQ(ResultShown(dialog, kWithAvab),
+                                  Text(CalculatorWageTax(calc, days, base, true, children, commuter)))
+                            << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TaxCalculatorYears2019Test, TheIncomeTaxCalculatorShowsTheYearsTariffLessTheSoleEarnerCredit) {
+    for (int year = 2019; year <= calc_legal::kLastRuleYear; ++year) {
+        CEinkommensteuerrechnerDlg dialog(year, 6);
+        ShowActive(dialog);
+        CTarvCalc calc = calc_test::MakeEmployeeMonth(year, 6);
+        for (const int children : {0, 1, 2}) {
+            EnterAmount(dialog, kChildren, std::to_string(children).c_str());
+            for (const int monthly : kMonthlyBases) {
+                const int income = monthly * 12;
+                EnterAmount(dialog, 118, std::to_string(income).c_str());
+                const std::string name = std::to_string(year) + " income " + std::to_string(income) + " children " +
+                                         std::to_string(children);
+                EXPECT_EQ(ResultShown(dialog, kWithoutAvab), Text(CalculatorIncomeTax(calc, income, false, children)))
+                    << name;
+                EXPECT_EQ(ResultShown(dialog, kWithAvab), Text(CalculatorIncomeTax(calc, income, true, children)))
+                    << name;
+            }
+        }
+    }
+}
+
+// Built for a year whose law is not known, neither calculator shows a figure: not 0,00 and not
+// another year's tax. The year before is computed.
+TEST_F(TaxCalculatorYears2019Test, AYearWithoutRulesShowsNoTax) {
+    CLohnsteuerrechnerDlg wage(2027, 3);
+    ShowActive(wage);
+    EnterAmount(wage, kBase, "3000");
+    CEinkommensteuerrechnerDlg income(2027, 3);
+    ShowActive(income);
+    EnterAmount(income, 118, "36000");
+    for (QWidget* dialog : {static_cast<QWidget*>(&wage), static_cast<QWidget*>(&income)}) {
+        EXPECT_EQ(ResultShown(*dialog, kWithoutAvab), "");
+        EXPECT_EQ(ResultShown(*dialog, kWithAvab), "");
+    }
+    CLohnsteuerrechnerDlg known(2026, 12);
+    ShowActive(known);
+    EnterAmount(known, kBase, "3000");
+    EXPECT_NE(ResultShown(known, kWithoutAvab), "0,00");
+    EXPECT_NE(ResultShown(known, kWithoutAvab), "");
+}
