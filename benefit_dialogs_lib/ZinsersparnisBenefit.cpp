@@ -23,7 +23,8 @@ constexpr std::array<ReferenceRateRow, 14> kReferenceRates{{
     {2018, 0.5, "0,5", "Sachbezugswerteverordnung § 5, rate from 2018 (authored from public rates)"},
     {2019, 0.5, "0,5", "§ 5: 2019 unchanged (D: 0.5 in 2018 and 'unchanged' 0.5 for 2020, ÖStZ 2020/20, J)"},
     {2020, 0.5, "0,5", "§ 5: 2020 unchanged, BMF decree of 7 October 2020 (ÖStZ 2020/20, J)"},
-    {2021, 0.5, "0,5", "§ 5: 2018 to 2022 0.5 (forum-media.at, P; ARD 2022/6824: 2023 is 0.5 above the years before, J)"},
+    {2021, 0.5, "0,5",
+     "§ 5: 2018 to 2022 0.5 (forum-media.at, P; ARD 2022/6824: 2023 is 0.5 above the years before, J)"},
     {2022, 0.5, "0,5", "same (forum-media.at, P; ARD 2022/6824, J)"},
     {2023, 1.0, "1,0", "§ 5: BMF decree of 3 November 2022 (ARD 2022/6824, J; ÖGK, M)"},
     // From 2024 § 5 (BGBl II 2023/404) holds this rate for variable rates only; a fixed rate or

@@ -155,7 +155,8 @@ TEST(DorvaniTest, ABenefitOfAYearWithoutValuesIsRefusedWithTheReason) {
             EXPECT_EQ(e.open(2027), e.cancelled);
             EXPECT_FALSE(dialog.ran());
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], "Für das Jahr 2027 sind keine Sachbezugswerte hinterlegt; Tarvenza kennt sie bis 2026.");
+            EXPECT_EQ(texts[0],
+                      "Für das Jahr 2027 sind keine Sachbezugswerte hinterlegt; Tarvenza kennt sie bis 2026.");
         }
         WhenDialogShown dialog(e.dialog, [](QDialog& d) { d.reject(); });
         EXPECT_EQ(e.open(2026), e.cancelled);

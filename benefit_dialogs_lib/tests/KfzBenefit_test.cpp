@@ -380,7 +380,8 @@ TEST(KfzBenefitTest, TheCo2ThresholdOfEveryRegistrationYearFrom2019) {
                 engine.SetAnschaffungsJahr(r.year);
                 engine.SetAnschaffungsMonat(r.month);
                 engine.SetElektro(car.electric);
-                const double benefit = engine.Request(year, car.priceCents / 100.0, false, 0, 0, false, 0, false, 0, false);
+                const double benefit =
+                    engine.Request(year, car.priceCents / 100.0, false, 0, 0, false, 0, false, 0, false);
                 EXPECT_EQ(Cents(RoundValue(benefit, 2)), expected);
             }
         }
