@@ -7,12 +7,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "shared/ui/CNumEdit.h"
 
 namespace {
 
 constexpr int kFirstYear = 2009;
-constexpr int kLastYear = 2018;
+constexpr int kLastYear = calc_legal::kLastRuleYear;
 constexpr int kLastPhaseInYear = 2011;
 constexpr double kSmallApartmentLimit = 40;
 constexpr double kFreeAreaLimit = 30;

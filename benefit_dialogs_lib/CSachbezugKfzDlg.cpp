@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "platform/ui/Clock.h"
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/LookupCombos.h"
@@ -14,7 +15,10 @@
 namespace {
 
 constexpr int kFirstYear = 2002;
-constexpr int kLastYear = 2018;
+constexpr int kLastYear = calc_legal::kLastRuleYear;
+// In 2020 the threshold changed with the first registration's month: from April WLTP values.
+constexpr int kWltpSwitchYear = 2020;
+constexpr int kWltpSwitchMonth = 4;
 constexpr double kDefaultCo2 = 150;
 constexpr double kPoolDefaultPercent = 2.0;
 
@@ -22,6 +26,7 @@ constexpr double kPoolDefaultPercent = 2.0;
 constexpr int kYear = 30005, kMonth = 30007, kMonthLabel = 30201, kPool = 30104;
 constexpr int kListPrice = 30066, kListPriceLabel = 30207, kContribution = 30071, kContributionLabel = 30208;
 constexpr int kAcquisitionYear = 30008, kAcquisitionYearLabel = 30205, kElectric = 30102;
+constexpr int kAcquisitionMonth = 30009, kAcquisitionMonthLabel = 30209;
 constexpr int kCo2 = 30103, kCo2Label = 30206, kDemonstration = 30070, kLogbook = 30067, kChauffeur = 30069;
 constexpr int kKm = 30068, kReimbursement = 30072, kGarage = 30073, kGarageReimbursement = 30084;
 constexpr int kCommuting = 30101;
@@ -106,6 +111,11 @@ void CSachbezugKfzDlg::BuildControls(bool showTakeOver) {
     m_pAcquisitionYear->setObjectName(ControlName(kAcquisitionYear));
     inputs->addWidget(&Label(kAcquisitionYearLabel, "Anschaffungsjahr"), row, 0);
     inputs->addWidget(m_pAcquisitionYear, row++, 1);
+    m_pAcquisitionMonth = new QComboBox(this);
+    m_pAcquisitionMonth->setObjectName(ControlName(kAcquisitionMonth));
+    m_pAcquisitionMonth->addItems({QStringLiteral("bis März"), QStringLiteral("ab April")});
+    inputs->addWidget(&Label(kAcquisitionMonthLabel, "Erstzulassung 2020"), row, 0);
+    inputs->addWidget(m_pAcquisitionMonth, row++, 1);
     inputs->addWidget(&Check(kElectric, "Elektroantrieb"), row++, 0);
     Input(*inputs, row++, kCo2Label, "CO2-Emission", kCo2, 9, 2).setValue(kDefaultCo2);
     inputs->addWidget(&Check(kDemonstration, "Vorführwagen"), row++, 0);
@@ -159,7 +169,11 @@ void CSachbezugKfzDlg::BuildControls(bool showTakeOver) {
 
     OnTrigger(*m_pYear, [this] { OnYearOrMonth(); });
     OnTrigger(*m_pMonth, [this] { OnYearOrMonth(); });
-    OnTrigger(*m_pAcquisitionYear, [this] { Compute(); });
+    OnTrigger(*m_pAcquisitionYear, [this] {
+        ShowYearControls();
+        Compute();
+    });
+    OnTrigger(*m_pAcquisitionMonth, [this] { Compute(); });
     OnTrigger(Box(kChauffeur), [this] { Compute(); });
     OnTrigger(Box(kDemonstration), [this] { Compute(); });
     OnTrigger(Box(kLogbook), [this] {
@@ -185,6 +199,7 @@ dorvani::KfzInput CSachbezugKfzDlg::ReadInput() const {
     input.listPrice = Field(kListPrice).value();
     input.contribution = Field(kContribution).value();
     input.acquisitionYear = m_pAcquisitionYear->currentData().toInt();
+    input.acquisitionMonth = m_pAcquisitionMonth->currentIndex() == 1 ? kWltpSwitchMonth : 1;
     input.electric = Box(kElectric).isChecked();
     input.co2 = Field(kCo2).value();
     input.demonstrationCar = Box(kDemonstration).isChecked();
@@ -273,6 +288,11 @@ void CSachbezugKfzDlg::ShowYearControls() {
     Box(kPool).setVisible(modes);
     Legend(kAcquisitionYearLabel).setEnabled(modes && !pool);
     m_pAcquisitionYear->setEnabled(modes && !pool);
+    const bool switchYear = m_pAcquisitionYear->currentData().toInt() == kWltpSwitchYear;
+    m_pAcquisitionMonth->setVisible(switchYear);
+    Legend(kAcquisitionMonthLabel).setVisible(switchYear);
+    m_pAcquisitionMonth->setEnabled(modes && !pool);
+    Legend(kAcquisitionMonthLabel).setEnabled(modes && !pool);
     Box(kElectric).setEnabled(modes && !pool);
     Box(kDemonstration).setEnabled(!pool);
     // In the pool the CO2 field holds the pool's highest percentage.
@@ -303,6 +323,9 @@ QString CSachbezugKfzDlg::ReportText() const {
         if (modes) {
             report += line(QStringLiteral("Fahrzeugpool"), YesNo(false));
             report += line(QStringLiteral("Anschaffungsjahr"), m_pAcquisitionYear->currentText());
+            if (m_pAcquisitionMonth->isVisibleTo(this)) {
+                report += line(QStringLiteral("Erstzulassung 2020"), m_pAcquisitionMonth->currentText());
+            }
             report += line(QStringLiteral("Elektroantrieb"), YesNo(Box(kElectric).isChecked()));
             if (!Box(kElectric).isChecked()) report += line(QStringLiteral("CO2-Emision"), text(kCo2));
         }

@@ -45,4 +45,5 @@ private:
     QComboBox* m_pYear = nullptr;
     QComboBox* m_pMonth = nullptr;
     QComboBox* m_pAcquisitionYear = nullptr;
+    QComboBox* m_pAcquisitionMonth = nullptr;
 };

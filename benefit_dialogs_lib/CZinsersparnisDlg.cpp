@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "benefit_dialogs_lib/ZinsersparnisBenefit.h"
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/grid/DialogGrid.h"
 #include "platform/grid/GridAddress.h"
@@ -23,7 +24,7 @@ using platform::grid::kAll;
 namespace {
 
 constexpr int kFirstYear = 2002;
-constexpr int kLastYear = 2018;
+constexpr int kLastYear = calc_legal::kLastRuleYear;
 constexpr int kMonths = 12;
 
 constexpr int kYear = 30037, kMonth = 30038, kEmployee = 30036, kRate = 30041, kBalance = 30045;

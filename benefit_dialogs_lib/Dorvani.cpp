@@ -1,5 +1,7 @@
 #include "benefit_dialogs_lib/Dorvani.h"
 
+#include <string>
+
 #include "benefit_dialogs_lib/CDienstWohnungAb2009.h"
 #include "benefit_dialogs_lib/CDienstWohnungDlg.h"
 #include "benefit_dialogs_lib/CEinkommensteuerrechnerDlg.h"
@@ -36,6 +38,16 @@ Result RunGuarded(Result cancelled, Run run) {
 
 int EndCode(QDialog& dialog) { return dialog.exec() == QDialog::Accepted ? kIdOk : kIdCancel; }
 
+// A benefit in kind of a year whose values are not known is not computed with another year's:
+// the clerk is told, and the export answers as cancelled. Year 0 stands for today's year.
+bool RefusedYear(int year) {
+    if (calc_legal::KnowsYear(year)) return false;
+    platform::ui::showMessage("Für das Jahr " + std::to_string(year) +
+                              " sind keine Sachbezugswerte hinterlegt; Tarvenza kennt sie bis " +
+                              std::to_string(calc_legal::kLastRuleYear) + ".");
+    return true;
+}
+
 template <typename Dialog>
 double TakenBenefit(Dialog& dialog) {
     return dialog.exec() == QDialog::Accepted ? dialog.Benefit() : -1.0;
@@ -48,6 +60,7 @@ extern "C" {
 double QELShowKfzModal(int year, int month, double* notionalCommutingCosts, bool showTakeOver) {
     double commuting = 0;
     const double benefit = RunGuarded(-1.0, [&] {
+        if (RefusedYear(year)) return -1.0;
         CSachbezugKfzDlg dialog(year, month, showTakeOver);
         const double taken = dialog.exec() == QDialog::Accepted ? dialog.BenefitWageTax() : -1.0;
         commuting = dialog.NotionalCommutingCosts();
@@ -59,6 +72,7 @@ double QELShowKfzModal(int year, int month, double* notionalCommutingCosts, bool
 
 int QELShowDarlehenModal(int year, bool /*flag: kept for the callers, the dialog has no use for it*/) {
     return RunGuarded(kIdCancel, [&] {
+        if (RefusedYear(year)) return kIdCancel;
         CZinsersparnisDlg dialog(year);
         return dialog.exec() == QDialog::Accepted ? kIdOk : kIdCancel;
     });
@@ -66,6 +80,7 @@ int QELShowDarlehenModal(int year, bool /*flag: kept for the callers, the dialog
 
 double QELShowWohnungModal(int year, bool showTakeOver) {
     return RunGuarded(-1.0, [&] {
+        if (RefusedYear(year)) return -1.0;
         // Year 0 is today's year, and today lies after 2008: it picks the dialog from 2009.
         if (year == 0) year = platform::ui::today().year();
         if (year > kLastYearUntil2008) {

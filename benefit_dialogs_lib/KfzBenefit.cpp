@@ -6,80 +6,24 @@
 #include <cmath>
 
 #include "shared/NumericHelpers.h"
+#include "tax_engine/CQELCalcKFZPrivatnutzung.h"
 
 namespace dorvani {
 namespace {
 
-// Percentages of the list price a month, their caps, and the kilometre rates of the logbook rule
-// (without / with chauffeur).
-struct KfzBand {
-    double halvedPercent;
-    double fullPercent;
-    double halvedCap;
-    double fullCap;
-    double kmRate;
-    double kmRateChauffeur;
-};
+// The rules are the engine's dated table: the payroll and this dialog compute the same benefit.
+using Rules = CQELCalcKFZPrivatnutzung::Regeln;
 
-// A row holds from its start period (yyyymm) until the next row starts. Before 2016 there is one
-// band for every car, so `high` repeats `standard` and the pool and electric drive do not exist;
-// before 2009 there is no list-price limit (0).
-struct KfzPeriodRow {
-    int from;
-    double garageValue;
-    double listPriceLimit;
-    KfzBand standard;
-    KfzBand high;  // cars above the CO2 threshold, and pools whose highest percentage is 2 or more
-    bool poolAndElectric;
-    const char* source;
-};
-
-constexpr KfzBand kBand2002{0.75, 1.5, 255, 510, 0.50, 0.72};
-constexpr KfzBand kBand2005{0.75, 1.5, 300, 600, 0.50, 0.72};
-constexpr KfzBand kBand2014{0.75, 1.5, 360, 720, 0.50, 0.72};
-constexpr KfzBand kBand2016High{1.0, 2.0, 480, 960, 0.67, 0.96};
-
-constexpr std::array<KfzPeriodRow, 5> kPeriods{{
-    {200201, 14.53, 0, kBand2002, kBand2002, false,
-     "Sachbezugswerteverordnung BGBl II 2001/416, § 4 and § 4a (euro amounts from 2002)"},
-    {200501, 14.53, 0, kBand2005, kBand2005, false,
-     "Sachbezugswerteverordnung § 4 as amended for 2005: cap 600 = 1.5 % of 40,000"},
-    {200901, 14.53, 40000, kBand2005, kBand2005, false,
-     "authored from public rates: the one-off contribution first lowers a list price above 40,000"},
-    // The caps 360/720 are 0.75/1.5 % of 48,000, the limit the amendment raised with them.
-    {201403, 14.53, 48000, kBand2014, kBand2014, false,
-     "Sachbezugswerteverordnung § 4 as amended by BGBl II 2014/29, from March 2014"},
-    // The limit no longer matters from here on: the one-off variant ended with 2015.
-    {201601, 14.53, 48000, kBand2014, kBand2016High, true,
-     "Sachbezugswerteverordnung § 4 as amended by BGBl II 2015/395: 2 % above the CO2 threshold, "
-     "0 % for electric drive, pools"},
-}};
-
-// The threshold by the car's acquisition year; a car acquired up to 2016 keeps 130 g/km.
-struct Co2Row {
-    int fromAcquisitionYear;
-    double gramsPerKm;
-    const char* source;
-};
-
-constexpr std::array<Co2Row, 3> kCo2Thresholds{{
-    {0, 130, "Sachbezugswerteverordnung § 4 (1) as amended by BGBl II 2015/395: acquired up to 2016"},
-    {2017, 127, "same, lowered by 3 g/km a year: acquired in 2017"},
-    {2018, 124, "same: acquired in 2018"},
-}};
+// The dialog knows the euro years; an earlier year takes the rules of 2002, as its list starts there.
+constexpr int kFirstEuroYear = 2002;
 
 constexpr int kFirstYearWithoutVariant2 = 2016;
 constexpr double kDemonstrationSurcharge = 0.2;
 constexpr double kContributionMonths = 96;
 constexpr double kLogbookKmLimit = 500;
 
-const KfzPeriodRow& RowFor(int year, int month) {
-    const int period = year * 100 + std::clamp(month, 1, 12);
-    const KfzPeriodRow* found = &kPeriods.front();  // earlier years have no rules; they take the first row
-    for (const KfzPeriodRow& row : kPeriods) {
-        if (row.from <= period) found = &row;
-    }
-    return *found;
+Rules RulesFor(int year, int month, bool high) {
+    return CQELCalcKFZPrivatnutzung::RegelnFuer(std::max(year, kFirstEuroYear), month, high);
 }
 
 double Capped(double value, double cap) { return std::clamp(value, 0.0, std::max(cap, 0.0)); }
@@ -95,43 +39,40 @@ std::string FixedTwo(double value) {
 
 }  // namespace
 
-double KfzCo2Threshold(int acquisitionYear) {
-    double threshold = kCo2Thresholds.front().gramsPerKm;
-    for (const Co2Row& row : kCo2Thresholds) {
-        if (row.fromAcquisitionYear <= acquisitionYear) threshold = row.gramsPerKm;
-    }
-    return threshold;
+double KfzCo2Threshold(int acquisitionYear, int acquisitionMonth) {
+    return CQELCalcKFZPrivatnutzung::Co2Grenze(acquisitionYear, acquisitionMonth);
 }
 
-bool KfzHasModes(int year) { return RowFor(year, 1).poolAndElectric; }
+bool KfzHasModes(int year) { return RulesFor(year, 1, false).co2UndElektro; }
 
 // Every branch sets every parameter, so a result never depends on what was computed before.
 KfzParameters KfzParametersFor(const KfzInput& input) {
-    const KfzPeriodRow& row = RowFor(input.year, input.month);
-    KfzBand band = row.standard;
-    double halvedPercent = band.halvedPercent;
-    double fullPercent = band.fullPercent;
-    if (row.poolAndElectric && input.pool) {
+    const bool modes = KfzHasModes(input.year);
+    bool high = false;
+    if (modes && input.pool) {
         // In the pool the CO2 field holds the pool's highest percentage.
-        band = input.co2 < 2 ? row.standard : row.high;
+        high = input.co2 >= 2;
+    } else if (!(modes && input.electric)) {
+        high = input.co2 > KfzCo2Threshold(input.acquisitionYear, input.acquisitionMonth);
+    }
+    const Rules rules = RulesFor(input.year, input.month, high);
+    double halvedPercent = rules.prozentHalb;
+    double fullPercent = rules.prozent;
+    if (modes && input.pool) {
         halvedPercent = input.contribution / 2;
         fullPercent = input.contribution;
-    } else if (row.poolAndElectric && input.electric) {
+    } else if (modes && input.electric) {
         halvedPercent = 0;
         fullPercent = 0;
-    } else if (input.co2 > KfzCo2Threshold(input.acquisitionYear)) {
-        band = row.high;
-        halvedPercent = band.halvedPercent;
-        fullPercent = band.fullPercent;
     }
     KfzParameters parameters;
     parameters.halvedPercent = halvedPercent;
     parameters.fullPercent = fullPercent;
-    parameters.halvedCap = band.halvedCap;
-    parameters.fullCap = band.fullCap;
-    parameters.listPriceLimit = row.listPriceLimit;
-    parameters.garageValue = row.garageValue;
-    parameters.kmRate = input.chauffeur ? band.kmRateChauffeur : band.kmRate;
+    parameters.halvedCap = rules.maxSachbezugHalb;
+    parameters.fullCap = rules.maxSachbezug;
+    parameters.listPriceLimit = rules.listenpreisgrenze;
+    parameters.garageValue = rules.garageWert;
+    parameters.kmRate = input.chauffeur ? rules.kmSatzChauffeur : rules.kmSatz;
     return parameters;
 }
 

@@ -3,8 +3,9 @@
 #include <string>
 
 // The monthly benefit in kind of a company car used privately (§ 4 Sachbezugswerteverordnung),
-// with an optional parking space (§ 4a), for settlement years 2002 to 2018. Plain arithmetic:
-// the dialog reads its fields into KfzInput and shows what ComputeKfzBenefit returns.
+// with an optional parking space (§ 4a), for settlement years from 2002. Plain arithmetic on the
+// engine's table of rules: the dialog reads its fields into KfzInput and shows what
+// ComputeKfzBenefit returns.
 
 namespace dorvani {
 
@@ -15,6 +16,7 @@ struct KfzInput {
     double listPrice = 0;     // pool: the pool's average acquisition cost
     double contribution = 0;  // one-off contribution to the purchase; pool: the pool's average percentage
     int acquisitionYear = 0;
+    int acquisitionMonth = 1;  // of the first registration; matters only in 2020: from April WLTP
     bool electric = false;
     double co2 = 150;  // g/km; pool: the highest percentage in the pool
     bool demonstrationCar = false;
@@ -74,8 +76,9 @@ struct KfzResult {
 
 KfzResult ComputeKfzBenefit(const KfzInput& input);
 
-// The CO2 threshold (g/km) above which a car of that acquisition year takes the higher rates.
-double KfzCo2Threshold(int acquisitionYear);
+// The CO2 threshold (g/km) above which a car of that acquisition year (and month, in 2020) takes
+// the higher rates.
+double KfzCo2Threshold(int acquisitionYear, int acquisitionMonth = 1);
 
 // Whether a settlement year knows the pool, the acquisition year and electric drive.
 bool KfzHasModes(int year);

@@ -66,7 +66,14 @@ struct StandardRentRow {
 };
 
 // The standard rent in force on 31 October of the year before (§ 2 (1) Sachbezugswerteverordnung).
-constexpr std::array<StandardRentRow, 7> kStandardRents{{
+constexpr StateRents kRents2017{8.57, 6.81, 7.71, 6.53, 6.05, 5.72, 7.70, 5.09, 5.58};
+constexpr StateRents kRents2019{8.92, 7.09, 8.03, 6.80, 6.29, 5.96, 8.02, 5.30, 5.81};
+constexpr StateRents kRents2022{9.44, 7.50, 8.50, 7.20, 6.66, 6.31, 8.49, 5.61, 6.15};
+constexpr StateRents kRents2023{10.25, 8.14, 9.22, 7.81, 7.23, 6.85, 9.21, 6.09, 6.67};
+
+// One row a year from 2019, so that each year names where its figures come from; the rule
+// (the Richtwert of 31 October of the year before) is RIS NOR40143164 (L).
+constexpr std::array<StandardRentRow, 15> kStandardRents{{
     {0, {}, "no standard rents before 2009"},
     {200901, {7.26, 5.77, 6.53, 5.53, 5.12, 4.85, 6.52, 4.31, 4.73},
      "BGBl II 2008/468, § 2 (1): Richtwerte from 1 April 2008"},
@@ -76,9 +83,24 @@ constexpr std::array<StandardRentRow, 7> kStandardRents{{
      "Sachbezugswerteverordnung § 2 (1): Richtwerte from 1 April 2012"},
     {201501, {8.28, 6.58, 7.45, 6.31, 5.84, 5.53, 7.44, 4.92, 5.39},
      "Sachbezugswerteverordnung § 2 (1): Richtwerte from 1 April 2014 (BGBl II 2014/55), not raised in 2016"},
-    {201801, {8.57, 6.81, 7.71, 6.53, 6.05, 5.72, 7.70, 5.09, 5.58},
-     "Sachbezugswerteverordnung § 2 (1): Richtwerte from 1 April 2017"},
-    {201901, {}, "beyond the rules this program knows"},
+    {201801, kRents2017, "Sachbezugswerteverordnung § 2 (1): Richtwerte from 1 April 2017"},
+    {201901, kRents2017,
+     "§ 2 (1): on 31 October 2018 the Richtwerte from 1 April 2017 still held, raised next on 1 April 2019 "
+     "(plachetka.at, P)"},
+    {202001, kRents2019, "§ 2 (1): Richtwerte from 1 April 2019, for 2020 to 2022 (gerstgrasser.at, vbnoe.at, P)"},
+    {202101, kRents2019, "same: Richtwerte from 1 April 2019 (gerstgrasser.at, P)"},
+    {202201, kRents2019,
+     "same: the raise due on 1 April 2021 was put off to 1 April 2022, so 31 October 2021 still had the "
+     "2019 values (gerstgrasser.at, P)"},
+    {202301, kRents2022, "§ 2 (1): Richtwerte from 1 April 2022 (gerstgrasser.at, vbnoe.at, P)"},
+    {202401, kRents2023, "§ 2 (1): Richtwerte from 1 April 2023, BGBl II 2023/81 (RdW 2023/5, J)"},
+    {202501, kRents2023,
+     "same: no change between April 2023 and 31 October 2024 (3. MILG, BGBl I 2023/176, made the next raise "
+     "April 2025; ARD 2026/6981, J)"},
+    {202601, kRents2023,
+     "same: the raise of 1 April 2025 was cancelled by BGBl I 2025/12, the 2025 values hold for 2026 "
+     "(ARD 2026/6981, J)"},
+    {202701, {}, "beyond the rules this program knows"},
 }};
 
 struct Ab2009RuleRow {

@@ -51,20 +51,31 @@ constexpr CarBenefitRow kCarBenefit[] = {
      "Sachbezugswerteverordnung § 4 as amended by BGBl II 2014/29, from March 2014: caps 360/720"},
     {201601, 14.53, 48000, kBand2014, kBand2016Hoch, true,
      "Sachbezugswerteverordnung § 4 as amended by BGBl II 2015/395: 2 % above the CO2 threshold, "
-     "0 % for electric drive"},
+     "0 % for electric drive; percentages and caps unchanged up to 2026 (lagerhaus.at, P)"},
 };
 
-// The CO2 threshold by the car's acquisition year; a car acquired up to 2016 keeps 130 g/km.
+// The CO2 threshold by the period (yyyymm) of the car's first registration, or its acquisition
+// when new; a car keeps the threshold of that period in every later year. Up to March 2020 the
+// values are NEDC values, from April 2020 WLTP values, hence the step up.
 struct Co2Row {
-    int fromAnschaffungsJahr;
+    int from;
     double grammJeKm;
     const char* source;
 };
 
 constexpr Co2Row kCo2Grenzen[] = {
     {0, 130, "Sachbezugswerteverordnung § 4 (1) as amended by BGBl II 2015/395: acquired up to 2016"},
-    {2017, 127, "same, lowered by 3 g/km a year: acquired in 2017"},
-    {2018, 124, "same: acquired in 2018"},
+    {201701, 127, "same, lowered by 3 g/km a year: acquired in 2017"},
+    {201801, 124, "same: acquired in 2018"},
+    {201901, 121, "same: acquired in 2019 (D: 124 less the 3 g/km a year the amendment sets up to 2020)"},
+    {202001, 118, "same: first registered January to March 2020, NEDC (ARD 2020/6702, J)"},
+    {202004, 141,
+     "Sachbezugswerteverordnung § 4 as amended for WLTP: first registered from April 2020 (ARD 2020/6702, J)"},
+    {202101, 138, "same, lowered by 3 g/km a year up to 2025: 2021 (D: 141 less 3; 132 for 2023 confirms)"},
+    {202201, 135, "same: 2022 (D: 141 less 2 x 3)"},
+    {202301, 132, "same: 2023 (trend.at, P)"},
+    {202401, 129, "same: 2024 (lagerhaus.at, P)"},
+    {202501, 126, "same: 2025 and every later year (lagerhaus.at, P)"},
 };
 
 // Up to 2015 a one-off contribution may also be spread over 96 months (8 years) instead.
@@ -74,32 +85,37 @@ constexpr double kKostenbeitragMonate = 96.0;
 constexpr std::int32_t kMaxFahrtenbuchKm = 500;
 constexpr double kVorfuehrwagenZuschlag = 0.2;
 
-double Co2Grenze(std::int32_t anschaffungsJahr) {
-    double grenze = kCo2Grenzen[0].grammJeKm;
-    for (const Co2Row& row : kCo2Grenzen) {
-        if (row.fromAnschaffungsJahr <= anschaffungsJahr) grenze = row.grammJeKm;
-    }
-    return grenze;
-}
-
 double Capped(double value, double cap) { return std::clamp(value, 0.0, std::max(cap, 0.0)); }
 
 }  // namespace
 
 CQELCalcKFZPrivatnutzung::~CQELCalcKFZPrivatnutzung() = default;
 
-void CQELCalcKFZPrivatnutzung::Initialize() {
-    const int period = std::clamp(AbrechnungsJahr, 0, 9999) * 100 + std::clamp(AbrechnungsMonat, 1, 12);
+double CQELCalcKFZPrivatnutzung::Co2Grenze(std::int32_t anschaffungsJahr, std::int32_t anschaffungsMonat) {
+    const int period = std::clamp(anschaffungsJahr, 0, 9999) * 100 + std::clamp(anschaffungsMonat, 1, 12);
+    return RowForPeriod(kCo2Grenzen, period).grammJeKm;
+}
+
+CQELCalcKFZPrivatnutzung::Regeln CQELCalcKFZPrivatnutzung::RegelnFuer(std::int32_t jahr, std::int32_t monat,
+                                                                     bool hoch) {
+    const int period = std::clamp(jahr, 0, 9999) * 100 + std::clamp(monat, 1, 12);
     const CarBenefitRow& row = RowForPeriod(kCarBenefit, period);
-    const bool hoch = std::max(CO2Emission, 0.0) > Co2Grenze(AnschaffungsJahr);
-    const CarBand& band = hoch && !(row.elektroFrei && Elektro) ? row.hoch : row.standard;
-    GarageWert = row.garageWert;
-    Listenpreisgrenze = row.listenpreisgrenze;
-    MaxSachbezugHalb = band.maxSachbezugHalb;
-    MaxSachbezug = band.maxSachbezug;
-    KmSatz = Chauffeur ? band.kmSatzChauffeur : band.kmSatz;
-    ProzentHalb = row.elektroFrei && Elektro ? 0.0 : band.prozentHalb;
-    Prozent = row.elektroFrei && Elektro ? 0.0 : band.prozent;
+    const CarBand& band = hoch ? row.hoch : row.standard;
+    return {row.garageWert,  row.listenpreisgrenze, band.prozentHalb, band.prozent,          band.maxSachbezugHalb,
+            band.maxSachbezug, band.kmSatz,         band.kmSatzChauffeur, row.elektroFrei};
+}
+
+void CQELCalcKFZPrivatnutzung::Initialize() {
+    const bool hoch = std::max(CO2Emission, 0.0) > Co2Grenze(AnschaffungsJahr, AnschaffungsMonat);
+    const bool elektro = RegelnFuer(AbrechnungsJahr, AbrechnungsMonat, false).co2UndElektro && Elektro;
+    const Regeln regeln = RegelnFuer(AbrechnungsJahr, AbrechnungsMonat, hoch && !elektro);
+    GarageWert = regeln.garageWert;
+    Listenpreisgrenze = regeln.listenpreisgrenze;
+    MaxSachbezugHalb = regeln.maxSachbezugHalb;
+    MaxSachbezug = regeln.maxSachbezug;
+    KmSatz = Chauffeur ? regeln.kmSatzChauffeur : regeln.kmSatz;
+    ProzentHalb = elektro ? 0.0 : regeln.prozentHalb;
+    Prozent = elektro ? 0.0 : regeln.prozent;
 }
 
 double CQELCalcKFZPrivatnutzung::Request() {

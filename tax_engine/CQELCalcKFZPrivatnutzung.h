@@ -33,6 +33,8 @@ public:
     // and so does a car without a value (the default).
     void SetCO2Emission(double value) { CO2Emission = value; }
     void SetAnschaffungsJahr(std::int32_t value) { AnschaffungsJahr = value; }
+    // The month of the first registration matters only in 2020: from April the WLTP threshold.
+    void SetAnschaffungsMonat(std::int32_t value) { AnschaffungsMonat = value; }
     // From 2016 a car with electric drive gives no benefit.
     void SetElektro(bool value) { Elektro = value; }
 
@@ -61,12 +63,31 @@ public:
     std::int32_t AbrechnungsMonat = 1;
     double CO2Emission = 150.0;
     std::int32_t AnschaffungsJahr = 0;
+    std::int32_t AnschaffungsMonat = 1;
     bool Elektro = false;
     // Set by Initialize like the caps: the monthly percentages of the list price and the limit
     // down to which a one-off contribution first lowers it (0: none).
     double ProzentHalb = 0.0;
     double Prozent = 0.0;
     double Listenpreisgrenze = 0.0;
+
+    // The rules of a settlement month, for the standard band or the one of cars above the CO2
+    // threshold (the same before 2016); the payroll's car dialog reads them from here.
+    struct Regeln {
+        double garageWert;
+        double listenpreisgrenze;
+        double prozentHalb;
+        double prozent;
+        double maxSachbezugHalb;
+        double maxSachbezug;
+        double kmSatz;
+        double kmSatzChauffeur;
+        bool co2UndElektro;  // from 2016: the CO2 threshold, electric drive and the car pool
+    };
+    static Regeln RegelnFuer(std::int32_t jahr, std::int32_t monat, bool hoch);
+    // The CO2 threshold (g/km) of a car by the year and month of its first registration (of its
+    // acquisition, when new).
+    static double Co2Grenze(std::int32_t anschaffungsJahr, std::int32_t anschaffungsMonat = 1);
 
 protected:
     // The garage value, the percentages, the two caps, the list-price limit and the kilometre

@@ -48,8 +48,8 @@ TEST(CDienstWohnungDlgTest, YearZeroOrOutsideTheListIsTodaysYearHeldToTheList) {
         EXPECT_EQ(Control<QComboBox>(dialog, 30039).currentText().toInt(), c.shown) << c.year;
     }
     const platform::ui::FixedClock clock(QDate(2026, 3, 1));
-    EXPECT_EQ(CDienstWohnungAb2009(0, false).Year(), 2018);
-    EXPECT_EQ(CDienstWohnungAb2009(2005, false).Year(), 2018);
+    EXPECT_EQ(CDienstWohnungAb2009(0, false).Year(), 2026);
+    EXPECT_EQ(CDienstWohnungAb2009(2005, false).Year(), 2026);
 }
 
 TEST(CDienstWohnungDlgTest, TheBoxesSwitchTheirFieldsAndTheLargerValueIsTaken) {
@@ -260,5 +260,33 @@ TEST(CDienstWohnungDlgTest, YearZeroOpensTheDialogOfTodaysYear) {
         platform::ui::testing::WhenDialogShown shown(c.dialog, [](QDialog&) {});
         EXPECT_EQ(QELShowWohnungModal(0, true), -1.0);
         EXPECT_TRUE(shown.ran()) << c.dialog;
+    }
+}
+
+// An apartment in 2026 in the real dialog: the list runs to 2026 and takes that year's standard
+// rents (the Richtwerte of April 2023: Wien 6.67, Vorarlberg 10.25); 2019 takes those of April 2017.
+TEST(CDienstWohnungAb2009Test, AnApartmentIn2026TakesThatYearsStandardRent) {
+    CDienstWohnungAb2009 dialog(2026, true);
+    ShowActive(dialog);
+    EXPECT_EQ(Control<QComboBox>(dialog, 30039).itemText(0).toStdString(), "2026");
+    const struct {
+        const char* year;
+        const char* state;
+        const char* valueText;
+        long cents;
+    } cases[] = {
+        {"2026", "Wien", "533,60", 53360},          // 80 x 6.67
+        {"2026", "Vorarlberg", "820,00", 82000},    // 80 x 10.25
+        {"2023", "Wien", "492,00", 49200},          // 80 x 6.15
+        {"2020", "Salzburg", "642,40", 64240},      // 80 x 8.03
+        {"2019", "Burgenland", "407,20", 40720},    // 80 x 5.09
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + " " + c.state);
+        Pick(dialog, 30039, c.year);
+        Pick(dialog, 5198, c.state);
+        Enter(dialog, 30040, "80");
+        EXPECT_EQ(Shown(dialog, 30035), c.valueText);
+        EXPECT_EQ(std::lround(dialog.Benefit() * 100), c.cents);
     }
 }

@@ -73,7 +73,7 @@ TEST(CSachbezugKfzDlgTest, YearZeroIsTodaysYearAtMostTheLastTheRulesKnow) {
     const struct {
         QDate today;
         int year;
-    } cases[] = {{QDate(2026, 3, 1), 2018}, {QDate(2010, 7, 15), 2010}};
+    } cases[] = {{QDate(2027, 3, 1), 2026}, {QDate(2026, 3, 1), 2026}, {QDate(2010, 7, 15), 2010}};
     for (const auto& c : cases) {
         const platform::ui::FixedClock clock(c.today);
         CSachbezugKfzDlg dialog(0, 0, false);
@@ -216,4 +216,64 @@ TEST(CSachbezugKfzDlgTest, TheKilometresTakeNoMinus) {
     Enter(dialog, kKm, "-300");
     EXPECT_EQ(Shown(dialog, kKm), "300");
     EXPECT_EQ(Shown(dialog, kBenefitLSt), "300,00");  // 300 km x 0,67 is above half of 300
+}
+
+// A car in 2026, typed into the real dialog: the list of years runs to 2026, the threshold follows
+// the year of the first registration (126 g/km from 2025 on), in 2020 also its month (118 g/km up
+// to March, 141 from April), and electric drive gives none. 40,000 at 1.5 % is 600, at 2 % 800.
+TEST(CSachbezugKfzDlgTest, ACarIn2026FollowsTheThresholdOfItsFirstRegistration) {
+    constexpr int kAcquisitionMonth = 30009, kAcquisitionMonthLabel = 30209, kElectric = 30102;
+    CSachbezugKfzDlg dialog(2026, 1, true);
+    ShowActive(dialog);
+    auto& years = Control<QComboBox>(dialog, kYear);
+    EXPECT_EQ(years.itemText(0).toStdString(), "2026");
+    EXPECT_EQ(years.currentText().toStdString(), "2026");
+    EXPECT_EQ(Control<QComboBox>(dialog, kAcquisitionYear).itemText(0).toStdString(), "2026");
+    EXPECT_EQ(Control<QComboBox>(dialog, kAcquisitionYear).currentText().toStdString(), "2026");
+    EXPECT_TRUE(Control<QComboBox>(dialog, kAcquisitionMonth).isHidden());
+
+    Enter(dialog, kListPrice, "40000");
+    const struct {
+        const char* acquired;
+        const char* registered;  // nullptr: no month asked
+        const char* co2;
+        const char* benefit;
+        const char* legend;
+    } steps[] = {
+        {"2026", nullptr, "126", "600,00", "Höchstens  EURO 720 (360)"},
+        {"2026", nullptr, "126,01", "800,00", "Höchstens  EURO 960 (480)"},
+        {"2024", nullptr, "129", "600,00", "Höchstens  EURO 720 (360)"},
+        {"2024", nullptr, "130", "800,00", "Höchstens  EURO 960 (480)"},
+        {"2019", nullptr, "121", "600,00", "Höchstens  EURO 720 (360)"},
+        {"2019", nullptr, "122", "800,00", "Höchstens  EURO 960 (480)"},
+        {"2020", "bis März", "141", "800,00", "Höchstens  EURO 960 (480)"},
+        {"2020", "bis März", "118", "600,00", "Höchstens  EURO 720 (360)"},
+        {"2020", "ab April", "141", "600,00", "Höchstens  EURO 720 (360)"},
+        {"2020", "ab April", "142", "800,00", "Höchstens  EURO 960 (480)"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.acquired) + " " + step.co2);
+        Pick(dialog, kAcquisitionYear, QString::fromUtf8(step.acquired));
+        EXPECT_EQ(!Control<QComboBox>(dialog, kAcquisitionMonth).isHidden(), step.registered != nullptr);
+        EXPECT_EQ(!Control<QLabel>(dialog, kAcquisitionMonthLabel).isHidden(), step.registered != nullptr);
+        if (step.registered != nullptr) Pick(dialog, kAcquisitionMonth, QString::fromUtf8(step.registered));
+        Enter(dialog, kCo2, step.co2);
+        EXPECT_EQ(Shown(dialog, kBenefitLSt), step.benefit);
+        EXPECT_EQ(LabelText(dialog, 30006), step.legend);
+    }
+
+    QApplication::clipboard()->clear();
+    Click(dialog, DorvaniDialog::kCopyButton);
+    const std::string report = QApplication::clipboard()->text().toStdString();
+    EXPECT_NE(report.find("Abrechnungsjahr\t2026\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Anschaffungsjahr\t2020\nErstzulassung 2020\tab April\n"), std::string::npos) << report;
+
+    // Electric drive: no benefit for the car, whatever its price; the cap legend stays 720.
+    Enter(dialog, kListPrice, "90000");
+    Click(dialog, kElectric);
+    EXPECT_EQ(Shown(dialog, kBenefitLSt), "0,00");
+    EXPECT_EQ(dialog.BenefitWageTax(), 0.0);
+    // Above the cap without it: 90,000 at 2 % is 1,800, held to 960.
+    Click(dialog, kElectric);
+    EXPECT_EQ(Shown(dialog, kBenefitLSt), "960,00");
 }

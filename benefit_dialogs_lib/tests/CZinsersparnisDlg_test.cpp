@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -152,4 +153,21 @@ TEST(CZinsersparnisDlgTest, TheGridShowsEveryColumnWhole) {
         const QString text = QString::fromStdString(Cell(dialog, 4, row));
         EXPECT_LT(metrics.horizontalAdvance(text), view->columnWidth(4)) << row << ": " << text.toStdString();
     }
+}
+
+// A loan in 2026 in the real dialog: the list runs to 2026, the rate proposed and held to is that
+// year's 3.0 %; 10,000 repaid by 1,000 a month gives 25.00 in January (10,000 x 3 / 1200) and
+// 2.50 in October. 2025 proposes 4.5 %.
+TEST(CZinsersparnisDlgTest, ALoanIn2026TakesThatYearsReferenceRate) {
+    CZinsersparnisDlg dialog(2026);
+    EnterLoan(dialog);
+    EXPECT_EQ(Control<QComboBox>(dialog, kYear).itemText(0).toStdString(), "2026");
+    EXPECT_EQ(Shown(dialog, kRate), "3,00");
+    EXPECT_EQ(Cell(dialog, 4, 1), "25,00");
+    EXPECT_EQ(Cell(dialog, 4, 10), "2,50");
+    Enter(dialog, kRate, "4");
+    EXPECT_EQ(Shown(dialog, kRate), "3,00");
+    Pick(dialog, kYear, "2025");
+    EXPECT_EQ(Shown(dialog, kRate), "4,50");
+    EXPECT_EQ(Cell(dialog, 4, 1), "37,50");
 }

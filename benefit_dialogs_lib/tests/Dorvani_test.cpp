@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/testing/WhenDialogShown.h"
 
@@ -124,4 +128,39 @@ TEST(DorvaniTest, TheLoanDialogReturnsItsEndCode) {
     });
     EXPECT_EQ(QELShowDarlehenModal(2012, false), 2);
     EXPECT_EQ(caption.toStdString(), "Sachbezug - Zinsersparnis");
+}
+
+// A benefit of a year after the last one whose values are known opens no dialog with another
+// year's rates: the clerk is told why (the real message box), and each export answers as
+// cancelled. 2026 still opens its dialog.
+TEST(DorvaniTest, ABenefitOfAYearWithoutValuesIsRefusedWithTheReason) {
+    const struct {
+        const char* dialog;
+        std::function<double(int)> open;
+        double cancelled;
+    } exports[] = {
+        {"CSachbezugKfzDlg", [](int year) { return QELShowKfzModal(year, 1, nullptr, true); }, -1.0},
+        {"CZinsersparnisDlg", [](int year) { return double(QELShowDarlehenModal(year, false)); }, 2.0},
+        {"CDienstWohnungAb2009", [](int year) { return QELShowWohnungModal(year, true); }, -1.0},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.dialog);
+        std::vector<std::string> texts;
+        WhenDialogShown box(QMessageBox::staticMetaObject, [&texts](QDialog& d) {
+            texts.push_back(static_cast<QMessageBox&>(d).text().toStdString());
+            d.accept();
+        });
+        {
+            WhenDialogShown dialog(e.dialog, [](QDialog& d) { d.reject(); });
+            EXPECT_EQ(e.open(2027), e.cancelled);
+            EXPECT_FALSE(dialog.ran());
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0],
+                      "Für das Jahr 2027 sind keine Sachbezugswerte hinterlegt; Tarvenza kennt sie bis 2026.");
+        }
+        WhenDialogShown dialog(e.dialog, [](QDialog& d) { d.reject(); });
+        EXPECT_EQ(e.open(2026), e.cancelled);
+        EXPECT_TRUE(dialog.ran());
+        EXPECT_EQ(texts.size(), 1u);
+    }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/core/calc/CalcLegalTables.h"
 #include "shared/NumericHelpers.h"
 #include "tax_engine/CQELCalcKFZPrivatnutzung.h"
 
@@ -156,7 +157,7 @@ TEST(KfzBenefitTest, TheCapLegendFollowsTheCapsInForce) {
 
 // Every settlement month of the dialog's years has rules, and the modes start with 2016 exactly.
 TEST(KfzBenefitTest, EverySettlementMonthHasRules) {
-    for (int year = 2002; year <= 2018; ++year) {
+    for (int year = 2002; year <= calc_legal::kLastRuleYear; ++year) {
         EXPECT_EQ(dorvani::KfzHasModes(year), year >= 2016) << year;
         for (int month = 1; month <= 12; ++month) {
             const dorvani::KfzParameters p = dorvani::KfzParametersFor({.year = year, .month = month, .co2 = 100});
@@ -255,8 +256,11 @@ TEST(KfzBenefitTest, NegativeDistancesAndReimbursementsFromTheField) {
 TEST(KfzBenefitTest, TheEngineCalculatorAgreesWithTheDialogInEveryYear) {
     const int months[] = {1, 2, 3, 12};
     const double prices[] = {0, 9999.99, 30000, 40000, 42345.67, 48000, 50000, 64000.01, 80000, 150000};
-    const double emissions[] = {0, 118, 124, 124.5, 125, 127, 128, 130, 131, 250};
-    const int acquisitions[] = {0, 2016, 2017, 2018};
+    const double emissions[] = {0, 118, 119, 121, 122, 124, 124.5, 125, 126, 127, 128, 129, 130, 131,
+                                132, 135, 138, 139, 141, 141.5, 142, 250};
+    const std::pair<int, int> acquisitions[] = {{0, 1},    {2016, 1}, {2017, 1}, {2018, 1}, {2019, 1},
+                                                {2020, 3}, {2020, 4}, {2021, 1}, {2022, 1}, {2023, 1},
+                                                {2024, 1}, {2025, 1}, {2026, 12}};
     const double contributions[] = {0, 1234.56, 6000, 9600, 30000};
     const double reimbursements[] = {0, 50, 123.45, 800};
     const int kilometres[] = {0, 99, 250, 480, 500, 501};
@@ -265,17 +269,18 @@ TEST(KfzBenefitTest, TheEngineCalculatorAgreesWithTheDialogInEveryYear) {
         state = state * 1103515245u + 12345u;
         return (state >> 16) % n;
     };
-    for (int year = 2002; year <= 2018; ++year) {
+    for (int year = 2002; year <= calc_legal::kLastRuleYear; ++year) {
         for (const int month : months) {
             for (const double price : prices) {
                 for (const double co2 : emissions) {
-                    for (const int acquired : acquisitions) {
+                    for (const auto& [acquired, registered] : acquisitions) {
                         KfzInput input;
                         input.year = year;
                         input.month = month;
                         input.listPrice = price;
                         input.co2 = co2;
                         input.acquisitionYear = acquired;
+                        input.acquisitionMonth = registered;
                         input.electric = next(4) == 0;
                         input.demonstrationCar = next(3) == 0;
                         input.contribution = contributions[next(5)];
@@ -291,6 +296,7 @@ TEST(KfzBenefitTest, TheEngineCalculatorAgreesWithTheDialogInEveryYear) {
                         engine.SetAbrechnungsMonat(month);
                         engine.SetCO2Emission(co2);
                         engine.SetAnschaffungsJahr(acquired);
+                        engine.SetAnschaffungsMonat(registered);
                         engine.SetElektro(input.electric);
                         const double benefit = engine.Request(
                             year, price, input.demonstrationCar, input.contribution, monthly, input.garage,
@@ -307,5 +313,116 @@ TEST(KfzBenefitTest, TheEngineCalculatorAgreesWithTheDialogInEveryYear) {
                 }
             }
         }
+    }
+}
+
+namespace {
+
+// The benefit in cents of a list price in cents at a percentage given in tenths, capped: exact
+// integer arithmetic (every case divides evenly), worked out from the legal figures alone.
+long Expected(long priceCents, long percentTenths, long capEuro) {
+    return std::min(priceCents * percentTenths / 1000, capEuro * 100);
+}
+
+}  // namespace
+
+// The settlement years 2019 to 2026 with cars first registered in each of those years: a car at
+// the CO2 threshold of its registration year takes 1.5 % up to 720 a month, a gram above it 2 % up
+// to 960; electric drive gives none. In 2020 the threshold depends on the month: 118 g/km (NEDC)
+// up to March, 141 g/km (WLTP) from April; from 2021 it falls by 3 g/km a year to 126 in 2025,
+// which also holds for 2026. The engine and the dialog must both give each amount.
+TEST(KfzBenefitTest, TheCo2ThresholdOfEveryRegistrationYearFrom2019) {
+    struct Registration {
+        int year;
+        int month;
+        double threshold;
+    };
+    const Registration registrations[] = {
+        {2018, 6, 124}, {2019, 1, 121}, {2019, 12, 121}, {2020, 1, 118}, {2020, 3, 118}, {2020, 4, 141},
+        {2020, 12, 141}, {2021, 1, 138}, {2022, 7, 135}, {2023, 1, 132}, {2024, 1, 129}, {2025, 1, 126},
+        {2026, 1, 126},
+    };
+    struct Car {
+        const char* name;
+        double co2Above;  // g/km above the threshold
+        bool electric;
+        long priceCents;
+        long percentTenths;
+        long capEuro;
+    };
+    const Car cars[] = {
+        {"at the threshold", 0, false, 4000000, 15, 720},
+        {"one gram above", 1, false, 4000000, 20, 960},
+        {"half a gram above", 0.5, false, 4000000, 20, 960},
+        {"at the threshold, above the cap", 0, false, 6543210, 15, 720},
+        {"above the threshold and the cap", 1, false, 6543210, 20, 960},
+        {"above, just below the cap", 1, false, 4795000, 20, 960},
+        {"electric", 300, true, 6543210, 0, 0},
+    };
+    for (const Registration& r : registrations) {
+        for (int year = std::max(r.year, 2019); year <= 2026; ++year) {
+            for (const Car& car : cars) {
+                SCOPED_TRACE(std::to_string(year) + ", registered " + std::to_string(r.year) + "/" +
+                             std::to_string(r.month) + ": " + car.name);
+                const double co2 = r.threshold + car.co2Above;
+                const long expected = Expected(car.priceCents, car.percentTenths, car.capEuro);
+                const KfzResult dialog = ComputeKfzBenefit({.year = year,
+                                                           .listPrice = car.priceCents / 100.0,
+                                                           .acquisitionYear = r.year,
+                                                           .acquisitionMonth = r.month,
+                                                           .electric = car.electric,
+                                                           .co2 = co2});
+                EXPECT_EQ(Cents(dialog.benefitWageTax), expected);
+                EXPECT_EQ(Cents(dialog.parameters.fullCap), car.co2Above > 0 && !car.electric ? 96000 : 72000);
+
+                CQELCalcKFZPrivatnutzung engine;
+                engine.SetCO2Emission(co2);
+                engine.SetAnschaffungsJahr(r.year);
+                engine.SetAnschaffungsMonat(r.month);
+                engine.SetElektro(car.electric);
+                const double benefit =
+                    engine.Request(year, car.priceCents / 100.0, false, 0, 0, false, 0, false, 0, false);
+                EXPECT_EQ(Cents(RoundValue(benefit, 2)), expected);
+            }
+        }
+    }
+}
+
+// The logbook, the parking space and the employee's payments in 2026 run on that year's rates:
+// 0.50 / 0.67 a kilometre, 14.53 for the space, the halved caps 360 / 480.
+TEST(KfzBenefitTest, CasesOf2026) {
+    const Case cases[] = {
+        {"2026, registered 2026 at 126 g/km, 100 km logbook",
+         {.year = 2026, .listPrice = 60000, .acquisitionYear = 2026, .co2 = 126, .logbook = true, .privateKm = 100},
+         {{"percent", 0.75}, {"km rate", 0.50}, {"LSt", 50}},
+         "Sachbezug = 0,50 mal 100 Privatkilometer, abzüglich Kostenersätze"},
+        {"2026, registered 2026 at 127 g/km, 100 km logbook",
+         {.year = 2026, .listPrice = 60000, .acquisitionYear = 2026, .co2 = 127, .logbook = true, .privateKm = 100},
+         {{"percent", 1}, {"km rate", 0.67}, {"LSt", 67}},
+         "Sachbezug = 0,67 mal 100 Privatkilometer, abzüglich Kostenersätze"},
+        {"2026, registered April 2020 at 141 g/km, logbook 400 km: halved cap 360",
+         {.year = 2026, .listPrice = 60000, .acquisitionYear = 2020, .acquisitionMonth = 4, .co2 = 141,
+          .logbook = true, .privateKm = 400},
+         {{"halved cap", 360}, {"LSt", 360}}},
+        {"2026, registered March 2020 at 141 g/km, logbook 400 km: halved cap 480",
+         {.year = 2026, .listPrice = 60000, .acquisitionYear = 2020, .acquisitionMonth = 3, .co2 = 141,
+          .logbook = true, .privateKm = 400},
+         {{"halved cap", 480}, {"LSt", 480}}},
+        {"2026, electric with a parking space and a contribution to it",
+         {.year = 2026, .listPrice = 70000, .acquisitionYear = 2026, .electric = true, .co2 = 0, .garage = true,
+          .garageReimbursement = 4.53},
+         {{"percent", 0}, {"net garage", 10}, {"LSt", 10}}},
+        {"2026, 35,000 at 1.5 % less 1,200 a year and notional commuting costs 100",
+         {.year = 2026, .listPrice = 35000, .acquisitionYear = 2025, .co2 = 120, .yearlyReimbursement = 1200,
+          .notionalCommutingCosts = 100},
+         {{"reimbursement", 100}, {"LSt", 425}, {"SV", 325}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KfzResult result = ComputeKfzBenefit(c.input);
+        for (const auto& [probe, value] : c.expected) {
+            EXPECT_EQ(Cents(kProbes.at(probe)(result)), Cents(value)) << probe;
+        }
+        EXPECT_EQ(result.logbookExplanation, c.explanation);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -195,7 +196,7 @@ TEST(WohnungBenefitTest, StandardRentsByYearAndState) {
         {2014, WohnungState::Steiermark, 7.11}, {2015, WohnungState::Wien, 5.39},
         {2016, WohnungState::Oberoesterreich, 5.84}, {2017, WohnungState::Niederoesterreich, 5.53},
         {2018, WohnungState::Salzburg, 7.71},   {2018, WohnungState::Wien, 5.58},
-        {2019, WohnungState::Wien, 0},
+        {2027, WohnungState::Wien, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WohnungStandardRent(c.year, c.state), c.rent) << c.year << "/" << static_cast<int>(c.state);
@@ -204,7 +205,7 @@ TEST(WohnungBenefitTest, StandardRentsByYearAndState) {
 
 // Every year of the dialogs has its rates: until 2008 by construction year, from 2009 by state.
 TEST(WohnungBenefitTest, EverySettlementYearHasItsRates) {
-    for (int year = 2002; year <= 2018; ++year) {
+    for (int year = 2002; year <= 2026; ++year) {
         EXPECT_EQ(WohnungHeatingSurcharge(year), 0.58) << year;
         EXPECT_EQ(WohnungRateBis2008(year, 1985, WohnungCategory::Andere) > 0, year <= 2008) << year;
         for (int state = 0; state < 9; ++state) {
@@ -314,4 +315,37 @@ TEST(WohnungBenefitTest, NegativeOperatingCostsOfTheEmployeeDoNotRaiseTheRentVal
     const WohnungBis2008Input input{.year = 2008, .employeePaysOperatingCosts = true, .rent = 500,
                                     .employeeOperatingCosts = -1000};
     EXPECT_EQ(Cents(ComputeWohnungBis2008(input).benefit), Cents(375.00));
+}
+
+// The standard rent of each federal state for each settlement year 2019 to 2026: the Richtwert in
+// force on 31 October of the year before. The Richtwerte of April 2017 held to March 2019; those
+// of April 2019 to March 2022 (the 2021 raise was put off a year); then April 2022, April 2023,
+// and no raise until after October 2025. The benefit of 73 m² owned, worked out in cents.
+TEST(WohnungBenefitTest, StandardRentsOfEveryStateFrom2019To2026) {
+    // Cents per m², the dialog's order: Vorarlberg, Tirol, Salzburg, Kärnten, Oberösterreich,
+    // Niederösterreich, Steiermark, Burgenland, Wien.
+    using Cents9 = std::array<long, 9>;
+    const Cents9 april2017{857, 681, 771, 653, 605, 572, 770, 509, 558};
+    const Cents9 april2019{892, 709, 803, 680, 629, 596, 802, 530, 581};
+    const Cents9 april2022{944, 750, 850, 720, 666, 631, 849, 561, 615};
+    const Cents9 april2023{1025, 814, 922, 781, 723, 685, 921, 609, 667};
+    const std::pair<int, const Cents9*> years[] = {
+        {2019, &april2017}, {2020, &april2019}, {2021, &april2019}, {2022, &april2019},
+        {2023, &april2022}, {2024, &april2023}, {2025, &april2023}, {2026, &april2023},
+    };
+    constexpr long kArea = 73;
+    for (const auto& [year, rents] : years) {
+        for (std::size_t state = 0; state < 9; ++state) {
+            SCOPED_TRACE(std::to_string(year) + ", state " + std::to_string(state));
+            const auto s = static_cast<WohnungState>(state);
+            EXPECT_EQ(Cents(WohnungStandardRent(year, s)), (*rents)[state]);
+            const WohnungAb2009Result r = ComputeWohnungAb2009({.year = year, .state = s, .area = kArea});
+            EXPECT_EQ(Cents(r.benefit), kArea * (*rents)[state]);
+            // Less 25 % when the employee bears the operating costs: exact in cents times 3 / 4
+            // where it divides, else the product to the cent.
+            const WohnungAb2009Result o =
+                ComputeWohnungAb2009({.year = year, .state = s, .area = 80, .employeePaysOperatingCosts = true});
+            EXPECT_EQ(Cents(o.benefit), 80 * (*rents)[state] * 3 / 4);
+        }
+    }
 }

@@ -100,3 +100,35 @@ TEST(ZinsersparnisBenefitTest, ANegativeLoanOrRepaymentCountsAsZero) {
         same(ComputeZinsersparnis(june), ComputeZinsersparnis(Loan(1, 10000, 3.5, 0)), "June's repayment");
     }
 }
+
+// The reference rate of each year 2019 to 2026 (§ 5 Sachbezugswerteverordnung, variable rate):
+// 0.5 % to 2022, 1.0 % in 2023, 4.5 % in 2024 and 2025, 3.0 % in 2026. An interest-free loan of
+// 123,456.78 above the tax-free amount, repaid by 1,000 a month: each month's benefit is the
+// balance times the rate / 1200, worked out in integer cents (half a cent up).
+TEST(ZinsersparnisBenefitTest, ReferenceRatesAndBenefitsFrom2019To2026) {
+    const struct {
+        int year;
+        long tenths;  // of a percent
+        const char* text;
+    } years[] = {{2019, 5, "0,5"},  {2020, 5, "0,5"},  {2021, 5, "0,5"},  {2022, 5, "0,5"},
+                 {2023, 10, "1,0"}, {2024, 45, "4,5"}, {2025, 45, "4,5"}, {2026, 30, "3,0"}};
+    for (const auto& y : years) {
+        SCOPED_TRACE(y.year);
+        EXPECT_EQ(std::lround(ZinsReferenceRate(y.year) * 10), y.tenths);
+        EXPECT_EQ(ZinsReferenceRateText(y.year), y.text);
+        EXPECT_EQ(std::lround(ZinsCheckedRate(y.year, 9.0) * 10), y.tenths);  // held to the reference
+        const ZinsersparnisResult result =
+            ComputeZinsersparnis(Loan(1, 123456.78, ZinsCheckedRate(y.year, 0), 1000));
+        long balance = 12345678;
+        long total = 0;
+        for (int month = 1; month <= 12; ++month) {
+            // balance x tenths / 10 / 1200, rounded half up: (2 x b x t + 12000) / 24000.
+            const long benefit = (2 * balance * y.tenths + 12000) / 24000;
+            EXPECT_EQ(Cents(result.months[static_cast<std::size_t>(month - 1)].balance), balance) << month;
+            EXPECT_EQ(Cents(result.months[static_cast<std::size_t>(month - 1)].benefit), benefit) << month;
+            total += benefit;
+            balance -= 100000;
+        }
+        EXPECT_EQ(Cents(result.total), total);
+    }
+}

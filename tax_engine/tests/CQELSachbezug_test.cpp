@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "tax_engine/CQELCalcDienstwohnung.h"
 #include "tax_engine/CQELCalcKFZPrivatnutzung.h"
 #include "tax_engine/tests/ScriptedQuestions.h"
@@ -115,6 +118,40 @@ TEST(CQELCalcKFZPrivatnutzung, FollowsTheRulesOfEveryYear) {
         calculator.SetElektro(c.elektro);
         EXPECT_NEAR(calculator.Request(c.jahr, c.listenpreis, false, c.einmalig, 0.0, false, 0.0, false, 0, false),
                     c.benefit, 1e-9);
+    }
+}
+
+// From 2019 the threshold follows the year of the first registration, in 2020 also its month:
+// 121 g/km for 2019, 118 (NEDC) up to March 2020, 141 (WLTP) from April 2020, then 3 g/km less a
+// year down to 126 for 2025 and later. 40,000 at 1.5 % is 600, at 2 % 800; electric none.
+TEST(CQELCalcKFZPrivatnutzung, TheCo2ThresholdByFirstRegistrationFrom2019) {
+    struct Case {
+        int jahr;
+        int anschaffungsJahr, anschaffungsMonat;
+        double co2;
+        bool elektro;
+        double benefit;
+    };
+    const Case cases[] = {
+        {2019, 2019, 1, 121, false, 600},   {2019, 2019, 1, 121.5, false, 800}, {2020, 2020, 3, 118, false, 600},
+        {2020, 2020, 3, 119, false, 800},   {2020, 2020, 4, 141, false, 600},   {2021, 2020, 4, 142, false, 800},
+        {2021, 2021, 6, 138, false, 600},   {2022, 2022, 1, 135, false, 600},   {2022, 2022, 1, 136, false, 800},
+        {2023, 2023, 1, 132, false, 600},   {2024, 2024, 1, 129, false, 600},   {2024, 2024, 1, 130, false, 800},
+        {2025, 2025, 1, 126, false, 600},   {2026, 2026, 1, 126, false, 600},   {2026, 2026, 1, 127, false, 800},
+        {2026, 2019, 1, 121, false, 600},   {2026, 2026, 1, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.jahr) + ", registered " + std::to_string(c.anschaffungsJahr) + "/" +
+                     std::to_string(c.anschaffungsMonat) + " at " + std::to_string(c.co2));
+        EXPECT_EQ(CQELCalcKFZPrivatnutzung::Co2Grenze(c.anschaffungsJahr, c.anschaffungsMonat) >= c.co2,
+                  c.benefit == 600 || c.elektro);
+        CQELCalcKFZPrivatnutzung calculator;
+        calculator.SetCO2Emission(c.co2);
+        calculator.SetAnschaffungsJahr(c.anschaffungsJahr);
+        calculator.SetAnschaffungsMonat(c.anschaffungsMonat);
+        calculator.SetElektro(c.elektro);
+        const double benefit = calculator.Request(c.jahr, 40000, false, 0.0, 0.0, false, 0.0, false, 0, false);
+        EXPECT_EQ(std::lround(benefit * 100), std::lround(c.benefit * 100));
     }
 }
 
