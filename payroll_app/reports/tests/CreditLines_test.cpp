@@ -19,6 +19,7 @@
 #include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/MainCommands.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
@@ -81,8 +82,14 @@ bool HasLine(const Strings& lines, const std::string& text) {
     return false;
 }
 
+// Every page's lines, blanks between words cut to one, one line each.
 std::string AllPages(const fs::path& pdf) {
-    return commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
+    std::string text;
+    const int pages = std::atoi(pdfInfo(pdf, "Pages").c_str());
+    for (int page = 1; page <= pages; ++page) {
+        for (const std::string& line : pageLines(pdf, page)) text += line + "\n";
+    }
+    return text;
 }
 
 class CreditLinesTest : public EmployerContributionTest {
@@ -207,6 +214,31 @@ TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
             EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(g.value(kCaption, row))),
                       g.columnWidth(kCaption))
                 << row;
+        }
+    }
+}
+
+// The payslips of every stored month, printed at once as the menu does, recompute each month: the
+// commuter euro of the stored input shows on each from 2019.
+TEST_F(CreditLinesTest, PrintingEveryPayslipOfTheMonthShowsTheCommuterEuro) {
+    for (const MonthCase& m : kMonths) {
+        if (m.month != 5) continue;
+        SCOPED_TRACE(m.year);
+        StoreMonthWithCredits(m.year, m.month);
+        ChoosePeriod(m.month, m.year);
+        const fs::path pdf = output / "alle.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            messages.queueAnswer(platform::ui::IDYES);
+            Run(cmd::PrintPayslips);
+        }
+        const std::string paper = AllPages(pdf);
+        EXPECT_NE(paper.find("Gruber"), std::string::npos);
+        EXPECT_NE(paper.find("Pendlerpauschale"), std::string::npos);
+        if (m.credits) {
+            EXPECT_NE(paper.find("Pendlereuro " + Amount(PendlereuroCents(m.year, m.month))), std::string::npos) << paper;
+        } else {
+            EXPECT_EQ(paper.find("Pendlereuro"), std::string::npos);
         }
     }
 }
