@@ -171,6 +171,7 @@ TEST_F(CreditLinesTest, ThePayslipPrintsTheCreditsTheWageTaxIsNetOf) {
 // The payroll account has a row each for the commuter euro and the Familienbonus Plus from 2019,
 // its month and total columns filled; the block is hidden before 2019.
 TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
+    Strings pages;
     for (const MonthCase& m : kMonths) {
         if (m.month != 5) continue;
         SCOPED_TRACE(m.year);
@@ -191,6 +192,9 @@ TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
             ASSERT_TRUE(view->PrintAccount());
         }
         const std::string paper = AllPages(pdf);
+        // The credits block does not push the account onto more paper than the account of 2018
+        // takes without it.
+        pages.push_back(pdfInfo(pdf, "Pages"));
         if (!m.credits) {
             EXPECT_EQ(paper.find("Pendlereuro"), std::string::npos);
             EXPECT_EQ(paper.find("Familienbonus"), std::string::npos);
@@ -216,6 +220,8 @@ TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
                 << row;
         }
     }
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], pages[1]) << "pages of 2026 and 2018";
 }
 
 // The payslips of every stored month, printed at once as the menu does, recompute each month: the
