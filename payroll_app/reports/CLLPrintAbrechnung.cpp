@@ -390,10 +390,12 @@ private:
         const bool absetzbetraege = c_.ParamZeitraum >= kAbsetzbetraegeAb;
         const bool familienbonus = absetzbetraege && NonZero(c_.Familienbonus);
         const bool pendlereuro = absetzbetraege && NonZero(c_.PendlereuroAnteilig);
+        // The points by which a low pay's unemployment-insurance share is cut (AMPFG § 2a).
+        const double avMinderung = absetzbetraege ? c_.GetAVMinderung(c_.SVBemessung, -1) : 0.0;
         // The annual sixth and quarter bring no heading of their own: they print beneath the
         // block before, as the payslips always had them.
         if (landarbeiter || NonZero(c_.LStfrei) || NonZero(c_.LStfrei68Zuschlaege + c_.LStfrei68Ueberstunden) ||
-            c_.Pendlerpauschale != 0 || familienbonus || pendlereuro) {
+            c_.Pendlerpauschale != 0 || familienbonus || pendlereuro || NonZero(avMinderung)) {
             Group();
             Row({"Berücksichtigt wurden", "", "", ""});
         }
@@ -416,6 +418,7 @@ private:
         // The credits the month's wage tax is already net of.
         if (pendlereuro) Row({"    Pendlereuro", Betrag(c_.PendlereuroAnteilig), "", ""});
         if (familienbonus) Row({"    Familienbonus Plus", Betrag(c_.Familienbonus), "", ""});
+        if (NonZero(avMinderung)) Row({"    AV-Minderung", Betrag(avMinderung) + " %", "", ""});
     }
 
     void ProvidentFund() {

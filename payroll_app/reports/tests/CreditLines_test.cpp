@@ -168,6 +168,34 @@ TEST_F(CreditLinesTest, ThePayslipPrintsTheCreditsTheWageTaxIsNetOf) {
     }
 }
 
+// A low pay's unemployment-insurance share is cut by 3, 2 or 1 points (2.95, 1.95, 0.95 from
+// 2024) up to the thresholds of the year (AMPFG § 2a); from 2019 the payslip names the cut.
+TEST_F(CreditLinesTest, ThePayslipNamesTheCutOfALowPaysUnemploymentInsurance) {
+    const struct {
+        int year;
+        long long payCents;
+        long long pointsHundredths;  // 0: no line
+    } cases[] = {{2026, 222500, 295}, {2026, 222501, 195}, {2026, 242700, 195}, {2026, 263000, 95},
+                 {2026, 263001, 0},   {2023, 188500, 300}, {2023, 205600, 200}, {2023, 222800, 100},
+                 {2019, 168100, 300}, {2019, 198800, 0},   {2018, 150000, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.year << " " << k.payCents);
+        CTarvCalc calc = Store(employee, k.year, 4, static_cast<double>(k.payCents) / 100);
+        ASSERT_EQ(Cents(calc.SVBemessungLfd), k.payCents);
+        const fs::path pdf = output / "abrechnung.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            PrintPayslips(nullptr, calc, &slipEmployee, 1);
+        }
+        const Strings lines = pageLines(pdf, 1);
+        if (k.pointsHundredths == 0) {
+            EXPECT_FALSE(HasLine(lines, "AV-Minderung"));
+        } else {
+            EXPECT_TRUE(HasLine(lines, "AV-Minderung " + Amount(k.pointsHundredths) + " %"));
+        }
+    }
+}
+
 // The payroll account has a row each for the commuter euro and the Familienbonus Plus from 2019,
 // its month and total columns filled; the block is hidden before 2019.
 TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
