@@ -17,6 +17,8 @@ using Cell = std::pair<int, double>;  // column 2 to 5, amount
 
 // The holiday compensation, notice compensation and severance rules of 2001.
 constexpr int kRecht2001Ab = 200101;
+// From 2019 the Familienbonus Plus comes off the wage tax of current pay.
+constexpr int kFamilienbonusAb = 201901;
 // From 1997 the SV on special payments is deducted from their own tax base.
 constexpr int kSVSZAbzugAb = 199701;
 // Below this effective rate the statutory severance was taxed by the multiplier of monthly pays.
@@ -173,7 +175,15 @@ void LohnsteuerLaufend(const CTarvCalc& c, Rows& rows) {
     if (c.VergleichFrei > 0) Add(rows, "  - Vergleichszahlung LSt. frei ", {{3, c.VergleichFrei}});
 
     Set(rows.back(), 4, LStBemessungLaufend(c));
-    Set(rows.back(), 5, c.LSt);
+    // From 2019 the Familienbonus Plus comes off the tariff's tax: the base row shows the tax
+    // before it, the rows below take it off.
+    if (p >= kFamilienbonusAb && c.Familienbonus > 0) {
+        Set(rows.back(), 5, RoundValue(c.LSt + c.Familienbonus, 2));
+        Add(rows, "  - Familienbonus Plus", {{5, c.Familienbonus}});
+        Add(rows, "Lohnsteuer nach Familienbonus Plus", {{5, c.LSt}});
+    } else {
+        Set(rows.back(), 5, c.LSt);
+    }
     Empty(rows);
 }
 

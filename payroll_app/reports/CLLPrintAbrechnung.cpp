@@ -39,6 +39,9 @@ constexpr int kZukunftssicherungNach = 2003;
 constexpr int kMVKasseNach = 2002;
 // The provident fund is named "BV" from 2010, "MV" before.
 constexpr int kBVKasseAb = 2010;
+// From 2019 the payslip names the credits that came off the wage tax: the Familienbonus Plus and
+// the commuter euro.
+constexpr int kAbsetzbetraegeAb = 201901;
 
 // The kinds of table Texte that name the lines of a block (pay-line groups 1 to 4 are kinds 1 to 4).
 constexpr int kArtSonstAbzuege = 5;
@@ -384,10 +387,15 @@ private:
 
     void Allowances() {
         const bool landarbeiter = c_.Landarbeiter != 0 && NonZero(c_.LandarbeiterfreibetragAnteilig);
+        const bool absetzbetraege = c_.ParamZeitraum >= kAbsetzbetraegeAb;
+        const bool familienbonus = absetzbetraege && NonZero(c_.Familienbonus);
+        const bool pendlereuro = absetzbetraege && NonZero(c_.PendlereuroAnteilig);
+        // The points by which a low pay's unemployment-insurance share is cut (AMPFG § 2a).
+        const double avMinderung = absetzbetraege ? c_.GetAVMinderung(c_.SVBemessung, -1) : 0.0;
         // The annual sixth and quarter bring no heading of their own: they print beneath the
         // block before, as the payslips always had them.
         if (landarbeiter || NonZero(c_.LStfrei) || NonZero(c_.LStfrei68Zuschlaege + c_.LStfrei68Ueberstunden) ||
-            c_.Pendlerpauschale != 0) {
+            c_.Pendlerpauschale != 0 || familienbonus || pendlereuro || NonZero(avMinderung)) {
             Group();
             Row({"Berücksichtigt wurden", "", "", ""});
         }
@@ -407,6 +415,10 @@ private:
         }
         if (c_.Pendlerpauschale != 0) Row({"    Pendlerpauschale", Betrag(c_.GetPendlerpauschaleAnteilig()), "", ""});
         if (landarbeiter) Row({"    Landarbeiterfreibetrag", Betrag(c_.LandarbeiterfreibetragAnteilig), "", ""});
+        // The credits the month's wage tax is already net of.
+        if (pendlereuro) Row({"    Pendlereuro", Betrag(c_.PendlereuroAnteilig), "", ""});
+        if (familienbonus) Row({"    Familienbonus Plus", Betrag(c_.Familienbonus), "", ""});
+        if (NonZero(avMinderung)) Row({"    AV-Minderung", Betrag(avMinderung) + " %", "", ""});
     }
 
     void ProvidentFund() {

@@ -78,14 +78,14 @@ void CLohnkontoView::LayoutAccount() {
     g.setCellType(1, kSoleEarnerRow, kColumns, kSoleEarnerRow, CellType::editText(50, CellType::kAlignRight));
     g.setCellType(1, headerRow(1), 10, headerRow(5), CellType::editText(50));
     g.setCellType(kCaption, 1, kCaption, kLastRow, CellType::editText(50));
-    g.setCellType(kCaption, 45, 4, 45, CellType::editText(50));
+    g.setCellType(kCaption, kFooterGapRow, 4, kFooterGapRow, CellType::editText(50));
     g.setCellType(1, 1, kColumns, 1, CellType::editText(50, CellType::kAlignCenter));
     g.setLocked(kAll, kAll, kAll, kAll, true);
 
     g.setRowHeight(headerRow(6), 2);
-    for (int r : {13, 21, 24}) g.setRowHeight(r, 2);
+    for (int r : {13, 21, 24, kCreditsGapRow}) g.setRowHeight(r, 2);
     g.setRowHeight(headerRow(5), 3);
-    g.setRowHeight(45, 5);
+    g.setRowHeight(kFooterGapRow, 5);
 
     using namespace report_view;
     const QColor text = SystemColor(QPalette::ButtonText);
@@ -103,7 +103,9 @@ void CLohnkontoView::LayoutAccount() {
     g.setBorder(kCaption, 24, kColumns, 24, kTop, kSolid, face);
     g.setBorder(kCaption, 25, kColumns, 44, kLeft | kRight | kTop, kSolid, face);
     g.setBorder(kCaption, 25, kColumns, 26, kBottom, kSolid, face);
-    g.setBorder(kCaption, 45, kColumns, 45, kTop, kSolid, face);
+    g.setBorder(kCaption, kCreditsGapRow, kColumns, kCreditsGapRow, kTop, kSolid, face);
+    g.setBorder(kCaption, kCreditsHeadingRow, kColumns, kFamilienbonusRow, kLeft | kRight | kTop, kSolid, face);
+    g.setBorder(kCaption, kFooterGapRow, kColumns, kFooterGapRow, kTop, kSolid, face);
 
     WriteCaptions();
     g.setFrozen(1, 1);
@@ -118,6 +120,10 @@ void CLohnkontoView::WriteCaptions() {
         const std::string caption = AccountCaption(row, m_Calc.Jahr);
         g.setValue(kCaption, row, caption.empty() ? " " : caption);
     }
+    // The credits block shows from the year the Familienbonus Plus came in; earlier years' accounts
+    // look and print as they always did.
+    const bool credits = m_Calc.Jahr >= kCreditsFromYear;
+    for (int row = kCreditsGapRow; row <= kFamilienbonusRow; ++row) g.setRowHidden(row, !credits);
     g.setValue(4, kLastRow, " ");
     for (int c = 1; c <= kColumns; ++c) g.setValue(c, 1, kMonthHeads[c - 1]);
 }

@@ -102,7 +102,7 @@ DgaAmounts DgaRecalculationChange(const CTarvCalc& c) {
 }
 
 BagatellParameters BagatellParametersOf(const CTarvCalc& c) {
-    return {c.DBFreibetragGrenze, c.DBFreibetrag, c.DBProzent, c.DZProzent, c.KommStProzent};
+    return {c.DBFreibetragGrenze, c.DBFreibetrag, c.GetDBProzentWirksam(), c.DZProzent, c.KommStProzent};
 }
 
 bool IsBagatellApplicable(const DgaTotals& totals, const BagatellParameters& p) {

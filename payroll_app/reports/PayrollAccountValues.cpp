@@ -106,12 +106,14 @@ AccountMonth AccountMonthOf(CTarvCalc& c) {
     v[42] = SpecialWageTaxBase(c, true);
     v[43] = c.SZFixTab00;
     v[44] = c.Sechstelueberhang;
+    v[kPendlereuroRow] = c.PendlereuroAnteilig;
+    v[kFamilienbonusRow] = c.Familienbonus;
     return m;
 }
 
 bool IsAmountRow(int row) {
     return (row >= 2 && row <= 12) || (row >= 14 && row <= 20) || row == 22 || row == 23 || (row >= 26 && row <= 31) ||
-           (row >= 33 && row <= 44);
+           (row >= 33 && row <= 44) || row == kPendlereuroRow || row == kFamilienbonusRow;
 }
 
 std::string SoleEarnerText(bool soleEarner, int children) {
@@ -122,6 +124,7 @@ std::string SoleEarnerText(bool soleEarner, int children) {
 }
 
 std::string AccountCaption(int row, int year) {
+    if (row >= kCreditsGapRow && row <= kFamilienbonusRow && year < kCreditsFromYear) return {};
     switch (row) {
     case 2: return "Bezug";
     case 3: return "   Über-/Mehrstunden";
@@ -163,7 +166,10 @@ std::string AccountCaption(int row, int year) {
     case 42: return "   LSt - Sonderzahlung";
     case 43: return "   Jahressechstel";
     case 44: return "   Sechstelüberhang";
-    case 46: return "Tarvenza";
+    case kCreditsHeadingRow: return "Absetzbeträge";
+    case kPendlereuroRow: return "   Pendlereuro";
+    case kFamilienbonusRow: return "   Familienbonus Plus";
+    case kAccountRows: return "Tarvenza";
     default: return {};
     }
 }

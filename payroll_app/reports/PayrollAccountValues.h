@@ -10,8 +10,17 @@ class CTarvCalc;
 // computing getters refresh sums the month already holds) and change no input.
 namespace payroll_account {
 
-// The account grid's rows, from 2 to 46; index = grid row.
-inline constexpr int kAccountRows = 46;
+// The account grid's rows, from 2 to 50; index = grid row.
+inline constexpr int kAccountRows = 50;
+// From 2019 the account shows the credits the wage tax is net of in a block of their own: a gap,
+// the heading, the commuter euro and the Familienbonus Plus. Earlier years hide the block.
+inline constexpr int kCreditsGapRow = 45;
+inline constexpr int kCreditsHeadingRow = 46;
+inline constexpr int kPendlereuroRow = 47;
+inline constexpr int kFamilienbonusRow = 48;
+inline constexpr int kCreditsFromYear = 2019;
+// The gap above the program's name in the last row.
+inline constexpr int kFooterGapRow = 49;
 struct AccountMonth {
     std::array<double, kAccountRows + 1> value{};  // numeric rows; 0 elsewhere
     bool soleEarner = false;                       // row 25

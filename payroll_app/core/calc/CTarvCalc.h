@@ -147,6 +147,8 @@ public:
     // --- Employer levies: SV, DB, DZ, municipal tax, U-Bahn and bad-weather levy ---
     // Nothing happens without a year and a month; the result carries no meaning.
     int CalcDGAbgaben();
+    // The DB percentage the month is charged: the lower agreed rate where the client has one.
+    double GetDBProzentWirksam() const;
     // May correct Abrvon and Abrbis to the month.
     void CalcUBahnAbgabe();
 

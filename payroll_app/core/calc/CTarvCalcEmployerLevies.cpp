@@ -134,13 +134,16 @@ int CTarvCalc::CalcDGAbgaben() {
     if (DBpflichtig) {
         const double base =
             ParamZeitraum >= kBuakDBAb && BuakDb == 0 ? DBBemessung - BuakBezug - BuakBezugSz : DBBemessung;
-        // A client with the lower rate agreed (2023-2024) pays it; from 2025 it is the law's.
-        const double rate = DBGesenkt != 0 && DBProzentVereinbart > 0 ? std::min(DBProzent, DBProzentVereinbart) : DBProzent;
-        DB = RoundValue(base * rate / 100, 2);
+        DB = RoundValue(base * GetDBProzentWirksam() / 100, 2);
     }
     DZ = DZpflichtig ? RoundValue(DBBemessung * DZProzent / 100, 2) : 0.0;
     if (NeuFoeg && ParamZeitraum >= kNeuFoegDBFreiAb) DB = DZ = 0;
     return 1;
+}
+
+double CTarvCalc::GetDBProzentWirksam() const {
+    // A client with the lower rate agreed (2023-2024) pays it; from 2025 it is the law's.
+    return DBGesenkt != 0 && DBProzentVereinbart > 0 ? std::min(DBProzent, DBProzentVereinbart) : DBProzent;
 }
 
 void CTarvCalc::CalcUBahnAbgabe() {

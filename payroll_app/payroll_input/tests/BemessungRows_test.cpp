@@ -416,3 +416,43 @@ TEST(BemessungRows, CurrentPayRowsAddUpToTheBaseOfAComputedMonth) {
     EXPECT_NEAR(base, RoundValue(c.LStBemessung, 2), kCent);
     EXPECT_NEAR(sum, base, 0.01 * static_cast<double>(rows.size()));
 }
+
+// From 2019 the current-pay block shows the tariff's tax, the Familienbonus Plus taken off it
+// and the tax that is deducted; the base stays on the row it always had. The bonus of the month
+// (EStG § 33 (3a)): a child under 18 in full, 166,68 from 2022 (125,00 before); a child from 18
+// shared, half of 54,18 (2022-2023) or 58,34 (from 2024). Months before 2019 keep their rows.
+TEST(BemessungRows, TheWageTaxOfCurrentPayShowsTheFamilienbonusTakenOff) {
+    const struct {
+        int year, month;
+        long long bonusCents;  // 0: no bonus rows
+    } cases[] = {{2026, 5, 16668 + 5834 / 2}, {2026, 1, 16668 + 16668 / 2}, {2023, 5, 16668 + 16668 / 2},
+                 {2019, 5, 12500 + 12500 / 2}, {2018, 5, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.year << "-" << k.month);
+        CTarvCalc c = calc_test::MakeEmployeeMonth(k.year, k.month, 0, &calc_test::Wien());
+        c.SetBezug(4000);
+        c.Kinder = 2;
+        c.FamilienbonusKindGeburt[0] = 201505;
+        c.FamilienbonusKindProzent[0] = 100;
+        c.FamilienbonusKindGeburt[1] = 200802;  // turns 18 in February 2026
+        c.FamilienbonusKindProzent[1] = 50;
+        c.CalcMonat();
+        ASSERT_GT(c.LSt, 0);
+        const Rows rows = Section(BuildBemessungRows(c), "Lohnsteuer laufender Bezug");
+        ASSERT_FALSE(rows.empty());
+        const long long tax = std::llround(c.LSt * 100);
+        if (k.bonusCents == 0) {
+            EXPECT_FALSE(Has(rows, "  - Familienbonus Plus"));
+            EXPECT_EQ(std::llround(rows.back().amount(5).value_or(-1) * 100), tax);
+            continue;
+        }
+        ASSERT_GE(rows.size(), 3u);
+        const BemessungRow& base = rows[rows.size() - 3];
+        EXPECT_EQ(std::llround(base.amount(4).value_or(-1) * 100), std::llround(c.LStBemessung * 100));
+        EXPECT_EQ(std::llround(base.amount(5).value_or(-1) * 100), tax + k.bonusCents);
+        EXPECT_EQ(rows[rows.size() - 2].label, "  - Familienbonus Plus");
+        EXPECT_EQ(std::llround(rows[rows.size() - 2].amount(5).value_or(-1) * 100), k.bonusCents);
+        EXPECT_EQ(rows.back().label, "Lohnsteuer nach Familienbonus Plus");
+        EXPECT_EQ(std::llround(rows.back().amount(5).value_or(-1) * 100), tax);
+    }
+}

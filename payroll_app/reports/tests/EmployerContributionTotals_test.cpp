@@ -117,3 +117,42 @@ TEST_F(EmployerLevySums, TheEmployerShareOfEveryFirmUpTo2500IsTheExactSumRounded
 }
 
 }  // namespace
+
+// The minor-amount rule recomputes the DB of the month's small base at the rate the month is
+// charged: the lower rate a client agreed in 2023 or 2024 (3,7 % instead of 3,9 %), the law's own
+// otherwise. A base of 1.400,00 less the deduction of 1.095,00 leaves 305,00.
+TEST(EmployerLevyMinorAmountRule, ChargesTheDbRateTheMonthIsChargedAt) {
+    const struct {
+        int year;
+        int agreed;
+        std::int64_t dbCents;  // 305,00 x rate, rounded
+    } cases[] = {{2022, 1, 1190}, {2023, 0, 1190}, {2023, 1, 1129}, {2024, 1, 1129}, {2025, 0, 1129}, {2026, 1, 1129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << " agreed " << c.agreed);
+        CTarvCalc calc(&calc_test::Wien());
+        calc.SetAbrechnungsjahr(c.year);
+        calc.SetAbrechnungsmonat(5);
+        calc.SetAbrechnungsbistag(31);
+        calc.SetZeitraum(c.year, 5, 1, 31);
+        calc.LoadParameter(0);
+        calc.DBGesenkt = c.agreed;
+        DgaTotals totals;
+        totals.dbLiable = true;
+        totals.amounts.dbBem.Add(Money::FromCents(140000));
+        totals.amounts.dzBem.Add(Money::FromCents(140000));
+        totals.amounts.kommBem.Add(Money::FromCents(140000));
+        const BagatellParameters p = BagatellParametersOf(calc);
+        ASSERT_TRUE(IsBagatellApplicable(totals, p));
+        ApplyBagatell(totals, p, false);
+        const std::vector<DgaLine> lines = DgaTotalLines(totals.amounts, DgaOptionalRowsOf(totals.amounts, nullptr), c.year);
+        bool found = false;
+        for (const DgaLine& line : lines) {
+            if (line.label != "Dienstgeberbeitrag (DB)") continue;
+            found = true;
+            ASSERT_TRUE(line.bem && line.beitrag);
+            EXPECT_EQ(std::llround(*line.bem * 100), 30500);
+            EXPECT_EQ(std::llround(*line.beitrag * 100), c.dbCents);
+        }
+        EXPECT_TRUE(found);
+    }
+}

@@ -1,0 +1,292 @@
+// The credits a month's wage tax is net of from 2019, on what shows the month: the commuter euro
+// and the Familienbonus Plus on the payslip and in the payroll account, on paper and on screen,
+// against amounts worked out here from the law's figures. A month before 2019 shows as before.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/reports/CLLPrint.h"
+#include "payroll_app/reports/CLohnkontoView.h"
+#include "payroll_app/reports/PayrollAccountValues.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/PdfPrintTarget.h"
+#include "shared/AmountFormat.h"
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr int kCaption = platform::grid::headerColumn(2);
+constexpr int kKilometre = 30;  // one way, form L 34
+constexpr int kDays = 30;       // wage-tax days of a whole month
+
+// --- The oracle, in cents ---
+
+// The commuter euro a kilometre and year (EStG § 33 (5) 4): 2 from 2013, 8 from May 2022 to
+// June 2023, 6 from 2026.
+long long PendlereuroJeKmCents(int year, int month) {
+    const int ym = year * 100 + month;
+    if (ym >= 202205 && ym <= 202306) return 800;
+    return year >= 2026 ? 600 : 200;
+}
+
+// The month's share of the year's commuter euro, to the cent, a half up.
+long long PendlereuroCents(int year, int month) {
+    const long long yearly = kKilometre * PendlereuroJeKmCents(year, month);
+    return (yearly * kDays * 2 + 360) / 720;
+}
+
+// One child under 18 in full and one who turned 18 in February 2026, shared with the other parent.
+struct Child {
+    int born;   // yyyymm
+    int share;  // per cent
+};
+const Child kChildren[] = {{201505, 100}, {200802, 50}};
+
+// The Familienbonus Plus a month (EStG § 33 (3a)): from 2022 166,68 under 18; 54,18 from 18,
+// 58,34 from 2024; 125,00 and 41,68 in 2019 to 2021. Under 18 up to the month of the birthday.
+long long FamilienbonusCents(int year, int month) {
+    if (year < 2019) return 0;
+    const long long under18 = year >= 2022 ? 16668 : 12500;
+    const long long from18 = year >= 2024 ? 5834 : year >= 2022 ? 5418 : 4168;
+    long long sum = 0;
+    for (const Child& child : kChildren) {
+        if (year * 100 + month < child.born) continue;
+        const long long full = year * 100 + month <= child.born + 1800 ? under18 : from18;
+        sum += child.share == 100 ? full : full / 2;
+    }
+    return sum;
+}
+
+std::string Amount(long long cents) { return FormatBetrag(static_cast<double>(cents) / 100); }
+
+bool HasLine(const Strings& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Every page's lines, blanks between words cut to one, one line each.
+std::string AllPages(const fs::path& pdf) {
+    std::string text;
+    const int pages = std::atoi(pdfInfo(pdf, "Pages").c_str());
+    for (int page = 1; page <= pages; ++page) {
+        for (const std::string& line : pageLines(pdf, page)) text += line + "\n";
+    }
+    return text;
+}
+
+class CreditLinesTest : public EmployerContributionTest {
+protected:
+    void SetUp() override {
+        EmployerContributionTest::SetUp();
+        const char* binDir = std::getenv("TARV_BIN_DIR");
+        ASSERT_NE(binDir, nullptr) << "TARV_BIN_DIR must name the build's bin folder with vorlagen beside it";
+        g_strVorlagenDir = (fs::path(binDir) / "vorlagen").string();
+        employee = AddEmployee("Gruber");
+    }
+
+    // A month of 4.000,00 with the large commuter allowance of 20 to 40 km, 30 km for the
+    // commuter euro, and the two children's Familienbonus Plus, computed and stored.
+    CTarvCalc StoreMonthWithCredits(int year, int month) {
+        return Store(employee, year, month, 4000, [](CTarvCalc& c) {
+            c.Pendlerpauschale = 1;
+            c.Zumutbar = 0;
+            c.Kilometer = 1;
+            c.KilometerPendlereuro = kKilometre;
+            c.Kinder = 2;
+            for (std::size_t k = 0; k < std::size(kChildren); ++k) {
+                c.FamilienbonusKindGeburt[k] = kChildren[k].born;
+                c.FamilienbonusKindProzent[k] = kChildren[k].share;
+            }
+        });
+    }
+
+    std::unique_ptr<CLohnkontoView> Account(int year) {
+        ChoosePeriod(5, year);
+        EXPECT_TRUE(g_AdrRs.FindById(employee, false));
+        auto view = std::make_unique<CLohnkontoView>(g_Calc, ProgramCalculationRecords());
+        view->OnInitialUpdate();
+        return view;
+    }
+
+    long employee = 0;
+    TempFolder output;
+    const ReportEmployee slipEmployee{1, "", "Gruber", "Eva", "Hauptstraße 1", "1010", "Wien", "1234 010180", 0, 0};
+};
+
+struct MonthCase {
+    int year, month;
+    bool credits;  // the month shows the credit lines
+};
+const MonthCase kMonths[] = {{2026, 5, true}, {2026, 1, true}, {2019, 3, true}, {2022, 9, true}, {2018, 5, false}};
+
+// The payslip prints the commuter euro and the Familienbonus Plus the wage tax is net of.
+TEST_F(CreditLinesTest, ThePayslipPrintsTheCreditsTheWageTaxIsNetOf) {
+    for (const MonthCase& m : kMonths) {
+        SCOPED_TRACE(testing::Message() << m.year << "-" << m.month);
+        CTarvCalc calc = StoreMonthWithCredits(m.year, m.month);
+        // The computed month carries what the oracle says; the payslip must show it.
+        ASSERT_EQ(Cents(calc.PendlereuroAnteilig), PendlereuroCents(m.year, m.month));
+        ASSERT_EQ(Cents(calc.Familienbonus), FamilienbonusCents(m.year, m.month));
+
+        const fs::path pdf = output / "abrechnung.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            PrintPayslips(nullptr, calc, &slipEmployee, 1);
+        }
+        EXPECT_EQ(messages.texts(), Strings{});
+        ASSERT_EQ(pdfInfo(pdf, "Pages"), "1");
+        const Strings lines = pageLines(pdf, 1);
+        EXPECT_TRUE(HasLine(lines, "Berücksichtigt wurden"));
+        EXPECT_TRUE(HasLine(lines, "Pendlerpauschale"));
+        if (m.credits) {
+            EXPECT_TRUE(HasLine(lines, "Pendlereuro " + Amount(PendlereuroCents(m.year, m.month))));
+            EXPECT_TRUE(HasLine(lines, "Familienbonus Plus " + Amount(FamilienbonusCents(m.year, m.month))));
+        } else {
+            EXPECT_FALSE(HasLine(lines, "Pendlereuro"));
+            EXPECT_FALSE(HasLine(lines, "Familienbonus"));
+        }
+        // The wage tax printed is the one net of the bonus.
+        EXPECT_TRUE(HasLine(lines, "Lohnsteuer laufend " + FormatBetrag(calc.LStBemessung) + " " + FormatBetrag(calc.LSt)));
+    }
+}
+
+// A low pay's unemployment-insurance share is cut by 3, 2 or 1 points (2.95, 1.95, 0.95 from
+// 2024) up to the thresholds of the year (AMPFG § 2a); from 2019 the payslip names the cut.
+TEST_F(CreditLinesTest, ThePayslipNamesTheCutOfALowPaysUnemploymentInsurance) {
+    const struct {
+        int year;
+        long long payCents;
+        long long pointsHundredths;  // 0: no line
+    } cases[] = {{2026, 222500, 295}, {2026, 222501, 195}, {2026, 242700, 195}, {2026, 263000, 95},
+                 {2026, 263001, 0},   {2023, 188500, 300}, {2023, 205600, 200}, {2023, 222800, 100},
+                 {2019, 168100, 300}, {2019, 198800, 0},   {2018, 150000, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.year << " " << k.payCents);
+        CTarvCalc calc = Store(employee, k.year, 4, static_cast<double>(k.payCents) / 100);
+        ASSERT_EQ(Cents(calc.SVBemessungLfd), k.payCents);
+        const fs::path pdf = output / "abrechnung.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            PrintPayslips(nullptr, calc, &slipEmployee, 1);
+        }
+        const Strings lines = pageLines(pdf, 1);
+        if (k.pointsHundredths == 0) {
+            EXPECT_FALSE(HasLine(lines, "AV-Minderung"));
+        } else {
+            EXPECT_TRUE(HasLine(lines, "AV-Minderung " + Amount(k.pointsHundredths) + " %"));
+        }
+    }
+}
+
+// The payroll account has a row each for the commuter euro and the Familienbonus Plus from 2019,
+// its month and total columns filled; the block is hidden before 2019.
+TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
+    Strings pages;
+    for (const MonthCase& m : kMonths) {
+        if (m.month != 5) continue;
+        SCOPED_TRACE(m.year);
+        StoreMonthWithCredits(m.year, m.month);
+        auto view = Account(m.year);
+        const TSpread& g = view->grid();
+        using namespace payroll_account;
+        const int column = 1 + m.month;  // column 1 is the year's total
+        for (int row : {kCreditsGapRow, kCreditsHeadingRow, kPendlereuroRow, kFamilienbonusRow}) {
+            EXPECT_EQ(g.isRowHidden(row), !m.credits) << row;
+        }
+        EXPECT_FALSE(g.isRowHidden(kAccountRows));
+        EXPECT_EQ(g.value(kCaption, kAccountRows), "Tarvenza");
+
+        const fs::path pdf = output / "lohnkonto.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            ASSERT_TRUE(view->PrintAccount());
+        }
+        const std::string paper = AllPages(pdf);
+        // The credits block does not push the account onto more paper than the account of 2018
+        // takes without it.
+        pages.push_back(pdfInfo(pdf, "Pages"));
+        if (!m.credits) {
+            EXPECT_EQ(paper.find("Pendlereuro"), std::string::npos);
+            EXPECT_EQ(paper.find("Familienbonus"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(g.value(kCaption, kCreditsHeadingRow), "Absetzbeträge");
+        EXPECT_EQ(g.value(kCaption, kPendlereuroRow), "   Pendlereuro");
+        EXPECT_EQ(g.value(kCaption, kFamilienbonusRow), "   Familienbonus Plus");
+        EXPECT_EQ(Cents(g, column, kPendlereuroRow), PendlereuroCents(m.year, m.month));
+        EXPECT_EQ(Cents(g, 1, kPendlereuroRow), PendlereuroCents(m.year, m.month));
+        // The account recomputes the stored month: the bonus is what that computation gives.
+        EXPECT_EQ(Cents(g, column, kFamilienbonusRow), Cents(g, 1, kFamilienbonusRow));
+        EXPECT_NE(paper.find("Absetzbeträge"), std::string::npos);
+        EXPECT_NE(paper.find("Pendlereuro"), std::string::npos);
+        EXPECT_NE(paper.find(Amount(PendlereuroCents(m.year, m.month))), std::string::npos);
+        EXPECT_NE(paper.find("Familienbonus Plus"), std::string::npos);
+
+        // The captions fit their column: nothing of them is cut off on screen.
+        for (int row : {kCreditsHeadingRow, kPendlereuroRow, kFamilienbonusRow}) {
+            const QFontMetrics metrics(g.cellFont(kCaption, row));
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(g.value(kCaption, row))),
+                      g.columnWidth(kCaption))
+                << row;
+        }
+    }
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], pages[1]) << "pages of 2026 and 2018";
+}
+
+// The payslips of every stored month, printed at once as the menu does, recompute each month: the
+// commuter euro of the stored input shows on each from 2019.
+TEST_F(CreditLinesTest, PrintingEveryPayslipOfTheMonthShowsTheCommuterEuro) {
+    for (const MonthCase& m : kMonths) {
+        if (m.month != 5) continue;
+        SCOPED_TRACE(m.year);
+        StoreMonthWithCredits(m.year, m.month);
+        ChoosePeriod(m.month, m.year);
+        const fs::path pdf = output / "alle.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            messages.queueAnswer(platform::ui::IDYES);
+            Run(cmd::PrintPayslips);
+        }
+        const std::string paper = AllPages(pdf);
+        EXPECT_NE(paper.find("Gruber"), std::string::npos);
+        EXPECT_NE(paper.find("Pendlerpauschale"), std::string::npos);
+        if (m.credits) {
+            EXPECT_NE(paper.find("Pendlereuro " + Amount(PendlereuroCents(m.year, m.month))), std::string::npos) << paper;
+        } else {
+            EXPECT_EQ(paper.find("Pendlereuro"), std::string::npos);
+        }
+    }
+}
+
+// The account's month values of a computed month: the Familienbonus Plus and the commuter euro
+// as the oracle has them (the month set as the calculator computed it).
+TEST_F(CreditLinesTest, TheAccountTakesTheCreditsOfTheComputedMonth) {
+    for (const MonthCase& m : kMonths) {
+        SCOPED_TRACE(testing::Message() << m.year << "-" << m.month);
+        CTarvCalc calc = StoreMonthWithCredits(m.year, m.month);
+        const payroll_account::AccountMonth month = payroll_account::AccountMonthOf(calc);
+        EXPECT_EQ(Cents(month.value[payroll_account::kFamilienbonusRow]), FamilienbonusCents(m.year, m.month));
+        EXPECT_EQ(Cents(month.value[payroll_account::kPendlereuroRow]), PendlereuroCents(m.year, m.month));
+    }
+}
+
+}  // namespace
