@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ long long AvShare(long long base) {
 }
 
 struct Expected {
-    std::string name, group, adjustments;
+    std::string name, insuranceNumber, group, adjustments;
     long long current, special, dn, dg, bvBase, bv;
     long long Total() const { return dn + dg + bv; }
 };
@@ -107,13 +108,17 @@ protected:
 
 TEST_F(MbgmListTest, AMonthOf2026ListsEveryEmployeeAndSumsToWhatTheEmployerOwes) {
     constexpr int kAngestellter = 0, kArbeiter = 20, kLehrlingAng = 550, kGeringfuegigAng = 169;
-    StoreJune(Employee("Berger", 2, "1234010180"), kAngestellter, 345678, 345678);  // with holiday pay
-    StoreJune(Employee("Huber", 1, "2345020285"), kArbeiter, 298765);
-    StoreJune(Employee("Lang", 0, "3456030307"), kLehrlingAng, 101234);
-    StoreJune(Employee("Maier", 2, "4567040490"), kGeringfuegigAng, 45678);
-    StoreJune(Employee("Novak", 2, "5678050575"), kAngestellter, 234567);  // AV share 1 %
-    StoreJune(Employee("Oswald", 1, "6789060670"), kArbeiter, 210000);     // AV share 0
-    StoreJune(Employee("Pichler", 2, "7890070765"), kAngestellter, 812345); // above the ceiling
+    const std::map<std::string, std::string> insuranceNumbers = {
+        {"Berger", "1234010180"}, {"Huber", "2345020285"}, {"Lang", "3456030307"}, {"Maier", "4567040490"},
+        {"Novak", "5678050575"},  {"Oswald", "6789060670"}, {"Pichler", "7890070765"}};
+    const auto employee = [&](const char* name, int sozStellung) { return Employee(name, sozStellung, insuranceNumbers.at(name)); };
+    StoreJune(employee("Berger", 2), kAngestellter, 345678, 345678);  // with holiday pay
+    StoreJune(employee("Huber", 1), kArbeiter, 298765);
+    StoreJune(employee("Lang", 0), kLehrlingAng, 101234);
+    StoreJune(employee("Maier", 2), kGeringfuegigAng, 45678);
+    StoreJune(employee("Novak", 2), kAngestellter, 234567);   // AV share 1 %
+    StoreJune(employee("Oswald", 1), kArbeiter, 210000);      // AV share 0
+    StoreJune(employee("Pichler", 2), kAngestellter, 812345); // above the ceiling
 
     std::vector<Expected> expected = {
         Regular("Berger", "B002", 345678, 345678), Regular("Huber", "B001", 298765, 0),
@@ -165,6 +170,7 @@ TEST_F(MbgmListTest, AMonthOf2026ListsEveryEmployeeAndSumsToWhatTheEmployerOwes)
         const int r = CSVBeitragsnachweisView::kMbgmFirstLineRow + static_cast<int>(i);
         SCOPED_TRACE(e.name);
         EXPECT_EQ(g.value(1, r), e.name);
+        EXPECT_EQ(g.value(2, r), insuranceNumbers.at(e.name));
         EXPECT_EQ(g.value(3, r), e.group);
         EXPECT_EQ(g.value(4, r), e.adjustments);
         EXPECT_EQ(Cents(g, 5, r), e.current);
