@@ -213,15 +213,30 @@ TEST_F(MbgmListTest, AMonthOf2026ListsEveryEmployeeAndSumsToWhatTheEmployerOwes)
     for (const Expected& e : expected) EXPECT_NE(text.find(e.name), std::string::npos) << e.name;
 }
 
-// Months up to 2018 keep the contribution statement.
+// Months up to 2018 keep the contribution statement; the open tab follows the period across 2019
+// both ways.
 TEST_F(MbgmListTest, MonthsUpTo2018KeepTheStatement) {
     ChoosePeriod(12, 2018);
     auto view = Open();
-    EXPECT_FALSE(view->ShowsMbgm());
-    EXPECT_EQ(view->grid().value(1, 3), "Beitragsnachweisung");
-    ChoosePeriod(1, 2019);
-    view = Open();
-    EXPECT_TRUE(view->ShowsMbgm());
+    const TSpread& g = view->grid();
+    struct Step {
+        int month, year;
+        bool mbgm;
+        const char* title;
+        int columns;
+    };
+    const Step steps[] = {{12, 2018, false, "Beitragsnachweisung", 7},
+                          {1, 2019, true, "Beitragsgrundlagen je Dienstnehmer (mBGM)", 11},
+                          {12, 2018, false, "Beitragsnachweisung", 7}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.month) + "." + std::to_string(s.year));
+        ChoosePeriod(s.month, s.year);
+        view->RefreshPeriod(s.year, s.month);
+        EXPECT_EQ(view->ShowsMbgm(), s.mbgm);
+        EXPECT_EQ(g.value(1, 3), s.title);
+        EXPECT_EQ(g.columnCount(), s.columns);
+        EXPECT_EQ(g.rowCount() >= 61, !s.mbgm);
+    }
 }
 
 }  // namespace
