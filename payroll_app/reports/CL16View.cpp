@@ -225,7 +225,8 @@ void CL16View::WriteHeader2003(int year) {
     CFPSpreadBaseWnd& g = grid();
     const CAdrRs& adr = Employee();
     // From 2019 the slip is the tax office's only: the contribution bases go monthly in the mBGM.
-    g.setValue(1, 1, year >= kTaxOnly ? "Lohnzettel für den Zeitraum" : "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
+    g.setValue(1, 1, year >= kTaxOnly ? "Lohnzettel für den Zeitraum"
+                                      : "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
     g.setValue(1, 3, "vom " + PeriodText());
     WriteCommonHeader();
 

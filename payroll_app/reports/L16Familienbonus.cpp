@@ -24,8 +24,8 @@ void Year::AddMonth(const CTarvCalc& c) {
         // The months the calculator grants the bonus for the child (CalcFamilienbonus).
         if (born <= 0 || share <= 0 || month < born) continue;
         const int slot = static_cast<int>(k);
-        auto it = std::find_if(children.begin(), children.end(),
-                               [slot, born](const Child& child) { return child.slot == slot && child.bornMonth == born; });
+        const auto same = [slot, born](const Child& child) { return child.slot == slot && child.bornMonth == born; };
+        auto it = std::find_if(children.begin(), children.end(), same);
         if (it == children.end()) {
             Child child;
             child.slot = slot;

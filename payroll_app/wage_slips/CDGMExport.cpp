@@ -251,7 +251,8 @@ bool CDGMExport::RunExport() {
     CheckInput();
     m_nWritten = 0;
     if (!DGMExportAssembly::KnowsLayout(m_nYear)) {
-        platform::ui::showMessage(DGMExportAssembly::UnknownLayoutText(m_nYear), platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+        platform::ui::showMessage(DGMExportAssembly::UnknownLayoutText(m_nYear),
+                                  platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
         return false;
     }
     if (!m_pLzFinanz->isChecked() && !m_pLzSV->isChecked()) {

@@ -26,7 +26,7 @@ namespace {
 // a × bp / 10000 in cents, half away from zero (all values here are positive).
 long long Share(long long cents, long long bp) { return (cents * bp + 5000) / 10000; }
 
-// The law's rates of 2026 in hundredths of a per cent (law file §§ 2.1-2.3; Vienna's housing
+// The rates of 2026 in hundredths of a per cent (ASVG, AMPFG, IESG; Vienna's housing
 // contribution 0.75 each side on current pay).
 constexpr long long kHbgl = 693000;    // monthly ceiling
 constexpr long long kHbglSz = 1386000; // special payments a year
