@@ -36,6 +36,7 @@ constexpr int kLayoutE = 2017;
 constexpr int kSvPage = 2007;      // the social-insurance part gets pages of its own
 constexpr int kBvWording = 2009;   // periods in the social-insurance part; "BV" for the fund
 constexpr int kShortJobLine = 2017;
+constexpr int kTaxOnly = 2019;      // the social-insurance part gave way to the monthly mBGM
 
 bool Applies(int year, int from, int to) { return year >= from && year <= to; }
 
@@ -224,7 +225,16 @@ void CL16SpreadView::LayoutForm(int year) {
     }
     for (const Table& table : layout.tables) ApplyTable(table, 0, year);
 
-    if (year >= kLayoutD) {
+    if (year >= kTaxOnly) {
+        // The tax part, the pension payers' block, the Familienbonus Plus per child on a page of
+        // its own and the signature.
+        const int f = CL16SpreadView::kFamilienbonusRow;
+        g.setRowCount(f + l16_form::kFamilienbonusRows + 10);
+        PensionPayerBlock(47, year);
+        g.setPageBreak(f, true);
+        const int end = ApplyTable(l16_form::FamilienbonusBlock(), f, year);
+        Footer(end + 2, year);
+    } else if (year >= kLayoutD) {
         SocialInsurancePart(3, year);
     } else if (year >= kSvPage) {
         SocialInsurancePart(0, year);
@@ -382,6 +392,14 @@ void CL16SpreadView::WriteValues2017() {
     g.setUpdatesLocked(true);
     WriteTaxValues(kLayoutE);
     WriteSVValues(3);
+    g.setUpdatesLocked(wasLocked);
+}
+
+void CL16SpreadView::WriteValues2019() {
+    CFPSpreadBaseWnd& g = grid();
+    const bool wasLocked = g.updatesLocked();
+    g.setUpdatesLocked(true);
+    WriteTaxValues(kLayoutE);
     g.setUpdatesLocked(wasLocked);
 }
 

@@ -36,6 +36,10 @@ public:
     void WriteValues2003();
     void WriteValues2013();
     void WriteValues2017();
+    // From 2019: the tax part only; the Familienbonus block is the derived view's.
+    void WriteValues2019();
+    // The first row of the Familienbonus block from 2019 (its title).
+    static constexpr int kFamilienbonusRow = 54;
     void WriteSVValues(int d);
 
     // The calculator the writers read; it must outlive the view or be replaced first.

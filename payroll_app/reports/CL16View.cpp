@@ -26,6 +26,7 @@ constexpr int kChildrenFrom = 2004;
 constexpr int kOldSvBoxUntil = 2006;
 constexpr int kLayout2013 = 2013;
 constexpr int kLayout2017 = 2017;
+constexpr int kTaxOnly = l16_familienbonus::kFromYear;
 constexpr int kSalaried = 2;
 constexpr int kWorker = 1;
 
@@ -81,7 +82,11 @@ void CL16View::FillForm(int year) {
         WriteHeader2003(year);
         if (year < kLayout2013) WriteValues2003();
         else if (year < kLayout2017) WriteValues2013();
-        else WriteValues2017();
+        else if (year < kTaxOnly) WriteValues2017();
+        else {
+            WriteValues2019();
+            WriteFamilienbonus();
+        }
     }
     g.setUpdatesLocked(false);
 }
@@ -94,6 +99,7 @@ void CL16View::ComputeYear() {
     m_nJahr = m_Calc.Jahr;
     std::fill(std::begin(m_dWert), std::end(m_dWert), 0.0);
     m_nErsatzleistungTage = 0;
+    m_familienbonus = {};
     const int keepMonth = m_Calc.Monat;
     const int keepYear = m_Calc.Jahr;
     for (int month = 1; month <= 12; ++month) AccumulateMonth(month);
@@ -123,7 +129,9 @@ void CL16View::AccumulateMonth(int month) {
     if (adrId <= 0 || !abr.FindPeriod(adrId, m_nJahr, month, false)) return;
     m_Calc.Reset();
     LoadCalcFromRecords(abr, nullptr, m_Calc, m_records);
+    l16_familienbonus::LoadMonthChildren(adrId, m_Calc);
     m_Calc.CalcMonat();
+    m_familienbonus.AddMonth(m_Calc);
     L16Month m = L16Month::FromCalc(m_Calc);
     m.month = month;
     m.year = abr.Jahr;
@@ -189,10 +197,36 @@ void CL16View::WriteHeader2002() {
     g.setValue(6, 51, report_view::PrintDate(""));
 }
 
+void CL16View::WriteFamilienbonus() {
+    CFPSpreadBaseWnd& g = grid();
+    const int first = kFamilienbonusRow + 2;
+    const long adrId = Employee().Id;
+    const auto& children = m_familienbonus.children;
+    for (int i = 0; i < l16_familienbonus::kChildRows; ++i) {
+        const int row = first + i;
+        if (i >= static_cast<int>(children.size())) {
+            for (int column = 1; column <= kColumns; ++column) g.setValue(column, row, "");
+            continue;
+        }
+        const l16_familienbonus::Child& child = children[static_cast<std::size_t>(i)];
+        const l16_familienbonus::ChildText text = l16_familienbonus::ChildTextOf(adrId, child.slot, child.bornMonth);
+        char born[16];
+        std::snprintf(born, sizeof born, "%02d.%04d", child.bornMonth % 100, child.bornMonth / 100);
+        g.setValue(1, row, text.name);
+        g.setValue(2, row, born);
+        g.setValue(4, row, text.insuranceNumber);
+        g.setInteger(6, row, child.fullMonths);
+        g.setInteger(7, row, child.halfMonths);
+    }
+    g.setNumber(8, first + l16_familienbonus::kChildRows, m_familienbonus.total.Amount());
+}
+
 void CL16View::WriteHeader2003(int year) {
     CFPSpreadBaseWnd& g = grid();
     const CAdrRs& adr = Employee();
-    g.setValue(1, 1, "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
+    // From 2019 the slip is the tax office's only: the contribution bases go monthly in the mBGM.
+    g.setValue(1, 1, year >= kTaxOnly ? "Lohnzettel für den Zeitraum"
+                                      : "Lohnzettel und Beitragsgrundlagennachweis für den Zeitraum");
     g.setValue(1, 3, "vom " + PeriodText());
     WriteCommonHeader();
 

@@ -5,6 +5,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CL16SpreadView.h"
+#include "payroll_app/reports/L16Familienbonus.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
 class QComboBox;
@@ -35,6 +36,8 @@ public:
 
     int m_nLetztesJahr = 0;
     int m_nErsatzleistungTage = 0;
+    // The Familienbonus Plus of the year's months, from 2019 on the form.
+    l16_familienbonus::Year m_familienbonus;
 
 protected:
     void PrintReport() override { PrintForm(); }
@@ -47,6 +50,7 @@ private:
     void WriteHeader2001();
     void WriteHeader2002();
     void WriteHeader2003(int year);
+    void WriteFamilienbonus();
     // The employee and client texts that the 2002 and 2003 forms share.
     void WriteCommonHeader();
     std::string PeriodText() const;

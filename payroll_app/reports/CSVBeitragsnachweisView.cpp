@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -63,6 +64,21 @@ std::array<const char*, 6> ExtraTexts(int year) {
     return {"N35 Malus-Beiträge gem. Ampfg für Arbeiter", "N45 Malus-Beiträge gem. Ampfg für Angestellte",
             "N98 Summe der Beiträge z. Mitarbeitervorsorge", "N97 2,5% MV-Zuschlag", "N89 Summe der Service-Entgelte",
             "N99 Summe der Krankenscheingebühr"};
+}
+
+// The flags of a user SV symbol as table SVSymbole holds them.
+UserSymbolFlags UserFlags(int code) {
+    UserSymbolFlags flags;
+    if (code <= kUserSymbolBase || !g_SVSymboleRs.FindById(code - kUserSymbolBase, false)) return flags;
+    const CSVSymboleRs& s = g_SVSymboleRs;
+    flags = {true, s.IE, s.KU, s.WF, s.LKU, s.NB, s.SW, s.UV};
+    return flags;
+}
+
+std::string PeriodText(int month, int year) {
+    char period[64];
+    std::snprintf(period, sizeof period, "für den Beitragszeitraum %02d.%4d", month, year);
+    return period;
 }
 
 }  // namespace
@@ -160,9 +176,7 @@ void CSVBeitragsnachweisView::LayoutStatement(int lineCount) {
     g.setValue(1, 1, m_client.name2);
     g.setValue(7, 1, "Konto-Nr. " + m_client.account);
     g.setValue(1, 3, "Beitragsnachweisung");
-    char period[64];
-    std::snprintf(period, sizeof period, "für den Beitragszeitraum %02d.%4d", m_calc.Monat, year);
-    g.setValue(1, 4, period);
+    g.setValue(1, 4, PeriodText(m_calc.Monat, year));
     g.setValue(7, 4, m_client.name1);
     const char* const heads[][2] = {{"Beitrags", "Gruppe"},           {"Summe Allgemeine", "Beitragsgrundlage"},
                                     {"Summe der", "Sonderzahlungen"}, {"Gesamtsumme", "je Gruppe"},
@@ -240,14 +254,13 @@ void CSVBeitragsnachweisView::BuildStatement() {
     m_dN35 = m_dN45 = m_dN99 = 0;
     const int year = m_calc.Jahr;
     const int month = m_calc.Monat;
+    m_bMbgm = year >= mbgm::kFromYear;
+    if (m_bMbgm) {
+        BuildMbgmList();
+        return;
+    }
     Builder::Lookups lookups;
-    lookups.userFlags = [](int code) {
-        UserSymbolFlags flags;
-        if (code <= kUserSymbolBase || !g_SVSymboleRs.FindById(code - kUserSymbolBase, false)) return flags;
-        const CSVSymboleRs& s = g_SVSymboleRs;
-        flags = {true, s.IE, s.KU, s.WF, s.LKU, s.NB, s.SW, s.UV};
-        return flags;
-    };
+    lookups.userFlags = UserFlags;
     CAdrRs& employees = m_records.adr;
     lookups.sozStellung = [&employees](long adrId) -> std::optional<int> {
         if (!employees.FindById(adrId, false)) return std::nullopt;
@@ -335,7 +348,124 @@ void CSVBeitragsnachweisView::Output(const Statement& s) {
     g.setUpdatesLocked(false);
 }
 
+void CSVBeitragsnachweisView::BuildMbgmList() {
+    m_mbgm = mbgm::List();
+    LayoutMbgmList(0);
+    const int year = m_calc.Jahr;
+    const int month = m_calc.Monat;
+    CAbrRs months(m_records.db);
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
+                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+        return;
+    }
+    std::vector<mbgm::Line> lines;
+    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+        m_calc.Reset();
+        LoadCalcFromRecords(months, nullptr, m_calc, m_records);
+        m_calc.CalcMonat();
+        mbgm::Employee employee;
+        if (m_records.adr.FindById(months.AdrId, false)) {
+            employee = {m_records.adr.Suchname, m_records.adr.Svnummer, m_records.adr.SozStellung};
+        }
+        mbgm::Line line;
+        if (mbgm::LineOf(m_calc, employee, UserFlags(months.Svsymbol), line)) lines.push_back(std::move(line));
+    }
+    months.DoClose(false);
+    std::stable_sort(lines.begin(), lines.end(), [](const mbgm::Line& a, const mbgm::Line& b) { return a.name < b.name; });
+    for (mbgm::Line& line : lines) m_mbgm.Add(std::move(line));
+    LayoutMbgmList(static_cast<int>(m_mbgm.lines.size()));
+    OutputMbgmList();
+}
+
+void CSVBeitragsnachweisView::LayoutMbgmList(int lineCount) {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    m_nExtraRows = 0;
+    g.clear(kAll, kAll, kAll, kAll);
+    g.setColumnCount(kMbgmColumns);
+    const int totalRow = MbgmTotalRow(lineCount);
+    const int signatureRow = totalRow + 3;
+    g.setRowCount(signatureRow);
+    const QColor info = report_view::SystemColor(QPalette::ToolTipBase);
+    const QColor infoText = report_view::SystemColor(QPalette::ToolTipText);
+    g.setGridLines(false, info);
+    g.setHeaderColors(info, infoText);
+    g.setColors(0, 0, kAll, kAll, info, infoText);
+    g.setTextOverflow(true);
+
+    const int letter = g.GetLetterWidth();
+    const int digit = g.GetDigitWidth();
+    g.setColumnWidth(0, 2 * letter);
+    g.setColumnWidth(1, 22 * letter);
+    g.setColumnWidth(2, 11 * digit);
+    g.setColumnWidth(3, 10 * letter);
+    g.setColumnWidth(4, 12 * letter);
+    for (int c = 5; c <= kMbgmColumns; ++c) g.setColumnWidth(c, 12 * digit);
+
+    const int lastLine = kMbgmFirstLineRow + std::max(lineCount, 1) - 1;
+    g.setCellType(5, kMbgmFirstLineRow, kMbgmColumns, totalRow, Amount());
+    g.setCellType(1, kMbgmHeadRow, kMbgmColumns, kMbgmHeadRow, CellType::staticText(CellType::kAlignCenter));
+    g.setLocked(kAll, kAll, kAll, kAll, true);
+    using namespace report_view;
+    const QColor lines = SystemColor(QPalette::Button);
+    g.setBorder(1, kMbgmHeadRow, kMbgmColumns, lastLine, kLeft | kRight | kTop | kBottom, kSolid, lines);
+    g.setBorder(1, totalRow, kMbgmColumns, totalRow, kLeft | kRight | kTop | kBottom, kSolid, lines);
+
+    g.setValue(1, 1, m_client.name1);
+    g.setValue(8, 1, "Konto-Nr. " + m_client.account);
+    g.setValue(1, 2, m_client.name2);
+    g.setValue(1, 3, "Beitragsgrundlagen je Dienstnehmer (mBGM)");
+    g.setValue(1, 4, PeriodText(m_calc.Monat, m_calc.Jahr));
+    g.setValue(1, 5, mbgm::TransferNote());
+    const char* const heads[] = {"Name",        "Vers.-Nr.",  "Tarifgruppe", "Ab-/Zuschläge", "BG laufend", "BG Sonderz.",
+                                 "DN-Anteil",   "DG-Anteil",  "BV-Grundlage", "BV-Beitrag",   "Summe"};
+    for (int c = 1; c <= kMbgmColumns; ++c) g.setValue(c, kMbgmHeadRow, heads[c - 1]);
+    g.setValue(1, totalRow, "Summe Dienstgeber");
+    const QDate today = platform::ui::today();
+    char signature[160];
+    std::snprintf(signature, sizeof signature, "%s, den %02d.%02d.%04d", m_client.town.c_str(), today.day(), today.month(),
+                  today.year());
+    g.setValue(1, signatureRow, signature);
+    // On paper the head (client, title, period, note, column heads) starts every page, and the
+    // totals go with the last employee line.
+    for (int r = 1; r <= signatureRow; ++r) {
+        g.setRepeatOnEveryPage(r, r <= kMbgmHeadRow);
+        g.setKeepWithPrevious(r, r > lastLine);
+    }
+    SetBodyFonts();
+    g.setUpdatesLocked(false);
+}
+
+void CSVBeitragsnachweisView::OutputMbgmList() {
+    CFPSpreadBaseWnd& g = grid();
+    g.setUpdatesLocked(true);
+    const auto amounts = [&g](int row, Money current, Money special, Money dn, Money dg, Money bvBase, Money bv, Money total) {
+        const Money values[] = {current, special, dn, dg, bvBase, bv, total};
+        for (int i = 0; i < 7; ++i) g.setNumber(5 + i, row, values[i].Amount());
+    };
+    int r = kMbgmFirstLineRow;
+    for (const mbgm::Line& line : m_mbgm.lines) {
+        g.setValue(1, r, line.name);
+        g.setValue(2, r, line.insuranceNumber);
+        g.setValue(3, r, line.tariffGroup);
+        std::string adjustments = line.reductions;
+        if (!line.surcharges.empty()) adjustments += (adjustments.empty() ? "" : ", ") + line.surcharges;
+        g.setValue(4, r, adjustments);
+        amounts(r, line.currentBase, line.specialBase, line.employeeShare, line.employerShare, line.bvBase, line.bv, line.Total());
+        ++r;
+    }
+    const mbgm::List& t = m_mbgm;
+    amounts(MbgmTotalRow(static_cast<int>(t.lines.size())), t.currentBase, t.specialBase, t.employeeShare, t.employerShare,
+            t.bvBase, t.bv, t.Total());
+    g.setUpdatesLocked(false);
+}
+
 bool CSVBeitragsnachweisView::PrintStatement() {
+    if (m_bMbgm) {
+        const bool printed = PrintGrid("Beitragsgrundlagen je Dienstnehmer", platform::grid::GridPrintFormat::pagedForm());
+        SetBodyFonts();
+        return printed;
+    }
     // The statement is one sheet, as the paper form: the form has no page breaks, so the whole of
     // it, grown by lines beyond twenty as well, is fitted to one page, as long as it stays readable.
     const bool printed = PrintGrid("Beitragsnachweisung", platform::grid::GridPrintFormat::pagedForm());

@@ -5,6 +5,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/reports/MbgmList.h"
 #include "payroll_app/reports/SvStatementBuilder.h"
 #include "payroll_app/shell/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
@@ -14,7 +15,10 @@ class CMainFrame;
 
 // The tab "SV - Beitragsnachweis": the monthly SV contribution statement of the program's billing
 // period, recomputed from the stored months (and, if asked, the recalculations billed in the
-// month) in a calculator of its own; nothing is written. The period boxes of the main window stay
+// month) in a calculator of its own; nothing is written. From January 2019, when the monthly
+// contribution base report per employee (mBGM) replaced the statement, the tab lists per employee
+// what that report carries, with the employer's totals; a recalculated earlier month is reported
+// again with that month, so its list shows it. The period boxes of the main window stay
 // held while it lives. Prints (701) and copies (32859) itself.
 class CSVBeitragsnachweisView : public report_view::ReportView<CFPSpreadView>, public ReportTabView {
     Q_OBJECT
@@ -42,6 +46,15 @@ public:
     // The rows the form grew by for lines beyond twenty.
     int ExtraRows() const { return m_nExtraRows; }
     bool IncludesRecalculations() const { return m_nMitAufrollung != 0; }
+    // True when the month is one of the mBGM (from 2019); MbgmLines then holds what the grid shows.
+    bool ShowsMbgm() const { return m_bMbgm; }
+    const mbgm::List& MbgmLines() const { return m_mbgm; }
+    // The rows of the mBGM list: the column heads, the first employee line.
+    static constexpr int kMbgmColumns = 11;
+    static constexpr int kMbgmHeadRow = 7;
+    static constexpr int kMbgmFirstLineRow = 8;
+    // The row of the employer's totals below `lines` employee lines.
+    static int MbgmTotalRow(int lines) { return kMbgmFirstLineRow + lines + 1; }
 
 protected:
     void PrintReport() override { PrintStatement(); }
@@ -56,6 +69,9 @@ private:
     // Runs the parameter dialog with the check box preset; false when cancelled.
     bool RunDialog(bool withRecalculations);
     void AddRecalculations(sv_statement::Builder& builder, bool newValues);
+    void BuildMbgmList();
+    void LayoutMbgmList(int lineCount);
+    void OutputMbgmList();
 
     const CTarvCalc& m_program;
     CTarvCalc m_calc;
@@ -65,6 +81,8 @@ private:
     int m_nMitAufrollung = 0;
     double m_dN35 = 0, m_dN45 = 0, m_dN99 = 0;
     int m_nExtraRows = 0;
+    bool m_bMbgm = false;
+    mbgm::List m_mbgm;
 };
 
 // Registers the view class of the tab "SV - Beitragsnachweis" and command 32840 (user SV symbols).

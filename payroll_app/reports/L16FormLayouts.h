@@ -80,5 +80,9 @@ const Table& SocialInsuranceBlock();  // S, from row d
 const Table& ContinuationPage();      // the first rows of C, from row d
 const Table& ContinuationBlock();     // one continuation block, from its title row
 const Table& Footer();                // F
+// From 2019, when the slip lost its social-insurance part: the Familienbonus Plus per child, a
+// title row, a head row, kFamilienbonusRows child rows and the year's total.
+inline constexpr int kFamilienbonusRows = 10;
+const Table& FamilienbonusBlock();
 
 }  // namespace l16_form

@@ -456,6 +456,25 @@ constexpr Text kFooterTexts[] = {
 };
 constexpr Outline kFooterLines[] = {{Line::Over, 5, 6, 8, 6}};
 
+constexpr Text kFamilienbonusTexts[] = {
+    {1, 0, "Familienbonus Plus (Formular E 30)", Font::Bold},
+    {1, 1, "Name des Kindes"},
+    {2, 1, "Geburtsmonat"},
+    {4, 1, "Vers.-Nr."},
+    {6, 1, "Monate 100 %"},
+    {7, 1, "Monate 50 %"},
+    {1, kFamilienbonusRows + 2, "Berücksichtigter Familienbonus Plus"},
+};
+constexpr TypeBlock kFamilienbonusTypes[] = {
+    {Type::Count, 6, 2, 7, kFamilienbonusRows + 1},
+    {Type::Number, 8, kFamilienbonusRows + 2, 8, kFamilienbonusRows + 2},
+};
+constexpr Zero kFamilienbonusZeros[] = {{8, kFamilienbonusRows + 2}};
+constexpr Outline kFamilienbonusLines[] = {
+    {Line::Under, 1, 1, 8, 1},
+    {Line::Under, 1, kFamilienbonusRows + 2, 8, kFamilienbonusRows + 2},
+};
+
 constexpr Table kWorkplace{kWorkplaceTexts, {}, {}, kWorkplaceLines};
 constexpr Table kPensionPayer2{kPensionPayerTexts2, kPensionPayerTypes2, {}, kPensionPayerLines2, kPensionPayerZeros2};
 constexpr Table kPensionPayer1{kPensionPayerTexts1, kPensionPayerTypes1, {}, kPensionPayerLines1, kPensionPayerZeros1};
@@ -463,6 +482,7 @@ constexpr Table kSv{kSvTexts, kSvTypes, kSvHeights};
 constexpr Table kContinuationPage{kContinuationPageTexts, kContinuationPageTypes, {}, kContinuationPageLines};
 constexpr Table kContinuationBlock{kContinuationBlockTexts, {}, kContinuationBlockHeights, kContinuationBlockLines};
 constexpr Table kFooter{kFooterTexts, {}, {}, kFooterLines};
+constexpr Table kFamilienbonus{kFamilienbonusTexts, kFamilienbonusTypes, {}, kFamilienbonusLines, kFamilienbonusZeros};
 
 }  // namespace
 
@@ -482,5 +502,6 @@ const Table& SocialInsuranceBlock() { return kSv; }
 const Table& ContinuationPage() { return kContinuationPage; }
 const Table& ContinuationBlock() { return kContinuationBlock; }
 const Table& Footer() { return kFooter; }
+const Table& FamilienbonusBlock() { return kFamilienbonus; }
 
 }  // namespace l16_form

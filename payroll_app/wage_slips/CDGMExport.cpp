@@ -250,6 +250,11 @@ void CDGMExport::CheckInput() {
 bool CDGMExport::RunExport() {
     CheckInput();
     m_nWritten = 0;
+    if (!DGMExportAssembly::KnowsLayout(m_nYear)) {
+        platform::ui::showMessage(DGMExportAssembly::UnknownLayoutText(m_nYear),
+                                  platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+        return false;
+    }
     if (!m_pLzFinanz->isChecked() && !m_pLzSV->isChecked()) {
         platform::ui::showMessage("Es ist weder \"LZ Finanz\" noch \"LZ SV\" ausgewählt.\nEs wurde keine Datei erstellt.",
                                   platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);

@@ -84,7 +84,18 @@ std::string DGMExportAssembly::LogName(std::string_view recordFile) {
     return fs::path(name).replace_extension("err").string();
 }
 
+std::string DGMExportAssembly::UnknownLayoutText(int year) {
+    return "Für das Jahr " + std::to_string(year) +
+           " kennt Tarvenza den Satzaufbau der Dienstgebermeldung (Lohnzettel L16, Beitragsgrundlagen und "
+           "Vorsorgekasse) nicht; der letzte bekannte ist der des Jahres " +
+           std::to_string(kDGMLastLayoutYear) + ".\nEs wurde keine Datei erstellt.";
+}
+
 bool DGMExportAssembly::Run(std::string_view employeeBytes, const std::string& employerLine) {
+    if (!KnowsLayout(job_.year)) {
+        showMessage(UnknownLayoutText(job_.year), platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+        return false;
+    }
     const fs::path employees = In(DGMExportRecords::FileName(job_.year));
     const fs::path employer = In(EmployerFileName(job_.year));
     for (const auto& [path, bytes] :

@@ -1,5 +1,6 @@
 #include "payroll_app/wage_slips/DGMProject.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -180,6 +181,18 @@ bool TakeProject(CDGMIO& io, CIFXml& xml, bool loaded, const std::string& path) 
     dgm::ProjectContent content;
     if (dgm::ReadProjectDocument(xml, content) != dgm::ProjectStatus::Read) {
         showMessage("Die Datei: " + path + " - ist keine gültige Nachversteuerungs Projektdatei",
+                    MB_OK | MB_ICONINFORMATION);
+        io.m_strProjektDatei.clear();
+        return false;
+    }
+    // A slip of a year whose layout the program does not have cannot be shown or reported: the
+    // project is refused as a transfer file of that year is.
+    int year = content.jahr.value_or(0);
+    for (const DGMISatz& employer : content.employers) year = std::max({year, employer.m_nJahr, employer.GetJahr()});
+    if (year > CDGMIO::kMaxJahr) {
+        showMessage("Das Abrechnungsdatum der Datei " + path + " = " + std::to_string(year) + " - muss im Bereich von " +
+                        std::to_string(CDGMIO::kMinJahr) + " bis " + std::to_string(CDGMIO::kMaxJahr) +
+                        "\nEs erfolgt keine Verarbeitung!",
                     MB_OK | MB_ICONINFORMATION);
         io.m_strProjektDatei.clear();
         return false;

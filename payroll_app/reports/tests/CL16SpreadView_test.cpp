@@ -213,7 +213,21 @@ TEST_F(L16Form, EachYearDrawsItsLayout) {
         {"2017 without box 240", 2017, 123,
          {{1, 22, "Übrige Abzüge:"}, {6, 22, ""}, {1, 47, kPensionPayer}, {5, 53, ""}, {1, 56, kSvTitle}},
          {55}, {"240", "Landarbeiterfreibetrag gemäß § 104", "Sonderausgaben gemäß § 18 Abs. 1 Z 7"}},
-        {"2030 draws layout E", 2030, 123, {{1, 22, "Übrige Abzüge:"}}, {55}, {}},
+        {"2018 is the last year with the social-insurance part", 2018, 123, {{1, 22, "Übrige Abzüge:"}, {1, 56, kSvTitle}},
+         {55}, {"Familienbonus Plus (Formular E 30)"}},
+        // From 2019 the tax part only, with the Familienbonus Plus per child on a page of its own.
+        {"2026 tax part and the Familienbonus block", 2026, 74,
+         {{1, 22, "Übrige Abzüge:"},
+          {1, 47, kPensionPayer},
+          {1, 54, "Familienbonus Plus (Formular E 30)", Look::Bold},
+          {1, 55, "Name des Kindes"},
+          {6, 55, "Monate 100 %"},
+          {7, 55, "Monate 50 %"},
+          {1, 66, "Berücksichtigter Familienbonus Plus"},
+          {8, 66, "0", Look::Number},
+          {1, 68, "Bezugs(Pensions)auszahlende Stelle"},
+          {5, 74, "Unterschrift"}},
+         {54}, {kSvTitle, "Sozialversicherungsrechtliche Daten: '(Fortsetzung 1)'", "Beitragskontonummer"}},
         {"1990 draws layout A", 1990, 69, {{6, 27, "240", Look::Bold}}, {}, {}},
     };
     for (const LayoutCase& c : cases) {

@@ -317,3 +317,101 @@ TEST_F(L16ViewTest, TheTabCommandOpensTheSplitterAndThePeriodChangeRefillsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The children of form E 30 as the months carry them until they are master data: the source sets
+// them into every recomputed month and names them; put back when the test ends.
+class ChildSourceForTest {
+public:
+    ChildSourceForTest() {
+        l16_familienbonus::ChildSource source;
+        source.monthChildren = [](long, CTarvCalc& c) { SetChildren(c); };
+        source.text = [](long, int slot, int) {
+            return slot == 0 ? l16_familienbonus::ChildText{"Anna Huber", "1111010308"}
+                             : l16_familienbonus::ChildText{"Ben Huber", "2222150515"};
+        };
+        l16_familienbonus::SetChildSource(source);
+    }
+    ~ChildSourceForTest() { l16_familienbonus::SetChildSource({}); }
+    // Anna, born March 2008, in full; Ben, born May 2015, half with the other parent.
+    static void SetChildren(CTarvCalc& c) {
+        c.FamilienbonusKindGeburt[0] = 200803;
+        c.FamilienbonusKindProzent[0] = 100;
+        c.FamilienbonusKindGeburt[1] = 201505;
+        c.FamilienbonusKindProzent[1] = 50;
+    }
+};
+
+// From 2019 the slip carries the tax part only, with the Familienbonus Plus per child; its
+// amounts are the sums of the year's stored months, to the cent.
+TEST_F(L16ViewTest, TheSlipOf2026IsTheTaxPartWithTheFamilienbonusPerChildSummedFromTheStoredMonths) {
+    ChildSourceForTest children;
+    employee = AddEmployee("Huber", [](CAdrRs& a) { a.Svnummer = "1234010180"; });
+    long long pays = 0, specials = 0, tax = 0, sv = 0, bonus = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const long long pay = 300000 + 1234 * month;
+        const long long special = month == 6 ? pay : 0;
+        const CTarvCalc c = Store(employee, 2026, month, static_cast<double>(pay) / 100, [special, pay](CTarvCalc& m) {
+            ChildSourceForTest::SetChildren(m);
+            if (special > 0) {
+                m.SZVarTab000 = static_cast<double>(special) / 100;
+                m.SZFixTab00 = static_cast<double>(2 * pay) / 100;
+            }
+        });
+        pays += pay;
+        specials += special;
+        tax += Cents(RoundValue(c.LSt, 2)) + Cents(RoundValue(c.GetLStSZ(), 2));
+        sv += Cents(c.GetSVGesamt());
+        bonus += Cents(c.Familienbonus);
+    }
+    ASSERT_GT(bonus, 0);
+    ChooseYear(2026);
+    auto view = Form(employee);
+    const TSpread& g = view->grid();
+    EXPECT_EQ(Text(*view, 1, 1), "Lohnzettel für den Zeitraum");
+    EXPECT_EQ(Text(*view, 1, 3), "vom 01.01.2026 bis 31.12.2026");
+    EXPECT_EQ(Cents(g, 8, 12), pays + specials);  // KZ 210
+    EXPECT_EQ(Cents(g, 8, 15), specials);         // KZ 220, within the sixth
+    EXPECT_EQ(Cents(g, 4, 17), sv);
+    EXPECT_EQ(Cents(g, 4, 35), tax);
+    // No social-insurance part: its bases are reported month by month.
+    for (int row = 1; row <= g.rowCount(); ++row) {
+        for (int column = 1; column <= g.columnCount(); ++column) {
+            EXPECT_EQ(g.value(column, row).find("Sozialversicherungsrechtliche"), std::string::npos) << column << "," << row;
+        }
+    }
+    const int f = CL16SpreadView::kFamilienbonusRow;
+    EXPECT_EQ(Text(*view, 1, f), "Familienbonus Plus (Formular E 30)");
+    struct Row {
+        const char *name, *born, *insurance;
+        long long full, half;
+    };
+    const Row rows[] = {{"Anna Huber", "03.2008", "1111010308", 12, 0}, {"Ben Huber", "05.2015", "2222150515", 0, 12}};
+    for (int i = 0; i < 2; ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Text(*view, 1, f + 2 + i), r.name);
+        EXPECT_EQ(Text(*view, 2, f + 2 + i), r.born);
+        EXPECT_EQ(Text(*view, 4, f + 2 + i), r.insurance);
+        EXPECT_EQ(g.number(6, f + 2 + i).value_or(-1), r.full);
+        EXPECT_EQ(g.number(7, f + 2 + i).value_or(-1), r.half);
+    }
+    EXPECT_EQ(Text(*view, 1, f + 4), "");
+    EXPECT_EQ(Text(*view, 1, f + 12), "Berücksichtigter Familienbonus Plus");
+    EXPECT_EQ(Cents(g, 8, f + 12), bonus);
+
+    TempFolder folder;
+    const auto pdf = folder / "l16.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(view->OnCommand(701));
+    }
+    const std::string all = commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
+    for (const std::string& part : {std::string("Lohnzettel für den Zeitraum"), std::string("Anna Huber"), std::string("Ben Huber"),
+                                    g.formattedText(8, 12), g.formattedText(8, f + 12)}) {
+        EXPECT_NE(all.find(part), std::string::npos) << part << " in\n" << all;
+    }
+}
+
+}  // namespace

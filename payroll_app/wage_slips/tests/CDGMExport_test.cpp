@@ -20,6 +20,7 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
+#include "payroll_app/wage_slips/DGMExportAssembly.h"
 #include "payroll_app/wage_slips/tests/DGMExportTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -219,6 +220,26 @@ TEST_F(CDGMExportTest, NothingToReportWritesNoFile) {
         Child<QPushButton>(dialog, "erstellen")->click();
         EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(output.empty());
+    }
+}
+
+// A year whose layouts the program does not have is refused by the dialog before anything is read
+// or written; a report of that year already in the folder stays.
+TEST_F(CDGMExportTest, A2026ReportIsRefusedWithTheReason) {
+    StoreMonth(gruber, 2026, 1, 2000);
+    WriteBytes(output / "L0122026.ASC", "older report\r\n");
+    for (const bool sv : {false, true}) {
+        SCOPED_TRACE(sv ? "LZ SV" : "LZ Finanz");
+        messages.clear();
+        CDGMExport dialog(2026, &Today, frame);
+        SetFolder(dialog);
+        Check(dialog, gruber);
+        Child<QCheckBox>(dialog, "lzFinanz")->setChecked(!sv);
+        Child<QCheckBox>(dialog, "lzSV")->setChecked(sv);
+        Child<QPushButton>(dialog, "erstellen")->click();
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{DGMExportAssembly::UnknownLayoutText(2026)});
+        EXPECT_EQ(ReadBytes(output / "L0122026.ASC"), "older report\r\n");
+        EXPECT_EQ(output.entries(), std::vector<std::string>{"L0122026.ASC"});
     }
 }
 

@@ -297,6 +297,37 @@ TEST_F(DGMExportAssemblyTest, MissingDescriptionFileStopsWithoutReport) {
     EXPECT_TRUE(folder.empty());
 }
 
+// From 2019 the wage slip is tax-only with a block per child and the contribution bases and the
+// provident fund are reported monthly: the program has no layout for those years. Every block of
+// the report is refused for them with the reason, and nothing is written or replaced.
+TEST_F(DGMExportAssemblyTest, AYearWithoutAKnownLayoutIsRefusedForEveryBlock) {
+    struct Case {
+        int year;
+        bool finanz, sv;
+    };
+    const Case cases[] = {{2019, true, true}, {2026, true, false}, {2026, false, true}, {2026, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + (c.finanz ? " LZ Finanz" : "") + (c.sv ? " LZ SV" : ""));
+        messages.clear();
+        const std::string report = DGMExportAssembly::ReportName(12, c.year);
+        WriteBytes(folder / report, "older report\r\n");
+        EXPECT_FALSE(Run(Job(c.year, c.finanz, c.sv)));
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{"Für das Jahr " + std::to_string(c.year) +
+                                           " kennt Tarvenza den Satzaufbau der Dienstgebermeldung (Lohnzettel L16, "
+                                           "Beitragsgrundlagen und Vorsorgekasse) nicht; der letzte bekannte ist der des "
+                                           "Jahres 2018.\nEs wurde keine Datei erstellt."});
+        EXPECT_EQ(ReadBytes(folder / report), "older report\r\n");
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{report});
+        fs::remove(folder / report);
+    }
+    // The last year with a layout is still written.
+    messages.clear();
+    ASSERT_TRUE(Run(Job(2018)));
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"L0122018.ASC"});
+}
+
 TEST(DGMExportDescriptionFilesTest, EditorAndLoaderReadEveryShippedFile) {
     for (const auto& step : kDGMConversionSteps) {
         SCOPED_TRACE(step.description);

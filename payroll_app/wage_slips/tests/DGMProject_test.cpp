@@ -213,7 +213,8 @@ TEST(DGMProject, ReadingCases) {
     const std::string lText = RecordBuilder(2003, 'L').text("Name", "Wolf & Sohn").line();
     const std::string escapedLText = CIFXml::EscapeText(lText, false);
     const std::string iText = RecordBuilder(2003, 'I').number("Jahr", 2011).line();
-    enum Outcome { Read, NotOpened, NotAProjectFile };
+    const std::string iText2026 = RecordBuilder(2003, 'I').number("Jahr", 2026).line();
+    enum Outcome { Read, NotOpened, NotAProjectFile, YearWithoutLayout };
     struct Case {
         const char* name;
         std::string file;
@@ -268,6 +269,12 @@ TEST(DGMProject, ReadingCases) {
                  Item({{"KENNUNG", "L"}, {"DGMDATA", std::string(1001, 'x')}})),
          NotAProjectFile, 1, 2, 2003, 2010, nullptr},
         {"not well-formed", "<DGM>\r\n<ITEM>\r\n</DGM>\r\n", NotOpened, 1, 2, 2003, 2010, nullptr},
+        // The program has no slip layout after 2018: such a project is refused as its transfer file is.
+        {"a year without a layout in the employer's record",
+         Project(Item({{"KENNUNG", "I"}, {"VERSION", "2003"}, {"JAHR", "2018"}, {"DGMDATA", iText2026}})),
+         YearWithoutLayout, 1, 2, 2003, 2010, nullptr},
+        {"a year without a layout in JAHR", Project(Item({{"KENNUNG", "I"}, {"VERSION", "2003"}, {"JAHR", "2026"}})),
+         YearWithoutLayout, 1, 2, 2003, 2010, nullptr},
         {"an empty file", "", NotOpened, 1, 2, 2003, 2010, nullptr},
     };
     TempFolder folder;
@@ -289,6 +296,10 @@ TEST(DGMProject, ReadingCases) {
         std::vector<std::string> expected;
         if (c.outcome == NotOpened) expected = {CannotOpen(path)};
         if (c.outcome == NotAProjectFile) expected = {NotAProject(path)};
+        if (c.outcome == YearWithoutLayout) {
+            expected = {"Das Abrechnungsdatum der Datei " + path.string() +
+                        " = 2026 - muss im Bereich von 2002 bis 2018\nEs erfolgt keine Verarbeitung!"};
+        }
         EXPECT_EQ(messages.texts(), expected) << c.name;
         for (const auto& shown : messages.shown()) EXPECT_EQ(shown.style, platform::ui::MB_ICONINFORMATION) << c.name;
         EXPECT_EQ(io.m_strProjektDatei, c.outcome == Read ? path.string() : "") << c.name;
