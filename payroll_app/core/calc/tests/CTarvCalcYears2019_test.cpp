@@ -537,6 +537,41 @@ TEST(Years2019, ARateAskedForAnotherPeriodIsThatPeriodsRate) {
     }
 }
 
+// The low-income AV reduction asked on such a copy, where only ParamZeitraum is changed: the bands
+// are those of the period asked for, whatever month the copy was loaded for. 2018 is the year whose
+// bands changed inside a rule period (in July), so a copy's own month must not pick its half.
+TEST(Years2019, TheAvReductionAskedForAnotherPeriodTakesThatPeriodsBands) {
+    struct Case {
+        int loadedYear, loadedMonth;
+        int askedYear, askedMonth;
+        int code;
+    };
+    const Case cases[] = {
+        {2026, 11, 2018, 1, kSalaried}, {2019, 9, 2018, 3, kSalaried}, {2026, 7, 2018, 1, 50},
+        {2026, 2, 2018, 1, kSalaried},  {2018, 9, 2017, 3, kSalaried}, {2017, 10, 2024, 1, kWaged},
+        {2026, 12, 2025, 1, 50},        {2018, 1, 2026, 1, kWaged},    {2025, 8, 2019, 2, kWaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loadedYear) + "/" + std::to_string(c.loadedMonth) + " asked " +
+                     std::to_string(c.askedYear) + "/" + std::to_string(c.askedMonth) + " code " + std::to_string(c.code));
+        const CTarvCalc own = calc_test::MakeEmployeeMonth(c.askedYear, c.askedMonth, c.code, &calc_test::Wien());
+        CTarvCalc copy = calc_test::MakeEmployeeMonth(c.loadedYear, c.loadedMonth, c.code, &calc_test::Wien());
+        ASSERT_NE(copy.ParamZeitraum, own.ParamZeitraum);
+        copy.ParamZeitraum = own.ParamZeitraum;
+        int wrong = 0;
+        for (int base = 1000; base <= 3000; ++base) {
+            if (copy.GetAVMinderung(base, -1) != own.GetAVMinderung(base, -1) && ++wrong <= 3) {
+                ADD_FAILURE() << "base " << base << ": " << copy.GetAVMinderung(base, -1) << ", the period's "
+                              << own.GetAVMinderung(base, -1);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The calculator's own month still picks the half of 2018 it lies in.
+    EXPECT_EQ(calc_test::MakeEmployeeMonth(2018, 6, kSalaried).GetAVMinderung(1500, -1), 2);
+    EXPECT_EQ(calc_test::MakeEmployeeMonth(2018, 7, kSalaried).GetAVMinderung(1500, -1), 3);
+}
+
 
 // The net-to-gross search and the annual run of a year without rules refuse it as the month does.
 TEST(Years2019, NetToGrossAndTheAnnualRunRefuseAYearWithoutRules) {

@@ -220,9 +220,11 @@ private:
     std::map<int, UserSvSymbol> rows_;
 };
 
+// A calculator of the period's year, at the month given, with the symbol given.
 CTarvCalc CalcAt(int period, int code, int month = 1, const CalcEnvironment* environment = nullptr) {
     CTarvCalc calc(environment);
     calc.ParamZeitraum = period;
+    if (period != 0) calc.Jahr = period / 100;
     calc.Monat = month;
     calc.SvSymbol = code;
     return calc;
