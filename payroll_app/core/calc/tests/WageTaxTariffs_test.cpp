@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "payroll_app/core/calc/tests/CertaintyMark.h"
+
 using namespace wage_tax;
 
 namespace {
@@ -31,6 +33,28 @@ TEST(WageTaxTariffs, EveryBracketLimitIsContinuousToTheCent) {
             const double below = BracketTax(*t.table, b.above - 0.001);
             const double above = BracketTax(*t.table, b.above + 0.001);
             EXPECT_LE(std::fabs(above - below), 0.01);
+        }
+    }
+}
+
+// The tariffs, credits and commuter raises of 2019 on say how sure their figures are.
+TEST(WageTaxTariffs, EveryRowFrom2019CarriesTheCertaintyOfItsSource) {
+    for (const DatedBrackets& row : kBrackets2016Periods) {
+        EXPECT_FALSE(row.table->source.empty()) << row.from;
+        if (row.from >= calc_test::kMarkedFrom) {
+            EXPECT_TRUE(calc_test::HasCertaintyMark(row.table->source)) << row.from << ": " << row.table->source;
+        }
+    }
+    for (const KinderZuschlag& row : kKinderZuschlag) {
+        EXPECT_FALSE(row.source.empty()) << row.from;
+        if (row.from >= calc_test::kMarkedFrom) {
+            EXPECT_TRUE(calc_test::HasCertaintyMark(row.source)) << row.from << ": " << row.source;
+        }
+    }
+    for (const PendlerZuschlagRow& row : kPendlerZuschlag) {
+        EXPECT_FALSE(row.source.empty()) << row.from;
+        if (row.from >= calc_test::kMarkedFrom) {
+            EXPECT_TRUE(calc_test::HasCertaintyMark(row.source)) << row.from << ": " << row.source;
         }
     }
 }
