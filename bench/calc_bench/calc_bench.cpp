@@ -62,37 +62,9 @@ void BM_CalcMonatOvertimeAndCommuter(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcMonatOvertimeAndCommuter);
 
-// A worker in Vienna, November 2026: the commuter allowance and euro with the raised transport
-// credit's limits, two children with the Familienbonus Plus, the e-card fee and Vienna's housing
-// contribution; the same month as the two above in the newest year's tables.
-void BM_CalcMonat2026CommuterAndChildren(benchmark::State& state) {
-    CTarvCalc calc = MakeMonth(2026, 11, 20);
-    calc.Bezug = 2200;
-    calc.Ueberstunden50 = 12;
-    calc.Ueberstundenfrei = 2;
-    calc.Ueberstundenfreiproc = 50;
-    calc.Pendlerpauschale = 1;
-    calc.Kilometer = 2;
-    calc.KilometerPendlereuro = 45;
-    calc.eCardAnzahl = 1;
-    calc.Alleinverdiener = 1;
-    calc.Kinder = 2;
-    calc.FamilienbonusKindGeburt[0] = 201503;
-    calc.FamilienbonusKindProzent[0] = 100;
-    calc.FamilienbonusKindGeburt[1] = 200801;
-    calc.FamilienbonusKindProzent[1] = 50;
-    RunMonths(state, calc);
-}
-BENCHMARK(BM_CalcMonat2026CommuterAndChildren);
-
-// The same month computed with the rules of 2018 and of 2026, in one run, beside a floor: the
-// newer years' rules (more dated rows, the Familienbonus per child, the commuter raise, Vienna's
-// housing contribution) may cost CalcMonat no more than 5 % over 2018. The floor is copying the
-// calculator, the state every month reads and writes, so that the counters tell the machine's speed
-// of the moment apart from the run's. Batches of the three alternate in order within each
-// iteration; "2026_vs_2018" is the time of 2026's months over 2018's.
-// Arg 0: a salaried employee in March, 3,000.00. Arg 1: a worker in November with overtime, the
-// commuter allowance and euro, the sole-earner credit with two children and the e-card fee.
+// The same month in 2018's and in 2026's rules. Profile 0: a salaried employee in March, 3,000.00.
+// Profile 1: a worker in November with overtime, the commuter allowance and euro, the sole-earner
+// credit with two children (the Familienbonus Plus from 2019) and the e-card fee.
 CTarvCalc SameMonthIn(int year, int profile) {
     CTarvCalc calc = MakeMonth(year, profile == 0 ? 3 : 11, profile == 0 ? 0 : 20);
     if (profile == 0) {
@@ -116,6 +88,21 @@ CTarvCalc SameMonthIn(int year, int profile) {
     return calc;
 }
 
+// A worker in Vienna, November 2026: the commuter allowance and euro with the raised transport
+// credit's limits, two children with the Familienbonus Plus, the e-card fee and Vienna's housing
+// contribution; the same month as the two above in the newest year's tables.
+void BM_CalcMonat2026CommuterAndChildren(benchmark::State& state) {
+    CTarvCalc calc = SameMonthIn(2026, 1);
+    RunMonths(state, calc);
+}
+BENCHMARK(BM_CalcMonat2026CommuterAndChildren);
+
+// The same month computed with the rules of 2018 and of 2026, in one run, beside a floor: the
+// newer years' rules (more dated rows, the Familienbonus per child, Vienna's
+// housing contribution) may cost CalcMonat no more than 5 % over 2018. The floor is copying the
+// calculator, the state every month reads and writes, so that the counters tell the machine's speed
+// of the moment apart from the run's. Batches of the three alternate in order within each
+// iteration; "2026_vs_2018" is the time of 2026's months over 2018's.
 void BM_CalcMonat2026Against2018(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 100;

@@ -723,14 +723,14 @@ struct AVMinderungPunkte {
 
 inline constexpr AVMinderungPunkte kAVMinderungPunkteGruppe1[] = {
     {199601, {3, 2, 1}, "AMPFG § 2a: the share of 3 % falls to 0, 1 and 2 %"},
-    {202401, {2.95, 1.95, 0.95}, "[M/P] AMPFG § 2a: the share of 2.95 % from 2024 falls to 0, 1 and 2 % (2024 P/D; 2025 and 2026 ÖGK, M)"},
+    {202401, {2.95, 1.95, 0.95}, "[M/P] AMPFG § 2a: the share of 2.95 % from 2024 falls to 0, 1 and 2 % (2024: steuerberater-innsbruck.info, P; 2025 and 2026: ÖGK, M)"},
 };
 
 // Apprentices: from 2016 their share is 1.2 %, so the steps of 1 % and 2 % cut it less.
 inline constexpr AVMinderungPunkte kAVMinderungPunkteGruppe2[] = {
     {199601, {3, 2, 1}, "AMPFG § 2a: the share of 3 % falls to 0, 1 and 2 %"},
     {201601, {1.2, 0.2, 0}, "AMPFG § 2a with the apprentice share of 1.2 % from 2016"},
-    {202401, {1.15, 0.15, 0}, "[M/P] AMPFG § 2a with the apprentice share of 1.15 % from 2024: 0, 1 and 1.15 % (2024 P/D; 2025 and 2026 ÖGK, M)"},
+    {202401, {1.15, 0.15, 0}, "[M/P] AMPFG § 2a with the apprentice share of 1.15 % from 2024: 0, 1 and 1.15 % (2024: steuerberater-innsbruck.info, P; 2025 and 2026: ÖGK, M)"},
 };
 
 inline constexpr int kAVMinderungGruppe1[] = {0,   4,   20,  21,  40,  45,  48,  80,  81,  90,  91,  110,

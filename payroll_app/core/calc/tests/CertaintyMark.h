@@ -6,6 +6,8 @@
 // that holds from 2019 on opens its source with its marks in brackets, "[L] ..." or, where its
 // figures differ in certainty, each mark once, "[M/D] ...", the text naming which figure has which.
 
+#include <gtest/gtest.h>
+
 #include <string_view>
 
 namespace calc_test {
@@ -29,6 +31,18 @@ inline bool HasCertaintyMark(std::string_view source) {
         }
     }
     return true;
+}
+
+// Every row of a dated table names its source, and one that holds from 2019 on opens it with its
+// marks. For tables whose rows have `from` and `source`.
+template <typename Rows>
+void ExpectSourcedRows(const Rows& rows) {
+    for (const auto& row : rows) {
+        EXPECT_FALSE(row.source.empty()) << row.from;
+        if (row.from >= kMarkedFrom) {
+            EXPECT_TRUE(HasCertaintyMark(row.source)) << row.from << ": " << row.source;
+        }
+    }
 }
 
 }  // namespace calc_test

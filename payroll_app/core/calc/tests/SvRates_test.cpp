@@ -423,24 +423,10 @@ TEST(SvRateTables, EveryMonthFrom1996To2018HasOneArrayPerFamilyWithARateForEvery
         }
     }
     // The steps of the reduction and the surcharges on top of the arrays.
-    for (const std::span<const AVMinderungPunkte> punkte :
-         {std::span<const AVMinderungPunkte>(kAVMinderungPunkteGruppe1), std::span<const AVMinderungPunkte>(kAVMinderungPunkteGruppe2)}) {
-        for (const AVMinderungPunkte& row : punkte) {
-            EXPECT_FALSE(row.source.empty()) << row.from;
-            if (row.from >= kMarkedFrom) {
-                EXPECT_TRUE(HasCertaintyMark(row.source)) << row.from << ": " << row.source;
-            }
-        }
-    }
-    for (const std::span<const DatedValue> rows :
-         {std::span<const DatedValue>(kNachtschwerarbeitZuschlag), std::span<const DatedValue>(kWohnbauZuschlagWien)}) {
-        for (const DatedValue& row : rows) {
-            EXPECT_FALSE(row.source.empty()) << row.from;
-            if (row.from >= kMarkedFrom) {
-                EXPECT_TRUE(HasCertaintyMark(row.source)) << row.from << ": " << row.source;
-            }
-        }
-    }
+    calc_test::ExpectSourcedRows(kAVMinderungPunkteGruppe1);
+    calc_test::ExpectSourcedRows(kAVMinderungPunkteGruppe2);
+    calc_test::ExpectSourcedRows(kNachtschwerarbeitZuschlag);
+    calc_test::ExpectSourcedRows(kWohnbauZuschlagWien);
     EXPECT_EQ(AVMinderungStufenAt(201801, 6).from, 201801);
     EXPECT_EQ(AVMinderungStufenAt(201801, 7).from, 201807);
 }

@@ -45,18 +45,8 @@ TEST(WageTaxTariffs, EveryRowFrom2019CarriesTheCertaintyOfItsSource) {
             EXPECT_TRUE(calc_test::HasCertaintyMark(row.table->source)) << row.from << ": " << row.table->source;
         }
     }
-    for (const KinderZuschlag& row : kKinderZuschlag) {
-        EXPECT_FALSE(row.source.empty()) << row.from;
-        if (row.from >= calc_test::kMarkedFrom) {
-            EXPECT_TRUE(calc_test::HasCertaintyMark(row.source)) << row.from << ": " << row.source;
-        }
-    }
-    for (const PendlerZuschlagRow& row : kPendlerZuschlag) {
-        EXPECT_FALSE(row.source.empty()) << row.from;
-        if (row.from >= calc_test::kMarkedFrom) {
-            EXPECT_TRUE(calc_test::HasCertaintyMark(row.source)) << row.from << ": " << row.source;
-        }
-    }
+    calc_test::ExpectSourcedRows(kKinderZuschlag);
+    calc_test::ExpectSourcedRows(kPendlerZuschlag);
 }
 
 TEST(WageTaxTariffs, BracketTaxAtKnownAmounts) {
