@@ -119,8 +119,12 @@ double CTarvCalc::GetAVMinderung(double base, int code) const {
     if (code == -1) code = SvSymbol;
     const int gruppe = GetAVMinderungGruppe(code);
     if (gruppe == 0 || base <= 0) return 0;
-    // Before the reduction existed its thresholds are 0, so no base reaches a step.
-    const AVMinderungStufen& stufen = AVMinderungStufenAt(ParamZeitraum, Monat);
+    // Before the reduction existed its thresholds are 0, so no base reaches a step. The bands of
+    // 2018 changed in July, inside a rule period: the calculator's own month picks the half only
+    // when it lies in the year asked for; a report asking another period on a copy of the
+    // calculator (ParamZeitraum changed alone) gets the bands that period starts with.
+    const int month = ParamZeitraum / 100 == Jahr ? Monat : 1;
+    const AVMinderungStufen& stufen = AVMinderungStufenAt(ParamZeitraum, month);
     const std::span<const AVMinderungPunkte> punkte =
         gruppe == 2 ? std::span<const AVMinderungPunkte>(kAVMinderungPunkteGruppe2) : kAVMinderungPunkteGruppe1;
     const AVMinderungPunkte* schritte = &punkte[0];

@@ -84,27 +84,27 @@ inline constexpr DatedValue kHoechstbeitragsgrundlage[] = {
     {201601, 4860, "ASVG § 45 (1) with the annual adjustment of § 108, 2016"},
     {201701, 4980, "ASVG § 45 (1) with the annual adjustment of § 108, 2017"},
     {201801, 5130, "ASVG § 45 (1) with the annual adjustment of § 108, 2018"},
-    {201901, 5220, "ASVG § 45 (1): 30 x the daily 174, BGBl II 329/2018"},
-    {202001, 5370, "ASVG § 45 (1): 30 x the daily 179, BGBl II 348/2019"},
-    {202101, 5550, "ASVG § 45 (1): 30 x the daily 185, BGBl II 576/2020"},
-    {202201, 5670, "ASVG § 45 (1): 30 x the daily 189, BGBl II 590/2021"},
-    {202301, 5850, "ASVG § 45 (1): 30 x the daily 195, BGBl II 459/2022"},
-    {202401, 6060, "ASVG § 45 (1): 30 x the daily 202, BGBl II 407/2023"},
-    {202501, 6450, "ASVG § 45 (1): 30 x the daily 215, BGBl II 417/2024"},
-    {202601, 6930, "ASVG § 45 (1): 30 x the daily 231, BGBl II 263/2025 (ÖGK, Veränderliche Werte 2026)"},
+    {201901, 5220, "[L/P] ASVG § 45 (1): 30 x the daily 174 (L: BGBl II 329/2018); 5,220 (P: wienerzeitung.at)"},
+    {202001, 5370, "[L/P] ASVG § 45 (1): 30 x the daily 179 (L: BGBl II 348/2019); 5,370 (P: cs-steuerberatung.at)"},
+    {202101, 5550, "[L/P] ASVG § 45 (1): 30 x the daily 185 (L: BGBl II 576/2020); 5,550 (P: lohn1x1.at)"},
+    {202201, 5670, "[L/M] ASVG § 45 (1): 30 x the daily 189 (L: BGBl II 590/2021); 5,670 (M: ÖGK)"},
+    {202301, 5850, "[L/P] ASVG § 45 (1): 30 x the daily 195 (L: BGBl II 459/2022); 5,850 (P: martinovic.eu, copy of the ÖGK text)"},
+    {202401, 6060, "[L/M] ASVG § 45 (1): 30 x the daily 202 (L: BGBl II 407/2023); 6,060 (M: ÖGK)"},
+    {202501, 6450, "[L/M] ASVG § 45 (1): 30 x the daily 215 (L: BGBl II 417/2024); 6,450 (M: ÖGK, Veränderliche Werte 2025)"},
+    {202601, 6930, "[M] ASVG § 45 (1): 30 x the daily 231, BGBl II 263/2025 as the ÖGK gives it (Veränderliche Werte 2026)"},
 };
 
 // The marginal-earnings limit a month (ASVG § 5 (2)); the payroll's SV symbols carry it before 2019.
 inline constexpr DatedValue kGeringfuegigkeitsgrenze[] = {
     {199601, 0, "kept in the SV symbols the clerk chooses, not as an amount, before 2019"},
-    {201901, 446.81, "ASVG § 5 (2) with BGBl II 329/2018, 2019"},
-    {202001, 460.66, "ASVG § 5 (2) with BGBl II 348/2019, 2020"},
-    {202101, 475.86, "ASVG § 5 (2) with BGBl II 576/2020, 2021"},
-    {202201, 485.85, "ASVG § 5 (2) with BGBl II 590/2021, 2022 (ÖGK)"},
-    {202301, 500.91, "ASVG § 5 (2), 2023 (ÖGK text as published by martinovic.eu)"},
-    {202401, 518.44, "ASVG § 5 (2), 2024 (ÖGK)"},
-    {202501, 551.10, "ASVG § 5 (2), 2025 (ÖGK, Veränderliche Werte 2025)"},
-    {202601, 551.10, "ASVG § 5 (2), not revalued for 2026 (Budgetbegleitgesetz 2025; ÖGK)"},
+    {201901, 446.81, "[P] ASVG § 5 (2), 2019 (wienerzeitung.at)"},
+    {202001, 460.66, "[P] ASVG § 5 (2), 2020 (cs-steuerberatung.at)"},
+    {202101, 475.86, "[P] ASVG § 5 (2), 2021 (lohn1x1.at)"},
+    {202201, 485.85, "[M] ASVG § 5 (2), 2022 (ÖGK)"},
+    {202301, 500.91, "[P] ASVG § 5 (2), 2023 (ÖGK text as published by martinovic.eu; finanz.at)"},
+    {202401, 518.44, "[M] ASVG § 5 (2), 2024 (ÖGK)"},
+    {202501, 551.10, "[L/M] ASVG § 5 (2), 2025 (BGBl II 417/2024, L; ÖGK, Veränderliche Werte 2025, M)"},
+    {202601, 551.10, "[M] ASVG § 5 (2), not revalued for 2026 (Budgetbegleitgesetz 2025; ÖGK)"},
 };
 
 inline constexpr DatedValue kECardGebuehr[] = {
@@ -117,14 +117,14 @@ inline constexpr DatedValue kECardGebuehr[] = {
     {201701, 11.35, "ASVG § 31c, service fee adjusted for 2017"},
     {201801, 11.7, "ASVG § 31c, service fee adjusted for 2018"},
     // A row's year is the year of deduction (November) for the following year's card.
-    {201901, 11.95, "ASVG § 31c, 11.70 x 1.020 for 2020 (former Vienna fund)"},
-    {202001, 12.3, "ASVG § 31c, D: 11.95 x 1.031 to 5 cents for 2021 (ÖGK rule)"},
-    {202101, 12.7, "ASVG § 31c, D: 12.30 x 1.033 to 5 cents for 2022 (ÖGK rule)"},
-    {202201, 12.95, "ASVG § 31c, for 2023 (ÖGK DGservice 3/2022)"},
-    {202301, 13.35, "ASVG § 31c, for 2024 (ÖGK)"},
-    {202401, 13.8, "ASVG § 31c, 13.35 x 1.035 for 2025 (ÖGK)"},
-    {202501, 25, "ASVG § 31c as of the Budgetbegleitgesetz 2025, BGBl I 2025/25: 25.00 for 2026 (ÖGK)"},
-    {202601, 26.85, "ASVG § 31c, D, not confirmed: 25.00 x 1.073 = 26.825 to 5 cents, halves up, for 2027"},
+    {201901, 11.95, "[M] ASVG § 31c, 11.70 x 1.020 for 2020 (former Vienna fund)"},
+    {202001, 12.3, "[D] ASVG § 31c, 11.95 x 1.031 to 5 cents for 2021 (the ÖGK rule)"},
+    {202101, 12.7, "[D] ASVG § 31c, 12.30 x 1.033 to 5 cents for 2022 (the ÖGK rule)"},
+    {202201, 12.95, "[M] ASVG § 31c, for 2023 (ÖGK DGservice 3/2022)"},
+    {202301, 13.35, "[M] ASVG § 31c, for 2024 (ÖGK)"},
+    {202401, 13.8, "[M] ASVG § 31c, 13.35 x 1.035 for 2025 (ÖGK)"},
+    {202501, 25, "[M] ASVG § 31c as of the Budgetbegleitgesetz 2025, BGBl I 2025/25: 25.00 for 2026 (ÖGK)"},
+    {202601, 26.85, "[D] ASVG § 31c, not confirmed: 25.00 x 1.073 = 26.825 to 5 cents, halves up, for 2027"},
 };
 
 inline constexpr DatedValue kAufloesungsabgabe[] = {
@@ -135,8 +135,8 @@ inline constexpr DatedValue kAufloesungsabgabe[] = {
     {201601, 121, "AMPFG § 2b, adjusted for 2016"},
     {201701, 124, "AMPFG § 2b, adjusted for 2017"},
     {201801, 128, "AMPFG § 2b, adjusted for 2018"},
-    {201901, 131, "AMPFG § 2b, adjusted for 2019 (ARD 2019/6630)"},
-    {202001, 0, "AMPFG § 2b, abolished for employments ending from 1.1.2020 (ARD 2019/6630)"},
+    {201901, 131, "[J] AMPFG § 2b, adjusted for 2019 (ARD 2019/6630)"},
+    {202001, 0, "[J] AMPFG § 2b, abolished for employments ending from 1.1.2020 (ARD 2019/6630)"},
 };
 
 inline constexpr DatedValue kSwProzent[] = {
@@ -171,6 +171,7 @@ inline constexpr DatedValue kLohnstufen[] = {
 inline constexpr DatedValue kSZFreibetrag[] = {
     {199601, 8500, "EStG 1988 § 67 (1), tax-free amount of special payments"},
     {200201, 620, "EStG 1988 § 67 (1), euro amount from 2002"},
+    {202601, 620, "[O] EStG 1988 § 67 (1), no change for 2026 found"},
 };
 
 inline constexpr DatedValue kSZFreigrenze[] = {
@@ -180,29 +181,32 @@ inline constexpr DatedValue kSZFreigrenze[] = {
     {200407, 1950, "EStG 1988 § 67 (1), threshold from the tax reform of 2004"},
     {200501, 2000, "EStG 1988 § 67 (1), threshold 2005"},
     {200901, 2100, "EStG 1988 § 67 (1), threshold from the tax reform of 2009"},
-    {202501, 2570, "EStG 1988 § 67 (1), threshold 2025 (stb-huemer.at; 2026 indexed, value not found: O)"},
+    {202501, 2570, "[J/P] EStG 1988 § 67 (1), threshold 2025 (stb-huemer.at, P; VWT Steuerservice handbook 2025, J)"},
+    {202601, 2570, "[O] EStG 1988 § 67 (1), indexed from 2026, the value not found: 2025's kept"},
 };
 
 inline constexpr DatedValue kSZSteuersatz[] = {
     {199601, 6, "EStG 1988 § 67 (1), fixed rate on special payments"},
+    {202601, 6, "[O] EStG 1988 § 67 (1), no change of the 6 % band for 2026 found"},
 };
 
 inline constexpr DatedValue kSEGFreibetrag[] = {
     {199601, 4940, "EStG 1988 § 68 (1), tax-free dirt, hardship and danger allowances"},
     {200201, 360, "EStG 1988 § 68 (1), euro amount from 2002"},
-    {202401, 400, "EStG 1988 § 68 (1), raised from 2024 (LStR 2002, maintenance decree 2023); night work x 1.5 = 600"},
+    {202401, 400, "[M] EStG 1988 § 68 (1), raised from 2024 (LStR 2002, maintenance decree 2023); night work x 1.5 = 600"},
 };
 
 inline constexpr DatedValue kWerbungskostenpauschale[] = {
     {199601, 1800, "EStG 1988 § 16 (3), flat income-related expenses"},
     {200201, 132, "EStG 1988 § 16 (3), euro amount from 2002"},
+    {201901, 132, "[O] EStG 1988 § 16 (3), unchanged 2019-2026: own knowledge, no page found"},
 };
 
 inline constexpr DatedValue kSonderausgabenpauschale[] = {
     {199601, 1638, "EStG 1988 § 18 (2), flat special expenses"},
     {199701, 819, "EStG 1988 § 18 (2), halved from 1997"},
     {200201, 60, "EStG 1988 § 18 (2), euro amount from 2002"},
-    {202101, 0, "EStG 1988 § 18 (2), no lump sum from 2021 (LStR 2002 Rz 596, 2021 version)"},
+    {202101, 0, "[M] EStG 1988 § 18 (2), no lump sum from 2021 (LStR 2002 Rz 596, 2021 version)"},
 };
 
 inline constexpr DatedValue kPauschalabzug[] = {
@@ -229,10 +233,10 @@ inline constexpr DatedValue kVerkehrsabsetzbetrag[] = {
     {199601, 4000, "EStG 1988 § 33 (5), transport tax credit"},
     {200201, 291, "EStG 1988 § 33 (5), euro amount from 2002"},
     {201601, 400, "EStG 1988 § 33 (5), tax reform 2015/2016"},
-    {202301, 421, "EStG 1988 § 33 (5) indexed by § 33 (1a) for 2023 (USP)"},
-    {202401, 463, "EStG 1988 § 33 (5) indexed for 2024 (USP)"},
-    {202501, 487, "EStG 1988 § 33 (5) indexed for 2025 (USP)"},
-    {202601, 496, "EStG 1988 § 33 (5) indexed for 2026 (Inflationsanpassungsverordnung 2026; crowe.at, P)"},
+    {202301, 421, "[M] EStG 1988 § 33 (5) indexed by § 33 (1a) for 2023 (USP)"},
+    {202401, 463, "[M] EStG 1988 § 33 (5) indexed for 2024 (USP)"},
+    {202501, 487, "[M] EStG 1988 § 33 (5) indexed for 2025 (USP)"},
+    {202601, 496, "[P] EStG 1988 § 33 (5) indexed for 2026 (Inflationsanpassungsverordnung 2026; crowe.at)"},
 };
 
 inline constexpr DatedValue kAlleinverdienerabsetzbetrag[] = {
@@ -261,8 +265,8 @@ inline constexpr DatedValue kPABEinkommensgrenze[] = {
 inline constexpr DatedValue kUeberstundenFreiAnzahl[] = {
     {199601, 5, "EStG 1988 § 68 (2), tax-free overtime hours a month"},
     {200901, 10, "EStG 1988 § 68 (2), raised to 10 hours from 2009"},
-    {202401, 18, "EStG 1988 § 68 (2): the first 18 overtime hours in 2024 and 2025 (LStR 2002, 2023 decree)"},
-    {202601, 15, "EStG 1988 § 68 (2): 15 hours in 2026 (krone.at, P)"},
+    {202401, 18, "[M] EStG 1988 § 68 (2): the first 18 overtime hours in 2024 and 2025 (LStR 2002, 2023 decree)"},
+    {202601, 15, "[P] EStG 1988 § 68 (2): 15 hours in 2026 (krone.at)"},
 };
 
 inline constexpr DatedValue kUeberstundenFreiBetrag[] = {
@@ -270,32 +274,32 @@ inline constexpr DatedValue kUeberstundenFreiBetrag[] = {
     {199605, 590, "EStG 1988 § 68 (2), monthly limit of tax-free overtime premiums"},
     {200201, 43, "EStG 1988 § 68 (2), euro amount from 2002"},
     {200901, 86, "EStG 1988 § 68 (2), raised from 2009"},
-    {202401, 200, "EStG 1988 § 68 (2): up to 200 a month in 2024 and 2025 (LStR 2002, 2023 decree)"},
-    {202601, 170, "EStG 1988 § 68 (2): up to 170 a month in 2026 (krone.at, P)"},
+    {202401, 200, "[M] EStG 1988 § 68 (2): up to 200 a month in 2024 and 2025 (LStR 2002, 2023 decree)"},
+    {202601, 170, "[P] EStG 1988 § 68 (2): up to 170 a month in 2026 (krone.at)"},
 };
 
 inline constexpr DatedValue kPendlereuroJeKm[] = {
     {199601, 0, "no commuter euro before 2013"},
     {201301, 2, "EStG 1988 § 33 (5) 4, commuter euro per kilometre"},
-    {202205, 8, "EStG 1988 § 124b Z 395 (BGBl I 2022/63): plus 0.50 per km and month, May 2022 - June 2023"},
-    {202307, 2, "EStG 1988 § 33 (5) 4, back to 2 from July 2023"},
-    {202601, 6, "EStG 1988 § 33 (5) 4 as of the Budgetbegleitgesetz 2025: 6 per km from 2026 (P)"},
+    {202205, 8, "[M/J] EStG 1988 § 124b Z 395 (BGBl I 2022/63): plus 0.50 per km and month, May 2022 - June 2023 (oesterreich.gv.at, BMF, M; ARD 2022/6806, J)"},
+    {202307, 2, "[M] EStG 1988 § 33 (5) 4, back to 2 from July 2023 (USP)"},
+    {202601, 6, "[P] EStG 1988 § 33 (5) 4 as of the Budgetbegleitgesetz 2025: 6 per km from 2026 (verkehrswirtschaft.at; fcgpost.at)"},
 };
 
 // Familienbonus Plus (EStG 1988 § 33 (3a)) a month in the payroll, per child, in full; a parent
 // who shares it takes half. Under 18: up to the month in which the child turns 18.
 inline constexpr DatedValue kFamilienbonusUnter18[] = {
     {199601, 0, "no Familienbonus Plus before 2019"},
-    {201901, 125, "EStG 1988 § 33 (3a) Z 1: 1,500 a year, 125 a month (BMF)"},
-    {202201, 166.68, "EStG 1988 § 33 (3a) Z 1: 2,000.16 a year from January 2022 (BGBl I 2022/93; BMF)"},
-    {202601, 166.68, "O: no 2026 figure found; the amount is not indexed"},
+    {201901, 125, "[M] EStG 1988 § 33 (3a) Z 1: 1,500 a year, 125 a month (BMF)"},
+    {202201, 166.68, "[M/L] EStG 1988 § 33 (3a) Z 1: 2,000.16 a year, 166.68 a month (M: BMF), from January 2022 (L: § 124b Z 392, BGBl I 2022/93)"},
+    {202601, 166.68, "[O] no 2026 figure found; the amount is not indexed"},
 };
 inline constexpr DatedValue kFamilienbonusAb18[] = {
     {199601, 0, "no Familienbonus Plus before 2019"},
-    {201901, 41.68, "EStG 1988 § 33 (3a) Z 1: 500.16 a year for a child over 18 with family allowance (BMF)"},
-    {202201, 54.18, "EStG 1988 § 33 (3a) Z 1: 650.16 a year from January 2022 (BMF)"},
-    {202401, 58.34, "EStG 1988 § 33 (3a) Z 1: 700.08 a year from 2024 (USP 2025; monthly D)"},
-    {202601, 58.34, "O: no 2026 figure found; the amount is not indexed"},
+    {201901, 41.68, "[M] EStG 1988 § 33 (3a) Z 1: 500.16 a year for a child over 18 with family allowance (BMF)"},
+    {202201, 54.18, "[M/L] EStG 1988 § 33 (3a) Z 1: 650.16 a year, 54.18 a month (M: BMF), from January 2022 (L: BGBl I 2022/93)"},
+    {202401, 58.34, "[M/D] EStG 1988 § 33 (3a) Z 1: 700.08 a year from 2024 (M: USP 2025), 58.34 a month (D: a twelfth)"},
+    {202601, 58.34, "[O] no 2026 figure found; the amount is not indexed"},
 };
 
 
@@ -339,14 +343,14 @@ inline constexpr DatedValue kDBProzent[] = {
     {199601, 4.5, "FLAG 1967 § 41 (5), employer contribution DB"},
     {201701, 4.1, "FLAG 1967 § 41 (5), lowered for 2017"},
     {201801, 3.9, "FLAG 1967 § 41 (5), lowered from 2018"},
-    {202501, 3.7, "FLAG 1967 § 41 (5) as amended by BGBl I 2022/163: 3.7 % by law from 2025 (ARD 2023/6841)"},
+    {202501, 3.7, "[J] FLAG 1967 § 41 (5) as amended by BGBl I 2022/163: 3.7 % by law from 2025 (ARD 2023/6841)"},
 };
 
 // The lower rate a client may lay down for all or groups of its staff (a collective or company
 // agreement or a signed internal note); 0 where none may be agreed. By law for all from 2025.
 inline constexpr DatedValue kDBProzentVereinbart[] = {
     {199601, 0, "no agreed lower DB rate before 2023"},
-    {202301, 3.7, "FLAG 1967 § 41 (5a) as amended by BGBl I 2022/163 (ARD 2023/6841)"},
+    {202301, 3.7, "[J/P] FLAG 1967 § 41 (5a) as amended by BGBl I 2022/163 (ARD 2023/6841, J; the internal note: nika.at, P)"},
 };
 
 inline constexpr DatedValue kKommStProzent[] = {
@@ -454,13 +458,14 @@ inline constexpr DZRow kDZProzent[] = {
     {200901, {0.39, 0.43, 0.43, 0.41, 0.36, 0.41, 0.40, 0.44, 0.40}, "authored from public rates (WKG § 122 (7), 2009)"},
     {201001, {0.39, 0.43, 0.42, 0.41, 0.36, 0.40, 0.40, 0.44, 0.40}, "authored from public rates (WKG § 122 (7), 2010)"},
     {201201, {0.39, 0.43, 0.42, 0.41, 0.36, 0.40, 0.39, 0.44, 0.40}, "authored from public rates (WKG § 122 (7), 2012)"},
-    {201901, {0.37, 0.41, 0.40, 0.39, 0.34, 0.38, 0.37, 0.42, 0.38}, "WKG § 122 (7), 2019: every state -0.02 (ARD 2018/6628)"},
-    // 2020-2022 not found: a state whose 2019 and 2023 rates agree keeps them (inferred);
-    // Salzburg and Steiermark keep 2019's until the 2023 row (O: their cut year is unknown).
-    {202301, {0.37, 0.41, 0.39, 0.39, 0.34, 0.38, 0.36, 0.42, 0.38}, "WKG § 122 (7), 2023 (confida.at, P)"},
-    {202401, {0.33, 0.39, 0.36, 0.37, 0.32, 0.35, 0.34, 0.40, 0.36}, "WKG § 122 (7), 2024 (confida.at; Wien 0.36 by ARD 2023/6878 and WKO)"},
-    {202501, {0.33, 0.39, 0.36, 0.37, 0.31, 0.34, 0.34, 0.40, 0.36}, "WKG § 122 (7), 2025 (WKO, zuschlag-hoehe-dienstgeberbeitrag)"},
-    {202601, {0.33, 0.39, 0.35, 0.37, 0.31, 0.33, 0.34, 0.40, 0.36}, "WKG § 122 (7), 2026 (WKO Hebesätze 2026; RdW 2026/1)"},
+    {201901, {0.37, 0.41, 0.40, 0.39, 0.34, 0.38, 0.37, 0.42, 0.38}, "[J/P] WKG § 122 (7), 2019: every state -0.02 (ARD 2018/6628, J; jhsteuer.at, P)"},
+    {202001, {0.37, 0.41, 0.40, 0.39, 0.34, 0.38, 0.37, 0.42, 0.38},
+     "[O] WKG § 122 (7), 2020-2022 not found: a state whose 2019 and 2023 rates agree keeps them (inferred); Salzburg and "
+     "Steiermark keep 2019's until 2023 (their cut year is unknown)"},
+    {202301, {0.37, 0.41, 0.39, 0.39, 0.34, 0.38, 0.36, 0.42, 0.38}, "[P] WKG § 122 (7), 2023 (confida.at)"},
+    {202401, {0.33, 0.39, 0.36, 0.37, 0.32, 0.35, 0.34, 0.40, 0.36}, "[P/J] WKG § 122 (7), 2024 (confida.at, P; Wien 0.36 by ARD 2023/6878, J, and WKO, P)"},
+    {202501, {0.33, 0.39, 0.36, 0.37, 0.31, 0.34, 0.34, 0.40, 0.36}, "[P] WKG § 122 (7), 2025 (WKO, zuschlag-hoehe-dienstgeberbeitrag)"},
+    {202601, {0.33, 0.39, 0.35, 0.37, 0.31, 0.33, 0.34, 0.40, 0.36}, "[P/J] WKG § 122 (7), 2026 (WKO Hebesätze 2026, P; RdW 2026/1, J)"},
 };
 
 // The DZ row of a period; nullptr before the first row (the rate then comes from the settings).

@@ -16,9 +16,8 @@ const SvRateFamilyTable& FamilyTable(SvRateFamily family) {
                          [family](const SvRateFamilyTable& table) { return table.family == family; });
 }
 
-bool IsRulePeriod(int period) {
-    return std::find(kRulePeriods.begin(), kRulePeriods.end(), period) != kRulePeriods.end();
-}
+// The periods are sorted; every rate asked for searches them, so halving beats walking from 1996.
+bool IsRulePeriod(int period) { return std::binary_search(kRulePeriods.begin(), kRulePeriods.end(), period); }
 
 // A code that is no rule period (0 for a year before the first rule year, or a month handed in
 // directly) has always read the arrays of 2016-2018. The groups added for later years must not
@@ -96,10 +95,8 @@ std::vector<double> ComposeDgRates(int period, int rows, bool sonderzahlung, boo
 
 const AVMinderungStufen& AVMinderungStufenAt(int period, int month) {
     const int billingMonth = std::max(period, period / 100 * 100 + std::clamp(month, 1, 12));
-    const AVMinderungStufen* row = &kAVMinderungStufen[0];
-    for (const AVMinderungStufen& r : kAVMinderungStufen) {
-        if (r.from > billingMonth) break;
-        row = &r;
-    }
-    return *row;
+    // The last row not after the billing month (the rows are sorted); before the first, the first.
+    const auto after = std::upper_bound(std::begin(kAVMinderungStufen), std::end(kAVMinderungStufen), billingMonth,
+                                        [](int m, const AVMinderungStufen& row) { return m < row.from; });
+    return after == std::begin(kAVMinderungStufen) ? *after : *std::prev(after);
 }

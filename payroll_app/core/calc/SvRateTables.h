@@ -248,7 +248,7 @@ inline constexpr SvRateGroup kDNGruppen[] = {
     {200501, 38, kDN200501, "employee shares 2005: health 7.5 % (3.75, blue-collar 3.95)"},
     {200801, 42, kDN200801, "employee shares 2008: health 7.65 % (3.82, blue-collar 3.95)"},
     {201601, 46, kDN201601, "employee shares 2016: health 3.87; apprentices entering from 2016 (ASVG § 57a)"},
-    {202401, 46, kDN202401, "employee shares 2024: unemployment 2.95 (apprentices 1.15), AMPFG § 2 (ÖGK 2024-2026)"},
+    {202401, 46, kDN202401, "[M] employee shares 2024: unemployment 2.95 (apprentices 1.15), AMPFG § 2 (ÖGK 2024-2026)"},
 };
 
 inline constexpr SvRateGroup kDNSZGruppen[] = {
@@ -259,7 +259,8 @@ inline constexpr SvRateGroup kDNSZGruppen[] = {
     {200501, 38, kDNSZ200501, "employee shares on special payments 2005"},
     {200801, 42, kDNSZ200801, "employee shares on special payments 2008"},
     {201601, 46, kDNSZ201601, "employee shares on special payments 2016"},
-    {202401, 46, kDNSZ202401, "employee shares on special payments 2024: unemployment 2.95 (apprentices 1.15)"},
+    {202401, 46, kDNSZ202401, "[M/O] employee shares on special payments 2024: unemployment 2.95 (apprentices 1.15) (M: ÖGK); no chamber levy or "
+                             "housing contribution on them (O)"},
 };
 
 // The employer families share their period groups; special payments carry no housing contribution.
@@ -279,11 +280,11 @@ inline constexpr SvRateGroup kDGGruppen[] = {
     {201407, 42, {}, "composed: accident insurance 1.3 % from 1.7.2014"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDG201601, "employer shares 2016-2018 as the payroll has always used them"},
-    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
-    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
-    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
-    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
-    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
+    {201901, 46, {}, "[M/P] composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "[J] composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "[M] composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "[M/P] composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "[M] composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 inline constexpr SvRateGroup kDGSZGruppen[] = {
@@ -302,11 +303,11 @@ inline constexpr SvRateGroup kDGSZGruppen[] = {
     {201407, 42, {}, "composed: accident insurance 1.3 % from 1.7.2014"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDGSZ201601, "employer shares on special payments 2016-2018 as the payroll has always used them"},
-    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
-    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
-    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
-    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
-    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
+    {201901, 46, {}, "[M/P] composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "[J] composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "[M] composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "[M/P] composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "[M] composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 // Months of a new business (NeuFöG): until 1999 the payroll used the plain arrays.
@@ -327,11 +328,11 @@ inline constexpr SvRateGroup kDGNeuFoegGruppen[] = {
     {200807, 42, {}, "composed: 2008 rates; the accident-insurance cut of 07/2014 does not touch exempt months"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDGNeuFoeg201601, "new-business employer shares 2016-2018 as the payroll has always used them"},
-    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
-    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
-    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
-    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
-    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
+    {201901, 46, {}, "[M/P] composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "[J] composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "[M] composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "[M/P] composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "[M] composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 inline constexpr SvRateGroup kDGSZNeuFoegGruppen[] = {
@@ -350,11 +351,11 @@ inline constexpr SvRateGroup kDGSZNeuFoegGruppen[] = {
     {200801, 42, {}, "composed: 2008 rates; the accident-insurance cut of 07/2014 does not touch exempt months"},
     {201501, 42, {}, "composed: IESG surcharge 0.45 %"},
     {201601, 46, kDGSZNeuFoeg201601, "new-business employer shares on special payments 2016-2018 as the payroll has always used them"},
-    {201901, 46, {}, "composed: accident insurance 1.2 % from 2019"},
-    {202001, 46, {}, "composed: IESG surcharge 0.2 % from 2020"},
-    {202201, 46, {}, "composed: IESG surcharge 0.1 % from 2022"},
-    {202301, 46, {}, "composed: accident insurance 1.1 % from 2023"},
-    {202401, 46, {}, "composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
+    {201901, 46, {}, "[M/P] composed: accident insurance 1.2 % from 2019"},
+    {202001, 46, {}, "[J] composed: IESG surcharge 0.2 % from 2020"},
+    {202201, 46, {}, "[M] composed: IESG surcharge 0.1 % from 2022"},
+    {202301, 46, {}, "[M/P] composed: accident insurance 1.1 % from 2023"},
+    {202401, 46, {}, "[M] composed: unemployment 2.95 %, marginal-employment levy 19.4 % from 2024"},
 };
 
 struct SvRateFamilyTable {
@@ -434,20 +435,20 @@ inline constexpr DatedValue kPvDg[] = {
 
 inline constexpr DatedValue kAvDg[] = {
     {199601, 3, "AMPFG § 2 (1): unemployment insurance 6 %, half employer"},
-    {202401, 2.95, "AMPFG § 2 (1): 5.9 % from 1.1.2024, half employer (ÖGK 2024-2026)"},
+    {202401, 2.95, "[M] AMPFG § 2 (1): 5.9 % from 1.1.2024, half employer (ÖGK 2024-2026)"},
 };
 
 inline constexpr DatedValue kAvDgLehrlingNeu[] = {
     {199601, 0, "did not exist before 2016"},
     {201601, 1.2, "AMPFG § 2: apprentices entering from 2016, unemployment insurance 2.4 %, half employer"},
-    {202401, 1.15, "D: AMPFG § 2 cut by 0.1 point from 2024; apprentices' employee share 1.15 (ÖGK), employer as the employee"},
+    {202401, 1.15, "[D] AMPFG § 2 cut by 0.1 point from 2024; apprentices' employee share 1.15 (ÖGK), employer as the employee"},
 };
 
 inline constexpr DatedValue kUvDg[] = {
     {199601, 1.4, "ASVG § 51 (1) Z 2: accident insurance 1.4 %, employer only"},
     {201407, 1.3, "ASVG § 51 (1) Z 2 as amended by BGBl. I Nr. 30/2014: 1.3 % from 1.7.2014"},
-    {201901, 1.2, "ASVG § 51 (1) Z 2: 1.2 % from 2019 (former Salzburg fund's table)"},
-    {202301, 1.1, "ASVG § 51 (1) Z 2: 1.1 % from 2023 (ÖGK 2024/2025)"},
+    {201901, 1.2, "[M/P] ASVG § 51 (1) Z 2: 1.2 % from 2019 (former Salzburg fund's table, M; nika.at, P)"},
+    {202301, 1.1, "[M/P] ASVG § 51 (1) Z 2: 1.1 % from 2023 (lbg.at, P; ÖGK 2024/2025, M)"},
 };
 
 inline constexpr DatedValue kUvDgLehrling[] = {
@@ -460,8 +461,8 @@ inline constexpr DatedValue kIesgDg[] = {
     {200801, 0.55, "IESG § 12: surcharge lowered to 0.55 % for 2008"},
     {201501, 0.45, "IESG § 12 as amended by BGBl. I Nr. 30/2014: surcharge 0.45 % from 2015"},
     {201601, 0.35, "IESG § 12: surcharge 0.35 % as the payroll uses it for 2016-2018"},
-    {202001, 0.2, "IESG § 12, BGBl II 2019/356: 0.2 % from 2020 (ARD)"},
-    {202201, 0.1, "IESG § 12: 0.1 % from 1.1.2022 (parliamentary question 359/J XXVIII. GP)"},
+    {202001, 0.2, "[J] IESG § 12, BGBl II 2019/356: 0.2 % from 2020 (ARD)"},
+    {202201, 0.1, "[M/P] IESG § 12: 0.1 % from 1.1.2022 (parliamentary question 359/J XXVIII. GP, M); 2026 (forum-media.at, P)"},
 };
 
 inline constexpr DatedValue kIesgDgLehrling[] = {
@@ -492,7 +493,7 @@ inline constexpr DatedValue kNSchGDg[] = {
 inline constexpr DatedValue kDgaDg[] = {
     {199601, 0, "no flat levy for marginal employment before 1998"},
     {199801, 16.4, "ASVG § 53a: employer levy 16.4 % for marginal employment"},
-    {202401, 19.4, "ASVG § 53a: 19.4 % from 2024, with unemployment insurance (ÖGK 2024)"},
+    {202401, 19.4, "[M] ASVG § 53a: 19.4 % from 2024, with unemployment insurance (ÖGK 2024)"},
 };
 
 enum SvDgTeil : unsigned {
@@ -662,7 +663,7 @@ inline constexpr int kNachtschwerarbeitRow = 24;
 inline constexpr DatedValue kNachtschwerarbeitZuschlag[] = {
     {199601, 0, "night heavy work as the arrays hold it"},
     {201301, 1.7, "NSchG Art. XI (3): contribution raised from 2013"},
-    {202001, 2.1, "NSchG Art. XI (3), BGBl II 2019/373: 3.8 % in all from 2020 (ARD 2019/6678)"},
+    {202001, 2.1, "[J/M] NSchG Art. XI (3), BGBl II 2019/373: 3.8 % in all from 2020 (ARD 2019/6678, J; ÖGK 2024, M)"},
 };
 
 // Vienna's housing contribution from 2026: 0.75 % each for employee and employer instead of 0.5,
@@ -670,7 +671,7 @@ inline constexpr DatedValue kNachtschwerarbeitZuschlag[] = {
 inline constexpr int kWienBundesland = 9;
 inline constexpr DatedValue kWohnbauZuschlagWien[] = {
     {199601, 0, "one housing rate of 0.5 % in every state before 2026"},
-    {202601, 0.25, "WBFG Wien: 0.75 % from 2026 (BVAEB; ARD 2026/6980 citing BMF 29.12.2025)"},
+    {202601, 0.25, "[M/J] WBFG Wien: 0.75 % from 2026 (BVAEB, M; ARD 2026/6980 citing BMF 29.12.2025, J)"},
 };
 
 // A user symbol's flags UV and WF reduce its employer rate in new-business months.
@@ -703,14 +704,14 @@ inline constexpr AVMinderungStufen kAVMinderungStufen[] = {
     {201701, 1342, 1464, 1648, "AMPFG § 2a, thresholds revalued for 2017"},
     {201801, 1381, 1506, 1696, "AMPFG § 2a, thresholds revalued for 2018"},
     {201807, 1648, 1798, 1948, "AMPFG § 2a, thresholds raised from 1.7.2018"},
-    {201901, 1681, 1834, 1987, "D: AMPFG § 2a, July 2018 thresholds x 1.020 for 2019"},
-    {202001, 1733, 1891, 2049, "AMPFG § 2a, thresholds 2020 (cs-steuerberatung.at, P)"},
-    {202101, 1790, 1953, 2117, "AMPFG § 2a, thresholds 2021 (sozialversicherung.at)"},
-    {202201, 1828, 1994, 2161, "AMPFG § 2a, thresholds 2022 (ÖGK)"},
-    {202301, 1885, 2056, 2228, "AMPFG § 2a, thresholds 2023 (martinovic.eu, P)"},
-    {202401, 1951, 2128, 2306, "AMPFG § 2a, thresholds 2024 (steuerberater-innsbruck.info, P; x 1.063 = 2025 confirms)"},
-    {202501, 2074, 2262, 2451, "AMPFG § 2a, thresholds 2025 (ÖGK, BVAEB)"},
-    {202601, 2225, 2427, 2630, "AMPFG § 2a, thresholds 2026 (ÖGK, BVAEB)"},
+    {201901, 1681, 1834, 1987, "[D] AMPFG § 2a, July 2018 thresholds x 1.020 for 2019 (the Aufwertungszahl)"},
+    {202001, 1733, 1891, 2049, "[P] AMPFG § 2a, thresholds 2020 (cs-steuerberatung.at)"},
+    {202101, 1790, 1953, 2117, "[M] AMPFG § 2a, thresholds 2021 (sozialversicherung.at)"},
+    {202201, 1828, 1994, 2161, "[M] AMPFG § 2a, thresholds 2022 (ÖGK)"},
+    {202301, 1885, 2056, 2228, "[P] AMPFG § 2a, thresholds 2023 (martinovic.eu)"},
+    {202401, 1951, 2128, 2306, "[P/D] AMPFG § 2a, thresholds 2024 (steuerberater-innsbruck.info, P; x 1.063 = 2025 confirms, D)"},
+    {202501, 2074, 2262, 2451, "[M] AMPFG § 2a, thresholds 2025 (ÖGK, BVAEB)"},
+    {202601, 2225, 2427, 2630, "[M] AMPFG § 2a, thresholds 2026 (ÖGK, BVAEB)"},
 };
 
 // Percentage points off the employee's unemployment share up to t1, t2, t3.
@@ -722,14 +723,14 @@ struct AVMinderungPunkte {
 
 inline constexpr AVMinderungPunkte kAVMinderungPunkteGruppe1[] = {
     {199601, {3, 2, 1}, "AMPFG § 2a: the share of 3 % falls to 0, 1 and 2 %"},
-    {202401, {2.95, 1.95, 0.95}, "AMPFG § 2a: the share of 2.95 % from 2024 falls to 0, 1 and 2 %"},
+    {202401, {2.95, 1.95, 0.95}, "[M/P] AMPFG § 2a: the share of 2.95 % from 2024 falls to 0, 1 and 2 % (2024: steuerberater-innsbruck.info, P; 2025 and 2026: ÖGK, M)"},
 };
 
 // Apprentices: from 2016 their share is 1.2 %, so the steps of 1 % and 2 % cut it less.
 inline constexpr AVMinderungPunkte kAVMinderungPunkteGruppe2[] = {
     {199601, {3, 2, 1}, "AMPFG § 2a: the share of 3 % falls to 0, 1 and 2 %"},
     {201601, {1.2, 0.2, 0}, "AMPFG § 2a with the apprentice share of 1.2 % from 2016"},
-    {202401, {1.15, 0.15, 0}, "AMPFG § 2a with the apprentice share of 1.15 % from 2024: 0, 1 and 1.15 %"},
+    {202401, {1.15, 0.15, 0}, "[M/P] AMPFG § 2a with the apprentice share of 1.15 % from 2024: 0, 1 and 1.15 % (2024: steuerberater-innsbruck.info, P; 2025 and 2026: ÖGK, M)"},
 };
 
 inline constexpr int kAVMinderungGruppe1[] = {0,   4,   20,  21,  40,  45,  48,  80,  81,  90,  91,  110,

@@ -1,5 +1,8 @@
 #include "payroll_app/core/calc/WageTaxTariffs.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace wage_tax {
 
 double BracketTax(const BracketTable& table, double e) {
@@ -47,12 +50,10 @@ double PendlerZuschlag2016(int period, double e) {
 }
 
 const BracketTable& Brackets2016At(int period) {
-    const DatedBrackets* row = &kBrackets2016Periods[0];
-    for (const DatedBrackets& r : kBrackets2016Periods) {
-        if (r.from > period) break;
-        row = &r;
-    }
-    return *row->table;
+    // The last tariff not after the period (sorted by start); before the first, the first.
+    const auto after = std::upper_bound(std::begin(kBrackets2016Periods), std::end(kBrackets2016Periods), period,
+                                        [](int p, const DatedBrackets& row) { return p < row.from; });
+    return *(after == std::begin(kBrackets2016Periods) ? after : std::prev(after))->table;
 }
 
 }  // namespace wage_tax

@@ -81,7 +81,8 @@ inline constexpr Bracket kBrackets202001Rows[] = {
 };
 inline constexpr BracketTable kBrackets202001 = {
     kBrackets202001Rows,
-    "EStG 1988 § 33 (1) as of the Konjunkturstärkungsgesetz 2020: 20 % from 1.1.2020 as rolled back (ARD 2020/6714)"};
+    "[J/P] EStG 1988 § 33 (1) as of the Konjunkturstärkungsgesetz 2020: 20 % from 1.1.2020 as rolled back (J: ARD 2020/6714); "
+    "unchanged for 2021 (P: finanzen.at)"};
 
 inline constexpr Bracket kBrackets202201Rows[] = {
     {1000000, 487205, 0.55, 1000000}, {90000, 32205, 0.50, 90000}, {60000, 17805, 0.48, 60000},
@@ -90,7 +91,8 @@ inline constexpr Bracket kBrackets202201Rows[] = {
 };
 inline constexpr BracketTable kBrackets202201 = {
     kBrackets202201Rows,
-    "EStG 1988 § 33 (1) as of BGBl I 2022/10: 35 -> 30 % from 1.7.2022, the payroll's 32.5 % for all of 2022 (PV-Info 3/2022)"};
+    "[J/P] EStG 1988 § 33 (1) as of BGBl I 2022/10: 35 -> 30 % from 1.7.2022, the payroll's 32.5 % for all of 2022 "
+    "(PV-Info 3/2022, J; huddlex.at, gruener.tax, P)"};
 
 inline constexpr Bracket kBrackets202301Rows[] = {
     {1000000, 486011.75, 0.55, 1000000}, {93120, 32571.75, 0.50, 93120}, {62080, 17672.55, 0.48, 62080},
@@ -99,7 +101,7 @@ inline constexpr Bracket kBrackets202301Rows[] = {
 };
 inline constexpr BracketTable kBrackets202301 = {
     kBrackets202301Rows,
-    "EStG 1988 § 33 (1), limits indexed for 2023, 42 -> 40 % from 1.7.2023 as 41 % for the year (finanzrechner.at, P)"};
+    "[P] EStG 1988 § 33 (1), limits indexed for 2023, 42 -> 40 % from 1.7.2023 as 41 % for the year (finanzrechner.at; hr-tax.at)"};
 
 inline constexpr Bracket kBrackets202401Rows[] = {
     {1000000, 484589.42, 0.55, 1000000}, {99266, 34222.42, 0.50, 99266}, {66612, 18548.5, 0.48, 66612},
@@ -107,7 +109,8 @@ inline constexpr Bracket kBrackets202401Rows[] = {
     {kEveryAmount, 0, 0, 0},
 };
 inline constexpr BracketTable kBrackets202401 = {
-    kBrackets202401Rows, "EStG 1988 § 33 (1), limits indexed for 2024 (finanzrechner.at, P; BMF percentages, D check)"};
+    kBrackets202401Rows, "[P/M/D] EStG 1988 § 33 (1), limits indexed for 2024 (P: finanzrechner.at), the BMF's percentages (M) rounded up "
+    "reproduce them (D check)"};
 
 inline constexpr Bracket kBrackets202501Rows[] = {
     {1000000, 483998.38, 0.55, 1000000}, {103072, 35534.38, 0.50, 103072}, {69166, 19259.5, 0.48, 69166},
@@ -115,7 +118,7 @@ inline constexpr Bracket kBrackets202501Rows[] = {
     {kEveryAmount, 0, 0, 0},
 };
 inline constexpr BracketTable kBrackets202501 = {
-    kBrackets202501Rows, "EStG 1988 § 33 (1) in the version in force 31.05.2025-30.06.2025 (RIS NOR40269378)"};
+    kBrackets202501Rows, "[L] EStG 1988 § 33 (1) in the version in force 31.05.2025-30.06.2025 (RIS NOR40269378)"};
 
 inline constexpr Bracket kBrackets202601Rows[] = {
     {1000000, 483720.82, 0.55, 1000000}, {104859, 36150.32, 0.50, 104859}, {70365, 19593.2, 0.48, 70365},
@@ -123,7 +126,7 @@ inline constexpr Bracket kBrackets202601Rows[] = {
     {kEveryAmount, 0, 0, 0},
 };
 inline constexpr BracketTable kBrackets202601 = {
-    kBrackets202601Rows, "EStG 1988 § 33 (1), Inflationsanpassungsverordnung 2026: limits +1.733 %, 55 % kept (crowe.at, P)"};
+    kBrackets202601Rows, "[P] EStG 1988 § 33 (1), Inflationsanpassungsverordnung 2026: limits +1.733 %, 55 % kept (crowe.at; gewinn.com)"};
 
 // The brackets of the tariff of 2016 by the period they start.
 struct DatedBrackets {
@@ -242,10 +245,10 @@ inline constexpr KinderZuschlag kKinderZuschlag[] = {
     {199601, 0, 0, 0, "no children's supplement before July 2004"},
     {200407, 130, 175, 220, "EStG 1988 § 33 (4) Z 1 as of the Steuerreformgesetz 2005, BGBl I 57/2004"},
     // From 2023 indexed (§ 33 (1a)): 1 child / 2 children / each further, less the base of 364.
-    {202301, 156, 184, 232, "EStG 1988 § 33 (4) Z 1 indexed for 2023: 520 / 704 / +232 (USP; hr-tax.at)"},
-    {202401, 208, 202, 255, "EStG 1988 § 33 (4) Z 1 indexed for 2024: 572 / 774 (USP) / +255 (D)"},
-    {202501, 237, 212, 268, "EStG 1988 § 33 (4) Z 1 indexed for 2025: 601 / 813 (USP) / +268 (D)"},
-    {202601, 248, 216, 273, "D, not confirmed: 612 / 828 / +273 if indexed for 2026"},
+    {202301, 156, 184, 232, "[M/P] EStG 1988 § 33 (4) Z 1 indexed for 2023: 520 / 704 (M: USP) / +232 (P: hr-tax.at)"},
+    {202401, 208, 202, 255, "[M/D] EStG 1988 § 33 (4) Z 1 indexed for 2024: 572 / 774 (M: USP) / +255 (D: 232 x 1.099 rounded up)"},
+    {202501, 237, 212, 268, "[M/D] EStG 1988 § 33 (4) Z 1 indexed for 2025: 601 / 813 (M: USP) / +268 (D: 255 x 1.05 rounded up)"},
+    {202601, 248, 216, 273, "[D] EStG 1988 § 33 (4) Z 1, not confirmed: 612 / 828 / +273 if indexed for 2026 (x 1.017333 rounded up)"},
 };
 const KinderZuschlag& KinderZuschlagAt(int period);
 
@@ -265,10 +268,10 @@ constexpr PendlerZuschlagRow PendlerZuschlagAb(int from, double raise, double fu
 inline constexpr PendlerZuschlagRow kPendlerZuschlag[] = {
     PendlerZuschlagAb(201601, 290, 12200, 13000,
                       "EStG 1988 § 33 (5) Z 2 as of the Steuerreformgesetz 2015/2016, BGBl I 118/2015: 690 in all"),
-    PendlerZuschlagAb(202301, 305, 12835, 13676, "EStG 1988 § 33 (5) Z 2 indexed for 2023: 726 in all (oesterreich.gv.at, BMF)"),
-    PendlerZuschlagAb(202401, 335, 14106, 15030, "EStG 1988 § 33 (5) Z 2 indexed for 2024: 798 in all (oesterreich.gv.at, BMF)"),
-    PendlerZuschlagAb(202501, 351, 14812, 15782, "D: 838 in all, limits x 1.05 rounded up (the § 33 (1a) index rule)"),
-    PendlerZuschlagAb(202601, 357, 15069, 16056, "D, not confirmed: 853 in all, limits x 1.017333 rounded up"),
+    PendlerZuschlagAb(202301, 305, 12835, 13676, "[M] EStG 1988 § 33 (5) Z 2 indexed for 2023: 726 in all (oesterreich.gv.at, BMF)"),
+    PendlerZuschlagAb(202401, 335, 14106, 15030, "[M] EStG 1988 § 33 (5) Z 2 indexed for 2024: 798 in all (oesterreich.gv.at, BMF)"),
+    PendlerZuschlagAb(202501, 351, 14812, 15782, "[D] EStG 1988 § 33 (5) Z 2: 838 in all, limits x 1.05 rounded up (the § 33 (1a) index rule)"),
+    PendlerZuschlagAb(202601, 357, 15069, 16056, "[D] EStG 1988 § 33 (5) Z 2, not confirmed: 853 in all, limits x 1.017333 rounded up"),
 };
 double PendlerZuschlag2016(int period, double e);
 

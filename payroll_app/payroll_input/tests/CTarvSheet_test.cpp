@@ -142,13 +142,20 @@ protected:
         QTest::keyClicks(edit, QString::fromLatin1(amount));
     }
 
-    // Types an amount into the monthly grid and presses Enter, as a user does.
-    void TypeIntoMonthGrid(int row, const QString& text) {
+    // Types an amount into the monthly grid as a user does and leaves the cell open (the caller
+    // asserts that it is).
+    PayGrid* TypeIntoOpenMonthGridCell(int row, const QString& text) {
         auto* grid = Control<PayGrid>("monthGrid");
         grid->setActiveCell(PayGrid::kAmount, row);
         grid->setFocus();
         QCoreApplication::processEvents();
         for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        return grid;
+    }
+
+    // Types an amount into the monthly grid and presses Enter, as a user does.
+    void TypeIntoMonthGrid(int row, const QString& text) {
+        TypeIntoOpenMonthGridCell(row, text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -1079,11 +1086,7 @@ TEST_F(CTarvSheetTest, EveryWayOffThePageDuringARecalculationKeepsThePayBeingTyp
         if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
 
         // The pay typed over the month's, the cell still open.
-        auto* grid = Control<PayGrid>("monthGrid");
-        grid->setActiveCell(PayGrid::kAmount, 1);
-        grid->setFocus();
-        QCoreApplication::processEvents();
-        for (const char c : std::string(kTypedPay)) QTest::keyClick(QApplication::focusWidget(), c);
+        TypeIntoOpenMonthGridCell(1, kTypedPay);
         ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell is open";
         messages.clear();
         printed.clear();
@@ -1292,11 +1295,7 @@ TEST_F(CTarvSheetTest, AClickOnAnotherInputOfThePageKeepsThePayBeingTyped) {
         ChooseEmployee(id);
         ASSERT_NEAR(g_Calc.Bezug, 3000, kCent);
         if (!Activate(frame->GetCalcWindow())) QApplication::setActiveWindow(frame->GetCalcWindow());
-        auto* grid = Control<PayGrid>("monthGrid");
-        grid->setActiveCell(PayGrid::kAmount, 1);
-        grid->setFocus();
-        QCoreApplication::processEvents();
-        for (const char c : std::string(kTypedPay)) QTest::keyClick(QApplication::focusWidget(), c);
+        PayGrid* grid = TypeIntoOpenMonthGridCell(1, kTypedPay);
         ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell is open";
 
         row.click();

@@ -35,7 +35,8 @@ struct LawYear {
     std::array<int, 5> rateBp;           // the rates of those five bands; 55 % above 1,000,000
     bool sonderausgaben;                 // the 60 lump sum of special expenses
     long long vab;                       // transport credit
-    long long vabRaise, raiseFull, raiseTo;  // raise for commuters with low income, phased out
+    long long vabRaise, raiseFull, raiseTo;  // raise for commuters with low income (the raised credit
+                                             // less the plain one), phased out
     std::array<long long, 3> avab;       // sole-earner credit: 1 child, 2 children, each further
     std::array<long long, 3> avBands;    // employee AV share 0 / 1 / 2 % up to these bases
     int avBp;                            // employee AV share above the bands
@@ -51,35 +52,74 @@ struct LawYear {
     long long eCardCents;  // deducted in November
 };
 
-// The figures, each from the law file of the project (tariff 1.1, credits 1.2-1.3, SV 2.1-2.4,
-// levies 3.1-3.2). A figure the file marks D or O is used as given there.
+// The figures as the law file of the project gives them, one line a figure and one column a year
+// from 2019 to 2026, as its tables stand (tariff 1.1, credits 1.2-1.3, SV 2.1-2.4, levies 3.1-3.2);
+// a figure the file marks D or O is used as given there.
+constexpr int kFirstLawYear = 2019;
+constexpr std::size_t kLawYears = 8;
+template <typename T>
+using ByYear = std::array<T, kLawYears>;
+
+constexpr ByYear<long long> kHbgl = {5220, 5370, 5550, 5670, 5850, 6060, 6450, 6930};
+constexpr ByYear<long long> kGfgCents = {44681, 46066, 47586, 48585, 50091, 51844, 55110, 55110};
+constexpr ByYear<std::array<long long, 6>> kTariffLimits = {{
+    {11000, 18000, 31000, 60000, 90000, 1000000},   // 2019
+    {11000, 18000, 31000, 60000, 90000, 1000000},   // 2020
+    {11000, 18000, 31000, 60000, 90000, 1000000},   // 2021
+    {11000, 18000, 31000, 60000, 90000, 1000000},   // 2022
+    {11693, 19134, 32075, 62080, 93120, 1000000},   // 2023
+    {12816, 20818, 34513, 66612, 99266, 1000000},   // 2024
+    {13308, 21617, 35836, 69166, 103072, 1000000},  // 2025
+    {13539, 21992, 36458, 70365, 104859, 1000000},  // 2026
+}};
+constexpr ByYear<std::array<int, 5>> kTariffRatesBp = {{
+    {2500, 3500, 4200, 4800, 5000},  // 2019
+    {2000, 3500, 4200, 4800, 5000},  // 2020
+    {2000, 3500, 4200, 4800, 5000},  // 2021
+    {2000, 3250, 4200, 4800, 5000},  // 2022
+    {2000, 3000, 4100, 4800, 5000},  // 2023
+    {2000, 3000, 4000, 4800, 5000},  // 2024
+    {2000, 3000, 4000, 4800, 5000},  // 2025
+    {2000, 3000, 4000, 4800, 5000},  // 2026
+}};
+constexpr ByYear<bool> kSonderausgaben = {true, true, false, false, false, false, false, false};
+constexpr ByYear<long long> kVab = {400, 400, 400, 400, 421, 463, 487, 496};
+constexpr ByYear<long long> kVabRaised = {690, 690, 690, 690, 726, 798, 838, 853};
+constexpr ByYear<long long> kVabRaisedFull = {12200, 12200, 12200, 12200, 12835, 14106, 14812, 15069};
+constexpr ByYear<long long> kVabRaisedTo = {13000, 13000, 13000, 13000, 13676, 15030, 15782, 16056};
+constexpr ByYear<long long> kAvabOneChild = {494, 494, 494, 494, 520, 572, 601, 612};
+constexpr ByYear<long long> kAvabTwoChildren = {669, 669, 669, 669, 704, 774, 813, 828};
+constexpr ByYear<long long> kAvabFurtherChild = {220, 220, 220, 220, 232, 255, 268, 273};
+constexpr ByYear<long long> kAvBand0 = {1681, 1733, 1790, 1828, 1885, 1951, 2074, 2225};
+constexpr ByYear<long long> kAvBand1 = {1834, 1891, 1953, 1994, 2056, 2128, 2262, 2427};
+constexpr ByYear<long long> kAvBand2 = {1987, 2049, 2117, 2161, 2228, 2306, 2451, 2630};
+constexpr ByYear<int> kAvBp = {300, 300, 300, 300, 300, 295, 295, 295};
+constexpr ByYear<int> kDnBp = {1812, 1812, 1812, 1812, 1812, 1807, 1807, 1807};
+constexpr ByYear<int> kDnSzBp = {1712, 1712, 1712, 1712, 1712, 1707, 1707, 1707};
+constexpr ByYear<int> kDgBp = {2138, 2123, 2123, 2113, 2103, 2098, 2098, 2098};
+constexpr ByYear<int> kDgSzBp = {2088, 2073, 2073, 2063, 2053, 2048, 2048, 2048};
+constexpr ByYear<int> kWienHousingBp = {0, 0, 0, 0, 0, 0, 0, 25};
+constexpr ByYear<int> kDbBp = {390, 390, 390, 390, 390, 390, 370, 370};
+constexpr ByYear<int> kDzWienBp = {38, 38, 38, 38, 38, 36, 36, 36};
+constexpr ByYear<int> kDzNoeBp = {38, 38, 38, 38, 38, 35, 34, 33};
+constexpr ByYear<long long> kFaboUnder18Cents = {12500, 12500, 12500, 16668, 16668, 16668, 16668, 16668};
+constexpr ByYear<long long> kFaboFrom18Cents = {4168, 4168, 4168, 5418, 5418, 5834, 5834, 5834};
+constexpr ByYear<long long> kFreigrenze = {2100, 2100, 2100, 2100, 2100, 2100, 2570, 2570};
+constexpr ByYear<long long> kECardCents = {1195, 1230, 1270, 1295, 1335, 1380, 2500, 2685};  // deducted in November
+
 const std::vector<LawYear>& Law() {
-    static const std::vector<LawYear> law = {
-        {2019, 5220, 44681, {11000, 18000, 31000, 60000, 90000, 1000000}, {2500, 3500, 4200, 4800, 5000}, true, 400,
-         290, 12200, 13000, {494, 669, 220}, {1681, 1834, 1987}, 300, 1812, 1712, 2138, 2088, 0, 390, 38, 38,
-         12500, 4168, 2100, 1195},
-        {2020, 5370, 46066, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3500, 4200, 4800, 5000}, true, 400,
-         290, 12200, 13000, {494, 669, 220}, {1733, 1891, 2049}, 300, 1812, 1712, 2123, 2073, 0, 390, 38, 38,
-         12500, 4168, 2100, 1230},
-        {2021, 5550, 47586, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3500, 4200, 4800, 5000}, false, 400,
-         290, 12200, 13000, {494, 669, 220}, {1790, 1953, 2117}, 300, 1812, 1712, 2123, 2073, 0, 390, 38, 38,
-         12500, 4168, 2100, 1270},
-        {2022, 5670, 48585, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3250, 4200, 4800, 5000}, false, 400,
-         290, 12200, 13000, {494, 669, 220}, {1828, 1994, 2161}, 300, 1812, 1712, 2113, 2063, 0, 390, 38, 38,
-         16668, 5418, 2100, 1295},
-        {2023, 5850, 50091, {11693, 19134, 32075, 62080, 93120, 1000000}, {2000, 3000, 4100, 4800, 5000}, false, 421,
-         305, 12835, 13676, {520, 704, 232}, {1885, 2056, 2228}, 300, 1812, 1712, 2103, 2053, 0, 390, 38, 38,
-         16668, 5418, 2100, 1335},
-        {2024, 6060, 51844, {12816, 20818, 34513, 66612, 99266, 1000000}, {2000, 3000, 4000, 4800, 5000}, false, 463,
-         335, 14106, 15030, {572, 774, 255}, {1951, 2128, 2306}, 295, 1807, 1707, 2098, 2048, 0, 390, 36, 35,
-         16668, 5834, 2100, 1380},
-        {2025, 6450, 55110, {13308, 21617, 35836, 69166, 103072, 1000000}, {2000, 3000, 4000, 4800, 5000}, false, 487,
-         351, 14812, 15782, {601, 813, 268}, {2074, 2262, 2451}, 295, 1807, 1707, 2098, 2048, 0, 370, 36, 34,
-         16668, 5834, 2570, 2500},
-        {2026, 6930, 55110, {13539, 21992, 36458, 70365, 104859, 1000000}, {2000, 3000, 4000, 4800, 5000}, false, 496,
-         357, 15069, 16056, {612, 828, 273}, {2225, 2427, 2630}, 295, 1807, 1707, 2098, 2048, 25, 370, 36, 33,
-         16668, 5834, 2570, 2685},
-    };
+    static const std::vector<LawYear> law = [] {
+        std::vector<LawYear> years;
+        for (std::size_t y = 0; y < kLawYears; ++y) {
+            years.push_back({kFirstLawYear + static_cast<int>(y), kHbgl[y], kGfgCents[y], kTariffLimits[y],
+                             kTariffRatesBp[y], kSonderausgaben[y], kVab[y], kVabRaised[y] - kVab[y], kVabRaisedFull[y],
+                             kVabRaisedTo[y], {kAvabOneChild[y], kAvabTwoChildren[y], kAvabFurtherChild[y]},
+                             {kAvBand0[y], kAvBand1[y], kAvBand2[y]}, kAvBp[y], kDnBp[y], kDnSzBp[y], kDgBp[y],
+                             kDgSzBp[y], kWienHousingBp[y], kDbBp[y], kDzWienBp[y], kDzNoeBp[y], kFaboUnder18Cents[y],
+                             kFaboFrom18Cents[y], kFreigrenze[y], kECardCents[y]});
+        }
+        return years;
+    }();
     return law;
 }
 
@@ -535,6 +575,41 @@ TEST(Years2019, ARateAskedForAnotherPeriodIsThatPeriodsRate) {
         EXPECT_DOUBLE_EQ(copy.GetWohnbauZuschlag(), own.GetWohnbauZuschlag());
         EXPECT_DOUBLE_EQ(copy.GetDZProzent(kWien), own.GetDZProzent(kWien));
     }
+}
+
+// The low-income AV reduction asked on such a copy, where only ParamZeitraum is changed: the bands
+// are those of the period asked for, whatever month the copy was loaded for. 2018 is the year whose
+// bands changed inside a rule period (in July), so a copy's own month must not pick its half.
+TEST(Years2019, TheAvReductionAskedForAnotherPeriodTakesThatPeriodsBands) {
+    struct Case {
+        int loadedYear, loadedMonth;
+        int askedYear, askedMonth;
+        int code;
+    };
+    const Case cases[] = {
+        {2026, 11, 2018, 1, kSalaried}, {2019, 9, 2018, 3, kSalaried}, {2026, 7, 2018, 1, 50},
+        {2026, 2, 2018, 1, kSalaried},  {2018, 9, 2017, 3, kSalaried}, {2017, 10, 2024, 1, kWaged},
+        {2026, 12, 2025, 1, 50},        {2018, 1, 2026, 1, kWaged},    {2025, 8, 2019, 2, kWaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loadedYear) + "/" + std::to_string(c.loadedMonth) + " asked " +
+                     std::to_string(c.askedYear) + "/" + std::to_string(c.askedMonth) + " code " + std::to_string(c.code));
+        const CTarvCalc own = calc_test::MakeEmployeeMonth(c.askedYear, c.askedMonth, c.code, &calc_test::Wien());
+        CTarvCalc copy = calc_test::MakeEmployeeMonth(c.loadedYear, c.loadedMonth, c.code, &calc_test::Wien());
+        ASSERT_NE(copy.ParamZeitraum, own.ParamZeitraum);
+        copy.ParamZeitraum = own.ParamZeitraum;
+        int wrong = 0;
+        for (int base = 1000; base <= 3000; ++base) {
+            if (copy.GetAVMinderung(base, -1) != own.GetAVMinderung(base, -1) && ++wrong <= 3) {
+                ADD_FAILURE() << "base " << base << ": " << copy.GetAVMinderung(base, -1) << ", the period's "
+                              << own.GetAVMinderung(base, -1);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The calculator's own month still picks the half of 2018 it lies in.
+    EXPECT_EQ(calc_test::MakeEmployeeMonth(2018, 6, kSalaried).GetAVMinderung(1500, -1), 2);
+    EXPECT_EQ(calc_test::MakeEmployeeMonth(2018, 7, kSalaried).GetAVMinderung(1500, -1), 3);
 }
 
 

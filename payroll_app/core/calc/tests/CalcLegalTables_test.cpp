@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "payroll_app/core/calc/tests/CertaintyMark.h"
+
 using namespace calc_legal;
+using calc_test::HasCertaintyMark;
+using calc_test::kMarkedFrom;
 
 namespace {
 
@@ -42,6 +46,9 @@ TEST(CalcLegalTables, TablesHaveNoGapOrOverlapAndCiteTheirSource) {
         for (std::size_t i = 0; i < table.rows.size(); ++i) {
             EXPECT_TRUE(IsRulePeriod(table.rows[i].from)) << table.rows[i].from;
             EXPECT_FALSE(table.rows[i].source.empty()) << table.rows[i].from;
+            if (table.rows[i].from >= kMarkedFrom) {
+                EXPECT_TRUE(HasCertaintyMark(table.rows[i].source)) << table.rows[i].from << ": " << table.rows[i].source;
+            }
             if (i > 0) {
                 EXPECT_LT(table.rows[i - 1].from, table.rows[i].from);
             }
@@ -51,12 +58,26 @@ TEST(CalcLegalTables, TablesHaveNoGapOrOverlapAndCiteTheirSource) {
         const DZRow& row = kDZProzent[i];
         EXPECT_TRUE(row.from <= kRulePeriods.front() || IsRulePeriod(row.from)) << row.from;
         EXPECT_FALSE(row.source.empty()) << row.from;
+        if (row.from >= kMarkedFrom) {
+            EXPECT_TRUE(HasCertaintyMark(row.source)) << row.from << ": " << row.source;
+        }
         if (i > 0) {
             EXPECT_LT(kDZProzent[i - 1].from, row.from);
         }
         for (const double percent : row.percent) EXPECT_TRUE(percent > 0 && percent < 1) << row.from;
     }
     EXPECT_LE(kDZProzent[0].from, kRulePeriods.front());
+}
+
+// The marks open the source, each once, from the six grades, separated by "/".
+TEST(CalcLegalTables, ACertaintyMarkIsReadOnlyInItsOneForm) {
+    for (const char* good : {"[L] EStG § 33 (1)", "[M/D] 572 (M), +255 (D)", "[O] not found", "[L/M/J/P/D/O] x"}) {
+        EXPECT_TRUE(HasCertaintyMark(good)) << good;
+    }
+    for (const char* bad : {"", "L EStG", "D: 12.30", "[] x", "[X] x", "[L/L] x", "[LM] x", "[L/] x", "[/L] x", "[L]x",
+                            "[L] ", "(L) x", "x [L] y", "[l] x"}) {
+        EXPECT_FALSE(HasCertaintyMark(bad)) << bad;
+    }
 }
 
 TEST(CalcLegalTables, ValueIsTheLastRowNotAfterThePeriod) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/tests/CertaintyMark.h"
 
 namespace {
 
@@ -51,7 +52,12 @@ TEST(Pendlerpauschale, EveryRowCitesItsSource) {
     using Table = std::span<const calc_legal::PendlerRow>;
     for (const Table table : {Table(calc_legal::kPendlerpauschaleKlein), Table(calc_legal::kPendlerpauschaleGross),
                               Table(calc_legal::kPendlerEinschleifung)}) {
-        for (const auto& row : table) EXPECT_FALSE(row.source.empty()) << row.from << ' ' << row.band;
+        for (const auto& row : table) {
+            EXPECT_FALSE(row.source.empty()) << row.from << ' ' << row.band;
+            if (row.from >= calc_test::kMarkedFrom) {
+                EXPECT_TRUE(calc_test::HasCertaintyMark(row.source)) << row.from << ' ' << row.band << ": " << row.source;
+            }
+        }
     }
 }
 

@@ -13,9 +13,12 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvRateLookup.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/calc/tests/CertaintyMark.h"
 
 using namespace calc_legal;
 using F = SvRateFamily;
+using calc_test::HasCertaintyMark;
+using calc_test::kMarkedFrom;
 
 namespace {
 
@@ -220,9 +223,11 @@ private:
     std::map<int, UserSvSymbol> rows_;
 };
 
+// A calculator of the period's year, at the month given, with the symbol given.
 CTarvCalc CalcAt(int period, int code, int month = 1, const CalcEnvironment* environment = nullptr) {
     CTarvCalc calc(environment);
     calc.ParamZeitraum = period;
+    if (period != 0) calc.Jahr = period / 100;
     calc.Monat = month;
     calc.SvSymbol = code;
     return calc;
@@ -358,6 +363,9 @@ TEST(SvRateTables, EveryMonthFrom1996To2018HasOneArrayPerFamilyWithARateForEvery
             const SvRateGroup& group = table.groups[i];
             EXPECT_TRUE(IsRulePeriod(group.from)) << group.from;
             EXPECT_FALSE(group.source.empty()) << group.from;
+            if (group.from >= kMarkedFrom) {
+                EXPECT_TRUE(HasCertaintyMark(group.source)) << group.from << ": " << group.source;
+            }
             if (!group.rates.empty()) {
                 EXPECT_EQ(static_cast<int>(group.rates.size()), group.rows) << group.from;
             }
@@ -397,6 +405,10 @@ TEST(SvRateTables, EveryMonthFrom1996To2018HasOneArrayPerFamilyWithARateForEvery
         for (std::size_t i = 0; i < komponente.rates.size(); ++i) {
             EXPECT_TRUE(IsRulePeriod(komponente.rates[i].from)) << komponente.rates[i].from;
             EXPECT_FALSE(komponente.rates[i].source.empty());
+            if (komponente.rates[i].from >= kMarkedFrom) {
+                EXPECT_TRUE(HasCertaintyMark(komponente.rates[i].source))
+                    << komponente.rates[i].from << ": " << komponente.rates[i].source;
+            }
             if (i > 0) {
                 EXPECT_LT(komponente.rates[i - 1].from, komponente.rates[i].from);
             }
@@ -405,7 +417,16 @@ TEST(SvRateTables, EveryMonthFrom1996To2018HasOneArrayPerFamilyWithARateForEvery
     for (std::size_t i = 1; i < std::size(kAVMinderungStufen); ++i) {
         EXPECT_LT(kAVMinderungStufen[i - 1].from, kAVMinderungStufen[i].from);
         EXPECT_FALSE(kAVMinderungStufen[i].source.empty());
+        if (kAVMinderungStufen[i].from >= kMarkedFrom) {
+            EXPECT_TRUE(HasCertaintyMark(kAVMinderungStufen[i].source))
+                << kAVMinderungStufen[i].from << ": " << kAVMinderungStufen[i].source;
+        }
     }
+    // The steps of the reduction and the surcharges on top of the arrays.
+    calc_test::ExpectSourcedRows(kAVMinderungPunkteGruppe1);
+    calc_test::ExpectSourcedRows(kAVMinderungPunkteGruppe2);
+    calc_test::ExpectSourcedRows(kNachtschwerarbeitZuschlag);
+    calc_test::ExpectSourcedRows(kWohnbauZuschlagWien);
     EXPECT_EQ(AVMinderungStufenAt(201801, 6).from, 201801);
     EXPECT_EQ(AVMinderungStufenAt(201801, 7).from, 201807);
 }

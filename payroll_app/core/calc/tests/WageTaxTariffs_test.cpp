@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "payroll_app/core/calc/tests/CertaintyMark.h"
+
 using namespace wage_tax;
 
 namespace {
@@ -33,6 +35,18 @@ TEST(WageTaxTariffs, EveryBracketLimitIsContinuousToTheCent) {
             EXPECT_LE(std::fabs(above - below), 0.01);
         }
     }
+}
+
+// The tariffs, credits and commuter raises of 2019 on say how sure their figures are.
+TEST(WageTaxTariffs, EveryRowFrom2019CarriesTheCertaintyOfItsSource) {
+    for (const DatedBrackets& row : kBrackets2016Periods) {
+        EXPECT_FALSE(row.table->source.empty()) << row.from;
+        if (row.from >= calc_test::kMarkedFrom) {
+            EXPECT_TRUE(calc_test::HasCertaintyMark(row.table->source)) << row.from << ": " << row.table->source;
+        }
+    }
+    calc_test::ExpectSourcedRows(kKinderZuschlag);
+    calc_test::ExpectSourcedRows(kPendlerZuschlag);
 }
 
 TEST(WageTaxTariffs, BracketTaxAtKnownAmounts) {
