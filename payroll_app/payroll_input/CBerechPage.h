@@ -82,7 +82,8 @@ public:
     // 0 enters, 1 leaves the recalculation mode. Both offer a changed month for saving first;
     // false, the mode as it was, when storing it failed. Entering loads the month its box offers.
     bool SwitchAufrollungMode(int mode);
-    void FillAufrollungMonths();
+    // keepChosen: the month chosen stays while it is offered; else the last month is chosen.
+    void FillAufrollungMonths(bool keepChosen = false);
     // The month chosen in the mode's box: the month shown is offered for saving, then the chosen
     // one is loaded; one that could not be stored stays chosen and shown.
     void OnAufrollungMonth();

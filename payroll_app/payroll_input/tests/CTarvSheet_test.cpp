@@ -1204,6 +1204,52 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
     EXPECT_TRUE(shown[1]) << "Bruttonettoberechnung";
 }
 
+// The recalculation box offers the months of the billing year the employee worked in: for one
+// who left in March it ends at March, and choosing him while it shows May loads his March. Another
+// employee then keeps the month the clerk chose while it is offered.
+TEST_F(CTarvSheetTest, TheRecalculationBoxEndsAtTheExitMonthOfTheEmployeeChosen) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long leitner = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Leitner";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "31.03.2026";
+    });
+    ChoosePeriod(6, 2026);
+    auto* months = Control<QComboBox>("aufrollungBox");
+    const auto offered = [months] {
+        Strings names;
+        for (int i = 0; i < months->count(); ++i) names.push_back(months->itemText(i).toStdString());
+        return names;
+    };
+    const Strings toMay = {"Jänner", "Februar", "März", "April", "Mai"};
+    const Strings toMarch = {"Jänner", "Februar", "März"};
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+
+    ChooseEmployee(huber);
+    Choose(CBerechPage::kCmdAufrollung);
+    EXPECT_EQ(offered(), toMay);
+    EXPECT_EQ(months->currentText(), "Mai");
+    EXPECT_EQ(g_Calc.Monat, 5);
+
+    boxes.queueAnswer("&Ja");  // his exit is told, as for every month from it on
+    ChooseEmployee(leitner);
+    EXPECT_EQ(page->State().aufrollungMode, 1);
+    EXPECT_EQ(offered(), toMarch);
+    EXPECT_EQ(months->currentText(), "März");
+    EXPECT_EQ(g_Calc.Monat, 3) << "the month the box shows is the month loaded";
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(g_Calc.AufrollungAbrMonat, 6);
+
+    ChooseEmployee(huber);
+    EXPECT_EQ(offered(), toMay);
+    EXPECT_EQ(months->currentText(), "März") << "the clerk's month stays while it is offered";
+    EXPECT_EQ(g_Calc.Monat, 3);
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    for (const std::string& text : boxes.texts()) EXPECT_NE(text.find("31.03.2026"), std::string::npos) << text;
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+}
+
 // A client symbol chosen on the page for the month and deleted by another user while the month is
 // shown has no rates: the page computes nothing under it, shows no result page and prints no
 // payslip, and says why, naming the symbol and the employee. Another symbol chosen computes again.
