@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
@@ -1288,6 +1289,7 @@ void CBerechPage::CopyToClipboard() {
 }
 
 bool CBerechPage::OnSetActive() {
+    m_resultsRefused = false;
     UpdateYearLabels();
     g_Calc.RestoreZeitraum();
     ApplyInputs(1);
@@ -1314,6 +1316,18 @@ bool CBerechPage::ReadyToShowOrPrint() {
         m_refusedSvSymbol = 0;
         SvSymbolGone(calc);
     }
+    return false;
+}
+
+bool CBerechPage::ReadyToShowResults() {
+    if (!IsMissingUserSvSymbol(g_Calc.SvSymbol, g_Calc)) {
+        m_resultsRefused = false;
+        return true;
+    }
+    // The sheet goes back to the page it came from, which asks too: the clerk was told already.
+    if (std::exchange(m_resultsRefused, false)) return false;
+    RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht durchgeführt.");
+    m_resultsRefused = true;
     return false;
 }
 

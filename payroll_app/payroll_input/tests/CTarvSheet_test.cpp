@@ -1204,6 +1204,43 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
     EXPECT_TRUE(shown[1]) << "Bruttonettoberechnung";
 }
 
+// A client symbol another user deletes while a result page is shown: moving on to the other
+// result page is refused as the input page refuses it, naming symbol and employee each time, and
+// the page shown stays; the input page, where another symbol is chosen, can still be reached.
+TEST_F(CTarvSheetTest, MovingBetweenTheResultPagesRefusesAClientSymbolDeletedMeanwhile) {
+    ChooseNewEmployee("Bauer");
+    const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(code, 1000);
+    page->RefillSVSymbolCombo();
+    auto* symbols = Control<QComboBox>("svSymbolBox");
+    ASSERT_GE(symbols->findData(code), 0);
+    ChooseIndex(*symbols, symbols->findData(code));
+    QTabBar* bar = sheet->GetTabControl()->tabBar();
+    const auto clickTab = [bar](int tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        QCoreApplication::processEvents();
+    };
+    clickTab(1);
+    ASSERT_EQ(sheet->ActivePage(), 1);
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+    const std::string refused = "Das SV-Symbol " + std::to_string(code) +
+                                " des Dienstnehmers Bauer ist nicht mehr vorhanden (inzwischen von einem anderen "
+                                "Benutzer gelöscht?).\nDie Abrechnung wird nicht durchgeführt.";
+    for (const int tries : {1, 2}) {
+        SCOPED_TRACE(tries);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        clickTab(2);
+        EXPECT_EQ(boxes.texts(), Strings{refused});
+        EXPECT_EQ(sheet->ActivePage(), 1);
+        EXPECT_EQ(bar->currentIndex(), 1);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+    }
+    clickTab(0);
+    EXPECT_EQ(sheet->ActivePage(), 0);
+    unexpectedBoxes.clear();
+}
+
 // The recalculation box offers the months of the billing year the employee worked in: for one
 // who left in March it ends at March, and choosing him while it shows May loads his March. Another
 // employee then keeps the month the clerk chose while it is offered.
