@@ -21,6 +21,6 @@ bool OpenKind(CTextRs& rs, int kind);
 std::vector<std::string> Load(CTextRs& rs, int kind);
 // Writes the lines back: the stored rows in order take the texts of their lines, an empty one
 // too; lines beyond the stored rows are added when they hold a text. Rows are never deleted.
-void Save(CTextRs& rs, int kind, const std::vector<std::string>& lines);
+bool Save(CTextRs& rs, int kind, const std::vector<std::string>& lines);
 
 }  // namespace aufwand_texts

@@ -23,6 +23,6 @@ int CAufwandPage::Kind() const { return aufwand_texts::kFreeKind + m_nTab; }
 
 std::vector<std::string> CAufwandPage::ReadLines(CTextRs& rs, int kind) { return aufwand_texts::Load(rs, kind); }
 
-void CAufwandPage::WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
-    aufwand_texts::Save(rs, kind, lines);
+bool CAufwandPage::WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
+    return aufwand_texts::Save(rs, kind, lines);
 }

@@ -13,5 +13,5 @@ public:
 private:
     int Kind() const override;
     std::vector<std::string> ReadLines(CTextRs& rs, int kind) override;
-    void WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) override;
+    bool WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) override;
 };

@@ -57,6 +57,7 @@ void CBemessungsPage::OnInitDialog() {
 }
 
 bool CBemessungsPage::OnSetActive() {
+    if (!MayShow()) return false;
     Build();
     return ResultGridPage::OnSetActive();
 }

@@ -13,7 +13,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
@@ -520,6 +522,16 @@ void CBerechPage::OnEmployeeSelected() {
         m_state.employeeId = id;
         g_Calc.AdrId = id;
 
+        if (m_state.aufrollungMode != 0) {
+            // The box offers the months he worked in; the month it shows is the month loaded. A
+            // month after his exit gives way to his exit month, which is loaded with him.
+            FillAufrollungMonths(true);
+            if (m_pAufrollungBox->currentIndex() >= 0 && SelectedData(m_pAufrollungBox) != g_Calc.Monat) {
+                LoadAufrollungMonth();
+                return;
+            }
+        }
+
         if (HasLeftBy(employee, g_Calc.Jahr, g_Calc.Monat)) {
             const int answer =
                 showMessage(WithDate("Dienstnehmer ist am %1 ausgetreten!\nLohn-/Gehaltberechnung durchführen?",
@@ -876,18 +888,23 @@ void CBerechPage::LeaveAufrollungInCalculators() {
     UpdateYearLabels();
 }
 
-void CBerechPage::FillAufrollungMonths() {
+void CBerechPage::FillAufrollungMonths(bool keepChosen) {
+    // The months of the billing year before the billing month that the employee worked in: up to
+    // his exit month when he left in this year, none when he left before it.
     int n = FrameMonth();
     if (m_state.employeeId != -1 && m_employee && m_employee->Ausgetreten != 0) {
-        n = m_employee->AustrittMonat + 1;
-        if (FrameMonth() < n) n = FrameMonth();
+        if (m_employee->AustrittJahr == FrameYear()) n = std::min(n, m_employee->AustrittMonat + 1);
+        if (m_employee->AustrittJahr < FrameYear()) n = 1;
     }
+    const int chosen = keepChosen && m_pAufrollungBox->currentIndex() >= 0 ? SelectedData(m_pAufrollungBox) : 0;
+    const QSignalBlocker blocker(m_pAufrollungBox);
     m_pAufrollungLabel->setText(QStringLiteral("Aufrollungsmonat"));
     m_pAufrollungBox->clear();
     for (int month = 1; month < n && month <= 11; ++month) {
         m_pAufrollungBox->addItem(QString::fromUtf8(kMonthNames[month - 1]), month);
     }
-    m_pAufrollungBox->setCurrentIndex(m_pAufrollungBox->count() - 1);
+    const int kept = chosen != 0 ? m_pAufrollungBox->findData(chosen) : -1;
+    m_pAufrollungBox->setCurrentIndex(kept >= 0 ? kept : m_pAufrollungBox->count() - 1);
 }
 
 void CBerechPage::OnAufrollungMonth() {
@@ -1272,6 +1289,7 @@ void CBerechPage::CopyToClipboard() {
 }
 
 bool CBerechPage::OnSetActive() {
+    m_resultsRefused = false;
     UpdateYearLabels();
     g_Calc.RestoreZeitraum();
     ApplyInputs(1);
@@ -1298,6 +1316,18 @@ bool CBerechPage::ReadyToShowOrPrint() {
         m_refusedSvSymbol = 0;
         SvSymbolGone(calc);
     }
+    return false;
+}
+
+bool CBerechPage::ReadyToShowResults() {
+    if (!IsMissingUserSvSymbol(g_Calc.SvSymbol, g_Calc)) {
+        m_resultsRefused = false;
+        return true;
+    }
+    // The sheet goes back to the page it came from, which asks too: the clerk was told already.
+    if (std::exchange(m_resultsRefused, false)) return false;
+    RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht durchgeführt.");
+    m_resultsRefused = true;
     return false;
 }
 

@@ -82,7 +82,8 @@ public:
     // 0 enters, 1 leaves the recalculation mode. Both offer a changed month for saving first;
     // false, the mode as it was, when storing it failed. Entering loads the month its box offers.
     bool SwitchAufrollungMode(int mode);
-    void FillAufrollungMonths();
+    // keepChosen: the month chosen stays while it is offered; else the last month is chosen.
+    void FillAufrollungMonths(bool keepChosen = false);
     // The month chosen in the mode's box: the month shown is offered for saving, then the chosen
     // one is loaded; one that could not be stored stays chosen and shown.
     void OnAufrollungMonth();
@@ -115,6 +116,10 @@ public:
     // Before the month is shown on a result page or printed: the open edit ended, and false, told
     // once, when the month's client symbol was deleted by another user meanwhile.
     bool ReadyToShowOrPrint();
+    // Before a result page shows the month: false, told each time a page is refused, when its
+    // client symbol was deleted by another user meanwhile. The page the sheet goes back to is
+    // refused without telling again.
+    bool ReadyToShowResults();
 
     const BerechPageState& State() const { return m_state; }
     // The employee the page calculates for, as the sheet sets it before it drops or prints one.
@@ -225,6 +230,7 @@ private:
     CExComboBox* m_pSvSymbolBox = nullptr;        // 5007
     int m_svSymbol = 0;                           // the code SelectSvSymbol or the clerk chose last
     int m_refusedSvSymbol = 0;                    // a gone client symbol the clerk was told of
+    bool m_resultsRefused = false;                // a result page was just refused
     int m_svRefusalsTold = 0;                     // how many times a gone client symbol was told
     bool m_loadingEmployee = false;               // OnEmployeeSelected is loading a month
     std::string m_employeeName;                   // search name of the employee chosen last

@@ -214,6 +214,7 @@ CDgaPage::~CDgaPage() = default;
 void CDgaPage::OnInitDialog() { Refresh(); }
 
 bool CDgaPage::OnSetActive() {
+    if (!MayShow()) return false;
     Refresh();
     if (!IsCalculationPresent(g_Calc)) {
         platform::ui::showMessage(kKeineBerechnungText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);

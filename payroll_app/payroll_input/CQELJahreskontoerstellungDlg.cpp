@@ -13,8 +13,13 @@
 
 #include <cstdio>
 #include <optional>
+#include <strings.h>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -22,6 +27,7 @@
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
@@ -33,6 +39,27 @@
 #include "platform/text/Transliteration.h"
 
 namespace {
+
+using platform::dao::Value;
+
+// The rows a replacement of the year deletes, every column but the row numbers; each row opens
+// with its table's name. Throws the database's error.
+std::vector<Value> ReadYear(long adrId, int year) {
+    std::vector<Value> rows;
+    for (const char* table : {CAbrRs::kTableName, CAbfRs::kTableName, CErgRs::kTableName}) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(std::string("SELECT * FROM ") + table +
+                                                                   " WHERE AdrId = ? AND Jahr = ? ORDER BY Monat, rowid");
+        read.bind(1, Value(std::int64_t{adrId}));
+        read.bind(2, Value(std::int64_t{year}));
+        while (read.step()) {
+            rows.emplace_back(std::string(table));
+            for (int i = 0; i < read.columnCount(); ++i) {
+                if (strcasecmp(read.columnName(i).c_str(), "Id") != 0) rows.push_back(read.columnValue(i));
+            }
+        }
+    }
+    return rows;
+}
 
 constexpr int kBvKasseAbJahr = 2003;
 constexpr int kDefaultMonths[3] = {6, 11, 3};
@@ -298,6 +325,15 @@ void CQELJahreskontoerstellungDlg::OnNew() {
     Refresh();
 }
 
+void CQELJahreskontoerstellungDlg::ForgetDeletedEmployee() {
+    {
+        const QSignalBlocker blocker(m_pEmployeeBox);
+        FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, true, m_calc);
+        m_pEmployeeBox->setCurrentIndex(0);
+    }
+    OnNew();
+}
+
 void CQELJahreskontoerstellungDlg::SetMasterDataEnabled(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_pNameEdit, m_pPlzEdit, m_pOrtEdit, m_pSvSymbolBox, m_pAlleinverdienerCheck, m_pPendlerCheck,
@@ -323,14 +359,10 @@ void CQELJahreskontoerstellungDlg::OnEmployeeChosen() {
         platform::ui::showMessage("Der Dienstnehmer " + name.toStdString() +
                                       " wurde inzwischen von einem anderen Benutzer gelöscht.",
                                   platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
-        {
-            const QSignalBlocker blocker(m_pEmployeeBox);
-            FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, true, m_calc);
-            m_pEmployeeBox->setCurrentIndex(0);
-        }
-        OnNew();
+        ForgetDeletedEmployee();
         return;
     }
+    m_loadedEmployee.Take(g_AdrRs);
     const CAdrRs& e = g_AdrRs;
     SetMasterDataEnabled(false);
     m_strSuchname = e.Suchname;
@@ -492,7 +524,15 @@ void CQELJahreskontoerstellungDlg::OnBerechnen() {
     const bool newEmployee = m_pEmployeeBox->currentIndex() <= 0;
     long id = newEmployee ? -1 : m_pEmployeeBox->currentData().toInt();
     bool replaceYear = false;
+    std::vector<Value> yearSeen;
     if (!newEmployee) {
+        // The year as the clerk is asked about it: what he agrees to replace.
+        try {
+            yearSeen = ReadYear(id, m_nYear);
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return;
+        }
         for (int month = 1; month <= 12 && !replaceYear; ++month) {
             if (!records.abr.FindPeriod(static_cast<std::int32_t>(id), m_nYear, month, false)) continue;
             const int answer = platform::ui::showMessage(
@@ -506,8 +546,16 @@ void CQELJahreskontoerstellungDlg::OnBerechnen() {
         }
     }
 
-    // Old months, a new row and every month are one transaction: a failure anywhere leaves the
-    // database as it was and the dialog open for another try.
+    if (!newEmployee) {
+        if (ReplaceYear(id, yearSeen)) {
+            m_nEmployeeId = id;
+            accept();
+        }
+        return;
+    }
+
+    // A new row and every month are one transaction: a failure anywhere leaves the database as it
+    // was and the dialog open for another try.
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(records.db.GetDatabase());
@@ -515,8 +563,7 @@ void CQELJahreskontoerstellungDlg::OnBerechnen() {
         ShowDaoError(error);
         return;
     }
-    bool done = newEmployee ? AddEmployeeRow(id) : (!replaceYear || DeleteYear(id));
-    done = done && StoreMonths(id);
+    bool done = AddEmployeeRow(id) && StoreMonths(id);
     if (done) {
         try {
             transaction->commit();
@@ -572,6 +619,47 @@ bool CQELJahreskontoerstellungDlg::AddEmployeeRow(long& id) {
     // The row just added, never a search for equal values: two alike employees stay apart.
     id = static_cast<long>(g_Db.GetDatabase().lastInsertId());
     return id > 0;
+}
+
+bool CQELJahreskontoerstellungDlg::ReplaceYear(long id, const std::vector<Value>& yearSeen) {
+    std::vector<Value> seen = yearSeen;
+    const LoadedState state{
+        [&] {
+            if (!m_loadedEmployee.IsSet() || m_loadedEmployee.Id() != id) return LoadedRow::OnFile::Changed;
+            const LoadedRow::OnFile employee = m_loadedEmployee.Compare(g_AdrRs);
+            if (employee != LoadedRow::OnFile::Unchanged) return employee;
+            return ReadYear(id, m_nYear) == seen ? LoadedRow::OnFile::Unchanged : LoadedRow::OnFile::Changed;
+        },
+        [&] {
+            // The clerk's Ja: he replaces the employee's year as it is now.
+            const std::optional<std::vector<Value>> now = g_AdrRs.RowOnFile(id);
+            if (!now) return false;
+            m_loadedEmployee.Retake(id, *now);
+            seen = ReadYear(id, m_nYear);
+            return true;
+        },
+        [&] { m_loadedEmployee.Forget(); },
+        "Der Dienstnehmer " + m_strSuchname,
+    };
+    // Old months and every month are one transaction: a failure anywhere leaves the database as it
+    // was and the dialog open for another try.
+    const RowWritten written =
+        WriteLoaded(g_Db.GetDatabase(), state,
+                    "Der Dienstnehmer " + m_strSuchname + " (Jahreslohnkonto " + std::to_string(m_nYear) + ")",
+                    RowAction::Store, [&] { return DeleteYear(id) && StoreMonths(id); });
+    switch (written) {
+    case RowWritten::Written: return true;
+    case RowWritten::Reload: OnEmployeeChosen(); break;
+    case RowWritten::Gone: ForgetDeletedEmployee(); break;
+    case RowWritten::Failed: break;
+    }
+    // The sets see the rows as the database holds them again.
+    CalculationRecords records = ProgramCalculationRecords();
+    for (CRs* set : {static_cast<CRs*>(&records.abr), static_cast<CRs*>(&records.erg), static_cast<CRs*>(&records.abf),
+                     static_cast<CRs*>(&records.auf), static_cast<CRs*>(&records.adr)}) {
+        if (set->IsOpen()) set->DoRequery(false);
+    }
+    return false;
 }
 
 bool CQELJahreskontoerstellungDlg::DeleteYear(long id) {

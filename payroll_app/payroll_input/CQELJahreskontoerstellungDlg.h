@@ -6,6 +6,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/payroll_input/AnnualAccountPlan.h"
+#include "shared/db/LoadedRow.h"
 
 class CExComboBox;
 class CMainFrame;
@@ -41,6 +42,8 @@ private:
     void RefillSvSymbolBox();
     void OnNew();
     void OnEmployeeChosen();
+    // The list as the file holds it now and a new employee, after the chosen one was found gone.
+    void ForgetDeletedEmployee();
     void OnPendler();
     void OnOeffentlich();
     void SetMasterDataEnabled(bool enabled);
@@ -55,9 +58,15 @@ private:
     void OnBerechnen();
     bool AddEmployeeRow(long& id);
     bool DeleteYear(long id);
+    // Replaces the year of an employee of the table, as the clerk saw him and his year: an
+    // employee or year another user changed meanwhile is replaced only after the clerk's Ja (Nein
+    // shows him as he is now), an employee he deleted is named. TRUE when stored.
+    bool ReplaceYear(long id, const std::vector<platform::dao::Value>& yearSeen);
     bool StoreMonths(long id);
 
     CTarvCalc m_calc;
+    // The chosen employee's row as the dialog showed him.
+    LoadedRow m_loadedEmployee;
     int m_nYear;
     AnnualSpan m_span;
     SpecialPayments m_payments{};

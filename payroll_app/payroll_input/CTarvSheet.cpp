@@ -64,6 +64,10 @@ CTarvSheet::CTarvSheet(QWidget* parent)
     AddPage(m_pBerechPage);
     AddPage(m_pBemessungsPage);
     AddPage(m_pDgaPage);
+    // A result page, also one reached from the other, shows no month whose client symbol is gone.
+    const auto ready = [this] { return m_pBerechPage->ReadyToShowResults(); };
+    m_pBemessungsPage->SetShowCheck(ready);
+    m_pDgaPage->SetShowCheck(ready);
     SetStartPage(0);
     resize(sizeHint() + (designed - m_pBerechPage->sizeHint()).expandedTo(QSize(0, 0)));
     // The employee master-data sheet is not part of the program yet.

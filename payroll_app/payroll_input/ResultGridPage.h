@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/ui/PropertyPage.h"
 
 class CFPSpreadBaseWnd;
@@ -22,6 +25,9 @@ public:
     ~ResultGridPage() override;
 
     TSpread& Grid();
+    // Asked before the page shows the calculator's month; FALSE refuses the page (the check has
+    // told the clerk why).
+    void SetShowCheck(std::function<bool()> check) { m_showCheck = std::move(check); }
     // Copies columns 1 to `columns` of every row of the sheet shown to the clipboard as text.
     void CopyToClipboard();
 
@@ -33,6 +39,7 @@ protected:
     ResultGridPage(const QString& caption, int columns, int helpTopic, QWidget* parent);
 
     CFPSpreadBaseWnd& GridWindow() { return *m_pGrid; }
+    bool MayShow() const { return !m_showCheck || m_showCheck(); }
     virtual void SetColumnWidths() = 0;
 
     bool event(QEvent* event) override;
@@ -46,4 +53,5 @@ private:
     CFPSpreadBaseWnd* m_pGrid;
     int m_nColumns;
     int m_nHelpTopic;
+    std::function<bool()> m_showCheck;
 };

@@ -39,6 +39,6 @@ std::vector<std::string> CTextPage::ReadLines(CTextRs& rs, int kind) {
     return lines;
 }
 
-void CTextPage::WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
-    texts::Save(rs, kind, lines);
+bool CTextPage::WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
+    return texts::Save(rs, kind, lines);
 }

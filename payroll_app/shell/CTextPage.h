@@ -16,5 +16,5 @@ public:
 private:
     int Kind() const override { return m_nTab + 1; }
     std::vector<std::string> ReadLines(CTextRs& rs, int kind) override;
-    void WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) override;
+    bool WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) override;
 };

@@ -19,10 +19,10 @@ bool OpenKind(CTextRs& rs, int kind) { return rs.OpenKind(kind); }
 
 std::vector<std::string> Load(CTextRs& rs, int kind, int limit) { return rs.LoadKind(kind, limit); }
 
-void Save(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
+bool Save(CTextRs& rs, int kind, const std::vector<std::string>& lines) {
     std::vector<std::string> fitted;
     for (const std::string& line : lines) fitted.push_back(Fitted(line));
-    rs.SaveKind(kind, fitted, kLines, true);
+    return rs.SaveKind(kind, fitted, kLines, true);
 }
 
 }  // namespace pay_line_texts

@@ -22,6 +22,6 @@ bool OpenKind(CTextRs& rs, int kind);
 std::vector<std::string> Load(CTextRs& rs, int kind, int limit = kLines);
 // The stored rows in order take the texts of their lines (an empty one too); the lines beyond
 // the stored rows are added up to the tenth, empty or not. Rows are never deleted.
-void Save(CTextRs& rs, int kind, const std::vector<std::string>& lines);
+bool Save(CTextRs& rs, int kind, const std::vector<std::string>& lines);
 
 }  // namespace pay_line_texts

@@ -35,18 +35,17 @@ std::string DeletedMeanwhileText(const std::string& what) {
     return what + " wurde inzwischen von einem anderen Benutzer gelöscht.";
 }
 
-RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, RowAction action,
-                          const std::function<bool()>& write) {
+RowWritten WriteLoaded(platform::dao::Database& db, const LoadedState& loaded, const std::string& what,
+                       RowAction action, const std::function<bool()>& write) {
     using platform::ui::showMessage;
-    if (!loaded.IsSet()) return RowWritten::Failed;
-    const std::int64_t id = loaded.Id();
-    // Each round looks at the row as the file holds it in the transaction that writes it; a row
-    // another user changed again while the clerk answered is asked about again.
+    const std::string& gone = loaded.whatGone.empty() ? what : loaded.whatGone;
+    // Each round looks at what the file holds in the transaction that writes it; what another
+    // user changed again while the clerk answered is asked about again.
     for (;;) {
         LoadedRow::OnFile onFile = LoadedRow::OnFile::Unchanged;
         try {
-            platform::dao::Transaction transaction(rs.database());
-            onFile = loaded.Compare(rs);
+            platform::dao::Transaction transaction(db);
+            onFile = loaded.compare();
             if (onFile == LoadedRow::OnFile::Unchanged) {
                 if (!write()) return RowWritten::Failed;  // rolled back
                 transaction.commit();
@@ -56,23 +55,20 @@ RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, R
             return RowWritten::Failed;
         }
         switch (onFile) {
-        case LoadedRow::OnFile::Unchanged: {
+        case LoadedRow::OnFile::Unchanged:
+            // What this store wrote is no other user's change: the next store compares with it.
             if (action == RowAction::Delete) {
-                loaded.Forget();
+                loaded.forget();
             } else {
-                // What this store wrote is no other user's change: the next store compares with it.
-                std::optional<std::vector<platform::dao::Value>> now;
                 try {
-                    now = rs.RowOnFile(id);
+                    loaded.retake();
                 } catch (const platform::dao::DatabaseError&) {
                 }
-                loaded.Retake(id, now ? std::move(*now) : std::vector<platform::dao::Value>{});
             }
             return RowWritten::Written;
-        }
         case LoadedRow::OnFile::Deleted:
-            showMessage(DeletedMeanwhileText(what), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
-            loaded.Forget();
+            showMessage(DeletedMeanwhileText(gone), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            loaded.forget();
             return RowWritten::Gone;
         case LoadedRow::OnFile::Changed:
             break;
@@ -82,19 +78,38 @@ RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, R
             platform::ui::IDYES) {
             return RowWritten::Reload;
         }
-        // The clerk has seen that the row changed and overwrites it as it is now.
-        std::optional<std::vector<platform::dao::Value>> now;
+        // The clerk has seen that it changed and overwrites it as it is now.
+        bool there = false;
         try {
-            now = rs.RowOnFile(id);
+            there = loaded.retake();
         } catch (const platform::dao::DatabaseError& error) {
             ShowDaoError(error);
             return RowWritten::Failed;
         }
-        if (!now) {
-            showMessage(DeletedMeanwhileText(what), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
-            loaded.Forget();
+        if (!there) {
+            showMessage(DeletedMeanwhileText(gone), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            loaded.forget();
             return RowWritten::Gone;
         }
-        loaded.Retake(id, std::move(*now));
     }
+}
+
+RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, RowAction action,
+                          const std::function<bool()>& write) {
+    if (!loaded.IsSet()) return RowWritten::Failed;
+    const std::int64_t id = loaded.Id();
+    const LoadedState state{
+        [&] { return loaded.Compare(rs); },
+        [&] {
+            // A row that cannot be read stays kept with no values: the next store asks about it.
+            loaded.Retake(id, {});
+            std::optional<std::vector<platform::dao::Value>> now = rs.RowOnFile(id);
+            if (!now) return false;
+            loaded.Retake(id, std::move(*now));
+            return true;
+        },
+        [&] { loaded.Forget(); },
+        {},
+    };
+    return WriteLoaded(rs.database(), state, what, action, write);
 }

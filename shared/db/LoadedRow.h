@@ -9,6 +9,9 @@
 #include "platform/dao/Value.h"
 
 class CRs;
+namespace platform::dao {
+class Database;
+}
 
 // A row as a form loaded it: its Id and every column's value as the file held them then. Several
 // users work on one client file; a form that stores or deletes the row it shows first compares
@@ -58,6 +61,23 @@ enum class RowWritten {
 // the transaction holds the file: after a Ja the row is compared again in a transaction of its own.
 RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, RowAction action,
                           const std::function<bool()>& write);
+
+// What a form loaded that is more than one row (the lines of a list, the months of a year), for
+// WriteLoaded: how it is compared with the file (throws the database's error), taken again as
+// the file holds it now (FALSE when it is gone) and forgotten; the name of what is gone when it is
+// not what the question names (the employee of a year).
+struct LoadedState {
+    std::function<LoadedRow::OnFile()> compare;
+    std::function<bool()> retake;
+    std::function<void()> forget;
+    std::string whatGone;
+};
+
+// WriteLoadedRow for such a state, with the same questions, in transactions on `db`. After a
+// written store the state is taken again (what cannot be read then is asked about at the next
+// store), after a written delete forgotten.
+RowWritten WriteLoaded(platform::dao::Database& db, const LoadedState& loaded, const std::string& what,
+                       RowAction action, const std::function<bool()>& write);
 
 // The texts of WriteLoadedRow's boxes for a row named `what`.
 std::string ChangedMeanwhileText(const std::string& what, RowAction action);

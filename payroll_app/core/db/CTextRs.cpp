@@ -124,14 +124,14 @@ std::vector<std::string> CTextRs::LoadKind(int kind, int limit) {
     return texts;
 }
 
-void CTextRs::SaveKind(int kind, const std::vector<std::string>& lines, int maxLines, bool addEmpty) {
+bool CTextRs::SaveKind(int kind, const std::vector<std::string>& lines, int maxLines, bool addEmpty) {
     const auto line = [&lines](int n) { return n < static_cast<int>(lines.size()) ? lines[n] : std::string(); };
-    if (!OpenKind(kind)) return;
+    if (!OpenKind(kind)) return false;
     int n = 0;
     if (MoveFirstRecord(true)) {
         do {
             Text = line(n);
-            UpdateRecord(true);
+            if (!UpdateRecord(true)) return false;
             ++n;
         } while (n < maxLines && MoveNextRecord(true));
     }
@@ -139,6 +139,7 @@ void CTextRs::SaveKind(int kind, const std::vector<std::string>& lines, int maxL
         if (!addEmpty && line(n).empty()) continue;
         Art = static_cast<std::int16_t>(kind);
         Text = line(n);
-        AddRecord(true);
+        if (!AddRecord(true)) return false;
     }
+    return true;
 }

@@ -44,8 +44,9 @@ public:
     std::vector<std::string> LoadKind(int kind, int limit);
     // Writes the lines of a kind back: its stored rows in order take the texts of their lines (an
     // empty one too, up to `maxLines`); the lines beyond the stored rows are added up to
-    // `maxLines`, the empty ones only with `addEmpty`. Rows are never deleted.
-    void SaveKind(int kind, const std::vector<std::string>& lines, int maxLines, bool addEmpty);
+    // `maxLines`, the empty ones only with `addEmpty`. Rows are never deleted. FALSE at the first
+    // row that could not be read or written (after its error box).
+    bool SaveKind(int kind, const std::vector<std::string>& lines, int maxLines, bool addEmpty);
 
     std::int32_t Id = 0;
     std::int16_t Art = 0;

@@ -9,6 +9,7 @@
 #include "platform/grid/CellType.h"
 #include "platform/grid/DialogGrid.h"
 #include "platform/grid/GridAddress.h"
+#include "shared/db/LoadedRow.h"
 
 namespace {
 
@@ -68,14 +69,39 @@ void TextLinesPage::Load() {
     const QSignalBlocker blocker(m_pGrid);
     m_pGrid->clearData(kAll, kAll, kAll, kAll);
     for (int n = 1; n <= m_Layout.lines; ++n) m_pGrid->setValue(kNumber, n, std::to_string(n));
-    const std::vector<std::string> stored = ReadLines(m_TextRs, Kind());
-    for (int n = 1; n <= static_cast<int>(stored.size()); ++n) m_pGrid->setValue(kText, n, stored[n - 1]);
+    m_Loaded = ReadLines(m_TextRs, Kind());
+    m_nLoadedKind = Kind();
+    for (int n = 1; n <= static_cast<int>(m_Loaded.size()); ++n) m_pGrid->setValue(kText, n, m_Loaded[n - 1]);
 }
 
-void TextLinesPage::Save() {
+bool TextLinesPage::Save() {
     std::vector<std::string> lines;
     for (int n = 1; n <= m_Layout.lines; ++n) lines.push_back(m_pGrid->value(kText, n));
-    WriteLines(m_TextRs, Kind(), lines);
+    const int kind = Kind();
+    // The tab of the lines, not the one a tab change just chose.
+    const std::string what =
+        "Die Textliste „" + m_Layout.caption.toStdString() + ": " +
+        (m_nTab >= 0 && m_nTab < static_cast<int>(m_Layout.tabs.size()) ? m_Layout.tabs[m_nTab].toStdString()
+                                                                          : std::string()) +
+        "“";
+    // The kind's lines are one list on file: compared and written whole.
+    const LoadedState state{
+        [this, kind] {
+            if (m_nLoadedKind != kind) return LoadedRow::OnFile::Unchanged;
+            return ReadLines(m_TextRs, kind) == m_Loaded ? LoadedRow::OnFile::Unchanged : LoadedRow::OnFile::Changed;
+        },
+        [this, kind] {
+            m_Loaded = ReadLines(m_TextRs, kind);
+            m_nLoadedKind = kind;
+            return true;
+        },
+        [this] { m_nLoadedKind = -1; },
+        {},
+    };
+    const RowWritten written = WriteLoaded(m_TextRs.database(), state, what, RowAction::Store,
+                                           [&] { return WriteLines(m_TextRs, kind, lines); });
+    if (written == RowWritten::Reload) Load();
+    return written == RowWritten::Written;
 }
 
 void TextLinesPage::OnTabChanged(int tab) {
@@ -91,10 +117,10 @@ void TextLinesPage::OnOK() {
 }
 
 bool TextLinesPage::OnApply() {
-    Save();
+    const bool saved = Save();
     m_bModified = false;
-    OnOK();
-    return true;
+    // Another user's lines the clerk chose to keep are shown on the open page.
+    return saved;
 }
 
 void TextLinesPage::SetColumnWidths() {

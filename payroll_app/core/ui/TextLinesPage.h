@@ -14,7 +14,8 @@ class QTabBar;
 // An options page over the lines of table Texte: one tab per kind, a grid of numbered text
 // lines, on a record set of its own on the client database. An edited kind is saved when the tab changes and on
 // OK; Apply always saves the kind shown. The pages differ in their kinds and in how the lines of
-// a kind are read and written.
+// a kind are read and written. A kind is written only over the lines as the page loaded them:
+// lines another user changed meanwhile are overwritten only after the clerk's Ja, else shown.
 class TextLinesPage : public platform::ui::PropertyPage {
     Q_OBJECT
 public:
@@ -41,7 +42,8 @@ protected:
 
     virtual int Kind() const = 0;
     virtual std::vector<std::string> ReadLines(CTextRs& rs, int kind) = 0;
-    virtual void WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) = 0;
+    // FALSE after the error box of a row that could not be written.
+    virtual bool WriteLines(CTextRs& rs, int kind, const std::vector<std::string>& lines) = 0;
 
     // Fills the grid with the lines of the kind shown, the edits of the last kind saved first.
     void Load();
@@ -50,7 +52,9 @@ protected:
     int m_nTab = 0;
 
 private:
-    void Save();
+    // FALSE when nothing was written: the clerk kept another user's lines (now shown) or the
+    // file failed.
+    bool Save();
     void SetColumnWidths();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,4 +63,7 @@ private:
     TSpread* m_pGrid;
     CTextRs m_TextRs;
     bool m_bModified = false;
+    // The lines of the kind shown as the page read them from the file.
+    int m_nLoadedKind = -1;
+    std::vector<std::string> m_Loaded;
 };

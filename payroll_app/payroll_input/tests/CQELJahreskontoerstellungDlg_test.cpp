@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
+#include "shared/db/LoadedRow.h"
 #include "shared/ui/CNumEdit.h"
 
 using calc_dialog_test::Child;
@@ -546,4 +548,127 @@ TEST_F(AnnualAccountTest, AnEmployeeAnotherUserDeletedIsNamedAndNotShownWithTheP
     EXPECT_EQ(listed, -1) << "the list as it is now";
     EXPECT_EQ(pay, 0);
     EXPECT_TRUE(messages.texts().empty());
+}
+
+namespace {
+
+// Passes each message on to the presenter installed before it; after the first has been answered
+// it lets another user act, as he may while the clerk reads the box.
+class AfterFirstBox : public platform::ui::MessagePresenter {
+public:
+    explicit AfterFirstBox(std::function<void()> act)
+        : m_act(std::move(act)), m_pPrevious(platform::ui::setMessagePresenter(this)) {}
+    ~AfterFirstBox() override { platform::ui::setMessagePresenter(m_pPrevious); }
+    AfterFirstBox(const AfterFirstBox&) = delete;
+    AfterFirstBox& operator=(const AfterFirstBox&) = delete;
+
+    int present(const platform::ui::MessageRequest& request) override {
+        const int answer = m_pPrevious->present(request);
+        if (m_act) std::exchange(m_act, nullptr)();
+        return answer;
+    }
+
+private:
+    std::function<void()> m_act;
+    platform::ui::MessagePresenter* m_pPrevious;
+};
+
+}  // namespace
+
+// Replacing an employee's year over what another user did meanwhile, answered in real message
+// boxes: a year or an employee he changed after the clerk saw them is replaced only after the
+// clerk's Ja (Nein shows the employee as he is now and keeps the dialog open), an employee he
+// deleted is named; nothing of his is overwritten without the clerk's choice.
+TEST_F(AnnualAccountTest, ReplacingAYearAnotherUserChangedMeanwhileWaitsForTheClerksChoice) {
+    const std::string changed = ChangedMeanwhileText("Der Dienstnehmer Huber (Jahreslohnkonto 2018)", RowAction::Store);
+    const std::string gone = DeletedMeanwhileText("Der Dienstnehmer Huber");
+    const std::string replace =
+        "Für den ausgewählten Dienstnehmer: Huber wurden bereits Abrechnungen durchgeführt\n\n"
+        "Ja\t---> bestehende Abrechnungen löschen und neue Berechnung durchführen\n"
+        "Nein\t---> Berechnung nicht durchführen";
+    enum class Other { Nobody, ChangesAMonthWhileAsked, ChangesTheEmployee, DeletesTheEmployee };
+    struct Case {
+        const char* name;
+        bool storedYear;   // his year is on file before the clerk chooses him
+        Other other;
+        const char* answer;  // the clerk's button in the box about the other user's change
+        bool stored;         // the dialog stored and closed
+        std::vector<std::string> texts;
+        double march;        // his March pay on file afterwards, 0 for none
+    };
+    const Case cases[] = {
+        {"nobody else", true, Other::Nobody, nullptr, true, {replace}, 3000},
+        {"a month changed while asked, Nein", true, Other::ChangesAMonthWhileAsked, "&Nein", false,
+         {replace, changed}, 3100},
+        {"a month changed while asked, Ja", true, Other::ChangesAMonthWhileAsked, "&Ja", true, {replace, changed},
+         3000},
+        {"employee changed, Nein", false, Other::ChangesTheEmployee, "&Nein", false, {changed}, 0},
+        {"employee changed, Ja", false, Other::ChangesTheEmployee, "&Ja", true, {changed}, 3000},
+        {"employee deleted", false, Other::DeletesTheEmployee, nullptr, false, {gone}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee("Huber");
+        const auto asOtherUser = [&](const std::string& sql) {
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            other.GetDatabase().execute(sql);
+            EXPECT_TRUE(other.Close(true));
+        };
+        const auto choose = [id](Dialog& d) {
+            Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+            Click(d, "okButton");
+        };
+        if (c.storedYear) {
+            ASSERT_TRUE(Run(choose));
+        }
+        unexpectedBoxes.clear();
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.storedYear) boxes.queueAnswer("&Ja");
+        if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+        AfterFirstBox whileAsked([&] {
+            if (c.other == Other::ChangesAMonthWhileAsked) {
+                asOtherUser("UPDATE Berechnungsbasis SET Bezug = 3100 WHERE Monat = 3 AND AdrId = " + std::to_string(id));
+            }
+        });
+        bool open = false;
+        QString plzShown;
+        const bool stored = Run([&](Dialog& d) {
+            Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+            if (c.other == Other::ChangesTheEmployee) {
+                asOtherUser("UPDATE Adressen SET Plz = '1100' WHERE Id = " + std::to_string(id));
+            }
+            if (c.other == Other::DeletesTheEmployee) asOtherUser("DELETE FROM Adressen WHERE Id = " + std::to_string(id));
+            Click(d, "okButton");
+            open = d.isVisible();
+            plzShown = Child<QLineEdit>(d, "plzEdit").text();
+            if (open) d.reject();
+        });
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(open, !c.stored);
+        EXPECT_EQ(boxes.texts(), c.texts);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        if (c.other == Other::ChangesTheEmployee && !c.stored) {
+            EXPECT_EQ(plzShown, "1100") << "the employee as the other user left him";
+        }
+        if (c.other == Other::DeletesTheEmployee) {
+            EXPECT_EQ(plzShown, "") << "a new employee";
+        }
+        const std::vector<StoredMonth> months = Months(id, 2018);
+        double march = 0;
+        for (const StoredMonth& m : months) {
+            if (m.month == 3) march = m.pay;
+        }
+        EXPECT_EQ(march, c.march);
+        EXPECT_EQ(months.size(), c.march != 0 ? 12U : 0U);
+        EXPECT_TRUE(messages.texts().empty());
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis");
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis");
+        g_Db.GetDatabase().execute("DELETE FROM Adressen");
+        g_AdrRs.DoRequery(false);
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+    }
 }

@@ -1207,6 +1207,89 @@ TEST_F(CTarvSheetTest, TheMonthTheRecalculationBoxShowsIsLoadedAndStoredWithItsD
     EXPECT_TRUE(shown[1]) << "Bruttonettoberechnung";
 }
 
+// A client symbol another user deletes while a result page is shown: moving on to the other
+// result page is refused as the input page refuses it, naming symbol and employee each time, and
+// the page shown stays; the input page, where another symbol is chosen, can still be reached.
+TEST_F(CTarvSheetTest, MovingBetweenTheResultPagesRefusesAClientSymbolDeletedMeanwhile) {
+    ChooseNewEmployee("Bauer");
+    const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(code, 1000);
+    page->RefillSVSymbolCombo();
+    auto* symbols = Control<QComboBox>("svSymbolBox");
+    ASSERT_GE(symbols->findData(code), 0);
+    ChooseIndex(*symbols, symbols->findData(code));
+    QTabBar* bar = sheet->GetTabControl()->tabBar();
+    const auto clickTab = [bar](int tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        QCoreApplication::processEvents();
+    };
+    clickTab(1);
+    ASSERT_EQ(sheet->ActivePage(), 1);
+    ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code));
+    const std::string refused = "Das SV-Symbol " + std::to_string(code) +
+                                " des Dienstnehmers Bauer ist nicht mehr vorhanden (inzwischen von einem anderen "
+                                "Benutzer gelöscht?).\nDie Abrechnung wird nicht durchgeführt.";
+    for (const int tries : {1, 2}) {
+        SCOPED_TRACE(tries);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        clickTab(2);
+        EXPECT_EQ(boxes.texts(), Strings{refused});
+        EXPECT_EQ(sheet->ActivePage(), 1);
+        EXPECT_EQ(bar->currentIndex(), 1);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+    }
+    clickTab(0);
+    EXPECT_EQ(sheet->ActivePage(), 0);
+    unexpectedBoxes.clear();
+}
+
+// The recalculation box offers the months of the billing year the employee worked in: for one
+// who left in March it ends at March, and choosing him while it shows May loads his March. Another
+// employee then keeps the month the clerk chose while it is offered.
+TEST_F(CTarvSheetTest, TheRecalculationBoxEndsAtTheExitMonthOfTheEmployeeChosen) {
+    const long huber = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long leitner = AddEmployee([](CAdrRs& rs) {
+        rs.Suchname = "Leitner";
+        rs.Ausgetreten = 1;
+        rs.Austritt = "31.03.2026";
+    });
+    ChoosePeriod(6, 2026);
+    auto* months = Control<QComboBox>("aufrollungBox");
+    const auto offered = [months] {
+        Strings names;
+        for (int i = 0; i < months->count(); ++i) names.push_back(months->itemText(i).toStdString());
+        return names;
+    };
+    const Strings toMay = {"Jänner", "Februar", "März", "April", "Mai"};
+    const Strings toMarch = {"Jänner", "Februar", "März"};
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+
+    ChooseEmployee(huber);
+    Choose(CBerechPage::kCmdAufrollung);
+    EXPECT_EQ(offered(), toMay);
+    EXPECT_EQ(months->currentText(), "Mai");
+    EXPECT_EQ(g_Calc.Monat, 5);
+
+    boxes.queueAnswer("&Ja");  // his exit is told, as for every month from it on
+    ChooseEmployee(leitner);
+    EXPECT_EQ(page->State().aufrollungMode, 1);
+    EXPECT_EQ(offered(), toMarch);
+    EXPECT_EQ(months->currentText(), "März");
+    EXPECT_EQ(g_Calc.Monat, 3) << "the month the box shows is the month loaded";
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(g_Calc.AufrollungAbrMonat, 6);
+
+    ChooseEmployee(huber);
+    EXPECT_EQ(offered(), toMay);
+    EXPECT_EQ(months->currentText(), "März") << "the clerk's month stays while it is offered";
+    EXPECT_EQ(g_Calc.Monat, 3);
+    EXPECT_EQ(g_Calc.Aufrollung, 1);
+    for (const std::string& text : boxes.texts()) EXPECT_NE(text.find("31.03.2026"), std::string::npos) << text;
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+}
+
 // A client symbol chosen on the page for the month and deleted by another user while the month is
 // shown has no rates: the page computes nothing under it, shows no result page and prints no
 // payslip, and says why, naming the symbol and the employee. Another symbol chosen computes again.

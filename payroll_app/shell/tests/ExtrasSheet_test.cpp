@@ -28,6 +28,7 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Statement.h"
 #include "platform/grid/TSpread.h"
 #include "platform/testing/TempFolder.h"
@@ -35,6 +36,8 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/LoadedRow.h"
 #include "shared/ui/CExComboBox.h"
 #include "shared/ui/CNumEdit.h"
 
@@ -484,4 +487,65 @@ TEST_F(TextPageTest, TextsAreCutToTheColumnSize) {
     TypeInto(Grid(), 2, 1, "Eine sehr lange Bezeichnung mit mehr als dreissig Zeichen");
     sheet->PressOK();
     EXPECT_EQ(QString::fromStdString(Texts(4).at(0)).size(), 30);
+}
+
+// The lines of a kind another user changed, emptied or added to while the page showed them, then
+// saved by each way the page saves (Apply, OK, a tab change), answered in real message boxes: his
+// lines are overwritten only after the clerk's Ja, otherwise the page shows them and they stay.
+TEST_F(TextPageTest, LinesAnotherUserChangedAreOverwrittenOnlyAfterTheClerksJa) {
+    const std::string what = "Die Textliste „Bezugtexte: LSt SV pfl.“";
+    const std::string question = ChangedMeanwhileText(what, RowAction::Store);
+    enum class Way { Apply, OK, Tab };
+    struct Case {
+        const char* name;
+        const char* other;   // the other user's statement on the kind's rows
+        Way way;
+        const char* answer;  // the clerk's button, or nullptr for none asked
+        Strings onFile;      // kind 1 afterwards
+    };
+    const Strings mine = {"Gehalt", "Bonus", "", "", "", "", "", "", "", ""};
+    const Case cases[] = {
+        {"nobody else, Apply", nullptr, Way::Apply, nullptr, mine},
+        {"changed, Apply, Nein", "UPDATE Texte SET Text = 'Provision' WHERE Art = 1", Way::Apply, "&Nein",
+         {"Provision"}},
+        {"changed, Apply, Ja", "UPDATE Texte SET Text = 'Provision' WHERE Art = 1", Way::Apply, "&Ja", mine},
+        {"changed, OK, Nein", "UPDATE Texte SET Text = 'Provision' WHERE Art = 1", Way::OK, "&Nein", {"Provision"}},
+        {"changed, tab, Ja", "UPDATE Texte SET Text = 'Provision' WHERE Art = 1", Way::Tab, "&Ja", mine},
+        {"emptied, Apply, Nein", "DELETE FROM Texte WHERE Art = 1", Way::Apply, "&Nein", {}},
+        {"emptied, tab, Ja", "DELETE FROM Texte WHERE Art = 1", Way::Tab, "&Ja", mine},
+        {"added to, OK, Nein", "INSERT INTO Texte (Art, Text) VALUES (1, 'Zulage')", Way::OK, "&Nein",
+         {"Gehalt", "Zulage"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteTexts(1);
+        AddText(1, "Gehalt");
+        Open();
+        TypeInto(Grid(), 2, 2, "Bonus");
+        if (c.other != nullptr) {
+            platform::dao::Database other;
+            other.open(ClientDatabase(), kDbPassword);
+            other.execute(c.other);
+            other.close();
+        }
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+        switch (c.way) {
+        case Way::Apply: EXPECT_EQ(sheet->PressApply(), c.onFile == mine); break;
+        case Way::OK: sheet->PressOK(); break;
+        case Way::Tab: Page().Tabs().setCurrentIndex(1); break;
+        }
+        EXPECT_EQ(boxes.texts(), c.answer != nullptr ? Strings{question} : Strings{});
+        EXPECT_EQ(Texts(1), c.onFile);
+        if (c.way == Way::Apply && c.onFile != mine) {
+            Strings shown = c.onFile;
+            shown.resize(10);
+            EXPECT_EQ(Shown(), shown) << "the page shows the other user's lines";
+            EXPECT_TRUE(sheet->PressApply()) << "and saves them as shown without asking again";
+            EXPECT_EQ(boxes.texts(), Strings{question});
+        }
+        sheet.reset();
+        EXPECT_EQ(unexpectedBoxes, boxes.texts()) << "every box a real one";
+        unexpectedBoxes.clear();
+    }
 }
