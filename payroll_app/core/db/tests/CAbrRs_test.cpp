@@ -168,6 +168,9 @@ const std::vector<Column>& TableColumns() {
         {"N80Anzahl", dbInteger, 0},
         {"N80Betrag", dbDouble, 0},
         {"PvBonus", dbInteger, 0},
+        // The bonus columns the check adds last (AddBonusColumns).
+        {"Praemie", dbDouble, 4},
+        {"PraemieLStFrei", dbDouble, 4},
     };
     static const std::vector<Column> columns = [] {
         std::vector<Column> list;
@@ -323,6 +326,8 @@ Row BufferOf(const CAbrRs& r) {
     AddFamily(row, "SZVarTab4", r.SZVarTab4);
     AddFamily(row, "AufwandLStfrei", r.AufwandLStfrei);
     AddFamily(row, "AufwandLStpflichtig", r.AufwandLStpflichtig);
+    AddFamily(row, "Praemie", r.Praemie);
+    AddFamily(row, "PraemieLStFrei", r.PraemieLStFrei);
     return row;
 }
 
