@@ -302,4 +302,25 @@ TEST(Praemien, EveryRowHasItsSourceAndMark) {
     }
 }
 
+// The bonuses the law grants stay out of the pay the annual sixth counts; in a year without the
+// kind the amount is ordinary pay and counts.
+TEST(Praemien, GrantedBonusesStayOutOfTheAnnualSixth) {
+    struct Case {
+        int year;
+        Kind kind;
+        long long countedCents;
+    };
+    const Case cases[] = {{2022, kTeuerung, 300000},  {2023, kTeuerungKV, 300000}, {2024, kMitarbeiter, 300000},
+                          {2025, kMitarbeiter, 300000}, {2025, kGewinn, 300000},    {2026, kMitarbeiter, 550000},
+                          {2024, kTeuerung, 550000},  {2021, kGewinn, 550000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(KindName(c.kind)) + " " + std::to_string(c.year));
+        CTarvCalc calc = MonthFor(c.year, 5);
+        calc.Bezug = 3000;
+        calc.Praemie[c.kind] = 2500;
+        calc.CalcMonat();
+        EXPECT_EQ(exact::CentsOf(calc.GetBruttobezugGesamt()), c.countedCents);
+    }
+}
+
 }  // namespace
