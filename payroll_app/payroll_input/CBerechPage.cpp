@@ -21,6 +21,7 @@
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
@@ -42,7 +43,9 @@
 #include "platform/dao/Value.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/AmountFormat.h"
 #include "shared/NumericHelpers.h"
+#include "shared/db/ShowDaoError.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CExComboBox.h"
 #include "shared/ui/CNumEdit.h"
@@ -268,6 +271,19 @@ void CBerechPage::CreateControls() {
     m_pLStFreiEdit->setObjectName(QStringLiteral("lstFreiEdit"));
     m_pLStFreiEdit->Setup(0, 6, 2);  // a monthly amount
     m_pLStFreiLabel = MakeLabel(this, "lstFreiLabel", "Lohnsteuerfrei (monatlich)");
+    // The bonuses as the law grants them; in a year without a kind its amount is ordinary pay.
+    static const char* const kPraemieNames[] = {"teuerungspraemieEdit", "teuerungspraemieKVEdit", "mitarbeiterpraemieEdit",
+                                                "gewinnbeteiligungEdit"};
+    static const char* const kPraemieTexts[] = {"Teuerungsprämie", "Teuerungsprämie (KV/BV)", "Mitarbeiterprämie",
+                                                "Gewinnbeteiligung"};
+    for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) {
+        m_pPraemieEdits[k] = new CCurrencyEdit(this);
+        m_pPraemieEdits[k]->setObjectName(QString::fromLatin1(kPraemieNames[k]));
+        m_pPraemieEdits[k]->Setup(0, 6, 2);  // paid in the month
+        m_pPraemieLabels[k] = MakeLabel(this, "praemieLabel", kPraemieTexts[k]);
+    }
+    m_pPraemieFreiLine = new QLabel(this);
+    m_pPraemieFreiLine->setObjectName(QStringLiteral("praemieFreiLine"));
 
     m_pPendlerCheck = MakeCheck(this, "pendlerCheck", "Pendlerpauschale");
     m_pNichtZumutbarCheck = MakeCheck(this, "nichtZumutbarCheck", "Öffentl. Verkehrsmittel nicht zumutbar");
@@ -343,7 +359,14 @@ void CBerechPage::CreateControls() {
     grid->addWidget(m_pNachtarbeitCheck, row, 1);
     grid->addWidget(m_pBeschraenktCheck, row++, 2, 1, 2);
     grid->addWidget(m_pLStFreiLabel, row, 0);
-    grid->addWidget(m_pLStFreiEdit, row++, 1);
+    grid->addWidget(m_pLStFreiEdit, row, 1);
+    grid->addWidget(m_pPraemieFreiLine, row++, 2, 1, 2);
+    for (std::size_t k = 0; k < m_pPraemieEdits.size(); k += 2) {
+        grid->addWidget(m_pPraemieLabels[k], row, 0);
+        grid->addWidget(m_pPraemieEdits[k], row, 1);
+        grid->addWidget(m_pPraemieLabels[k + 1], row, 2);
+        grid->addWidget(m_pPraemieEdits[k + 1], row++, 3);
+    }
     grid->addWidget(m_pPendlerCheck, row, 0);
     grid->addWidget(m_pNichtZumutbarCheck, row++, 1, 1, 3);
     grid->addWidget(m_pKilometerLabel, row, 0);
@@ -421,6 +444,9 @@ void CBerechPage::ConnectControls() {
     for (NumberEdit* edit : std::initializer_list<NumberEdit*>{m_pChildrenEdit, m_pLStFreiEdit, m_pKmEdit}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { OnInputChanged(); });
     }
+    for (CCurrencyEdit* edit : m_pPraemieEdits) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { OnInputChanged(); });
+    }
 }
 
 int CBerechPage::FrameMonth() const { return m_pFrame != nullptr ? m_pFrame->BoxMonth() : g_Calc.Monat; }
@@ -469,6 +495,7 @@ void CBerechPage::ToNoEmployee() {
         check->setChecked(false);
     }
     m_pLStFreiEdit->setValue(0);
+    for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
     m_state.altersteilzeit = 0;
     m_pNeuFoegCheck->setChecked(g_IniFile.m_nNeufoeg != 0);
     ResetInputs(1);
@@ -591,6 +618,13 @@ int CBerechPage::LoadStoredMonth() {
     const int id = m_state.employeeId;
     m_storedMonth.Remember(g_Db, id, g_Calc.Jahr, g_Calc.Monat);
     if (!g_AbrRs.FindPeriod(id, g_Calc.Jahr, g_Calc.Monat, true)) {
+        // A month not billed yet pays no bonus; the yearly limits count the earlier months'.
+        for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
+        try {
+            LoadPraemieFreiBisher(g_Db.GetDatabase(), id, g_Calc);
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+        }
         ApplyInputs(1);
         m_state.calculatedForMonth = g_Calc.Monat;
         m_state.calculatedForYear = g_Calc.Jahr;
@@ -603,6 +637,7 @@ int CBerechPage::LoadStoredMonth() {
     m_state.calculatedForMonth = g_Calc.Monat;
     m_state.calculatedForYear = g_Calc.Jahr;
     m_pLStFreiEdit->setValue(g_AbrRs.LStfrei);
+    for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) m_pPraemieEdits[k]->setValue(g_AbrRs.Praemie[k]);
     m_state.altersteilzeit = g_AbrRs.Altersteilzeit;
     m_pToDayBox->setCurrentIndex(g_AbrRs.Abrbis - 1);
     m_pFromDayBox->setCurrentIndex(g_AbrRs.Abrvon - 1);
@@ -750,6 +785,7 @@ bool CBerechPage::ResetInputs(int all) {
         m_pBvKasseCheck->setChecked(g_Calc.Jahr >= kBvKasseAbJahr);
         m_pPensionistCheck->setChecked(false);
         m_pLStFreiEdit->setValue(0);
+        for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
         m_pKilometerBox->setCurrentIndex(-1);
         m_pEinschleifungBox->setCurrentIndex(-1);
         m_state.kilometerPendlereuro = 0;
@@ -1013,6 +1049,18 @@ void CBerechPage::ShowControlValues() {
     m_pKmEdit->setValue(m_state.kilometerPendlereuro);
 }
 
+void CBerechPage::ShowPraemien() {
+    // The clerk sees what the law leaves free, so that a bonus of a year without it, or one
+    // beyond its yearly limit, is not taken for tax-free.
+    if (g_Calc.PraemieGesamt == 0) {
+        m_pPraemieFreiLine->clear();
+        return;
+    }
+    m_pPraemieFreiLine->setText(QStringLiteral("Prämien %1, davon lohnsteuerfrei %2")
+                                    .arg(QString::fromStdString(FormatBetrag(g_Calc.PraemieGesamt)),
+                                         QString::fromStdString(FormatBetrag(g_Calc.PraemieLStFreiGesamt))));
+}
+
 void CBerechPage::ApplyInputs(int) {
     // An edit that ended (or is still open) goes in before the grid is written from the
     // calculator: a click elsewhere on the page must not write the old amount over the typed one.
@@ -1021,6 +1069,7 @@ void CBerechPage::ApplyInputs(int) {
     m_state.kilometerPendlereuro = static_cast<int>(m_pKmEdit->value());
     const PageInputs in = ReadInputs();
     WriteInputs(in, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr, g_Calc, g_CalcJahr);
+    for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) g_Calc.Praemie[k] = m_pPraemieEdits[k]->value();
     if (m_state.view == 1) {
         RecalcMonthly();
     } else {
@@ -1056,6 +1105,7 @@ void CBerechPage::RecalcMonthly() {
     if (g_Calc.Jahr < kEuroAbJahr) {
         m_pMonthGrid->WriteAmount(kMonthlyEuroRow, g_Calc.Nettobezug == 0 ? 0 : AtsToEuro(g_Calc.Nettobezug));
     }
+    ShowPraemien();
     if (m_state.aufrollungMode != 0) StoreAufrollungNew();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -206,6 +207,8 @@ private:
     void NotifyStateChanged();
     PageInputs ReadInputs() const;
     void ShowControlValues();
+    // The month's bonuses from the calculator into their fields, and what of them is tax-free.
+    void ShowPraemien();
     bool BelongsToCalculatedFor() const;
     bool IsVisibleToUser() const;
     int FrameMonth() const;
@@ -243,6 +246,10 @@ private:
     QCheckBox* m_pBeschraenktCheck = nullptr;     // 5015
     CCurrencyEdit* m_pLStFreiEdit = nullptr;      // 5018
     QLabel* m_pLStFreiLabel = nullptr;            // 5115
+    // The tax-free bonuses of the month, one amount per kind (calc_legal::PraemieArt).
+    std::array<CCurrencyEdit*, 4> m_pPraemieEdits{};
+    std::array<QLabel*, 4> m_pPraemieLabels{};
+    QLabel* m_pPraemieFreiLine = nullptr;         // what of them is free of wage tax
     QCheckBox* m_pPendlerCheck = nullptr;         // 5019
     QCheckBox* m_pNichtZumutbarCheck = nullptr;   // 5023
     CExComboBox* m_pKilometerBox = nullptr;       // 5024

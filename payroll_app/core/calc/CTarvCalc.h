@@ -161,6 +161,8 @@ public:
 
     // --- Gross pay of the month ---
     double CalcBruttobezug(bool full);
+    // The month's tax-free bonuses (Praemie) under their yearly limits; CalcBruttobezug runs it.
+    void CalcPraemien();
     double CalcUeberstundenGesamt();
     double CalcMehrstundenGesamt();
 

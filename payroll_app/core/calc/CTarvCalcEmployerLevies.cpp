@@ -100,7 +100,7 @@ int CTarvCalc::CalcDGAbgaben() {
     if (Kompflichtig == 1) {
         KommStBemessung = CalcBruttobezug(false) - SZVarTab200 - AbfertigungBeguenstigt - GesAbfertigung2 -
                           FrwAbfertigungTarif + SachbezugGesamt - Pensionsabfindung - Sozialplan + BuakBezugSz +
-                          BuakBezug + a - BuakSvDn - BuakSvDnSz + b;
+                          BuakBezug + a - BuakSvDn - BuakSvDnSz + b - PraemieAbgabenFrei;
         if (ParamZeitraum < kEuroAb) KommStBemessung = RoundValue(KommStBemessung, 0);
     }
     if (PensionsabfindungOhneDB) b = 0;
@@ -117,7 +117,7 @@ int CTarvCalc::CalcDGAbgaben() {
                       SachbezugGesamt + LSt68SvpflichtigGesamt + LStSvpflichtigGesamt + Schmutzzulage + Bezug +
                       Mehrstunden3Betrag + Mehrstunden2Betrag + Mehrstunden1Betrag + UeberstundenLStBetrag +
                       UeberstundenfreiBetrag + Ueberstunden100Betrag + Ueberstunden50Betrag + TeilentgeltBezugsvfrei +
-                      TeilentgeltBezug + SwAnteil + since2001(b) + a;
+                      TeilentgeltBezug + SwAnteil + since2001(b) + a + PraemieGesamt - PraemieAbgabenFrei;
         // In cents in every period: a sum of cent amounts may lie a hair above the allowance limit.
         DBBemessung = RoundValue(DBBemessung, 2);
         if (ParamZeitraum >= kUeber60FreiAb && IsUeber60Symbol(SvSymbol)) DBBemessung = 0;

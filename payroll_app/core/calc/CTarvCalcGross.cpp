@@ -65,18 +65,19 @@ double CTarvCalc::CalcMehrstundenGesamt() {
 }
 
 double CTarvCalc::CalcBruttobezug(bool full) {
+    CalcPraemien();
     CalcUeberstundenGesamt();
     CalcMehrstundenGesamt();
     const double aufwand = GetAufwandLStpflichtigGesamt();
     Bruttobezug = RoundValue(LStpflichtigSvfreiGesamt, 2) + RoundValue(LSt68SvpflichtigGesamt, 2) +
                   RoundValue(LStSvpflichtigGesamt, 2) + RoundValue(MehrstundenGesamt, 2) +
                   RoundValue(UeberstundenGesamt, 2) + RoundValue(SwAnteil, 2) + SZAnteilMonat + Schmutzzulage +
-                  TeilentgeltBezugsvfrei + Bezug + TeilentgeltBezug + aufwand;
+                  TeilentgeltBezugsvfrei + Bezug + TeilentgeltBezug + aufwand + PraemieGesamt;
 
     const double p = RoundValue(LSt68SvpflichtigGesamt, 2) + RoundValue(LStSvpflichtigGesamt, 2) +
                      RoundValue(MehrstundenGesamt, 2) + RoundValue(UeberstundenGesamt, 2) + RoundValue(SwAnteil, 2) +
                      AvBemessung + Zukunftssicherung + BuakBezug + SZVarTab401 + SachbezugGesamt +
-                     Trinkgeldpauschale + Bezug + TeilentgeltBezug + aufwand;
+                     Trinkgeldpauschale + Bezug + TeilentgeltBezug + aufwand + PraemieGesamt - PraemieSVFrei;
     const double sz = AvBemessungSz + KueentSVSZBemessung + ErsatzDavonSz + BuakBezugSz + SZVarTab400 +
                       SZVarTab001 + SZVarTab000 + SZVarTab000Buak;
     if (ParamZeitraum < kSvBasisNeuAb) {

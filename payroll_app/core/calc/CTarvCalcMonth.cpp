@@ -55,8 +55,9 @@ double CTarvCalc::CalcNettobezug() {
 
 double CTarvCalc::GetBruttobezugGesamt() {
     const double atz = ParamZeitraum >= kDGSVAltersteilzeitAb ? DGSVAltersteilzeit : 0.0;
+    // The bonuses the law grants stay out of the annual sixth.
     return CalcBruttobezug(false) - RoundValue(SZAnteilMonat, 2) + Zukunftssicherung + BuakBezug + atz +
-           SachbezugGesamt;
+           SachbezugGesamt - PraemieOhneSechstel;
 }
 
 std::string CTarvCalc::OhneRegelnText(int year) {

@@ -65,7 +65,7 @@ void CTarvCalc::CalcBemessungen() {
         // ASVG § 53 (1): the employee's SV may take at most 20 % of the cash pay (plus the levies);
         // the employer bears the rest. 20 % of a cash pay of 0 or below is nothing, never a refund:
         // a month without SV base leaves the employee's share at 0.
-        const double cash = std::max(0.0, SVBemGeld + LStpflichtigSvfreiGesamt + GetSchmutzzulageSvFrei() +
+        const double cash = std::max(0.0, SVBemGeld + LStpflichtigSvfreiGesamt + PraemieSVFrei + GetSchmutzzulageSvFrei() +
                                               SVBemessungZusatz1 +
                                               PensionsabfindungBemessung + SVBemessungZusatz2 + SVBemessungZusatz3);
         if (SVLfd > 0.2 * cash && SVBemessungLfd != cash) {
@@ -108,7 +108,8 @@ void CTarvCalc::CalcSVBemDN() {
     SVPensionsabfindung = 0;
 
     double b = Bruttobezug + SachbezugGesamt - FiktiveFahrtkosten + Trinkgeldpauschale - GetSchmutzzulageSvFrei() -
-               LStpflichtigSvfreiGesamt - TeilentgeltBezugsvfrei - SZAnteilMonat + BuakBezug + Zukunftssicherung;
+               LStpflichtigSvfreiGesamt - TeilentgeltBezugsvfrei - SZAnteilMonat + BuakBezug + Zukunftssicherung -
+               PraemieSVFrei;
     if (ParamZeitraum >= 200101) b += ErsatzBrutto1Bezug;
     SVBemGeld = b - SachbezugGesamt - Trinkgeldpauschale - Zukunftssicherung;
 
@@ -208,8 +209,8 @@ void CTarvCalc::CalcMVBeitrag() {
     }
     CalcMVTage();
     double current = CalcBruttobezug(false) + SZAltersteilzeit + Altersteilzeit + Trinkgeldpauschale +
-                     SachbezugGesamt - LStpflichtigSvfreiGesamt - SZAnteilMonat - GetSchmutzzulageSvFrei() +
-                     Zukunftssicherung;
+                     SachbezugGesamt - LStpflichtigSvfreiGesamt - PraemieSVFrei - SZAnteilMonat -
+                     GetSchmutzzulageSvFrei() + Zukunftssicherung;
     double base = 0;
     MVBeitrag = 0;
     if (MVTage > 0) {

@@ -9,8 +9,11 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
+#include "platform/dao/DatabaseError.h"
 #include "shared/db/FieldDesc.h"
+#include "shared/db/ShowDaoError.h"
 
 using platform::dao::Value;
 
@@ -386,7 +389,14 @@ bool CAbrRs::CheckTable() {
     // A column or index that cannot be made has shown its box; the check goes on regardless.
     CreateFields();
     CheckIndexes();
-    return CloseTableDef(opened);
+    if (!CloseTableDef(opened)) return false;
+    try {
+        AddBonusColumns(database());
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+    return true;
 }
 
 void CAbrRs::CreateFields() { CheckFields(kFields.data()); }
@@ -422,6 +432,8 @@ void CAbrRs::ResetFields() {
     for (const auto& f : kFamilies) {
         for (double& v : f.members(*this)) v = 0;
     }
+    for (double& v : Praemie) v = 0;
+    for (double& v : PraemieLStFrei) v = 0;
     Id = 0;
     TarifAlt = 0;
     AufwandLStfreiSumme = AufwandLStpflichtigSumme = 0;
@@ -445,6 +457,10 @@ bool CAbrRs::Exchange(int direction) {
                 ReadColumnOfRow(*this, row, {familyColumn(f, i), at[f * kFamilySize + i]}, values[i]);
             }
         }
+        for (std::size_t k = 0; k < std::size(Praemie); ++k) {
+            GetFieldDouble(praemie_columns::kBetrag[k], Praemie[k]);
+            GetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
+        }
         AufwandLStfreiSumme = sum(AufwandLStfrei);
         AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
         // A row from before the Version column reads as version 0.
@@ -461,6 +477,10 @@ bool CAbrRs::Exchange(int direction) {
             for (std::size_t i = 0; i < values.size(); ++i) {
                 SetFieldDouble({familyColumn(f, i), at[f * kFamilySize + i]}, values[i]);
             }
+        }
+        for (std::size_t k = 0; k < std::size(Praemie); ++k) {
+            SetFieldDouble(praemie_columns::kBetrag[k], Praemie[k]);
+            SetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
         }
         SetFieldShort("Version", kVersion);
     }

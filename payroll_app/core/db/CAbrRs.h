@@ -198,6 +198,10 @@ public:
     double Darlehen = 0;
     std::int16_t NeuFoeg = 0;
     std::int16_t Buak = 0;
+    // The tax-free bonuses of the month by kind, and their parts free of wage tax
+    // (PraemieColumns.h; a file without the columns reads 0).
+    double Praemie[4] = {};
+    double PraemieLStFrei[4] = {};
 
 private:
     void CreateFields();

@@ -9,9 +9,13 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
+#include "payroll_app/core/db/PraemieColumns.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/dao/Value.h"
 #include "shared/NumericHelpers.h"
+#include "shared/db/CDb.h"
 #include "shared/db/CRs.h"
+#include "shared/db/ShowDaoError.h"
 
 using namespace calculation_columns;
 
@@ -195,6 +199,19 @@ void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, Calcula
     c.BuakDb = b.BuakDb;
     c.BuakDz = b.BuakDz;
     c.BuakKommSt = b.BuakKommSt;
+    // The bonuses of the month; the yearly limits count what the earlier months left free.
+    bool praemie = false;
+    for (std::size_t k = 0; k < c.Praemie.size(); ++k) {
+        c.Praemie[k] = b.Praemie[k];
+        praemie = praemie || b.Praemie[k] != 0;
+    }
+    if (praemie) {
+        try {
+            LoadPraemieFreiBisher(records.db.GetDatabase(), b.AdrId, c);
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+        }
+    }
 
     if (records.abf.FindPeriod(b.AdrId, c.Jahr, c.Monat)) {
         records.abf.CopyToCalc(c);

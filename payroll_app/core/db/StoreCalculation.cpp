@@ -187,6 +187,10 @@ void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
     b.BuakDb = c.BuakDb;
     b.BuakDz = c.BuakDz;
     b.BuakKommSt = c.BuakKommSt;
+    for (std::size_t k = 0; k < c.Praemie.size(); ++k) {
+        b.Praemie[k] = c.Praemie[k];
+        b.PraemieLStFrei[k] = c.PraemieLStFrei[k];
+    }
 }
 
 // The result computes parts of the month once more, so it runs after the severance row.

@@ -2,10 +2,12 @@
 // file: it opens as it is, and its months and client SV symbols are stored again as before.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -146,6 +148,72 @@ TEST_F(OldClientFileTest, OpensWithEveryRowAsItWasAndStoresMonthsAndSymbolsWitho
     platform::dao::Statement symbol = g_Db.GetDatabase().prepare("SELECT DNSV FROM SVSymbole WHERE Text = 'Eigen'");
     ASSERT_TRUE(symbol.step());
     EXPECT_NEAR(symbol.columnDouble(0), 13, kCent);
+
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(unexpectedBoxes, Strings{});
+}
+
+// The tax-free bonuses typed on the page of a client file the program wrote before it knew them:
+// the file gains their columns when it opens, a month with a bonus is stored and reads back as
+// typed, and the next month's bonus is free only as far as the yearly limit the first left open.
+TEST_F(OldClientFileTest, StoresAndReloadsTheMonthsBonusesAndCountsTheEarlierMonthsAgainstTheYearlyLimit) {
+    const std::vector<std::string> columns = g_Db.GetDatabase().columnNames("Berechnungsbasis");
+    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03"}) {
+        EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end()) << name;
+    }
+    const long huber = EmployeeId("Huber");
+    ASSERT_GT(huber, 0);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    const auto type = [this](const char* field, const char* amount) {
+        auto* edit = Control<CCurrencyEdit>(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    };
+    const auto stored = [huber](const char* column, int month) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(
+            std::string("SELECT ") + column + " FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2024 AND Monat = ?");
+        read.bind(1, Value(static_cast<std::int64_t>(huber)));
+        read.bind(2, Value(std::int64_t{month}));
+        return read.step() ? read.columnDouble(0) : -1.0;
+    };
+
+    // March 2024: a Mitarbeiterprämie of 1.800,50 and a profit share of 1.500, tax-free together
+    // up to 3.000 a year: the bonus first, the profit share the rest.
+    ChoosePeriod(3, 2024);
+    ChooseEmployee(huber);
+    type("mitarbeiterpraemieEdit", "1800,50");
+    type("gewinnbeteiligungEdit", "1500");
+    EXPECT_NEAR(g_Calc.Praemie[2], 1800.50, kCent);
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[2], 1800.50, kCent);
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[3], 1199.50, kCent);
+    EXPECT_EQ(Control<QLabel>("praemieFreiLine")->text(),
+              QStringLiteral("Prämien 3.300,50, davon lohnsteuerfrei 3.000,00"));
+    const double net = g_Calc.Nettobezug;
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_NEAR(stored("Praemie02", 3), 1800.50, kCent);
+    EXPECT_NEAR(stored("Praemie03", 3), 1500, kCent);
+    EXPECT_NEAR(stored("PraemieLStFrei02", 3), 1800.50, kCent);
+    EXPECT_NEAR(stored("PraemieLStFrei03", 3), 1199.50, kCent);
+
+    // April: another profit share of 1.000 finds the 3.000 used; the bonus fields of the new
+    // month start empty.
+    ChoosePeriod(4, 2024);
+    ChooseEmployee(huber);
+    EXPECT_EQ(Control<CCurrencyEdit>("mitarbeiterpraemieEdit")->value(), 0);
+    type("gewinnbeteiligungEdit", "1000");
+    EXPECT_NEAR(g_Calc.PraemieFreiBisher[3], 1199.50, kCent);
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[3], 0, kCent);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_NEAR(stored("Praemie03", 4), 1000, kCent);
+
+    // March again, as stored.
+    ChooseEmployee(-1);
+    ChoosePeriod(3, 2024);
+    ChooseEmployee(huber);
+    EXPECT_NEAR(Control<CCurrencyEdit>("mitarbeiterpraemieEdit")->value(), 1800.50, kCent);
+    EXPECT_NEAR(Control<CCurrencyEdit>("gewinnbeteiligungEdit")->value(), 1500, kCent);
+    EXPECT_NEAR(g_Calc.PraemieLStFreiGesamt, 3000, kCent);
+    EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
 
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(unexpectedBoxes, Strings{});

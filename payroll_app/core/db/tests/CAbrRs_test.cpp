@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
@@ -168,6 +170,9 @@ const std::vector<Column>& TableColumns() {
         {"N80Anzahl", dbInteger, 0},
         {"N80Betrag", dbDouble, 0},
         {"PvBonus", dbInteger, 0},
+        // The bonus columns the check adds last (AddBonusColumns).
+        {"Praemie", dbDouble, 4},
+        {"PraemieLStFrei", dbDouble, 4},
     };
     static const std::vector<Column> columns = [] {
         std::vector<Column> list;
@@ -323,6 +328,8 @@ Row BufferOf(const CAbrRs& r) {
     AddFamily(row, "SZVarTab4", r.SZVarTab4);
     AddFamily(row, "AufwandLStfrei", r.AufwandLStfrei);
     AddFamily(row, "AufwandLStpflichtig", r.AufwandLStpflichtig);
+    AddFamily(row, "Praemie", r.Praemie);
+    AddFamily(row, "PraemieLStFrei", r.PraemieLStFrei);
     return row;
 }
 
@@ -512,6 +519,32 @@ TEST_F(CAbrRsTest, TableOfAnOlderReleaseGainsItsColumnsAndIndexAndItsRowsReadWit
     EXPECT_EQ(rs.PvBonus, 0);
     EXPECT_EQ(rs.TarifAlt, 0);
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// The bonus columns come as one change: undone with the caller's transaction, kept with their
+// own; the rows keep every value, and a second run finds nothing to add.
+TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
+    platform::dao::Database& file = db.GetDatabase();
+    file.execute("CREATE TABLE Berechnungsbasis (Id INTEGER PRIMARY KEY, AdrId INTEGER, Jahr SMALLINT, Bezug DOUBLE)");
+    const std::int64_t id = Insert({{"AdrId", 4}, {"Jahr", 2024}, {"Bezug", 2500.5}});
+    const Row before = Stored(id);
+    const std::vector<std::string> plain = file.columnNames("Berechnungsbasis");
+    {
+        platform::dao::Transaction caller(file);
+        AddBonusColumns(file);
+        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 8);
+    }  // rolled back
+    EXPECT_EQ(file.columnNames("Berechnungsbasis"), plain);
+
+    AddBonusColumns(file);
+    AddBonusColumns(file);
+    std::vector<std::string> expected = plain;
+    for (const char* name : praemie_columns::kBetrag) expected.push_back(name);
+    for (const char* name : praemie_columns::kLStFrei) expected.push_back(name);
+    EXPECT_EQ(file.columnNames("Berechnungsbasis"), expected);
+    const Row after = Stored(id);
+    for (const auto& [column, value] : before) EXPECT_EQ(after.at(column), value) << column;
+    EXPECT_FALSE(file.inTransaction());
 }
 
 TEST_F(CAbrRsTest, APeriodStoredTwiceByAnEarlierReleaseKeepsItsFirstRowAndTheOthersGoAside) {

@@ -1,0 +1,37 @@
+// The tax-free bonuses of the month: how much of each kind is free of wage tax under its yearly
+// limits, and which of that part is also free of SV and of the employer levies.
+
+#include <algorithm>
+#include <cstddef>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/PraemienTables.h"
+#include "shared/NumericHelpers.h"
+
+using namespace calc_legal;
+
+void CTarvCalc::CalcPraemien() {
+    const int month = Jahr * 100 + Monat;
+    PraemieGesamt = PraemieLStFreiGesamt = PraemieSVFrei = PraemieAbgabenFrei = PraemieOhneSechstel = 0;
+    double usedBefore = 0;
+    for (const double earlier : PraemieFreiBisher) usedBefore += earlier;
+    double usedThisMonth = 0;
+    // The kinds in their order: a bonus takes its part of the amount all kinds share before the
+    // profit share does.
+    for (std::size_t k = 0; k < Praemie.size(); ++k) {
+        const double amount = RoundValue(Praemie[k], 2);
+        PraemieGesamt += amount;
+        PraemieLStFrei[k] = 0;
+        const PraemieRow& row = PraemieRowAt(static_cast<int>(k), month);
+        if (row.grenze <= 0) continue;  // ordinary pay in a year without the kind
+        PraemieOhneSechstel += amount;
+        const double ownOpen = row.grenze - PraemieFreiBisher[k];
+        const double sharedOpen = row.gemeinsam - usedBefore - usedThisMonth;
+        const double free = std::max(0.0, std::min({amount, ownOpen, sharedOpen}));
+        PraemieLStFrei[k] = RoundValue(free, 2);
+        usedThisMonth += PraemieLStFrei[k];
+        if (row.svFrei) PraemieSVFrei += PraemieLStFrei[k];
+        if (row.abgabenFrei) PraemieAbgabenFrei += PraemieLStFrei[k];
+    }
+    PraemieLStFreiGesamt = usedThisMonth;
+}

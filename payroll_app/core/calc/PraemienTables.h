@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// The tax-free bonuses a payroll pays from 2022 (Teuerungsprämie, Mitarbeiterprämie and the
+// profit share): per kind, dated rows of what is free of wage tax in a year, and whether that part
+// is also free of SV (with the BV fund) and of the employer levies DB, DZ and municipal tax. A row
+// holds from its month (yyyymm) until the next one. A row with no tax-free amount says the kind did
+// not exist then: its amount is ordinary current pay, taxed, insured and levied as any pay.
+namespace calc_legal {
+
+// The kinds as the input page lists them.
+enum PraemieArt : int {
+    kTeuerungspraemie = 0,     // EStG § 124b Z 408 lit. a
+    kTeuerungspraemieKV = 1,   // lit. b: paid under a collective or company agreement (§ 68 (5) Z 1-7)
+    kMitarbeiterpraemie = 2,   // the employee bonus of 2024 and 2025 (EStG § 124b)
+    kGewinnbeteiligung = 3,    // EStG § 3 (1) Z 35
+};
+inline constexpr int kPraemienArten = 4;
+
+struct PraemieRow {
+    int from;            // yyyymm
+    double grenze;       // tax-free a calendar year for this kind; 0: the kind does not exist
+    double gemeinsam;    // tax-free a calendar year for every kind together
+    bool svFrei;         // the tax-free part is free of SV and of the BV fund
+    bool abgabenFrei;    // the tax-free part is free of DB, DZ and municipal tax
+    std::string_view source;
+    std::string_view mark;  // how sure: L law, M ministry/carrier, J journal, P portal, D derived, O own
+};
+
+inline constexpr PraemieRow kTeuerungspraemieRows[] = {
+    {199601, 0, 0, false, false, "did not exist before 2022", "L"},
+    {202201, 2000, 3000, true, true,
+     "EStG § 124b Z 408 lit. a; with the profit share at most 3,000 (ARD 2022/6829, ARD 2022/6819; BMF Q&A 23.9.2022 in PV-Info)",
+     "J"},
+    {202401, 0, 0, false, false, "paid in 2022 and 2023 only (EStG § 124b Z 408)", "J"},
+};
+
+inline constexpr PraemieRow kTeuerungspraemieKVRows[] = {
+    {199601, 0, 0, false, false, "did not exist before 2022", "L"},
+    {202201, 1000, 3000, true, true,
+     "EStG § 124b Z 408 lit. b: a further 1,000 when paid under § 68 (5) Z 1-7 (ARD 2022/6829)", "J"},
+    {202401, 0, 0, false, false, "paid in 2022 and 2023 only (EStG § 124b Z 408)", "J"},
+};
+
+inline constexpr PraemieRow kMitarbeiterpraemieRows[] = {
+    {199601, 0, 0, false, false, "did not exist before 2024", "P"},
+    // Only under a collective or company agreement or one with all staff; DB/DZ/KommSt free as
+    // the 2025 articles contrast "im Gegensatz zu den Vorjahren".
+    {202401, 3000, 3000, true, true,
+     "Mitarbeiterprämie 2024 (ihre-steuerberatung.at/mitarbeiterpraemie-im-kalenderjahr-2024; astoria.at 2025)", "P"},
+    {202501, 1000, 3000, false, false,
+     "Mitarbeiterprämie 2025: wage-tax free only, SV, BV and levies due (astoria.at, stbik.at, szabo.at)", "P"},
+    {202601, 0, 0, false, false, "Mitarbeiterprämie 2026: none found", "P"},
+};
+
+inline constexpr PraemieRow kGewinnbeteiligungRows[] = {
+    {199601, 0, 0, false, false, "did not exist before 2022", "J"},
+    {202201, 3000, 3000, false, false, "EStG § 3 (1) Z 35: wage-tax free only, SV and levies due", "J/O"},
+};
+
+inline constexpr std::array<std::span<const PraemieRow>, kPraemienArten> kPraemieRows = {
+    kTeuerungspraemieRows, kTeuerungspraemieKVRows, kMitarbeiterpraemieRows, kGewinnbeteiligungRows};
+
+// The row of a kind for a month (yyyymm); the first row before it.
+constexpr const PraemieRow& PraemieRowAt(int art, int yearMonth) {
+    const std::span<const PraemieRow> rows = kPraemieRows[static_cast<std::size_t>(art)];
+    const PraemieRow* row = &rows.front();
+    for (const PraemieRow& r : rows) {
+        if (r.from > yearMonth) break;
+        row = &r;
+    }
+    return *row;
+}
+
+}  // namespace calc_legal

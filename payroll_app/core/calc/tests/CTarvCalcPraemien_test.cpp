@@ -1,0 +1,326 @@
+// The tax-free bonuses of 2022 to 2026 against the law's own figures: a month with ordinary pay
+// around the maximum contribution base and a bonus below, at and above its yearly tax-free amount,
+// worked out here in whole cents and fractions (tariff, SV shares, ceilings, levies and the bonus
+// rules of each year), never from the calculator's tables, and compared to the cent.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/PraemienTables.h"
+#include "payroll_app/core/calc/tests/CalcTestSupport.h"
+#include "payroll_app/core/calc/tests/ExactOracle.h"
+
+using exact::Q;
+
+namespace {
+
+constexpr int kSalaried = 0;
+constexpr int kNiederoesterreich = 6;
+
+// The figures of a year as the law file gives them. Rates in basis points, amounts in euro.
+struct LawYear {
+    int year;
+    long long hbgl;                   // maximum contribution base a month
+    std::array<long long, 6> limits;  // 0 % up to limits[0], then five bands up to limits[1..5]
+    std::array<int, 5> rateBp;        // rates of those bands; 55 % above
+    long long vab;                    // transport credit
+    std::array<long long, 3> avBands;  // employee AV share 0 / 1 / 2 % up to these bases
+    int avBp;                         // employee AV share above the bands
+    int dnBp;                         // employee SV share of current pay (full AV share)
+    int dgBp;                         // employer SV share of current pay
+    int dbBp;
+    int dzNoeBp;
+};
+
+const std::vector<LawYear>& Law() {
+    static const std::vector<LawYear> law = {
+        {2021, 5550, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3500, 4200, 4800, 5000}, 400,
+         {1790, 1953, 2117}, 300, 1812, 2123, 390, 38},
+        {2022, 5670, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3250, 4200, 4800, 5000}, 400,
+         {1828, 1994, 2161}, 300, 1812, 2113, 390, 38},
+        {2023, 5850, {11693, 19134, 32075, 62080, 93120, 1000000}, {2000, 3000, 4100, 4800, 5000}, 421,
+         {1885, 2056, 2228}, 300, 1812, 2103, 390, 38},
+        {2024, 6060, {12816, 20818, 34513, 66612, 99266, 1000000}, {2000, 3000, 4000, 4800, 5000}, 463,
+         {1951, 2128, 2306}, 295, 1807, 2098, 390, 35},
+        {2025, 6450, {13308, 21617, 35836, 69166, 103072, 1000000}, {2000, 3000, 4000, 4800, 5000}, 487,
+         {2074, 2262, 2451}, 295, 1807, 2098, 370, 34},
+        {2026, 6930, {13539, 21992, 36458, 70365, 104859, 1000000}, {2000, 3000, 4000, 4800, 5000}, 496,
+         {2225, 2427, 2630}, 295, 1807, 2098, 370, 33},
+    };
+    return law;
+}
+
+const LawYear& LawOf(int year) {
+    return *std::find_if(Law().begin(), Law().end(), [year](const LawYear& y) { return y.year == year; });
+}
+
+Q Bp(long long bp) { return {bp, 10000}; }
+
+// The bonus kinds in the calculator's order.
+enum Kind { kTeuerung = 0, kTeuerungKV = 1, kMitarbeiter = 2, kGewinn = 3 };
+
+// What the law file (tax-free bonuses) says of a kind in a year: the tax-free amount a year (0: the
+// kind does not exist, the amount is ordinary pay), and whether that part is free of SV and BV and
+// of DB, DZ and municipal tax. Every kind shares 3,000 a year with the others.
+struct BonusRule {
+    long long capEuro;
+    bool svFree;
+    bool leviesFree;
+};
+
+BonusRule RuleOf(Kind kind, int year) {
+    switch (kind) {
+        case kTeuerung:
+            return year == 2022 || year == 2023 ? BonusRule{2000, true, true} : BonusRule{0, false, false};
+        case kTeuerungKV:
+            return year == 2022 || year == 2023 ? BonusRule{1000, true, true} : BonusRule{0, false, false};
+        case kMitarbeiter:
+            if (year == 2024) return {3000, true, true};
+            if (year == 2025) return {1000, false, false};
+            return {0, false, false};
+        case kGewinn:
+            return year >= 2022 ? BonusRule{3000, false, false} : BonusRule{0, false, false};
+    }
+    return {0, false, false};
+}
+
+const char* KindName(Kind kind) {
+    static const char* const names[] = {"Teuerungspraemie", "TeuerungspraemieKV", "Mitarbeiterpraemie",
+                                        "Gewinnbeteiligung"};
+    return names[kind];
+}
+
+int AvShareBp(const LawYear& law, long long baseCents) {
+    if (baseCents <= law.avBands[0] * 100) return 0;
+    if (baseCents <= law.avBands[1] * 100) return 100;
+    if (baseCents <= law.avBands[2] * 100) return 200;
+    return law.avBp;
+}
+
+Q Tariff(const LawYear& law, Q e) {
+    if (!(e > Q(law.limits[0]))) return 0;
+    Q tax = 0;
+    long long lower = law.limits[0];
+    for (std::size_t band = 0; band < 5; ++band) {
+        const long long upper = law.limits[band + 1];
+        const Q top = e < Q(upper) ? e : Q(upper);
+        tax = tax + (top - Q(lower)) * Bp(law.rateBp[band]);
+        if (e <= Q(upper)) return tax;
+        lower = upper;
+    }
+    return tax + (e - Q(lower)) * Q(55, 100);
+}
+
+struct Expected {
+    long long taxFree, sv, taxBase, tax, net, employerSv, db, dz, kommSt, bv;
+};
+
+// A whole month in Lower Austria, salaried, no children, no commuter, in the BV fund; the bonus
+// of one kind paid with the pay, the kind's tax-free part of earlier months `earlierFree`.
+Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bonusCents, long long earlierFree) {
+    const BonusRule rule = RuleOf(kind, law.year);
+    Expected x{};
+    const long long open = std::max(std::min(rule.capEuro * 100, 300000LL) - earlierFree, 0LL);
+    x.taxFree = std::min(bonusCents, open);
+    const long long gross = payCents + bonusCents;
+    const long long svFree = rule.svFree ? x.taxFree : 0;
+    const long long leviesFree = rule.leviesFree ? x.taxFree : 0;
+    const long long svBase = std::min(gross - svFree, law.hbgl * 100);
+    x.sv = exact::Cents(exact::Euro(svBase) * Bp(law.dnBp - law.avBp + AvShareBp(law, svBase)));
+    x.taxBase = gross - x.taxFree - x.sv;
+    const Q e = exact::Euro(12 * x.taxBase) - Q(132);
+    Q annual = Tariff(law, e) - Q(law.vab);
+    if (annual < Q(0)) annual = 0;
+    x.tax = exact::Cents(annual / Q(12));
+    x.net = gross - x.sv - x.tax;
+    x.employerSv = exact::Cents(exact::Euro(svBase) * Bp(law.dgBp));
+    const long long levyBase = gross - leviesFree;
+    x.db = exact::Cents(exact::Euro(levyBase) * Bp(law.dbBp));
+    x.dz = exact::Cents(exact::Euro(levyBase) * Bp(law.dzNoeBp));
+    x.kommSt = exact::Cents(exact::Euro(levyBase) * Bp(300));
+    x.bv = exact::Cents(exact::Euro(gross - svFree) * Bp(153));
+    return x;
+}
+
+const calc_test::FakeEnvironment& Niederoesterreich() {
+    static const calc_test::FakeEnvironment env([] {
+        CalcSettings settings;
+        settings.Bundesland = kNiederoesterreich;
+        return settings;
+    }());
+    return env;
+}
+
+CTarvCalc MonthFor(int year, int month) {
+    CTarvCalc calc = calc_test::MakeEmployeeMonth(year, month, kSalaried, &Niederoesterreich());
+    calc.eCardAnzahl = 0;
+    calc.MVKasse = 1;
+    calc.MVAbTag = 1;
+    calc.MVAbMonat = 1;
+    calc.MVAbJahr = 2010;
+    return calc;
+}
+
+struct Compared {
+    const char* name;
+    double actual;
+    long long expected;
+};
+
+void CompareMonth(const CTarvCalc& calc, const Expected& x, const std::string& what, int& wrong) {
+    const Compared amounts[] = {{"tax-free part", calc.PraemieLStFreiGesamt, x.taxFree},
+                                {"employee SV", calc.SVLfd, x.sv},
+                                {"tax base", calc.LStBemessung, x.taxBase},
+                                {"wage tax", calc.LSt, x.tax},
+                                {"net", calc.Nettobezug, x.net},
+                                {"employer SV", RoundValue(calc.DGSV, 2), x.employerSv},
+                                {"DB", calc.DB, x.db},
+                                {"DZ", calc.DZ, x.dz},
+                                {"municipal tax", calc.KommSt, x.kommSt},
+                                {"BV", calc.MVBeitrag, x.bv}};
+    for (const Compared& a : amounts) {
+        if (exact::CentsOf(a.actual) != a.expected && ++wrong <= 5) {
+            ADD_FAILURE() << what << ": " << a.name << ' ' << a.actual << ", exact " << a.expected << " cents";
+        }
+    }
+}
+
+// The pays: low (the bonus's SV part moves the AV band), and every 7 cents of a window around the
+// maximum base, with a step well above it.
+std::vector<long long> PaysOf(const LawYear& law) {
+    std::vector<long long> pays = {180000, 205000, law.hbgl * 100 + 90000};
+    for (long long g = law.hbgl * 100 - 320000; g <= law.hbgl * 100 + 20000; g += 2713) pays.push_back(g);
+    for (long long g = law.hbgl * 100 - 300; g <= law.hbgl * 100 + 300; g += 7) pays.push_back(g);
+    return pays;
+}
+
+// Bonus amounts in cents around the kind's tax-free amount of the year (and around the 3,000
+// shared by all): below, at, just above, well above.
+std::vector<long long> BonusesOf(Kind kind, int year) {
+    const long long cap = std::max(RuleOf(kind, year).capEuro, 500LL) * 100;
+    return {1, 12345, cap - 1, cap, cap + 1, cap + 123456, 300000, 300001};
+}
+
+struct SweepCase {
+    int year;
+    Kind kind;
+};
+
+std::string CaseName(const testing::TestParamInfo<SweepCase>& info) {
+    return std::string(KindName(info.param.kind)) + "_" + std::to_string(info.param.year);
+}
+
+class PraemieSweep : public testing::TestWithParam<SweepCase> {};
+
+// Each kind in each year it exists, and in a year next to those, where it is ordinary pay.
+TEST_P(PraemieSweep, EveryAmountOfTheMonthToTheCent) {
+    const auto [year, kind] = GetParam();
+    const LawYear& law = LawOf(year);
+    const CTarvCalc blank = MonthFor(year, 6);
+    int wrong = 0;
+    int count = 0;
+    for (const long long pay : PaysOf(law)) {
+        for (const long long bonus : BonusesOf(kind, year)) {
+            for (const long long earlier : {0LL, 50000LL}) {
+                CTarvCalc calc = blank;
+                calc.Bezug = static_cast<double>(pay) / 100;
+                calc.Praemie[kind] = static_cast<double>(bonus) / 100;
+                calc.PraemieFreiBisher[kind] = static_cast<double>(earlier) / 100;
+                calc.CalcMonat();
+                ++count;
+                CompareMonth(calc, MonthOf(law, pay, kind, bonus, earlier),
+                             "pay " + std::to_string(pay) + " bonus " + std::to_string(bonus) + " earlier " +
+                                 std::to_string(earlier),
+                             wrong);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << count << " months";
+}
+
+INSTANTIATE_TEST_SUITE_P(, PraemieSweep,
+                         testing::Values(SweepCase{2021, kTeuerung}, SweepCase{2022, kTeuerung},
+                                         SweepCase{2023, kTeuerung}, SweepCase{2024, kTeuerung},
+                                         SweepCase{2022, kTeuerungKV}, SweepCase{2023, kTeuerungKV},
+                                         SweepCase{2023, kMitarbeiter}, SweepCase{2024, kMitarbeiter},
+                                         SweepCase{2025, kMitarbeiter}, SweepCase{2026, kMitarbeiter},
+                                         SweepCase{2021, kGewinn}, SweepCase{2022, kGewinn},
+                                         SweepCase{2023, kGewinn}, SweepCase{2024, kGewinn},
+                                         SweepCase{2025, kGewinn}, SweepCase{2026, kGewinn}),
+                         CaseName);
+
+// Kinds paid together share the 3,000 a year: the bonus takes its part first, the profit share
+// what is left of the 3,000; with the earlier months' tax-free parts counted.
+TEST(Praemien, KindsTogetherShareTheYearlyAmount) {
+    struct Case {
+        int year;
+        long long teuerung, teuerungKV, mitarbeiter, gewinn;  // cents paid this month
+        long long earlierTeuerung, earlierGewinn;             // tax-free cents of earlier months
+        std::array<long long, 4> free;                        // tax-free cents of each kind
+    };
+    const Case cases[] = {
+        {2022, 250000, 150000, 0, 100000, 0, 0, {200000, 100000, 0, 0}},
+        {2022, 150000, 50000, 0, 200000, 0, 0, {150000, 50000, 0, 100000}},
+        {2023, 100000, 0, 0, 300000, 150000, 0, {50000, 0, 0, 100000}},
+        {2023, 0, 0, 0, 300000, 0, 250000, {0, 0, 0, 50000}},
+        {2024, 0, 0, 250000, 100000, 0, 0, {0, 0, 250000, 50000}},
+        {2025, 0, 0, 150000, 300000, 0, 0, {0, 0, 100000, 200000}},
+        {2026, 0, 0, 150000, 300000, 0, 0, {0, 0, 0, 300000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        CTarvCalc calc = MonthFor(c.year, 9);
+        calc.Bezug = 3000;
+        calc.Praemie = {static_cast<double>(c.teuerung) / 100, static_cast<double>(c.teuerungKV) / 100,
+                        static_cast<double>(c.mitarbeiter) / 100, static_cast<double>(c.gewinn) / 100};
+        calc.PraemieFreiBisher[kTeuerung] = static_cast<double>(c.earlierTeuerung) / 100;
+        calc.PraemieFreiBisher[kGewinn] = static_cast<double>(c.earlierGewinn) / 100;
+        calc.CalcMonat();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(exact::CentsOf(calc.PraemieLStFrei[k]), c.free[k]) << KindName(Kind(k));
+        const long long paid = c.teuerung + c.teuerungKV + c.mitarbeiter + c.gewinn;
+        EXPECT_EQ(exact::CentsOf(calc.Bruttobezug), 300000 + paid);
+    }
+}
+
+// Every row of the bonus tables starts after the one before, names its source and keeps the
+// certainty mark the law file gives it.
+TEST(Praemien, EveryRowHasItsSourceAndMark) {
+    for (const auto rows : calc_legal::kPraemieRows) {
+        int previous = 0;
+        for (const calc_legal::PraemieRow& row : rows) {
+            EXPECT_GT(row.from, previous);
+            previous = row.from;
+            EXPECT_FALSE(row.source.empty()) << row.from;
+            EXPECT_TRUE(row.mark.find_first_not_of("LMJPDO/") == std::string_view::npos && !row.mark.empty())
+                << row.from << ' ' << row.mark;
+        }
+    }
+}
+
+// The bonuses the law grants stay out of the pay the annual sixth counts; in a year without the
+// kind the amount is ordinary pay and counts.
+TEST(Praemien, GrantedBonusesStayOutOfTheAnnualSixth) {
+    struct Case {
+        int year;
+        Kind kind;
+        long long countedCents;
+    };
+    const Case cases[] = {{2022, kTeuerung, 300000},  {2023, kTeuerungKV, 300000}, {2024, kMitarbeiter, 300000},
+                          {2025, kMitarbeiter, 300000}, {2025, kGewinn, 300000},    {2026, kMitarbeiter, 550000},
+                          {2024, kTeuerung, 550000},  {2021, kGewinn, 550000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(KindName(c.kind)) + " " + std::to_string(c.year));
+        CTarvCalc calc = MonthFor(c.year, 5);
+        calc.Bezug = 3000;
+        calc.Praemie[c.kind] = 2500;
+        calc.CalcMonat();
+        EXPECT_EQ(exact::CentsOf(calc.GetBruttobezugGesamt()), c.countedCents);
+    }
+}
+
+}  // namespace

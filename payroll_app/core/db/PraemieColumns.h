@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CDb;
+class CTarvCalc;
+
+namespace platform::dao {
+class Database;
+}
+
+// The columns of Berechnungsbasis that keep a month's tax-free bonuses (one per kind of
+// calc_legal::PraemieArt): the amount paid and its part free of wage tax, which the later months
+// of the year count against the yearly limits.
+namespace praemie_columns {
+
+inline constexpr std::array<const char*, 4> kBetrag = {"Praemie00", "Praemie01", "Praemie02", "Praemie03"};
+inline constexpr std::array<const char*, 4> kLStFrei = {"PraemieLStFrei00", "PraemieLStFrei01", "PraemieLStFrei02",
+                                                        "PraemieLStFrei03"};
+
+}  // namespace praemie_columns
+
+// Gives a client file's Berechnungsbasis the bonus columns it lacks, all in one transaction (a
+// savepoint inside a caller's), leaving every row and column as it is; the rows read 0 there.
+// Throws platform::dao::DatabaseError, with nothing added, when a column cannot be made.
+void AddBonusColumns(platform::dao::Database& db);
+
+// The tax-free parts of each bonus kind in the employee's stored months of the calculator's year
+// before its month, into PraemieFreiBisher. Throws platform::dao::DatabaseError.
+void LoadPraemieFreiBisher(platform::dao::Database& db, std::int32_t adrId, CTarvCalc& c);
