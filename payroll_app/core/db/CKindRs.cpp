@@ -1,0 +1,77 @@
+#include "payroll_app/core/db/CKindRs.h"
+
+#include "payroll_app/core/db/RecordSetSteps.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/TableDefinition.h"
+#include "platform/dao/Value.h"
+
+using platform::dao::ColumnType;
+
+namespace {
+
+constexpr int kNameSize = 50;
+constexpr int kSvnummerSize = 10;
+
+}  // namespace
+
+CKindRs::CKindRs() { ResetFields(); }
+
+CKindRs::CKindRs(CDb& db) : CRs(db) { ResetFields(); }
+
+CKindRs::~CKindRs() = default;
+
+bool CKindRs::OpenForEmployee(std::int32_t adrId, bool showError) {
+    return DoOpenOnTable("SELECT * FROM %s WHERE AdrId = ? ORDER BY Geburtsdatum, Id", kTableName, showError,
+                         {platform::dao::Value(std::int64_t{adrId})});
+}
+
+void CKindRs::ResetFields() {
+    Id = AdrId = 0;
+    Name.clear();
+    Geburtsdatum = 0;
+    Svnummer.clear();
+    Prozent = 100;
+    Von = Bis = 0;
+}
+
+bool CKindRs::Exchange(int direction) {
+    if (direction == kRead) {
+        ResetFields();
+        GetFieldLong("Id", Id);
+        GetFieldLong("AdrId", AdrId);
+        GetFieldText("Name", Name);
+        GetFieldLong("Geburtsdatum", Geburtsdatum);
+        GetFieldText("Svnummer", Svnummer);
+        GetFieldShort("Prozent", Prozent);
+        GetFieldLong("Von", Von);
+        GetFieldLong("Bis", Bis);
+    } else {
+        SetFieldLong("AdrId", AdrId);
+        SetFieldText("Name", Name);
+        SetFieldLong("Geburtsdatum", Geburtsdatum);
+        SetFieldText("Svnummer", Svnummer);
+        SetFieldShort("Prozent", Prozent);
+        SetFieldLong("Von", Von);
+        SetFieldLong("Bis", Bis);
+    }
+    return true;
+}
+
+bool CKindRs::AddRecord(bool showError) { return AddFromBuffer(*this, showError); }
+
+bool CKindRs::UpdateRecord(bool showError) { return UpdateFromBuffer(*this, showError); }
+
+void AddKinderTable(platform::dao::Database& db) {
+    platform::dao::TableDefinition table = platform::dao::TableDefinition::create(db, CKindRs::kTableName);
+    table.addColumn({"Id", ColumnType::Integer32, 0, true});
+    table.addColumn({"AdrId", ColumnType::Integer32});
+    table.addColumn({"Name", ColumnType::Text, kNameSize});
+    table.addColumn({"Geburtsdatum", ColumnType::Integer32});
+    table.addColumn({"Svnummer", ColumnType::Text, kSvnummerSize});
+    table.addColumn({"Prozent", ColumnType::Integer16});
+    table.addColumn({"Von", ColumnType::Integer32});
+    table.addColumn({"Bis", ColumnType::Integer32});
+    table.createIndex({"Primary", {{"Id"}}, true, true});
+    table.createIndex({"AdrId", {{"AdrId"}}});
+    table.append();
+}
