@@ -106,6 +106,7 @@ void CKinderPage::CreateControls() {
     m_pList->setRootIsDecorated(false);
     m_pList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Geburtsdatum"), QStringLiteral("SV-Nummer"),
                               QStringLiteral("Anteil"), QStringLiteral("Von"), QStringLiteral("Bis")});
+    m_pList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     const auto edit = [this](const char* name, int length) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
