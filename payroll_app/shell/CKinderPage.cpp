@@ -21,6 +21,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/ShowDaoError.h"
 
@@ -243,7 +244,7 @@ std::string CKinderPage::Refusal(const KindImage& child) const {
     if (KindDateFromText(child.geburtsdatum) == 0) {
         return "Das Geburtsdatum „" + child.geburtsdatum + "“ ist kein gültiges Datum (TT.MM.JJJJ).";
     }
-    if (KindDateFromText(child.geburtsdatum) > QDate::currentDate().toString("yyyyMMdd").toInt()) {
+    if (KindDateFromText(child.geburtsdatum) > platform::ui::today().toString(QStringLiteral("yyyyMMdd")).toInt()) {
         return "Das Geburtsdatum „" + child.geburtsdatum + "“ liegt in der Zukunft.";
     }
     if (!child.svnummer.empty() && !IsValidSvNummer(child.svnummer)) {

@@ -20,6 +20,7 @@
 #include "payroll_app/shell/tests/AdrSheetTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/CDb.h"
 #include "shared/db/LoadedRow.h"
@@ -111,6 +112,7 @@ TEST_F(KinderPageTest, TwoChildrenEnteredAreStoredAndEveryMonthOfTheEmployeeTake
 }
 
 TEST_F(KinderPageTest, AnImpossibleEntryIsRefusedWithItsReasonAndNothingIsStored) {
+    const platform::ui::FixedClock clock(QDate(2026, 12, 16));
     const long id = AddEmployee("Huber");
     struct Case {
         Typed child;
@@ -119,7 +121,7 @@ TEST_F(KinderPageTest, AnImpossibleEntryIsRefusedWithItsReasonAndNothingIsStored
     const Case cases[] = {
         {{"Anna", "31.02.2020", "", 0, "03.2020", ""}, "Das Geburtsdatum „31.02.2020“ ist kein gültiges Datum (TT.MM.JJJJ)."},
         {{"Anna", "2020-01-01", "", 0, "03.2020", ""}, "Das Geburtsdatum „2020-01-01“ ist kein gültiges Datum (TT.MM.JJJJ)."},
-        {{"Anna", "01.01.2099", "", 0, "03.2020", ""}, "Das Geburtsdatum „01.01.2099“ liegt in der Zukunft."},
+        {{"Anna", "17.12.2026", "", 0, "03.2020", ""}, "Das Geburtsdatum „17.12.2026“ liegt in der Zukunft."},
         {{"Anna", "01.01.2020", "", 0, "13.2020", ""}, "Der Monat „13.2020“ ist kein gültiger Monat (MM.JJJJ)."},
         {{"Anna", "01.01.2020", "", 0, "03.2020", "3.2021"}, "Der Monat „3.2021“ ist kein gültiger Monat (MM.JJJJ)."},
         {{"Anna", "01.01.2020", "", 0, "03.2021", "02.2021"}, "Der Bis-Monat liegt vor dem Von-Monat."},
