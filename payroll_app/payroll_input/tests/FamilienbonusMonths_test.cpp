@@ -14,8 +14,13 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/PdfPrintTarget.h"
 
 namespace {
 
@@ -29,6 +34,14 @@ long long FamilienbonusCents(int month) {
     constexpr long long kUnder18 = 16668;
     constexpr long long kFrom18 = 5834;
     return (month <= 5 ? kUnder18 : kFrom18) + kUnder18 / 2;
+}
+
+// An amount in cents as the prints show it: "1.234,56".
+std::string German(long long cents) {
+    std::string whole = std::to_string(cents / 100);
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ".");
+    const long long rest = cents % 100;
+    return whole + "," + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 }  // namespace
@@ -96,6 +109,29 @@ TEST_F(FamilienbonusMonthsTest, EachMonthStoredByPageOrBatchRunTakesTheChildrenO
         EXPECT_EQ(run.StoredCount(), 2) << month;
     }
     EXPECT_EQ(Stored(), byPage);
-    EXPECT_EQ(messages.texts(), Strings{});
+
+    // The payslips of June, the first month with Anna's adult amount, printed to PDF: each shows
+    // its wage tax and net pay.
+    ChoosePeriod(6, 2026);
+    TempFolder folder;
+    const std::filesystem::path pdf = folder.path() / "juni.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        messages.queueAnswer(platform::ui::IDYES);
+        frame->UpdateCommands();
+        frame->GetCommand(cmd::PrintPayslips)->trigger();
+    }
+    std::string text;
+    const int pages = std::stoi("0" + pdfInfo(pdf, "Pages"));
+    ASSERT_GE(pages, 2);
+    for (int p = 1; p <= pages; ++p) {
+        for (const std::string& line : pageLines(pdf, p)) text += line + "\n";
+    }
+    for (const long id : {father, colleague}) {
+        const auto& [tax, net] = byPage.at({id, 6});
+        EXPECT_NE(text.find(German(tax)), std::string::npos) << German(tax) << "\n" << text;
+        EXPECT_NE(text.find(German(net)), std::string::npos) << German(net);
+    }
+    EXPECT_EQ(messages.texts().size(), 1u) << "only the question before the print";
     EXPECT_EQ(unexpectedBoxes, Strings{});
 }
