@@ -50,6 +50,8 @@ constexpr SettingKey kKeys[] = {
     {"Mehrteiler", true, ReadDefault::Current, SaveRule::Always, &CIniFile::m_nMehrteiler, 173, nullptr},
     {"Bundesland", true, ReadDefault::Current, SaveRule::Always, &CIniFile::m_nBundesland, 2, nullptr},
     {"UBahn", true, ReadDefault::Current, SaveRule::Always, &CIniFile::m_nUBahn, 0, nullptr},
+    // An agreement of the client's own: a client without the key has none.
+    {"DBGesenkt", true, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nDBGesenkt, 0, nullptr},
     {"Lohnstufen", true, ReadDefault::Current, SaveRule::Always, &CIniFile::m_nLohnstufen, 0, nullptr},
     {"SvSymbol", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nSvSymbol, 0, nullptr},
     {"DlgClear", false, ReadDefault::Fixed, SaveRule::Always, &CIniFile::m_nDlgClear, 1, nullptr},

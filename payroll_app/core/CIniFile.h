@@ -37,6 +37,8 @@ public:
     int m_nMehrteiler;
     int m_nBundesland;
     int m_nUBahn;
+    // The client agreed the lower DB rate of 2023-2024 (3,7 %) for its staff.
+    int m_nDBGesenkt;
     int m_nLohnstufen;
     int m_nSvSymbol;
     int m_nDlgClear;

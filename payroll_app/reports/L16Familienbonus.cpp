@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CKindRs.h"
+#include "platform/dao/DatabaseError.h"
 
 namespace l16_familienbonus {
 
@@ -48,7 +51,15 @@ void LoadMonthChildren(long adrId, CTarvCalc& c) {
 }
 
 ChildText ChildTextOf(long adrId, int slot, int bornMonth) {
-    return Source().text ? Source().text(adrId, slot, bornMonth) : ChildText{};
+    if (Source().text) return Source().text(adrId, slot, bornMonth);
+    if (!g_Db.IsOpen()) return {};
+    // The names complete the block; its months and amounts stand without them.
+    try {
+        const KindText kind = KindOfSlot(g_Db.GetDatabase(), static_cast<std::int32_t>(adrId), slot, bornMonth);
+        return {kind.name, kind.svnummer};
+    } catch (const platform::dao::DatabaseError&) {
+        return {};
+    }
 }
 
 }  // namespace l16_familienbonus

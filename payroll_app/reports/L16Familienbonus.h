@@ -36,8 +36,8 @@ struct ChildText {
     std::string name, insuranceNumber;
 };
 
-// Where the children come from. Until the employee's children are kept as master data, the
-// months carry them in the calculator's slots and the form has no name for them.
+// Where the children come from: by default the months computed with the employee's children
+// and the names the client file keeps for them; a test may set its own.
 struct ChildSource {
     // Sets the children of the stored month before it is computed again; empty: the month as
     // loaded from the store.

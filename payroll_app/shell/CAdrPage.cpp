@@ -27,12 +27,15 @@
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/edit/CalendarDateEdit.h"
 #include "platform/edit/FieldWidth.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/LoadedRow.h"
+#include "shared/db/ShowDaoError.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
@@ -587,6 +590,23 @@ bool CAdrPage::Save() {
     return true;
 }
 
+namespace {
+
+// The children go with the employee, in the delete's transaction.
+bool DeleteKinderOf(CDb& db, long adrId) {
+    try {
+        platform::dao::Statement remove = db.GetDatabase().prepare("DELETE FROM Kinder WHERE AdrId = ?");
+        remove.bind(1, platform::dao::Value(std::int64_t{adrId}));
+        remove.execute();
+        return true;
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+}
+
+}  // namespace
+
 void CAdrPage::OnDelete() {
     if (m_bNew) return;
     if (showMessage(kDeleteQuestion, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES) {
@@ -598,7 +618,10 @@ void CAdrPage::OnDelete() {
     PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
     const RowWritten deleted =
         WriteLoadedRow(g_AdrRs, m_loadedRow, "Der Dienstnehmer " + m_pLoaded->Suchname, RowAction::Delete,
-                       [id, &payroll] { return g_AdrRs.FindById(id, true) && g_AdrRs.DeleteCurrentEmployee(true, payroll); });
+                       [id, &payroll] {
+                           return g_AdrRs.FindById(id, true) && g_AdrRs.DeleteCurrentEmployee(true, payroll) &&
+                                  DeleteKinderOf(g_Db, id);
+                       });
     switch (deleted) {
     case RowWritten::Written: break;
     case RowWritten::Reload:

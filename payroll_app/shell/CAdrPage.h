@@ -87,6 +87,8 @@ public:
     void OnDelete();
 
     bool IsNew() const { return m_bNew; }
+    // The Id of the stored employee the page shows; -1 for a new one.
+    long ChosenId() const { return m_bNew ? -1 : m_nChosenId; }
     bool IsComplete() const { return m_bComplete; }
     const AdrPageImage& Image() const { return m_image; }
     QString SearchName() const;

@@ -4,10 +4,11 @@
 
 class CAdrPage;
 class CDnPage;
+class CKinderPage;
 class QWidget;
 
 // The modal employee master-data sheet: the address page and the payroll master-data page over
-// the same row of g_AdrRs. Lives for one run of the sheet; the opener reads IsChanged afterwards
+// the same row of g_AdrRs, and the page of the chosen employee's children. Lives for one run of the sheet; the opener reads IsChanged afterwards
 // to know whether it must reload its employees.
 class CAdrSheet : public platform::ui::PropertySheet {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 
     CAdrPage* AdrPage() const { return m_pAdrPage; }
     CDnPage* DnPage() const { return m_pDnPage; }
+    CKinderPage* KinderPage() const { return m_pKinderPage; }
 
     bool IsChanged() const { return m_bChanged; }
     void SetChanged(bool changed) { m_bChanged = changed; }
@@ -36,6 +38,7 @@ public:
 private:
     CAdrPage* m_pAdrPage = nullptr;
     CDnPage* m_pDnPage = nullptr;
+    CKinderPage* m_pKinderPage = nullptr;
     bool m_bChanged = false;
     bool m_bChecking = false;
 };

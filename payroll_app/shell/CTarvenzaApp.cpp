@@ -17,6 +17,7 @@
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
@@ -42,6 +43,7 @@
 #include "payroll_app/shell/DataReorganisation.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/PrintAllPayslips.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DataFolder.h"
 #include "platform/ui/Help.h"
@@ -49,6 +51,7 @@
 #include "platform/ui/Profile.h"
 #include "platform/ui/ProgramFolders.h"
 #include "shared/CFileSystem.h"
+#include "shared/db/ShowDaoError.h"
 #include "tax_engine/ParamFileKey.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +243,13 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
     dialog.StepIt();
     for (CRs* rs : RecordSets()) rs->SetDatabase(g_Db);
     if (!opened) return false;
+    // The layout first: a file of a newer program is left as it is, and no table check may add
+    // to it; an older one gets the new tables and columns before any table is checked or opened.
+    dialog.SetStatusText(QStringLiteral("Überprüfe: Datenbankversion"));
+    if (!UpgradeOpenClientFile(name)) {
+        g_Db.Close(false);
+        return false;
+    }
 
     // Every table is checked before any is opened; the first step that fails ends the sequence.
     const TableStep steps[] = {
@@ -268,6 +278,18 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
         dialog.StepIt();
     }
     return true;
+}
+
+bool CTarvenzaApp::UpgradeOpenClientFile(const std::string& name) {
+    try {
+        const ClientFileCheck check = UpgradeClientFile(g_Db.GetDatabase());
+        if (check.result != ClientFileResult::Newer) return true;
+        showMessage(NewerClientFileText(name, check.fileVersion, check.programVersion),
+                    platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
+    return false;
 }
 
 void CTarvenzaApp::OnNews() {

@@ -64,6 +64,9 @@ public:
     void SetProgramFile(const std::filesystem::path& file);
 
 private:
+    // Brings the open client file to the program's layout (ClientFileUpgrade.h); a file of a newer
+    // program is refused with a message naming it, a failure shows the database error box.
+    bool UpgradeOpenClientFile(const std::string& name);
     bool LoadLibraries();
     // The commands of the main window that need the client database or the payroll dialogs.
     void ConnectCommands();

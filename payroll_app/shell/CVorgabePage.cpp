@@ -56,6 +56,7 @@ CVorgabePage::CVorgabePage(QWidget* parent)
       m_pBundesland(new QComboBox(this)),
       m_pUBahn(Check(this, "ubahn", "UBahnsteuer")),
       m_pLohnstufen(Check(this, "lohnstufen", "Lohnstufen")),
+      m_pDBGesenkt(Check(this, "dbGesenkt", "DB 3,7 % vereinbart (2023-2024)")),
       m_pDZ(Field(this, "dz")),
       m_pUeberTeilerRadio(Radio(this, "ueberTeilerRadio", "Überstundenteiler")),
       m_pUeberGrundlohnRadio(Radio(this, "ueberGrundlohnRadio", "Überstundengrundlohn")),
@@ -73,6 +74,7 @@ CVorgabePage::CVorgabePage(QWidget* parent)
     form->addRow(QStringLiteral("Bundesland"), m_pBundesland);
     form->addRow(QString(), m_pUBahn);
     form->addRow(QString(), m_pLohnstufen);
+    form->addRow(QString(), m_pDBGesenkt);
     form->addRow(QStringLiteral("DZ in Prozent"), m_pDZ);
     auto* hours = new QGridLayout;
     hours->addWidget(m_pUeberTeilerRadio, 0, 0);
@@ -119,6 +121,7 @@ void CVorgabePage::OnInitDialog() {
     m_pSvSymbol->setCurrentIndex(FindComboItemByData(*m_pSvSymbol, SvSymbolInUse(g_IniFile.m_nSvSymbol)));
     m_pLohnstufen->setChecked(g_IniFile.m_nLohnstufen != 0);
     m_pUBahn->setChecked(g_IniFile.m_nUBahn != 0);
+    m_pDBGesenkt->setChecked(g_IniFile.m_nDBGesenkt != 0);
 
     m_pDZ->Setup(0.0, 9, 2, 0);
     m_pUeberteiler->Setup(g_IniFile.m_nUeberteiler, 4, 0, 0);
@@ -168,6 +171,8 @@ void CVorgabePage::OnOK() {
     g_IniFile.m_nMehrteiler = WholeNumber(*m_pMehrteiler);
     g_IniFile.m_nLohnstufen = m_pLohnstufen->isChecked() ? 1 : 0;
     g_IniFile.m_nUBahn = m_pUBahn->isChecked() ? 1 : 0;
+    // Months computed from now on take it (CTarvCalc::Reset); stored months stay as computed.
+    g_IniFile.m_nDBGesenkt = m_pDBGesenkt->isChecked() ? 1 : 0;
     g_IniFile.m_nBundesland = m_pBundesland->currentIndex();
     g_IniFile.m_nSvSymbol = SelectedSvSymbol();
     g_IniFile.m_nNeufoeg = m_pNeufoeg->isChecked() ? 1 : 0;

@@ -29,6 +29,7 @@ public:
     QCheckBox& NeufoegBox() const { return *m_pNeufoeg; }
     QCheckBox& UBahnBox() const { return *m_pUBahn; }
     QCheckBox& LohnstufenBox() const { return *m_pLohnstufen; }
+    QCheckBox& DBGesenktBox() const { return *m_pDBGesenkt; }
     CNumEdit& DZField() const { return *m_pDZ; }
     CNumEdit& UeberteilerField() const { return *m_pUeberteiler; }
     CNumEdit& MehrteilerField() const { return *m_pMehrteiler; }
@@ -47,6 +48,7 @@ private:
     QComboBox* m_pBundesland;        // 5198
     QCheckBox* m_pUBahn;             // 5028
     QCheckBox* m_pLohnstufen;        // 5031
+    QCheckBox* m_pDBGesenkt;
     CNumEdit* m_pDZ;                 // 5199
     QRadioButton* m_pUeberTeilerRadio;     // 5047
     QRadioButton* m_pUeberGrundlohnRadio;  // 5090

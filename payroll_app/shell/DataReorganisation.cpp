@@ -6,6 +6,9 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CLstRs.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "shared/db/ShowDaoError.h"
 
 void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
     bool found = payroll.abr.MoveFirstRecord(false);
@@ -21,5 +24,12 @@ void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
         payroll.abf.DeleteEmployee(adrId);
         payroll.lst.DeleteEmployee(adrId);
         found = payroll.abr.MoveFirstRecord(false);
+    }
+    // The children of employees the employee table no longer holds, whether or not a month of
+    // theirs was ever stored.
+    try {
+        adr.database().execute("DELETE FROM Kinder WHERE AdrId NOT IN (SELECT Id FROM Adressen)");
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
     }
 }

@@ -85,6 +85,12 @@ CalcSettings CTarvCalc::Settings() const {
     return environment ? environment->Settings() : CalcSettings{};
 }
 
+void CTarvCalc::TakeFamilienbonusKinder() {
+    const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
+    if (environment == nullptr || AdrId <= 0) return;
+    if (const auto kinder = environment->FamilienbonusKinder(AdrId)) SetFamilienbonusKinder(*kinder);
+}
+
 std::optional<UserSvSymbol> CTarvCalc::FindUserSvSymbol(int id) const {
     const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
     return environment ? environment->FindUserSvSymbol(id) : std::nullopt;
@@ -118,6 +124,7 @@ void CTarvCalc::Reset() {
 
     const CalcSettings settings = Settings();
     SvSymbol = settings.SvSymbol;
+    DBGesenkt = settings.DBGesenkt;
     Ueberstundenteiler = settings.Ueberteiler;
     Mehrstundenteiler = settings.Mehrteiler;
 

@@ -109,6 +109,8 @@ public:
     CalcSettings Settings() const;
     // A client's own SV symbol by Id (code - 1000); nothing when there is none.
     std::optional<UserSvSymbol> FindUserSvSymbol(int id) const;
+    // The employee's children for the Familienbonus Plus from the environment, for the month.
+    void TakeFamilienbonusKinder();
     // The row of the rate tables for a row of GetSVSymbolIndex (see CalcEnvironment).
     int SvRateRow(int row) const;
 
@@ -214,6 +216,10 @@ public:
     // The Familienbonus Plus of the month for the children entered (FamilienbonusKind...), before
     // the cap at the month's tax.
     double CalcFamilienbonus() const;
+    // The children whose claim holds in the month (Jahr, Monat) into FamilienbonusKindGeburt and
+    // FamilienbonusKindProzent, in the order given and at most as many as the arrays hold; the
+    // rest of the arrays cleared.
+    void SetFamilienbonusKinder(const std::vector<FamilienbonusKind>& kinder);
     double CalcPendlereuro();
     double ApplyPendlerEinschleifung(double amount);
     // wageTaxMode 0: income tax, whole units.

@@ -162,6 +162,19 @@ double CTarvCalc::CalcFamilienbonus() const {
     return RoundValue(bonus, 2);
 }
 
+void CTarvCalc::SetFamilienbonusKinder(const std::vector<FamilienbonusKind>& kinder) {
+    const int month = Jahr * 100 + Monat;
+    std::size_t k = 0;
+    for (const FamilienbonusKind& kind : kinder) {
+        if (k == FamilienbonusKindGeburt.size()) break;
+        if (kind.von > month || (kind.bis != 0 && kind.bis < month)) continue;
+        FamilienbonusKindGeburt[k] = kind.geburtsdatum / 100;
+        FamilienbonusKindProzent[k] = kind.prozent;
+        ++k;
+    }
+    for (; k < FamilienbonusKindGeburt.size(); ++k) FamilienbonusKindGeburt[k] = FamilienbonusKindProzent[k] = 0;
+}
+
 double CTarvCalc::CalcLSt(double base, int days) {
     // Without days there is no annual amount to tax.
     if (days <= 0) return 0.0;

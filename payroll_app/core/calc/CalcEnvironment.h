@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The user options the calculator reads (the program copies them from its settings object).
 struct CalcSettings {
@@ -11,6 +12,15 @@ struct CalcSettings {
     int Mehrteiler = 0;   // additional-hours divisor
     int Bundesland = 0;   // federal state of the DZ table; 0 = DZ rate entered by hand
     std::string DZ;       // the hand-entered DZ rate in percent as text ("0.53" or "0,53")
+    int DBGesenkt = 0;    // the client agreed the lower DB rate of 2023-2024 for its staff
+};
+
+// A child for whom an employee claims the Familienbonus Plus (form E 30).
+struct FamilienbonusKind {
+    int geburtsdatum = 0;  // yyyymmdd
+    int prozent = 100;     // 100, or 50 when shared with the other parent
+    int von = 0;           // the first month of the claim, yyyymm
+    int bis = 0;           // the last month of the claim, yyyymm; 0: open
 };
 
 // A client's own SV symbol (code 1000 + Id): the values the rate lookups read.
@@ -40,4 +50,10 @@ public:
     // True where there are no user symbols at all (the dialogs library): their codes then read
     // the first row of the built-in rate tables instead of 0 %.
     virtual bool UserSvCodesReadFirstRow() const { return false; }
+    // The children the employee (the Id of his master data) claims the Familienbonus Plus for, as
+    // the program keeps them; nothing where it keeps none (the calculator then computes with the
+    // children it was given).
+    virtual std::optional<std::vector<FamilienbonusKind>> FamilienbonusKinder(int /*adrId*/) const {
+        return std::nullopt;
+    }
 };

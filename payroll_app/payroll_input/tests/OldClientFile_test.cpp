@@ -1,5 +1,6 @@
 // A client file the program stored before a store compared the row as loaded with the row on
-// file: it opens as it is, and its months and client SV symbols are stored again as before.
+// file: it opens with every row as it was, gains the new tables in place, and its months and
+// client SV symbols are stored again as before.
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/reports/CSVSymbole.h"
@@ -214,7 +216,43 @@ TEST_F(OldClientFileTest, StoresAndReloadsTheMonthsBonusesAndCountsTheEarlierMon
     EXPECT_NEAR(Control<CCurrencyEdit>("gewinnbeteiligungEdit")->value(), 1500, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFreiGesamt, 3000, kCent);
     EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(unexpectedBoxes, Strings{});
+}
 
+TEST_F(OldClientFileTest, IsUpgradedInPlaceStoresA2026MonthAndReadsEveryOldMonthAsStored) {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    EXPECT_TRUE(db.hasTable("Kinder"));
+
+    const long huber = EmployeeId("Huber");
+    ASSERT_GT(huber, 0);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChoosePeriod(1, 2026);
+    ChooseEmployee(huber);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    ChooseEmployee(-1);
+    EXPECT_EQ(CountRows("Berechnungsbasis", huber, 2026, 1), 1);
+
+    // Every row the old program stored is still there as it was; only the new month joined.
+    const Tables after = ReadTables(db);
+    for (const auto& [table, rows] : before) {
+        SCOPED_TRACE(table);
+        const std::vector<Row>& now = after.at(table);
+        ASSERT_GE(now.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (const auto& [column, value] : rows[i]) EXPECT_EQ(now[i].at(column), value) << column << " of row " << i;
+        }
+    }
+    // Each old month shows on the page with its stored pay.
+    for (const Row& row : before.at("Berechnungsbasis")) {
+        const int year = static_cast<int>(std::get<std::int64_t>(row.at("Jahr")));
+        const int month = static_cast<int>(std::get<std::int64_t>(row.at("Monat")));
+        SCOPED_TRACE(std::to_string(month) + "/" + std::to_string(year));
+        ChoosePeriod(month, year);
+        ChooseEmployee(static_cast<long>(std::get<std::int64_t>(row.at("AdrId"))));
+        EXPECT_NEAR(g_Calc.Bezug, std::get<double>(row.at("Bezug")), kCent);
+    }
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(unexpectedBoxes, Strings{});
 }

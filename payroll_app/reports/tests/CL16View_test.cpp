@@ -18,6 +18,8 @@
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
@@ -320,40 +322,33 @@ TEST_F(L16ViewTest, TheTabCommandOpensTheSplitterAndThePeriodChangeRefillsIt) {
 
 namespace {
 
-// The children of form E 30 as the months carry them until they are master data: the source sets
-// them into every recomputed month and names them; put back when the test ends.
-class ChildSourceForTest {
-public:
-    ChildSourceForTest() {
-        l16_familienbonus::ChildSource source;
-        source.monthChildren = [](long, CTarvCalc& c) { SetChildren(c); };
-        source.text = [](long, int slot, int) {
-            return slot == 0 ? l16_familienbonus::ChildText{"Anna Huber", "1111010308"}
-                             : l16_familienbonus::ChildText{"Ben Huber", "2222150515"};
-        };
-        l16_familienbonus::SetChildSource(source);
+// Anna, born March 2008, in full; Ben, born May 2015, half with the other parent: the employee's
+// master data (form E 30), which every computed month takes and the slip names.
+void AddChildren(long adrId) {
+    struct Kind { const char* name; std::int64_t born; const char* insurance; std::int64_t share; };
+    for (const Kind& k : {Kind{"Anna Huber", 20080301, "1111010308", 100}, Kind{"Ben Huber", 20150515, "2222150515", 50}}) {
+        platform::dao::Statement insert = g_Db.GetDatabase().prepare(
+            "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (?, ?, ?, ?, ?, 0, 0)");
+        insert.bind(1, platform::dao::Value(std::int64_t{adrId}));
+        insert.bind(2, platform::dao::Value(std::string(k.name)));
+        insert.bind(3, platform::dao::Value(k.born));
+        insert.bind(4, platform::dao::Value(std::string(k.insurance)));
+        insert.bind(5, platform::dao::Value(k.share));
+        insert.execute();
     }
-    ~ChildSourceForTest() { l16_familienbonus::SetChildSource({}); }
-    // Anna, born March 2008, in full; Ben, born May 2015, half with the other parent.
-    static void SetChildren(CTarvCalc& c) {
-        c.FamilienbonusKindGeburt[0] = 200803;
-        c.FamilienbonusKindProzent[0] = 100;
-        c.FamilienbonusKindGeburt[1] = 201505;
-        c.FamilienbonusKindProzent[1] = 50;
-    }
-};
+}
 
 // From 2019 the slip carries the tax part only, with the Familienbonus Plus per child; its
 // amounts are the sums of the year's stored months, to the cent.
 TEST_F(L16ViewTest, TheSlipOf2026IsTheTaxPartWithTheFamilienbonusPerChildSummedFromTheStoredMonths) {
-    ChildSourceForTest children;
     employee = AddEmployee("Huber", [](CAdrRs& a) { a.Svnummer = "1234010180"; });
+    ASSERT_TRUE(g_Db.GetDatabase().hasTable("Kinder"));
+    AddChildren(employee);
     long long pays = 0, specials = 0, tax = 0, sv = 0, bonus = 0;
     for (int month = 1; month <= 12; ++month) {
         const long long pay = 300000 + 1234 * month;
         const long long special = month == 6 ? pay : 0;
         const CTarvCalc c = Store(employee, 2026, month, static_cast<double>(pay) / 100, [special, pay](CTarvCalc& m) {
-            ChildSourceForTest::SetChildren(m);
             if (special > 0) {
                 m.SZVarTab000 = static_cast<double>(special) / 100;
                 m.SZFixTab00 = static_cast<double>(2 * pay) / 100;

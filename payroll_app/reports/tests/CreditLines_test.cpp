@@ -20,6 +20,8 @@
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/MainCommands.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
@@ -100,6 +102,16 @@ protected:
         ASSERT_NE(binDir, nullptr) << "TARV_BIN_DIR must name the build's bin folder with vorlagen beside it";
         g_strVorlagenDir = (fs::path(binDir) / "vorlagen").string();
         employee = AddEmployee("Gruber");
+        // The children are the employee's master data (form E 30): every computed month takes them.
+        ASSERT_TRUE(g_Db.GetDatabase().hasTable("Kinder"));
+        for (const Child& child : kChildren) {
+            platform::dao::Statement insert = g_Db.GetDatabase().prepare(
+                "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (?, 'Kind', ?, '', ?, 0, 0)");
+            insert.bind(1, platform::dao::Value(std::int64_t{employee}));
+            insert.bind(2, platform::dao::Value(std::int64_t{child.born} * 100 + 15));
+            insert.bind(3, platform::dao::Value(std::int64_t{child.share}));
+            insert.execute();
+        }
     }
 
     // A month of 4.000,00 with the large commuter allowance of 20 to 40 km, 30 km for the
@@ -111,10 +123,6 @@ protected:
             c.Kilometer = 1;
             c.KilometerPendlereuro = kKilometre;
             c.Kinder = 2;
-            for (std::size_t k = 0; k < std::size(kChildren); ++k) {
-                c.FamilienbonusKindGeburt[k] = kChildren[k].born;
-                c.FamilienbonusKindProzent[k] = kChildren[k].share;
-            }
         });
     }
 
@@ -233,8 +241,9 @@ TEST_F(CreditLinesTest, TheAccountShowsAndPrintsTheCreditsOfEveryMonth) {
         EXPECT_EQ(g.value(kCaption, kFamilienbonusRow), "   Familienbonus Plus");
         EXPECT_EQ(Cents(g, column, kPendlereuroRow), PendlereuroCents(m.year, m.month));
         EXPECT_EQ(Cents(g, 1, kPendlereuroRow), PendlereuroCents(m.year, m.month));
-        // The account recomputes the stored month: the bonus is what that computation gives.
-        EXPECT_EQ(Cents(g, column, kFamilienbonusRow), Cents(g, 1, kFamilienbonusRow));
+        // The account recomputes the stored month with the employee's children.
+        EXPECT_EQ(Cents(g, column, kFamilienbonusRow), FamilienbonusCents(m.year, m.month));
+        EXPECT_EQ(Cents(g, 1, kFamilienbonusRow), FamilienbonusCents(m.year, m.month));
         EXPECT_NE(paper.find("Absetzbeträge"), std::string::npos);
         EXPECT_NE(paper.find("Pendlereuro"), std::string::npos);
         EXPECT_NE(paper.find(Amount(PendlereuroCents(m.year, m.month))), std::string::npos);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
@@ -77,6 +78,8 @@ TEST_F(StartUpTest, ALoginCreatesTheClientsDatabaseEncryptedWithItsTablesAndShow
     EXPECT_TRUE(OpensWith(ClientDatabase(), kDbPassword));
     EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword),
               std::vector<std::string>(std::begin(kTables), std::end(kTables)));
+    EXPECT_TRUE(g_Db.GetDatabase().hasTable("Kinder"));
+    EXPECT_EQ(ReadClientFileVersion(g_Db.GetDatabase()), ProgramClientFileVersion());
     EXPECT_TRUE(g_Db.IsOpen());
     for (const CRs* rs : ProgramRecordSets()) EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();
     // The postcode set is open sorted by country and town, not in the order its rows were made.
@@ -133,6 +136,27 @@ TEST_F(StartUpTest, AFailedHinzurechnungCheckEndsTheStartUpBeforeTheLaterTables)
     EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword),
               (std::vector<std::string>{"Abfertigung", "Adressen", "Berechnungsbasis", "Berechnungsergebnis"}));
     for (const CRs* rs : ProgramRecordSets()) EXPECT_FALSE(rs->IsOpen()) << rs->GetTableName();
+}
+
+TEST_F(StartUpTest, AClientFileOfANewerProgramIsRefusedWithTheReasonAndLeftAsItWas) {
+    SeedAdministration();
+    const int newer = ProgramClientFileVersion() + 1;
+    {
+        platform::dao::Database db;
+        db.create(ClientDatabase(), kDbPassword);
+        db.execute("PRAGMA user_version = " + std::to_string(newer));
+        db.close();
+    }
+    const std::string before = TempFolder::read(ClientDatabase());
+    EXPECT_FALSE(StartWithLogin());
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{NewerClientFileText("Tarv012.mdb", newer, ProgramClientFileVersion()),
+                                        "Datenbank konnte nicht geprüft werden\nProgramm wird beendet"}));
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_FALSE(g_Db.IsOpen());
+    for (const CRs* rs : ProgramRecordSets()) EXPECT_FALSE(rs->IsOpen()) << rs->GetTableName();
+    EXPECT_TRUE(TempFolder::read(ClientDatabase()) == before);
+    EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword), std::vector<std::string>{});
 }
 
 TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {

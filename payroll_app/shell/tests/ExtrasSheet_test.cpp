@@ -238,6 +238,24 @@ TEST_F(VorgabePageTest, NewBusinessIsASettingAndLeavesTheCalculatorAlone) {
     EXPECT_EQ(g_Calc.NeuFoeg, before.NeuFoeg);
 }
 
+// The agreed lower DB of 2023-2024 is the client's option: shown as kept, kept by OK, and taken by
+// the next month the calculator sets up.
+TEST_F(VorgabePageTest, TheAgreedLowerDbIsAClientOptionTheNextMonthTakes) {
+    for (const bool agreed : {true, false}) {
+        SCOPED_TRACE(agreed);
+        g_IniFile.m_nDBGesenkt = agreed ? 0 : 1;
+        CVorgabePage& page = Open<CVorgabePage>();
+        EXPECT_EQ(page.DBGesenktBox().isChecked(), !agreed);
+        Click(page.DBGesenktBox());
+        EXPECT_EQ(g_IniFile.m_nDBGesenkt, agreed ? 0 : 1) << "only OK stores it";
+        page.OnOK();
+        EXPECT_EQ(g_IniFile.m_nDBGesenkt, agreed ? 1 : 0);
+        CTarvCalc month(&g_CalcEnvironment);
+        month.Reset();
+        EXPECT_EQ(month.DBGesenkt, agreed ? 1 : 0);
+    }
+}
+
 // OK keeps a default SV symbol the box does not list: the old marginal 30 shows as its successor
 // 10 and a client symbol shows no entry, and neither turns into "Angestellter". Only a symbol the
 // clerk chooses replaces it.

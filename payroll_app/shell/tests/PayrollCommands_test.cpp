@@ -135,7 +135,12 @@ TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmplo
         StoreMonth(id, 2018, 1, 2400);
         StoreMonth(id, 2018, 2, 2400);
         AddOtherRows(id);
+        g_Db.GetDatabase().execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Prozent, Von, Bis) VALUES (" +
+                                   std::to_string(id) + ", 'Anna', 20080520, 100, 202401, 0)");
     }
+    // Children of an employee deleted before any month of his was stored.
+    g_Db.GetDatabase().execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Prozent, Von, Bis) VALUES (999, "
+                               "'Ben', 20151103, 100, 202401, 0)");
     DeleteEmployee(gone);
     DeleteEmployee(alsoGone);
     const std::vector<int> full{2, 2, 1, 1, 1};
@@ -145,6 +150,7 @@ TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmplo
     Run(cmd::Datenreorganisation);
     EXPECT_EQ(Rows(gone), full);
     EXPECT_EQ(Rows(alsoGone), full);
+    EXPECT_EQ(CountRows("Kinder", gone), 1);
     EXPECT_EQ(messages.shown().size(), 1u);
 
     messages.clear();
@@ -153,6 +159,8 @@ TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmplo
     EXPECT_EQ(Rows(gone), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(Rows(alsoGone), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(Rows(kept), full);
+    for (const long id : {gone, alsoGone, 999L}) EXPECT_EQ(CountRows("Kinder", id), 0) << id;
+    EXPECT_EQ(CountRows("Kinder", kept), 1);
     ASSERT_FALSE(messages.texts().empty());
     EXPECT_EQ(messages.texts().back(), "Datenreorganisation beendet");
 

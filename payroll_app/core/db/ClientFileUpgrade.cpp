@@ -1,0 +1,82 @@
+#include "payroll_app/core/db/ClientFileUpgrade.h"
+
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/PraemieColumns.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/TableDefinition.h"
+#include "platform/dao/Transaction.h"
+
+using platform::dao::Database;
+using platform::dao::DatabaseError;
+
+namespace {
+
+void WriteClientFileVersion(Database& db, int version) {
+    // A number, never a value of the file's: the pragma takes no bound values.
+    db.execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+}  // namespace
+
+const std::vector<ClientFileStep>& ClientFileSteps() {
+    static const std::vector<ClientFileStep> steps = {
+        {1, "Kindertabelle", AddKinderTable},
+        // A file without the month table yet gets it whole from the table check after the upgrade.
+        {2, "Prämienspalten",
+         [](Database& db) {
+             if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
+         }},
+    };
+    return steps;
+}
+
+int ProgramClientFileVersion() { return ClientFileSteps().back().version; }
+
+int ReadClientFileVersion(Database& db) {
+    platform::dao::Statement read = db.prepare("PRAGMA user_version");
+    return read.step() ? static_cast<int>(read.columnInt64(0)) : 0;
+}
+
+ClientFileCheck UpgradeClientFile(Database& db, const std::vector<ClientFileStep>& steps) {
+    ClientFileCheck check;
+    check.programVersion = steps.empty() ? 0 : steps.back().version;
+    // Read without the write lock first: a file already upgraded, the common case, costs no
+    // lock while another user works on it.
+    check.fileVersion = ReadClientFileVersion(db);
+    if (check.fileVersion > check.programVersion) {
+        check.result = ClientFileResult::Newer;
+        return check;
+    }
+    if (check.fileVersion == check.programVersion) return check;
+
+    if (db.inTransaction()) {
+        throw DatabaseError(1, "Die Datenbank kann während einer Transaktion nicht umgestellt werden.",
+                            db.file().string());
+    }
+    platform::dao::Transaction transaction(db);
+    // Another user may have upgraded it between the read and the lock.
+    const int underLock = ReadClientFileVersion(db);
+    if (underLock > check.programVersion) {
+        check.fileVersion = underLock;
+        check.result = ClientFileResult::Newer;
+        return check;
+    }
+    if (underLock == check.programVersion) return check;
+    for (const ClientFileStep& step : steps) {
+        if (step.version <= underLock) continue;
+        step.run(db);
+        WriteClientFileVersion(db, step.version);
+    }
+    transaction.commit();
+    check.result = ClientFileResult::Upgraded;
+    return check;
+}
+
+std::string NewerClientFileText(const std::string& fileName, int fileVersion, int programVersion) {
+    return "Die Datenbank " + fileName + " wurde mit einer neueren Programmversion bearbeitet (Datenbankversion " +
+           std::to_string(fileVersion) + ", dieses Programm kennt Version " + std::to_string(programVersion) +
+           ").\nBitte verwenden Sie die neuere Programmversion. Die Datenbank bleibt unverändert.";
+}

@@ -1,0 +1,327 @@
+// A client file of an older program is upgraded in place, all or nothing; one of a newer program
+// is refused untouched.
+
+#include "payroll_app/core/db/ClientFileUpgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CKindRs.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "platform/testing/TempFolder.h"
+
+namespace fs = std::filesystem;
+using platform::dao::Database;
+using platform::dao::Value;
+
+namespace {
+
+// The key the fixture was written with.
+constexpr const char* kKey = "Ahorn-17";
+
+using Row = std::map<std::string, Value>;
+using Tables = std::map<std::string, std::vector<Row>>;
+
+Tables ReadTables(Database& db) {
+    std::vector<std::string> names;
+    {
+        platform::dao::Statement list =
+            db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (list.step()) names.push_back(list.columnText(0));
+    }
+    Tables tables;
+    for (const std::string& name : names) {
+        platform::dao::Statement rows = db.prepare("SELECT * FROM \"" + name + "\" ORDER BY rowid");
+        auto& into = tables[name];
+        while (rows.step()) {
+            Row row;
+            for (int i = 0; i < rows.columnCount(); ++i) row[rows.columnName(i)] = rows.columnValue(i);
+            into.push_back(std::move(row));
+        }
+    }
+    return tables;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The steps of the program and a further one of the test's after them.
+std::vector<ClientFileStep> StepsAnd(std::function<void(Database&)> last) {
+    std::vector<ClientFileStep> steps = ClientFileSteps();
+    steps.push_back({ProgramClientFileVersion() + 1, "Test", std::move(last)});
+    return steps;
+}
+
+// Another process runs `body` on a connection of its own and ends with its result: 0 done,
+// 1 a database failure, 2 another exception. A body may end the process itself.
+int InOtherProcess(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int code = 3;
+        try {
+            code = body();
+        } catch (const platform::dao::DatabaseError&) {
+            code = 1;
+        } catch (...) {
+            code = 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ClientFileUpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* source = std::getenv("TARV_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        // Stored by the program of December 2026, before layouts were numbered.
+        fs::copy_file(fs::path(source) / "payroll_app/payroll_input/tests/fixtures/Tarv012-2026-12.mdb", file);
+        Database db;
+        db.open(file, kKey);
+        before = ReadTables(db);
+        schema = Schema(db);
+        ASSERT_EQ(ReadClientFileVersion(db), 0);
+        db.close();
+        bytes = Bytes(file);
+        ASSERT_FALSE(before.empty());
+    }
+
+    // The file as it was: every row, column and index, the old layout number, and it upgrades when
+    // opened again (which first finishes what an ended process left in the journal). Where the
+    // engine had begun to write the file, its rollback writes the old pages back under a fresh
+    // encryption: the same content in other bytes; otherwise the very bytes are kept.
+    void ExpectOldFileKept(bool sameBytes) {
+        if (sameBytes) {
+            EXPECT_TRUE(Bytes(file) == bytes) << "before it is opened again";
+        }
+        Database db;
+        db.open(file, kKey);
+        EXPECT_EQ(ReadTables(db), before);
+        EXPECT_EQ(Schema(db), schema);
+        EXPECT_EQ(ReadClientFileVersion(db), 0);
+        db.close();
+        if (sameBytes) {
+            EXPECT_TRUE(Bytes(file) == bytes) << "after it was opened again";
+        }
+        db.open(file, kKey);
+        EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+        EXPECT_TRUE(db.hasTable(CKindRs::kTableName));
+    }
+
+    static std::vector<std::string> Schema(Database& db) {
+        std::vector<std::string> sql;
+        platform::dao::Statement list = db.prepare("SELECT sql FROM sqlite_master ORDER BY name");
+        while (list.step()) sql.push_back(list.columnText(0));
+        return sql;
+    }
+
+    TempFolder folder;
+    fs::path file = folder.path() / "Tarv012.mdb";
+    Tables before;
+    std::vector<std::string> schema;
+    std::string bytes;
+};
+
+}  // namespace
+
+TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondOpeningChangesNothing) {
+    Database db;
+    db.open(file, kKey);
+    const ClientFileCheck first = UpgradeClientFile(db);
+    EXPECT_EQ(first.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(first.fileVersion, 0);
+    EXPECT_EQ(first.programVersion, ProgramClientFileVersion());
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    EXPECT_FALSE(db.inTransaction());
+    Tables after = ReadTables(db);
+    ASSERT_EQ(after.count(CKindRs::kTableName), 1u);
+    EXPECT_TRUE(after.at(CKindRs::kTableName).empty());
+    after.erase(CKindRs::kTableName);
+    // Every old row keeps every value; the month table's rows gain the bonus columns, empty.
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [table, rows] : before) {
+        SCOPED_TRACE(table);
+        const std::vector<Row>& now = after.at(table);
+        ASSERT_EQ(now.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (const auto& [column, value] : rows[i]) EXPECT_EQ(now[i].at(column), value) << column << " of row " << i;
+            EXPECT_EQ(now[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 8u : 0u)) << "row " << i;
+        }
+    }
+    const std::vector<std::string> monthColumns = db.columnNames(CAbrRs::kTableName);
+    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03"}) {
+        EXPECT_NE(std::find(monthColumns.begin(), monthColumns.end(), name), monthColumns.end()) << name;
+    }
+    EXPECT_EQ(db.columnNames(CKindRs::kTableName),
+              (std::vector<std::string>{"Id", "AdrId", "Name", "Geburtsdatum", "Svnummer", "Prozent", "Von", "Bis"}));
+    EXPECT_TRUE(db.hasIndex(CKindRs::kTableName, "AdrId"));
+    db.close();
+
+    // The second user, or the next start: the file has the layout, nothing is written.
+    const std::string upgraded = Bytes(file);
+    Database second;
+    second.open(file, kKey);
+    const ClientFileCheck again = UpgradeClientFile(second);
+    EXPECT_EQ(again.result, ClientFileResult::Current);
+    EXPECT_EQ(again.fileVersion, ProgramClientFileVersion());
+    second.close();
+    EXPECT_TRUE(Bytes(file) == upgraded);
+}
+
+TEST_F(ClientFileUpgradeTest, TwoUsersOpeningTheOldFileAtOnceUpgradeItOnce) {
+    // The other user's program upgraded it between this one's first look and its lock.
+    Database mine;
+    mine.open(file, kKey);
+    Database other;
+    other.open(file, kKey);
+    bool otherRan = false;
+    std::vector<ClientFileStep> steps = ClientFileSteps();
+    // Runs for this user only if it failed to see the other user's upgrade under the lock.
+    ASSERT_EQ(UpgradeClientFile(other).result, ClientFileResult::Upgraded);
+    steps.front().run = [&otherRan](Database&) { otherRan = true; };
+    const ClientFileCheck check = UpgradeClientFile(mine, steps);
+    EXPECT_EQ(check.result, ClientFileResult::Current);
+    EXPECT_FALSE(otherRan);
+    EXPECT_TRUE(mine.hasTable(CKindRs::kTableName));
+}
+
+TEST_F(ClientFileUpgradeTest, AFileOfANewerProgramIsRefusedAndLeftUntouched) {
+    {
+        Database db;
+        db.open(file, kKey);
+        db.execute("PRAGMA user_version = " + std::to_string(ProgramClientFileVersion() + 1));
+        db.close();
+    }
+    const std::string newer = Bytes(file);
+    Database db;
+    db.open(file, kKey);
+    const ClientFileCheck check = UpgradeClientFile(db);
+    EXPECT_EQ(check.result, ClientFileResult::Newer);
+    EXPECT_EQ(check.fileVersion, ProgramClientFileVersion() + 1);
+    EXPECT_EQ(check.programVersion, ProgramClientFileVersion());
+    EXPECT_FALSE(db.hasTable(CKindRs::kTableName));
+    db.close();
+    EXPECT_TRUE(Bytes(file) == newer);
+    EXPECT_EQ(NewerClientFileText("Tarv012.mdb", 3, 2),
+              "Die Datenbank Tarv012.mdb wurde mit einer neueren Programmversion bearbeitet (Datenbankversion 3, "
+              "dieses Programm kennt Version 2).\nBitte verwenden Sie die neuere Programmversion. Die Datenbank "
+              "bleibt unverändert.");
+}
+
+TEST_F(ClientFileUpgradeTest, AnUpgradeThatFailsHalfWayLeavesTheOldFile) {
+    struct Case {
+        const char* name;
+        std::function<int()> body;
+        int exitCode;
+        bool sameBytes;
+    };
+    const fs::path path = file;
+    const Case cases[] = {
+        {"a step throws after the program's steps ran",
+         [path] {
+             Database db;
+             db.open(path, kKey);
+             UpgradeClientFile(db, StepsAnd([](Database&) { throw std::runtime_error("midway"); }));
+             return 0;
+         },
+         2, true},
+        {"the disk is full before the old pages are saved in the journal",
+         [path] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{1024, 1024};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             Database db;
+             db.open(path, kKey);
+             UpgradeClientFile(db);
+             return 0;
+         },
+         1, true},
+        {"the disk is full when the file grows at the commit",
+         [path] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const auto size = static_cast<rlim_t>(fs::file_size(path));
+             const rlimit limit{size, size};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             Database db;
+             db.open(path, kKey);
+             // Rows enough that the new table's pages cannot all fit in the old file's size.
+             UpgradeClientFile(db, StepsAnd([](Database& d) {
+                 d.execute("CREATE TABLE Ballast (Text TEXT)");
+                 d.execute("INSERT INTO Ballast WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2000) SELECT printf('%0100d', i) FROM n");
+             }));
+             return 0;
+         },
+         1, false},
+        {"the process is killed between two steps",
+         [path] {
+             Database db;
+             db.open(path, kKey);
+             UpgradeClientFile(db, StepsAnd([](Database&) { std::raise(SIGKILL); }));
+             return 0;
+         },
+         128 + SIGKILL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(InOtherProcess(c.body), c.exitCode);
+        ExpectOldFileKept(c.sameBytes);
+        // The next case starts from the old file again.
+        fs::remove(file);
+        fs::remove(fs::path(file.string() + "-journal"));
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+}
+
+// The wage slip names the child of a month's slot: the month's children fill the slots in birth
+// order, so twins are told apart by the slot and a child born later by its own birth month.
+TEST_F(ClientFileUpgradeTest, TheChildOfACalculatorSlotIsFoundByBirthMonthAndOrder) {
+    Database db;
+    db.open(file, kKey);
+    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    struct Kind { std::int64_t adrId, born; const char* name; const char* sv; };
+    for (const Kind& k : {Kind{7, 20080315, "Anna", "1234150308"}, Kind{7, 20120901, "Ben", "2345010912"},
+                          Kind{7, 20120901, "Clara", "3456010912"}, Kind{8, 20080315, "Other", "4567150308"}}) {
+        platform::dao::Statement insert =
+            db.prepare("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (?, ?, ?, ?, 100, 0, 0)");
+        insert.bind(1, Value(k.adrId));
+        insert.bind(2, Value(std::string(k.name)));
+        insert.bind(3, Value(k.born));
+        insert.bind(4, Value(std::string(k.sv)));
+        insert.step();
+    }
+    struct Case { int adrId, slot, bornMonth; const char* name; const char* sv; };
+    for (const Case& c : {Case{7, 0, 200803, "Anna", "1234150308"}, Case{7, 1, 201209, "Ben", "2345010912"},
+                          Case{7, 2, 201209, "Clara", "3456010912"}, Case{8, 0, 200803, "Other", "4567150308"},
+                          Case{7, 0, 201209, "Ben", "2345010912"},  // Anna no longer claimed: Ben moved up
+                          Case{7, 3, 201501, "", ""}, Case{9, 0, 200803, "", ""}}) {
+        const KindText text = KindOfSlot(db, c.adrId, c.slot, c.bornMonth);
+        EXPECT_EQ(text.name, c.name) << c.adrId << " slot " << c.slot;
+        EXPECT_EQ(text.svnummer, c.sv) << c.adrId << " slot " << c.slot;
+    }
+}
