@@ -10,6 +10,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/reports/ContributionBaseLines.h"
+#include "payroll_app/reports/MbgmList.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/dao/Value.h"
@@ -65,7 +66,9 @@ void CSVBeitragsgrundlagennachweisView::OnInitialUpdate() {
     SetFonts();
 }
 
-void CSVBeitragsgrundlagennachweisView::RefreshPeriod(int, int) { Fill(); }
+// A change between a year up to 2018 and one from 2019 changes the form, so the period change lays
+// the tab out anew.
+void CSVBeitragsgrundlagennachweisView::RefreshPeriod(int, int) { Layout(); }
 
 void CSVBeitragsgrundlagennachweisView::SetFonts() {
     grid().setFont(kAll, kAll, kAll, kAll, viewFont(Arial14));
@@ -103,6 +106,17 @@ void CSVBeitragsgrundlagennachweisView::Layout() {
     if (m_bGeringfuegig) g.setValue(1, headerRow(2), "Geringfügig Beschäftigte");
     g.setValue(1, headerRow(3), "Beitragsgrundlagennachweis");
     g.setValue(3, headerRow(3), YearText(year));
+    if (ReportsMonthly()) {
+        // From 2019 there is no annual statement: the contribution bases go to the social
+        // insurance month by month in the mBGM, which the tab "SV - Beitragsnachweis" lists per
+        // employee. The tab says so instead of showing a form that no longer exists.
+        g.setValue(1, headerRow(5), MonthlyReportNote()[0]);
+        g.setValue(1, headerRow(6), MonthlyReportNote()[1]);
+        m_nHeaderRowCount = g.rowCount();
+        Fill();
+        g.setUpdatesLocked(false);
+        return;
+    }
     g.setValue(8, headerRow(3), "Blatt-Nr. " + std::to_string(m_nBlattNr));
     g.setCellType(1, headerRow(5), kColumns, headerRow(6), CellType::staticText(CellType::kAlignCenter));
     using namespace report_view;
@@ -144,6 +158,7 @@ void CSVBeitragsgrundlagennachweisView::Fill() {
     const int year = m_calc.Jahr;
     g.setRowCount(m_nHeaderRowCount - 1);
     g.setValue(3, headerRow(3), YearText(year));
+    if (ReportsMonthly()) return;
 
     CAbrRs rows(m_records.db);
     if (!rows.OpenSql("SELECT * FROM %s WHERE Jahr = ? ORDER BY AdrId,Monat", {platform::dao::Value(std::int64_t{year})})) {
@@ -262,6 +277,15 @@ void CSVBeitragsgrundlagennachweisView::InsertPageSums(int lineCount) {
         }
     }
     insertSums(row, general, special);
+}
+
+bool CSVBeitragsgrundlagennachweisView::ReportsMonthly() const { return m_program.Jahr >= mbgm::kFromYear; }
+
+const std::array<const char*, 2>& CSVBeitragsgrundlagennachweisView::MonthlyReportNote() {
+    static const std::array<const char*, 2> note{
+        "Ab 2019 werden die Beitragsgrundlagen monatlich mit der mBGM gemeldet;",
+        "ein jährlicher Beitragsgrundlagennachweis entfällt. Die Monatswerte zeigt \"SV - Beitragsnachweis\"."};
+    return note;
 }
 
 bool CSVBeitragsgrundlagennachweisView::Print() {

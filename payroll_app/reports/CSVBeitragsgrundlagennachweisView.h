@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -10,7 +11,8 @@
 
 // The tabs "SV - Arbeiter u. Angestellte" and "SV - Geringfügig": the annual contribution-base
 // statement of the program's year, one line per employee and class with page sums, totals and
-// the signature row. Every stored month is recomputed in a calculator of its own (a copy of the
+// the signature row (for a year up to 2018; from 2019 a note that the bases are reported monthly).
+// Every stored month is recomputed in a calculator of its own (a copy of the
 // program's); nothing is written. Prints (701) and copies (32859) itself. Lives as long as its tab.
 class CSVBeitragsgrundlagennachweisView : public report_view::ReportView<CFPSpreadView>, public ReportTabView {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     void Fill();
     bool Print();
     bool IsMarginal() const { return m_bGeringfuegig; }
+    // From 2019 the year has no statement: the tab shows the note instead of the form.
+    bool ReportsMonthly() const;
+    static const std::array<const char*, 2>& MonthlyReportNote();
 
 protected:
     void PrintReport() override { Print(); }

@@ -189,12 +189,18 @@ void Builder::AddRecalculation(bool newValues, int code, long adrId, int recalcu
     for (std::size_t i = 0; i < 5; ++i) m_reduction[i].general += signedCents(parts[i]);
     const double avBase = newValues ? c.AufrollungAVBemNeu : c.AufrollungAVBemAlt;
     const double avIncrease = newValues ? c.AufrollungAVErhNeu : c.AufrollungAVErhAlt;
-    if (const int slot = ReductionSlot(c.GetAVMinderung(avBase, code)); slot >= 0) {
-        m_reduction[static_cast<std::size_t>(slot)].general += signedCents(avBase) - signedCents(avIncrease);
-    }
     const double avSpecial = newValues ? c.AufrollungAVSZBemNeu : c.AufrollungAVSZBemAlt;
     const double excluded = newValues ? c.AufrollungSVDGDGSZBemNeu : c.AufrollungSVDGDGSZBemAlt;
+    // The reduction bands can change within a year (July 2018): the recalculated month's bases are
+    // judged by the bands of that month, not by those of the statement's month.
+    const int ownMonth = c.Monat;
+    c.Monat = recalculatedMonth;
+    const int slot = ReductionSlot(c.GetAVMinderung(avBase, code));
     const int specialSlot = ReductionSlot(c.GetAVMinderung(avSpecial, code));
+    c.Monat = ownMonth;
+    if (slot >= 0) {
+        m_reduction[static_cast<std::size_t>(slot)].general += signedCents(avBase) - signedCents(avIncrease);
+    }
     // The flat-rate test judges this row's own symbol.
     const int ownSymbol = c.SvSymbol;
     c.SvSymbol = code;

@@ -599,6 +599,85 @@ TEST_F(AnnualReportsTest, StatementPutsPageSumsAfterFortyEightLines) {
     EXPECT_NE(firstLine.find("DN49"), std::string::npos) << firstLine;
 }
 
+// From 2019 the contribution bases go to the social insurance month by month in the mBGM and the
+// annual statement is gone: both annual tabs tell the clerk so for such a year, on screen and on
+// paper, and show nothing of the old form; a year up to 2018 keeps its statement. Each tab is
+// opened on the year and also reached from the other year by the period change.
+TEST_F(AnnualReportsTest, FromTwentyNineteenTheAnnualTabsSayTheBasesAreReportedMonthly) {
+    RegisterAnnualReports(*frame, g_Calc);
+    const int d1 = SymbolOf("D1");
+    const int n24 = SymbolOf("N24");
+    const long huber = AddEmployee("Huber");
+    const long bauer = AddEmployee("Bauer");
+    for (const int year : {2018, 2026}) {
+        for (const int month : {3, 4, 6}) {
+            Store(huber, year, month, 2500, [&](CTarvCalc& c) {
+                c.SvSymbol = d1;
+                if (month == 6) c.SZVarTab001 = 2500;
+            });
+            Store(bauer, year, month, 400, [&](CTarvCalc& c) { c.SvSymbol = n24; });
+        }
+    }
+    const std::string note[] = {"Ab 2019 werden die Beitragsgrundlagen monatlich mit der mBGM gemeldet;",
+                                "ein jährlicher Beitragsgrundlagennachweis entfällt. Die Monatswerte zeigt \"SV - "
+                                "Beitragsnachweis\"."};
+    struct Tab {
+        int command;
+        ReportTab tab;
+        const char* employee;  // the one line of 2018
+    } tabs[] = {{32881, ReportTab::BeitragsgrundlagenAA, "Huber"}, {32884, ReportTab::BeitragsgrundlagenGfg, "Bauer"}};
+    struct Path {
+        const char* name;
+        int openOn;  // the year the tab is opened on; then the period moves to `year`
+        int year;
+    } paths[] = {{"opened on 2026", 2026, 2026},
+                 {"2018 to 2026", 2018, 2026},
+                 {"opened on 2018", 2018, 2018},
+                 {"2026 to 2018", 2026, 2018}};
+    for (const Tab& t : tabs) {
+        for (const Path& p : paths) {
+            SCOPED_TRACE(std::string(t.employee) + ", " + p.name);
+            frame->GetTabView()->CloseReportTabs(true, true);
+            ChoosePeriod(6, p.openOn);
+            Run(t.command);
+            auto* view = dynamic_cast<CSVBeitragsgrundlagennachweisView*>(frame->GetTabView()->GetView(t.tab));
+            ASSERT_NE(view, nullptr);
+            if (p.year != p.openOn) ChoosePeriod(6, p.year);
+            const TSpread& g = view->grid();
+            EXPECT_EQ(g.value(3, headerRow(3)), "Für das Jahr " + std::to_string(p.year));
+
+            TempFolder folder;
+            const auto pdf = folder / "nachweis.pdf";
+            {
+                platform::ui::PdfPrintTarget target(pdf);
+                ASSERT_TRUE(view->OnCommand(701));
+            }
+            const std::string paper = commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
+            if (p.year >= 2019) {
+                EXPECT_EQ(g.value(1, headerRow(5)), note[0]);
+                EXPECT_EQ(g.value(1, headerRow(6)), note[1]);
+                EXPECT_EQ(g.rowCount(), 0);
+                EXPECT_EQ(g.value(8, headerRow(3)), "");
+                for (const std::string& line : note) EXPECT_NE(paper.find(line), std::string::npos) << paper;
+                for (const char* old : {"Dienstnehmer", "Gesamtsummen", "Blatt-Nr.", "Huber", "Bauer", "Firmenstempel"}) {
+                    EXPECT_EQ(paper.find(old), std::string::npos) << old << "\n" << paper;
+                }
+            } else {
+                EXPECT_EQ(g.value(1, 1), t.employee);
+                EXPECT_EQ(g.value(4, 1), "03.2018");
+                EXPECT_EQ(g.value(5, 1), "06.2018");
+                EXPECT_EQ(g.value(1, 2), "Gesamtsummen:");
+                EXPECT_EQ(g.value(6, headerRow(6)), "Lfd.Nr.");
+                EXPECT_EQ(g.value(8, headerRow(3)), "Blatt-Nr. 1");
+                for (const char* old : {"Dienstnehmer", "Gesamtsummen:", "Blatt-Nr. 1", t.employee, "Firmenstempel"}) {
+                    EXPECT_NE(paper.find(old), std::string::npos) << old << "\n" << paper;
+                }
+                EXPECT_EQ(paper.find("mBGM"), std::string::npos) << paper;
+            }
+        }
+    }
+}
+
 TEST_F(AnnualReportsTest, TheRegisteredCommandsOpenTheirTabsAndThePeriodChangeRefillsThem) {
     RegisterAnnualReports(*frame, g_Calc);
     const long huber = AddEmployee("Huber");

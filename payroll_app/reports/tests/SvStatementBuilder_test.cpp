@@ -53,7 +53,6 @@ public:
     Statement Finish() const { return m_builder.Finish(2018, 3, 0, 0, 0); }
     const CTarvCalc& month() const { return m_month; }
 
-private:
     static Builder::Lookups Lookups() {
         Builder::Lookups lookups;
         lookups.userFlags = [](int) { return UserSymbolFlags{}; };
@@ -64,6 +63,8 @@ private:
         };
         return lookups;
     }
+
+private:
     CTarvCalc m_calc;
     CTarvCalc m_month;
     Builder m_builder;
@@ -138,6 +139,48 @@ TEST(SvStatementBuilder, EveryGroupAndLevyLineOfFirmsUpTo2500IsTheExactAmountRou
                              << ", of them wrong " << levy.wrongHalves;
     EXPECT_GT(group.halves, 100);
     EXPECT_GT(levy.halves, 100);
+}
+
+// A recalculated month is judged by the unemployment-reduction bands of its own month: 2018 raised
+// them in July, so a base of 1.600 of March or June is one point off (N25c) even on the September
+// statement, whose own bands would give three (N25a); August keeps the September bands. Both steps:
+// the old values taken off and the new ones added, the current and the special base.
+TEST(SvStatementBuilder, ARecalculatedMonthTakesTheAvReductionBandsOfItsOwnMonth) {
+    struct Case {
+        int statementMonth, recalculatedMonth;
+        const char* code;
+    } cases[] = {{9, 3, "N25c"}, {9, 6, "N25c"}, {9, 8, "N25a"}, {12, 1, "N25c"}, {5, 2, "N25c"}};
+    for (const Case& k : cases) {
+        for (const bool newValues : {false, true}) {
+            SCOPED_TRACE(std::to_string(k.recalculatedMonth) + " on " + std::to_string(k.statementMonth) +
+                         (newValues ? ", new values" : ", old values"));
+            CTarvCalc c(&calc_test::Wien());
+            c.AdrId = 1;
+            c.SetAbrechnungsjahr(2018);
+            c.SetAbrechnungsmonat(k.statementMonth);
+            c.SetAbrechnungsbistag(DaysOfMonth(k.statementMonth, 2018));
+            c.SetZeitraum(2018, k.statementMonth, 1, DaysOfMonth(k.statementMonth, 2018));
+            c.SvSymbol = 0;
+            c.Bezug = 2000;
+            c.CalcMonat();
+            Builder builder(c, SvStatementFirm::Lookups());
+            c.AufrollungDGSVBemalt = c.AufrollungDGSVBemneu = 1600;
+            c.AufrollungAVBemAlt = c.AufrollungAVBemNeu = 1600;
+            c.AufrollungSVSZBemalt = c.AufrollungSVSZBemneu = 1600;
+            c.AufrollungAVSZBemAlt = c.AufrollungAVSZBemNeu = 1600;
+            builder.AddRecalculation(newValues, 0, 1, k.recalculatedMonth, 2018, k.statementMonth);
+            const Statement s = builder.Finish(2018, k.statementMonth, 0, 0, 0);
+            std::vector<std::string> reductions;
+            const std::int64_t sign = newValues ? -1 : 1;  // the reduction line takes the added base off
+            for (const Line& line : s.lines) {
+                if (line.code.rfind("N25", 0) != 0) continue;
+                reductions.push_back(line.code);
+                EXPECT_EQ(CentsOf(line.general), sign * 160000);
+                EXPECT_EQ(CentsOf(line.special), sign * 160000);
+            }
+            EXPECT_EQ(reductions, std::vector<std::string>{k.code});
+        }
+    }
 }
 
 }  // namespace
