@@ -2,11 +2,15 @@
 #include "payroll_app/reports/CLLPrint.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -292,6 +296,7 @@ private:
         if (NonZero(c_.Schmutzzulage)) Row({"Schmutzzulage", "", "", Betrag(c_.Schmutzzulage)});
         Lohnarten(3, "Sachbezug");
         Lohnarten(4, "LSt pflichtig SV frei");
+        Praemien();
         const bool furtherPay = rows_ != before;
         Lines("Aufwandentschädigung", c_.GetAufwandLStpflichtigGesamt(), c_.HasAufwandLStpflichtig() != 0,
               kArtAufwandLStpflichtig, [this](int n) { return c_.GetAufwandLStpflichtig(n); });
@@ -302,6 +307,20 @@ private:
         const char* label = NonZero(c_.GetLohnart(3, CTarvCalc::kZeilen)) ? "Bruttobezug ohne Sachbezug" : "Bruttobezug";
         Row({label, "", "", Betrag(c_.CalcBruttobezug(false))});
         Group();
+    }
+
+    // The tax-free bonuses are part of the gross: a line per kind paid, naming its part free of
+    // wage tax under the year's limits.
+    void Praemien() {
+        static const char* const kTexte[] = {"Teuerungsprämie", "Teuerungsprämie (KV/BV)", "Mitarbeiterprämie",
+                                             "Gewinnbeteiligung"};
+        static_assert(std::size(kTexte) == std::tuple_size_v<decltype(c_.Praemie)>);
+        for (std::size_t k = 0; k < c_.Praemie.size(); ++k) {
+            if (!NonZero(c_.Praemie[k])) continue;
+            const bool frei = NonZero(c_.PraemieLStFrei[k]);
+            Row({std::string(kTexte[k]) + (frei ? " davon lohnsteuerfrei" : ""), "",
+                 frei ? Betrag(c_.PraemieLStFrei[k]) : "", Betrag(c_.Praemie[k])});
+        }
     }
 
     void SocialInsurance() {

@@ -83,7 +83,7 @@ void CLohnkontoView::LayoutAccount() {
     g.setLocked(kAll, kAll, kAll, kAll, true);
 
     g.setRowHeight(headerRow(6), 2);
-    for (int r : {13, 21, 24, kCreditsGapRow}) g.setRowHeight(r, 2);
+    for (int r : {13, 21, 24, kCreditsGapRow, kPraemienGapRow}) g.setRowHeight(r, 2);
     g.setRowHeight(headerRow(5), 3);
     g.setRowHeight(kFooterGapRow, 5);
 
@@ -105,6 +105,8 @@ void CLohnkontoView::LayoutAccount() {
     g.setBorder(kCaption, 25, kColumns, 26, kBottom, kSolid, face);
     g.setBorder(kCaption, kCreditsGapRow, kColumns, kCreditsGapRow, kTop, kSolid, face);
     g.setBorder(kCaption, kCreditsHeadingRow, kColumns, kFamilienbonusRow, kLeft | kRight | kTop, kSolid, face);
+    g.setBorder(kCaption, kPraemienGapRow, kColumns, kPraemienGapRow, kTop, kSolid, face);
+    g.setBorder(kCaption, kPraemienHeadingRow, kColumns, kPraemieLStFreiRow, kLeft | kRight | kTop, kSolid, face);
     g.setBorder(kCaption, kFooterGapRow, kColumns, kFooterGapRow, kTop, kSolid, face);
 
     WriteCaptions();
@@ -124,6 +126,7 @@ void CLohnkontoView::WriteCaptions() {
     // look and print as they always did.
     const bool credits = m_Calc.Jahr >= kCreditsFromYear;
     for (int row = kCreditsGapRow; row <= kFamilienbonusRow; ++row) g.setRowHidden(row, !credits);
+    ShowPraemien(false);
     g.setValue(4, kLastRow, " ");
     for (int c = 1; c <= kColumns; ++c) g.setValue(c, 1, kMonthHeads[c - 1]);
 }
@@ -161,6 +164,7 @@ void CLohnkontoView::WriteHeader() {
 }
 
 void CLohnkontoView::ClearValues() {
+    ShowPraemien(false);
     grid().clearData(1, 2, kColumns, kLastRow - 1);
     m_month = {};
     m_totals = {};
@@ -185,7 +189,17 @@ void CLohnkontoView::FillYear(int year) {
     m_month = {};
     for (std::size_t row = 0; row < m_totals.size(); ++row) m_month.value[row] = m_totals[row].Amount();
     WriteColumn(kTotalColumn);
+    // The bonus block shows when the year paid a bonus.
+    bool praemien = false;
+    for (int row = kPraemieFirstRow; row <= kPraemieLStFreiRow; ++row) {
+        praemien = praemien || m_totals[static_cast<std::size_t>(row)].Cents() != 0;
+    }
+    ShowPraemien(praemien);
     g.setUpdatesLocked(false);
+}
+
+void CLohnkontoView::ShowPraemien(bool show) {
+    for (int row = kPraemienGapRow; row <= kPraemieLStFreiRow; ++row) grid().setRowHidden(row, !show);
 }
 
 void CLohnkontoView::AccumulateMonth(int month) {

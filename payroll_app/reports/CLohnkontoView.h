@@ -50,6 +50,8 @@ private:
     void WriteHeader();
     void AccumulateMonth(int month);
     void WriteColumn(int column);
+    // Shows or hides the block of the tax-free bonuses.
+    void ShowPraemien(bool show);
     void SetFonts();
 
     CTarvCalc m_Calc;

@@ -1,5 +1,6 @@
 #include "payroll_app/reports/PayrollAccountValues.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -108,12 +109,15 @@ AccountMonth AccountMonthOf(CTarvCalc& c) {
     v[44] = c.Sechstelueberhang;
     v[kPendlereuroRow] = c.PendlereuroAnteilig;
     v[kFamilienbonusRow] = c.Familienbonus;
+    for (std::size_t k = 0; k < c.Praemie.size(); ++k) v[kPraemieFirstRow + k] = RoundValue(c.Praemie[k], 2);
+    v[kPraemieLStFreiRow] = c.PraemieLStFreiGesamt;
     return m;
 }
 
 bool IsAmountRow(int row) {
     return (row >= 2 && row <= 12) || (row >= 14 && row <= 20) || row == 22 || row == 23 || (row >= 26 && row <= 31) ||
-           (row >= 33 && row <= 44) || row == kPendlereuroRow || row == kFamilienbonusRow;
+           (row >= 33 && row <= 44) || row == kPendlereuroRow || row == kFamilienbonusRow ||
+           (row >= kPraemieFirstRow && row <= kPraemieLStFreiRow);
 }
 
 std::string SoleEarnerText(bool soleEarner, int children) {
@@ -169,6 +173,12 @@ std::string AccountCaption(int row, int year) {
     case kCreditsHeadingRow: return "Absetzbeträge";
     case kPendlereuroRow: return "   Pendlereuro";
     case kFamilienbonusRow: return "   Familienbonus Plus";
+    case kPraemienHeadingRow: return "Prämien";
+    case kPraemieFirstRow: return "   Teuerungsprämie";
+    case kPraemieFirstRow + 1: return "   Teuerungsprämie (KV/BV)";
+    case kPraemieFirstRow + 2: return "   Mitarbeiterprämie";
+    case kPraemieFirstRow + 3: return "   Gewinnbeteiligung";
+    case kPraemieLStFreiRow: return "   davon lohnsteuerfrei";
     case kAccountRows: return "Tarvenza";
     default: return {};
     }

@@ -10,8 +10,8 @@ class CTarvCalc;
 // computing getters refresh sums the month already holds) and change no input.
 namespace payroll_account {
 
-// The account grid's rows, from 2 to 50; index = grid row.
-inline constexpr int kAccountRows = 50;
+// The account grid's rows, from 2 to 57; index = grid row.
+inline constexpr int kAccountRows = 57;
 // From 2019 the account shows the credits the wage tax is net of in a block of their own: a gap,
 // the heading, the commuter euro and the Familienbonus Plus. Earlier years hide the block.
 inline constexpr int kCreditsGapRow = 45;
@@ -19,8 +19,15 @@ inline constexpr int kCreditsHeadingRow = 46;
 inline constexpr int kPendlereuroRow = 47;
 inline constexpr int kFamilienbonusRow = 48;
 inline constexpr int kCreditsFromYear = 2019;
+// The tax-free bonuses (the law wants them on the account) in a block of their own: a gap, the
+// heading, one row per kind (calc_legal::PraemieArt) and the part of them free of wage tax. An
+// account of a year without any bonus hides the block and looks as it always did.
+inline constexpr int kPraemienGapRow = 49;
+inline constexpr int kPraemienHeadingRow = 50;
+inline constexpr int kPraemieFirstRow = 51;  // + the kind
+inline constexpr int kPraemieLStFreiRow = 55;
 // The gap above the program's name in the last row.
-inline constexpr int kFooterGapRow = 49;
+inline constexpr int kFooterGapRow = 56;
 struct AccountMonth {
     std::array<double, kAccountRows + 1> value{};  // numeric rows; 0 elsewhere
     bool soleEarner = false;                       // row 25

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -299,3 +302,197 @@ TEST_F(CreditLinesTest, TheAccountTakesTheCreditsOfTheComputedMonth) {
 }
 
 }  // namespace
+
+// --- The tax-free bonuses: part of the month's gross, each kind on its own line ---
+
+// What of a bonus is free of wage tax a calendar year, in cents (EStG § 124b Z 408, § 3 (1) Z 35,
+// the Mitarbeiterprämie of 2024 and 2025): the kind's own limit, and the limit all kinds share.
+struct PraemieLimit {
+    long long own, shared;
+};
+PraemieLimit PraemieLimitCents(int kind, int year) {
+    switch (kind) {
+    case 0: return year == 2022 || year == 2023 ? PraemieLimit{200000, 300000} : PraemieLimit{0, 0};
+    case 1: return year == 2022 || year == 2023 ? PraemieLimit{100000, 300000} : PraemieLimit{0, 0};
+    case 2: return year == 2024 ? PraemieLimit{300000, 300000} : year == 2025 ? PraemieLimit{100000, 300000} : PraemieLimit{0, 0};
+    default: return year >= 2022 ? PraemieLimit{300000, 300000} : PraemieLimit{0, 0};
+    }
+}
+
+const char* const kPraemieTexte[] = {"Teuerungsprämie", "Teuerungsprämie (KV/BV)", "Mitarbeiterprämie", "Gewinnbeteiligung"};
+
+struct PraemieCase {
+    int year, month;
+    long long cents[4];  // paid this month, the first bonuses of the year
+};
+const PraemieCase kPraemieMonths[] = {
+    {2022, 11, {250000, 123456, 0, 0}},   // the Teuerungsprämie above its limit, the agreed one too
+    {2024, 6, {0, 0, 180050, 150000}},    // the profit share gets what the Mitarbeiterprämie leaves
+    {2024, 7, {0, 0, 0, 0}},              // a month without bonuses
+};
+
+// The tax-free part of each kind: the kinds in their order take the shared limit.
+std::array<long long, 4> PraemieFreiCents(const PraemieCase& m) {
+    std::array<long long, 4> frei{};
+    long long used = 0;
+    for (int k = 0; k < 4; ++k) {
+        const PraemieLimit limit = PraemieLimitCents(k, m.year);
+        frei[k] = std::max(0LL, std::min({m.cents[k], limit.own, limit.shared - used}));
+        used += frei[k];
+    }
+    return frei;
+}
+
+// A German amount ("1.234,56") in cents; nullopt when the text is none.
+std::optional<long long> ParseCents(const std::string& text) {
+    long long cents = 0;
+    int decimals = -1;
+    bool negative = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '-' && i == 0) {
+            negative = true;
+        } else if (ch == '.' && decimals < 0) {
+            continue;
+        } else if (ch == ',' && decimals < 0) {
+            decimals = 0;
+        } else if (ch >= '0' && ch <= '9') {
+            cents = cents * 10 + (ch - '0');
+            if (decimals >= 0) ++decimals;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (decimals != 2) return std::nullopt;
+    return negative ? -cents : cents;
+}
+
+std::string LastWord(const std::string& line) {
+    const std::size_t blank = line.find_last_of(' ');
+    return blank == std::string::npos ? line : line.substr(blank + 1);
+}
+
+class PraemienLinesTest : public CreditLinesTest {
+protected:
+    CTarvCalc StoreMonth(const PraemieCase& m) {
+        return Store(employee, m.year, m.month, 4000, [&m](CTarvCalc& c) {
+            for (std::size_t k = 0; k < 4; ++k) c.Praemie[k] = static_cast<double>(m.cents[k]) / 100;
+        });
+    }
+
+    // The bonus lines of a payslip's text as the oracle has them; none for a kind not paid.
+    void ExpectPraemieLines(const std::string& paper, const PraemieCase& m) {
+        const std::array<long long, 4> frei = PraemieFreiCents(m);
+        for (std::size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(kPraemieTexte[k]);
+            const std::string line =
+                std::string(kPraemieTexte[k]) + " davon lohnsteuerfrei " + Amount(frei[k]) + " " + Amount(m.cents[k]);
+            if (m.cents[k] == 0) {
+                EXPECT_EQ(paper.find(std::string(kPraemieTexte[k]) + " "), std::string::npos) << paper;
+            } else {
+                EXPECT_NE(paper.find(line + "\n"), std::string::npos) << line << "\n" << paper;
+            }
+        }
+    }
+};
+
+// The payslip's pay lines add up to its gross, the bonuses' lines with their tax-free parts in.
+TEST_F(PraemienLinesTest, ThePayslipsPayLinesAddUpToItsGrossWithTheBonuses) {
+    for (const PraemieCase& m : kPraemieMonths) {
+        SCOPED_TRACE(testing::Message() << m.year << "-" << m.month);
+        CTarvCalc calc = StoreMonth(m);
+        const std::array<long long, 4> frei = PraemieFreiCents(m);
+        long long praemien = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            ASSERT_EQ(Cents(calc.PraemieLStFrei[k]), frei[k]) << k;
+            praemien += m.cents[k];
+        }
+        const fs::path pdf = output / "abrechnung.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            PrintPayslips(nullptr, calc, &slipEmployee, 1);
+        }
+        EXPECT_EQ(messages.texts(), Strings{});
+        const Strings lines = pageLines(pdf, 1);
+        // The pay lines run from "Bezug" to the gross; each ends in its amount.
+        long long sum = 0;
+        std::optional<long long> gross;
+        bool pay = false;
+        for (const std::string& line : lines) {
+            if (line.rfind("Bezug ", 0) == 0) pay = true;
+            if (!pay) continue;
+            const std::optional<long long> amount = ParseCents(LastWord(line));
+            if (line.rfind("Bruttobezug", 0) == 0) {
+                gross = amount;
+                break;
+            }
+            if (amount) sum += *amount;
+        }
+        ASSERT_TRUE(gross.has_value()) << AllPages(pdf);
+        EXPECT_EQ(*gross, 400000 + praemien);
+        EXPECT_EQ(sum, *gross) << AllPages(pdf);
+        ExpectPraemieLines(AllPages(pdf), m);
+    }
+}
+
+// The payroll account's month column and total hold a row per bonus kind and their tax-free part;
+// a year without bonuses hides the block.
+TEST_F(PraemienLinesTest, TheAccountHoldsTheBonusesOfTheMonth) {
+    for (const PraemieCase& m : kPraemieMonths) {
+        if (m.year == 2024 && m.month != 6) continue;
+        SCOPED_TRACE(m.year);
+        StoreMonth(m);
+        auto view = Account(m.year);
+        const TSpread& g = view->grid();
+        using namespace payroll_account;
+        const std::array<long long, 4> frei = PraemieFreiCents(m);
+        long long freiGesamt = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int row = kPraemieFirstRow + k;
+            EXPECT_EQ(g.value(kCaption, row), std::string("   ") + kPraemieTexte[k]);
+            EXPECT_EQ(Cents(g, 1 + m.month, row), m.cents[k]) << k;
+            EXPECT_EQ(Cents(g, 1, row), m.cents[k]) << k;
+            freiGesamt += frei[static_cast<std::size_t>(k)];
+        }
+        EXPECT_EQ(Cents(g, 1 + m.month, kPraemieLStFreiRow), freiGesamt);
+        EXPECT_EQ(g.value(kCaption, kPraemienHeadingRow), "Prämien");
+        for (int row = kPraemienGapRow; row <= kPraemieLStFreiRow; ++row) EXPECT_FALSE(g.isRowHidden(row)) << row;
+
+        const fs::path pdf = output / "lohnkonto.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            ASSERT_TRUE(view->PrintAccount());
+        }
+        const std::string paper = AllPages(pdf);
+        for (int k = 0; k < 4; ++k) {
+            if (m.cents[k] != 0) {
+                EXPECT_NE(paper.find(kPraemieTexte[k]), std::string::npos) << paper;
+            }
+        }
+        EXPECT_NE(paper.find(Amount(freiGesamt)), std::string::npos) << paper;
+    }
+    // A year without any bonus shows the account as it always did.
+    StoreMonth({2021, 5, {0, 0, 0, 0}});
+    auto view = Account(2021);
+    for (int row = payroll_account::kPraemienGapRow; row <= payroll_account::kPraemieLStFreiRow; ++row) {
+        EXPECT_TRUE(view->grid().isRowHidden(row)) << row;
+    }
+}
+
+// Printing every payslip of the month recomputes the stored month: its bonuses print.
+TEST_F(PraemienLinesTest, PrintingEveryPayslipOfTheMonthShowsTheStoredBonuses) {
+    for (const PraemieCase& m : kPraemieMonths) {
+        SCOPED_TRACE(testing::Message() << m.year << "-" << m.month);
+        StoreMonth(m);
+        ChoosePeriod(m.month, m.year);
+        const fs::path pdf = output / "alle.pdf";
+        {
+            platform::ui::PdfPrintTarget target{pdf};
+            messages.queueAnswer(platform::ui::IDYES);
+            Run(cmd::PrintPayslips);
+        }
+        const std::string paper = AllPages(pdf);
+        EXPECT_NE(paper.find("Gruber"), std::string::npos);
+        ExpectPraemieLines(paper, m);
+    }
+}
