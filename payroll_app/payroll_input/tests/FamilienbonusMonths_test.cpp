@@ -1,9 +1,10 @@
 // The months of 2026 of a commuter in Vienna with two children, one turning 18 in the year, as the
 // clerk keeps them: the commuter allowance entered on the employee sheet's payroll page and the
 // children on its page "Kinder", the months stored by the calculation page and by the batch run,
-// the payslip and the payroll account printed to PDF. Every figure is worked out here from the law
-// of 2026 in whole cents and fractions, never from the calculator's tables; a colleague with the
-// same commute, no children and a pay at the top of an AV band is kept alongside.
+// the payslip and the payroll account printed to PDF. Every figure comes from the law's oracle of
+// the calculator's sweeps (whole cents and fractions from the law of 2026, never from the
+// calculator's tables); a colleague with the same commute, no children and a pay at the top of an
+// AV band is kept alongside.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/ExactOracle.h"
+#include "payroll_app/core/calc/tests/Years2019Oracle.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/reports/CLohnkontoView.h"
@@ -47,73 +49,26 @@ namespace {
 using exact::Q;
 using Strings = std::vector<std::string>;
 
-// --- The law of 2026 for a salaried employee in Vienna (the project's law file, 2026 column) ---
-
-constexpr long long kMaxBaseCents = 693000;                            // Höchstbeitragsgrundlage a month
-constexpr std::array<long long, 3> kAvBandCents = {222500, 242700, 263000};  // AV share 0 / 1 / 2 % up to
-constexpr long long kDnWithoutAvBp = 1807 - 295;                       // employee SV of current pay without AV
-constexpr long long kAvBp = 295;
-constexpr long long kViennaHousingBp = 25;                             // Vienna's housing contribution
-constexpr std::array<long long, 6> kTariffLimits = {13539, 21992, 36458, 70365, 104859, 1000000};
-constexpr std::array<long long, 5> kTariffRatesBp = {2000, 3000, 4000, 4800, 5000};
-constexpr long long kWerbungskosten = 132;                             // annual lump sums off the tariff base
-constexpr long long kVab = 496;                                        // Verkehrsabsetzbetrag
-constexpr long long kVabRaise = 853 - 496, kRaiseFull = 15069, kRaiseTo = 16056;  // raised VAB for commuters
-constexpr long long kSmallAllowance20To40Cents = 5800;                 // Pendlerpauschale a month, small, 20-40 km
-constexpr long long kPendlereuroPerKm = 6;                             // a year, from 2026
-constexpr long long kKilometre = 30;                                   // one-way distance for the Pendlereuro
-constexpr long long kUnder18Cents = 16668, kFrom18Cents = 5834;        // Familienbonus Plus a month
-
+// The commuter: the small allowance of 20 to 40 km (58,00 a month) and 30 km for the Pendlereuro.
+constexpr years2019::Commuter kCommuter{1, 30};
 // Anna, born 20.05.2008, full share, under 18 up to May; Ben, born 03.11.2015, half, shared with
 // the mother.
-long long FamilienbonusCents(int month) { return (month <= 5 ? kUnder18Cents : kFrom18Cents) + kUnder18Cents / 2; }
+const years2019::Family kFather{"Vater", false, {{200805, 100}, {201511, 50}}};
+const years2019::Family kColleague{"Kollege", false, {}};
 
+// A month of 2026 in Vienna by the law's oracle, no e-card fee charged.
 struct Month {
     long long gross, sv, taxBase, tax, fabo, pendlereuro, net;
 };
-
-long long AvShareBp(long long baseCents) {
-    if (baseCents <= kAvBandCents[0]) return 0;
-    if (baseCents <= kAvBandCents[1]) return 100;
-    if (baseCents <= kAvBandCents[2]) return 200;
-    return kAvBp;
+Month Oracle(long long grossCents, const years2019::Family& family, int month) {
+    const years2019::LawYear& law = years2019::LawOf(2026);
+    const years2019::Expected x = years2019::MonthOf(law, month, grossCents, kCommuter, family, years2019::kWien, 0);
+    const long long pendlereuro = exact::Cents(Q(kCommuter.kilometre * years2019::PendlereuroPerKm(2026, month), 12));
+    return {grossCents, x.sv, x.taxBase, x.tax, x.fabo, pendlereuro, x.net};
 }
 
-Q Tariff(Q e) {
-    Q tax = 0;
-    for (std::size_t band = 0; band < 5; ++band) {
-        const Q lower(kTariffLimits[band]);
-        const Q upper(kTariffLimits[band + 1]);
-        if (e <= lower) return tax;
-        tax = tax + ((e < upper ? e : upper) - lower) * Q(kTariffRatesBp[band], 10000);
-    }
-    return e > Q(kTariffLimits[5]) ? tax + (e - Q(kTariffLimits[5])) * Q(55, 100) : tax;
-}
-
-// A month of 2026: the SV, the annualised tariff less the credits divided by 12 exactly, the
-// Familienbonus Plus up to the tax of the month; halves away from zero.
-Month Oracle(long long grossCents, long long familienbonusCents) {
-    Month m{};
-    m.gross = grossCents;
-    const long long base = std::min(grossCents, kMaxBaseCents);
-    m.sv = exact::Cents(exact::Euro(base) * Q(kDnWithoutAvBp + AvShareBp(base) + kViennaHousingBp, 10000));
-    m.taxBase = std::max(grossCents - m.sv - kSmallAllowance20To40Cents, 0LL);
-    const Q e = exact::Euro(12 * m.taxBase) - Q(kWerbungskosten);
-    Q credits = Q(kVab) + Q(kKilometre * kPendlereuroPerKm);
-    if (e < Q(kRaiseFull)) {
-        credits = credits + Q(kVabRaise);
-    } else if (e <= Q(kRaiseTo)) {
-        credits = credits + Q(kVabRaise) - (e - Q(kRaiseFull)) * Q(kVabRaise, kRaiseTo - kRaiseFull);
-    }
-    Q annual = Tariff(e) - credits;
-    if (annual < Q(0)) annual = 0;
-    const long long monthly = exact::Cents(annual / Q(12));
-    m.fabo = std::min(familienbonusCents, monthly);
-    m.tax = monthly - m.fabo;
-    m.pendlereuro = kKilometre * kPendlereuroPerKm * 100 / 12;
-    m.net = grossCents - m.sv - m.tax;
-    return m;
-}
+// The Familienbonus Plus of the father's month: the two children's amounts by age and share.
+long long FamilienbonusCents(int month) { return years2019::FamilienbonusCents(years2019::LawOf(2026), kFather, 2026, month); }
 
 // An amount in cents as the prints show it: "1.234,56".
 std::string German(long long cents) {
@@ -231,7 +186,7 @@ TEST_F(FamilienbonusMonthsTest, TheMonthsEnteredStoredAndPrintedHoldTheLawsFigur
     EXPECT_EQ(unexpectedBoxes, Strings{});
     page->LoadEmployeeList();
 
-    const auto expected = [&](long id, int month) { return id == father ? Oracle(360000, FamilienbonusCents(month)) : Oracle(263000, 0); };
+    const auto expected = [&](long id, int month) { return id == father ? Oracle(360000, kFather, month) : Oracle(263000, kColleague, month); };
     const auto check = [&](const Stored& stored) {
         ASSERT_EQ(stored.size(), 24u);
         for (const long id : {father, colleague}) {
