@@ -4,14 +4,18 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "shared/ui/EmployeeImages.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/ui/Clock.h"
 #include "shared/AmountFormat.h"
+#include "shared/NumericHelpers.h"
 #include "shared/ui/ListHelpers.h"
 
 namespace {
@@ -49,7 +53,8 @@ void CJournalView::SetupColumns() {
     InsertListColumn(this, 0, QStringLiteral("Dienstnehmer"), metrics.horizontalAdvance(letters) / 30 * 30);
     InsertListColumn(this, 1, QStringLiteral("Austritt"), metrics.horizontalAdvance(QStringLiteral("12.34.5678")),
                      Qt::AlignRight);
-    const char* const heads[] = {"Bruttobezug", "SV", "LSt", "Abzüge gesamt", "Aufwandent.", "Nettobezug"};
+    const char* const heads[] = {"Bruttobezug", "SV",         "LSt",           "Abzüge gesamt",
+                                 "Aufwandent.", "Nettobezug", "Familienbonus", "Prämien LSt-frei"};
     for (int c = 2; c < kColumns; ++c) InsertListColumn(this, c, QString::fromUtf8(heads[c - 2]), amount, Qt::AlignRight);
 }
 
@@ -64,6 +69,9 @@ void CJournalView::FillJournal(int year, int month) {
     CErgRs& results = m_records.erg;
     const int resultYear = std::min(year, kLastResultYear);
     const QIcon images[] = {EmployeeListImage(0), EmployeeListImage(1)};
+    const bool credits = resultYear >= kCreditsFromYear;
+    setColumnHidden(kFamilienbonusColumn, !credits);
+    setColumnHidden(kPraemienColumn, !credits);
     int index = 0;
     for (bool found = adr.MoveFirstRecord(false); found; found = adr.MoveNextRecord(false)) {
         // Leavers of earlier years than the program's stay out, whatever month is shown.
@@ -76,13 +84,32 @@ void CJournalView::FillJournal(int year, int month) {
         const bool stored = results.FindPeriod(adr.Id, resultYear, month, false);
         const double amounts[] = {results.Bruttobezug, results.SV, results.LSt,
                                   results.Abzuegegesamt, results.Aufwandentschaedigung, results.Nettobezug};
-        for (int c = 2; c < kColumns; ++c) {
+        for (int c = 2; c < kFamilienbonusColumn; ++c) {
             SetListItemText(this, index, c, QString::fromStdString(stored ? FormatBetrag(amounts[c - 2]) : "0,00"));
         }
+        std::pair<long long, long long> creditCents{0, 0};
+        if (credits && stored) creditCents = CreditsOfStoredMonth(adr.Id, resultYear, month);
+        SetListItemText(this, index, kFamilienbonusColumn,
+                        QString::fromStdString(credits ? FormatBetrag(static_cast<double>(creditCents.first) / 100) : ""));
+        SetListItemText(this, index, kPraemienColumn,
+                        QString::fromStdString(credits ? FormatBetrag(static_cast<double>(creditCents.second) / 100) : ""));
         for (int c = 1; c < kColumns; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(adr.Id));
         ++index;
     }
+}
+
+std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t adrId, int year, int month) {
+    if (!m_records.abr.FindPeriod(adrId, year, month, false)) return {0, 0};
+    CTarvCalc calc(m_program);
+    calc.Reset();
+    // The results row is on this month already: its payslip texts go with the inputs.
+    LoadCalcFromRecords(m_records.abr, &m_records.erg, calc, m_records);
+    calc.CalcMonat();
+    // Each bonus to the cent as the payslip prints it, then summed in whole cents.
+    long long praemien = 0;
+    for (const double frei : calc.PraemieLStFrei) praemien += std::llround(RoundValue(frei, 2) * 100);
+    return {std::llround(RoundValue(calc.Familienbonus, 2) * 100), praemien};
 }
 
 bool CJournalView::event(QEvent* event) {

@@ -2,6 +2,9 @@
 
 #include <QTreeWidget>
 
+#include <cstdint>
+#include <utility>
+
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/shell/ReportTabView.h"
@@ -9,13 +12,19 @@
 class CTarvCalc;
 
 // The tab "Berechnungsjournal": every employee of the client with the results stored for one
-// month (gross, SV, wage tax, deductions, expense allowance, net). Reads the stored results only;
-// nothing is recomputed or written. Lives as long as its tab.
+// month (gross, SV, wage tax, deductions, expense allowance, net). From 2019 two more columns show
+// the Familienbonus Plus the wage tax is net of and the tax-free part of the bonuses; the stored
+// results do not hold them, so the stored month is computed again from its stored inputs (as the
+// payroll account does). Nothing is written. Lives as long as its tab.
 class CJournalView : public QTreeWidget, public ReportTabView {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 330;
-    static constexpr int kColumns = 8;
+    static constexpr int kColumns = 10;
+    static constexpr int kFamilienbonusColumn = 8;
+    static constexpr int kPraemienColumn = 9;
+    // The credit columns show from this year; earlier months look as they always did.
+    static constexpr int kCreditsFromYear = 2019;
     // Results exist up to this year; later years show its months.
     static constexpr int kLastResultYear = calc_legal::kLastRuleYear;
 
@@ -35,6 +44,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The Familienbonus Plus and the tax-free bonuses of the employee's stored month, in cents.
+    std::pair<long long, long long> CreditsOfStoredMonth(std::int32_t adrId, int year, int month);
+
     const CTarvCalc& m_program;
     CalculationRecords m_records;
     // The period last filled, as asked for (0: today's).

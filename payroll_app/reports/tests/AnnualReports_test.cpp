@@ -771,7 +771,8 @@ TEST_F(JournalTest, ListsTheYearsLeaversWithTheirExitAndLeavesEarlierOnesOut) {
     EXPECT_EQ(Amounts(active), std::vector<std::string>(6, "0,00"));
     QStringList heads;
     for (int c = 0; c < view->columnCount(); ++c) heads << view->headerItem()->text(c);
-    EXPECT_EQ(heads.join(","), "Dienstnehmer,Austritt,Bruttobezug,SV,LSt,Abzüge gesamt,Aufwandent.,Nettobezug");
+    EXPECT_EQ(heads.join(","), "Dienstnehmer,Austritt,Bruttobezug,SV,LSt,Abzüge gesamt,Aufwandent.,Nettobezug,"
+                               "Familienbonus,Prämien LSt-frei");
 }
 
 TEST_F(JournalTest, ShowsTheStoredResultsAndLooksUpTheLastRuleYearForLaterYears) {

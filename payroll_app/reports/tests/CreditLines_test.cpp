@@ -18,6 +18,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CLLPrint.h"
 #include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
@@ -495,4 +496,59 @@ TEST_F(PraemienLinesTest, PrintingEveryPayslipOfTheMonthShowsTheStoredBonuses) {
         EXPECT_NE(paper.find("Gruber"), std::string::npos);
         ExpectPraemieLines(paper, m);
     }
+}
+
+// The journal of a month from 2019 shows the Familienbonus Plus the wage tax is net of and the
+// tax-free part of the bonuses, worked out again from the stored month; a month before 2019 shows
+// the six stored amounts alone, as it always did.
+TEST_F(PraemienLinesTest, TheJournalShowsTheFamilienbonusAndTheTaxFreeBonusesOfTheMonth) {
+    const PraemieCase cases[] = {
+        {2026, 5, {0, 0, 0, 0}},            // two children, no bonus
+        {2024, 6, {0, 0, 180050, 150000}},  // the Mitarbeiterprämie and the profit share
+        {2022, 11, {250000, 123456, 0, 0}}, // the Teuerungsprämie above its limit
+        {2018, 5, {0, 0, 0, 0}},            // before the credits: the journal as it always was
+    };
+    for (const PraemieCase& m : cases) {
+        SCOPED_TRACE(testing::Message() << m.year << "-" << m.month);
+        const CTarvCalc calc = Store(employee, m.year, m.month, 4000, [&m](CTarvCalc& c) {
+            c.Kinder = 2;
+            for (std::size_t k = 0; k < 4; ++k) c.Praemie[k] = static_cast<double>(m.cents[k]) / 100;
+        });
+        ASSERT_TRUE(g_ErgRs.FindPeriod(employee, m.year, m.month, false));
+        const Strings stored = {FormatBetrag(g_ErgRs.Bruttobezug),   FormatBetrag(g_ErgRs.SV),
+                                FormatBetrag(g_ErgRs.LSt),           FormatBetrag(g_ErgRs.Abzuegegesamt),
+                                FormatBetrag(g_ErgRs.Aufwandentschaedigung), FormatBetrag(g_ErgRs.Nettobezug)};
+        long long frei = 0;
+        for (const long long cents : PraemieFreiCents(m)) frei += cents;
+
+        CJournalView view(g_Calc, ProgramCalculationRecords());
+        view.OnInitialUpdate();
+        view.FillJournal(m.year, m.month);
+        ASSERT_EQ(view.topLevelItemCount(), 1);
+        const QTreeWidgetItem* row = view.topLevelItem(0);
+        ASSERT_EQ(row->text(0).toStdString(), "Gruber");
+        Strings amounts;
+        for (int c = 2; c < 8; ++c) amounts.push_back(row->text(c).toStdString());
+        EXPECT_EQ(amounts, stored);
+        EXPECT_EQ(view.headerItem()->text(CJournalView::kFamilienbonusColumn).toStdString(), "Familienbonus");
+        EXPECT_EQ(view.headerItem()->text(CJournalView::kPraemienColumn).toStdString(), "Prämien LSt-frei");
+        const bool credits = m.year >= 2019;
+        EXPECT_EQ(view.isColumnHidden(CJournalView::kFamilienbonusColumn), !credits);
+        EXPECT_EQ(view.isColumnHidden(CJournalView::kPraemienColumn), !credits);
+        if (credits) {
+            ASSERT_EQ(Cents(calc.Familienbonus), FamilienbonusCents(m.year, m.month));
+            EXPECT_EQ(ParseCents(row->text(CJournalView::kFamilienbonusColumn).toStdString()),
+                      FamilienbonusCents(m.year, m.month));
+            EXPECT_EQ(ParseCents(row->text(CJournalView::kPraemienColumn).toStdString()), frei);
+        } else {
+            EXPECT_EQ(row->text(CJournalView::kFamilienbonusColumn), "");
+            EXPECT_EQ(row->text(CJournalView::kPraemienColumn), "");
+        }
+    }
+    // A month not stored shows nothing computed.
+    CJournalView view(g_Calc, ProgramCalculationRecords());
+    view.OnInitialUpdate();
+    view.FillJournal(2026, 8);
+    EXPECT_EQ(view.topLevelItem(0)->text(CJournalView::kFamilienbonusColumn), "0,00");
+    EXPECT_EQ(view.topLevelItem(0)->text(CJournalView::kPraemienColumn), "0,00");
 }
