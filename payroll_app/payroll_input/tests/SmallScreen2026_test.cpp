@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/ProgramGlobals.h"
@@ -200,6 +202,21 @@ TEST_F(SmallScreen2026Test, EveryScreenOfTheNewRulesIsWholeAt1024x768) {
                      }
                      ASSERT_TRUE(sheet.SetActivePage(sheet.KinderPage()))
                          << (messages.texts().empty() ? "" : messages.texts().back());
+                     // A child with a long name, stored, so that the list shows a whole row too.
+                     CKinderPage& kinder = *sheet.KinderPage();
+                     const std::pair<const char*, const char*> typed[] = {
+                         {"nameEdit", "Berger-Hinterleitner Maximiliane"}, {"geburtEdit", "28.08.2008"},
+                         {"vonEdit", "01.2026"}, {"bisEdit", "12.2026"}};
+                     for (const auto& [name, text] : typed) {
+                         auto* edit = kinder.findChild<QLineEdit*>(QString::fromLatin1(name));
+                         ASSERT_NE(edit, nullptr) << name;
+                         edit->selectAll();
+                         QTest::keyClicks(edit, QString::fromUtf8(text));
+                     }
+                     QTest::mouseClick(kinder.findChild<QPushButton*>("saveChildButton"), Qt::LeftButton);
+                     auto* children = kinder.findChild<QTreeWidget*>();
+                     ASSERT_NE(children, nullptr);
+                     EXPECT_EQ(children->topLevelItemCount(), 1);
                      ran = true;
                      ExpectWhole(dialog);
                  }();
@@ -218,6 +235,13 @@ TEST_F(SmallScreen2026Test, EveryScreenOfTheNewRulesIsWholeAt1024x768) {
          }},
         {"payroll account of 2026",
          [this] {
+             // June stored, as another workstation would, so that the account and the mBGM list
+             // hold the month's figures.
+             {
+                 OtherUserRecords other;
+                 ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+                 ASSERT_TRUE(other.StoreMonth(employee, 2026, 6, 99999.99));
+             }
              ASSERT_TRUE(g_AdrRs.FindById(employee, false));
              auto view = std::make_unique<CLohnkontoView>(g_Calc, ProgramCalculationRecords());
              view->OnInitialUpdate();
@@ -231,6 +255,7 @@ TEST_F(SmallScreen2026Test, EveryScreenOfTheNewRulesIsWholeAt1024x768) {
                  nullptr);
              view->OnInitialUpdate();
              EXPECT_TRUE(view->ShowsMbgm());
+             EXPECT_EQ(view->MbgmLines().lines.size(), 1u);
              ExpectGridWhole(*view);
          }},
     };
