@@ -14,6 +14,7 @@
 #include "payroll_app/core/calc/PraemienTables.h"
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "payroll_app/core/calc/tests/ExactOracle.h"
+#include "payroll_app/core/calc/tests/Years2019Oracle.h"
 
 using exact::Q;
 
@@ -22,44 +23,13 @@ namespace {
 constexpr int kSalaried = 0;
 constexpr int kNiederoesterreich = 6;
 
-// The figures of a year as the law file gives them. Rates in basis points, amounts in euro.
-struct LawYear {
-    int year;
-    long long hbgl;                   // maximum contribution base a month
-    std::array<long long, 6> limits;  // 0 % up to limits[0], then five bands up to limits[1..5]
-    std::array<int, 5> rateBp;        // rates of those bands; 55 % above
-    long long vab;                    // transport credit
-    std::array<long long, 3> avBands;  // employee AV share 0 / 1 / 2 % up to these bases
-    int avBp;                         // employee AV share above the bands
-    int dnBp;                         // employee SV share of current pay (full AV share)
-    int dgBp;                         // employer SV share of current pay
-    int dbBp;
-    int dzNoeBp;
-};
-
-const std::vector<LawYear>& Law() {
-    static const std::vector<LawYear> law = {
-        {2021, 5550, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3500, 4200, 4800, 5000}, 400,
-         {1790, 1953, 2117}, 300, 1812, 2123, 390, 38},
-        {2022, 5670, {11000, 18000, 31000, 60000, 90000, 1000000}, {2000, 3250, 4200, 4800, 5000}, 400,
-         {1828, 1994, 2161}, 300, 1812, 2113, 390, 38},
-        {2023, 5850, {11693, 19134, 32075, 62080, 93120, 1000000}, {2000, 3000, 4100, 4800, 5000}, 421,
-         {1885, 2056, 2228}, 300, 1812, 2103, 390, 38},
-        {2024, 6060, {12816, 20818, 34513, 66612, 99266, 1000000}, {2000, 3000, 4000, 4800, 5000}, 463,
-         {1951, 2128, 2306}, 295, 1807, 2098, 390, 35},
-        {2025, 6450, {13308, 21617, 35836, 69166, 103072, 1000000}, {2000, 3000, 4000, 4800, 5000}, 487,
-         {2074, 2262, 2451}, 295, 1807, 2098, 370, 34},
-        {2026, 6930, {13539, 21992, 36458, 70365, 104859, 1000000}, {2000, 3000, 4000, 4800, 5000}, 496,
-         {2225, 2427, 2630}, 295, 1807, 2098, 370, 33},
-    };
-    return law;
-}
-
-const LawYear& LawOf(int year) {
-    return *std::find_if(Law().begin(), Law().end(), [year](const LawYear& y) { return y.year == year; });
-}
-
-Q Bp(long long bp) { return {bp, 10000}; }
+// The year's figures (tariff, credits, SV shares, ceilings, levies) are the law file's, as the
+// calculator's sweep of 2019 to 2026 has them.
+using years2019::AvShareBp;
+using years2019::Bp;
+using years2019::LawOf;
+using years2019::LawYear;
+using years2019::Tariff;
 
 // The bonus kinds in the calculator's order.
 enum Kind { kTeuerung = 0, kTeuerungKV = 1, kMitarbeiter = 2, kGewinn = 3 };
@@ -93,27 +63,6 @@ const char* KindName(Kind kind) {
     static const char* const names[] = {"Teuerungspraemie", "TeuerungspraemieKV", "Mitarbeiterpraemie",
                                         "Gewinnbeteiligung"};
     return names[kind];
-}
-
-int AvShareBp(const LawYear& law, long long baseCents) {
-    if (baseCents <= law.avBands[0] * 100) return 0;
-    if (baseCents <= law.avBands[1] * 100) return 100;
-    if (baseCents <= law.avBands[2] * 100) return 200;
-    return law.avBp;
-}
-
-Q Tariff(const LawYear& law, Q e) {
-    if (!(e > Q(law.limits[0]))) return 0;
-    Q tax = 0;
-    long long lower = law.limits[0];
-    for (std::size_t band = 0; band < 5; ++band) {
-        const long long upper = law.limits[band + 1];
-        const Q top = e < Q(upper) ? e : Q(upper);
-        tax = tax + (top - Q(lower)) * Bp(law.rateBp[band]);
-        if (e <= Q(upper)) return tax;
-        lower = upper;
-    }
-    return tax + (e - Q(lower)) * Q(55, 100);
 }
 
 struct Expected {
