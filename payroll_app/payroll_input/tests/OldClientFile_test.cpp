@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/core/db/tests/ClientFileTables.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
@@ -32,31 +33,12 @@ namespace {
 
 using platform::dao::Value;
 using Strings = std::vector<std::string>;
-// Every row of every table, by table and in rowid order, each as its columns by name.
-using Row = std::map<std::string, Value>;
-using Tables = std::map<std::string, std::vector<Row>>;
+using client_file_tables::ExpectEveryOldValueKept;
+using client_file_tables::ReadTables;
+using client_file_tables::Row;
+using client_file_tables::Tables;
 
 constexpr double kCent = 0.005;
-
-Tables ReadTables(platform::dao::Database& db) {
-    std::vector<std::string> names;
-    {
-        platform::dao::Statement list =
-            db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-        while (list.step()) names.push_back(list.columnText(0));
-    }
-    Tables tables;
-    for (const std::string& name : names) {
-        platform::dao::Statement rows = db.prepare("SELECT * FROM \"" + name + "\" ORDER BY rowid");
-        auto& into = tables[name];
-        while (rows.step()) {
-            Row row;
-            for (int i = 0; i < rows.columnCount(); ++i) row[rows.columnName(i)] = rows.columnValue(i);
-            into.push_back(std::move(row));
-        }
-    }
-    return tables;
-}
 
 }  // namespace
 
@@ -90,18 +72,7 @@ TEST_F(OldClientFileTest, OpensWithEveryRowAsItWasAndStoresMonthsAndSymbolsWitho
     // Nothing lost or changed by opening it: each row with each of its columns as stored.
     const Tables opened = ReadTables(g_Db.GetDatabase());
     ASSERT_FALSE(before.empty());
-    for (const auto& [table, rows] : before) {
-        SCOPED_TRACE(table);
-        ASSERT_EQ(opened.count(table), 1u);
-        const std::vector<Row>& now = opened.at(table);
-        ASSERT_EQ(now.size(), rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            for (const auto& [column, value] : rows[i]) {
-                ASSERT_EQ(now[i].count(column), 1u) << column;
-                EXPECT_EQ(now[i].at(column), value) << column << " of row " << i;
-            }
-        }
-    }
+    ExpectEveryOldValueKept(before, opened, false);
     ASSERT_EQ(before.at("Aufrollung").size(), 1u);
     ASSERT_EQ(before.at("Abfertigung").size(), 1u);
 
@@ -236,14 +207,7 @@ TEST_F(OldClientFileTest, IsUpgradedInPlaceStoresA2026MonthAndReadsEveryOldMonth
 
     // Every row the old program stored is still there as it was; only the new month joined.
     const Tables after = ReadTables(db);
-    for (const auto& [table, rows] : before) {
-        SCOPED_TRACE(table);
-        const std::vector<Row>& now = after.at(table);
-        ASSERT_GE(now.size(), rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            for (const auto& [column, value] : rows[i]) EXPECT_EQ(now[i].at(column), value) << column << " of row " << i;
-        }
-    }
+    ExpectEveryOldValueKept(before, after, true);
     // Each old month shows on the page with its stored pay.
     for (const Row& row : before.at("Berechnungsbasis")) {
         const int year = static_cast<int>(std::get<std::int64_t>(row.at("Jahr")));

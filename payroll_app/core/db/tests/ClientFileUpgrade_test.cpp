@@ -23,6 +23,7 @@
 
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/tests/ClientFileTables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -38,28 +39,10 @@ namespace {
 // The key the fixture was written with.
 constexpr const char* kKey = "Ahorn-17";
 
-using Row = std::map<std::string, Value>;
-using Tables = std::map<std::string, std::vector<Row>>;
-
-Tables ReadTables(Database& db) {
-    std::vector<std::string> names;
-    {
-        platform::dao::Statement list =
-            db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-        while (list.step()) names.push_back(list.columnText(0));
-    }
-    Tables tables;
-    for (const std::string& name : names) {
-        platform::dao::Statement rows = db.prepare("SELECT * FROM \"" + name + "\" ORDER BY rowid");
-        auto& into = tables[name];
-        while (rows.step()) {
-            Row row;
-            for (int i = 0; i < rows.columnCount(); ++i) row[rows.columnName(i)] = rows.columnValue(i);
-            into.push_back(std::move(row));
-        }
-    }
-    return tables;
-}
+using client_file_tables::ExpectEveryOldValueKept;
+using client_file_tables::ReadTables;
+using client_file_tables::Row;
+using client_file_tables::Tables;
 
 std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -164,13 +147,11 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     after.erase(CKindRs::kTableName);
     // Every old row keeps every value; the month table's rows gain the bonus columns, empty.
     ASSERT_EQ(after.size(), before.size());
+    ExpectEveryOldValueKept(before, after, false);
     for (const auto& [table, rows] : before) {
-        SCOPED_TRACE(table);
-        const std::vector<Row>& now = after.at(table);
-        ASSERT_EQ(now.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            for (const auto& [column, value] : rows[i]) EXPECT_EQ(now[i].at(column), value) << column << " of row " << i;
-            EXPECT_EQ(now[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 8u : 0u)) << "row " << i;
+            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 8u : 0u))
+                << table << " row " << i;
         }
     }
     const std::vector<std::string> monthColumns = db.columnNames(CAbrRs::kTableName);
