@@ -6,6 +6,7 @@
 #                                             the help database with its images
 #   share/applications, share/metainfo,       the menu entries, the software centre's description
 #   share/icons/hicolor                       and the icons
+#   share/doc/tarvenza, share/man/man1         copyright, change list and the manual pages
 # The programs find their data and libraries relative to themselves (platform/ui/ProgramFolders.h):
 # the build folder keeps everything beside the programs, as before.
 
@@ -44,6 +45,31 @@ foreach(id ${tarv_desktop_ids})
   endforeach()
 endforeach()
 
+# The package's papers (packaging/doc): the copyright, the change list and the manual pages,
+# compressed as Debian ships them (gzip -9n: no name and no time stamp, so the same text always
+# gives the same bytes). The change list's newest entry is this version.
+set(tarv_doc ${tarv_packaging}/doc)
+file(STRINGS ${tarv_doc}/changelog tarv_changelog_head LIMIT_COUNT 1)
+if(NOT tarv_changelog_head MATCHES "^tarvenza \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/doc/changelog: the newest entry is not version ${PROJECT_VERSION}: ${tarv_changelog_head}")
+endif()
+set(tarv_doc_out ${CMAKE_BINARY_DIR}/packaging-doc)
+set(tarv_compressed)
+foreach(page tarvenza.1 lumarex.1)
+  configure_file(${tarv_doc}/${page}.in ${tarv_doc_out}/${page} @ONLY)
+endforeach()
+configure_file(${tarv_doc}/changelog ${tarv_doc_out}/changelog COPYONLY)
+foreach(file tarvenza.1 lumarex.1 changelog)
+  add_custom_command(OUTPUT ${tarv_doc_out}/${file}.gz
+    COMMAND gzip -9nkf ${tarv_doc_out}/${file}
+    DEPENDS ${tarv_doc_out}/${file}
+    VERBATIM)
+  list(APPEND tarv_compressed ${tarv_doc_out}/${file}.gz)
+endforeach()
+add_custom_target(package_doc ALL DEPENDS ${tarv_compressed})
+install(FILES ${tarv_doc_out}/tarvenza.1.gz ${tarv_doc_out}/lumarex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${tarv_doc}/copyright ${tarv_doc_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvenza)
+
 # The Debian package: "cpack -G DEB" in the build folder once the programs are built (their
 # targets make the data too; Ninja's cpack builds nothing itself). Its dependencies come from the
 # libraries the programs and the suite's libraries link (dpkg-shlibdeps), plus what is loaded
@@ -55,9 +81,8 @@ set(CPACK_PACKAGE_VENDOR Orvelle)
 set(CPACK_PACKAGE_CONTACT "Orvelle <tarvenza@orvelle.at>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lohnverrechnung für österreichische Dienstgeber")
-set(CPACK_PACKAGE_DESCRIPTION "Tarvenza rechnet die Bezüge der Dienstnehmer vom Brutto zum Netto ab \
-(Lohnsteuer, Sozialversicherung, Dienstgeberabgaben 2002 bis 2018) und druckt Lohnzettel, \
-Lohnkonten und Beitragsnachweise. Mit dem Hilfe-Leser Lumarex.")
+# The long description as Debian shows it: lines of at most 79 characters, paragraphs apart.
+file(READ ${tarv_doc}/description CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Debian ships programs stripped of their debug information.
 set(CPACK_STRIP_FILES ON)

@@ -9,7 +9,7 @@ class QLabel;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kVersion = "2018.07";
+    static constexpr const char* kVersion = "2026.12";
     static constexpr int kHelpTopic = 260;
 
     explicit CAboutDlg(QWidget* parent = nullptr);

@@ -25,7 +25,7 @@ TEST(CAboutDlg, ShowsTheVersionTheClientAndTheUserAndF1OpensItsTopic) {
 
     CAboutDlg dialog;
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Tarvenza - Information");
-    EXPECT_EQ(dialog.findChild<QLabel*>("versionText")->text().toStdString(), "2018.07");
+    EXPECT_EQ(dialog.findChild<QLabel*>("versionText")->text().toStdString(), "2026.12");
     EXPECT_EQ(dialog.findChild<QLabel*>("mandantText")->text().toStdString(), "Müller & Söhne OG");
     EXPECT_EQ(dialog.findChild<QLabel*>("userText")->text().toStdString(), "Jürgen");
 
@@ -68,5 +68,5 @@ TEST(CNewsDlg, TheShippedNewsLieWhereTheProgramLooks) {
     CTarvenzaApp app;
     app.SetProgramFile(fs::path(std::getenv("TARV_BIN_DIR")) / "tarvenza");
     CNewsDlg dialog(app.GetNewsFile());
-    EXPECT_TRUE(dialog.text().startsWith("Tarvenza 2018.07 - Neu in dieser Version\n")) << dialog.text().toStdString();
+    EXPECT_TRUE(dialog.text().startsWith("Tarvenza 2026.12 - Neu in dieser Version\n")) << dialog.text().toStdString();
 }

@@ -334,7 +334,7 @@ TEST_F(StartUpTest, TheNewsAndAboutCommandsOpenTheirDialogs) {
     WhenDialogShown newsShown("CNewsDlg", [&news](QDialog& dialog) { news = static_cast<CNewsDlg&>(dialog).text(); });
     frame->GetCommand(cmd::News)->trigger();
     EXPECT_TRUE(newsShown.ran());
-    EXPECT_TRUE(news.startsWith(QStringLiteral("Tarvenza 2018.07"))) << news.toStdString();
+    EXPECT_TRUE(news.startsWith(QStringLiteral("Tarvenza 2026.12"))) << news.toStdString();
 
     QString version;
     WhenDialogShown aboutShown("CAboutDlg", [&version](QDialog& dialog) {
@@ -342,7 +342,7 @@ TEST_F(StartUpTest, TheNewsAndAboutCommandsOpenTheirDialogs) {
     });
     frame->GetCommand(cmd::About)->trigger();
     EXPECT_TRUE(aboutShown.ran());
-    EXPECT_EQ(version.toStdString(), "2018.07");
+    EXPECT_EQ(version.toStdString(), "2026.12");
 }
 
 TEST_F(StartUpTest, TheLinkedBenefitsLibraryEnablesItsBenefitCommands) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr platform::ui::ProgramInfo kProgram{"tarvenza", "Tarvenza", "2018.07", "Lohnverrechnung."};
+constexpr platform::ui::ProgramInfo kProgram{"tarvenza", "Tarvenza", "2026.12", "Lohnverrechnung."};
 
 }  // namespace
 
@@ -26,8 +26,8 @@ TEST(CommandLine, HelpAndVersionAreAnsweredBeforeTheProgramStarts) {
         {{"--help"}, 0, help},
         {{"-h"}, 0, help},
         {{"-platform", "offscreen", "--help"}, 0, help},
-        {{"--version"}, 0, "Tarvenza 2018.07\n"},
-        {{"-v"}, 0, "Tarvenza 2018.07\n"},
+        {{"--version"}, 0, "Tarvenza 2026.12\n"},
+        {{"-v"}, 0, "Tarvenza 2026.12\n"},
         {{"--help", "--version"}, 0, help},
         {{}, std::nullopt, ""},
         {{"-platform", "offscreen"}, std::nullopt, ""},
