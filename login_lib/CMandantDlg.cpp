@@ -7,6 +7,7 @@
 #include "login_lib/PelmoraSettings.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Transliteration.h"
+#include "platform/ui/CompanionLock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 
@@ -379,8 +380,21 @@ void CMandantDlg::OnFinanzamt() {
 void CMandantDlg::OnLoeschen() {
     if (m_bEnded || m_nNewClient == 1 || m_nEditId == m_nCurrent) return;
     if (showMessage(kDeleteQuestion, MB_YESNO | MB_ICONINFORMATION, m_strTitle + " - Meldung") != IDYES) return;
-    // The payroll database goes only once its client's row is gone, and only the row as loaded.
     const long id = m_nEditId;
+    // A program that has the client open shares its file's lock: then the file is in use, and
+    // client and file stay. Held until the file is gone, so that no program opens it meanwhile.
+    // Where the lock cannot be made and no file lies (no data folder), there is nothing to guard.
+    const fs::path file = PelmoraSettings::instance().GetClientDatabase(id);
+    platform::ui::CompanionLock fileLock;
+    const platform::ui::CompanionLock::Taken taken = fileLock.takeExclusive(file);
+    std::error_code ec;
+    const bool noFile = !fs::exists(fs::symlink_status(file, ec));
+    if (taken == platform::ui::CompanionLock::Taken::InUse ||
+        (taken == platform::ui::CompanionLock::Taken::Failed && !noFile)) {
+        ReportFileNotDeleted(file);
+        return;
+    }
+    // The payroll database goes only once its client's row is gone, and only the row as loaded.
     switch (WriteLoadedRow(*m_pRs, m_loaded, LoadedName(), RowAction::Delete,
                            [this, id] { return m_pRs->FindById(id, true) && m_pRs->DoDelete(true); })) {
     case RowWritten::Written: RemoveClientDatabase(id); break;
@@ -408,7 +422,10 @@ void CMandantDlg::RemoveClientDatabase(long id) {
     if (!fs::exists(status)) return;  // nothing to delete is nothing to report
     bool removed = false;
     if (fs::is_regular_file(status) || fs::is_symlink(status)) removed = fs::remove(file, ec) && !ec;
-    if (removed) return;
+    if (!removed) ReportFileNotDeleted(file);
+}
+
+void CMandantDlg::ReportFileNotDeleted(const fs::path& file) {
     showMessage("Die Datei: " + file.string() + "  konnte nicht gelöscht werden\n\n" +
                     "Sie Haben keine Rechte zum löschen von Dateien oder \n " +
                     "die Datei wird von einen anderen Benutzer verwendet\n",

@@ -20,9 +20,10 @@ struct MandantRecord;
 
 // The client administration: creates, edits, chooses and deletes the clients of the
 // administration database, and deletes a deleted client's payroll database from the data
-// folder. Run as the full administration (with or without a current client, which can never be
-// deleted) or for the current client only. Lives for one run; the database is open from the
-// initialisation until Speichern or Abbrechen.
+// folder; a client whose file another program has open is kept with his file. Run as the full
+// administration (with or without a current client, which can never be deleted) or for the
+// current client only. Lives for one run; the database is open from the initialisation until
+// Speichern or Abbrechen.
 class CMandantDlg : public QDialog {
     Q_OBJECT
 
@@ -75,6 +76,8 @@ private:
     void ClearForm();
     void UpdateSaveButton();
     void RemoveClientDatabase(long id);
+    // The message for a client's file that is in use or may not be deleted.
+    void ReportFileNotDeleted(const std::filesystem::path& file);
     void EndDialog(int code);
 
     std::array<QLineEdit*, FieldCount> m_Edits{};

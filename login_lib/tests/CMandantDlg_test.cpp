@@ -6,6 +6,8 @@
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/dao/Database.h"
+#include "platform/testing/LockingProcess.h"
+#include "platform/ui/CompanionLock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/LoadedRow.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace platform::ui;
@@ -583,5 +586,89 @@ TEST_F(CMandantDlgTest, ASaveOrDeleteOverAnotherUsersChangeOfTheClientWaitsForTh
             EXPECT_EQ(textOf(dialog, "ortEdit"), QString::fromUtf8(c.formOrt));
             dialog.reject();
         }
+    }
+}
+
+// Another program has "Bauer KG" open: it shares the lock on his file, on a connection of this
+// process or in a process of its own. "Löschen" then keeps client and file and says the file is
+// in use, in a real box; with no one holding the lock, client, file and lock file go.
+TEST_F(CMandantDlgTest, AClientWhoseFileAnotherProgramHasOpenIsKept) {
+    const std::string deleteQuestion =
+        "Löschen eines Mandanten:\n\nBeim löschen eines Mandanten wird der Mandant und alle zugehörenden "
+        "Daten gelöscht.\nEin Wiederherstellen ist nur über die letzte von Ihnen durchgeführte "
+        "Datensicherung möglich.\n\nSoll das Löschen durchgeführt werden?";
+    const std::string inUse = "Die Datei: " + (folder / "Tarv002.mdb").string() +
+                              "  konnte nicht gelöscht werden\n\nSie Haben keine Rechte zum löschen von Dateien "
+                              "oder \n die Datei wird von einen anderen Benutzer verwendet\n";
+    enum class Holder { Nobody, ConnectionHere, OtherProgram, OtherProgramOfAnotherClient };
+    struct Case {
+        const char* name;
+        Holder holder;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nobody has him open", Holder::Nobody, false},
+        {"open on another connection of this process", Holder::ConnectionHere, true},
+        {"open in another program", Holder::OtherProgram, true},
+        {"another program has another client open", Holder::OtherProgramOfAnotherClient, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        seed();
+        std::ofstream(folder / "Tarv002.mdb") << "Lohndaten";
+        std::ofstream(folder / "Tarv003.mdb") << "Lohndaten";
+
+        platform::ui::CompanionLock connection;
+        std::unique_ptr<LockingProcess> program;
+        switch (c.holder) {
+        case Holder::Nobody: break;
+        case Holder::ConnectionHere:
+            ASSERT_EQ(connection.share(folder / "Tarv002.mdb"), platform::ui::CompanionLock::Taken::Held);
+            break;
+        case Holder::OtherProgram: program = std::make_unique<LockingProcess>(folder / "Tarv002.mdb", false); break;
+        case Holder::OtherProgramOfAnotherClient:
+            program = std::make_unique<LockingProcess>(folder / "Tarv003.mdb", false);
+            break;
+        }
+        if (program) ASSERT_EQ(program->taken, platform::ui::CompanionLock::Taken::Held);
+
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, 1));
+        choose(dialog, "Bauer KG, Wels");
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        boxes.queueAnswer("&Ja");
+        click(dialog, "loeschenButton");
+
+        const std::vector<std::string> told =
+            c.kept ? std::vector<std::string>{deleteQuestion, inUse} : std::vector<std::string>{deleteQuestion};
+        EXPECT_EQ(boxes.texts(), told);
+        const std::vector<std::string> all = {"1 042 Moser Bau GmbH, Linz / Finanzamt Linz 46",
+                                              "2 999 Bauer KG, Wels / Finanzamt Grieskirchen Wels 54",
+                                              "3 999 Zorn KG, Steyr / Finanzamt Kirchdorf Perg Steyr 0"};
+        const std::vector<std::string> left = c.kept ? all : std::vector<std::string>{all[0], all[2]};
+        EXPECT_EQ(clients(), left);
+        EXPECT_EQ(fs::exists(folder / "Tarv002.mdb"), c.kept);
+        EXPECT_EQ(readBytes(folder / "Tarv003.mdb"), "Lohndaten");
+        // Kept, he is still on the form for another try.
+        EXPECT_EQ(textOf(dialog, "name1Edit"), c.kept ? "Bauer KG" : "");
+        dialog.reject();
+
+        // Once the other program has let go, the client can be deleted.
+        connection.release();
+        program.reset();
+        if (c.kept) {
+            CMandantDlg again;
+            ASSERT_TRUE(start(again, 1));
+            choose(again, "Bauer KG, Wels");
+            platform::ui::testing::AnsweredMessageBoxes later;
+            later.queueAnswer("&Ja");
+            click(again, "loeschenButton");
+            EXPECT_EQ(later.texts(), std::vector<std::string>{deleteQuestion});
+            EXPECT_EQ(clients(), (std::vector<std::string>{all[0], all[2]}));
+            EXPECT_FALSE(fs::exists(folder / "Tarv002.mdb"));
+            again.reject();
+        }
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Tarv003.mdb", "tzuser.mdb"}));
     }
 }

@@ -212,6 +212,7 @@ int CTarvenzaApp::ExitInstance(int exitCode) {
     platform::ui::setHelpNoticeSink({});
     m_pState.reset();
     g_Db.Close(true);
+    m_clientFileLock.release();
     // Before a login succeeded there are only the values read without a client (or the
     // defaults, when the start-up ended earlier); storing them would overwrite the options.
     if (g_CurrentMandant.Id != -1) g_IniFile.Save(g_CurrentMandant.Id);
@@ -227,6 +228,7 @@ int CTarvenzaApp::RunLogin(MandantRecord& record) {
 void CTarvenzaApp::CloseDatabase() {
     for (CRs* rs : RecordSets()) rs->DoClose(false);
     g_Db.Close(false);
+    m_clientFileLock.release();
 }
 
 bool CTarvenzaApp::CheckAndOpenDatabase() {
@@ -239,15 +241,22 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
     dialog.SetStatusText(title);
     dialog.setCaption(title.toStdString());
 
-    const bool opened = g_Db.Open(ClientDatabasePath(g_IniFile.m_strDatenpfad, g_nCurrentMandant));
+    // The lock before the file: a delete that holds it removes the file and its lock together.
+    const std::filesystem::path file = ClientDatabasePath(g_IniFile.m_strDatenpfad, g_nCurrentMandant);
+    const bool opened =
+        m_clientFileLock.share(file) == platform::ui::CompanionLock::Taken::Held && g_Db.Open(file);
     dialog.StepIt();
     for (CRs* rs : RecordSets()) rs->SetDatabase(g_Db);
-    if (!opened) return false;
+    if (!opened) {
+        m_clientFileLock.release();
+        return false;
+    }
     // The layout first: a file of a newer program is left as it is, and no table check may add
     // to it; an older one gets the new tables and columns before any table is checked or opened.
     dialog.SetStatusText(QStringLiteral("Überprüfe: Datenbankversion"));
     if (!UpgradeOpenClientFile(name)) {
         g_Db.Close(false);
+        m_clientFileLock.release();
         return false;
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "payroll_app/reports/CLLPrint.h"
+#include "platform/ui/CompanionLock.h"
 #include "platform/ui/ProgramFolders.h"
 
 class CMainFrame;
@@ -32,9 +33,12 @@ public:
     int ExitInstance(int exitCode);
 
     // Opens the current client's database and checks and opens its tables under a progress
-    // dialog; false at the first step that fails.
+    // dialog; false at the first step that fails. While it is open the program shares the lock
+    // on its file with every other program that has it open, so that no one deletes the file
+    // under it; a client being deleted at that moment does not open.
     bool CheckAndOpenDatabase();
-    // Closes the client's record sets and database without an error box.
+    // Closes the client's record sets and database without an error box, and lets go of its
+    // file's lock.
     void CloseDatabase();
     // The login library's login on the record: the chosen client number, -1 when cancelled.
     int RunLogin(MandantRecord& record);
@@ -81,6 +85,8 @@ private:
     void* m_hConverter = nullptr;
 
     CLLPrint::JobFactory m_reportJobs = CLLPrint::EngineJobs();
+    // Held while the client's file is open.
+    platform::ui::CompanionLock m_clientFileLock;
     std::unique_ptr<ProgramState> m_pState;
     QPointer<CMainFrame> m_pMainWnd;
 };

@@ -22,6 +22,7 @@
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/testing/LockingProcess.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ProgramFolders.h"
 
@@ -321,6 +322,43 @@ TEST_F(StartUpTest, AChangeOfClientStoresTheOldSettingsAndOpensTheOtherDatabase)
     EXPECT_EQ(TablesOf(dataFolder / "Tarv034.mdb", kDbPassword),
               std::vector<std::string>(std::begin(kTables), std::end(kTables)));
     for (const CRs* rs : ProgramRecordSets()) EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// A client that another program is deleting at this moment does not open, and no file is made
+// for him.
+TEST_F(StartUpTest, AClientBeingDeletedByAnotherProgramDoesNotOpen) {
+    SeedAdministration();
+    WriteOption("StartUp", 1);
+    LockingProcess deleting(ClientDatabase(), true);
+    ASSERT_EQ(deleting.taken, platform::ui::CompanionLock::Taken::Held);
+    EXPECT_FALSE(StartWithLogin());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datenbank konnte nicht geprüft werden\nProgramm wird beendet"});
+    EXPECT_FALSE(std::filesystem::exists(ClientDatabase()));
+}
+
+// While the program has a client open, another program cannot take the client's file for a
+// delete; the program lets go of it when it changes to another client and at its end.
+TEST_F(StartUpTest, TheOpenClientsFileIsHeldAgainstADeleteUntilTheProgramLetsGo) {
+    using Taken = platform::ui::CompanionLock::Taken;
+    const auto deleteTakes = [](const std::filesystem::path& file) { return LockingProcess(file, true).taken; };
+    SeedAdministration();
+    AddClient(34, "Aigner Transporte KG");
+    WriteOption("StartUp", 1);
+    ASSERT_TRUE(StartWithLogin());
+    EXPECT_EQ(deleteTakes(ClientDatabase()), Taken::InUse);
+    EXPECT_EQ(deleteTakes(dataFolder / "Tarv034.mdb"), Taken::Held);
+
+    WhenDialogShown login("CLoginDlg", [](QDialog& dialog) {
+        EnterLogin(dialog, "Aigner Transporte KG", kUser, kPassword);
+    });
+    app.GetMainWnd()->GetCommand(cmd::Mandantenwechsel)->trigger();
+    ASSERT_TRUE(login.ran());
+    EXPECT_EQ(deleteTakes(ClientDatabase()), Taken::Held);
+    EXPECT_EQ(deleteTakes(dataFolder / "Tarv034.mdb"), Taken::InUse);
+
+    app.ExitInstance(0);
+    EXPECT_EQ(deleteTakes(dataFolder / "Tarv034.mdb"), Taken::Held);
     EXPECT_TRUE(messages.texts().empty());
 }
 
