@@ -89,9 +89,7 @@ void CDgaGesamt::Calculate() {
     }
     m_totals = DgaTotals{};
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        m_calc.Reset();
-        run.Load(months, m_calc);
-        m_calc.CalcMonat();
+        run.Compute(months, m_calc);
         AddDgaMonth(m_totals, m_calc);
     }
     if (m_totals.rows > 0) {
