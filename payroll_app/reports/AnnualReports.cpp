@@ -6,27 +6,26 @@
 #include "payroll_app/reports/CLohnkontoBaseView.h"
 #include "payroll_app/reports/CSVBeitragsgrundlagennachweisView.h"
 #include "payroll_app/reports/ClientRecordText.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/reports/ReportHost.h"
 
-void RegisterAnnualReports(CMainFrame& frame, const CTarvCalc& program) {
+void RegisterAnnualReports(ReportHost& host, const CTarvCalc& program) {
     const CTarvCalc* calc = &program;
-    CVenzaTabView* tabs = frame.GetTabView();
-    const auto statement = [calc](ReportTab report, const TabCreateContext&) -> QWidget* {
+    ReportHost* window = &host;
+    const auto statement = [calc, window](ReportTab report) -> QWidget* {
+        const MandantRecord& mandant = window->Client();
         const CSVBeitragsgrundlagennachweisView::Client client{
-            ClientRecordText(g_CurrentMandant.Name1), ClientRecordText(g_CurrentMandant.Name2),
-            ClientRecordText(g_CurrentMandant.Name3), ClientRecordText(g_CurrentMandant.Ort)};
+            ClientRecordText(mandant.Name1), ClientRecordText(mandant.Name2),
+            ClientRecordText(mandant.Name3), ClientRecordText(mandant.Ort)};
         return new CSVBeitragsgrundlagennachweisView(*calc, ProgramCalculationRecords(), client,
                                                      report == ReportTab::BeitragsgrundlagenGfg);
     };
-    tabs->SetViewClass(ReportTab::BeitragsgrundlagenAA, statement);
-    tabs->SetViewClass(ReportTab::BeitragsgrundlagenGfg, statement);
-    const QComboBox* yearBox = frame.GetYearBox();
-    tabs->SetViewClass(ReportTab::Lohnkonto, [calc, yearBox](ReportTab, const TabCreateContext&) -> QWidget* {
-        return new CLohnkontoBaseView(*calc, ProgramCalculationRecords(), yearBox);
+    host.OfferView(ReportTab::BeitragsgrundlagenAA, statement);
+    host.OfferView(ReportTab::BeitragsgrundlagenGfg, statement);
+    host.OfferView(ReportTab::Lohnkonto, [calc, window](ReportTab) -> QWidget* {
+        return new CLohnkontoBaseView(*calc, ProgramCalculationRecords(), window);
     });
-    tabs->SetViewClass(ReportTab::Journal, [calc](ReportTab, const TabCreateContext&) -> QWidget* {
+    host.OfferView(ReportTab::Journal, [calc](ReportTab) -> QWidget* {
         return new CJournalView(*calc, ProgramCalculationRecords());
     });
-    RegisterAsciiExports(frame, program);
+    RegisterAsciiExports(host, program);
 }

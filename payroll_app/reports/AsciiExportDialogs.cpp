@@ -26,8 +26,7 @@
 #include "payroll_app/reports/AsciiExport.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "shared/ui/EmployeeImages.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "platform/ui/FieldWidth.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -364,16 +363,15 @@ std::string CExportLohnkonto::CountText(int written) const {
     return std::to_string(written) + " Dienstnehmer übernommen";
 }
 
-void RegisterAsciiExports(CMainFrame& frame, const CTarvCalc& program) {
-    QWidget* owner = &frame;
+void RegisterAsciiExports(ReportHost& host, const CTarvCalc& program) {
+    ReportHost* window = &host;
     const CTarvCalc* calc = &program;
-    frame.SetApplicationCommand(cmd::ExportStammdaten, [owner, calc] {
-        CExportDnStammdatenDlg dialog(*calc, owner);
+    host.AnswerCommand(ReportCommand::ExportMasterData, [window, calc] {
+        CExportDnStammdatenDlg dialog(*calc, window->DialogParent());
         dialog.exec();
     });
-    frame.SetApplicationCommand(cmd::ExportLohnkonto, [owner, calc] {
-        CExportLohnkonto dialog(*calc, owner);
+    host.AnswerCommand(ReportCommand::ExportPayrollAccounts, [window, calc] {
+        CExportLohnkonto dialog(*calc, window->DialogParent());
         dialog.exec();
     });
-    frame.UpdateCommands();
 }

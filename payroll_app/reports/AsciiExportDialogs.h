@@ -14,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QVBoxLayout;
-class CMainFrame;
+class ReportHost;
 class CTarvCalc;
 
 // What both ASCII export dialogs share: the employee list with check boxes and "Alle
@@ -104,4 +104,4 @@ private:
 };
 
 // Commands 32887 (master data) and 32880 (payroll accounts).
-void RegisterAsciiExports(CMainFrame& frame, const CTarvCalc& program);
+void RegisterAsciiExports(ReportHost& host, const CTarvCalc& program);

@@ -5,9 +5,9 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
-#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/StoredMonthRun.h"
+#include "platform/dao/Value.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
-#include "payroll_app/shell/CVenzaTabView.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
 
@@ -36,19 +36,19 @@ RowPlan PlanOf(bool n80) {
 
 }  // namespace
 
-CDgListeView::CDgListeView(const CVenzaTabView& selection, const CTarvCalc& program, CalculationRecords records,
+CDgListeView::CDgListeView(const ReportHost& host, const CTarvCalc& program, CalculationRecords records,
                            std::string clientName, std::string clientTown, QWidget* parent)
     : ReportView(parent),
-      m_selection(selection),
+      m_host(host),
       m_program(program),
       m_calc(program),
       m_records(records),
       m_clientName(std::move(clientName)),
       m_clientTown(std::move(clientTown)),
       m_nValueRows(program.Jahr >= kTerminationLevyFrom ? 32 : 30),
-      m_ids(selection.m_arrSelectedEmployees),
-      m_nVonMonat(selection.m_nVonMonat),
-      m_nBisMonat(selection.m_nBisMonat) {
+      m_ids(host.ChosenEmployees().ids),
+      m_nVonMonat(host.ChosenEmployees().fromMonth),
+      m_nBisMonat(host.ChosenEmployees().toMonth) {
     setObjectName(QStringLiteral("CDgListeView"));
 }
 
@@ -171,33 +171,46 @@ void CDgListeView::WriteLabels() {
 
 void CDgListeView::FillReport(int) {
     CFPSpreadBaseWnd& g = grid();
-    m_nVonMonat = m_selection.m_nVonMonat;
-    m_nBisMonat = m_selection.m_nBisMonat;
+    const EmployeeChoice choice = m_host.ChosenEmployees();
+    m_nVonMonat = choice.fromMonth;
+    m_nBisMonat = choice.toMonth;
     const int year = m_program.Jahr;
     g.setUpdatesLocked(true);
     WriteLabels();
     EmployerLevyValues total;
     WriteColumn(1, "Gesamt", total);
+    StoredMonthRun run(m_records, year);
+    const std::map<std::int32_t, EmployerLevyValues> sums = SumChosenMonths(run, year);
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        const unsigned int id = m_ids[i];
-        EmployerLevyValues sums;
-        for (int month = m_nVonMonat; month <= m_nBisMonat; ++month) sums += EmployeeMonth(id, year, month);
-        total += sums;
-        const bool known = m_records.adr.FindById(static_cast<std::int32_t>(id), false);
-        WriteColumn(static_cast<int>(i) + 2, known ? m_records.adr.Suchname : "Unbekannt", sums);
+        const auto id = static_cast<std::int32_t>(m_ids[i]);
+        const auto found = sums.find(id);
+        const EmployerLevyValues employee = found != sums.end() ? found->second : EmployerLevyValues{};
+        total += employee;
+        const StoredMonthRun::Employee* known = run.FindEmployee(id);
+        WriteColumn(static_cast<int>(i) + 2, known != nullptr ? known->suchname : "Unbekannt", employee);
     }
     WriteColumn(1, "Gesamt", total);
     g.setUpdatesLocked(false);
 }
 
-EmployerLevyValues CDgListeView::EmployeeMonth(unsigned int id, int year, int month) {
-    const auto adrId = static_cast<std::int32_t>(id);
-    if (!m_records.abr.FindPeriod(adrId, year, month, false)) return {};
-    m_calc.Reset();
-    const bool result = m_records.erg.FindPeriod(adrId, year, month, false);
-    LoadCalcFromRecords(m_records.abr, result ? &m_records.erg : nullptr, m_calc, m_records);
-    m_calc.CalcMonat();
-    return EmployerLevyValuesOf(m_calc);
+std::map<std::int32_t, EmployerLevyValues> CDgListeView::SumChosenMonths(StoredMonthRun& run, int year) {
+    std::map<std::int32_t, EmployerLevyValues> sums;
+    for (const unsigned int id : m_ids) sums.emplace(static_cast<std::int32_t>(id), EmployerLevyValues{});
+    if (sums.empty() || m_nVonMonat > m_nBisMonat) return sums;
+    CAbrRs months(m_records.db);
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat BETWEEN ? AND ?",
+                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{m_nVonMonat}),
+                         platform::dao::Value(std::int64_t{m_nBisMonat})})) {
+        return sums;
+    }
+    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+        const auto employee = sums.find(months.AdrId);
+        if (employee == sums.end()) continue;
+        run.Compute(months, m_calc);
+        employee->second += EmployerLevyValuesOf(m_calc);
+    }
+    months.DoClose(false);
+    return sums;
 }
 
 void CDgListeView::WriteColumn(int column, const std::string& name, const EmployerLevyValues& values) {

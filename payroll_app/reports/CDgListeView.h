@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportHost.h"
+#include "payroll_app/reports/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
-class CVenzaTabView;
+class StoredMonthRun;
 
 // The tab "Dienstgeberliste": for the employees and the month range of the employee selection,
 // what the employer paid (social insurance, tax office, municipality, total cost), one column per
@@ -24,9 +27,9 @@ public:
     // The first year with the termination-levy rows.
     static constexpr int kTerminationLevyFrom = 2013;
 
-    // The selection is read from `selection` (its chosen employees and months) at every fill;
-    // program gives the year (its calculator is only read).
-    CDgListeView(const CVenzaTabView& selection, const CTarvCalc& program, CalculationRecords records,
+    // The employees are those `host` has chosen when the view is made, their months those it has
+    // chosen at every fill; program gives the year (its calculator is only read).
+    CDgListeView(const ReportHost& host, const CTarvCalc& program, CalculationRecords records,
                  std::string clientName, std::string clientTown, QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
@@ -48,10 +51,11 @@ private:
     void SetFonts();
     void WriteLabels();
     void WriteColumn(int column, const std::string& name, const EmployerLevyValues& v);
-    EmployerLevyValues EmployeeMonth(unsigned int id, int year, int month);
+    // The sums of each chosen employee's stored months of the chosen range, read in one run.
+    std::map<std::int32_t, EmployerLevyValues> SumChosenMonths(StoredMonthRun& run, int year);
     void Print();
 
-    const CVenzaTabView& m_selection;
+    const ReportHost& m_host;
     const CTarvCalc& m_program;
     CTarvCalc m_calc;
     CalculationRecords m_records;

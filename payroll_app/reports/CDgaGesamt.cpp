@@ -13,7 +13,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
-#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/DgaGrid.h"
 #include "platform/dao/Value.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
@@ -81,17 +81,15 @@ void CDgaGesamt::Calculate() {
     m_calc.SetAbrechnungsbistag(DaysOfMonth(m_nMonat, m_nJahr));
     const BagatellParameters period = BagatellParametersOf(m_calc);
 
+    StoredMonthRun run(ProgramCalculationRecords(), m_nJahr);
     CAbrRs months(g_Db);
     if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
                         {platform::dao::Value(std::int64_t{m_nJahr}), platform::dao::Value(std::int64_t{m_nMonat})})) {
         return;
     }
     m_totals = DgaTotals{};
-    CalculationRecords records = ProgramCalculationRecords();
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        m_calc.Reset();
-        LoadCalcFromRecords(months, nullptr, m_calc, records);
-        m_calc.CalcMonat();
+        run.Compute(months, m_calc);
         AddDgaMonth(m_totals, m_calc);
     }
     if (m_totals.rows > 0) {

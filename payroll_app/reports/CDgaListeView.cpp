@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "payroll_app/core/db/CAbrRs.h"
-#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/dao/Value.h"
 #include "platform/grid/CellType.h"
@@ -108,8 +108,9 @@ void CDgaListeView::FillYear(int labelYear, int) {
     for (int c = 1; c <= kColumns; ++c) g.setValue(c, 4, heads[c - 1]);
 
     EmployerLevyValues yearSums;
+    const std::array<EmployerLevyValues, 12> months = SumYear(year);
     for (int month = 1; month <= 12; ++month) {
-        const EmployerLevyValues v = SumMonth(year, month);
+        const EmployerLevyValues& v = months[month - 1];
         yearSums += v;
         char label[16];
         std::snprintf(label, sizeof label, "%02d.%d", month, labelYear);
@@ -123,18 +124,18 @@ void CDgaListeView::FillYear(int labelYear, int) {
     g.setUpdatesLocked(false);
 }
 
-EmployerLevyValues CDgaListeView::SumMonth(int year, int month) {
-    EmployerLevyValues sums;
+std::array<EmployerLevyValues, 12> CDgaListeView::SumYear(int year) {
+    std::array<EmployerLevyValues, 12> sums;
+    StoredMonthRun run(m_records, year);
     CAbrRs months(m_records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
-                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat BETWEEN 1 AND 12",
+                        {platform::dao::Value(std::int64_t{year})})) {
         return sums;
     }
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        m_calc.Reset();
-        LoadCalcFromRecords(months, nullptr, m_calc, m_records);
-        m_calc.CalcMonat();
-        sums += EmployerLevyValuesOf(m_calc);
+        const int month = months.Monat;
+        run.Compute(months, m_calc);
+        sums[month - 1] += EmployerLevyValuesOf(m_calc);
     }
     return sums;
 }

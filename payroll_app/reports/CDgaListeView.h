@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
@@ -42,7 +43,8 @@ protected:
 
 private:
     void LayoutGrid();
-    EmployerLevyValues SumMonth(int year, int month);
+    // The sums of the twelve months of the year over every employee, read in one run.
+    std::array<EmployerLevyValues, 12> SumYear(int year);
     void WriteBlock(int row, const std::string& label, const EmployerLevyValues& v, int labelYear);
     void Print();
 

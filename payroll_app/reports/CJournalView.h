@@ -7,7 +7,7 @@
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/db/CalculationRecords.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 
 class CTarvCalc;
 

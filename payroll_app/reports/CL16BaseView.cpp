@@ -4,13 +4,13 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/PrintCommand.h"
-#include "payroll_app/shell/CDnAuswahlView.h"
+#include "payroll_app/reports/CDnAuswahlView.h"
 
-CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox,
+CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records, const ReportHost* host,
                            QWidget* parent)
-    : EmployeeSplitView(records.adr, program, yearBox, parent) {
+    : EmployeeSplitView(records.adr, program, host, parent) {
     setObjectName(QStringLiteral("CL16BaseView"));
-    m_pForm = new CL16View(program, records, yearBox, ReportParent());
+    m_pForm = new CL16View(program, records, host, ReportParent());
     SetReport(m_pForm);
     connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { FillForm(BoxYear()); });
     connect(List(), &CDnAuswahlView::printRequested, this, [this] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "payroll_app/shell/EmployeeSplitView.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/EmployeeSplitView.h"
+#include "payroll_app/reports/ReportTabView.h"
 
 class CL16View;
 struct CalculationRecords;
@@ -10,8 +10,8 @@ struct CalculationRecords;
 class CL16BaseView : public EmployeeSplitView, public ReportTabView {
     Q_OBJECT
 public:
-    // yearBox: the main window's year box, whose year the list and the form show.
-    CL16BaseView(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox,
+    // host: the window whose shown year the list and the form show.
+    CL16BaseView(const CTarvCalc& program, CalculationRecords records, const ReportHost* host,
                  QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;

@@ -1,6 +1,5 @@
 #include "payroll_app/reports/CL16View.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/L16MonthValues.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "shared/NumericHelpers.h"
 
@@ -40,10 +40,10 @@ const char* ClassText(int sozStellung) {
 
 }  // namespace
 
-CL16View::CL16View(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox, QWidget* parent)
+CL16View::CL16View(const CTarvCalc& program, CalculationRecords records, const ReportHost* host, QWidget* parent)
     : ReportView(parent),
       m_program(program),
-      m_pYearBox(yearBox),
+      m_pHost(host),
       m_Calc(program),
       m_abf(records.db, m_Calc),
       m_records{records.db, records.abr, records.erg, m_abf, records.auf, records.adr} {
@@ -53,9 +53,8 @@ CL16View::CL16View(const CTarvCalc& program, CalculationRecords records, const Q
 
 void CL16View::OnInitialUpdate() {
     CL16SpreadView::OnInitialUpdate();
-    bool ok = false;
-    const int year = m_pYearBox ? m_pYearBox->currentData().toInt(&ok) : 0;
-    FillForm(ok ? year : m_program.Jahr);
+    const int year = m_pHost != nullptr ? m_pHost->ShownYear() : 0;
+    FillForm(year != 0 ? year : m_program.Jahr);
 }
 
 void CL16View::ResetToProgramPeriod() {

@@ -8,7 +8,7 @@
 #include "payroll_app/reports/L16Familienbonus.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
-class QComboBox;
+class ReportHost;
 struct L16Month;
 
 // The L16 of the employee that the employee record set holds: every stored month of the year
@@ -21,8 +21,8 @@ class CL16View : public report_view::ReportView<CL16SpreadView> {
 public:
     static constexpr int kHelpTopic = 280;
 
-    // yearBox: the main window's year box, which the first fill reads; may be null.
-    CL16View(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox = nullptr,
+    // host: the window whose shown year the first fill reads; may be null.
+    CL16View(const CTarvCalc& program, CalculationRecords records, const ReportHost* host = nullptr,
              QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
@@ -59,7 +59,7 @@ private:
     std::string OfEmployee(std::string text) const { return m_bEmployeeChosen ? std::move(text) : std::string(); }
 
     const CTarvCalc& m_program;
-    const QComboBox* m_pYearBox;
+    const ReportHost* m_pHost;
     CTarvCalc m_Calc;
     CAbfRs m_abf;  // dated by m_Calc
     CalculationRecords m_records;

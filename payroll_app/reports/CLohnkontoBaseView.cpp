@@ -4,11 +4,11 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/PrintCommand.h"
-#include "payroll_app/shell/CDnAuswahlView.h"
+#include "payroll_app/reports/CDnAuswahlView.h"
 
-CLohnkontoBaseView::CLohnkontoBaseView(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox,
+CLohnkontoBaseView::CLohnkontoBaseView(const CTarvCalc& program, CalculationRecords records, const ReportHost* host,
                                        QWidget* parent)
-    : EmployeeSplitView(records.adr, program, yearBox, parent) {
+    : EmployeeSplitView(records.adr, program, host, parent) {
     setObjectName(QStringLiteral("CLohnkontoBaseView"));
     m_pAccount = new CLohnkontoView(program, records, ReportParent());
     SetReport(m_pAccount);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "payroll_app/shell/EmployeeSplitView.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/EmployeeSplitView.h"
+#include "payroll_app/reports/ReportTabView.h"
 
 class CLohnkontoView;
 struct CalculationRecords;
@@ -11,8 +11,8 @@ struct CalculationRecords;
 class CLohnkontoBaseView : public EmployeeSplitView, public PayrollAccountTabView {
     Q_OBJECT
 public:
-    // yearBox: the main window's year box, whose year ShowSelectedEmployee and Refresh list.
-    CLohnkontoBaseView(const CTarvCalc& program, CalculationRecords records, const QComboBox* yearBox,
+    // host: the window whose shown year ShowSelectedEmployee and Refresh list.
+    CLohnkontoBaseView(const CTarvCalc& program, CalculationRecords records, const ReportHost* host,
                        QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;

@@ -18,8 +18,8 @@
 #include "payroll_app/reports/CSVSymbole.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/reports/ReportHost.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "platform/dao/Value.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
@@ -261,10 +261,11 @@ void CSVBeitragsnachweisView::BuildStatement() {
     }
     Builder::Lookups lookups;
     lookups.userFlags = UserFlags;
-    CAdrRs& employees = m_records.adr;
-    lookups.sozStellung = [&employees](long adrId) -> std::optional<int> {
-        if (!employees.FindById(adrId, false)) return std::nullopt;
-        return employees.SozStellung;
+    std::optional<StoredMonthRun> run;
+    lookups.sozStellung = [&run](long adrId) -> std::optional<int> {
+        const StoredMonthRun::Employee* employee = run ? run->FindEmployee(static_cast<std::int32_t>(adrId)) : nullptr;
+        if (employee == nullptr) return std::nullopt;
+        return employee->sozStellung;
     };
     lookups.symbolText = [](int code, const CTarvCalc& calc) {
         std::string text;
@@ -273,17 +274,19 @@ void CSVBeitragsnachweisView::BuildStatement() {
     Builder builder(m_calc, lookups);
 
     LayoutStatement(0);
+    const std::vector<platform::dao::Value> period = {platform::dao::Value(std::int64_t{year}),
+                                                      platform::dao::Value(std::int64_t{month})};
     CAbrRs months(m_records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol",
-                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
-        return;
-    }
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return;
     if (months.MoveFirstRecord(false)) {
+        // The clerk answers the question before the run: its read transaction must not keep
+        // another user's store waiting on him.
+        months.DoClose(false);
         RunDialog(false);
-        for (bool found = true; found; found = months.MoveNextRecord(false)) {
-            m_calc.Reset();
-            LoadCalcFromRecords(months, nullptr, m_calc, m_records);
-            m_calc.CalcMonat();
+        run.emplace(m_records, year);
+        if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return;
+        for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+            run->Compute(months, m_calc);
             builder.AddEmployee(months.Svsymbol, months.AdrId);
         }
         months.DoClose(false);
@@ -299,6 +302,7 @@ void CSVBeitragsnachweisView::BuildStatement() {
         if (any) RunDialog(true);
     }
     if (m_nMitAufrollung) {
+        if (!run) run.emplace(m_records, year);
         AddRecalculations(builder, false);
         AddRecalculations(builder, true);
     }
@@ -353,24 +357,25 @@ void CSVBeitragsnachweisView::BuildMbgmList() {
     LayoutMbgmList(0);
     const int year = m_calc.Jahr;
     const int month = m_calc.Monat;
-    CAbrRs months(m_records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
-                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
-        return;
-    }
     std::vector<mbgm::Line> lines;
-    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        m_calc.Reset();
-        LoadCalcFromRecords(months, nullptr, m_calc, m_records);
-        m_calc.CalcMonat();
-        mbgm::Employee employee;
-        if (m_records.adr.FindById(months.AdrId, false)) {
-            employee = {m_records.adr.Suchname, m_records.adr.Svnummer, m_records.adr.SozStellung};
+    {
+        StoredMonthRun run(m_records, year);
+        CAbrRs months(m_records.db);
+        if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
+                            {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+            return;
         }
-        mbgm::Line line;
-        if (mbgm::LineOf(m_calc, employee, UserFlags(months.Svsymbol), line)) lines.push_back(std::move(line));
+        for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+            run.Compute(months, m_calc);
+            mbgm::Employee employee;
+            if (const StoredMonthRun::Employee* known = run.FindEmployee(months.AdrId)) {
+                employee = {known->suchname, known->svnummer, known->sozStellung};
+            }
+            mbgm::Line line;
+            if (mbgm::LineOf(m_calc, employee, UserFlags(months.Svsymbol), line)) lines.push_back(std::move(line));
+        }
+        months.DoClose(false);
     }
-    months.DoClose(false);
     std::stable_sort(lines.begin(), lines.end(), [](const mbgm::Line& a, const mbgm::Line& b) { return a.name < b.name; });
     for (mbgm::Line& line : lines) m_mbgm.Add(std::move(line));
     LayoutMbgmList(static_cast<int>(m_mbgm.lines.size()));
@@ -473,15 +478,15 @@ bool CSVBeitragsnachweisView::PrintStatement() {
     return printed;
 }
 
-void RegisterSvReports(CMainFrame& frame, const CTarvCalc& program) {
-    RegisterSVSymbolDialog(frame, program);
-    CMainFrame* owner = &frame;
+void RegisterSvReports(ReportHost& host, const CTarvCalc& program) {
+    RegisterSVSymbolDialog(host, program);
+    ReportHost* window = &host;
     const CTarvCalc* calc = &program;
-    frame.GetTabView()->SetViewClass(ReportTab::Beitragsnachweis, [owner, calc](ReportTab, const TabCreateContext&) -> QWidget* {
-        const CSVBeitragsnachweisView::Client client{ClientRecordText(g_CurrentMandant.Name1), ClientRecordText(g_CurrentMandant.Name2),
-                                                     ClientRecordText(g_CurrentMandant.Name3), ClientRecordText(g_CurrentMandant.Ort)};
+    host.OfferView(ReportTab::Beitragsnachweis, [window, calc](ReportTab) -> QWidget* {
+        const MandantRecord& mandant = window->Client();
+        const CSVBeitragsnachweisView::Client client{ClientRecordText(mandant.Name1), ClientRecordText(mandant.Name2),
+                                                     ClientRecordText(mandant.Name3), ClientRecordText(mandant.Ort)};
         return new CSVBeitragsnachweisView(*calc, ProgramCalculationRecords(), client,
-                                           [owner](bool hold) { owner->HoldPeriodBoxes(hold); });
+                                           [window](bool hold) { window->HoldPeriod(hold); });
     });
-    frame.UpdateCommands();
 }

@@ -7,11 +7,11 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/MbgmList.h"
 #include "payroll_app/reports/SvStatementBuilder.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
-class CMainFrame;
+class ReportHost;
 
 // The tab "SV - Beitragsnachweis": the monthly SV contribution statement of the program's billing
 // period, recomputed from the stored months (and, if asked, the recalculations billed in the
@@ -86,4 +86,4 @@ private:
 };
 
 // Registers the view class of the tab "SV - Beitragsnachweis" and command 32840 (user SV symbols).
-void RegisterSvReports(CMainFrame& frame, const CTarvCalc& program);
+void RegisterSvReports(ReportHost& host, const CTarvCalc& program);

@@ -16,10 +16,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CTarvFrame.h"
-#include "payroll_app/shell/CalculationSheet.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
 #include "platform/dao/DatabaseError.h"
@@ -273,15 +270,12 @@ bool IsSvSymbolUsed(int code) {
     return used;
 }
 
-void RegisterSVSymbolDialog(CMainFrame& frame, const CTarvCalc& calc) {
-    CMainFrame* owner = &frame;
+void RegisterSVSymbolDialog(ReportHost& host, const CTarvCalc& calc) {
+    ReportHost* window = &host;
     const CTarvCalc* period = &calc;
-    frame.SetApplicationCommand(cmd::SvBeitragsgruppen, [owner, period] {
-        CSVSymbole dialog(g_SVSymboleRs, *period, owner);
+    host.AnswerCommand(ReportCommand::SvSymbols, [window, period] {
+        CSVSymbole dialog(g_SVSymboleRs, *period, window->DialogParent());
         dialog.exec();
-        if (CTarvFrame* window = owner->GetCalcWindow()) {
-            if (CalculationSheet* sheet = window->GetSheet()) sheet->RefillSVSymbolCombo();
-        }
+        window->SvSymbolsChanged();
     });
-    frame.UpdateCommands();
 }

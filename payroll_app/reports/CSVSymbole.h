@@ -6,7 +6,7 @@
 #include "shared/db/LoadedRow.h"
 
 class CDateEdit;
-class CMainFrame;
+class ReportHost;
 class CNumEdit;
 class CSVSymboleRs;
 class CTarvCalc;
@@ -78,4 +78,4 @@ bool IsSvSymbolUsed(int code);
 
 // Command 32840 of the main window: the dialog on the program's symbols, then the symbol list of
 // the calculation window, when there is one, is filled again.
-void RegisterSVSymbolDialog(CMainFrame& frame, const CTarvCalc& calc);
+void RegisterSVSymbolDialog(ReportHost& host, const CTarvCalc& calc);

@@ -8,33 +8,26 @@
 #include "payroll_app/reports/CDgaGesamt.h"
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/ClientRecordText.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CVenzaTabView.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "platform/text/CodePage.h"
 
 namespace {
 
 constexpr int kHelpDgaGesamt = 140;
-constexpr int kHelpDefault = 10;
 
 }  // namespace
 
-void RegisterEmployerContributionReports(CMainFrame& frame, const CTarvCalc& program, CLLPrint::JobFactory jobs) {
-    CMainFrame* owner = &frame;
+void RegisterEmployerContributionReports(ReportHost& host, const CTarvCalc& program, CLLPrint::JobFactory jobs) {
+    ReportHost* window = &host;
     const CTarvCalc* calc = &program;
-    frame.SetApplicationCommand(cmd::DgaGesamt, [owner, calc, jobs] {
-        g_nHelpContext = kHelpDgaGesamt;
-        RunDgaGesamt(owner, *calc, jobs);
-        g_nHelpContext = kHelpDefault;
+    host.AnswerCommand(ReportCommand::EmployerLevyTotal,
+                       [window, calc, jobs] { RunDgaGesamt(window->DialogParent(), *calc, jobs); }, kHelpDgaGesamt);
+    host.OfferView(ReportTab::DgaJahresliste, [calc, window](ReportTab) -> QWidget* {
+        return new CDgaListeView(*calc, ProgramCalculationRecords(), ClientRecordText(window->Client().Name1));
     });
-    CVenzaTabView* tabs = frame.GetTabView();
-    tabs->SetViewClass(ReportTab::DgaJahresliste, [calc](ReportTab, const TabCreateContext&) -> QWidget* {
-        return new CDgaListeView(*calc, ProgramCalculationRecords(), ClientRecordText(g_CurrentMandant.Name1));
+    host.OfferView(ReportTab::Dienstgeberliste, [window, calc](ReportTab) -> QWidget* {
+        const MandantRecord& client = window->Client();
+        return new CDgListeView(*window, *calc, ProgramCalculationRecords(), ClientRecordText(client.Name1),
+                                ClientRecordText(client.Ort));
     });
-    tabs->SetViewClass(ReportTab::Dienstgeberliste, [tabs, calc](ReportTab, const TabCreateContext&) -> QWidget* {
-        return new CDgListeView(*tabs, *calc, ProgramCalculationRecords(), ClientRecordText(g_CurrentMandant.Name1),
-                                ClientRecordText(g_CurrentMandant.Ort));
-    });
-    frame.UpdateCommands();
 }

@@ -2,13 +2,12 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/reports/CL16BaseView.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CVenzaTabView.h"
+#include "payroll_app/reports/ReportHost.h"
 
-void RegisterL16View(CMainFrame& frame, const CTarvCalc& program) {
+void RegisterL16View(ReportHost& host, const CTarvCalc& program) {
     const CTarvCalc* calc = &program;
-    const QComboBox* yearBox = frame.GetYearBox();
-    frame.GetTabView()->SetViewClass(ReportTab::L16, [calc, yearBox](ReportTab, const TabCreateContext&) -> QWidget* {
-        return new CL16BaseView(*calc, ProgramCalculationRecords(), yearBox);
+    ReportHost* window = &host;
+    host.OfferView(ReportTab::L16, [calc, window](ReportTab) -> QWidget* {
+        return new CL16BaseView(*calc, ProgramCalculationRecords(), window);
     });
 }

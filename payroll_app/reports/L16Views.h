@@ -1,8 +1,8 @@
 #pragma once
 
-class CMainFrame;
 class CTarvCalc;
+class ReportHost;
 
-// Connects the L16 of one employee to the main window: the view class of the tab "L16", which
+// Offers the L16 of one employee in the window that hosts it: the view class of the tab "L16", which
 // enables its command 32820. The view reads the program's calculator and globals when it fills.
-void RegisterL16View(CMainFrame& frame, const CTarvCalc& program);
+void RegisterL16View(ReportHost& host, const CTarvCalc& program);

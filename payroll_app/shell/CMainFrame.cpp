@@ -23,7 +23,7 @@
 #include "payroll_app/shell/EmptyCalculationSheet.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/ProgramState.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/text/CodePage.h"
@@ -450,6 +450,50 @@ void CMainFrame::HoldPeriodBoxes(bool hold) {
 }
 
 void CMainFrame::OnMonthStored() { m_pTabView->StoredMonthsChanged(); }
+
+int CMainFrame::ShownYear() const {
+    bool ok = false;
+    const int year = m_pYearBox->currentData().toInt(&ok);
+    return ok ? year : 0;
+}
+
+const MandantRecord& CMainFrame::Client() const { return m_state.CurrentMandant(); }
+
+EmployeeChoice CMainFrame::ChosenEmployees() const {
+    return {m_pTabView->m_arrSelectedEmployees, m_pTabView->m_nVonMonat, m_pTabView->m_nBisMonat};
+}
+
+void CMainFrame::OfferView(ReportTab report, ViewMaker make) {
+    m_pTabView->SetViewClass(report, [make = std::move(make)](ReportTab shown, const TabCreateContext&) {
+        return make(shown);
+    });
+    UpdateCommands();
+}
+
+void CMainFrame::AnswerCommand(ReportCommand command, std::function<void()> run, int helpTopic) {
+    const auto id = [command] {
+        switch (command) {
+        case ReportCommand::EmployerLevyTotal: return cmd::DgaGesamt;
+        case ReportCommand::SvSymbols: return cmd::SvBeitragsgruppen;
+        case ReportCommand::ExportMasterData: return cmd::ExportStammdaten;
+        case ReportCommand::ExportPayrollAccounts: return cmd::ExportLohnkonto;
+        }
+        return 0;
+    }();
+    if (helpTopic == 0) {
+        SetApplicationCommand(id, std::move(run));
+        return;
+    }
+    SetApplicationCommand(id, [run = std::move(run), helpTopic] {
+        g_nHelpContext = helpTopic;
+        run();
+        g_nHelpContext = kHelpDefault;
+    });
+}
+
+void CMainFrame::SvSymbolsChanged() {
+    if (CalculationSheet* sheet = Sheet()) sheet->RefillSVSymbolCombo();
+}
 
 void CMainFrame::RunCommand(int id) {
     const Command& command = m_commands.at(id);

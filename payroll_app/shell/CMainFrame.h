@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/CommandRules.h"
@@ -26,8 +27,9 @@ extern int g_nHelpContext;
 // The main window of the payroll program: menu bar, toolbar with the month and year boxes,
 // status bar and the main tab view, and the calculation window, which it creates on first use
 // and then shows and hides. The period lives in the calculators; the boxes choose it. Commands
-// whose work is not available are present and disabled. Lives until the program ends.
-class CMainFrame : public QMainWindow {
+// whose work is not available are present and disabled. It is the host of the reports: they see
+// the window only as their ReportHost. Lives until the program ends.
+class CMainFrame : public QMainWindow, public ReportHost {
     Q_OBJECT
 public:
     // today: the clock (tests set it); empty means the program's (platform::ui::today).
@@ -99,6 +101,16 @@ public:
 
     // The frame's context menu with the state of its commands.
     QMenu* BuildContextMenu(QWidget* parent);
+
+    // What the reports ask of the window.
+    int ShownYear() const override;
+    const MandantRecord& Client() const override;
+    EmployeeChoice ChosenEmployees() const override;
+    void HoldPeriod(bool hold) override { HoldPeriodBoxes(hold); }
+    QWidget* DialogParent() override { return this; }
+    void OfferView(ReportTab report, ViewMaker make) override;
+    void AnswerCommand(ReportCommand command, std::function<void()> run, int helpTopic = 0) override;
+    void SvSymbolsChanged() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

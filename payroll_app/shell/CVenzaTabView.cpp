@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 #include "platform/ui/MessageBox.h"
 
 CVenzaTabView* g_pMainTabView = nullptr;

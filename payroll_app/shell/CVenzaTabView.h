@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/shell/C3DTabView.h"
 
 class CTarvCalc;
 class PayrollAccountTabView;
 class WageSlipModuleView;
-
-// The reports that live in tabs of the main tab view.
-enum class ReportTab {
-    Journal,
-    Lohnkonto,
-    Dienstnehmerliste,
-    DgaJahresliste,
-    Dienstgeberliste,
-    Beitragsnachweis,
-    BeitragsgrundlagenGfg,
-    BeitragsgrundlagenAA,
-    L16,
-    Dienstgebermeldung,
-};
-inline constexpr int kReportTabCount = 10;
 
 // The tab title of a report; the same text finds its tab.
 QString ReportTabTitle(ReportTab report);

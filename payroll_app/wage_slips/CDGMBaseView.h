@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/DGMSlipForm.h"
 

@@ -80,6 +80,14 @@ CTarvCalc::~CTarvCalc() = default;
 
 void CTarvCalc::SetDefaultEnvironment(const CalcEnvironment* environment) { g_defaultEnvironment = environment; }
 
+const CalcEnvironment* CTarvCalc::Environment() const { return environment_ ? environment_ : g_defaultEnvironment; }
+
+const CalcEnvironment* CTarvCalc::SetEnvironment(const CalcEnvironment* environment) {
+    const CalcEnvironment* before = environment_;
+    environment_ = environment;
+    return before;
+}
+
 CalcSettings CTarvCalc::Settings() const {
     const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
     return environment ? environment->Settings() : CalcSettings{};

@@ -27,6 +27,10 @@ public:
 
     // The environment of calculators that were not given one; the program sets it at start-up.
     static void SetDefaultEnvironment(const CalcEnvironment* environment);
+    // The environment this calculator reads (its own, else the default one); and its own set
+    // anew, returning the one it had (nullptr: the default).
+    const CalcEnvironment* Environment() const;
+    const CalcEnvironment* SetEnvironment(const CalcEnvironment* environment);
 
     // --- Lifecycle ---
     void Reset();

@@ -48,7 +48,10 @@ void SetBillingDays(const CAbrRs& b, CTarvCalc& c) {
 
 }  // namespace
 
-void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records) {
+namespace {
+
+void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records,
+              const StoredMonthLookups* known) {
     if (e != nullptr) {
         c.Sonderzahlungstext = e->GetSonderzahlungstext();
         c.Bezugstext = e->GetBezugstext();
@@ -77,7 +80,7 @@ void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, Calcula
     c.N80Anzahl = b.N80Anzahl;
     c.N80Betrag = b.N80Betrag;
     c.TarifAlt = b.TarifAlt;
-    c.Landarbeiter = EmployeeLandarbeiter(b.AdrId, records);
+    c.Landarbeiter = known != nullptr ? known->landarbeiter : EmployeeLandarbeiter(b.AdrId, records);
 
     if (c.Pendlerpauschale == 0) {
         c.Zumutbar = 0;
@@ -213,8 +216,19 @@ void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, Calcula
         }
     }
 
-    if (records.abf.FindPeriod(b.AdrId, c.Jahr, c.Monat)) {
+    if ((known == nullptr || known->hasSeverance) && records.abf.FindPeriod(b.AdrId, c.Jahr, c.Monat)) {
         records.abf.CopyToCalc(c);
         c.CalcAbfertigung();
     }
+}
+
+}  // namespace
+
+void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records) {
+    LoadCalc(b, e, c, records, nullptr);
+}
+
+void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records,
+                         const StoredMonthLookups& known) {
+    LoadCalc(b, e, c, records, &known);
 }

@@ -15,3 +15,15 @@ class CTarvCalc;
 // records.adr stays where it is. Reports nothing; a month without severance row leaves the
 // calculator's termination data as they were.
 void LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records);
+
+// What a list over many stored months reads once for its whole run instead of once a month: the
+// employee's farm-worker flag and whether the month has a severance row.
+struct StoredMonthLookups {
+    int landarbeiter = 0;
+    bool hasSeverance = false;
+};
+
+// As above with the flag and the severance row's presence handed in: it reads neither the
+// employee's row nor, for a month without one, the severance table.
+void LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records,
+                         const StoredMonthLookups& known);

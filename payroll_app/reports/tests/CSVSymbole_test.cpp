@@ -17,6 +17,7 @@
 #include "shared/db/CDb.h"
 #include "shared/db/LoadedRow.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"

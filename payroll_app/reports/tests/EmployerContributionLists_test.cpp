@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
@@ -43,7 +46,7 @@ protected:
         tabs.m_arrSelectedEmployees = std::move(ids);
         tabs.m_nVonMonat = from;
         tabs.m_nBisMonat = to;
-        auto view = std::make_unique<CDgListeView>(tabs, g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH", "Wien");
+        auto view = std::make_unique<CDgListeView>(*frame, g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH", "Wien");
         view->resize(900, 700);
         view->OnInitialUpdate();
         return view;
@@ -58,6 +61,71 @@ protected:
 };
 
 }  // namespace
+
+// The lists read the employees and the severance rows once for their run; each month must still
+// take its own employee's farm-worker flag and its own severance row, as the month computed on its
+// own does (reading its employee's row and its severance row).
+TEST_F(EmployerListsTest, EachMonthOfTheListsTakesItsEmployeesFarmWorkerFlagAndItsSeveranceRow) {
+    ChoosePeriod(3, 2015);
+    const long plain = AddEmployee("Berger");
+    const long farm = AddEmployee("Huber", [](CAdrRs& adr) { adr.Landarbeiter = 1; });
+    const long leaver = AddEmployee("Maier");
+    const long later = AddEmployee("Zach");
+    Store(plain, 2015, 3, 2500);
+    Store(farm, 2015, 3, 2500, [](CTarvCalc& c) { c.Landarbeiter = 1; });
+    Store(leaver, 2015, 3, 2500, [](CTarvCalc& c) { c.FrwAbfertigung = 5000; });
+    // A severance row of another month of the same employee and year must not reach March.
+    Store(leaver, 2015, 4, 2500, [](CTarvCalc& c) { c.FrwAbfertigung = 7000; });
+    Store(later, 2015, 3, 2500);
+    Store(later, 2015, 5, 2500, [](CTarvCalc& c) { c.FrwAbfertigung = 3000; });
+
+    std::map<long, EmployerLevyValues> march;
+    CAbrRs rows(g_Db);
+    ASSERT_TRUE(rows.OpenSql("SELECT * FROM %s WHERE Jahr = 2015 AND Monat = 3"));
+    CalculationRecords records = ProgramCalculationRecords();
+    for (bool found = rows.MoveFirstRecord(false); found; found = rows.MoveNextRecord(false)) {
+        CTarvCalc c = g_Calc;
+        c.Reset();
+        LoadCalcFromRecords(rows, nullptr, c, records);
+        c.CalcMonat();
+        march[rows.AdrId] = EmployerLevyValuesOf(c);
+    }
+    rows.DoClose(false);
+    ASSERT_EQ(march.size(), 4u);
+    // The fixture shows both inputs: the farm worker's wage tax and the leaver's pay differ from
+    // those of the same pay without them.
+    ASSERT_NE(Shown(march[farm].lst), Shown(march[plain].lst));
+    ASSERT_NE(Shown(march[leaver].brutto), Shown(march[plain].brutto));
+    ASSERT_EQ(Shown(march[later].brutto), Shown(march[plain].brutto));
+    EmployerLevyValues all;
+    for (const auto& [id, v] : march) all += v;
+
+    const auto yearly = YearlyList();
+    const int row = RowOf(yearly->grid(), "03.2015");
+    ASSERT_GT(row, 0);
+    const struct {
+        int column, row;
+        Money expected;
+    } yearCells[] = {{3, row, Shown(all.lst)}, {3, row + 1, Shown(all.db)}, {3, row + 2, Shown(all.dz)},
+                     {5, row, Shown(all.komm)}, {7, row, Shown(all.svDn)}, {7, row + 1, Shown(all.svDg) + Shown(all.n80)}};
+    for (const auto& cell : yearCells) {
+        EXPECT_EQ(Cents(yearly->grid(), cell.column, cell.row), cell.expected.Cents()) << cell.column << "," << cell.row;
+    }
+
+    const std::vector<unsigned int> ids = {static_cast<unsigned int>(plain), static_cast<unsigned int>(farm),
+                                           static_cast<unsigned int>(leaver), static_cast<unsigned int>(later)};
+    const auto range = RangeList(ids, 3, 3);
+    const int db = LabelRow(*range, "   Dienstgeberbeitrag");
+    const int gross = LabelRow(*range, "   Bruttobezug");
+    ASSERT_GT(db, 0);
+    ASSERT_GT(gross, 0);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const EmployerLevyValues& v = march[static_cast<long>(ids[i])];
+        const int column = static_cast<int>(i) + 2;
+        EXPECT_EQ(Cents(range->grid(), column, db), Shown(v.db).Cents()) << column;
+        EXPECT_EQ(Cents(range->grid(), column, gross), Shown(v.brutto).Cents()) << column;
+    }
+}
 
 TEST_F(EmployerListsTest, TheYearlyListSumsEachMonthAndTheYear) {
     ChoosePeriod(3, 2015);

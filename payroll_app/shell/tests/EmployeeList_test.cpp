@@ -12,7 +12,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/shell/CDnAuswahl.h"
-#include "payroll_app/shell/CDnAuswahlView.h"
+#include "payroll_app/reports/CDnAuswahlView.h"
 #include "payroll_app/shell/CDnListeView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"

@@ -12,7 +12,7 @@
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/CalculationSheet.h"
 #include "payroll_app/shell/ProgramState.h"
-#include "payroll_app/shell/ReportTabView.h"
+#include "payroll_app/reports/ReportTabView.h"
 
 MandantRecord MakeMandant(int id, const char* name);
 

@@ -5,7 +5,7 @@
 class CAdrRs;
 class CDnAuswahlView;
 class CTarvCalc;
-class QComboBox;
+class ReportHost;
 class QSplitter;
 
 // A report tab of one employee at a time: the employee list on the left, the chosen employee's
@@ -20,13 +20,13 @@ public:
     CDnAuswahlView* List() const { return m_pList; }
 
 protected:
-    // yearBox: the main window's year box, whose year BoxYear gives.
-    EmployeeSplitView(CAdrRs& employees, const CTarvCalc& program, const QComboBox* yearBox, QWidget* parent);
+    // host: the window whose shown year BoxYear gives; may be null.
+    EmployeeSplitView(CAdrRs& employees, const CTarvCalc& program, const ReportHost* host, QWidget* parent);
 
     // The parent for the report, which SetReport then places right of the list (once).
     QWidget* ReportParent() const;
     void SetReport(CFPSpreadView* report);
-    // The year of the main window's year box; the program's year without one.
+    // The year the host's window shows; the program's year without one.
     int BoxYear() const;
     const CTarvCalc& Program() const { return m_program; }
 
@@ -37,7 +37,7 @@ private:
     static constexpr int kListWidth = 200;
 
     const CTarvCalc& m_program;
-    const QComboBox* m_pYearBox;
+    const ReportHost* m_pHost;
     QSplitter* m_pSplitter;
     CDnAuswahlView* m_pList;
     CFPSpreadView* m_pReport = nullptr;

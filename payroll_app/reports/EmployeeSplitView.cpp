@@ -1,16 +1,16 @@
-#include "payroll_app/shell/EmployeeSplitView.h"
+#include "payroll_app/reports/EmployeeSplitView.h"
 
-#include <QComboBox>
 #include <QSplitter>
 
 #include <algorithm>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/shell/CDnAuswahlView.h"
+#include "payroll_app/reports/CDnAuswahlView.h"
+#include "payroll_app/reports/ReportHost.h"
 
-EmployeeSplitView::EmployeeSplitView(CAdrRs& employees, const CTarvCalc& program, const QComboBox* yearBox,
+EmployeeSplitView::EmployeeSplitView(CAdrRs& employees, const CTarvCalc& program, const ReportHost* host,
                                      QWidget* parent)
-    : CFPSpreadView(parent), m_program(program), m_pYearBox(yearBox) {
+    : CFPSpreadView(parent), m_program(program), m_pHost(host) {
     grid().hide();
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
     m_pList = new CDnAuswahlView(employees, program, m_pSplitter);
@@ -31,9 +31,8 @@ void EmployeeSplitView::SetReport(CFPSpreadView* report) {
 }
 
 int EmployeeSplitView::BoxYear() const {
-    bool ok = false;
-    const int year = m_pYearBox ? m_pYearBox->currentData().toInt(&ok) : 0;
-    return ok ? year : m_program.Jahr;
+    const int year = m_pHost != nullptr ? m_pHost->ShownYear() : 0;
+    return year != 0 ? year : m_program.Jahr;
 }
 
 bool EmployeeSplitView::IsCommandEnabled(int command) const {

@@ -1,4 +1,4 @@
-#include "payroll_app/shell/CDnAuswahlView.h"
+#include "payroll_app/reports/CDnAuswahlView.h"
 
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/ui/EmployeeLists.h"

@@ -1,0 +1,91 @@
+#include "payroll_app/reports/StoredMonthRun.h"
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "shared/db/CDb.h"
+
+StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records(records) {
+    platform::dao::Database& db = records.db.GetDatabase();
+    try {
+        m_transaction.emplace(db);
+    } catch (const platform::dao::DatabaseError&) {
+        // Without it every read still answers; only not all as of one moment.
+    }
+    CAdrRs employees(records.db);
+    if (employees.OpenTable()) {
+        for (bool found = employees.MoveFirstRecord(false); found; found = employees.MoveNextRecord(false)) {
+            m_employees[employees.Id] = {employees.Suchname, employees.Svnummer, employees.SozStellung,
+                                         employees.Landarbeiter};
+        }
+        employees.DoClose(false);
+    }
+    try {
+        platform::dao::Statement read = db.prepare("SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) +
+                                                   " WHERE Jahr = ?");
+        read.bind(1, platform::dao::Value(std::int64_t{year}));
+        std::set<std::tuple<std::int32_t, int, int>> rows;
+        while (read.step()) {
+            rows.emplace(static_cast<std::int32_t>(read.columnInt64(0)), static_cast<int>(read.columnInt64(1)),
+                         static_cast<int>(read.columnInt64(2)));
+        }
+        m_severance = std::move(rows);
+    } catch (const platform::dao::DatabaseError&) {
+        // Unknown: each month then looks for its own row, as the program's set finds it.
+    }
+    try {
+        if (db.hasTable("Kinder")) {
+            platform::dao::Statement read =
+                db.prepare("SELECT AdrId, Geburtsdatum, Prozent, Von, Bis FROM Kinder ORDER BY AdrId, Geburtsdatum, Id");
+            std::unordered_map<std::int32_t, std::vector<FamilienbonusKind>> children;
+            while (read.step()) {
+                children[static_cast<std::int32_t>(read.columnInt64(0))].push_back(
+                    {static_cast<int>(read.columnInt64(1)), static_cast<int>(read.columnInt64(2)),
+                     static_cast<int>(read.columnInt64(3)), static_cast<int>(read.columnInt64(4))});
+            }
+            m_children.byEmployee = std::move(children);
+        }
+    } catch (const platform::dao::DatabaseError&) {
+        // Unknown: each month asks its calculator's environment, which tells a failure.
+    }
+}
+
+std::optional<std::vector<FamilienbonusKind>> StoredMonthRun::Children::FamilienbonusKinder(int adrId) const {
+    if (!byEmployee) return inner ? inner->FamilienbonusKinder(adrId) : std::nullopt;
+    const auto found = byEmployee->find(adrId);
+    return found == byEmployee->end() ? std::vector<FamilienbonusKind>{} : found->second;
+}
+
+StoredMonthRun::~StoredMonthRun() {
+    if (!m_transaction) return;
+    try {
+        m_transaction->commit();
+    } catch (const platform::dao::DatabaseError&) {
+        // A read transaction has nothing to keep; its destructor rolls it back.
+    }
+}
+
+const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId) const {
+    const auto found = m_employees.find(adrId);
+    return found == m_employees.end() ? nullptr : &found->second;
+}
+
+void StoredMonthRun::Compute(const CAbrRs& basis, CTarvCalc& c) {
+    c.Reset();
+    const Employee* employee = FindEmployee(basis.AdrId);
+    StoredMonthLookups known;
+    known.landarbeiter = employee != nullptr ? employee->landarbeiter : 0;
+    known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
+    LoadCalcFromRecords(basis, nullptr, c, m_records, known);
+    // Only while the month computes: the calculator outlives the run.
+    m_children.inner = c.Environment();
+    const CalcEnvironment* own = c.SetEnvironment(&m_children);
+    c.CalcMonat();
+    c.SetEnvironment(own);
+}
