@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/Money.h"
+
 namespace dorvani {
 
 namespace {
 
 // § 3 (1) 15 lit c EStG: the favoured value of the shares granted in one year.
-constexpr double kLimitUntil2001 = 500000;  // ATS
-constexpr double kLimitFrom2002 = 36400;    // EUR
+constexpr long long kLimitUntil2001Cents = 50000000;  // 500.000 ATS in groschen
+constexpr long long kLimitFrom2002Cents = 3640000;    // 36.400 EUR in cents
 constexpr int kFirstEuroYear = 2002;
 // The years held are days ÷ 365.35, as the figures have always been worked out.
 constexpr double kYearsPerDay = 0.0027371014096072258;
@@ -40,28 +42,56 @@ StockOptionResult ComputeStockOption(const StockOptionInput& typed) {
     const int grantYear = input.grantDate.isValid() ? input.grantDate.year() : 0;
     r.deferralYear = input.grantDate.isValid() ? grantYear + kDeferralYears : 0;
 
-    r.grantValue = granted * input.grantPrice;
-    const double limit = grantYear < kFirstEuroYear ? kLimitUntil2001 : kLimitFrom2002;
-    r.favouredValue = std::min(r.grantValue, limit);
-    if (input.grantPrice != 0) {
-        r.favouredShares = std::trunc(r.favouredValue / input.grantPrice);
-        r.unfavouredShares = granted - r.favouredShares;
+    // Every amount in cents (groschen before 2002) and every count whole, in integers wide enough
+    // for any count the fields take times any price: the favoured shares are the favoured value
+    // divided by the price, cut to whole shares, without a quotient of doubles.
+    using Wide = __int128;
+    const auto cents = [](double amount) { return static_cast<Wide>(Money::FromAmount(amount).Cents()); };
+    const auto amount = [](Wide c) { return static_cast<double>(c) / 100; };
+    const auto whole = [](double count) { return static_cast<Wide>(std::llround(count)); };
+    const Wide grantPrice = cents(input.grantPrice);
+    const Wide grantedCount = whole(granted);
+    const Wide acquiredCount = whole(acquired);
+
+    const Wide grantValue = grantedCount * grantPrice;
+    const Wide limit = grantYear < kFirstEuroYear ? kLimitUntil2001Cents : kLimitFrom2002Cents;
+    const Wide favouredValue = std::min(grantValue, limit);
+    Wide favouredShares = 0;
+    Wide unfavouredShares = 0;
+    if (grantPrice != 0) {
+        favouredShares = favouredValue / grantPrice;
+        unfavouredShares = grantedCount - favouredShares;
     }
-    r.unfavouredValue = r.unfavouredShares * input.grantPrice;
+    const Wide advantagePerShare = std::max<Wide>(0, cents(input.acquisitionPrice) - cents(input.pricePaid));
+    const Wide favouredAcquired = std::min(acquiredCount, favouredShares);
+    const Wide totalAdvantage = favouredAcquired * advantagePerShare;
+    const Wide increasePerShare = std::max<Wide>(0, cents(input.acquisitionPrice) - grantPrice);
+    const Wide totalIncrease = increasePerShare * favouredAcquired;
 
-    r.advantagePerShare = std::max(0.0, input.acquisitionPrice - input.pricePaid);
-    r.favouredAcquiredShares = std::min(acquired, r.favouredShares);
-    r.totalAdvantage = r.favouredAcquiredShares * r.advantagePerShare;
-    r.increasePerShare = std::max(0.0, input.acquisitionPrice - input.grantPrice);
-    r.totalIncrease = r.increasePerShare * r.favouredAcquiredShares;
+    // The reduction is rounded once; the deferred benefit is the rest of the same base, so the two
+    // add up to it.
+    const Wide base = std::min(totalAdvantage, totalIncrease);
+    const auto percent = static_cast<Wide>(std::llround(r.reductionPercent));
+    const Wide reduction = DivideRoundingHalfAway(base * percent, 100);
+    const Wide deferred = percent == 0 ? 0 : base - reduction;
+    const Wide unfavouredIncrease = (acquiredCount - favouredAcquired) * advantagePerShare;
+    const Wide remaining = std::max<Wide>(0, totalAdvantage - deferred - reduction);
 
-    const double base = std::min(r.totalAdvantage, r.totalIncrease);
-    r.taxFreeReduction = r.reductionPercent * base / 100;
-    r.deferredBenefit = r.reductionPercent == 0 ? 0 : (100 - r.reductionPercent) * base / 100;
-
-    r.unfavouredIncrease = (acquired - r.favouredAcquiredShares) * r.advantagePerShare;
-    r.remainingAdvantage = std::max(0.0, r.totalAdvantage - r.deferredBenefit - r.taxFreeReduction);
-    r.taxedAtAcquisition = r.unfavouredIncrease + r.remainingAdvantage;
+    r.grantValue = amount(grantValue);
+    r.favouredValue = amount(favouredValue);
+    r.favouredShares = static_cast<double>(favouredShares);
+    r.unfavouredShares = static_cast<double>(unfavouredShares);
+    r.unfavouredValue = amount(unfavouredShares * grantPrice);
+    r.advantagePerShare = amount(advantagePerShare);
+    r.favouredAcquiredShares = static_cast<double>(favouredAcquired);
+    r.totalAdvantage = amount(totalAdvantage);
+    r.increasePerShare = amount(increasePerShare);
+    r.totalIncrease = amount(totalIncrease);
+    r.taxFreeReduction = amount(reduction);
+    r.deferredBenefit = amount(deferred);
+    r.unfavouredIncrease = amount(unfavouredIncrease);
+    r.remainingAdvantage = amount(remaining);
+    r.taxedAtAcquisition = amount(unfavouredIncrease + remaining);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -150,4 +151,47 @@ TEST(StockOptionBenefitTest, ANegativeCountOrPriceCountsAsZero) {
             }
         }
     }
+}
+
+// Every price at grant that divides the limit of 36.400,00 (140 prices from 0,01 to 36.400,00),
+// with 7 shares granted beyond the limit, all acquired at 2,00 above the price at grant after
+// three years: the favoured shares are the limit over the price exactly, and every amount is
+// whole cents. At 4,48 the favoured shares are 8.125.
+TEST(StockOptionBenefitTest, EveryPriceThatDividesTheLimit) {
+    constexpr long long kLimit = 3640000;
+    int wrong = 0;
+    for (long long price = 1; price <= kLimit; ++price) {
+        if (kLimit % price != 0) continue;
+        const long long favoured = kLimit / price;
+        const long long granted = favoured + 7;
+        const long long acquisitionPrice = price + 200;
+        const StockOptionResult r = ComputeStockOption(Grant(DateTime(2010, 1, 1), DateTime(2013, 6, 1),
+                                                             static_cast<double>(granted), static_cast<double>(price) / 100,
+                                                             static_cast<double>(granted),
+                                                             static_cast<double>(acquisitionPrice) / 100, 0));
+        const std::pair<double, long long> checks[] = {
+            {r.favouredShares, favoured * 100},
+            {r.unfavouredShares, 700},
+            {r.grantValue, kLimit + 7 * price},
+            {r.favouredValue, kLimit},
+            {r.unfavouredValue, 7 * price},
+            {r.totalAdvantage, favoured * acquisitionPrice},
+            {r.totalIncrease, favoured * 200},
+            {r.taxFreeReduction, favoured * 60},
+            {r.deferredBenefit, favoured * 140},
+            {r.unfavouredIncrease, 7 * acquisitionPrice},
+            {r.remainingAdvantage, kLimit},
+            {r.taxedAtAcquisition, 7 * acquisitionPrice + kLimit},
+        };
+        for (std::size_t i = 0; i < std::size(checks); ++i) {
+            const auto [got, exact] = checks[i];
+            if ((std::abs(got * 100 - static_cast<double>(exact)) > 1e-6) && ++wrong <= 3) {
+                ADD_FAILURE() << "price " << price << " cents, amount " << i << ": " << got << ", exact " << exact
+                              << " cents";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ComputeStockOption(Grant(DateTime(2010, 1, 1), DateTime(2013, 6, 1), 10000, 4.48, 0, 0, 0)).favouredShares,
+              8125);
 }

@@ -59,17 +59,21 @@ void CMehrPage::StoreGrid() {
     c.Mehrstunden1Betrag = CellNumber(kAmount, 2);
     c.Mehrstunden2Betrag = CellNumber(kAmount, 3);
     c.Mehrstunden3Betrag = CellNumber(kAmount, 4);
-    c.MehrstundenGesamt = c.Mehrstunden1Betrag + c.Mehrstunden2Betrag + c.Mehrstunden3Betrag;
+    c.MehrstundenGesamt =
+        (Money::FromAmount(c.Mehrstunden1Betrag) + Money::FromAmount(c.Mehrstunden2Betrag) +
+         Money::FromAmount(c.Mehrstunden3Betrag))
+            .Amount();
 }
 
 void CMehrPage::ComputeGrid() {
     TSpread& grid = Grid();
     const overtime::KollektivLohn k{KollektivWage(), KollektivSurcharge()};
-    double total = 0;
+    Money total;
     for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const double amount = overtime::AmountFromHours(CellNumber(kHours, row), CellNumber(kPercent, row), BaseWage(), k);
-        grid.setNumber(kAmount, row, amount);
+        const Money amount = overtime::AmountOfHours(CellNumber(kHours, row),
+                                                     static_cast<int>(CellNumber(kPercent, row)), HourlyWage(), k);
+        grid.setNumber(kAmount, row, amount.Amount());
         total += amount;
     }
-    grid.setNumber(kAmount, kTotalRow, total);
+    grid.setNumber(kAmount, kTotalRow, total.Amount());
 }

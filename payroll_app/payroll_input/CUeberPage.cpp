@@ -89,23 +89,28 @@ void CUeberPage::StoreGrid() {
     c.Ueberstunden100Betrag = CellNumber(kAmount, 3);
     c.UeberstundenfreiBetrag = CellNumber(kAmount, kFreeRow);
     c.UeberstundenLStBetrag = CellNumber(kAmount, kTaxedRow);
-    c.UeberstundenGesamt = c.Ueberstunden50Betrag + c.Ueberstunden100Betrag + c.UeberstundenfreiBetrag +
-                           c.UeberstundenLStBetrag;
+    Money total;
+    for (const double amount : {c.Ueberstunden50Betrag, c.Ueberstunden100Betrag, c.UeberstundenfreiBetrag,
+                                c.UeberstundenLStBetrag}) {
+        total += Money::FromAmount(amount);
+    }
+    c.UeberstundenGesamt = total.Amount();
 }
 
 void CUeberPage::ComputeGrid() {
     TSpread& grid = Grid();
     const overtime::KollektivLohn k{KollektivWage(), KollektivSurcharge()};
-    double total = 0;
+    Money total;
     for (int row = kFirstRow; row <= kLastRow; ++row) {
         if (FlatRate()) {
             grid.setNumber(kHours, row, overtime::HoursFromAmount(CellNumber(kAmount, row), Premium(row), BaseWage()));
         } else {
-            grid.setNumber(kAmount, row, overtime::AmountFromHours(CellNumber(kHours, row), Premium(row), BaseWage(), k));
+            const Money amount = overtime::AmountOfHours(CellNumber(kHours, row), Premium(row), HourlyWage(), k);
+            grid.setNumber(kAmount, row, amount.Amount());
         }
-        total += CellNumber(kAmount, row);
+        total += Money::FromAmount(CellNumber(kAmount, row));
     }
-    grid.setNumber(kAmount, kTotalRow, total);
+    grid.setNumber(kAmount, kTotalRow, total.Amount());
 }
 
 std::pair<int, int> CUeberPage::CellAfterEdit() const { return {FlatRate() ? kAmount : kHours, 2}; }

@@ -187,6 +187,10 @@ void HoursPage::CopyDivisorsToAnnual() {
 double HoursPage::KollektivWage() const { return m_pKollektivEdit->value(); }
 double HoursPage::KollektivSurcharge() const { return m_pZuschlagEdit->value(); }
 
+overtime::HourlyWage HoursPage::HourlyWage() const {
+    return m_bDivisorMode ? overtime::WageOfPay(Calc().Bezug, m_dDivisor) : overtime::TypedWage(m_dBaseWage);
+}
+
 double HoursPage::CellNumber(int column, int row) const { return m_pGrid->number(column, row).value_or(0); }
 
 void HoursPage::Store() {

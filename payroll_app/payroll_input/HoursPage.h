@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "payroll_app/payroll_input/OvertimeRules.h"
 #include "platform/ui/PropertyPage.h"
 
 class CNumEdit;
@@ -63,6 +64,8 @@ protected:
     // The collective-agreement wage and surcharge as the fields show them.
     double KollektivWage() const;
     double KollektivSurcharge() const;
+    // The hourly base wage the amounts are formed on: the pay over the divisor, or the typed wage.
+    overtime::HourlyWage HourlyWage() const;
     // The grid's number, 0 for an empty cell.
     double CellNumber(int column, int row) const;
     void Store();

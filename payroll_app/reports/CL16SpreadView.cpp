@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <span>
 
+#include "payroll_app/core/FundYearSplit.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/reports/L16FormLayouts.h"
@@ -474,7 +475,7 @@ void CL16SpreadView::WriteSVValues(int d) {
         g.setValue(2, row, carrier);
     }
 
-    Number(2, d + 61, s[19] - s[25] - s[28]);
+    Number(2, d + 61, (Money::FromAmount(s[19]) - Money::FromAmount(s[25]) - Money::FromAmount(s[28])).Amount());
     Number(2, d + 76, s[28]);
     Number(2, d + 91, 0);
     Number(2, d + 62, s[16]);
@@ -507,12 +508,13 @@ void CL16SpreadView::WriteSVValues(int d) {
 
     // The next year's part of the fund stands in the continuation block, base and contribution
     // alike, so that the blocks add up to the year.
-    const double provision = calc.MVProzent * s[29] * 0.01;
-    Number(2, d + 65, s[20] - s[29]);
-    Number(2, d + 80, s[29]);
+    const FundYearSplit fund = SplitFundYear(Money::FromAmount(s[20]), Money::FromAmount(s[21]),
+                                             Money::FromAmount(s[29]), calc.MVProzent);
+    Number(2, d + 65, fund.thisBase.Amount());
+    Number(2, d + 80, fund.nextBase.Amount());
     Number(2, d + 95, 0);
-    Number(2, d + 66, s[21] - provision);
-    Number(2, d + 81, provision);
+    Number(2, d + 66, fund.thisContribution.Amount());
+    Number(2, d + 81, fund.nextContribution.Amount());
     Number(2, d + 96, 0);
 
     const int first = calc.MVAbJahr == m_nJahr ? calc.MVAbMonat : m_nVonMonat;

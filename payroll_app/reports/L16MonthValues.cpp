@@ -1,5 +1,6 @@
 #include "payroll_app/reports/L16MonthValues.h"
 
+#include "payroll_app/core/FundYearSplit.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "shared/NumericHelpers.h"
 
@@ -121,12 +122,12 @@ void SecondPeriod(std::span<double, kCount> s, L16Month& m) {
             // December is passed: `days` lie in the next year. Without days to share nothing is split.
             if (shared > 0) {
                 if (m.year > kFundNextYearAfter && m.mvKasse) {
-                    s[29] = (m.ersatzBrutto1Bezug + m.kueent) / shared * days;
+                    s[29] = NextYearPart(m.ersatzBrutto1Bezug + m.kueent, days, shared).Amount();
                 }
                 if (m.uaueSVTage > 0 && m.ersatzBrutto1Bezug / m.uaueSVTage > m.hoechstbeitragsgrundlage / 30) {
                     m.ersatzBrutto1Bezug = m.uaueSVTage * m.hoechstbeitragsgrundlage / 30;
                 }
-                s[28] = (m.kueentSVBemessung + m.ersatzBrutto1Bezug) / shared * days;
+                s[28] = NextYearPart(m.kueentSVBemessung + m.ersatzBrutto1Bezug, days, shared).Amount();
             }
             month = 1;
         }

@@ -221,9 +221,8 @@ void CDGMExcelImport::UpdateTotals() {
     if (rows < 1) return;
     for (int column = C::Bemessung; column <= C::Wohnung; ++column) {
         if (column == C::DBZuschlaege || column == C::DBSachbezuege) continue;
-        double sum = 0.0;
-        for (int row = 1; row < rows; ++row) sum += g.GetCellDouble(column, row);
-        g.setNumber(column, rows, sum);
+        // Every row counts here, the hidden ones too, in whole cents.
+        g.setNumber(column, rows, m_pTarget->ColumnSum(column, true).Amount());
     }
     g.setValue(C::DBZuschlaege, rows, " ");
     g.setValue(C::DBSachbezuege, rows, " ");

@@ -271,13 +271,16 @@ void CDGMImportView::UpdateSums() {
     const int rows = g.rowCount();
     if (rows < 1) return;
     // The sum row adds the cents the shown rows carry, as whole numbers.
-    for (int column : kSumColumns) {
-        Money sum;
-        for (int row = 1; row < rows; ++row) {
-            if (!g.isRowHidden(row)) sum += Money::FromAmount(g.GetCellDouble(column, row));
-        }
-        g.setNumber(column, rows, sum.Amount());
+    for (int column : kSumColumns) g.setNumber(column, rows, ColumnSum(column, false).Amount());
+}
+
+Money CDGMImportView::ColumnSum(int column, bool hiddenRowsToo) const {
+    const CFPSpreadBaseWnd& g = grid();
+    Money sum;
+    for (int row = 1; row < g.rowCount(); ++row) {
+        if (hiddenRowsToo || !g.isRowHidden(row)) sum += Money::FromAmount(g.GetCellDouble(column, row));
     }
+    return sum;
 }
 
 bool CDGMImportView::MatchesFilter(int row, int kind, int comparison, double from, double to) const {

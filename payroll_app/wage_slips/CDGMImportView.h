@@ -9,6 +9,7 @@
 #include "payroll_app/wage_slips/CDGMAutoausfuellenDlg.h"
 #include "payroll_app/wage_slips/CDGMFilterDlg.h"
 #include "platform/grid/CFPSpreadView.h"
+#include "shared/Money.h"
 
 class CDGMIO;
 class CTarvCalc;
@@ -55,6 +56,8 @@ public:
     void FillEmployer(CDGMIO& io, int employer);
     void PrepareRows(int rows);
     void UpdateSums();
+    // The sum of a column's month rows in whole cents; hidden rows count when asked for.
+    Money ColumnSum(int column, bool hiddenRowsToo) const;
     bool MatchesFilter(int row, int kind, int comparison, double from, double to) const;
     void ConvertNamesOemToAnsi();
 

@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -67,10 +69,11 @@ std::string Whole(const TSpread& g, int column, int row) {
     return std::to_string(static_cast<int>(At(g, column, row))) + "\t";
 }
 
+// The cells hold whole cents: their sum in cents.
 void SumColumn(TSpread& g, int column) {
-    double sum = 0.0;
-    for (int row = H::kFirstMonthRow; row <= H::kLastMonthRow; ++row) sum += At(g, column, row);
-    g.setNumber(column, H::kTotalRow, sum);
+    Money sum;
+    for (int row = H::kFirstMonthRow; row <= H::kLastMonthRow; ++row) sum += Money::FromAmount(At(g, column, row));
+    g.setNumber(column, H::kTotalRow, sum.Amount());
 }
 
 }  // namespace
@@ -280,9 +283,13 @@ void CHinzurechnung::RecalcNachversteuerung() {
         g.setNumber(LStAlt, row, oldTax);
         g.setNumber(LStNeu, row, newTax);
         g.setNumber(LStNF, row, newTax - oldTax);
-        g.setNumber(DBNF, row, db ? dbProzent * newBase * 0.01 - dbProzent * oldBase * 0.01 : 0.0);
-        g.setNumber(DZNF, row, dz ? dzProzent * newBase * 0.01 - dzProzent * oldBase * 0.01 : 0.0);
+        g.setNumber(DBNF, row, db ? LevyOnAddition(dbProzent, oldBase, newBase).Amount() : 0.0);
+        g.setNumber(DZNF, row, dz ? LevyOnAddition(dzProzent, oldBase, newBase).Amount() : 0.0);
     }
+}
+
+Money CHinzurechnung::LevyOnAddition(double percent, double oldBase, double newBase) {
+    return (Money::FromAmount(newBase) - Money::FromAmount(oldBase)).Percent(Rate::FromPercent(percent));
 }
 
 void CHinzurechnung::RecalcOhneSV() {
@@ -303,18 +310,27 @@ void CHinzurechnung::RecalcOhneSV() {
         const double employees = At(g, ODN, row);
         const double hourly = At(g, OLohn, row);
         const double hours = At(g, OStunden, row);
-        const double net = days * employees * hourly * hours;
-        g.setNumber(OSumme, row, net);
+        // The net and the levy base exactly, in hundredths of a cent (the hours have two decimals);
+        // each amount shown is rounded once from them.
+        const __int128 people = static_cast<__int128>(std::llround(days)) * std::llround(employees);
+        const __int128 hourlyCents = Money::FromAmount(hourly).Cents();
+        const __int128 net = people * hourlyCents * std::llround(hours * 100);
+        g.setNumber(OSumme, row, Money::FromCents(DivideRoundingHalfAway(net, 100)).Amount());
         input.base = hourly * hours;
-        const double dailyTax = dgm::MonthTax(berechnung, lohn, input);
-        g.setNumber(OLStTag, row, dailyTax);
-        const double tax = days * employees * dailyTax;
-        g.setNumber(OLStGesamt, row, tax);
-        if (net > 0.0) g.setNumber(OLStProzent, row, tax / (net * 0.01));
-        const double base = tax + net;
-        g.setNumber(ODBBem, row, base);
-        g.setNumber(ODB, row, db ? dbProzent * base * 0.01 : 0.0);
-        g.setNumber(ODZ, row, dz ? dzProzent * base * 0.01 : 0.0);
+        const Money dailyTax = Money::FromAmount(dgm::MonthTax(berechnung, lohn, input));
+        g.setNumber(OLStTag, row, dailyTax.Amount());
+        const __int128 tax = people * dailyTax.Cents();
+        g.setNumber(OLStGesamt, row, static_cast<double>(tax) / 100);
+        if (net > 0) g.setNumber(OLStProzent, row, static_cast<double>(tax * 100) / static_cast<double>(net) * 100);
+        const __int128 base = tax * 100 + net;
+        g.setNumber(ODBBem, row, Money::FromCents(DivideRoundingHalfAway(base, 100)).Amount());
+        const auto levy = [base](double percent) {
+            return Money::FromCents(DivideRoundingHalfAway(base * Rate::FromPercent(percent).Millionths(),
+                                                           static_cast<__int128>(100) * ShareSum::kUnitsPerCent))
+                .Amount();
+        };
+        g.setNumber(ODB, row, db ? levy(dbProzent) : 0.0);
+        g.setNumber(ODZ, row, dz ? levy(dzProzent) : 0.0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "shared/Money.h"
 
 class CCurrencyEdit;
 class CMainFrame;
@@ -45,6 +46,10 @@ public:
     // today: the clock that picks the year.
     explicit CHinzurechnung(const CTarvCalc& calc, QDate today, QWidget* parent = nullptr);
     ~CHinzurechnung() override;
+
+    // The levy (DB or DZ) of an addition: percent of the new base less percent of the old, formed
+    // once on the exact difference and rounded once to the cent.
+    static Money LevyOnAddition(double percent, double oldBase, double newBase);
 
     void RecalcNachversteuerung();
     void RecalcOhneSV();

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "login_lib/MandantRecord.h"
+#include "payroll_app/core/FundYearSplit.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -271,12 +272,13 @@ void DGMExportRecords::AddMonth(DGMExportMonth& m) {
                     const double r = days;
                     if (d1 + d2 > 0) {
                         if (year_ >= kMVFolgejahrAbJahr && m.mvKasse) {
-                            t.folgejahrMVBemessung = (m.kueent + m.ersatzBrutto1Bezug) / (d1 + d2) * r;
+                            t.folgejahrMVBemessung = NextYearPart(m.kueent + m.ersatzBrutto1Bezug, r, d1 + d2).Amount();
                         }
                         if (d1 > 0 && m.ersatzBrutto1Bezug / d1 > m.hoechstbeitragsgrundlage / 30) {
                             m.ersatzBrutto1Bezug = d1 * m.hoechstbeitragsgrundlage / 30;
                         }
-                        t.folgejahrBemessung = (m.kueentSVBemessung + m.ersatzBrutto1Bezug) / (d1 + d2) * r;
+                        t.folgejahrBemessung =
+                            NextYearPart(m.kueentSVBemessung + m.ersatzBrutto1Bezug, r, d1 + d2).Amount();
                     }
                     month = 1;
                 }
@@ -317,6 +319,12 @@ bool DGMExportRecords::FinishEmployee() {
         if (t.austrittZusatztage) t.endeTag = DaysOfMonth(t.endeMonat, year_);
     }
     return true;
+}
+
+FundYearSplit DGMExportRecords::FundSplit() const {
+    const DGMExportTotals& t = totals_;
+    return SplitFundYear(Money::FromAmount(t.mvBemessung), Money::FromAmount(t.mvBeitrag),
+                         Money::FromAmount(t.folgejahrMVBemessung), t.mvProzent);
 }
 
 std::string DGMExportRecords::Amount(double value) const {
@@ -380,9 +388,11 @@ std::vector<std::string> DGMExportRecords::FirstLine(int n) const {
     f[42] = JN(e.geschlecht != 0);
     f[43] = JN(e.geschlecht == 0);
     if (cent) {
-        f[44] = Amount(t.svBemessung - t.teilentgeltBezug - t.folgejahrBemessung);
-        f[45] = Amount(t.mvBemessung - t.folgejahrMVBemessung);
-        f[46] = Amount(t.mvBeitrag - t.mvProzent * t.folgejahrMVBemessung * 0.01);
+        const Money sv = Money::FromAmount(t.svBemessung) - Money::FromAmount(t.teilentgeltBezug);
+        f[44] = Amount((sv - Money::FromAmount(t.folgejahrBemessung)).Amount());
+        const FundYearSplit fund = FundSplit();
+        f[45] = Amount(fund.thisBase.Amount());
+        f[46] = Amount(fund.thisContribution.Amount());
     }
     f[47] = std::to_string(n + 3);
     f[48] = std::to_string(e.kinder);
@@ -467,9 +477,10 @@ std::vector<std::string> DGMExportRecords::SecondLine(int n) const {
     f[10] = employee_.svnummer;
     f[30] = "0.00";
     f[35] = employer_.dvr;
-    f[44] = Fixed(t.folgejahrBemessung, 2);
-    f[45] = Fixed(t.folgejahrMVBemessung, 2);
-    f[46] = Fixed(t.mvProzent * t.folgejahrMVBemessung * 0.01, 2);
+    const FundYearSplit fund = FundSplit();
+    f[44] = Fixed(Money::FromAmount(t.folgejahrBemessung).Amount(), 2);
+    f[45] = Fixed(fund.nextBase.Amount(), 2);
+    f[46] = Fixed(fund.nextContribution.Amount(), 2);
     f[49] = employer_.korrekturlauf ? "42" : "40";
     f[50] = employer_.name3;
     f[51] = employer_.name;

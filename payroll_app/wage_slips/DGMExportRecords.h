@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "payroll_app/core/FundYearSplit.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/wage_slips/DGMExportMonth.h"
@@ -112,6 +113,8 @@ public:
 
 private:
     std::string Amount(double value) const;
+    // The fund's base and contribution of the year, split into this year's line and the next's.
+    FundYearSplit FundSplit() const;
     std::vector<std::string> FirstLine(int written) const;
     std::vector<std::string> SecondLine(int written) const;
 

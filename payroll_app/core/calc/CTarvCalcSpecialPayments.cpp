@@ -190,6 +190,14 @@ void CTarvCalc::CalcSVSZSechstel() {
     SVSZSechstelBemUAUEUeberhang = b3;
     SVSZSechstelBemVarTab302 = b4;
 
-    SVSZUeberhangRegulaer = SVSZRegulaer - SVSZSechstelRegulaer;
-    SVSZUeberhangVarTab302 = SVSZVarTab302 - SVSZSechstelVarTab302;
+    // The SV above the sixth is the SV of the part above it: what is withheld on the kind less its
+    // SV within the sixth, and nothing when no part lies above, so that no rounding residue of the
+    // special payment reaches the tax base of current pay. The flat-rate credit stays whole with the
+    // current pay.
+    const auto darueber = [this, stellen](double ueberhang, double sv, double sechstel) {
+        if (IsSVPauschaliert() == 1) return sv - sechstel;
+        return ueberhang > 0 ? RoundValue(sv, stellen) - sechstel : 0.0;
+    };
+    SVSZUeberhangRegulaer = darueber(UeberhangSZ, SVSZRegulaer, SVSZSechstelRegulaer);
+    SVSZUeberhangVarTab302 = darueber(UeberhangSZVarTab302, SVSZVarTab302, SVSZSechstelVarTab302);
 }

@@ -162,6 +162,38 @@ TEST_F(CUeberSheetTest, HoursBecomeAmountsAndFlatAmountsBecomeHours) {
     EXPECT_NEAR(g_Calc.UeberstundenGesamt, 900, kCent);
 }
 
+// An hourly wage of 10,28 (1.028,00 over 100 hours): a quarter hour at 50 % is 3,855, shown and
+// stored as 3,86 on both pages, and the total is the sum of the cents shown.
+TEST_F(CUeberSheetTest, HalfCentsOfTypedHoursRoundUp) {
+    struct Case {
+        const char* name;
+        int page;
+        int totalRow;
+    };
+    for (const Case c : {Case{"overtime", 0, CUeberPage::kTotalRow}, Case{"additional hours", 1, CMehrPage::kTotalRow}}) {
+        SCOPED_TRACE(c.name);
+        FullMonth(g_Calc);
+        g_Calc.Bezug = 1028;
+        g_Calc.Ueberstundenteiler = 100;
+        g_Calc.Mehrstundenteiler = 100;
+        g_Calc.Mehrstundenproc1 = 50;
+        g_Calc.Mehrstundenproc2 = 50;
+        Open(g_Calc);
+        sheet->SetActivePage(c.page);
+        TSpread& grid = Page(c.page).Grid();
+        TypeInto(grid, 3, 2, "0,25");
+        TypeInto(grid, 3, 3, c.page == 0 ? "0,75" : "0,25");
+        EXPECT_EQ(grid.formattedText(4, 2), "3,86");
+        // 0,75 h at 100 % is 15,42; 0,25 h at 50 % again 3,86.
+        EXPECT_EQ(grid.formattedText(4, 3), c.page == 0 ? "15,42" : "3,86");
+        EXPECT_EQ(grid.formattedText(4, c.totalRow), c.page == 0 ? "19,28" : "7,72");
+        sheet->PressOK();
+        EXPECT_EQ(c.page == 0 ? g_Calc.Ueberstunden50Betrag : g_Calc.Mehrstunden1Betrag, 3.86);
+        EXPECT_EQ(c.page == 0 ? g_Calc.UeberstundenGesamt : g_Calc.MehrstundenGesamt, c.page == 0 ? 19.28 : 7.72);
+        sheet.reset();
+    }
+}
+
 TEST_F(CUeberSheetTest, AdditionalHoursWithTheCollectiveAgreementWage) {
     g_Calc.Mehrstundenteiler = 173;
     g_Calc.Mehrstundenproc1 = 25;

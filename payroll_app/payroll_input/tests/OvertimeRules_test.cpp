@@ -33,6 +33,44 @@ TEST(OvertimeRules, AmountsFromHours) {
     }
 }
 
+// n / d rounded to the whole number, halves up (n, d > 0).
+long long RoundedQuotient(long long n, long long d) { return (2 * n + d) / (2 * d); }
+
+// A quarter hour at 10,28 and 50 % is 3,855: 3,86.
+TEST(OvertimeRules, HalfCentOfAnHourRoundsUp) {
+    EXPECT_EQ(overtime::AmountOfHours(0.25, 50, overtime::TypedWage(10.28), {}).Cents(), 386);
+    EXPECT_EQ(overtime::AmountFromHours(0.25, 50, 10.28, {}), 3.86);
+    // 2.000,00 over 173 hours: 1 h at 50 % is 2000 x 1,5 / 173 = 17,3410...
+    EXPECT_EQ(overtime::AmountOfHours(1, 50, overtime::WageOfPay(2000, 173), {}).Cents(), 1734);
+}
+
+// Every quarter hour to 40 h x hourly wages 10,00-29,99 in steps of 0,07 x premiums of 25, 50 and
+// 100 %: h x G x (100 + p) % to the cent, halves up; with a collective-agreement wage of 12,34
+// and a surcharge of 20 %, h x (G + p % x K x 120 %).
+TEST(OvertimeRules, EveryQuarterHourOfEveryWageAndPremium) {
+    int wrong = 0;
+    for (long long quarters = 1; quarters <= 160; ++quarters) {
+        const long long hundredths = 25 * quarters;
+        for (long long wage = 1000; wage <= 2999; wage += 7) {
+            for (const int premium : {25, 50, 100}) {
+                const double hours = static_cast<double>(hundredths) / 100;
+                const overtime::HourlyWage g = overtime::TypedWage(static_cast<double>(wage) / 100);
+                const long long plain = RoundedQuotient(hundredths * wage * (100 + premium), 10000);
+                // K 1234 cents x 120 % x p % per hour, in millionths of a cent.
+                const long long kollektiv =
+                    RoundedQuotient(hundredths * (wage * 1000000 + premium * 1234 * 12000), 100000000);
+                const long long got = overtime::AmountOfHours(hours, premium, g, {}).Cents();
+                const long long gotK = overtime::AmountOfHours(hours, premium, g, {12.34, 20}).Cents();
+                if ((got != plain || gotK != kollektiv) && ++wrong <= 3) {
+                    ADD_FAILURE() << hundredths << " hundredths of an hour at " << wage << " cents and " << premium
+                                  << " %: " << got << " / " << gotK << ", exact " << plain << " / " << kollektiv;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(OvertimeRules, FlatRateHoursFromAmounts) {
     const struct {
         const char* name;

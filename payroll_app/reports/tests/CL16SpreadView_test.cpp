@@ -457,6 +457,37 @@ TEST_F(L16Form, TheSvPartFollowsTheContributionPeriods) {
     }
 }
 
+// A year of 24.000,00 and 367,20 in the fund, 150,00 or 150,01 of it in the next year: the next
+// year's contribution is rounded once (2,295: 2,30), and the printed parts add up to the year.
+TEST_F(L16Form, TheFundsNextYearPartIsRoundedOnceAndThePartsAddUpToTheYear) {
+    const struct {
+        double next, nextShare, thisBase, thisShare;
+    } cases[] = {{150.00, 2.30, 23850.00, 364.90}, {150.01, 2.30, 23849.99, 364.90}, {1234.57, 18.89, 22765.43, 348.31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        Layout(2018);
+        g_AdrRs.MVKasse = 1;
+        m_calc.MVAbJahr = 2015;
+        m_view.m_nVonMonat = 1;
+        m_view.m_nBisMonat = 12;
+        std::fill(std::begin(m_view.m_dWert), std::end(m_view.m_dWert), 0.0);
+        double* s = m_view.m_dWert;
+        s[19] = 24000.00;
+        s[20] = 24000.00;
+        s[21] = 367.20;
+        s[27] = 1;
+        s[28] = c.next;
+        s[29] = c.next;
+        m_view.WriteValues2017();
+        constexpr int d = 3;
+        EXPECT_DOUBLE_EQ(Amount(2, d + 65), c.thisBase);
+        EXPECT_DOUBLE_EQ(Amount(2, d + 80), c.next);
+        EXPECT_DOUBLE_EQ(Amount(2, d + 66), c.thisShare);
+        EXPECT_DOUBLE_EQ(Amount(2, d + 81), c.nextShare);
+        EXPECT_DOUBLE_EQ(Amount(2, d + 61), c.thisBase);
+    }
+}
+
 TEST_F(L16Form, BeforeTheBvWordingThePeriodStaysOpen) {
     Layout(2008);
     m_view.m_dWert[26] = 4;

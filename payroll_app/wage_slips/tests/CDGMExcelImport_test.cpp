@@ -226,6 +226,23 @@ TEST_F(ExcelImportTest, TotalsCountHiddenRowsAndLeaveTheNewBaseTotal) {
     EXPECT_NEAR(At(C::BemessungNeu, Totals()), newBaseTotal, kCent);
 }
 
+// Many large amounts: the totals after a transfer are whole cents, however many rows.
+TEST_F(ExcelImportTest, TotalsOfManyLargeAmountsKeepTheirCents) {
+    const struct {
+        int rows;
+        double amount;
+        double total;
+    } cases[] = {{10000, 9999999.99, 99999999900.00}, {20000, 1234567.89, 24691357800.00}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        view.grid().setRowCount(c.rows + 1);
+        for (int row = 1; row <= c.rows; ++row) view.grid().setNumber(C::Zuschlag1, row, c.amount);
+        SetSheet({{"9999 999999", "", "100"}});
+        transfer.Transfer();
+        EXPECT_EQ(At(C::Zuschlag1, Totals()), c.total);
+    }
+}
+
 TEST_F(ExcelImportTest, AWorkbookSheetTransfersWithNumberCellsAsKeys) {
     // The sheet as a spreadsheet program keeps it: insurance number and days as number cells,
     // one amount typed as German text.

@@ -95,6 +95,47 @@ TEST_F(HinzurechnungTest, AnAdditionGivesTheTaxAndTheLeviesOnTheDifference) {
     EXPECT_NEAR(At(First(), H::DBNF, 2), 22.50, kCent);
 }
 
+// 4,5 % of an added 5,00 is 0,225: 0,23 in the cell, the totals row and the clipboard; the DZ
+// of 0,40 % is 0,02.
+TEST_F(HinzurechnungTest, TheLevyOfAnAdditionIsRoundedOnceFromItsExactValue) {
+    Type(H::Nachversteuerung, H::BemAlt, 2, 2000.0);
+    Type(H::Nachversteuerung, H::Hinzurech, 2, 5.0);
+    Type(H::Nachversteuerung, H::BemAlt, 3, 2345.67);
+    Type(H::Nachversteuerung, H::Hinzurech, 3, 7.0);
+    EXPECT_EQ(At(First(), H::DBNF, 2), 0.23);
+    EXPECT_EQ(At(First(), H::DZNF, 2), 0.02);
+    // 4,5 % of 7,00 is 0,315: 0,32, and the total 0,55.
+    EXPECT_EQ(At(First(), H::DBNF, 3), 0.32);
+    EXPECT_EQ(At(First(), H::DBNF, H::kTotalRow), 0.55);
+    const std::string text = dialog.ClipboardText();
+    EXPECT_NE(text.find("\t0,23\t0,02\t\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t0,55\t0,05\t\n"), std::string::npos) << text;
+}
+
+// Every odd euro 1-4.999 added to four bases, at the DB and DZ rates of the years: the levy is
+// the added cents times the rate, rounded once, halves up.
+TEST(HinzurechnungLevy, EveryOddEuroAtEveryRate) {
+    const struct {
+        double percent;
+        long long hundredths;
+    } rates[] = {{4.5, 450}, {3.9, 390}, {4.1, 410}, {3.7, 370}, {0.36, 36}, {0.4, 40}, {0.44, 44}};
+    int wrong = 0;
+    for (const auto& rate : rates) {
+        for (const long long base : {150000LL, 200000LL, 234567LL, 300000LL}) {
+            for (long long euro = 1; euro <= 4999; euro += 2) {
+                const long long exact = (euro * 100 * rate.hundredths * 2 + 10000) / 20000;
+                const Money got = H::LevyOnAddition(rate.percent, static_cast<double>(base) / 100,
+                                                    static_cast<double>(base + euro * 100) / 100);
+                if (got.Cents() != exact && ++wrong <= 3) {
+                    ADD_FAILURE() << rate.percent << " % of " << euro << " added to " << base << " cents: "
+                                  << got.Cents() << ", exact " << exact;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(HinzurechnungTest, EveryMonthRunsTheEngineTwiceOnObjectsOfOneRecomputation) {
     dgm::EngineCallLog log;
     dialog.RecalcNachversteuerung();

@@ -312,6 +312,63 @@ TEST(DGMExportRecordsTest, HolidayCompensationRunsIntoTheNextYear) {
     EXPECT_EQ(b.records.SecondLines(), 1);
 }
 
+// Holiday compensation of 10 days, one of them in January: the next year's fund base is a tenth
+// of it, rounded once, and its contribution is 1,53 % of that base rounded once; the year's line
+// keeps the year's cents less them (24.000,00 and 367,20).
+TEST(DGMExportRecordsTest, TheNextYearsFundPartIsRoundedOnceAndTheLinesAddUpToTheYear) {
+    const struct {
+        double compensation;
+        const char *nextBase, *nextShare, *thisBase, *thisShare;
+    } cases[] = {
+        {1500.00, "150.00", "2.30", "23850.00", "364.90"},  // 2,295 exactly
+        {1500.05, "150.01", "2.30", "23849.99", "364.90"},  // a base of 150,005
+        {1499.95, "150.00", "2.30", "23850.00", "364.90"},  // 149,995
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compensation);
+        Builder b(2019);
+        std::vector<DGMExportMonth> months = Months(2019, 1, 11);
+        DGMExportMonth december = Month(2019, 12);
+        december.abrbis = 22;
+        december.ersatzTage = 10;
+        december.ersatzBrutto1Bezug = c.compensation;
+        months.push_back(december);
+        ASSERT_TRUE(b.Run(Employee(), months));
+        const std::vector<std::string> lines = b.Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        const std::vector<std::string> first = Fields(lines[0]);
+        const std::vector<std::string> second = Fields(lines[1]);
+        EXPECT_EQ(second[45 - 1], c.nextBase);
+        EXPECT_EQ(second[46 - 1], c.nextShare);
+        EXPECT_EQ(first[45 - 1], c.thisBase);
+        EXPECT_EQ(first[46 - 1], c.thisShare);
+    }
+}
+
+// Every next-year fund base from 0,01 to 200.000,00 of a year of 200.000,00 and 3.060,00: the
+// next year's contribution is the base times 1,53 % rounded once, halves up, and both lines add
+// up to the year's cents.
+TEST(FundYearSplitTest, EveryNextYearBase) {
+    const Money yearBase = Money::FromCents(20000000);
+    const Money yearContribution = Money::FromCents(306000);
+    int wrong = 0;
+    for (std::int64_t next = 1; next <= 20000000; ++next) {
+        const FundYearSplit split = SplitFundYear(yearBase, yearContribution, Money::FromCents(next), 1.53);
+        const std::int64_t share = (next * 153 * 2 + 10000) / 20000;
+        const bool right = split.nextBase.Cents() == next && split.nextContribution.Cents() == share &&
+                           split.thisBase.Cents() + next == 20000000 &&
+                           split.thisContribution.Cents() + share == 306000;
+        if (!right && ++wrong <= 3) {
+            ADD_FAILURE() << next << " cents: " << split.nextContribution.Cents() << ", exact " << share;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The next year's part of an amount paid for shared days, rounded once.
+    EXPECT_EQ(NextYearPart(1500.05, 1, 10).Cents(), 15001);
+    EXPECT_EQ(NextYearPart(1000, 4, 15).Cents(), 26667);
+    EXPECT_EQ(NextYearPart(1000, 4, 0).Cents(), 0);
+}
+
 TEST(DGMExportRecordsTest, WalkNeverDividesByZeroDays) {
     struct Case {
         const char* name;

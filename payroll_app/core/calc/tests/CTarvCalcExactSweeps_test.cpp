@@ -295,3 +295,76 @@ TEST(SchillingWageTax, AnnualAmountsEndingIn50RoundUpToTheirHundred) {
         EXPECT_EQ(wrong, 0) << year << ", of " << swept;
     }
 }
+
+namespace {
+
+// A month of a salaried employee with the current pay, and a 13th of the same amount within the
+// annual sixth when asked for.
+CTarvCalc MonthWithThirteenth(int year, int month, long long payCents, bool thirteenth) {
+    CTarvCalc calc = calc_test::MakeEmployeeMonth(year, month, kSalaried, &calc_test::Wien());
+    calc.eCardAnzahl = 0;
+    calc.Bezug = static_cast<double>(payCents) / 100;
+    calc.SZFixTab00 = static_cast<double>(2 * payCents) / 100;
+    if (thirteenth) calc.SZVarTab001 = calc.Bezug;
+    calc.CalcMonat();
+    return calc;
+}
+
+// The payslips the clerk checked: the current wage tax is the tax on the pay less the SV withheld
+// on it, whatever the special payment beside it (the SV on the 13th stays with the 13th).
+TEST(SpecialPaymentWithinTheSixth, CurrentWageTaxOfTheClerksMonths) {
+    struct Case {
+        int year;
+        long long pay;
+        long long tax;
+    };
+    for (const Case c : {Case{2023, 499000, 98723}, Case{2019, 150370, 5259}}) {
+        SCOPED_TRACE(c.year);
+        const CTarvCalc june = MonthWithThirteenth(c.year, 6, c.pay, true);
+        EXPECT_EQ(exact::CentsOf(june.LSt), c.tax);
+        EXPECT_EQ(june.SVSZUeberhangRegulaer, 0.0);
+        EXPECT_EQ(exact::CentsOf(MonthWithThirteenth(c.year, 3, c.pay, false).LSt), c.tax);
+    }
+}
+
+struct SixthSweep {
+    int from, to;   // years
+    int stepCents;  // of the current pay
+};
+
+class SpecialPaymentWithinTheSixthSweep : public testing::TestWithParam<SixthSweep> {};
+
+// A 13th within the sixth beside the current pay: the tax base of current pay is the pay less the
+// SV withheld on it, to the cent, and no SV lies above the sixth. Every 37th cent the wage tax is
+// also compared with that of the same month without the 13th. Until 1996 the SV on special
+// payments still came off current pay, so the sweep starts with 1997.
+TEST_P(SpecialPaymentWithinTheSixthSweep, CurrentWageTaxIsTheSame) {
+    const auto [from, to, step] = GetParam();
+    for (int year = from; year <= to; ++year) {
+        int wrong = 0;
+        for (long long pay = 150000; pay <= 600000; pay += step) {
+            const CTarvCalc with = MonthWithThirteenth(year, 6, pay, true);
+            const long long base = pay - exact::CentsOf(with.SVLfd);
+            bool right = exact::CentsOf(with.LStBemessung) == base && with.SVSZUeberhangRegulaer == 0;
+            double without = with.LSt;
+            if ((pay - 150000) % 37 == 0) {
+                without = MonthWithThirteenth(year, 6, pay, false).LSt;
+                right = right && with.LSt == without;
+            }
+            if (!right && ++wrong <= 3) {
+                ADD_FAILURE() << year << " pay " << pay << " cents: tax base " << with.LStBemessung << ", exact " << base
+                              << " cents; wage tax " << with.LSt << " with the 13th, " << without
+                              << " without; SV above the sixth " << with.SVSZUeberhangRegulaer;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << year;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SpecialPaymentWithinTheSixthSweep,
+                         testing::Values(SixthSweep{2019, 2026, 1}, SixthSweep{1997, 2018, 37}),
+                         [](const testing::TestParamInfo<SixthSweep>& info) {
+                             return std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
+                         });
+
+}  // namespace
