@@ -85,13 +85,9 @@ CalcSettings CTarvCalc::Settings() const {
     return environment ? environment->Settings() : CalcSettings{};
 }
 
-void CTarvCalc::TakeFamilienbonusKinder() {
-    const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
-    if (environment == nullptr || AdrId <= 0) return;
-    if (const auto kinder = environment->FamilienbonusKinder(AdrId)) SetFamilienbonusKinder(*kinder);
-}
 
 std::optional<UserSvSymbol> CTarvCalc::FindUserSvSymbol(int id) const {
+    if (handedUserSvSymbol_ && handedUserSvSymbol_->first == id) return handedUserSvSymbol_->second;
     const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
     return environment ? environment->FindUserSvSymbol(id) : std::nullopt;
 }
@@ -108,6 +104,7 @@ void CTarvCalc::Reset() {
 #undef TARV_CALC_FIELD
 #undef TARV_CALC_ARRAY
 
+    handedUserSvSymbol_.reset();
     Sonderzahlungstext = "SZ LSt u. SV als Sonderzahlung";
     Bezugstext = "Bezug";
     AnzahlBezuege = 14;
