@@ -83,7 +83,7 @@ protected:
     }
 
     void Bill(long id, int month, double bonus = 0) {
-        ChoosePeriod(month, 2026);
+        ChoosePeriod(month, year);
         ChooseEmployee(id);
         if (bonus != 0) TypeProfitShare(bonus);
         ASSERT_EQ(page->SaveCalculation(), 1) << month;
@@ -103,7 +103,7 @@ protected:
     // month chosen, nothing typed, saved; `meanwhile` runs after the month was chosen.
     void Recalculate(long id, int billingMonth, int month, const std::function<void()>& meanwhile = {},
                      const char* answer = nullptr) {
-        ChoosePeriod(billingMonth, 2026);
+        ChoosePeriod(billingMonth, year);
         ChooseEmployee(id);
         page->SwitchAufrollungMode(0);
         ChooseIndex(*Control<QComboBox>("aufrollungBox"), month - 1);
@@ -147,6 +147,7 @@ protected:
     }
 
     TempFolder folder;
+    int year = 2026;  // of the months billed and recalculated
 };
 
 // May 2026 billed without a child at 3.000,00 (wage tax 283,82); in June a child under 18 is
@@ -198,20 +199,21 @@ TEST_F(MonthAsBilledTest, AMayBilledWithoutAChildIsRecalculatedWithTheChildEnter
 TEST_F(MonthAsBilledTest, EveryStoredInputChangedAfterBillingLeavesTheOldHalfAsBilled) {
     struct Case {
         const char* name;
+        int year;
         std::function<void(long)> before;  // set up before May is billed
         double bonus;                      // the profit share of May
         std::function<void(long)> change;  // after May was billed
     };
     const auto exec = [](const std::string& sql) { g_Db.GetDatabase().execute(sql); };
     const Case cases[] = {
-        {"a child entered", nullptr, 0, [this](long id) { AddChild(id, 20150310, 100, 202601); }},
-        {"an earlier tax-free bonus",
+        {"a child entered", 2026, nullptr, 0, [this](long id) { AddChild(id, 20150310, 100, 202601); }},
+        {"an earlier tax-free bonus", 2026,
          [this](long id) { Bill(id, 3, 2000); }, 2000,
          [&exec](long id) {
              exec("UPDATE Berechnungsbasis SET PraemieLStFrei03 = 0 WHERE Jahr = 2026 AND Monat = 3 AND AdrId = " +
                   std::to_string(id));
          }},
-        {"the client SV group's rates",
+        {"the client SV group's rates", 2026,
          [&exec](long id) {
              exec("INSERT INTO SVSymbole (Id, Text, DNSV, DNSVSZ, DGSV, DGSVSZ, KU, WF, LKU, SW, AV, UV) VALUES "
                   "(1, 'Gruppe', 18.07, 17.07, 21.23, 21.23, 0, 0, 1, 0, 1, 1)");
@@ -223,19 +225,21 @@ TEST_F(MonthAsBilledTest, EveryStoredInputChangedAfterBillingLeavesTheOldHalfAsB
              exec("UPDATE SVSymbole SET DNSV = 15.12 WHERE Id = 1");
              g_SVSymboleRs.DoRequery(false);
          }},
-        {"the farm-worker flag", nullptr, 0,
+        // The farm workers' allowance ended with 2015.
+        {"the farm-worker flag", 2015, nullptr, 0,
          [&exec](long id) { exec("UPDATE Adressen SET Landarbeiter = 1 WHERE Id = " + std::to_string(id)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        year = c.year;
         const long id = AddEmployee();
         if (c.before) c.before(id);
         g_AdrRs.DoRequery(false);
         page->LoadEmployeeList();
         Bill(id, 5, c.bonus);
         auto billed = Query("SELECT Bruttobezug, SV, LSt, Nettobezug FROM Berechnungsergebnis WHERE AdrId = ? AND "
-                            "Jahr = 2026 AND Monat = 5",
-                            {Value(std::int64_t{id})});
+                            "Jahr = ? AND Monat = 5",
+                            {Value(std::int64_t{id}), Value(std::int64_t{year})});
         ASSERT_TRUE(billed.step());
         const long long sv = Cents(billed.columnDouble(1)), lst = Cents(billed.columnDouble(2));
         const long long net = Cents(billed.columnDouble(3));
@@ -313,12 +317,12 @@ TEST_F(MonthAsBilledTest, MonthsBilledBeforeTheUpgradeKeepTheirFamilienbonusAsBi
     AddChild(id, 20151103, 100, 202601);
     for (int month = 1; month <= 7; ++month) Bill(id, month);
 
-    // The previous layout: the months' input columns gone, the layout number 2.
+    // The months as the previous layout left them: no inputs kept (the columns empty, as the
+    // upgrade's own test shows them added to a file of that layout), the layout number 2.
     platform::dao::Database& db = g_Db.GetDatabase();
-    for (const char* column : {"FbKinder", "PraemieFreiBisher00", "PraemieFreiBisher01", "PraemieFreiBisher02",
-                               "PraemieFreiBisher03", "Landarbeiter", "SvGruppe", "Familienbonus"}) {
-        db.execute(std::string("ALTER TABLE Berechnungsbasis DROP COLUMN ") + column);
-    }
+    db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = NULL, "
+               "PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, Landarbeiter = NULL, SvGruppe = NULL, "
+               "Familienbonus = NULL");
     db.execute("PRAGMA user_version = 2");
     ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
     for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
