@@ -1,4 +1,5 @@
-// Figures for the batch payroll run: 1,000 and 10,000 employees in an encrypted client database,
+// Figures for the batch payroll run of June 2018 and June 2026 (a third of the staff with a child
+// for the Familienbonus Plus): 1,000 and 10,000 employees in an encrypted client database,
 // first every employee computed and stored, then the run for those not yet calculated (lookups
 // only). Beside them the floor: the same Berechnungsbasis and Berechnungsergebnis rows inserted
 // through the plain SQLite API in one transaction into a database of the same kind.
@@ -24,6 +25,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "bench/support/BenchClientDatabase.h"
 #include "bench/support/BenchFolder.h"
@@ -41,7 +43,6 @@ using bench_support::ClientDatabase;
 using bench_support::Seconds;
 using bench_support::TempDir;
 
-constexpr int kYear = 2018;
 constexpr int kMonth = 6;
 const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName};
 
@@ -117,6 +118,7 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file) {
 
 void BM_BatchRun(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
+    const int year = static_cast<int>(state.range(1));
     platform::ui::ScriptedMessages messages;
     CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
     for (auto _ : state) {
@@ -135,16 +137,21 @@ void BM_BatchRun(benchmark::State& state) {
                 client.adr.Pendlerpauschale = n % 7 == 0 ? 1 : 0;
                 client.adr.AddRecord(true);
             }
+            // Every third employee claims the Familienbonus Plus for a child.
+            AddKinderTable(client.db.GetDatabase());
+            client.db.GetDatabase().execute(
+                "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) SELECT Id, 'Kind', 20150310, "
+                "'', 100, 201901, 0 FROM Adressen WHERE Id % 3 = 0");
             setUp.commit();
         }
         client.adr.DoRequery(false);
 
-        BatchRun all(client.records, {kYear, kMonth, 30}, {});
+        BatchRun all(client.records, {year, kMonth, 30}, {});
         const auto t0 = Clock::now();
         all.RunEmployees(true);
         const double allSeconds = Seconds(Clock::now() - t0);
 
-        BatchRun notYet(client.records, {kYear, kMonth, 30}, {});
+        BatchRun notYet(client.records, {year, kMonth, 30}, {});
         const auto t1 = Clock::now();
         notYet.RunEmployees(false);
         const double lookupSeconds = Seconds(Clock::now() - t1);
@@ -174,7 +181,9 @@ void BM_BatchRun(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BatchRun)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BatchRun)
+    ->Args({1000, 2018})->Args({10000, 2018})->Args({1000, 2026})->Args({10000, 2026})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -16,8 +16,6 @@ public:
 
     CalcSettings Settings() const override;
     std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override;
-    // From table Kinder of the client file; nothing while the file is not open.
-    std::optional<std::vector<FamilienbonusKind>> FamilienbonusKinder(int adrId) const override;
 
 private:
     const CIniFile& m_settings;

@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/EmployeeRow.h"
 #include "platform/dao/DatabaseError.h"
@@ -368,6 +369,12 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     CTarvCalc annual(c);  // WriteInputs fills the annual calculator too; the run has none
     WriteInputs(in, &e, c, annual);
     ApplyECardFee(e, c);
+    try {
+        if (!m_inputs) m_inputs = std::make_unique<PeriodMonthInputs>(m_records.db.GetDatabase(), m_period.year, m_period.month);
+        HandMonthInputs(m_inputs->Of(c.AdrId, c.SvSymbol, e.Landarbeiter), c);
+    } catch (const platform::dao::DatabaseError&) {
+        return false;  // named among the months not stored
+    }
     c.CalcMonat();
 
     // As the page saves: the rule period the month was computed under, then the rows.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -44,6 +45,8 @@ bool LeavesDuringMonth(const EmployeeMasterData& employee, const BatchPeriod& pe
 // The stores are grouped: one transaction holds a block of employees and is committed at the
 // block's end and when the run stops; an employee whose store fails stays out alone. A crash
 // loses at most one block, which a run for the employees not yet calculated picks up.
+class PeriodMonthInputs;
+
 class BatchRun {
 public:
     struct Settings {
@@ -121,6 +124,8 @@ private:
 
     CalculationRecords m_records;
     BatchPeriod m_period;
+    // The months' inputs from outside their rows, read once for the run.
+    std::unique_ptr<PeriodMonthInputs> m_inputs;
     Settings m_settings;
     RangeCallback m_range;
     StepCallback m_step;

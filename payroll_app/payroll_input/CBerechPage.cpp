@@ -21,7 +21,8 @@
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
-#include "payroll_app/core/db/PraemieColumns.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
@@ -620,11 +621,8 @@ int CBerechPage::LoadStoredMonth() {
     if (!g_AbrRs.FindPeriod(id, g_Calc.Jahr, g_Calc.Monat, true)) {
         // A month not billed yet pays no bonus; the yearly limits count the earlier months'.
         for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
-        try {
-            LoadPraemieFreiBisher(g_Db.GetDatabase(), id, g_Calc);
-        } catch (const platform::dao::DatabaseError& error) {
-            ShowDaoError(error);
-        }
+        // A month billed now takes the children, the earlier bonuses and the rates on file now.
+        TakeTodaysMonthInputs(g_Db, g_Calc);
         ApplyInputs(1);
         m_state.calculatedForMonth = g_Calc.Monat;
         m_state.calculatedForYear = g_Calc.Jahr;
@@ -682,7 +680,7 @@ int CBerechPage::LoadStoredMonth() {
     g_Calc.PendlerpauschaleEinschleifung = m_pEinschleifungBox->currentIndex();
     g_Calc.KilometerPendlereuro = m_state.kilometerPendlereuro;
     m_pUBahnCheck->setChecked(g_Calc.UBahn != 0);
-    g_Calc.Landarbeiter = m_employee ? m_employee->Landarbeiter : 0;
+    // The flag, like the children and the earlier bonuses, is the one the month was billed with.
 
     ShowControlValues();
     ApplyInputs(1);
@@ -983,7 +981,12 @@ void CBerechPage::StoreAufrollungOld() {
     g_Calc.UAUEUrlDatum = VXDateTime(g_Calc.Jahr, 1, 1);
     FillAufrollungHeader(g_Calc, month, g_Calc.Jahr, FrameMonth(), FrameYear());
     FillAufrollungAlt(g_Calc);
+    const bool stored = g_ErgRs.AdrId == g_Calc.AdrId && g_ErgRs.Jahr == g_Calc.Jahr && g_ErgRs.Monat == month;
+    TakeStoredResultsIntoOldHalf(g_Calc, stored ? std::optional<double>(g_ErgRs.LSt) : std::nullopt);
+    // The new half: the month under today's rules with the children, earlier bonuses, flag and
+    // client rates on file now.
     g_Calc.LoadParameter(0);
+    TakeTodaysMonthInputs(g_Db, g_Calc);
     g_Calc.CalcMonat();
 }
 

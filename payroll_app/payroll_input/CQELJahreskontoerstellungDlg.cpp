@@ -20,6 +20,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -679,8 +680,19 @@ bool CQELJahreskontoerstellungDlg::StoreMonths(long id) {
         PlannedMonths(m_span, m_pMonthlyPayEdit->value(), {m_pFirstPayEdit->value(), m_pLastPayEdit->value()},
                       m_pMonthlyBenefitsEdit->value(), {m_pFirstBenefitsEdit->value(), m_pLastBenefitsEdit->value()});
     CalculationRecords records = ProgramCalculationRecords();
+    std::optional<MonthInputReader> inputs;
     for (const PlannedMonth& month : months) {
         SetUpPlannedMonth(m_calc, m_nYear, month, master, m_payments);
+        // Each month with the children, earlier bonuses and rates on file now, read through
+        // statements prepared once for the year.
+        m_calc.AdrId = static_cast<std::int32_t>(id);
+        try {
+            if (!inputs) inputs.emplace(records.db.GetDatabase());
+            HandMonthInputs(inputs->Read(m_calc.AdrId, m_calc.Jahr, m_calc.Monat, m_calc.SvSymbol), m_calc);
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return false;
+        }
         m_calc.CalcMonat();
         // As every store records it: the rule period the month was computed under.
         m_calc.CalcParamZeitraum();

@@ -1,6 +1,7 @@
 #include "payroll_app/payroll_input/InputPageRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -246,6 +247,15 @@ void FillAufrollungAlt(CTarvCalc& calc) {
 void CopyAufrollungAlt(const CTarvCalc& from, CTarvCalc& to) {
     to.AufrollungSVSymbolalt = from.AufrollungSVSymbolalt;
     for (const AufrollungField& field : kAufrollungFields) to.*field.alt = from.*field.alt;
+}
+
+void TakeStoredResultsIntoOldHalf(CTarvCalc& calc, std::optional<double> storedLSt) {
+    if (!storedLSt) return;
+    const double others = calc.GetLStSZ() + calc.LStSonstBezuege;
+    const double computed = others + calc.AufrollungLStalt;
+    // Cents compared: the same month computed the same way keeps its old half untouched.
+    if (std::llround(*storedLSt * 100) == std::llround(computed * 100)) return;
+    calc.AufrollungLStalt = RoundValue(*storedLSt - others, 2);
 }
 
 void FillAufrollungNeu(CTarvCalc& calc) {

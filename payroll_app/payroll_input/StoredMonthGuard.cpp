@@ -90,6 +90,7 @@ void StoredMonthGuard::TakeOldHalfFromFile(CalculationRecords& records, CTarvCal
         old.LoadParameter(code);
         old.CalcMonat();
         FillAufrollungAlt(old);
+        TakeStoredResultsIntoOldHalf(old, withResult ? std::optional<double>(records.erg.LSt) : std::nullopt);
     }
     CopyAufrollungAlt(old, calc);
 }

@@ -100,16 +100,14 @@ void CJournalView::FillJournal(int year, int month) {
 }
 
 std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t adrId, int year, int month) {
+    // The parts as the month was billed and stored with it; nothing is computed again, so a later
+    // change of the children or of the calculator never changes what the journal shows.
     if (!m_records.abr.FindPeriod(adrId, year, month, false)) return {0, 0};
-    CTarvCalc calc(m_program);
-    calc.Reset();
-    // The results row is on this month already: its payslip texts go with the inputs.
-    LoadCalcFromRecords(m_records.abr, &m_records.erg, calc, m_records);
-    calc.CalcMonat();
+    const CAbrRs& row = m_records.abr;
     // Each bonus to the cent as the payslip prints it, then summed in whole cents.
     long long praemien = 0;
-    for (const double frei : calc.PraemieLStFrei) praemien += std::llround(RoundValue(frei, 2) * 100);
-    return {std::llround(RoundValue(calc.Familienbonus, 2) * 100), praemien};
+    for (const double frei : row.PraemieLStFrei) praemien += std::llround(RoundValue(frei, 2) * 100);
+    return {std::llround(RoundValue(row.Familienbonus, 2) * 100), praemien};
 }
 
 bool CJournalView::event(QEvent* event) {

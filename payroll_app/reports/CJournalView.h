@@ -13,9 +13,8 @@ class CTarvCalc;
 
 // The tab "Berechnungsjournal": every employee of the client with the results stored for one
 // month (gross, SV, wage tax, deductions, expense allowance, net). From 2019 two more columns show
-// the Familienbonus Plus the wage tax is net of and the tax-free part of the bonuses; the stored
-// results do not hold them, so the stored month is computed again from its stored inputs (as the
-// payroll account does). Nothing is written. Lives as long as its tab.
+// the Familienbonus Plus the wage tax is net of and the tax-free part of the bonuses, as the month
+// was billed: the parts stored with its inputs row; nothing is computed again. Nothing is written. Lives as long as its tab.
 class CJournalView : public QTreeWidget, public ReportTabView {
     Q_OBJECT
 public:

@@ -21,8 +21,7 @@ StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records
     CAdrRs employees(records.db);
     if (employees.OpenTable()) {
         for (bool found = employees.MoveFirstRecord(false); found; found = employees.MoveNextRecord(false)) {
-            m_employees[employees.Id] = {employees.Suchname, employees.Svnummer, employees.SozStellung,
-                                         employees.Landarbeiter};
+            m_employees[employees.Id] = {employees.Suchname, employees.Svnummer, employees.SozStellung};
         }
         employees.DoClose(false);
     }
@@ -39,27 +38,6 @@ StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records
     } catch (const platform::dao::DatabaseError&) {
         // Unknown: each month then looks for its own row, as the program's set finds it.
     }
-    try {
-        if (db.hasTable("Kinder")) {
-            platform::dao::Statement read =
-                db.prepare("SELECT AdrId, Geburtsdatum, Prozent, Von, Bis FROM Kinder ORDER BY AdrId, Geburtsdatum, Id");
-            std::unordered_map<std::int32_t, std::vector<FamilienbonusKind>> children;
-            while (read.step()) {
-                children[static_cast<std::int32_t>(read.columnInt64(0))].push_back(
-                    {static_cast<int>(read.columnInt64(1)), static_cast<int>(read.columnInt64(2)),
-                     static_cast<int>(read.columnInt64(3)), static_cast<int>(read.columnInt64(4))});
-            }
-            m_children.byEmployee = std::move(children);
-        }
-    } catch (const platform::dao::DatabaseError&) {
-        // Unknown: each month asks its calculator's environment, which tells a failure.
-    }
-}
-
-std::optional<std::vector<FamilienbonusKind>> StoredMonthRun::Children::FamilienbonusKinder(int adrId) const {
-    if (!byEmployee) return inner ? inner->FamilienbonusKinder(adrId) : std::nullopt;
-    const auto found = byEmployee->find(adrId);
-    return found == byEmployee->end() ? std::vector<FamilienbonusKind>{} : found->second;
 }
 
 StoredMonthRun::~StoredMonthRun() {
@@ -78,14 +56,8 @@ const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId)
 
 void StoredMonthRun::Compute(const CAbrRs& basis, CTarvCalc& c) {
     c.Reset();
-    const Employee* employee = FindEmployee(basis.AdrId);
     StoredMonthLookups known;
-    known.landarbeiter = employee != nullptr ? employee->landarbeiter : 0;
     known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
     LoadCalcFromRecords(basis, nullptr, c, m_records, known);
-    // Only while the month computes: the calculator outlives the run.
-    m_children.inner = c.Environment();
-    const CalcEnvironment* own = c.SetEnvironment(&m_children);
     c.CalcMonat();
-    c.SetEnvironment(own);
 }

@@ -24,7 +24,6 @@ public:
         std::string suchname;
         std::string svnummer;
         int sozStellung = 2;
-        int landarbeiter = 0;
     };
 
     // Begins the read transaction and reads the employees and the severance rows of `year`.
@@ -36,29 +35,13 @@ public:
     // The employee with this Id; nullptr when the file has none.
     const Employee* FindEmployee(std::int32_t adrId) const;
     // Computes the stored month on `basis` in c: reset, set up as LoadCalcFromRecords does and
-    // CalcMonat, with the employee's children as the run read them.
+    // CalcMonat, with what the month took from outside its row as it was billed.
     void Compute(const CAbrRs& basis, CTarvCalc& c);
 
 private:
-    // The environment of the calculator it wraps, with the children of the run's read.
-    class Children : public CalcEnvironment {
-    public:
-        CalcSettings Settings() const override { return inner ? inner->Settings() : CalcSettings{}; }
-        std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override {
-            return inner ? inner->FindUserSvSymbol(id) : std::nullopt;
-        }
-        bool UserSvCodesReadFirstRow() const override { return inner && inner->UserSvCodesReadFirstRow(); }
-        std::optional<std::vector<FamilienbonusKind>> FamilienbonusKinder(int adrId) const override;
-
-        const CalcEnvironment* inner = nullptr;
-        // Unknown when they could not be read: the wrapped environment answers.
-        std::optional<std::unordered_map<std::int32_t, std::vector<FamilienbonusKind>>> byEmployee;
-    };
-
     CalculationRecords m_records;
     std::optional<platform::dao::Transaction> m_transaction;
     std::unordered_map<std::int32_t, Employee> m_employees;
     // AdrId, Jahr, Monat of the severance rows; unknown when they could not be read.
     std::optional<std::set<std::tuple<std::int32_t, int, int>>> m_severance;
-    Children m_children;
 };

@@ -18,6 +18,7 @@
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
@@ -280,6 +281,19 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
         {"Öffne: Texttabelle", [] { return g_TextRs.OpenSql("SELECT * FROM %s ORDER BY Art"); }},
         {"Öffne: SVSymboltabelle", [] { return g_SVSymboleRs.OpenTable(); }},
         {"Öffne: Aufrollungstabelle", [] { return g_AufRs.OpenTable(); }},
+        // Months an upgrade gave their inputs get their family-bonus part; those whose wage tax
+        // then differs from the stored one are named once.
+        {"Überprüfe: Monatseingaben",
+         [] {
+             try {
+                 CalculationRecords records = ProgramCalculationRecords();
+                 const std::string text = UpgradedMonthsText(CompleteUpgradedMonths(records));
+                 if (!text.empty()) showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+             } catch (const platform::dao::DatabaseError& error) {
+                 ShowDaoError(error);
+             }
+             return true;
+         }},
     };
     for (const TableStep& step : steps) {
         dialog.SetStatusText(QString::fromUtf8(step.status));

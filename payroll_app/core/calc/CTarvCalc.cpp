@@ -80,26 +80,14 @@ CTarvCalc::~CTarvCalc() = default;
 
 void CTarvCalc::SetDefaultEnvironment(const CalcEnvironment* environment) { g_defaultEnvironment = environment; }
 
-const CalcEnvironment* CTarvCalc::Environment() const { return environment_ ? environment_ : g_defaultEnvironment; }
-
-const CalcEnvironment* CTarvCalc::SetEnvironment(const CalcEnvironment* environment) {
-    const CalcEnvironment* before = environment_;
-    environment_ = environment;
-    return before;
-}
-
 CalcSettings CTarvCalc::Settings() const {
     const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
     return environment ? environment->Settings() : CalcSettings{};
 }
 
-void CTarvCalc::TakeFamilienbonusKinder() {
-    const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
-    if (environment == nullptr || AdrId <= 0) return;
-    if (const auto kinder = environment->FamilienbonusKinder(AdrId)) SetFamilienbonusKinder(*kinder);
-}
 
 std::optional<UserSvSymbol> CTarvCalc::FindUserSvSymbol(int id) const {
+    if (handedUserSvSymbol_ && handedUserSvSymbol_->first == id) return handedUserSvSymbol_->second;
     const CalcEnvironment* environment = environment_ ? environment_ : g_defaultEnvironment;
     return environment ? environment->FindUserSvSymbol(id) : std::nullopt;
 }
@@ -116,6 +104,7 @@ void CTarvCalc::Reset() {
 #undef TARV_CALC_FIELD
 #undef TARV_CALC_ARRAY
 
+    handedUserSvSymbol_.reset();
     Sonderzahlungstext = "SZ LSt u. SV als Sonderzahlung";
     Bezugstext = "Bezug";
     AnzahlBezuege = 14;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
 #include "shared/VXDateTime.h"
@@ -13,7 +14,9 @@
 // CTarvCalcFields.def; the payroll screens, reports and the storing code read and write them
 // directly. Drive it as: construct or Reset, SetAbrechnungsjahr/-monat, fill the inputs, compute.
 // Copies are independent values. Settings and user SV symbols come from a CalcEnvironment: the
-// one given at construction, else the process-wide default, else none.
+// one given at construction, else the process-wide default, else none. Everything else a month
+// depends on (the children of the Familienbonus Plus, the year's earlier tax-free bonuses, the
+// farm-worker flag) is handed in by whoever sets the month up: computing reads nothing.
 class CTarvCalc {
 public:
     static constexpr int kLohnartGruppen = 4;  // pay-line groups 1 to 4
@@ -27,10 +30,6 @@ public:
 
     // The environment of calculators that were not given one; the program sets it at start-up.
     static void SetDefaultEnvironment(const CalcEnvironment* environment);
-    // The environment this calculator reads (its own, else the default one); and its own set
-    // anew, returning the one it had (nullptr: the default).
-    const CalcEnvironment* Environment() const;
-    const CalcEnvironment* SetEnvironment(const CalcEnvironment* environment);
 
     // --- Lifecycle ---
     void Reset();
@@ -113,8 +112,11 @@ public:
     CalcSettings Settings() const;
     // A client's own SV symbol by Id (code - 1000); nothing when there is none.
     std::optional<UserSvSymbol> FindUserSvSymbol(int id) const;
-    // The employee's children for the Familienbonus Plus from the environment, for the month.
-    void TakeFamilienbonusKinder();
+    // The client's own symbol the month was set up with: from then on FindUserSvSymbol answers
+    // for its Id with these rates, whatever the environment holds (a stored month keeps the rates
+    // it was billed with). Nothing: the environment answers again.
+    void SetUserSvSymbol(std::optional<std::pair<int, UserSvSymbol>> symbol) { handedUserSvSymbol_ = std::move(symbol); }
+    const std::optional<std::pair<int, UserSvSymbol>>& HandedUserSvSymbol() const { return handedUserSvSymbol_; }
     // The row of the rate tables for a row of GetSVSymbolIndex (see CalcEnvironment).
     int SvRateRow(int row) const;
 
@@ -315,4 +317,5 @@ private:
     double VerschiebeUeberStaffel(double betrag);
 
     const CalcEnvironment* environment_ = nullptr;
+    std::optional<std::pair<int, UserSvSymbol>> handedUserSvSymbol_;
 };

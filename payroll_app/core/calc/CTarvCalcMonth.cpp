@@ -23,9 +23,6 @@ int CTarvCalc::CalcMonat() {
         DGSV = DGSVSZ = DBBemessung = DB = DZ = KommStBemessung = KommSt = MVBeitrag = 0;
         return kMonatOhneRegeln;
     }
-    // Every way a month is computed (the page, the batch run, a recalculation) takes the
-    // children of the employee's master data as they are for this month.
-    TakeFamilienbonusKinder();
     CalcPendlerpauschale();
     CalcUeberstunden();
     CalcMehrstunden();

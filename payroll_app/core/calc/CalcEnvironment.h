@@ -50,10 +50,4 @@ public:
     // True where there are no user symbols at all (the dialogs library): their codes then read
     // the first row of the built-in rate tables instead of 0 %.
     virtual bool UserSvCodesReadFirstRow() const { return false; }
-    // The children the employee (the Id of his master data) claims the Familienbonus Plus for, as
-    // the program keeps them; nothing where it keeps none (the calculator then computes with the
-    // children it was given).
-    virtual std::optional<std::vector<FamilienbonusKind>> FamilienbonusKinder(int /*adrId*/) const {
-        return std::nullopt;
-    }
 };

@@ -9,6 +9,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
@@ -392,6 +393,7 @@ bool CAbrRs::CheckTable() {
     if (!CloseTableDef(opened)) return false;
     try {
         AddBonusColumns(database());
+        AddMonthInputColumns(database());
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
         return false;
@@ -434,6 +436,11 @@ void CAbrRs::ResetFields() {
     }
     for (double& v : Praemie) v = 0;
     for (double& v : PraemieLStFrei) v = 0;
+    FbKinder.clear();
+    for (double& v : PraemieFreiBisher) v = 0;
+    Landarbeiter = 0;
+    SvGruppe.clear();
+    Familienbonus = 0;
     Id = 0;
     TarifAlt = 0;
     AufwandLStfreiSumme = AufwandLStpflichtigSumme = 0;
@@ -460,7 +467,12 @@ bool CAbrRs::Exchange(int direction) {
         for (std::size_t k = 0; k < std::size(Praemie); ++k) {
             GetFieldDouble(praemie_columns::kBetrag[k], Praemie[k]);
             GetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
+            GetFieldDouble(month_input_columns::kPraemieFreiBisher[k], PraemieFreiBisher[k]);
         }
+        GetFieldText(month_input_columns::kKinder, FbKinder);
+        GetFieldShort(month_input_columns::kLandarbeiter, Landarbeiter);
+        GetFieldText(month_input_columns::kSvGruppe, SvGruppe);
+        GetFieldDouble(month_input_columns::kFamilienbonus, Familienbonus);
         AufwandLStfreiSumme = sum(AufwandLStfrei);
         AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
         // A row from before the Version column reads as version 0.
@@ -481,7 +493,12 @@ bool CAbrRs::Exchange(int direction) {
         for (std::size_t k = 0; k < std::size(Praemie); ++k) {
             SetFieldDouble(praemie_columns::kBetrag[k], Praemie[k]);
             SetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
+            SetFieldDouble(month_input_columns::kPraemieFreiBisher[k], PraemieFreiBisher[k]);
         }
+        SetFieldText(month_input_columns::kKinder, FbKinder);
+        SetFieldShort(month_input_columns::kLandarbeiter, Landarbeiter);
+        SetFieldText(month_input_columns::kSvGruppe, SvGruppe);
+        SetFieldDouble(month_input_columns::kFamilienbonus, Familienbonus);
         SetFieldShort("Version", kVersion);
     }
     return true;

@@ -202,6 +202,14 @@ public:
     // (PraemieColumns.h; a file without the columns reads 0).
     double Praemie[4] = {};
     double PraemieLStFrei[4] = {};
+    // What the month took from outside its row, as it was billed (MonthInputs.h): the children of
+    // the Familienbonus Plus valid in the month, the year's earlier tax-free bonuses, the
+    // farm-worker flag, the client symbol's rates; and the family-bonus part of its wage tax.
+    std::string FbKinder;
+    double PraemieFreiBisher[4] = {};
+    std::int16_t Landarbeiter = 0;
+    std::string SvGruppe;
+    double Familienbonus = 0;
 
 private:
     void CreateFields();

@@ -2,6 +2,7 @@
 
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -28,6 +29,14 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         {2, "Prämienspalten",
          [](Database& db) {
              if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
+         }},
+        // Each month keeps what it was billed with from outside its row: the inputs on file at the
+        // upgrade. Its family-bonus part is computed once the file is open (CompleteUpgradedMonths).
+        {3, "Monatseingaben",
+         [](Database& db) {
+             if (!db.hasTable(CAbrRs::kTableName)) return;
+             AddMonthInputColumns(db);
+             FillMonthInputsOfOldRows(db);
          }},
     };
     return steps;

@@ -9,32 +9,12 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
-#include "payroll_app/core/db/PraemieColumns.h"
-#include "platform/dao/DatabaseError.h"
-#include "platform/dao/Value.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "shared/NumericHelpers.h"
-#include "shared/db/CDb.h"
-#include "shared/db/CRs.h"
-#include "shared/db/ShowDaoError.h"
 
 using namespace calculation_columns;
 
 namespace {
-
-// The flag of the employee's own row. The program's set usually holds the employee already;
-// otherwise the row is read through a set of its own, so that the program's set, and a
-// master-data sheet's unsaved edits in its buffer, stay as they are. No row: not a farm worker.
-int EmployeeLandarbeiter(std::int32_t adrId, CalculationRecords& records) {
-    if (records.adr.Id == adrId) return records.adr.Landarbeiter;
-    CRs row(records.db);
-    std::int16_t landarbeiter = 0;
-    if (row.DoOpenOnTable("SELECT * FROM %s WHERE Id = ?", CAdrRs::kTableName, false,
-                          {platform::dao::Value(std::int64_t{adrId})}) &&
-        row.DoMoveFirst(false)) {
-        row.GetFieldShort("Landarbeiter", landarbeiter);
-    }
-    return landarbeiter;
-}
 
 void SetPeriod(const CAbrRs& b, CTarvCalc& c) {
     c.SetAbrechnungsjahr(b.Jahr);
@@ -80,7 +60,6 @@ void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords
     c.N80Anzahl = b.N80Anzahl;
     c.N80Betrag = b.N80Betrag;
     c.TarifAlt = b.TarifAlt;
-    c.Landarbeiter = known != nullptr ? known->landarbeiter : EmployeeLandarbeiter(b.AdrId, records);
 
     if (c.Pendlerpauschale == 0) {
         c.Zumutbar = 0;
@@ -202,19 +181,15 @@ void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords
     c.BuakDb = b.BuakDb;
     c.BuakDz = b.BuakDz;
     c.BuakKommSt = b.BuakKommSt;
-    // The bonuses of the month; the yearly limits count what the earlier months left free.
-    bool praemie = false;
-    for (std::size_t k = 0; k < c.Praemie.size(); ++k) {
-        c.Praemie[k] = b.Praemie[k];
-        praemie = praemie || b.Praemie[k] != 0;
-    }
-    if (praemie) {
-        try {
-            LoadPraemieFreiBisher(records.db.GetDatabase(), b.AdrId, c);
-        } catch (const platform::dao::DatabaseError& error) {
-            ShowDaoError(error);
-        }
-    }
+    // The bonuses of the month, and what the month took from outside its row as it was billed:
+    // the children, the earlier bonuses of the year, the flag, the client symbol's rates.
+    for (std::size_t k = 0; k < c.Praemie.size(); ++k) c.Praemie[k] = b.Praemie[k];
+    MonthInputs inputs;
+    if (c.Jahr >= kFamilienbonusAbJahr) inputs.kinder = KinderOfText(b.FbKinder);
+    for (std::size_t k = 0; k < inputs.praemieFreiBisher.size(); ++k) inputs.praemieFreiBisher[k] = b.PraemieFreiBisher[k];
+    inputs.landarbeiter = b.Landarbeiter;
+    inputs.svGruppe = SvGruppeOfText(b.SvGruppe);
+    HandMonthInputs(inputs, c);
 
     if ((known == nullptr || known->hasSeverance) && records.abf.FindPeriod(b.AdrId, c.Jahr, c.Monat)) {
         records.abf.CopyToCalc(c);

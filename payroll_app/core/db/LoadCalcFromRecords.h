@@ -10,20 +10,19 @@ class CTarvCalc;
 // the row: a find, a move or a loop) into the calculator, so that CTarvCalc::CalcMonat computes
 // it again: the inputs and period of the row, the payslip texts of `result` when one is given
 // (positioned on the matching Berechnungsergebnis row), and the month's severance row, which it
-// finds itself in records.abf. The agricultural-worker flag comes from the employee's own
-// Adressen row: records.adr when it holds that employee, else the row is read on its own and
-// records.adr stays where it is. Reports nothing; a month without severance row leaves the
-// calculator's termination data as they were.
+// finds itself in records.abf. What the month took from outside its row (the children, the year's
+// earlier bonuses, the farm-worker flag, the client symbol's rates) comes from the row as it was
+// billed, never from the master data of today. Reports nothing; a month without severance row
+// leaves the calculator's termination data as they were.
 void LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records);
 
-// What a list over many stored months reads once for its whole run instead of once a month: the
-// employee's farm-worker flag and whether the month has a severance row.
+// What a list over many stored months reads once for its whole run instead of once a month:
+// whether the month has a severance row.
 struct StoredMonthLookups {
-    int landarbeiter = 0;
     bool hasSeverance = false;
 };
 
-// As above with the flag and the severance row's presence handed in: it reads neither the
-// employee's row nor, for a month without one, the severance table.
+// As above with the severance row's presence handed in: for a month without one it does not
+// read the severance table.
 void LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records,
                          const StoredMonthLookups& known);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
@@ -12,6 +13,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -32,6 +34,21 @@ bool HasEmployeeRow(CalculationRecords& r, std::int32_t adrId) {
     platform::dao::Statement row = r.db.GetDatabase().prepare("SELECT 1 FROM Adressen WHERE Id = ?");
     row.bind(1, platform::dao::Value(std::int64_t{adrId}));
     return row.step();
+}
+
+// The month of a recalculation cannot be computed again here (its old and new halves are the
+// page's); it is refused instead, naming the month.
+std::string EarlierBonusesChangedText(const CTarvCalc& c) {
+    return "Die steuerfreien Prämien der Vormonate von " + std::to_string(c.Monat) + "/" + std::to_string(c.Jahr) +
+           " wurden inzwischen von einem anderen Benutzer geändert.\nDie Abrechnung " + std::to_string(c.Monat) + "/" +
+           std::to_string(c.Jahr) + " wurde nicht gespeichert; bitte berechnen Sie den Monat erneut.";
+}
+
+bool HasBonus(const CTarvCalc& c) {
+    for (const double amount : c.Praemie) {
+        if (amount != 0) return true;
+    }
+    return false;
 }
 
 const char kNoEmployee[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\n"
@@ -191,6 +208,13 @@ void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
         b.Praemie[k] = c.Praemie[k];
         b.PraemieLStFrei[k] = c.PraemieLStFrei[k];
     }
+    // The inputs from outside the row, so that the month stays as billed whatever changes later.
+    const MonthInputs inputs = MonthInputsOf(c);
+    b.FbKinder = KinderText(inputs.kinder);
+    for (std::size_t k = 0; k < inputs.praemieFreiBisher.size(); ++k) b.PraemieFreiBisher[k] = inputs.praemieFreiBisher[k];
+    b.Landarbeiter = Short(inputs.landarbeiter);
+    b.SvGruppe = SvGruppeText(inputs.svGruppe);
+    b.Familienbonus = c.Familienbonus;
 }
 
 // The result computes parts of the month once more, so it runs after the severance row.
@@ -277,6 +301,31 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     } catch (const platform::dao::DatabaseError& error) {
         if (show) ShowDaoError(error);
         return false;
+    }
+
+    // The tax-free part of a bonus counts the year's earlier bonuses as they are on file now,
+    // inside the write's transaction: another user may have billed one since the month was set up.
+    if (HasBonus(c) && c.Jahr >= 2022) {
+        try {
+            MonthInputReader reader(r.db.GetDatabase());
+            const std::array<double, 4> now = reader.ReadPraemieFreiBisher(a, c.Jahr, c.Monat);
+            bool changed = false;
+            for (std::size_t k = 0; k < now.size(); ++k) changed = changed || now[k] != c.PraemieFreiBisher[k];
+            if (changed) {
+                if (c.Aufrollung != 0) {
+                    if (show) {
+                        platform::ui::showMessage(EarlierBonusesChangedText(c),
+                                                  platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+                    }
+                    return false;
+                }
+                for (std::size_t k = 0; k < now.size(); ++k) c.PraemieFreiBisher[k] = now[k];
+                c.CalcMonat();
+            }
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            return false;
+        }
     }
 
     // A row of the period that is not there starts from the fresh-row values, never from the row

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "platform/grid/TSpread.h"
@@ -17,7 +18,7 @@ protected:
     using Change = std::function<void(CTarvCalc&)>;
 
     // A salaried month, computed and stored as the calculation window does; `change` sets inputs
-    // before the computation.
+    // before the computation, after those read from the client file.
     CTarvCalc Store(long adrId, int year, int month, double pay, const Change& change = {}) {
         CTarvCalc c;
         c.AdrId = static_cast<std::int32_t>(adrId);
@@ -30,6 +31,8 @@ protected:
         c.Zumutbar = 0;
         c.Bezugstext = "Gehalt";
         c.SetBezug(pay);
+        // As the window sets a month up: the children, earlier bonuses and flag on file now.
+        TakeTodaysMonthInputs(g_Db, c);
         if (change) change(c);
         c.CalcMonat();
         CalculationRecords records = ProgramCalculationRecords();

@@ -14,6 +14,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CKinderPage.h"
@@ -105,7 +106,7 @@ TEST_F(KinderPageTest, TwoChildrenEnteredAreStoredAndEveryMonthOfTheEmployeeTake
         calc.AdrId = static_cast<int>(id);
         calc.SetAbrechnungsjahr(2026);
         calc.SetAbrechnungsmonat(month);
-        calc.TakeFamilienbonusKinder();
+        ASSERT_TRUE(TakeTodaysMonthInputs(g_Db, calc));
         EXPECT_EQ((std::vector<int>{calc.FamilienbonusKindGeburt[0], calc.FamilienbonusKindGeburt[1]}), born)
             << month;
     }

@@ -1,5 +1,5 @@
-// The children of the employee's master data decide the Familienbonus Plus of each month: those
-// whose claim holds in the month, each by its age in that month and its share.
+// The children handed to the month decide its Familienbonus Plus: those whose claim holds in the
+// month, each by its age in that month and its share. Computing the month reads none itself.
 
 #include <gtest/gtest.h>
 
@@ -15,23 +15,17 @@ namespace {
 
 constexpr int kEmployee = 7;
 
-// A program that keeps two children for employee 7 and none for any other.
+// A program's settings; the children are handed to each month, as its set-up reads them.
 class ChildrenEnvironment : public CalcEnvironment {
 public:
     CalcSettings Settings() const override { return settings; }
     std::optional<UserSvSymbol> FindUserSvSymbol(int) const override { return std::nullopt; }
-    std::optional<std::vector<FamilienbonusKind>> FamilienbonusKinder(int adrId) const override {
-        ++asked;
-        if (adrId != kEmployee) return std::vector<FamilienbonusKind>{};
-        return kinder;
-    }
 
     CalcSettings settings;
     std::vector<FamilienbonusKind> kinder = {
         {20080520, 100, 202401, 0},       // 18 in May 2026: the adult amount from June
         {20151103, 50, 202603, 202610},   // shared with the other parent, March to October only
     };
-    mutable int asked = 0;
 };
 
 // Familienbonus Plus a month, 2026 (no index applies: the amounts of 2025), in cents.
@@ -46,13 +40,14 @@ long long OracleCents(int month) {
 
 }  // namespace
 
-TEST(FamilienbonusKinder, EachMonthTakesTheChildrenOfTheMasterDataByAgeShareAndMonths) {
+TEST(FamilienbonusKinder, EachMonthTakesTheChildrenHandedInByAgeShareAndMonths) {
     ChildrenEnvironment env;
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE("month " + std::to_string(month));
         CTarvCalc calc = calc_test::MakeEmployeeMonth(2026, month, 0, &env);
         calc.AdrId = kEmployee;
         calc.SetBezug(4000);
+        calc.SetFamilienbonusKinder(env.kinder);
         calc.CalcMonat();
         const std::vector<int> born = {calc.FamilienbonusKindGeburt[0], calc.FamilienbonusKindGeburt[1],
                                        calc.FamilienbonusKindGeburt[2]};
@@ -68,15 +63,17 @@ TEST(FamilienbonusKinder, AnotherEmployeesMonthClearsWhatTheLastEmployeesChildre
     CTarvCalc calc = calc_test::MakeEmployeeMonth(2026, 4, 0, &env);
     calc.AdrId = kEmployee;
     calc.SetBezug(4000);
+    calc.SetFamilienbonusKinder(env.kinder);
     calc.CalcMonat();
     ASSERT_GT(calc.Familienbonus, 0);
     calc.AdrId = 8;
+    calc.SetFamilienbonusKinder({});
     calc.CalcMonat();
     for (int k = 0; k < 10; ++k) EXPECT_EQ(calc.FamilienbonusKindGeburt[k], 0) << k;
     EXPECT_EQ(calc.Familienbonus, 0);
 }
 
-TEST(FamilienbonusKinder, WithoutAnEmployeeOrAProgramThatKeepsChildrenTheChildrenGivenStay) {
+TEST(FamilienbonusKinder, ComputingTheMonthKeepsTheChildrenGivenWhateverTheProgramAndEmployee) {
     struct Case {
         const char* name;
         const CalcEnvironment* env;
@@ -110,6 +107,7 @@ TEST(FamilienbonusKinder, MoreChildrenThanTheCalculatorHoldsTakeTheFirstTenOfThe
     CTarvCalc calc = calc_test::MakeEmployeeMonth(2026, 12, 0, &env);
     calc.AdrId = kEmployee;
     calc.SetBezug(20000);
+    calc.SetFamilienbonusKinder(env.kinder);
     calc.CalcMonat();
     for (int k = 0; k < 10; ++k) EXPECT_EQ(calc.FamilienbonusKindGeburt[k], 201001 + k) << k;
     EXPECT_EQ(std::llround(calc.Familienbonus * 100), 10 * kUnder18);

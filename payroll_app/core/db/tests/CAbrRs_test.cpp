@@ -173,6 +173,12 @@ const std::vector<Column>& TableColumns() {
         // The bonus columns the check adds last (AddBonusColumns).
         {"Praemie", dbDouble, 4},
         {"PraemieLStFrei", dbDouble, 4},
+        // The month's inputs from outside its row and its family-bonus part (AddMonthInputColumns).
+        {"FbKinder", dbText, 0},
+        {"PraemieFreiBisher", dbDouble, 4},
+        {"Landarbeiter", dbInteger, 0},
+        {"SvGruppe", dbText, 0},
+        {"Familienbonus", dbDouble, 0},
     };
     static const std::vector<Column> columns = [] {
         std::vector<Column> list;
@@ -330,6 +336,9 @@ Row BufferOf(const CAbrRs& r) {
     AddFamily(row, "AufwandLStpflichtig", r.AufwandLStpflichtig);
     AddFamily(row, "Praemie", r.Praemie);
     AddFamily(row, "PraemieLStFrei", r.PraemieLStFrei);
+    AddFamily(row, "PraemieFreiBisher", r.PraemieFreiBisher);
+    row["Landarbeiter"] = r.Landarbeiter;
+    row["Familienbonus"] = r.Familienbonus;
     return row;
 }
 
@@ -418,7 +427,8 @@ double FamilySum(const Row& row, const std::string& prefix) {
 // Every column but Version (and Id where asked) of `actual` equals `expected`.
 void ExpectColumns(const Row& actual, const Row& expected, bool withId = true) {
     for (const Column& c : TableColumns()) {
-        if (c.name == "Version" || (!withId && c.name == "Id")) continue;
+        // The text columns (children, client rates) are compared as texts where a test needs it.
+        if (c.name == "Version" || (!withId && c.name == "Id") || c.type == dbText) continue;
         const auto a = actual.find(c.name);
         const auto e = expected.find(c.name);
         ASSERT_NE(a, actual.end()) << c.name;
@@ -457,7 +467,7 @@ Row Month(int adrId, int jahr, int monat, double bezug = 0) {
 TEST_F(CAbrRsTest, CheckCreatesEveryColumnInTableOrderWithBothIndexesOnce) {
     ASSERT_TRUE(rs.CheckTable());
     const auto declaredType = [](int type) {
-        return type == dbInteger ? "SMALLINT" : type == dbLong ? "INTEGER" : "DOUBLE";
+        return type == dbInteger ? "SMALLINT" : type == dbLong ? "INTEGER" : type == dbText ? "TEXT" : "DOUBLE";
     };
     for (int pass = 0; pass < 2; ++pass) {  // the second check finds everything in place
         SCOPED_TRACE(pass == 0 ? "created" : "checked again");

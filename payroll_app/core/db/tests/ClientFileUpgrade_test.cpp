@@ -23,6 +23,7 @@
 
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -150,12 +151,13 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     ExpectEveryOldValueKept(before, after, false);
     for (const auto& [table, rows] : before) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 8u : 0u))
+            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 16u : 0u))
                 << table << " row " << i;
         }
     }
     const std::vector<std::string> monthColumns = db.columnNames(CAbrRs::kTableName);
-    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03"}) {
+    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03", "FbKinder",
+                             "PraemieFreiBisher00", "PraemieFreiBisher03", "Landarbeiter", "SvGruppe", "Familienbonus"}) {
         EXPECT_NE(std::find(monthColumns.begin(), monthColumns.end(), name), monthColumns.end()) << name;
     }
     EXPECT_EQ(db.columnNames(CKindRs::kTableName),
@@ -304,5 +306,54 @@ TEST_F(ClientFileUpgradeTest, TheChildOfACalculatorSlotIsFoundByBirthMonthAndOrd
         const KindText text = KindOfSlot(db, c.adrId, c.slot, c.bornMonth);
         EXPECT_EQ(text.name, c.name) << c.adrId << " slot " << c.slot;
         EXPECT_EQ(text.svnummer, c.sv) << c.adrId << " slot " << c.slot;
+    }
+}
+
+// A file of the layout before the months kept their inputs: each month takes the inputs on file
+// at the upgrade (the children valid in it from 2019 on, its year's earlier tax-free bonuses,
+// the flag, the client symbol's rates), every old value kept; the family-bonus part is left to
+// be computed for the months from 2019 on.
+TEST_F(ClientFileUpgradeTest, TheMonthsOfThePreviousLayoutKeepTheInputsOnFileAtTheUpgrade) {
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> previous = ClientFileSteps();
+    previous.erase(std::remove_if(previous.begin(), previous.end(), [](const ClientFileStep& s) { return s.version > 2; }),
+                   previous.end());
+    ASSERT_EQ(UpgradeClientFile(db, previous).result, ClientFileResult::Upgraded);
+    ASSERT_EQ(ReadClientFileVersion(db), 2);
+    // The first employee's months moved to 2026, a bonus in January, two children, the second
+    // claimed from March to April only, and the flag of a farm worker.
+    platform::dao::Statement first = db.prepare("SELECT MIN(AdrId) FROM Berechnungsbasis");
+    ASSERT_TRUE(first.step());
+    const std::int64_t adrId = first.columnInt64(0);
+    const std::string who = std::to_string(adrId);
+    db.execute("UPDATE Berechnungsbasis SET Jahr = 2026 WHERE AdrId = " + who);
+    db.execute("UPDATE Berechnungsbasis SET Praemie03 = 1000, PraemieLStFrei03 = 1000 WHERE Monat = 1 AND AdrId = " + who);
+    db.execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (" + who +
+               ", 'Anna', 20080520, '', 100, 202401, 0), (" + who + ", 'Ben', 20151103, '', 50, 202603, 202604)");
+    db.execute("UPDATE Adressen SET Landarbeiter = 1 WHERE Id = " + who);
+    const Tables old = ReadTables(db);
+
+    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    const Tables now = ReadTables(db);
+    ExpectEveryOldValueKept(old, now, false);
+    struct Expected {
+        std::string kinder;
+        double freiBisher03;
+        int landarbeiter;
+        bool familienbonusOpen;
+    };
+    for (const Row& row : now.at(CAbrRs::kTableName)) {
+        const bool his = row.at("AdrId") == Value(adrId);
+        const int monat = static_cast<int>(std::get<std::int64_t>(row.at("Monat")));
+        SCOPED_TRACE((his ? "his month " : "another's month ") + std::to_string(monat));
+        Expected x{"", 0, 0, false};
+        if (his) {
+            x = {monat >= 3 && monat <= 4 ? "200805:100;201511:50" : "200805:100", monat > 1 ? 1000.0 : 0.0, 1, true};
+        }
+        EXPECT_EQ(row.at("FbKinder"), Value(x.kinder));
+        EXPECT_EQ(row.at("PraemieFreiBisher03"), Value(x.freiBisher03));
+        EXPECT_EQ(row.at("Landarbeiter"), Value(std::int64_t{x.landarbeiter}));
+        EXPECT_EQ(std::holds_alternative<std::monostate>(row.at("Familienbonus")), x.familienbonusOpen);
     }
 }

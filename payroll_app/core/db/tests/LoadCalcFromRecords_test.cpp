@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 
 namespace {
 
@@ -185,37 +188,76 @@ TEST_F(LoadCalcFromRecordsTest, ColumnsLoadByTheRulesOfTheirPeriod) {
     EXPECT_TRUE(messages.texts().empty());
 }
 
-TEST_F(LoadCalcFromRecordsTest, TheFarmWorkerFlagComesFromTheEmployeesOwnRow) {
+TEST_F(LoadCalcFromRecordsTest, TheFarmWorkerFlagIsTheOneTheMonthWasBilledWith) {
     const std::int32_t farmer = AddEmployee("Bauer", 1);
     const std::int32_t clerk = AddEmployee("Schreiber", 0);
     struct Case {
         const char* name;
-        std::int32_t current;  // the employee the program's Adressen set holds
         std::int32_t loaded;
-        int landarbeiter;
+        int billedWith;  // the month row's flag
     };
+    // The master data say otherwise in every case: the month keeps what it was billed with.
     const std::vector<Case> cases = {
-        {"the set holds another employee, a farm worker", farmer, clerk, 0},
-        {"the set holds another employee, not a farm worker", clerk, farmer, 1},
-        {"the set holds the employee", farmer, farmer, 1},
-        {"no row of the employee", clerk, 99, 0},
+        {"a farm worker's month billed before he was one", farmer, 0},
+        {"a clerk's month billed while he was a farm worker", clerk, 1},
+        {"no row of the employee", 99, 1},
     };
     int month = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(adr.FindById(k.current, true));
-        const std::string suchname = adr.Suchname;
-        CTarvCalc c = LoadRow({{"AdrId", k.loaded}, {"Jahr", 2017}, {"Monat", ++month}});
-        EXPECT_EQ(c.Landarbeiter, k.landarbeiter);
-        EXPECT_EQ(adr.Id, k.current);  // the program's set stays on its employee
-        EXPECT_EQ(adr.Suchname, suchname);
+        ASSERT_TRUE(adr.FindById(farmer, true));
+        CTarvCalc c = LoadRow({{"AdrId", k.loaded}, {"Jahr", 2017}, {"Monat", ++month}, {"Landarbeiter", k.billedWith}});
+        EXPECT_EQ(c.Landarbeiter, k.billedWith);
+        EXPECT_EQ(adr.Id, farmer);  // the program's set stays on its employee
     }
-
-    // An edit in the set's buffer that is not saved yet counts for its employee.
-    ASSERT_TRUE(adr.FindById(clerk, true));
-    adr.Landarbeiter = 1;
-    EXPECT_EQ(LoadRow({{"AdrId", clerk}, {"Jahr", 2017}, {"Monat", 12}}).Landarbeiter, 1);
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// The children, the earlier tax-free bonuses and the client symbol's rates come from the month's
+// row as it was billed, whatever the client file holds now.
+TEST_F(LoadCalcFromRecordsTest, TheMonthsInputsFromOutsideItsRowAreTheOnesItWasBilledWith) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    struct Case {
+        const char* name;
+        int jahr;
+        std::string kinder;
+        std::vector<int> geburt, prozent;
+    };
+    const std::vector<Case> cases = {
+        {"billed without children", 2026, "", {0}, {0}},
+        {"billed with two", 2026, "200805:100;201511:50", {200805, 201511, 0}, {100, 50, 0}},
+        {"a month before 2019 has none", 2018, "200805:100", {0}, {0}},
+    };
+    int month = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ++month;
+        InsertRow(db, "Berechnungsbasis",
+                  {{"AdrId", adrId}, {"Jahr", k.jahr}, {"Monat", month}, {"PraemieFreiBisher03", 1234.5},
+                   {"Version", CAbrRs::kVersion}});
+        platform::dao::Statement texts = db.GetDatabase().prepare(
+            "UPDATE Berechnungsbasis SET FbKinder = ?, SvGruppe = ? WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
+        texts.bind(1, platform::dao::Value(k.kinder));
+        texts.bind(2, platform::dao::Value(std::string("1;17.5;16.5;21.2;21.1;1;0;1;0;1;1;Gruppe A")));
+        texts.bind(3, platform::dao::Value(std::int64_t{adrId}));
+        texts.bind(4, platform::dao::Value(std::int64_t{k.jahr}));
+        texts.bind(5, platform::dao::Value(std::int64_t{month}));
+        texts.execute();
+        ASSERT_TRUE(abr.DoRequery(true));
+        ASSERT_TRUE(abr.FindPeriod(adrId, k.jahr, month, false));
+        CTarvCalc c(&Vienna());
+        LoadCalcFromRecords(abr, nullptr, c, records);
+        for (std::size_t i = 0; i < k.geburt.size(); ++i) {
+            EXPECT_EQ(c.FamilienbonusKindGeburt[i], k.geburt[i]) << i;
+            EXPECT_EQ(c.FamilienbonusKindProzent[i], k.prozent[i]) << i;
+        }
+        EXPECT_EQ(c.PraemieFreiBisher[3], 1234.5);
+        const std::optional<UserSvSymbol> symbol = c.FindUserSvSymbol(1);
+        ASSERT_TRUE(symbol.has_value());
+        EXPECT_EQ(symbol->DNSV, 17.5);
+        EXPECT_EQ(symbol->DGSVSZ, 21.1);
+        EXPECT_EQ(symbol->Text, "Gruppe A");
+    }
 }
 
 TEST_F(LoadCalcFromRecordsTest, ThePayslipTextsComeWithTheResultRowOnly) {

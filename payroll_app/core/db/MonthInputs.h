@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "payroll_app/core/calc/CalcEnvironment.h"
+#include "platform/dao/Statement.h"
+
+class CAbrRs;
+class CDb;
+class CTarvCalc;
+
+namespace platform::dao {
+class Database;
+}
+
+// What a month takes from outside its own row: the children of the Familienbonus Plus whose claim
+// holds in the month (birth month yyyymm and share), the tax-free part of the year's earlier
+// bonuses by kind, the farm-worker flag of the master data, and the client's own SV symbol the
+// month is billed under. Whoever sets a month up reads them once and hands them to the
+// calculator; the month's row keeps them, so that the month can be shown as it was billed.
+struct MonthInputs {
+    std::vector<FamilienbonusKind> kinder;  // only those valid in the month; none before 2019
+    std::array<double, 4> praemieFreiBisher{};
+    int landarbeiter = 0;
+    std::optional<std::pair<int, UserSvSymbol>> svGruppe;  // Id (code - 1000) and its rates
+
+    bool operator==(const MonthInputs& other) const;
+};
+
+// The columns of Berechnungsbasis that keep a month's inputs and the parts of its result that
+// came from them.
+namespace month_input_columns {
+inline constexpr const char* kKinder = "FbKinder";
+inline constexpr std::array<const char*, 4> kPraemieFreiBisher = {"PraemieFreiBisher00", "PraemieFreiBisher01",
+                                                                  "PraemieFreiBisher02", "PraemieFreiBisher03"};
+inline constexpr const char* kLandarbeiter = "Landarbeiter";
+inline constexpr const char* kSvGruppe = "SvGruppe";
+inline constexpr const char* kFamilienbonus = "Familienbonus";
+}  // namespace month_input_columns
+
+// The first year with the Familienbonus Plus: months before it read no children.
+inline constexpr int kFamilienbonusAbJahr = 2019;
+
+// Reads the inputs of employees' months with statements prepared once and kept; one reader
+// serves a whole run. Throws platform::dao::DatabaseError.
+class MonthInputReader {
+public:
+    explicit MonthInputReader(platform::dao::Database& db);
+    // The inputs as the client file holds them now, for the month (year, month). `svSymbol` is
+    // the code the month is billed under; a client symbol's rates are read for it.
+    MonthInputs Read(std::int32_t adrId, int year, int month, int svSymbol);
+    // Only the year's earlier tax-free bonuses (what another user's store may have changed).
+    std::array<double, 4> ReadPraemieFreiBisher(std::int32_t adrId, int year, int month);
+
+private:
+    platform::dao::Database& m_db;
+    std::optional<bool> m_hasKinder;
+    std::optional<platform::dao::Statement> m_kinder;
+    std::optional<platform::dao::Statement> m_praemie;
+    std::optional<platform::dao::Statement> m_landarbeiter;
+    std::optional<platform::dao::Statement> m_svGruppe;
+};
+
+// The inputs of every employee's month of one period, read once for a run over many employees:
+// one query for the children valid in the month, one for the year's earlier bonuses, one per
+// client symbol. A run reads nothing it writes itself (its own month is never an earlier one).
+// Throws platform::dao::DatabaseError.
+class PeriodMonthInputs {
+public:
+    PeriodMonthInputs(platform::dao::Database& db, int year, int month);
+    // The employee's inputs; `landarbeiter` is the flag of the master data the run has read.
+    MonthInputs Of(std::int32_t adrId, int svSymbol, int landarbeiter);
+
+private:
+    platform::dao::Database& m_db;
+    int m_year;
+    int m_month;
+    std::map<std::int64_t, std::vector<FamilienbonusKind>> m_kinder;
+    std::map<std::int64_t, std::array<double, 4>> m_praemie;
+    std::map<int, std::optional<std::pair<int, UserSvSymbol>>> m_gruppen;
+};
+
+// Hands the inputs to the calculator, whose period is set: the children into the arrays of the
+// Familienbonus Plus, the earlier bonuses, the flag and the client symbol's rates.
+void HandMonthInputs(const MonthInputs& inputs, CTarvCalc& c);
+// The inputs as the calculator holds them (what a store keeps with the month).
+MonthInputs MonthInputsOf(const CTarvCalc& c);
+
+// Reads today's inputs of the calculator's employee and month and hands them in. A failure is
+// told with the error box; the calculator then keeps what it had. True when read.
+bool TakeTodaysMonthInputs(CDb& db, CTarvCalc& c);
+
+// The stored form of the inputs in a row of Berechnungsbasis.
+std::string KinderText(const std::vector<FamilienbonusKind>& kinder);
+std::vector<FamilienbonusKind> KinderOfText(const std::string& text);
+std::string SvGruppeText(const std::optional<std::pair<int, UserSvSymbol>>& gruppe);
+std::optional<std::pair<int, UserSvSymbol>> SvGruppeOfText(const std::string& text);
+
+// Gives Berechnungsbasis the columns of the month's inputs it lacks (a savepoint of its own
+// inside a caller's transaction); every row is kept and reads empty inputs there. Throws
+// platform::dao::DatabaseError.
+void AddMonthInputColumns(platform::dao::Database& db);
+
+// The upgrade of a file whose months did not keep their inputs: each month takes the inputs on
+// file now (the children for months from 2019 on, the earlier bonuses of its year, the flag, the
+// client symbol's rates). Its family-bonus part is left empty for CompleteUpgradedMonths. Throws
+// platform::dao::DatabaseError.
+void FillMonthInputsOfOldRows(platform::dao::Database& db);
+
+// A month whose wage tax, computed again with the inputs the upgrade gave it, differs from the
+// one stored.
+struct UpgradedMonthDisagreement {
+    std::int32_t adrId = 0;
+    std::string suchname;
+    int jahr = 0;
+    int monat = 0;
+    double lstStored = 0;
+    double lstComputed = 0;
+};
+
+struct CalculationRecords;
+
+// After the upgrade: each month from 2019 on whose family-bonus part is still empty is computed
+// again with the inputs it now keeps; its part is stored, and where its wage tax then differs from
+// the stored one it is returned, each month once (the next call finds its part stored). Throws
+// platform::dao::DatabaseError.
+std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records);
+// The list told to the clerk: employee, month and both figures.
+std::string UpgradedMonthsText(const std::vector<UpgradedMonthDisagreement>& months);

@@ -1,0 +1,358 @@
+// A stored month is what was billed and paid: the children, the year's earlier tax-free bonuses,
+// the client symbol's rates and the farm-worker flag it was billed with stay with it. A
+// recalculation's old half and the payroll account show the month as billed; its new half takes
+// what is on file now. A bonus counts the earlier bonuses on file when it is stored.
+
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/reports/CJournalView.h"
+#include "payroll_app/reports/CL16View.h"
+#include "payroll_app/reports/CLohnkontoView.h"
+#include "platform/text/GermanFormat.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/CDb.h"
+#include "shared/ui/CCurrencyEdit.h"
+
+namespace {
+
+using platform::dao::Value;
+using Strings = std::vector<std::string>;
+
+long long Cents(double amount) { return std::llround(amount * 100); }
+
+struct DifferenceRow {
+    long long lstAlt = 0, lstNeu = 0, bruttoAlt = 0, nettoAlt = 0, svAlt = 0;
+};
+
+}  // namespace
+
+class MonthAsBilledTest : public InputPageTest {
+protected:
+    platform::dao::Statement Query(const std::string& sql, std::vector<Value> values) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(sql);
+        for (std::size_t i = 0; i < values.size(); ++i) read.bind(static_cast<int>(i) + 1, values[i]);
+        return read;
+    }
+
+    // The stored month's wage tax in cents; -1 when it is not stored.
+    long long StoredLSt(long id, int month) {
+        auto read = Query("SELECT LSt FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = ?",
+                          {Value(std::int64_t{id}), Value(std::int64_t{month})});
+        return read.step() ? Cents(read.columnDouble(0)) : -1;
+    }
+
+    std::optional<DifferenceRow> Difference(long id) {
+        auto read = Query("SELECT AufrollungLStalt, AufrollungLStneu, AufrollungBruttoalt, AufrollungNettoalt, "
+                          "AufrollungSValt FROM Aufrollung WHERE AdrId = ?",
+                          {Value(std::int64_t{id})});
+        if (!read.step()) return std::nullopt;
+        DifferenceRow row{Cents(read.columnDouble(0)), Cents(read.columnDouble(1)), Cents(read.columnDouble(2)),
+                          Cents(read.columnDouble(3)), Cents(read.columnDouble(4))};
+        EXPECT_FALSE(read.step()) << "one difference row";
+        return row;
+    }
+
+    // A child of form E 30 as the page "Kinder" stores it.
+    void AddChild(long id, int born, int share, int from) {
+        g_Db.GetDatabase().execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (" +
+                                   std::to_string(id) + ", 'Kind', " + std::to_string(born) + ", '', " +
+                                   std::to_string(share) + ", " + std::to_string(from) + ", 0)");
+    }
+
+    void Bill(long id, int month, double bonus = 0) {
+        ChoosePeriod(month, year);
+        ChooseEmployee(id);
+        if (bonus != 0) TypeProfitShare(bonus);
+        ASSERT_EQ(page->SaveCalculation(), 1) << month;
+        ChooseEmployee(-1);
+    }
+
+    void TypeProfitShare(double amount) {
+        auto* edit = Control<CCurrencyEdit>("gewinnbeteiligungEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(std::to_string(static_cast<long long>(amount))));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        page->ApplyInputs(1);
+    }
+
+    // The month recalculated in the billing month, as the clerk does with "Aufrollung...": the
+    // month chosen, nothing typed, saved; `meanwhile` runs after the month was chosen.
+    void Recalculate(long id, int billingMonth, int month, const std::function<void()>& meanwhile = {},
+                     const char* answer = nullptr) {
+        ChoosePeriod(billingMonth, year);
+        ChooseEmployee(id);
+        page->SwitchAufrollungMode(0);
+        ChooseIndex(*Control<QComboBox>("aufrollungBox"), month - 1);
+        ASSERT_EQ(g_Calc.Monat, month);
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+        if (meanwhile) meanwhile();
+        page->ApplyInputs(1);
+        page->StoreAufrollungNew();
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            if (answer != nullptr) boxes.queueAnswer(answer);
+            EXPECT_EQ(page->SaveCalculation(), 1);
+            unexpectedBoxes.clear();
+        }
+        page->SwitchAufrollungMode(1);
+        ChooseEmployee(-1);
+    }
+
+    // The payroll account of the year printed to PDF, each row a line.
+    Strings PayrollAccount(long id) {
+        EXPECT_TRUE(g_AdrRs.FindById(id, false));
+        auto account = std::make_unique<CLohnkontoView>(g_Calc, ProgramCalculationRecords());
+        account->OnInitialUpdate();
+        const std::filesystem::path pdf = folder.path() / "lohnkonto.pdf";
+        {
+            platform::ui::PdfPrintTarget target(pdf);
+            EXPECT_TRUE(account->PrintAccount());
+        }
+        Strings lines;
+        for (int p = 1; p <= std::atoi(pdfInfo(pdf, "Pages").c_str()); ++p) {
+            for (const std::string& line : pageLines(pdf, p)) lines.push_back(line);
+        }
+        return lines;
+    }
+
+    static bool HasLineStarting(const Strings& lines, const std::string& start) {
+        for (const std::string& line : lines) {
+            if (line.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    }
+
+    TempFolder folder;
+    int year = 2026;  // of the months billed and recalculated
+};
+
+// May 2026 billed without a child at 3.000,00 (wage tax 283,82); in June a child under 18 is
+// entered from January; May recalculated in June pays back the Familienbonus Plus of May.
+TEST_F(MonthAsBilledTest, AMayBilledWithoutAChildIsRecalculatedWithTheChildEnteredInJune) {
+    struct Case {
+        const char* name;
+        int share;
+        bool otherUserStoresMayMeanwhile;  // the overwrite path: "Ja" to his month
+        long long lstNeu;
+    };
+    const Case cases[] = {
+        {"full share", 100, false, 11714},
+        {"half share", 50, false, 20048},
+        {"full share, another user stores May meanwhile", 100, true, 11714},
+        {"half share, another user stores May meanwhile", 50, true, 20048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee();
+        Bill(id, 5);
+        ASSERT_EQ(StoredLSt(id, 5), 28382);
+        AddChild(id, 20150310, c.share, 202601);
+
+        // The payroll account shows May as billed: no Familienbonus Plus, the wage tax paid.
+        const Strings account = PayrollAccount(id);
+        EXPECT_TRUE(HasLineStarting(account, "Familienbonus Plus 0,00 0,00 0,00 0,00 0,00 0,00")) << "May as billed";
+        EXPECT_TRUE(HasLineStarting(account, "Lohnsteuer 283,82 0,00 0,00 0,00 0,00 283,82"));
+
+        const auto otherStores = [&] {
+            OtherUserRecords other;
+            ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+            ASSERT_TRUE(other.StoreMonth(id, 2026, 5, 3000.00));
+            EXPECT_TRUE(other.db.Close(true));
+        };
+        Recalculate(id, 6, 5, c.otherUserStoresMayMeanwhile ? std::function<void()>(otherStores) : nullptr,
+                    c.otherUserStoresMayMeanwhile ? "&Ja" : nullptr);
+        const std::optional<DifferenceRow> row = Difference(id);
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->lstAlt, 28382);
+        EXPECT_EQ(row->lstNeu, c.lstNeu);
+        EXPECT_EQ(row->lstAlt - row->lstNeu, c.share == 100 ? 16668 : 8334) << "paid back";
+        EXPECT_EQ(StoredLSt(id, 5), c.lstNeu) << "May stored as recalculated";
+    }
+}
+
+// Each input the month took from outside its row changes after May was billed; the recalculation
+// in June shows May as billed in its old half and the change in its new half.
+TEST_F(MonthAsBilledTest, EveryStoredInputChangedAfterBillingLeavesTheOldHalfAsBilled) {
+    struct Case {
+        const char* name;
+        int year;
+        std::function<void(long)> before;  // set up before May is billed
+        double bonus;                      // the profit share of May
+        std::function<void(long)> change;  // after May was billed
+    };
+    const auto exec = [](const std::string& sql) { g_Db.GetDatabase().execute(sql); };
+    const Case cases[] = {
+        {"a child entered", 2026, nullptr, 0, [this](long id) { AddChild(id, 20150310, 100, 202601); }},
+        {"an earlier tax-free bonus", 2026,
+         [this](long id) { Bill(id, 3, 2000); }, 2000,
+         [&exec](long id) {
+             exec("UPDATE Berechnungsbasis SET PraemieLStFrei03 = 0 WHERE Jahr = 2026 AND Monat = 3 AND AdrId = " +
+                  std::to_string(id));
+         }},
+        {"the client SV group's rates", 2026,
+         [&exec](long id) {
+             exec("INSERT INTO SVSymbole (Id, Text, DNSV, DNSVSZ, DGSV, DGSVSZ, KU, WF, LKU, SW, AV, UV) VALUES "
+                  "(1, 'Gruppe', 18.07, 17.07, 21.23, 21.23, 0, 0, 1, 0, 1, 1)");
+             exec("UPDATE Adressen SET Svsymbol = 1001 WHERE Id = " + std::to_string(id));
+             g_SVSymboleRs.DoRequery(false);
+         },
+         0,
+         [&exec](long) {
+             exec("UPDATE SVSymbole SET DNSV = 15.12 WHERE Id = 1");
+             g_SVSymboleRs.DoRequery(false);
+         }},
+        // The farm workers' allowance ended with 2015.
+        {"the farm-worker flag", 2015, nullptr, 0,
+         [&exec](long id) { exec("UPDATE Adressen SET Landarbeiter = 1 WHERE Id = " + std::to_string(id)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        year = c.year;
+        const long id = AddEmployee();
+        if (c.before) c.before(id);
+        g_AdrRs.DoRequery(false);
+        page->LoadEmployeeList();
+        Bill(id, 5, c.bonus);
+        auto billed = Query("SELECT Bruttobezug, SV, LSt, Nettobezug FROM Berechnungsergebnis WHERE AdrId = ? AND "
+                            "Jahr = ? AND Monat = 5",
+                            {Value(std::int64_t{id}), Value(std::int64_t{year})});
+        ASSERT_TRUE(billed.step());
+        const long long sv = Cents(billed.columnDouble(1)), lst = Cents(billed.columnDouble(2));
+        const long long net = Cents(billed.columnDouble(3));
+        c.change(id);
+        g_AdrRs.DoRequery(false);
+        page->LoadEmployeeList();
+
+        Recalculate(id, 6, 5);
+        const std::optional<DifferenceRow> row = Difference(id);
+        ASSERT_TRUE(row.has_value()) << "the change is a difference";
+        EXPECT_EQ(row->lstAlt, lst);
+        EXPECT_EQ(row->svAlt, sv);
+        EXPECT_EQ(row->nettoAlt, net);
+        EXPECT_NE(std::make_pair(row->lstNeu, row->lstAlt), std::make_pair(lst, lst)) << "the new half takes the change";
+    }
+}
+
+// A month whose stored wage tax differs from what today's calculator gives (a later correction
+// of the calculator): the recalculation takes the stored figure as its old half and writes the
+// difference.
+TEST_F(MonthAsBilledTest, AStoredWageTaxTheCalculatorNoLongerGivesIsTheOldHalf) {
+    const long id = AddEmployee();
+    Bill(id, 5);
+    g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET LSt = 290.00 WHERE Jahr = 2026 AND Monat = 5 AND AdrId = " +
+                               std::to_string(id));
+    Recalculate(id, 6, 5);
+    const std::optional<DifferenceRow> row = Difference(id);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->lstAlt, 29000);
+    EXPECT_EQ(row->lstNeu, 28382);
+}
+
+// March 2026 billed with a profit share of 3.000,00 uses the year's limit; 3.000,00 typed into
+// April is taxed whole, whether April was billed before March or another user bills March while
+// April is open.
+TEST_F(MonthAsBilledTest, AProfitShareAfterMarchsIsTaxedAlsoWhenMarchIsBilledMeanwhile) {
+    struct Case {
+        const char* name;
+        bool marchByOtherUserWhileAprilOpen;
+    };
+    for (const Case& c : {Case{"April billed before March", false}, Case{"another user bills March meanwhile", true}}) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee();
+        Bill(id, 4);
+        if (!c.marchByOtherUserWhileAprilOpen) Bill(id, 3, 3000);
+        ChoosePeriod(4, 2026);
+        ChooseEmployee(id);
+        if (c.marchByOtherUserWhileAprilOpen) {
+            OtherUserRecords other;
+            ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+            ASSERT_TRUE(other.StoreMonth(id, 2026, 3, 3000.00, [](CTarvCalc& calc) { calc.Praemie[3] = 3000; }));
+            EXPECT_TRUE(other.db.Close(true));
+        }
+        TypeProfitShare(3000);
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        ChooseEmployee(-1);
+        auto read = Query("SELECT Monat, Praemie03, PraemieLStFrei03 FROM Berechnungsbasis WHERE AdrId = ? AND "
+                          "Jahr = 2026 ORDER BY Monat",
+                          {Value(std::int64_t{id})});
+        std::vector<std::array<long long, 3>> rows;
+        while (read.step()) {
+            rows.push_back({read.columnInt64(0), Cents(read.columnDouble(1)), Cents(read.columnDouble(2))});
+        }
+        EXPECT_EQ(rows, (std::vector<std::array<long long, 3>>{{3, 300000, 300000}, {4, 300000, 0}}));
+    }
+}
+
+// A file of the layout before the months kept their inputs, with a two-child employee's months
+// of 2026 billed: after the upgrade each month keeps the children on file then; the journal and
+// the L16 show the Familienbonus Plus as billed (333,36, then 225,02 once Anna is 18 in May),
+// nothing is listed, and a recalculation with nothing changed writes no difference row.
+TEST_F(MonthAsBilledTest, MonthsBilledBeforeTheUpgradeKeepTheirFamilienbonusAsBilled) {
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Bezug = 4500; });
+    AddChild(id, 20080520, 100, 202401);
+    AddChild(id, 20151103, 100, 202601);
+    for (int month = 1; month <= 7; ++month) Bill(id, month);
+
+    // The months as the previous layout left them: no inputs kept (the columns empty, as the
+    // upgrade's own test shows them added to a file of that layout), the layout number 2.
+    platform::dao::Database& db = g_Db.GetDatabase();
+    db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = NULL, "
+               "PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, Landarbeiter = NULL, SvGruppe = NULL, "
+               "Familienbonus = NULL");
+    db.execute("PRAGMA user_version = 2");
+    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
+        set->DoRequery(false);
+    }
+    CalculationRecords records = ProgramCalculationRecords();
+    EXPECT_EQ(UpgradedMonthsText(CompleteUpgradedMonths(records)), "") << "every month agrees";
+
+    const auto fabo = [](int month) { return month <= 5 ? 33336LL : 22502LL; };
+    CJournalView journal(g_Calc, ProgramCalculationRecords());
+    journal.SetupColumns();
+    for (int month = 1; month <= 7; ++month) {
+        SCOPED_TRACE("month " + std::to_string(month));
+        journal.FillJournal(2026, month);
+        ASSERT_GE(journal.topLevelItemCount(), 1);
+        const std::optional<double> shown =
+            platform::parseGermanNumber(journal.topLevelItem(0)->text(CJournalView::kFamilienbonusColumn).toStdString());
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(Cents(*shown), fabo(month));
+    }
+
+    // The L16's block: the year's Familienbonus Plus of the months billed.
+    ChoosePeriod(7, 2026);
+    ASSERT_TRUE(g_AdrRs.FindById(id, false));
+    CL16View l16(g_Calc, ProgramCalculationRecords());
+    l16.FillForm(2026);
+    long long year = 0;
+    for (int month = 1; month <= 7; ++month) year += fabo(month);
+    EXPECT_EQ(l16.m_familienbonus.total.Cents(), year);
+
+    Recalculate(id, 7, 5);
+    EXPECT_FALSE(Difference(id).has_value()) << "nothing changed";
+}
