@@ -202,16 +202,14 @@ std::vector<RecordKind> OtherUsersTest::Kinds() {
              AsOtherUser("DELETE FROM Berechnungsergebnis WHERE AdrId = " + key());
          },
          [this](const Meanwhile& meanwhile) {
-             // As the calculation page keeps the month it loaded and checks it before its store.
+             // As the calculation page keeps the month it loaded and checks it in its store.
              StoredMonthGuard guard;
              guard.Remember(g_Db, static_cast<std::int32_t>(id), 2018, 3);
              meanwhile();
              CTarvCalc calc = g_Calc;
              calc.Bezug = 3200;
              CalculationRecords records = ProgramCalculationRecords();
-             if (guard.MayOverwrite(records, calc, static_cast<std::int32_t>(id), 2018, 3)) {
-                 StoreCalculation(static_cast<std::int32_t>(id), calc, records);
-             }
+             guard.Store(records, calc, static_cast<std::int32_t>(id), {});
          },
          {},  // a month is deleted only with its employee or its year
          false,
