@@ -268,7 +268,7 @@ TEST_F(CTarvSheetTest, AChildStoredOrDeletedInTheAdministrationReachesTheMonthBe
             told = boxes.texts();
         }
         ASSERT_TRUE(admin.ran());
-        EXPECT_EQ(told.back(), kSaveQuestion);
+        EXPECT_EQ(told.empty() ? std::string() : told.back(), kSaveQuestion) << "the month is offered for saving";
         EXPECT_EQ(CountRows("Kinder", id), c.bonusAfter ? 1 : 0);
         platform::dao::Statement read = g_Db.GetDatabase().prepare(
             "SELECT LSt FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = 5");
