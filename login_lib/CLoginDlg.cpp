@@ -121,9 +121,9 @@ void CLoginDlg::OnOK() {
     const std::string typed = m_pPasswordEdit->text().toStdString();
     if (!CheckPassword(typed)) return;
     // A password an older database kept in the clear is replaced by its hash now that it is
-    // known to be right. A hash that fails has been told; the login goes on and the password
-    // stays as it was until the next login.
-    if (m_pRsPassword->IsClearText() && m_pRsPassword->SetPassword(typed)) m_pRsPassword->UpdateRecord(true);
+    // known to be right, unless another user changed it since it was read. A hash that fails has
+    // been told; the login goes on and the password stays as it was until the next login.
+    if (m_pRsPassword->IsClearText()) m_pRsPassword->ReplaceClearText(typed);
 
     m_nResult = m_pMandantBox->currentData().toInt();
     // A client that is gone (deleted meanwhile, or a database error) must not leave the

@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
+#include "platform/dao/Statement.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/FieldDesc.h"
@@ -101,6 +102,24 @@ bool CRsPassword::SetPassword(std::string_view password) {
 bool CRsPassword::IsPassword(std::string_view typed) const { return pelmora::verifyPassword(m_Password, typed); }
 
 bool CRsPassword::IsClearText() const { return !pelmora::isPasswordHash(m_Password); }
+
+bool CRsPassword::ReplaceClearText(std::string_view typed) {
+    const std::string clear = m_Password;
+    if (!SetPassword(typed)) return false;
+    try {
+        platform::dao::Statement update = m_Db.GetDatabase().prepare(
+            "UPDATE " + platform::dao::quotedName(kTable) + " SET Password = ? WHERE Id = ? AND Password = ?");
+        update.bind(1, platform::dao::Value(m_Password));
+        update.bind(2, platform::dao::Value(std::int64_t{m_Id}));
+        update.bind(3, platform::dao::Value(clear));
+        update.execute();
+        if (m_Db.GetDatabase().changes() == 1) return true;
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
+    m_Password = clear;
+    return false;
+}
 
 bool CRsPassword::IsPasswordColumnTooNarrow() {
     try {

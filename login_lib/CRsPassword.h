@@ -35,6 +35,11 @@ public:
     bool IsPassword(std::string_view typed) const;
     // Whether the buffer's password is still kept in the clear.
     bool IsClearText() const;
+    // Replaces the buffer's clear-text password, just found to be `typed`, by its hash where the
+    // file still holds it: one statement compares and writes, so that a password (or user) another
+    // user changed meanwhile is never put back. FALSE when nothing was replaced: the hash failed
+    // (told here), a database error (told here), or the row changed meanwhile (left as it is).
+    bool ReplaceClearText(std::string_view typed);
 
     std::int32_t m_Id = 0;
     std::string m_User;

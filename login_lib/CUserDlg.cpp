@@ -4,9 +4,12 @@
 #include "login_lib/PasswordHash.h"
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/RecordSetFill.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/text/Transliteration.h"
+#include "shared/db/ShowDaoError.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -188,8 +191,27 @@ void CUserDlg::OnOK() {
     // form keeps what was typed, for another try.
     const std::string password = m_pNewPasswordEdit->text().toStdString();
     if (m_nNewUser == 1) {
-        m_pRs->m_User = name;
-        if (!m_pRs->SetPassword(password) || !m_pRs->AddRecord(true)) return;
+        // The name is looked for again in the transaction that adds the user: another
+        // administrator may have added it meanwhile.
+        bool taken = false;
+        try {
+            platform::dao::Transaction transaction(m_pRs->database());
+            taken = m_pRs->FindByText("User", name, false);
+            if (!taken) {
+                m_pRs->m_User = name;
+                if (!m_pRs->SetPassword(password) || !m_pRs->AddRecord(true)) return;
+                transaction.commit();
+            }
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            m_pRs->DoRequery(false);
+            return;
+        }
+        if (taken) {
+            TakeUser(true);
+            OnOldPasswordKillFocus();
+            return;
+        }
         OnNeu();
         return;
     }
@@ -198,8 +220,14 @@ void CUserDlg::OnOK() {
     const long id = m_nLoadedId;
     const std::string oldPassword = m_pOldPasswordEdit->text().toStdString();
     bool wrongPassword = false;
+    bool nameTaken = false;
     const RowWritten written =
         WriteLoadedRow(*m_pRs, m_loaded, "Der Benutzer " + m_strLoadedName, RowAction::Store, [&] {
+            // A name another administrator gave another user meanwhile stays his.
+            if (m_pRs->FindByText("User", name, false) && m_pRs->m_Id != id) {
+                nameTaken = true;
+                return false;
+            }
             if (!m_pRs->FindById(id, true)) return false;
             if (m_pRs->m_Password != m_strLoadedPassword && !pelmora::verifyPassword(m_pRs->m_Password, oldPassword)) {
                 wrongPassword = true;
@@ -221,6 +249,11 @@ void CUserDlg::OnOK() {
         OnNeu();
         return;
     case RowWritten::Failed:
+        if (nameTaken && m_pRs->FindByText("User", name, false)) {
+            TakeUser(true);
+            OnOldPasswordKillFocus();
+            return;
+        }
         if (wrongPassword) {
             // His password is the one in force now: it must be typed to change it.
             TakeUser(m_pRs->FindById(id, false));

@@ -107,6 +107,42 @@ TEST_F(CRsPasswordTest, PasswordsMatchOnlyExactlyWhetherHashedOrKeptInTheClear) 
     }
 }
 
+// The login has read QEL's password kept in the clear ("alt") and found it typed; before it is
+// replaced by its hash, another user on his own connection acts on the row. Only the password as
+// read is replaced: what the other user stored stays.
+TEST_F(CRsPasswordTest, AClearTextPasswordIsHashedOnlyWhereNobodyChangedItMeanwhile) {
+    struct Case {
+        const char* name;
+        const char* other;  // the other user's statement on QEL's row, or nullptr
+        bool replaced;
+        const char* stays;  // the Password column afterwards when not replaced
+    };
+    const Case cases[] = {
+        {"nobody else", nullptr, true, nullptr},
+        {"he sets another password", "UPDATE Password SET Password = 'neu' WHERE User = 'QEL'", false, "neu"},
+        {"another login hashed it first",
+         "UPDATE Password SET Password = '$argon2id$v=19$m=65536,t=3,p=4$c2FsdHNhbHQ$aGFzaGhhc2g' WHERE User = 'QEL'",
+         false, "$argon2id$v=19$m=65536,t=3,p=4$c2FsdHNhbHQ$aGFzaGhhc2g"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRawPassword("QEL", "alt");
+        ASSERT_TRUE(rs.FindByText("User", "QEL", true));
+        ASSERT_TRUE(rs.IsClearText());
+        ASSERT_TRUE(rs.IsPassword("alt"));
+        if (c.other != nullptr) execute(c.other);
+        EXPECT_EQ(rs.ReplaceClearText("alt"), c.replaced);
+        const std::string stored = storedPassword("QEL");
+        if (c.replaced) {
+            EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
+        } else {
+            EXPECT_EQ(stored, c.stays);
+        }
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(CRsPasswordTest, FindByTextBindsTheNameSoQuotesAreOnlyData) {
     open();
     addUser("O'Neil", "Kleeblatt");

@@ -70,10 +70,11 @@ constexpr int kBeschraenktBisJahr = 1996;
 
 constexpr int kLastRuleYear = calc_legal::kLastRuleYear;
 constexpr int kHelpPage = 320;
-const char kEmployeeGone[] = "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.";
-// As the store itself refuses a month whose employee is gone.
-const char kEmployeeGoneNotStored[] =
-    "Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert.";
+// The employee another user deleted, by the name the page knew him by.
+std::string EmployeeGoneText(const std::string& name) {
+    return (name.empty() ? std::string("Der Dienstnehmer") : "Der Dienstnehmer " + name) +
+           " ist in den Stammdaten nicht mehr vorhanden.";
+}
 // The grids' rows whose amount the user types, and the rows of the target net.
 constexpr int kMonthlyPayRow = 1;
 constexpr int kMonthlyNetRow = 20;
@@ -529,7 +530,10 @@ void CBerechPage::OnEmployeeSelected() {
         // Another user deleted him since the list was filled: the page says so, lists the
         // employees as they are now and goes to no employee, as its entry does, leaving a
         // recalculation with it; nothing is calculated under his name.
-        showMessage(kEmployeeGone, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        // The list marks a leaver with "* " before his name.
+        std::string listed = m_pEmployeeBox->itemText(index).toStdString();
+        if (listed.rfind("* ", 0) == 0) listed.erase(0, 2);
+        showMessage(EmployeeGoneText(listed), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         FillEmployeeCombo(g_AdrRs, *m_pEmployeeBox, false, g_Calc);
         ToNoEmployee();
         return;
@@ -843,20 +847,24 @@ int CBerechPage::SaveCalculation() {
     g_Calc.Svmatrix = g_Calc.ParamZeitraum;
     // Without an employee there is nowhere to store the month.
     if (m_state.employeeId != -1) {
-        // An employee another user deleted is refused before anything is asked about his month:
-        // there is nowhere to store it, whatever the answer.
-        if (!IsStoredEmployee(m_state.employeeId)) {
-            showMessage(kEmployeeGoneNotStored, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
-            return 0;
-        }
-        // Deleted by another user while the month was shown: the month stays for another symbol.
-        if (RefuseMissingSvSymbol(g_Calc.SvSymbol, "Die Abrechnung wird nicht gespeichert.")) return 0;
+        // What refuses the month is read in the store's own transaction, before anything is
+        // asked about the month: an employee another user deleted has nowhere to store it,
+        // whatever the answer; a client symbol he deleted leaves the month for another symbol.
+        bool symbolGone = false;
+        const auto refusal = [&]() -> std::string {
+            if (!IsStoredEmployee(m_state.employeeId)) {
+                return EmployeeGoneText(m_employeeName) + "\nDie Abrechnung wurde nicht gespeichert.";
+            }
+            if (IsMissingUserSvSymbol(g_Calc.SvSymbol, g_Calc)) {
+                symbolGone = true;
+                return GoneSvSymbolText(g_Calc.SvSymbol, m_employeeName) + "\nDie Abrechnung wird nicht gespeichert.";
+            }
+            return {};
+        };
         CalculationRecords records = ProgramCalculationRecords();
-        // Another user may have stored the month since the page read it.
-        const int jahr = g_Calc.Jahr, monat = g_Calc.Monat;
-        if (!m_storedMonth.MayOverwrite(records, g_Calc, m_state.employeeId, jahr, monat)) return 0;
-        if (!StoreCalculation(m_state.employeeId, g_Calc, records)) return 0;
-        m_storedMonth.Remember(g_Db, m_state.employeeId, jahr, monat);
+        const bool stored = m_storedMonth.Store(records, g_Calc, m_state.employeeId, refusal);
+        if (symbolGone) ++m_svRefusalsTold;
+        if (!stored) return 0;
     }
     if (m_state.aufrollungMode != 0) {
         StoreAufrollungOld();

@@ -214,6 +214,9 @@ void CTarvSheet::OnEmployeeAdmin() {
     m_pBerechPage->DropMonthOfDeletedEmployee();
     if (!stored) return;
     m_pBerechPage->LoadEmployeeList();
+    // The month is computed again with what was stored there (a child the family bonus counts)
+    // before it is offered for saving.
+    if (m_pBerechPage->State().employeeId != -1) m_pBerechPage->ApplyInputs(1);
     // A changed month that could not be stored stays, with its employee.
     m_pBerechPage->ResetInputs(1);
 }
@@ -322,22 +325,29 @@ void CTarvSheet::OnPrintCalculation() {
 
     int ownData = 0;
     std::unique_ptr<CLLPrint> owned = MakePrinter(ownData);
-    CLLPrint& printer = *owned;
-    if (!IsCalculationPresent() && !printer.HasAufrollungDifferenz()) {
+    if (!IsCalculationPresent() && !owned->HasAufrollungDifferenz()) {
         ShowNoCalculation();
         return;
+    }
+    // A chosen employee's month is stored first, with every check and question of the store;
+    // what is printed then is what the file holds. A refused or failed store has told the clerk,
+    // prints nothing and keeps the calculation on screen.
+    const bool store = m_nBatchPrint == 0 && ownData != 0;
+    if (store) {
+        // The printer reads the employee as the file holds him after the store.
+        owned.reset();
+        if (m_pBerechPage->SaveCalculation() == 0) return;
+        owned = MakePrinter(ownData);
     }
 
     const int aufrollung = g_Calc.Aufrollung;
     for (int copy = 0; copy < copies; ++copy) {
-        printer.Print(this, CLLPrint::kAbrechnung, m_pBerechPage->MonthlyGrid(), ownData, 0);
+        owned->Print(this, CLLPrint::kAbrechnung, m_pBerechPage->MonthlyGrid(), ownData, 0);
     }
-    // The flag goes back before the store and the reset, never after: a reset that left the
-    // recalculation must not find it on again.
+    // The flag goes back before the reset, never after: a reset that left the recalculation must
+    // not find it on again.
     g_Calc.Aufrollung = aufrollung;
-    // What was printed for a chosen employee is what is stored; a failed store has reported itself
-    // and keeps the calculation on screen.
-    if (m_nBatchPrint == 0 && ownData != 0 && m_pBerechPage->SaveCalculation() != 0 && ClearAfterStoring()) OnNew();
+    if (store && ClearAfterStoring()) OnNew();
 }
 
 // F1 on the sheet opens the help at the window's topic; the main window's F1 must not take it.

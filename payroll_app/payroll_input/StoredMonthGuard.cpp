@@ -13,12 +13,15 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/InputPageRules.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
+#include "shared/db/ShowDaoError.h"
 
 namespace {
 
@@ -95,28 +98,54 @@ void StoredMonthGuard::TakeOldHalfFromFile(CalculationRecords& records, CTarvCal
     CopyAufrollungAlt(old, calc);
 }
 
-bool StoredMonthGuard::MayOverwrite(CalculationRecords& records, CTarvCalc& calc, std::int32_t adrId, int jahr,
-                                    int monat) const {
-    if (!m_month || m_month->adrId != adrId || m_month->jahr != jahr || m_month->monat != monat) return true;
+bool StoredMonthGuard::Store(CalculationRecords& records, CTarvCalc& calc, std::int32_t adrId,
+                             const std::function<std::string()>& refusal) {
+    const int jahr = calc.Jahr;
+    const int monat = calc.Monat;
     CDb& db = records.db;
-    const std::optional<std::vector<Value>> now = ReadMonth(db, adrId, jahr, monat);
-    // A file that cannot be read now fails the store, which reports it.
-    if (!now || *now == m_month->rows) return true;
-    const char* month = monat >= 1 && monat <= 12 ? kMonthNames[monat - 1] : "";
-    const std::string question = std::string("Die Abrechnung ") + month + " " + std::to_string(jahr) + " von " +
-                                 EmployeeName(db, adrId) +
-                                 " wurde inzwischen von einem anderen Benutzer geändert.\n"
-                                 "Soll sie mit Ihren Werten überschrieben werden?";
-    if (platform::ui::showMessage(question, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) !=
-        platform::ui::IDYES) {
-        return false;
+    const bool guarded = m_month && m_month->adrId == adrId && m_month->jahr == jahr && m_month->monat == monat;
+    std::vector<Value> seen = guarded ? m_month->rows : std::vector<Value>{};
+    for (;;) {
+        std::string refused;
+        std::optional<std::vector<Value>> now;
+        try {
+            platform::dao::Transaction transaction(db.GetDatabase());
+            refused = refusal ? refusal() : std::string();
+            if (refused.empty()) {
+                if (guarded) now = ReadMonth(db, adrId, jahr, monat);
+                // A file that cannot be read now fails the store, which reports it.
+                if (!guarded || !now || *now == seen) {
+                    if (!StoreCalculation(adrId, calc, records)) return false;  // rolled back
+                    transaction.commit();
+                    Remember(db, adrId, jahr, monat);
+                    return true;
+                }
+            }
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return false;
+        }
+        if (!refused.empty()) {
+            platform::ui::showMessage(refused, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            return false;
+        }
+        const char* month = monat >= 1 && monat <= 12 ? kMonthNames[monat - 1] : "";
+        const std::string question = std::string("Die Abrechnung ") + month + " " + std::to_string(jahr) + " von " +
+                                     EmployeeName(db, adrId) +
+                                     " wurde inzwischen von einem anderen Benutzer geändert.\n"
+                                     "Soll sie mit Ihren Werten überschrieben werden?";
+        if (platform::ui::showMessage(question, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) !=
+            platform::ui::IDYES) {
+            return false;
+        }
+        // The clerk has seen the month as it was then: only a later change is asked about again.
+        seen = std::move(*now);
+        // Rows the other user added are not among those the sets read: the store would add a
+        // second row for the month.
+        for (CRs* set : {static_cast<CRs*>(&records.abr), static_cast<CRs*>(&records.erg),
+                         static_cast<CRs*>(&records.abf), static_cast<CRs*>(&records.auf)}) {
+            if (set->IsOpen()) set->DoRequery(false);
+        }
+        if (calc.Aufrollung != 0) TakeOldHalfFromFile(records, calc, adrId);
     }
-    // Rows the other user added are not among those the sets read: the store would add a second
-    // row for the month.
-    for (CRs* set : {static_cast<CRs*>(&records.abr), static_cast<CRs*>(&records.erg),
-                     static_cast<CRs*>(&records.abf), static_cast<CRs*>(&records.auf)}) {
-        if (set->IsOpen()) set->DoRequery(false);
-    }
-    if (calc.Aufrollung != 0 && calc.Jahr == jahr && calc.Monat == monat) TakeOldHalfFromFile(records, calc, adrId);
-    return true;
 }

@@ -252,9 +252,16 @@ void CSVSymbole::OnDelete() {
         platform::ui::showMessage(kInUseText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
         return;
     }
-    const RowWritten deleted = WriteLoadedRow(m_rs, m_loaded, SymbolName(m_strLoadedName), RowAction::Delete,
-                                              [this, id] { return m_rs.FindById(id, true) && m_rs.DoDelete(true); });
+    // Use is read again in the delete's own transaction: another user may bill a month under the
+    // symbol, or give it to an employee, while the clerk answers a question about it.
+    bool used = false;
+    const RowWritten deleted =
+        WriteLoadedRow(m_rs, m_loaded, SymbolName(m_strLoadedName), RowAction::Delete, [this, id, &used] {
+            used = IsSvSymbolUsed(kCodeBase + static_cast<int>(id));
+            return !used && m_rs.FindById(id, true) && m_rs.DoDelete(true);
+        });
     if (deleted == RowWritten::Failed) m_rs.DoRequery(false);  // a delete undone: the set has the row again
+    if (used) platform::ui::showMessage(kInUseText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
     AfterWrite(deleted);
 }
 

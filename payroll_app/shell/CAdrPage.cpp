@@ -27,6 +27,7 @@
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "platform/edit/CalendarDateEdit.h"
@@ -550,11 +551,37 @@ bool CAdrPage::Save() {
     StoreDialog();
     StoreImageToBuffer();
     bool written = false;
-    if (m_bNew) {
-        written = g_AdrRs.AddRecord(true);
-    } else {
-        switch (g_AdrRs.UpdateChangedColumns(*m_pLoaded, *m_pShown, true)) {
-        case CAdrRs::MergeResult::Written: written = true; break;
+    bool symbolGone = false;
+    CAdrRs::MergeResult merged = CAdrRs::MergeResult::Failed;
+    const std::int32_t storedSymbol = m_bNew ? -1 : m_pLoaded->Svsymbol;
+    try {
+        // The client symbol checked before the questions is read again in the write's own
+        // transaction: another user may delete it while the clerk answers one.
+        platform::dao::Transaction transaction(g_Db.GetDatabase());
+        symbolGone = m_pDnPage != nullptr && m_pDnPage->IsCreated() && !m_pDnPage->SvSymbolOnFile(storedSymbol);
+        if (!symbolGone) {
+            if (m_bNew) {
+                written = g_AdrRs.AddRecord(true);
+            } else {
+                merged = g_AdrRs.UpdateChangedColumns(*m_pLoaded, *m_pShown, true);
+                written = merged == CAdrRs::MergeResult::Written;
+            }
+            if (written) transaction.commit();
+        }
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        written = false;
+    }
+    if (symbolGone) {
+        // Told, with the symbol box as the file holds it now.
+        m_pDnPage->ConfirmSvSymbolOnFile(m_image.Suchname, storedSymbol);
+        m_bHasChanges = true;
+        Check();
+        return false;
+    }
+    if (!m_bNew) {
+        switch (merged) {
+        case CAdrRs::MergeResult::Written: break;
         case CAdrRs::MergeResult::Failed: break;
         case CAdrRs::MergeResult::Conflict:
             showMessage("Der Dienstnehmer " + m_pLoaded->Suchname +

@@ -566,12 +566,17 @@ bool CDnPage::ConfirmSvNumbers() {
     return true;
 }
 
+bool CDnPage::SvSymbolOnFile(std::int32_t stored) const {
+    const std::int32_t code = m_image.Svsymbol;
+    if (code <= calc_legal::kUserSvSymbolBase || code == stored) return true;
+    return g_SVSymboleRs.HasRowWithId(code - calc_legal::kUserSvSymbolBase);
+}
+
 bool CDnPage::ConfirmSvSymbolOnFile(const std::string& employee, std::int32_t stored) {
     StoreControls();
     const std::int32_t code = m_image.Svsymbol;
-    if (code <= calc_legal::kUserSvSymbolBase || code == stored) return true;
     try {
-        if (g_SVSymboleRs.HasRowWithId(code - calc_legal::kUserSvSymbolBase)) return true;
+        if (SvSymbolOnFile(stored)) return true;
     } catch (const platform::dao::DatabaseError&) {
         return true;  // the save reports the file
     }

@@ -89,6 +89,9 @@ public:
     // the employee and the symbol, and the box is filled anew. `stored`: the symbol the employee
     // holds on file (-1 for a new one), which a save keeps as it is.
     bool ConfirmSvSymbolOnFile(const std::string& employee, std::int32_t stored);
+    // The same test without a box, for the store's own transaction: FALSE when the client symbol
+    // chosen (other than the one stored) is no longer on file. Throws the database's error.
+    bool SvSymbolOnFile(std::int32_t stored) const;
 
     const DnPageImage& Image() const { return m_image; }
 

@@ -17,9 +17,11 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/shell/CAdrPage.h"
+#include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/SvNumber.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -58,6 +60,16 @@ void FillBuffer(CKindRs& rs, long adrId, const KindImage& child) {
     rs.Prozent = static_cast<std::int16_t>(child.prozent);
     rs.Von = KindMonthFromText(child.von);
     rs.Bis = child.bis.empty() ? 0 : KindMonthFromText(child.bis);
+}
+
+// The same name whatever its case and surrounding spaces.
+std::string SameName(const std::string& name) { return QString::fromStdString(name).trimmed().toCaseFolded().toStdString(); }
+
+// Whether two spans of months (yyyymm; 0 as the end: open) share a month.
+bool Overlap(int von1, int bis1, int von2, int bis2) {
+    const int end1 = bis1 == 0 ? 999999 : bis1;
+    const int end2 = bis2 == 0 ? 999999 : bis2;
+    return von1 <= end2 && von2 <= end1;
 }
 
 }  // namespace
@@ -265,6 +277,43 @@ std::string CKinderPage::Refusal(const KindImage& child) const {
     return {};
 }
 
+std::string CKinderPage::RefusalOnFile(const KindImage& child) const {
+    // A child belongs to an employee on file.
+    if (!g_AdrRs.HasRowWithId(m_nAdrId)) return EmployeeGoneText();
+    // The employee's other children as the file holds them now.
+    platform::dao::Statement read = m_pRs->database().prepare(
+        "SELECT Id, Name, Geburtsdatum, Svnummer, Von, Bis FROM Kinder WHERE AdrId = ?");
+    read.bind(1, platform::dao::Value(std::int64_t{m_nAdrId}));
+    int others = 0;
+    const std::string name = SameName(child.name);
+    const int born = KindDateFromText(child.geburtsdatum);
+    const int von = KindMonthFromText(child.von);
+    const int bis = child.bis.empty() ? 0 : KindMonthFromText(child.bis);
+    while (read.step()) {
+        if (read.columnInt64(0) == child.id) continue;
+        ++others;
+        const bool samePerson = (SameName(read.columnText(1)) == name && read.columnInt64(2) == born) ||
+                                (!child.svnummer.empty() && read.columnText(3) == child.svnummer);
+        // A child entered twice deducts its bonus twice every month both spans share.
+        if (samePerson && Overlap(von, bis, static_cast<int>(read.columnInt64(4)), static_cast<int>(read.columnInt64(5)))) {
+            return "Das Kind „" + read.columnText(1) +
+                   "“ ist für diesen Dienstnehmer im selben Zeitraum bereits erfasst (gleicher Name und "
+                   "gleiches Geburtsdatum oder gleiche SV-Nummer).\nDas Kind wurde nicht gespeichert.";
+        }
+    }
+    if (child.id == -1 && others >= CKindRs::kMaxKinder) {
+        return "Für einen Dienstnehmer können höchstens " + std::to_string(CKindRs::kMaxKinder) +
+               " Kinder erfasst werden.";
+    }
+    return {};
+}
+
+std::string CKinderPage::EmployeeGoneText() const {
+    const std::string name = m_pAdrPage != nullptr ? m_pAdrPage->SearchName().toStdString() : std::string();
+    return (name.empty() ? std::string("Der Dienstnehmer") : "Der Dienstnehmer " + name) +
+           " wurde inzwischen von einem anderen Benutzer gelöscht.";
+}
+
 bool CKinderPage::SaveChild() {
     if (m_nAdrId <= 0) return false;
     const KindImage child = Typed();
@@ -272,42 +321,74 @@ bool CKinderPage::SaveChild() {
         showMessage(refusal, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         return false;
     }
+    // What refuses the child on file is read in the write's own transaction and told after it:
+    // an employee another user deleted, the same child entered again.
+    std::string refused;
     if (child.id == -1) {
-        // A new child: its employee must still be on file.
         std::int64_t id = -1;
         try {
             platform::dao::Transaction transaction(m_pRs->database());
-            if (!g_AdrRs.HasRowWithId(m_nAdrId)) {
-                transaction.rollback();
-                showMessage("Der Dienstnehmer wurde inzwischen von einem anderen Benutzer gelöscht.",
-                            platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
-                return false;
+            refused = RefusalOnFile(child);
+            if (refused.empty()) {
+                m_pRs->ResetFields();
+                FillBuffer(*m_pRs, m_nAdrId, child);
+                if (!m_pRs->AddRecord(true)) return false;
+                id = m_pRs->database().lastInsertId();
+                transaction.commit();
             }
-            m_pRs->ResetFields();
-            FillBuffer(*m_pRs, m_nAdrId, child);
-            if (!m_pRs->AddRecord(true)) return false;
-            id = m_pRs->database().lastInsertId();
-            transaction.commit();
         } catch (const platform::dao::DatabaseError& error) {
             ShowDaoError(error);
             return false;
         }
+        if (!refused.empty()) {
+            showMessage(refused, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            ReloadKeepingTyped(child);
+            return false;
+        }
         Reload(id);
+        NotifyStored();
         return true;
     }
     const long adrId = m_nAdrId;
     const RowWritten written = WriteLoadedRow(*m_pRs, m_loaded, ChildName(m_open), RowAction::Store, [&] {
-        if (!FindRow(child.id)) return false;
+        refused = RefusalOnFile(child);
+        if (!refused.empty() || !FindRow(child.id)) return false;
         FillBuffer(*m_pRs, adrId, child);
         return m_pRs->UpdateRecord(true);
     });
     switch (written) {
-    case RowWritten::Written: Reload(child.id); return true;
+    case RowWritten::Written: Reload(child.id); NotifyStored(); return true;
     case RowWritten::Reload: Reload(child.id); return false;
     case RowWritten::Gone: Reload(-1); return false;
-    case RowWritten::Failed: return false;
+    case RowWritten::Failed:
+        if (!refused.empty()) {
+            showMessage(refused, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            ReloadKeepingTyped(child);
+        }
+        return false;
     }
     return false;
+}
+
+void CKinderPage::ReloadKeepingTyped(const KindImage& typed) {
+    const std::int64_t openId = typed.id;
+    Reload(openId);
+    // The open child was deleted meanwhile: it is a new one now.
+    KindImage shown = typed;
+    if (m_open.id != openId) shown.id = -1;
+    m_bShowing = true;
+    m_pNameEdit->setText(FromStd(shown.name));
+    m_pGeburtEdit->setText(FromStd(shown.geburtsdatum));
+    m_pSvEdit->setText(FromStd(shown.svnummer));
+    m_pProzentBox->setCurrentIndex(shown.prozent == 50 ? 1 : 0);
+    m_pVonEdit->setText(FromStd(shown.von));
+    m_pBisEdit->setText(FromStd(shown.bis));
+    m_bShowing = false;
+    SetModified(HasChanges());
+}
+
+void CKinderPage::NotifyStored() {
+    if (auto* sheet = qobject_cast<CAdrSheet*>(Sheet())) sheet->SetChanged(true);
 }
 
 void CKinderPage::NewChild() {
@@ -325,7 +406,7 @@ void CKinderPage::DeleteChild() {
     const RowWritten deleted = WriteLoadedRow(*m_pRs, m_loaded, ChildName(m_open), RowAction::Delete,
                                               [&] { return FindRow(id) && m_pRs->DoDelete(true); });
     switch (deleted) {
-    case RowWritten::Written:
+    case RowWritten::Written: Reload(-1); NotifyStored(); break;
     case RowWritten::Gone: Reload(-1); break;
     case RowWritten::Reload: Reload(id); break;
     case RowWritten::Failed: break;

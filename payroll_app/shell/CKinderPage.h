@@ -66,6 +66,15 @@ private:
     KindImage Typed() const;
     // The message that refuses what was typed; empty when it can be stored.
     std::string Refusal(const KindImage& child) const;
+    // What refuses the child against the employee's children on file, read inside the write's
+    // transaction: the same child entered again for a span that overlaps, one child too many.
+    std::string RefusalOnFile(const KindImage& child) const;
+    // "Der Dienstnehmer … wurde inzwischen von einem anderen Benutzer gelöscht." naming him.
+    std::string EmployeeGoneText() const;
+    // After a refusal on file: the list as the file holds it now, the open child as typed.
+    void ReloadKeepingTyped(const KindImage& typed);
+    // A child stored or deleted changes the employee's months: the sheet's opener computes again.
+    void NotifyStored();
     void OnListSelection();
     bool FindRow(std::int64_t id);
 

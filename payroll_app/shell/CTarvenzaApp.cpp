@@ -330,7 +330,11 @@ void CTarvenzaApp::ConnectCommands() {
     frame->SetApplicationCommand(cmd::Dienstnehmerverwaltung, [frame] {
         const bool stored = CAdrSheet::RunModal(frame);
         if (CTarvFrame* window = frame->GetCalcWindow(); window != nullptr && window->GetSheet() != nullptr) {
-            window->GetSheet()->DropMonthOfDeletedEmployee();
+            CalculationSheet* sheet = window->GetSheet();
+            sheet->DropMonthOfDeletedEmployee();
+            // The month is computed again with what was stored there (a child the family bonus
+            // counts) before it is offered for saving.
+            if (stored && sheet->EmployeeId() != -1) sheet->ApplyInputs(1);
         }
         if (stored) frame->OnFileNew();
     });

@@ -43,12 +43,18 @@ RowWritten WriteLoaded(platform::dao::Database& db, const LoadedState& loaded, c
     // user changed again while the clerk answered is asked about again.
     for (;;) {
         LoadedRow::OnFile onFile = LoadedRow::OnFile::Unchanged;
+        bool there = true;
         try {
             platform::dao::Transaction transaction(db);
             onFile = loaded.compare();
             if (onFile == LoadedRow::OnFile::Unchanged) {
                 if (!write()) return RowWritten::Failed;  // rolled back
                 transaction.commit();
+            } else if (onFile == LoadedRow::OnFile::Changed) {
+                // The row the question is about, as the file holds it while the clerk reads it: a Ja
+                // overwrites that one, and what changes while the question is open is asked about
+                // again, never overwritten unseen.
+                there = loaded.retake();
             }
         } catch (const platform::dao::DatabaseError& error) {
             ShowDaoError(error);
@@ -78,19 +84,12 @@ RowWritten WriteLoaded(platform::dao::Database& db, const LoadedState& loaded, c
             platform::ui::IDYES) {
             return RowWritten::Reload;
         }
-        // The clerk has seen that it changed and overwrites it as it is now.
-        bool there = false;
-        try {
-            there = loaded.retake();
-        } catch (const platform::dao::DatabaseError& error) {
-            ShowDaoError(error);
-            return RowWritten::Failed;
-        }
         if (!there) {
             showMessage(DeletedMeanwhileText(gone), platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             loaded.forget();
             return RowWritten::Gone;
         }
+        // The clerk has seen that it changed and overwrites it as the question found it.
     }
 }
 

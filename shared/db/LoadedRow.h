@@ -58,7 +58,9 @@ enum class RowWritten {
 // `loaded` holds the row as stored. Changed: the clerk is told, with `what` naming the row
 // ("Das SV-Symbol „X“"), and chooses: Ja overwrites (or deletes) it, Nein takes the other user's
 // row. Deleted: the clerk is told, and nothing is written. No question waits for the clerk while
-// the transaction holds the file: after a Ja the row is compared again in a transaction of its own.
+// the transaction holds the file: the row is taken as the question finds it, and after a Ja it is
+// compared with that in a transaction of its own (what changed while the question was open is
+// asked about again).
 RowWritten WriteLoadedRow(CRs& rs, LoadedRow& loaded, const std::string& what, RowAction action,
                           const std::function<bool()>& write);
 

@@ -609,7 +609,7 @@ TEST_F(CBerechPageTest, TheContextMenuKeepsARecalculationAndAnEmployeeGoneLeaves
         messages.clear();
         ChooseEmployee(chosen);
         EXPECT_EQ(messages.texts(), c.deletedByAnotherUser
-                                        ? Strings{"Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden."}
+                                        ? Strings{"Der Dienstnehmer Bauer ist in den Stammdaten nicht mehr vorhanden."}
                                         : Strings{});
         if (c.deletedByAnotherUser) {
             EXPECT_EQ(Box("employeeBox")->currentIndex(), 0);

@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,9 @@
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/reports/tests/ReportRecording.h"
+#include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CKinderPage.h"
 #include "payroll_app/shell/CExtrasSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -195,6 +199,89 @@ TEST_F(CTarvSheetTest, TheEmployeeAdministrationResetsThePageOnlyAfterItStoredSo
         Choose(CBerechPage::kCmdDienstnehmer);
         EXPECT_TRUE(shown.ran());
         EXPECT_EQ(page->State().employeeId, stored ? -1 : id);
+    }
+}
+
+// May 2026 of Huber is changed on screen; the clerk opens the employee administration from the
+// page and stores a child for Huber there, or deletes his child. The month is computed again with
+// the children as stored before the page offers it for saving: the month stored carries the family
+// bonus of the children on file, not of those when the month was first computed.
+TEST_F(CTarvSheetTest, AChildStoredOrDeletedInTheAdministrationReachesTheMonthBeforeItIsStored) {
+    struct Case {
+        const char* name;
+        bool hadChild;  // Huber's child was on file when the month was computed
+        bool bonusAfter;
+    };
+    const Case cases[] = {{"a child stored", false, true}, {"his child deleted", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute("DELETE FROM Kinder");
+        ChoosePeriod(5, 2026);
+        const long id = AddEmployee([](CAdrRs& rs) {
+            rs.Suchname = "Huber";
+            rs.Nation = "A";
+        });
+        if (c.hadChild) {
+            g_Db.GetDatabase().execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (" +
+                                       std::to_string(id) + ", 'Anna', 20150520, '', 100, 202401, 0)");
+        }
+        ChooseEmployee(id);
+        TypeTaxFree("10");
+        page->ApplyInputs(1);
+        ASSERT_EQ(page->State().changed, 1);
+        ASSERT_EQ(g_Calc.Familienbonus > 0, c.hadChild);
+        const double shownTax = g_Calc.LSt;
+        messages.clear();
+
+        WhenDialogShown admin(CAdrSheet::staticMetaObject, [&](QDialog& dialog) {
+            auto& adr = static_cast<CAdrSheet&>(dialog);
+            auto* employees = adr.AdrPage()->findChild<QTreeWidget*>(QStringLiteral("employeeList"));
+            ASSERT_NE(employees, nullptr);
+            for (int i = 0; i < employees->topLevelItemCount(); ++i) {
+                if (employees->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id) {
+                    employees->setCurrentItem(employees->topLevelItem(i));
+                }
+            }
+            ASSERT_TRUE(adr.SetActivePage(adr.KinderPage()));
+            CKinderPage& children = *adr.KinderPage();
+            if (c.hadChild) {
+                auto* list = children.findChild<QTreeWidget*>(QStringLiteral("kinderList"));
+                ASSERT_EQ(list->topLevelItemCount(), 1);
+                list->setCurrentItem(list->topLevelItem(0));
+                children.findChild<QPushButton*>(QStringLiteral("deleteChildButton"))->click();
+            } else {
+                const std::pair<const char*, const char*> typed[] = {
+                    {"nameEdit", "Anna"}, {"geburtEdit", "20.05.2015"}, {"vonEdit", "01.2024"}};
+                for (const auto& [edit, text] : typed) {
+                    children.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(QString::fromLatin1(text));
+                }
+                children.findChild<QPushButton*>(QStringLiteral("saveChildButton"))->click();
+            }
+            dialog.done(QDialog::Rejected);
+        });
+        Strings told;
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            if (c.hadChild) boxes.queueAnswer("&Ja");  // "Soll das Kind gelöscht werden?"
+            boxes.queueAnswer("&Ja");                  // the month is stored
+            Choose(CBerechPage::kCmdDienstnehmer);
+            told = boxes.texts();
+        }
+        ASSERT_TRUE(admin.ran());
+        EXPECT_EQ(told.empty() ? std::string() : told.back(), kSaveQuestion) << "the month is offered for saving";
+        EXPECT_EQ(CountRows("Kinder", id), c.bonusAfter ? 1 : 0);
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(
+            "SELECT LSt FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = 5");
+        read.bind(1, platform::dao::Value(static_cast<std::int64_t>(id)));
+        ASSERT_TRUE(read.step()) << "the month is stored";
+        // The bonus of a child under 18 is more than 100,00 a month.
+        if (c.bonusAfter) {
+            EXPECT_LT(read.columnDouble(0), shownTax - 100);
+        } else {
+            EXPECT_GT(read.columnDouble(0), shownTax + 100);
+        }
+        ChoosePeriod(3, 2018);
+        unexpectedBoxes.clear();  // the real boxes, judged above
     }
 }
 
@@ -745,13 +832,103 @@ TEST_F(CTarvSheetTest, AFailedStoreAfterPrintingIsReportedAndKeepsTheCalculation
     messages.clear();
 
     Choose(CBerechPage::kCmdDrucken);
-    EXPECT_EQ(printed, Payslips(1));
+    EXPECT_EQ(printed, Strings{}) << "nothing is printed that is not stored";
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_NE(messages.texts()[0], kSaveQuestion);
     EXPECT_EQ(CountRows("Berechnungsbasis", id, 2018, 3), 0);
     EXPECT_EQ(page->State().employeeId, id);
     EXPECT_EQ(page->State().changed, 1);
     EXPECT_NEAR(TaxFreeShown(), 90, kCent);
+}
+
+// March 2018 is stored at 3.000,00 and on the clerk's screen; another user acts on it; the clerk
+// types 3.200,00 and chooses "Drucken...". The month is stored first, with its checks and its
+// question in the real box; the payslip printed is the month the file holds then, and a store that
+// is refused or fails prints nothing.
+TEST_F(CTarvSheetTest, APayslipIsPrintedOnlyAfterItsMonthIsStoredAndShowsWhatWasStored) {
+    struct Case {
+        const char* name;
+        const char* other;   // what the other user does to employee ? on his own connection, or nullptr
+        const char* answer;  // the clerk's answer to the first box, or nullptr
+        const char* failing; // a trigger that makes the clerk's store fail, or nullptr
+        bool printed;
+        double onFile;  // Bezug of March on file afterwards; -1: no row
+        Strings told;
+    };
+    const char kOverwrite[] = "Die Abrechnung März 2018 von Maier wurde inzwischen von einem anderen Benutzer "
+                              "geändert.\nSoll sie mit Ihren Werten überschrieben werden?";
+    const char kSetTo3100[] = "UPDATE Berechnungsbasis SET Bezug = 3100 WHERE AdrId = ?";
+    const Case cases[] = {
+        {"nobody else", nullptr, nullptr, nullptr, true, 3200, {}},
+        {"he sets 3.100,00, Nein", kSetTo3100, "&Nein", nullptr, false, 3100, {kOverwrite}},
+        {"he sets 3.100,00, Ja", kSetTo3100, "&Ja", nullptr, true, 3200, {kOverwrite}},
+        {"he deletes the employee", "DELETE FROM Adressen WHERE Id = ?", nullptr, nullptr, false, 3000,
+         {"Der Dienstnehmer Maier ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert."}},
+        {"the store fails", nullptr, "&Nein",  // no further details of the error
+         "CREATE TEMP TRIGGER Fehler BEFORE UPDATE ON Berechnungsergebnis BEGIN SELECT RAISE(ABORT, 'Platte voll'); END",
+         false, 3000, {}},
+    };
+    g_strVorlagenDir = (BinFolder() / "vorlagen").string();
+    sheet->SetReportJobs(CLLPrint::EngineJobs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder output;
+        const std::filesystem::path pdf = output / "lohnzettel.pdf";
+        platform::ui::PdfPrintTarget target(pdf);
+        const long id = ChooseNewEmployee("Maier");
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        if (c.other != nullptr) {
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            {
+                platform::dao::Statement change = other.GetDatabase().prepare(c.other);
+                change.bind(1, platform::dao::Value(static_cast<std::int64_t>(id)));
+                change.execute();
+            }
+            EXPECT_TRUE(other.Close(true));
+        }
+        if (c.failing != nullptr) g_Db.GetDatabase().execute(c.failing);
+        ASSERT_TRUE(Activate(frame->GetCalcWindow()));
+        TypeIntoMonthGrid(1, "3200");
+        ASSERT_NEAR(g_Calc.Bezug, 3200, kCent);
+
+        Strings told;
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+            Choose(CBerechPage::kCmdDrucken);
+            told = boxes.texts();
+        }
+        if (c.failing != nullptr) {
+            EXPECT_EQ(told.size(), 1u) << "the failure is told once";
+            g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+        } else {
+            EXPECT_EQ(told, c.told);
+        }
+        platform::dao::Statement read =
+            g_Db.GetDatabase().prepare("SELECT Bezug FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 3");
+        read.bind(1, platform::dao::Value(static_cast<std::int64_t>(id)));
+        EXPECT_NEAR(read.step() ? read.columnDouble(0) : -1, c.onFile, kCent);
+        ASSERT_EQ(std::filesystem::exists(pdf), c.printed);
+        if (c.printed) {
+            const Strings lines = pageLines(pdf, 1);
+            const auto shows = [&](const char* amount) {
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(amount) != std::string::npos; });
+            };
+            EXPECT_TRUE(shows("3.200,00"));
+            EXPECT_FALSE(shows("3.100,00"));
+        }
+        if (!c.printed) EXPECT_EQ(page->State().changed, 1) << "the month stays on screen";
+        {
+            platform::ui::testing::AnsweredMessageBoxes leaving;
+            leaving.queueAnswer("&Nein");
+            ChooseEmployee(-1);
+        }
+        messages.clear();
+        unexpectedBoxes.clear();  // the real boxes, judged above
+    }
 }
 
 TEST_F(CTarvSheetTest, NewAsksForAChangedCalculationBeforeItDropsTheEmployee) {
@@ -973,7 +1150,7 @@ TEST_F(CTarvSheetTest, EveryPrintOfTheCalculationWindowIntoAMissingFolderTellsTh
         messages.clear();
         row.run();
         const Strings texts = messages.texts();
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Fehler beim Drucken"), 1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Fehler beim Drucken"), 1) << ::testing::PrintToString(texts);
         for (const auto& shown : messages.shown()) {
             if (shown.text == "Fehler beim Drucken") {
                 EXPECT_EQ(shown.caption, "Tarvenza - Drucken");

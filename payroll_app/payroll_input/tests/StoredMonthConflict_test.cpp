@@ -205,7 +205,7 @@ TEST_F(StoredMonthConflictTest, TheMonthOfAnEmployeeAnotherUserDeletedIsRefusedW
 
     EXPECT_EQ(page->SaveCalculation(), 0);
     EXPECT_EQ(messages.texts(),
-              Strings{"Der Dienstnehmer ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert."});
+              Strings{"Der Dienstnehmer Angestellte ist in den Stammdaten nicht mehr vorhanden.\nDie Abrechnung wurde nicht gespeichert."});
     EXPECT_NEAR(StoredTaxFree(id), 99, kCent);
     EXPECT_EQ(page->State().changed, 1);
 }

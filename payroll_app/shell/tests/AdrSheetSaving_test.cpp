@@ -509,3 +509,39 @@ TEST_F(AdrSheetSavingTest, ASymbolAnotherUserDeletedIsNotStoredForAnEmployee) {
     unexpectedBoxes.clear();
     EXPECT_EQ(Column("Svsymbol", id), before);
 }
+
+// The clerk gives Huber a client symbol; another user deletes Huber, and while the clerk reads
+// the question whether to store his data as a new employee, the other user deletes the symbol too.
+// The clerk's Ja stores nothing under the deleted symbol: it is checked again in the store's own
+// transaction.
+TEST_F(AdrSheetSavingTest, ASymbolAnotherUserDeletesWhileTheClerkIsAskedIsNotStoredForAnEmployee) {
+    const int code = AddSvSymbolAsOtherUser("Eigen", 10, 20);
+    ASSERT_GT(code, 1000);
+    const long id = AddEmployee("Huber");
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    boxes.queueAnswer("&Ja");
+    const std::string question = "Der Dienstnehmer Huber wurde inzwischen von einem anderen Benutzer gelöscht.\n"
+                                 "Sollen Ihre Daten als neuer Dienstnehmer gespeichert werden?";
+    WhileBoxIsOpen meanwhile({QStringLiteral("als neuer Dienstnehmer")}, [&] { ASSERT_TRUE(DeleteSvSymbolAsOtherUser(code)); });
+    RunSheet([&](CAdrSheet& sheet) {
+        ChooseInList(*sheet.AdrPage(), id);
+        sheet.SetActivePage(sheet.DnPage());
+        auto* box = Control<QComboBox>(*sheet.DnPage(), "svSymbolBox");
+        const int index = box->findData(code);
+        ASSERT_GE(index, 0);
+        ChooseIndex(*box, index);
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(id));
+        EXPECT_TRUE(other.Close(true));
+        EXPECT_FALSE(sheet.PressApply());
+        EXPECT_EQ(box->findData(code), -1) << "the box without it";
+    });
+    EXPECT_TRUE(meanwhile.ran());
+    EXPECT_EQ(boxes.texts(), (Strings{question, MissingUserSvSymbolText(code, "Huber") +
+                                                    "\nDie Stammdaten werden nicht gespeichert."}));
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+    EXPECT_EQ(CountRows("Adressen"), 0) << "no employee under a symbol nobody has";
+}

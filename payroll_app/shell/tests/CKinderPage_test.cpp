@@ -247,6 +247,121 @@ TEST_F(KinderPageTest, AChildAnotherUserChangedOrDeletedIsNeverOverwrittenUnaske
     }
 }
 
+// A child entered twice would have its family bonus deducted twice in every month both entries
+// share. The same child again (name without case and surrounding spaces and birth date, or the
+// insurance number) for an overlapping span is refused, naming the child on file, whether the
+// clerk enters it once more, changes another child into it, or another user entered it meanwhile;
+// the list then shows the children as the file holds them.
+TEST_F(KinderPageTest, AChildIsEnteredOnceWhoeverEntersItAgain) {
+    const long id = AddEmployee("Huber");
+    const Typed kAnnaSv{"Anna", "20.05.2008", "1232200508", 0, "01.2024", ""};
+    const std::string kTwice = "Das Kind „Anna“ ist für diesen Dienstnehmer im selben Zeitraum bereits erfasst "
+                               "(gleicher Name und gleiches Geburtsdatum oder gleiche SV-Nummer).\nDas Kind wurde "
+                               "nicht gespeichert.";
+    struct Case {
+        const char* name;
+        std::vector<Typed> stored;  // entered by the clerk first, each as a new child
+        int open;                   // the stored child opened before typing; -1: "Neues Kind"
+        const char* otherUser;      // what another user enters while the clerk types, or nullptr
+        Typed typed;
+        Strings texts;
+        Strings onFile;
+    };
+    const Case cases[] = {
+        {"the clerk enters it again", {kAnna}, -1, nullptr, {" anna ", "20.05.2008", "", 0, "06.2025", ""},
+         {kTwice}, {"Anna 20080520  100 202401-0"}},
+        {"the same insurance number", {kAnnaSv}, -1, nullptr, {"Annika", "21.05.2008", "1232200508", 0, "01.2024", ""},
+         {kTwice}, {"Anna 20080520 1232200508 100 202401-0"}},
+        {"another user entered it meanwhile", {}, -1,
+         "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) "
+         "VALUES (?, 'Anna', 20080520, '', 100, 202401, 0)",
+         kAnna, {kTwice}, {"Anna 20080520  100 202401-0"}},
+        {"a child changed into another", {kAnna, kBen}, 1, nullptr, {"ANNA", "20.05.2008", "", 1, "03.2026", "10.2026"},
+         {kTwice}, {"Anna 20080520  100 202401-0", "Ben 20151103  50 202603-202610"}},
+        {"the same child for a later span", {{"Anna", "20.05.2008", "", 0, "01.2024", "12.2024"}}, -1, nullptr,
+         {"Anna", "20.05.2008", "", 0, "01.2025", ""}, {}, {"Anna 20080520  100 202401-202412", "Anna 20080520  100 202501-0"}},
+        {"a twin of another name", {kAnna}, -1, nullptr, {"Alma", "20.05.2008", "", 0, "01.2024", ""}, {},
+         {"Anna 20080520  100 202401-0", "Alma 20080520  100 202401-0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute("DELETE FROM Kinder");
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        RunSheet([&](CAdrSheet& sheet) {
+            OpenChildren(sheet, id);
+            CKinderPage& page = Page(sheet);
+            for (const Typed& child : c.stored) {
+                Click(page, "newChildButton");
+                Enter(page, child);
+                Click(page, "saveChildButton");
+            }
+            auto* list = Control<QTreeWidget>(page, "kinderList");
+            if (c.open >= 0) {
+                list->setCurrentItem(list->topLevelItem(c.open));
+            } else {
+                Click(page, "newChildButton");
+            }
+            ASSERT_EQ(boxes.texts(), Strings{});
+            Enter(page, c.typed);
+            if (c.otherUser != nullptr) {
+                CDb other;
+                other.SetPassword(kDbPassword);
+                ASSERT_TRUE(other.Open(ClientDatabase()));
+                {
+                    platform::dao::Statement insert = other.GetDatabase().prepare(c.otherUser);
+                    insert.bind(1, platform::dao::Value(std::int64_t{id}));
+                    insert.execute();
+                }
+                other.Close(true);
+            }
+            Click(page, "saveChildButton");
+            EXPECT_EQ(boxes.texts(), c.texts);
+            EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(c.onFile.size())) << "the list as on file";
+            if (!c.texts.empty()) {
+                EXPECT_EQ(Control<QLineEdit>(page, "nameEdit")->text(), QString::fromUtf8(c.typed.name).trimmed())
+                    << "what was typed stays to be corrected";
+            }
+        });
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(OnFile(id), c.onFile);
+    }
+}
+
+// Another user deleted Huber while his children are open: neither a new child nor a change of one
+// is stored for nobody, and the refusal says whom it is about.
+TEST_F(KinderPageTest, AChildOfAnEmployeeAnotherUserDeletedIsRefusedNamingHim) {
+    const struct {
+        const char* name;
+        bool storedFirst;  // Anna is stored before, then changed
+    } cases[] = {{"a new child", false}, {"a changed child", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute("DELETE FROM Kinder");
+        const long id = AddEmployee("Huber");
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        RunSheet([&](CAdrSheet& sheet) {
+            OpenChildren(sheet, id);
+            CKinderPage& page = Page(sheet);
+            Enter(page, kAnna);
+            if (c.storedFirst) {
+                Click(page, "saveChildButton");
+                ChooseIndex(*Control<QComboBox>(page, "prozentBox"), 1);
+            }
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(id));
+            other.Close(true);
+            Click(page, "saveChildButton");
+            EXPECT_EQ(boxes.texts(), Strings{"Der Dienstnehmer Huber wurde inzwischen von einem anderen Benutzer gelöscht."});
+        });
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(OnFile(id), c.storedFirst ? Strings{"Anna 20080520  100 202401-0"} : Strings{});
+    }
+}
+
 TEST_F(KinderPageTest, TheDeletionOfAnEmployeeTakesHisChildren) {
     const long id = AddEmployee("Huber");
     const long other = AddEmployee("Bauer");

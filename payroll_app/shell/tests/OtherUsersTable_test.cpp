@@ -4,12 +4,16 @@
 // user's is overwritten and nothing he deleted comes back without the clerk's choice, and every
 // box the clerk sees names the row.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -202,16 +206,14 @@ std::vector<RecordKind> OtherUsersTest::Kinds() {
              AsOtherUser("DELETE FROM Berechnungsergebnis WHERE AdrId = " + key());
          },
          [this](const Meanwhile& meanwhile) {
-             // As the calculation page keeps the month it loaded and checks it before its store.
+             // As the calculation page keeps the month it loaded and checks it in its store.
              StoredMonthGuard guard;
              guard.Remember(g_Db, static_cast<std::int32_t>(id), 2018, 3);
              meanwhile();
              CTarvCalc calc = g_Calc;
              calc.Bezug = 3200;
              CalculationRecords records = ProgramCalculationRecords();
-             if (guard.MayOverwrite(records, calc, static_cast<std::int32_t>(id), 2018, 3)) {
-                 StoreCalculation(static_cast<std::int32_t>(id), calc, records);
-             }
+             guard.Store(records, calc, static_cast<std::int32_t>(id), {});
          },
          {},  // a month is deleted only with its employee or its year
          false,
@@ -254,6 +256,79 @@ TEST_F(OtherUsersTest, NoStoreOrDeleteGoesOverAnotherUsersChangeOrDeletionWithou
                 if (action == Action::Delete && k.askedBeforeDelete && !told.empty()) told.erase(told.begin());
                 EXPECT_FALSE(told.empty()) << "the clerk is told";
                 for (const std::string& text : told) EXPECT_NE(text.find(k.what), std::string::npos) << text;
+                EXPECT_EQ(unexpectedBoxes, boxes.texts()) << "every box a real one";
+                EXPECT_EQ(messages.texts(), Strings{});
+                unexpectedBoxes.clear();
+                for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis", "Abfertigung", "Adressen",
+                                          "SVSymbole"}) {
+                    Forget(table);
+                }
+            }
+        }
+    }
+}
+
+
+// Another user changes the row the clerk's form holds; the clerk stores or deletes it and is asked
+// about that change. While the question is open, the other user changes the row again, deletes it
+// or (an SV symbol) bills a month under it; the clerk answers Ja, and Nein to whatever is asked
+// after that. Nothing is written over what happened after the question.
+TEST_F(OtherUsersTest, NothingIsWrittenOverWhatAnotherUserDidWhileTheClerksQuestionWasOpen) {
+    enum class Again { Changes, Deletes, Uses };
+    enum class Action { Store, Delete };
+    const auto key = [this] { return std::to_string(id); };
+    // Per kind in the order of Kinds(): the other user's second change and the judged column after it.
+    const std::vector<std::pair<std::function<void()>, std::string>> again = {
+        {[=, this] { AsOtherUser("UPDATE Adressen SET Telefon1 = '01 777' WHERE Id = " + key()); }, "01 777"},
+        {[this] { AsOtherUser("UPDATE SVSymbole SET DNSV = 13.5 WHERE Text = 'Bau'"); }, "13.5"},
+        {[this] { AsOtherUser("UPDATE Texte SET Text = 'Bonus' WHERE Art = 1"); }, "Bonus"},
+        {[=, this] { AsOtherUser("UPDATE Adressen SET Plz = '1200' WHERE Id = " + key()); }, "1200/0"},
+        {[=, this] { AsOtherUser("UPDATE Berechnungsbasis SET Bezug = 3300 WHERE AdrId = " + key()); }, "3300.0"},
+    };
+    std::vector<RecordKind> kinds = Kinds();
+    ASSERT_EQ(kinds.size(), again.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        RecordKind& k = kinds[i];
+        const bool symbol = k.what.find("SV-Symbol") != std::string::npos;
+        for (const Action action : {Action::Store, Action::Delete}) {
+            if (action == Action::Delete && !k.erase) continue;
+            for (const Again other : {Again::Changes, Again::Deletes, Again::Uses}) {
+                // Only an SV symbol can be put to use under the clerk's delete.
+                if (other == Again::Uses && !(symbol && action == Action::Delete)) continue;
+                SCOPED_TRACE(std::string(k.kind) + (action == Action::Store ? ", store" : ", delete") +
+                             (other == Again::Changes ? ", changed again"
+                                                      : other == Again::Deletes ? ", deleted" : ", billed under it"));
+                k.seed();
+                unexpectedBoxes.clear();
+                messages.clear();
+                platform::ui::testing::AnsweredMessageBoxes boxes;
+                if (action == Action::Delete && k.askedBeforeDelete) boxes.queueAnswer("&Ja");
+                boxes.queueAnswer("&Ja");
+                for (int n = 0; n < 3; ++n) boxes.queueAnswer("&Nein");
+                const std::function<void()> act =
+                    other == Again::Changes ? again[i].first
+                    : other == Again::Deletes
+                        ? k.remove
+                        : [this, key] {
+                              const std::optional<std::string> symbolId = Read("SELECT Id FROM SVSymbole WHERE Text = 'Bau'");
+                              ASSERT_TRUE(symbolId);
+                              AsOtherUser("INSERT INTO Berechnungsbasis (AdrId, Jahr, Monat, Svsymbol) VALUES (" +
+                                          key() + ", 2018, 3, " +
+                                          std::to_string(CSVSymbole::kCodeBase + std::stol(*symbolId)) + ")");
+                          };
+                WhileBoxIsOpen meanwhile({QStringLiteral("inzwischen"), QStringLiteral("geändert")}, act);
+                (action == Action::Store ? k.store : k.erase)(k.change);
+                EXPECT_TRUE(meanwhile.ran()) << "the clerk was asked about the first change";
+
+                if (other == Again::Deletes) {
+                    EXPECT_EQ(k.onFile(), std::nullopt) << "what he deleted does not come back";
+                } else if (other == Again::Uses) {
+                    EXPECT_EQ(k.onFile(), std::optional<std::string>(k.his)) << "the symbol in use stays";
+                    const Strings told = boxes.texts();
+                    EXPECT_NE(std::find(told.begin(), told.end(), CSVSymbole::kInUseText), told.end());
+                } else {
+                    EXPECT_EQ(k.onFile(), std::optional<std::string>(again[i].second)) << "his second change stays";
+                }
                 EXPECT_EQ(unexpectedBoxes, boxes.texts()) << "every box a real one";
                 EXPECT_EQ(messages.texts(), Strings{});
                 unexpectedBoxes.clear();
