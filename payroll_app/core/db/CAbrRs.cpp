@@ -434,6 +434,7 @@ void CAbrRs::ResetFields() {
     }
     for (double& v : Praemie) v = 0;
     for (double& v : PraemieLStFrei) v = 0;
+    PraemieMonatlich = 0;
     Id = 0;
     TarifAlt = 0;
     AufwandLStfreiSumme = AufwandLStpflichtigSumme = 0;
@@ -461,6 +462,7 @@ bool CAbrRs::Exchange(int direction) {
             GetFieldDouble(praemie_columns::kBetrag[k], Praemie[k]);
             GetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
         }
+        GetFieldShort(praemie_columns::kMonatlich, PraemieMonatlich);
         AufwandLStfreiSumme = sum(AufwandLStfrei);
         AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
         // A row from before the Version column reads as version 0.
@@ -482,6 +484,7 @@ bool CAbrRs::Exchange(int direction) {
             SetFieldDouble(praemie_columns::kBetrag[k], Praemie[k]);
             SetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
         }
+        SetFieldShort(praemie_columns::kMonatlich, PraemieMonatlich);
         SetFieldShort("Version", kVersion);
     }
     return true;

@@ -202,6 +202,7 @@ public:
     // (PraemieColumns.h; a file without the columns reads 0).
     double Praemie[4] = {};
     double PraemieLStFrei[4] = {};
+    std::int16_t PraemieMonatlich = 0;  // the employee bonus paid every month
 
 private:
     void CreateFields();

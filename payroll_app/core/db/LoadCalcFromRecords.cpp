@@ -205,6 +205,7 @@ void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, Calcula
         c.Praemie[k] = b.Praemie[k];
         praemie = praemie || b.Praemie[k] != 0;
     }
+    c.PraemieMonatlich = b.PraemieMonatlich;
     if (praemie) {
         try {
             LoadPraemieFreiBisher(records.db.GetDatabase(), b.AdrId, c);

@@ -191,6 +191,7 @@ void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
         b.Praemie[k] = c.Praemie[k];
         b.PraemieLStFrei[k] = c.PraemieLStFrei[k];
     }
+    b.PraemieMonatlich = static_cast<std::int16_t>(c.PraemieMonatlich);
 }
 
 // The result computes parts of the month once more, so it runs after the severance row.

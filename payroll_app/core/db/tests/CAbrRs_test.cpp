@@ -173,6 +173,7 @@ const std::vector<Column>& TableColumns() {
         // The bonus columns the check adds last (AddBonusColumns).
         {"Praemie", dbDouble, 4},
         {"PraemieLStFrei", dbDouble, 4},
+        {"PraemieMonatlich", dbInteger, 0},
     };
     static const std::vector<Column> columns = [] {
         std::vector<Column> list;
@@ -330,6 +331,7 @@ Row BufferOf(const CAbrRs& r) {
     AddFamily(row, "AufwandLStpflichtig", r.AufwandLStpflichtig);
     AddFamily(row, "Praemie", r.Praemie);
     AddFamily(row, "PraemieLStFrei", r.PraemieLStFrei);
+    row["PraemieMonatlich"] = r.PraemieMonatlich;
     return row;
 }
 
@@ -532,7 +534,7 @@ TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
     {
         platform::dao::Transaction caller(file);
         AddBonusColumns(file);
-        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 8);
+        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 9);
     }  // rolled back
     EXPECT_EQ(file.columnNames("Berechnungsbasis"), plain);
 
@@ -541,6 +543,7 @@ TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
     std::vector<std::string> expected = plain;
     for (const char* name : praemie_columns::kBetrag) expected.push_back(name);
     for (const char* name : praemie_columns::kLStFrei) expected.push_back(name);
+    expected.push_back(praemie_columns::kMonatlich);
     EXPECT_EQ(file.columnNames("Berechnungsbasis"), expected);
     const Row after = Stored(id);
     for (const auto& [column, value] : before) EXPECT_EQ(after.at(column), value) << column;
