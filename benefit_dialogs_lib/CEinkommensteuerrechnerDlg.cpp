@@ -1,5 +1,6 @@
 #include "benefit_dialogs_lib/CEinkommensteuerrechnerDlg.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int kIncome = 118, kChildren = 30149, kChildrenLabel = 30154, kWithoutAvab = 124, kWithAvab = 125;
 constexpr int kFirstChildrenYear = 2004;
+// The Familienbonus Plus: children under 18 and from 18, and the half share.
+constexpr int kFaboUnder18 = 30170, kFaboFrom18 = 30171, kFaboHalf = 30172, kFaboUnder18Label = 30173,
+              kFaboFrom18Label = 30174;
 // The income tax is the tariff on a whole year.
 constexpr int kYearDays = 360;
 
@@ -33,6 +37,9 @@ CEinkommensteuerrechnerDlg::CEinkommensteuerrechnerDlg(int year, int month, dorv
     setObjectName(QStringLiteral("CEinkommensteuerrechnerDlg"));
     m_pIncome = &dorvani::AmountField(*this, kIncome, 0, 9, 2);
     m_pChildren = &dorvani::AmountField(*this, kChildren, 0, 2, 0);
+    m_pFaboUnder18 = &dorvani::AmountField(*this, kFaboUnder18, 0, 2, 0);
+    m_pFaboFrom18 = &dorvani::AmountField(*this, kFaboFrom18, 0, 2, 0);
+    m_pFaboHalf = &Check(kFaboHalf, "Familienbonus Plus zur Hälfte");
     m_pWithoutAvab = &dorvani::ResultText(*this, kWithoutAvab);
     m_pWithAvab = &dorvani::ResultText(*this, kWithAvab);
 
@@ -44,6 +51,9 @@ CEinkommensteuerrechnerDlg::CEinkommensteuerrechnerDlg(int year, int month, dorv
     };
     line(Label(0, "Einkommen"), *m_pIncome);
     line(Label(kChildrenLabel, "Anzahl Kinder"), *m_pChildren);
+    line(Label(kFaboUnder18Label, "Familienbonus Plus: Kinder unter 18"), *m_pFaboUnder18);
+    line(Label(kFaboFrom18Label, "Familienbonus Plus: Kinder ab 18"), *m_pFaboFrom18);
+    grid->addWidget(m_pFaboHalf, row++, 1);
     line(Label(0, "Einkommensteuer ohne AVAB"), *m_pWithoutAvab);
     line(Label(0, "Einkommensteuer mit AVAB"), *m_pWithAvab);
     QLabel& limits = Label(0, kLimits);
@@ -54,7 +64,8 @@ CEinkommensteuerrechnerDlg::CEinkommensteuerrechnerDlg(int year, int month, dorv
     layout->addLayout(grid);
     layout->addLayout(dorvani::CloseButtonRow(*this));
 
-    for (CCurrencyEdit* field : {m_pIncome, m_pChildren}) {
+    OnTrigger(*m_pFaboHalf, [this] { Compute(); });
+    for (CCurrencyEdit* field : {m_pIncome, m_pChildren, m_pFaboUnder18, m_pFaboFrom18}) {
         connect(field, &QLineEdit::editingFinished, this, [this] {
             if (IsInitialised()) Compute();
         });
@@ -67,7 +78,14 @@ CEinkommensteuerrechnerDlg::CEinkommensteuerrechnerDlg(int year, int month, dorv
 CEinkommensteuerrechnerDlg::~CEinkommensteuerrechnerDlg() {
     EndTriggers();
     // The fields lose their focus while the widgets are torn down, after this part is gone.
-    for (QObject* field : {m_pIncome, m_pChildren}) field->disconnect(this);
+    for (QObject* field : {m_pIncome, m_pChildren, m_pFaboUnder18, m_pFaboFrom18}) field->disconnect(this);
+}
+
+void CEinkommensteuerrechnerDlg::SetFamilienbonusKinder(const dorvani::FamilienbonusKinder& children) {
+    m_pFaboUnder18->setValue(children.under18);
+    m_pFaboFrom18->setValue(children.from18);
+    m_pFaboHalf->setChecked(children.percent < 100);
+    Compute();
 }
 
 void CEinkommensteuerrechnerDlg::Compute() {
@@ -86,7 +104,13 @@ void CEinkommensteuerrechnerDlg::Compute() {
     input.children = static_cast<int>(std::trunc(m_pChildren->GetDoubleValue()));
     input.base = m_pIncome->GetDoubleValue();
     input.incomeTax = true;
+    dorvani::FamilienbonusKinder children;
+    children.under18 = static_cast<int>(std::trunc(m_pFaboUnder18->GetDoubleValue()));
+    children.from18 = static_cast<int>(std::trunc(m_pFaboFrom18->GetDoubleValue()));
+    children.percent = m_pFaboHalf->isChecked() ? 50 : 100;
+    const double bonus = dorvani::FamilienbonusOfYear(m_nYear, children);
     for (QLabel* shown : {m_pWithoutAvab, m_pWithAvab}) {
-        dorvani::ShowTax(*shown, dorvani::RunTax(berechnung, lohn, input, shown == m_pWithAvab, m_Request));
+        const double tax = dorvani::RunTax(berechnung, lohn, input, shown == m_pWithAvab, m_Request);
+        dorvani::ShowTax(*shown, dorvani::LessFamilienbonus(tax, bonus));
     }
 }

@@ -19,6 +19,9 @@ public:
     // The calculator has no copy command.
     QString ReportText() const override { return {}; }
 
+    // Fills the Familienbonus Plus fields with the children the caller hands over and computes.
+    void SetFamilienbonusKinder(const dorvani::FamilienbonusKinder& children);
+
 private:
     void Compute();
 
@@ -27,6 +30,9 @@ private:
     dorvani::TaxRequest m_Request;
     CCurrencyEdit* m_pIncome = nullptr;
     CCurrencyEdit* m_pChildren = nullptr;
+    CCurrencyEdit* m_pFaboUnder18 = nullptr;
+    CCurrencyEdit* m_pFaboFrom18 = nullptr;
+    QCheckBox* m_pFaboHalf = nullptr;
     QLabel* m_pWithoutAvab = nullptr;
     QLabel* m_pWithAvab = nullptr;
 };

@@ -19,6 +19,9 @@ namespace {
 constexpr int kBase = 118, kPeriod = 123, kDays = 122, kPension = 119, kAllowance = 120, kChildren = 30149;
 constexpr int kKm = 5727, kTrips = 5032, kWithoutAvab = 124, kWithAvab = 125;
 constexpr int kAllowanceLabel = 5118, kChildrenLabel = 30154, kKmLabel = 5893, kTripsLabel = 5117;
+// The Familienbonus Plus: children under 18 and from 18, and the half share.
+constexpr int kFaboUnder18 = 30170, kFaboFrom18 = 30171, kFaboHalf = 30172, kFaboUnder18Label = 30173,
+              kFaboFrom18Label = 30174;
 
 enum Period { kMonthly, kYearly, kDaily };
 constexpr int kPeriodDays[] = {30, 360, 1};
@@ -57,7 +60,8 @@ CLohnsteuerrechnerDlg::CLohnsteuerrechnerDlg(int year, int month, dorvani::TaxRe
 CLohnsteuerrechnerDlg::~CLohnsteuerrechnerDlg() {
     EndTriggers();
     // The fields lose their focus while the widgets are torn down, after this part is gone.
-    for (QObject* control : std::initializer_list<QObject*>{m_pBase, m_pAllowance, m_pDays, m_pChildren, m_pKm, m_pTrips}) {
+    for (QObject* control : std::initializer_list<QObject*>{m_pBase, m_pAllowance, m_pDays, m_pChildren, m_pKm, m_pTrips,
+                                                            m_pFaboUnder18, m_pFaboFrom18}) {
         control->disconnect(this);
     }
 }
@@ -72,6 +76,9 @@ void CLohnsteuerrechnerDlg::BuildControls() {
     m_pPension = &Check(kPension, "Pensionsbezug");
     m_pAllowance = &AmountField(*this, kAllowance, 0, 9, 2);
     m_pChildren = &AmountField(*this, kChildren, 0, 2, 0);
+    m_pFaboUnder18 = &AmountField(*this, kFaboUnder18, 0, 2, 0);
+    m_pFaboFrom18 = &AmountField(*this, kFaboFrom18, 0, 2, 0);
+    m_pFaboHalf = &Check(kFaboHalf, "Familienbonus Plus zur Hälfte");
     m_pKm = &AmountField(*this, kKm, 0, 2, 0);
     m_pTrips = new CExComboBox(this);
     m_pTrips->setObjectName(ControlName(kTrips));
@@ -90,6 +97,9 @@ void CLohnsteuerrechnerDlg::BuildControls() {
     grid->addWidget(m_pPension, row++, 1);
     line(Label(kAllowanceLabel, "berücksichtigter Freibetrag"), *m_pAllowance);
     line(Label(kChildrenLabel, "Anzahl Kinder"), *m_pChildren);
+    line(Label(kFaboUnder18Label, "Familienbonus Plus: Kinder unter 18"), *m_pFaboUnder18);
+    line(Label(kFaboFrom18Label, "Familienbonus Plus: Kinder ab 18"), *m_pFaboFrom18);
+    grid->addWidget(m_pFaboHalf, row++, 1);
     line(Label(kKmLabel, "Kilometer für Pendlereuro"), *m_pKm);
     line(Label(kTripsLabel, "Fahrten pro Monat"), *m_pTrips);
     line(Label(0, "Lohnsteuer ohne AVAB"), *m_pWithoutAvab);
@@ -107,7 +117,8 @@ void CLohnsteuerrechnerDlg::BuildControls() {
         SwitchField(*m_pAllowance, m_nYear >= kFirstAllowanceWithPensionYear && !m_pPension->isChecked());
         Compute();
     });
-    for (CCurrencyEdit* field : {m_pBase, m_pAllowance, m_pDays, m_pChildren}) {
+    OnTrigger(*m_pFaboHalf, [this] { Compute(); });
+    for (CCurrencyEdit* field : {m_pBase, m_pAllowance, m_pDays, m_pChildren, m_pFaboUnder18, m_pFaboFrom18}) {
         connect(field, &QLineEdit::editingFinished, this, [this] {
             if (IsInitialised()) Compute();
         });
@@ -119,6 +130,13 @@ void CLohnsteuerrechnerDlg::BuildControls() {
     };
     connect(m_pKm, &QLineEdit::editingFinished, this, commuter);
     connect(m_pTrips, &QComboBox::activated, this, commuter);
+}
+
+void CLohnsteuerrechnerDlg::SetFamilienbonusKinder(const dorvani::FamilienbonusKinder& children) {
+    m_pFaboUnder18->setValue(children.under18);
+    m_pFaboFrom18->setValue(children.from18);
+    m_pFaboHalf->setChecked(children.percent < 100);
+    Compute();
 }
 
 void CLohnsteuerrechnerDlg::PeriodType() {
@@ -153,8 +171,13 @@ void CLohnsteuerrechnerDlg::Compute() {
     input.base = m_pBase->GetDoubleValue();
     input.monthlyAllowance = m_pAllowance->GetDoubleValue();
     input.pension = m_pPension->isChecked();
+    dorvani::FamilienbonusKinder children;
+    children.under18 = static_cast<int>(std::trunc(m_pFaboUnder18->GetDoubleValue()));
+    children.from18 = static_cast<int>(std::trunc(m_pFaboFrom18->GetDoubleValue()));
+    children.percent = m_pFaboHalf->isChecked() ? 50 : 100;
+    const double bonus = dorvani::FamilienbonusOfPeriod(m_nYear, m_nMonth, input.days, children);
     for (QLabel* shown : {m_pWithoutAvab, m_pWithAvab}) {
         const double tax = dorvani::RunTax(m_Berechnung, m_Lohn, input, shown == m_pWithAvab, m_Request);
-        dorvani::ShowTax(*shown, tax);
+        dorvani::ShowTax(*shown, dorvani::LessFamilienbonus(tax, bonus));
     }
 }

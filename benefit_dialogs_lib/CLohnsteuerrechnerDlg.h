@@ -22,6 +22,9 @@ public:
     // The calculator has no copy command.
     QString ReportText() const override { return {}; }
 
+    // Fills the Familienbonus Plus fields with the children the caller hands over and computes.
+    void SetFamilienbonusKinder(const dorvani::FamilienbonusKinder& children);
+
 private:
     void BuildControls();
     void PeriodType();
@@ -38,6 +41,9 @@ private:
     CCurrencyEdit* m_pDays = nullptr;
     CCurrencyEdit* m_pAllowance = nullptr;
     CCurrencyEdit* m_pChildren = nullptr;
+    CCurrencyEdit* m_pFaboUnder18 = nullptr;
+    CCurrencyEdit* m_pFaboFrom18 = nullptr;
+    QCheckBox* m_pFaboHalf = nullptr;
     CCurrencyEdit* m_pKm = nullptr;
     CExComboBox* m_pTrips = nullptr;
     QComboBox* m_pPeriod = nullptr;

@@ -112,7 +112,11 @@ int QELShowStockOptionModal(int year, bool flag) {
     });
 }
 
-int QELShowLohnsteuerrechnerModal(int year, int month) {
+int QELShowLohnsteuerrechnerModal(int year, int month) { return QELShowLohnsteuerrechnerKinderModal(year, month, 0, 0, 100); }
+
+int QELShowEStrechnerModal(int year, int month) { return QELShowEStrechnerKinderModal(year, month, 0, 0, 100); }
+
+int QELShowLohnsteuerrechnerKinderModal(int year, int month, int childrenUnder18, int childrenFrom18, int percent) {
     return RunGuarded(kIdCancel, [&] {
         // The engine computes no tax of a year whose law it does not know: the clerk is told.
         if (!CQELObject::KnowsYear(year)) {
@@ -120,17 +124,19 @@ int QELShowLohnsteuerrechnerModal(int year, int month) {
             return kIdCancel;
         }
         CLohnsteuerrechnerDlg dialog(year, month);
+        dialog.SetFamilienbonusKinder({childrenUnder18, childrenFrom18, percent});
         return EndCode(dialog);
     });
 }
 
-int QELShowEStrechnerModal(int year, int month) {
+int QELShowEStrechnerKinderModal(int year, int month, int childrenUnder18, int childrenFrom18, int percent) {
     return RunGuarded(kIdCancel, [&] {
         if (!CQELObject::KnowsYear(year)) {
             platform::ui::showMessage(CQELObject::OhneRegelnText(year));
             return kIdCancel;
         }
         CEinkommensteuerrechnerDlg dialog(year, month);
+        dialog.SetFamilienbonusKinder({childrenUnder18, childrenFrom18, percent});
         return EndCode(dialog);
     });
 }

@@ -41,4 +41,12 @@ DORVANI_API int QELShowLohnsteuerrechnerModal(int year, int month);
 // The income-tax calculator; the end code, as the wage-tax calculator's for a year without law.
 DORVANI_API int QELShowEStrechnerModal(int year, int month);
 
+// The wage-tax and the income-tax calculator with the children for the Familienbonus Plus as the
+// payroll's calculation page takes them: how many under 18 and from 18, claimed in full
+// (percent 100) or half (any other percent); the tax shown is less the bonus. The end code as
+// above; the calls without children keep showing the tax without the bonus.
+DORVANI_API int QELShowLohnsteuerrechnerKinderModal(int year, int month, int childrenUnder18, int childrenFrom18,
+                                                    int percent);
+DORVANI_API int QELShowEStrechnerKinderModal(int year, int month, int childrenUnder18, int childrenFrom18, int percent);
+
 }  // extern "C"

@@ -1,9 +1,31 @@
 #include "benefit_dialogs_lib/TaxEngineSeam.h"
 
+#include <algorithm>
+
+#include "shared/NumericHelpers.h"
+
 namespace dorvani {
 
 void RequestTaxFromEngine(CQELBerechnung& calculation, CQELLohn& taxCase) {
     calculation.Request(CQELBerechnung::enCalcLSt, taxCase);
+}
+
+double FamilienbonusOfPeriod(int year, int month, int days, const FamilienbonusKinder& children) {
+    const double monthly =
+        CQELBerechnung::FamilienbonusMonat(year, month, children.under18, children.from18, children.percent);
+    return days == 30 ? monthly : RoundValue(monthly * days / 30, 2);
+}
+
+double FamilienbonusOfYear(int year, const FamilienbonusKinder& children) {
+    double bonus = 0;
+    for (int month = 1; month <= 12; ++month) {
+        bonus += CQELBerechnung::FamilienbonusMonat(year, month, children.under18, children.from18, children.percent);
+    }
+    return RoundValue(bonus, 2);
+}
+
+double LessFamilienbonus(double tax, double bonus) {
+    return bonus > 0 ? RoundValue(tax - std::min(bonus, std::max(tax, 0.0)), 2) : tax;
 }
 
 double RunTax(CQELBerechnung& calculation, CQELLohn& taxCase, const TaxRunInput& input, bool soleEarner,

@@ -28,6 +28,22 @@ struct TaxRunInput {
     double monthlyAllowance = 0;
 };
 
+// The children for the Familienbonus Plus as the payroll's calculation page takes them: how many
+// under 18 and from 18, claimed in full (percent 100) or half (50).
+struct FamilienbonusKinder {
+    int under18 = 0;
+    int from18 = 0;
+    int percent = 100;
+};
+
+// The Familienbonus Plus of the children over the wage-tax days of a period (30 a month, 360 a
+// year), in cents: the month's amount per 30 days.
+double FamilienbonusOfPeriod(int year, int month, int days, const FamilienbonusKinder& children);
+// The year's Familienbonus Plus of the children, month by month, for the income tax.
+double FamilienbonusOfYear(int year, const FamilienbonusKinder& children);
+// The tax less the Familienbonus Plus, never below 0.
+double LessFamilienbonus(double tax, double bonus);
+
 // Sets up the case for one run from scratch, with or without the sole-earner deduction, asks
 // through request and returns the tax the case then holds.
 double RunTax(CQELBerechnung& calculation, CQELLohn& taxCase, const TaxRunInput& input, bool soleEarner,

@@ -234,8 +234,11 @@ void CQELBerechnung::InitLohnparameter(CQELLohn* lohn) {
     WerbungskostenpauschaleAkt = Pensionsbezug ? 0.0 : Werbungskostenpauschale;
 }
 
-double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, short avab, short kinder,
-                        short pendlerKm, short pendlerStufen) {
+namespace {
+
+// One wage-tax request of the exported calls; false for a year without law.
+bool EinzelLohnsteuer(short jahr, short monat, short tage, double bemessung, short avab, short kinder,
+                      short pendlerKm, short pendlerStufen, double& lst) {
     CQELBerechnung berechnung;
     CQELLohn lohn;
     berechnung.Initialize(eAPPCODE_EINZELBERECHNUNG, static_cast<unsigned>(jahr), static_cast<unsigned>(monat));
@@ -250,6 +253,49 @@ double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, s
     lohn.SetAnzahlKinder(avab != 0 ? kinder : 0);
     lohn.SetPendlereuroKm(pendlerKm);
     lohn.SetPendlereuroStufen(pendlerKm != 0 ? pendlerStufen : 0);
-    berechnung.Request(CQELBerechnung::enCalcLSt, lohn);
-    return lohn.GetLSt();
+    const bool gesetzlich = berechnung.Request(CQELBerechnung::enCalcLSt, lohn);
+    lst = gesetzlich ? lohn.GetLSt() : 0.0;
+    return gesetzlich;
+}
+
+}  // namespace
+
+double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, short avab, short kinder,
+                        short pendlerKm, short pendlerStufen) {
+    double lst = 0;
+    EinzelLohnsteuer(jahr, monat, tage, bemessung, avab, kinder, pendlerKm, pendlerStufen, lst);
+    return lst;
+}
+
+double CQELBerechnung::FamilienbonusMonat(int jahr, int monat, int kinderUnter18, int kinderAb18, int prozent) {
+    const int period = jahr * 100 + monat;
+    const double unter18 = calc_legal::ValueAt(calc_legal::kFamilienbonusUnter18, period);
+    const double ab18 = calc_legal::ValueAt(calc_legal::kFamilienbonusAb18, period);
+    // Child by child, as the payroll adds them.
+    double bonus = 0;
+    for (int k = 0; k < std::max(kinderUnter18, 0); ++k) bonus += prozent >= 100 ? unter18 : unter18 / 2;
+    for (int k = 0; k < std::max(kinderAb18, 0); ++k) bonus += prozent >= 100 ? ab18 : ab18 / 2;
+    return RoundValue(bonus, 2);
+}
+
+int QELGetLohnsteuerFamilienbonus(short jahr, short monat, short tage, double bemessung, short avab, short kinder,
+                                  short pendlerKm, short pendlerStufen, short kinderUnter18, short kinderAb18,
+                                  short prozent, double* lohnsteuer) {
+    double lst = 0;
+    const bool gesetzlich = EinzelLohnsteuer(jahr, monat, tage, bemessung, avab, kinder, pendlerKm, pendlerStufen, lst);
+    if (gesetzlich) {
+        // Off the month's tax, never more than it.
+        const double bonus = CQELBerechnung::FamilienbonusMonat(jahr, monat, kinderUnter18, kinderAb18, prozent);
+        if (bonus > 0) lst = RoundValue(lst - std::min(bonus, lst), 2);
+    }
+    if (lohnsteuer != nullptr) *lohnsteuer = lst;
+    return gesetzlich ? 1 : 0;
+}
+
+int QELGetLohnsteuerGesetzlich(short jahr, short monat, short tage, double bemessung, short avab, short kinder,
+                               short pendlerKm, short pendlerStufen, double* lohnsteuer) {
+    double lst = 0;
+    const bool gesetzlich = EinzelLohnsteuer(jahr, monat, tage, bemessung, avab, kinder, pendlerKm, pendlerStufen, lst);
+    if (lohnsteuer != nullptr) *lohnsteuer = lst;
+    return gesetzlich ? 1 : 0;
 }

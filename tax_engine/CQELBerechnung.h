@@ -29,6 +29,11 @@ public:
     // of the case, whose reader's errors leave as std::runtime_error.
     bool Request(enCalc kind, CQELLohn& lohn);
 
+    // The Familienbonus Plus of a month as the payroll deducts it: the month's amount for each
+    // child under 18 and each child from 18, in full (percent 100) or half (any other percent,
+    // the share with the other parent), in cents; 0 before 2019.
+    static double FamilienbonusMonat(int jahr, int monat, int kinderUnter18, int kinderAb18, int prozent);
+
     double GetLStSZFreibetrag() const { return LStSZFreibetrag; }
     double GetLStSZFreigrenze() const { return LStSZFreigrenze; }
 
@@ -53,3 +58,18 @@ protected:
 // caller's; the commuter steps count only with a distance.
 extern "C" RANVOLD_API double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, short avab,
                                                short kinder, short pendlerKm, short pendlerStufen);
+
+// The wage tax of QELGetLohnsteuerGesetzlich less the month's Familienbonus Plus for the children
+// as the payroll's calculation page takes them (counted under and from 18, claimed in full with
+// prozent 100, else half), never below 0; the return as QELGetLohnsteuerGesetzlich's.
+extern "C" RANVOLD_API int QELGetLohnsteuerFamilienbonus(short jahr, short monat, short tage, double bemessung,
+                                                         short avab, short kinder, short pendlerKm, short pendlerStufen,
+                                                         short kinderUnter18, short kinderAb18, short prozent,
+                                                         double* lohnsteuer);
+
+// The same wage tax into *lohnsteuer, and whether the engine knows the law of the year: 0 for a
+// year without law (the tax then 0, never a figure to show; CQELObject::OhneRegelnText says why),
+// else 1. A null lohnsteuer takes nothing.
+extern "C" RANVOLD_API int QELGetLohnsteuerGesetzlich(short jahr, short monat, short tage, double bemessung, short avab,
+                                                      short kinder, short pendlerKm, short pendlerStufen,
+                                                      double* lohnsteuer);

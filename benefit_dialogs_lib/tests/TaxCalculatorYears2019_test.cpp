@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "benefit_dialogs_lib/CEinkommensteuerrechnerDlg.h"
@@ -128,6 +129,83 @@ TEST_F(TaxCalculatorYears2019Test, TheIncomeTaxCalculatorShowsTheYearsTariffLess
             }
         }
     }
+}
+
+// The children for the Familienbonus Plus as the calculation page holds them: under 18 and from
+// 18, each claimed in full or half. The page's tax of the month is the tariff's less the bonus,
+// never below 0; the wage-tax calculator shows that tax for the month, the income-tax calculator
+// the year's tariff less twelve months of the bonus.
+struct FaboCase {
+    int under18, from18, percent;
+};
+constexpr FaboCase kFaboCases[] = {{0, 0, 100}, {1, 0, 100}, {1, 0, 50},  {0, 1, 100}, {0, 1, 50},
+                                   {3, 0, 100}, {3, 0, 50},  {1, 2, 100}, {2, 1, 50}};
+
+// The page's calculator with the children of the case in the month.
+void TakeChildren(CTarvCalc& calc, int year, int month, const FaboCase& c) {
+    calc.FamilienbonusKindGeburt = {};
+    calc.FamilienbonusKindProzent = {};
+    std::size_t k = 0;
+    for (int i = 0; i < c.under18; ++i, ++k) {
+        calc.FamilienbonusKindGeburt[k] = (year - 5 - i) * 100 + month;
+        calc.FamilienbonusKindProzent[k] = c.percent;
+    }
+    for (int i = 0; i < c.from18; ++i, ++k) {
+        calc.FamilienbonusKindGeburt[k] = (year - 19 - i) * 100 + month;
+        calc.FamilienbonusKindProzent[k] = c.percent;
+    }
+}
+
+double LessBonus(double tax, double bonus) { return RoundValue(tax - std::min(bonus, tax), 2); }
+
+TEST_F(TaxCalculatorYears2019Test, BothCalculatorsDeductTheFamilienbonusAsTheCalculationPageDoes) {
+    const Commuter none{0, 0};
+    for (int year = 2019; year <= calc_legal::kLastRuleYear; ++year) {
+        for (const int month : {1, 7}) {
+            CLohnsteuerrechnerDlg wage(year, month);
+            ShowActive(wage);
+            CEinkommensteuerrechnerDlg income(year, month);
+            ShowActive(income);
+            CTarvCalc calc = calc_test::MakeEmployeeMonth(year, month);
+            for (const FaboCase& c : kFaboCases) {
+                TakeChildren(calc, year, month, c);
+                const double bonus = calc.CalcFamilienbonus();
+                wage.SetFamilienbonusKinder({c.under18, c.from18, c.percent});
+                income.SetFamilienbonusKinder({c.under18, c.from18, c.percent});
+                for (const int monthly : {1150, 1800, 2300, 3100, 6200}) {
+                    const std::string name = std::to_string(year) + "-" + std::to_string(month) + " base " +
+                                             std::to_string(monthly) + " children " + std::to_string(c.under18) + "/" +
+                                             std::to_string(c.from18) + " " + std::to_string(c.percent) + " %";
+                    ShowActive(wage);
+                    EnterAmount(wage, kBase, std::to_string(monthly).c_str());
+                    EXPECT_EQ(ResultShown(wage, kWithoutAvab),
+                              Text(LessBonus(CalculatorWageTax(calc, 30, monthly, false, 0, none), bonus)))
+                        << name;
+                    EXPECT_EQ(ResultShown(wage, kWithAvab),
+                              Text(LessBonus(CalculatorWageTax(calc, 30, monthly, true, 0, none), bonus)))
+                        << name;
+                    ShowActive(income);
+                    EnterAmount(income, 118, std::to_string(monthly * 12).c_str());
+                    EXPECT_EQ(ResultShown(income, kWithoutAvab),
+                              Text(LessBonus(CalculatorIncomeTax(calc, monthly * 12, false, 0), 12 * bonus)))
+                        << name;
+                }
+            }
+        }
+    }
+}
+
+// The clerk may type the children into the calculator too: three under 18 in full, 2026.
+TEST_F(TaxCalculatorYears2019Test, TheChildrenTypedIntoTheWageTaxCalculatorTakeTheBonus) {
+    CLohnsteuerrechnerDlg wage(2026, 3);
+    ShowActive(wage);
+    EnterAmount(wage, kBase, "3100");
+    const std::string without = ResultShown(wage, kWithoutAvab);
+    EnterAmount(wage, 30170, "3");
+    CTarvCalc calc = calc_test::MakeEmployeeMonth(2026, 3);
+    EXPECT_EQ(Text(CalculatorWageTax(calc, 30, 3100, false, 0, Commuter{0, 0})), without);
+    EXPECT_EQ(ResultShown(wage, kWithoutAvab),
+              Text(LessBonus(CalculatorWageTax(calc, 30, 3100, false, 0, Commuter{0, 0}), 3 * 166.68)));
 }
 
 // Built for a year whose law is not known, neither calculator shows a figure: not 0,00 and not

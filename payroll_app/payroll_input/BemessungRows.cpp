@@ -143,7 +143,8 @@ void LohnsteuerLaufend(const CTarvCalc& c, Rows& rows) {
     if (fiktiv > 0) Add(rows, "  + SV Sonderzahlung fiktiv", {{3, fiktiv}});
     const double svSZRest = c.SVSZ - c.SVSZSechstelRegulaer - c.SVSZSechstelVarTab302;
     if (p < kSVSZAbzugAb && svSZRest > 0) Add(rows, "  - SV Sonderzahlung", {{3, svSZRest}});
-    const double svSZUeberhang = c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302;
+    const double svSZUeberhang =
+        c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie;
     if (svSZUeberhang > 0) Add(rows, "  - SV Sonderzahlung", {{3, svSZUeberhang}});
     if (c.Landarbeiter != 0) Add(rows, "  - Landarbeiterfreibetrag", {{3, c.LandarbeiterfreibetragAnteilig}});
     if (c.LStfrei68Zuschlaege > 0) Add(rows, "  - Lohnsteuerfrei lt. § 68 (1)", {{3, c.LStfrei68Zuschlaege}});

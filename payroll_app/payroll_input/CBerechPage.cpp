@@ -284,6 +284,7 @@ void CBerechPage::CreateControls() {
         m_pPraemieEdits[k]->Setup(0, 6, 2);  // paid in the month
         m_pPraemieLabels[k] = MakeLabel(this, "praemieLabel", kPraemieTexts[k]);
     }
+    m_pPraemieMonatlichCheck = MakeCheck(this, "praemieMonatlichCheck", "Mitarbeiterprämie monatlich ausbezahlt");
     m_pPraemieFreiLine = new QLabel(this);
     m_pPraemieFreiLine->setObjectName(QStringLiteral("praemieFreiLine"));
 
@@ -369,6 +370,7 @@ void CBerechPage::CreateControls() {
         grid->addWidget(m_pPraemieLabels[k + 1], row, 2);
         grid->addWidget(m_pPraemieEdits[k + 1], row++, 3);
     }
+    grid->addWidget(m_pPraemieMonatlichCheck, row++, 0, 1, 2);
     grid->addWidget(m_pPendlerCheck, row, 0);
     grid->addWidget(m_pNichtZumutbarCheck, row++, 1, 1, 3);
     grid->addWidget(m_pKilometerLabel, row, 0);
@@ -429,7 +431,7 @@ void CBerechPage::ConnectControls() {
     connect(m_pPensionistCheck, &QCheckBox::clicked, this, [this] { OnPensionistClicked(); });
     connect(m_pBuakCheck, &QCheckBox::clicked, this, [this] { OnBuakClicked(); });
     for (QCheckBox* check : {m_pPvBonusCheck, m_pNachtarbeitCheck, m_pBeschraenktCheck, m_pUBahnCheck, m_pBvKasseCheck,
-                             m_pNeuFoegCheck, m_pSZInklCheck}) {
+                             m_pNeuFoegCheck, m_pSZInklCheck, m_pPraemieMonatlichCheck}) {
         connect(check, &QCheckBox::clicked, this, [this] { OnInputChanged(); });
     }
     for (PayGrid* grid : {m_pMonthGrid, m_pYearGrid}) {
@@ -498,6 +500,7 @@ void CBerechPage::ToNoEmployee() {
     }
     m_pLStFreiEdit->setValue(0);
     for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
+    m_pPraemieMonatlichCheck->setChecked(false);
     m_state.altersteilzeit = 0;
     m_pNeuFoegCheck->setChecked(g_IniFile.m_nNeufoeg != 0);
     ResetInputs(1);
@@ -625,6 +628,7 @@ int CBerechPage::LoadStoredMonth() {
     if (!g_AbrRs.FindPeriod(id, g_Calc.Jahr, g_Calc.Monat, true)) {
         // A month not billed yet pays no bonus; the yearly limits count the earlier months'.
         for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
+        m_pPraemieMonatlichCheck->setChecked(false);
         // A month billed now takes the children, the earlier bonuses and the rates on file now.
         TakeTodaysMonthInputs(g_Db, g_Calc);
         ApplyInputs(1);
@@ -640,6 +644,7 @@ int CBerechPage::LoadStoredMonth() {
     m_state.calculatedForYear = g_Calc.Jahr;
     m_pLStFreiEdit->setValue(g_AbrRs.LStfrei);
     for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) m_pPraemieEdits[k]->setValue(g_AbrRs.Praemie[k]);
+    m_pPraemieMonatlichCheck->setChecked(g_AbrRs.PraemieMonatlich != 0);
     m_state.altersteilzeit = g_AbrRs.Altersteilzeit;
     m_pToDayBox->setCurrentIndex(g_AbrRs.Abrbis - 1);
     m_pFromDayBox->setCurrentIndex(g_AbrRs.Abrvon - 1);
@@ -788,6 +793,7 @@ bool CBerechPage::ResetInputs(int all) {
         m_pPensionistCheck->setChecked(false);
         m_pLStFreiEdit->setValue(0);
         for (CCurrencyEdit* edit : m_pPraemieEdits) edit->setValue(0);
+        m_pPraemieMonatlichCheck->setChecked(false);
         m_pKilometerBox->setCurrentIndex(-1);
         m_pEinschleifungBox->setCurrentIndex(-1);
         m_state.kilometerPendlereuro = 0;
@@ -1081,6 +1087,7 @@ void CBerechPage::ApplyInputs(int) {
     const PageInputs in = ReadInputs();
     WriteInputs(in, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr, g_Calc, g_CalcJahr);
     for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) g_Calc.Praemie[k] = m_pPraemieEdits[k]->value();
+    g_Calc.PraemieMonatlich = m_pPraemieMonatlichCheck->isChecked() ? 1 : 0;
     if (m_state.view == 1) {
         RecalcMonthly();
     } else {

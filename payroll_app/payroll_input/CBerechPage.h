@@ -250,6 +250,8 @@ private:
     std::array<CCurrencyEdit*, 4> m_pPraemieEdits{};
     std::array<QLabel*, 4> m_pPraemieLabels{};
     QLabel* m_pPraemieFreiLine = nullptr;         // what of them is free of wage tax
+    // The employee bonus paid every month: SV takes it as current pay, not as a special payment.
+    QCheckBox* m_pPraemieMonatlichCheck = nullptr;
     QCheckBox* m_pPendlerCheck = nullptr;         // 5019
     QCheckBox* m_pNichtZumutbarCheck = nullptr;   // 5023
     CExComboBox* m_pKilometerBox = nullptr;       // 5024

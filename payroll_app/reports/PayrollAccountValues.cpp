@@ -25,9 +25,10 @@ double WageTax(const CTarvCalc& c, bool roundSpecial) {
     return special + c.LStSonstBezuege + c.LSt;
 }
 
-// SV on special payments above the annual sixth, which the current wage-tax base deducts.
+// SV on special payments above the annual sixth and on the bonuses SV takes as special payments,
+// which the current wage-tax base deducts.
 double SvAboveSixth(const CTarvCalc& c) {
-    return c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302;
+    return c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie;
 }
 
 // Employee SV of the holiday compensation (current and special parts).

@@ -170,3 +170,15 @@ TEST(RanvoldApi, OneShotWageTaxByName) {
     ASSERT_NE(function, nullptr);
     EXPECT_NEAR(function(2016, 1, 30, 2000.0, 0, 0, 0, 0), 281.90, 1e-6);
 }
+
+// The call that says whether the year has law is found under its plain name too.
+TEST(RanvoldApi, WageTaxWithTheYearsLawByName) {
+    using Function = int (*)(short, short, short, double, short, short, short, short, double*);
+    const auto function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, "QELGetLohnsteuerGesetzlich"));
+    ASSERT_NE(function, nullptr);
+    double tax = 0;
+    EXPECT_EQ(function(2016, 1, 30, 2000.0, 0, 0, 0, 0, &tax), 1);
+    EXPECT_NEAR(tax, 281.90, 1e-6);
+    EXPECT_EQ(function(2027, 1, 30, 2000.0, 0, 0, 0, 0, &tax), 0);
+    EXPECT_EQ(tax, 0.0);
+}

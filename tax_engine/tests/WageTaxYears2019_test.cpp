@@ -257,6 +257,18 @@ TEST(WageTaxYears2019, AYearAfterTheLastIsRefused) {
         }
     }
     EXPECT_EQ(QELGetLohnsteuer(2027, 1, 30, 3000, 0, 0, 0, 0), 0.0);
+    // The call that can say so: no law for 2027, and no figure; the years with law give the tax
+    // the old call gives.
+    double tax = 99;
+    EXPECT_EQ(QELGetLohnsteuerGesetzlich(2027, 1, 30, 3000, 0, 0, 0, 0, &tax), 0);
+    EXPECT_EQ(tax, 0.0);
+    EXPECT_EQ(QELGetLohnsteuerGesetzlich(2027, 1, 30, 3000, 0, 0, 0, 0, nullptr), 0);
+    for (const short year : {short{2018}, short{2019}, short{2026}}) {
+        tax = -1;
+        EXPECT_EQ(QELGetLohnsteuerGesetzlich(year, 12, 30, 3000, 1, 2, 25, 0, &tax), 1) << year;
+        EXPECT_EQ(tax, QELGetLohnsteuer(year, 12, 30, 3000, 1, 2, 25, 0)) << year;
+        EXPECT_GT(tax, 0.0) << year;
+    }
     const std::string text = CQELObject::OhneRegelnText(2027);
     EXPECT_NE(text.find("2027"), std::string::npos) << text;
     EXPECT_NE(text.find("2026"), std::string::npos) << text;
@@ -265,3 +277,55 @@ TEST(WageTaxYears2019, AYearAfterTheLastIsRefused) {
     EXPECT_TRUE(known.Initialize(eAPPCODE_LOHNVERRECHNUNG, 2026, 12));
     EXPECT_TRUE(known.Initialize(eAPPCODE_LOHNVERRECHNUNG, 2018, 12));
 }
+
+// The engine's call with the children for the Familienbonus Plus gives the calculation page's tax
+// of the month to the cent: the tariff's less the bonus of each child under and from 18, in full
+// or half, never below 0; the call without children keeps the tax without the bonus.
+TEST(WageTaxYears2019, TheCallWithChildrenDeductsTheFamilienbonusAsTheCalculationPage) {
+    struct Children {
+        short under18, from18, percent;
+    };
+    const Children cases[] = {{0, 0, 100}, {1, 0, 100}, {1, 0, 50}, {0, 1, 100}, {0, 1, 50},
+                              {3, 0, 100}, {3, 0, 50},  {1, 2, 100}, {2, 1, 50}};
+    for (int year = 2019; year <= calc_legal::kLastRuleYear; ++year) {
+        for (const int month : {1, 7, 12}) {
+            CTarvCalc calc = calc_test::MakeEmployeeMonth(year, month);
+            for (const Children& c : cases) {
+                calc.FamilienbonusKindGeburt = {};
+                calc.FamilienbonusKindProzent = {};
+                std::size_t k = 0;
+                for (int i = 0; i < c.under18; ++i, ++k) {
+                    calc.FamilienbonusKindGeburt[k] = (year - 4 - i) * 100 + month;
+                    calc.FamilienbonusKindProzent[k] = c.percent;
+                }
+                for (int i = 0; i < c.from18; ++i, ++k) {
+                    calc.FamilienbonusKindGeburt[k] = (year - 20 - i) * 100 + month;
+                    calc.FamilienbonusKindProzent[k] = c.percent;
+                }
+                const double bonus = calc.CalcFamilienbonus();
+                for (const double base : {1150.0, 1800.0, 2345.67, 3100.0, 6200.0}) {
+                    for (const short soleEarner : {short{0}, short{1}}) {
+                        const Person person{soleEarner != 0, soleEarner != 0 ? 1 : 0, 0, 0};
+                        const double tariff = CalculatorTax(calc, 30, base, person);
+                        const double page = RoundValue(tariff - std::min(bonus, tariff), 2);
+                        double tax = -1;
+                        EXPECT_EQ(QELGetLohnsteuerFamilienbonus(static_cast<short>(year), static_cast<short>(month), 30,
+                                                                base, soleEarner, static_cast<short>(person.children), 0,
+                                                                0, c.under18, c.from18, c.percent, &tax),
+                                  1);
+                        EXPECT_EQ(Cents(tax), Cents(page))
+                            << year << "-" << month << " base " << base << " children " << c.under18 << "/" << c.from18
+                            << " " << c.percent << " %";
+                        EXPECT_EQ(Cents(QELGetLohnsteuer(static_cast<short>(year), static_cast<short>(month), 30, base,
+                                                         soleEarner, static_cast<short>(person.children), 0, 0)),
+                                  Cents(tariff));
+                    }
+                }
+            }
+        }
+    }
+    double tax = 99;
+    EXPECT_EQ(QELGetLohnsteuerFamilienbonus(2027, 1, 30, 3000, 0, 0, 0, 0, 1, 0, 100, &tax), 0);
+    EXPECT_EQ(tax, 0.0);
+}
+

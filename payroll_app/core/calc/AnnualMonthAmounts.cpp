@@ -55,7 +55,9 @@ void AnnualMonthAmounts::FillFrom(const CTarvCalc& c) {
     svZusatz4 = c.SVZusatz4;
     svSZUAUEJahresviertel = c.SVSZUAUEJahresviertel;
     svSZUAUEUeberhang = c.SVSZUAUEUeberhang;
-    svSZUeberhang = c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302;
+    // The SV of a bonus SV takes as a special payment is deducted from current pay like the SV above
+    // the sixth.
+    svSZUeberhang = c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie;
     svSZKueent = c.SVSZKueent;
     svSZBuak = c.SVSZBuak;
     svPensionsabfindung = c.SVPensionsabfindung;

@@ -77,9 +77,10 @@ double CTarvCalc::CalcBruttobezug(bool full) {
     const double p = RoundValue(LSt68SvpflichtigGesamt, 2) + RoundValue(LStSvpflichtigGesamt, 2) +
                      RoundValue(MehrstundenGesamt, 2) + RoundValue(UeberstundenGesamt, 2) + RoundValue(SwAnteil, 2) +
                      AvBemessung + Zukunftssicherung + BuakBezug + SZVarTab401 + SachbezugGesamt +
-                     Trinkgeldpauschale + Bezug + TeilentgeltBezug + aufwand + PraemieGesamt - PraemieSVFrei;
+                     Trinkgeldpauschale + Bezug + TeilentgeltBezug + aufwand + PraemieGesamt - PraemieSVFrei -
+                     PraemieSVSZ;
     const double sz = AvBemessungSz + KueentSVSZBemessung + ErsatzDavonSz + BuakBezugSz + SZVarTab400 +
-                      SZVarTab001 + SZVarTab000 + SZVarTab000Buak;
+                      SZVarTab001 + SZVarTab000 + SZVarTab000Buak + PraemieSVSZ;
     if (ParamZeitraum < kSvBasisNeuAb) {
         SVBemessung = p + Vergleichlfdbezug;
         SVSZBemessung = sz + VergleichSVSZBemessung;

@@ -13,6 +13,7 @@ using namespace calc_legal;
 void CTarvCalc::CalcPraemien() {
     const int month = Jahr * 100 + Monat;
     PraemieGesamt = PraemieLStFreiGesamt = PraemieSVFrei = PraemieAbgabenFrei = PraemieOhneSechstel = 0;
+    PraemieSVSZ = 0;
     double usedBefore = 0;
     for (const double earlier : PraemieFreiBisher) usedBefore += earlier;
     double usedThisMonth = 0;
@@ -32,6 +33,9 @@ void CTarvCalc::CalcPraemien() {
         usedThisMonth += PraemieLStFrei[k];
         if (row.svFrei) PraemieSVFrei += PraemieLStFrei[k];
         if (row.abgabenFrei) PraemieAbgabenFrei += PraemieLStFrei[k];
+        const bool sonderzahlung = row.sv == PraemieSvArt::kSonderzahlung ||
+                                   (row.sv == PraemieSvArt::kSonderzahlungAusserMonatlich && PraemieMonatlich == 0);
+        if (sonderzahlung) PraemieSVSZ += amount - (row.svFrei ? PraemieLStFrei[k] : 0.0);
     }
     PraemieLStFreiGesamt = usedThisMonth;
 }

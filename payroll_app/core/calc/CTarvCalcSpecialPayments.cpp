@@ -100,7 +100,7 @@ void CTarvCalc::CalcSVSZ() {
     double regulaer = drei;
     if (ParamZeitraum >= kErsatzleistungAb) regulaer += ErsatzDavonSz;
     if (!cent) regulaer = RoundValue(regulaer, 0);
-    if (Jahresbrutto > 0) SVSZBemessung = regulaer;
+    if (Jahresbrutto > 0) SVSZBemessung = regulaer + PraemieSVSZ;
     SVSZBemessungRegulaer = rest.Take(regulaer);
     // The part-time-before-retirement part shares the room with the regular special payments.
     const double ueber = drei + SZAltersteilzeit - jahreshoechst;
@@ -113,11 +113,14 @@ void CTarvCalc::CalcSVSZ() {
     SVSZBemessungUAUEUeberhang = rest.Take(basis(UAUEUeberhangSz));
     SVSZBemessungKueent = rest.Take(basis(BelastungKueentszanteil));
     SVSZBemessungVarTab302 = rest.Take(basis(SZVarTab302));
+    // A bonus SV takes as a special payment shares what the others leave of the annual maximum.
+    SVSZBemessungPraemie = rest.Take(PraemieSVSZ);
 
     SVSZRegulaerPauschaliert = SVSZUAUEJahresviertelPauschaliert = 0;
     SVSZUAUEUeberhangPauschaliert = SVSZVarTab302Pauschaliert = 0;
     SVSZBemessungGesamt = SVSZBemessungRegulaer + SVSZBemessungBuak + SVSZBemessungUAUEJahresviertel +
-                          SVSZBemessungUAUEUeberhang + SVSZBemessungKueent + SVSZBemessungVarTab302;
+                          SVSZBemessungUAUEUeberhang + SVSZBemessungKueent + SVSZBemessungVarTab302 +
+                          SVSZBemessungPraemie;
 
     const double p = GetSVSZProzent(true, true) / 100;
     SVSZRegulaer = p * rund(SVSZBemessungRegulaer);
@@ -126,9 +129,14 @@ void CTarvCalc::CalcSVSZ() {
     SVSZUAUEUeberhang = p * rund(SVSZBemessungUAUEUeberhang);
     SVSZKueent = p * rund(SVSZBemessungKueent);
     SVSZVarTab302 = p * rund(SVSZBemessungVarTab302);
+    // The month's special payments carry their SV on one base, rounded once; the bonus's share of
+    // it is what it adds to the regular special payments' SV, in whole cents, as the current wage
+    // tax base deducts exactly this amount.
+    SVSZPraemie = RoundValue(SVSZRegulaer + p * rund(SVSZBemessungPraemie), 2) - RoundValue(SVSZRegulaer, 2);
     SVSZATZDG = SZAltersteilzeit > 0 ? GetSVSZProzent(false, true) / 100 * rund(SVSZBemessungATZ) : 0.0;
 
-    SVSZ = SVSZRegulaer + SVSZBuak + SVSZUAUEJahresviertel + SVSZUAUEUeberhang + SVSZKueent + SVSZVarTab302;
+    SVSZ = SVSZRegulaer + SVSZBuak + SVSZUAUEJahresviertel + SVSZUAUEUeberhang + SVSZKueent + SVSZVarTab302 +
+           SVSZPraemie;
 
     if (IsSVPauschaliert() == 1) {
         // The flat-rate employer SV covers the special payments; the employee keeps only the
@@ -140,8 +148,9 @@ void CTarvCalc::CalcSVSZ() {
             SVSZVarTab302Pauschaliert = SVSZVarTab302;
         }
         const double minderung = -GetAVMinderung(SVSZBemessung, -1) * SVSZBemessungGesamt / 100;
-        SVSZUAUEJahresviertel = SVSZUAUEUeberhang = SVSZVarTab302 = 0;
+        SVSZUAUEJahresviertel = SVSZUAUEUeberhang = SVSZVarTab302 = SVSZPraemie = 0;
         SVSZBemessungRegulaer = SVSZBemessungUAUEJahresviertel = SVSZBemessungUAUEUeberhang = 0;
+        SVSZBemessungPraemie = 0;
         SVSZBemessungVarTab302 = SVSZBemessungGesamt = 0;
         SVSZRegulaer = SVSZ = minderung;
     }

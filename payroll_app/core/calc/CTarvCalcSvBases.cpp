@@ -109,7 +109,7 @@ void CTarvCalc::CalcSVBemDN() {
 
     double b = Bruttobezug + SachbezugGesamt - FiktiveFahrtkosten + Trinkgeldpauschale - GetSchmutzzulageSvFrei() -
                LStpflichtigSvfreiGesamt - TeilentgeltBezugsvfrei - SZAnteilMonat + BuakBezug + Zukunftssicherung -
-               PraemieSVFrei;
+               PraemieSVFrei - PraemieSVSZ;
     if (ParamZeitraum >= 200101) b += ErsatzBrutto1Bezug;
     SVBemGeld = b - SachbezugGesamt - Trinkgeldpauschale - Zukunftssicherung;
 

@@ -21,6 +21,11 @@ enum PraemieArt : int {
 };
 inline constexpr int kPraemienArten = 4;
 
+// How SV takes the SV-liable part of a bonus: as current pay, or as a special payment (its own
+// rate without the chamber and housing levies, within the annual maximum base the 13th and 14th
+// share), or as a special payment unless it is paid every month, when it is current pay.
+enum class PraemieSvArt : int { kLaufend = 0, kSonderzahlung = 1, kSonderzahlungAusserMonatlich = 2 };
+
 struct PraemieRow {
     int from;            // yyyymm
     double grenze;       // tax-free a calendar year for this kind; 0: the kind does not exist
@@ -29,6 +34,7 @@ struct PraemieRow {
     bool abgabenFrei;    // the tax-free part is free of DB, DZ and municipal tax
     std::string_view source;
     std::string_view mark;  // how sure: L law, M ministry/carrier, J journal, P portal, D derived, O own
+    PraemieSvArt sv = PraemieSvArt::kLaufend;  // how SV takes the part it insures
 };
 
 inline constexpr PraemieRow kTeuerungspraemieRows[] = {
@@ -52,14 +58,21 @@ inline constexpr PraemieRow kMitarbeiterpraemieRows[] = {
     // the 2025 articles contrast "im Gegensatz zu den Vorjahren".
     {202401, 3000, 3000, true, true,
      "Mitarbeiterprämie 2024 (ihre-steuerberatung.at/mitarbeiterpraemie-im-kalenderjahr-2024; astoria.at 2025)", "P"},
+    // SV takes it as a special payment when paid once or quarterly, as current pay when paid monthly.
     {202501, 1000, 3000, false, false,
-     "Mitarbeiterprämie 2025: wage-tax free only, SV, BV and levies due (astoria.at, stbik.at, szabo.at)", "P"},
+     "Mitarbeiterprämie 2025: wage-tax free only, SV, BV and levies due (astoria.at, stbik.at, szabo.at); "
+     "paid monthly current SV pay, once or quarterly a special payment (contax.at)",
+     "P", PraemieSvArt::kSonderzahlungAusserMonatlich},
     {202601, 0, 0, false, false, "Mitarbeiterprämie 2026: none found", "P"},
 };
 
 inline constexpr PraemieRow kGewinnbeteiligungRows[] = {
     {199601, 0, 0, false, false, "did not exist before 2022", "J"},
-    {202201, 3000, 3000, false, false, "EStG § 3 (1) Z 35: wage-tax free only, SV and levies due", "J/O"},
+    // ASVG § 49 (2) names "Gewinnanteile" among the special payments.
+    {202201, 3000, 3000, false, false,
+     "EStG § 3 (1) Z 35: wage-tax free only, SV and levies due; SV as a special payment (ASVG § 49 (2), "
+     "VwGH 11.02.1997, 97/08/0016)",
+     "J/O", PraemieSvArt::kSonderzahlung},
 };
 
 inline constexpr std::array<std::span<const PraemieRow>, kPraemienArten> kPraemieRows = {

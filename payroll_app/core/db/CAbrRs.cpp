@@ -436,6 +436,7 @@ void CAbrRs::ResetFields() {
     }
     for (double& v : Praemie) v = 0;
     for (double& v : PraemieLStFrei) v = 0;
+    PraemieMonatlich = 0;
     FbKinder.clear();
     for (double& v : PraemieFreiBisher) v = 0;
     Landarbeiter = 0;
@@ -469,6 +470,7 @@ bool CAbrRs::Exchange(int direction) {
             GetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
             GetFieldDouble(month_input_columns::kPraemieFreiBisher[k], PraemieFreiBisher[k]);
         }
+        GetFieldShort(praemie_columns::kMonatlich, PraemieMonatlich);
         GetFieldText(month_input_columns::kKinder, FbKinder);
         GetFieldShort(month_input_columns::kLandarbeiter, Landarbeiter);
         GetFieldText(month_input_columns::kSvGruppe, SvGruppe);
@@ -495,6 +497,7 @@ bool CAbrRs::Exchange(int direction) {
             SetFieldDouble(praemie_columns::kLStFrei[k], PraemieLStFrei[k]);
             SetFieldDouble(month_input_columns::kPraemieFreiBisher[k], PraemieFreiBisher[k]);
         }
+        SetFieldShort(praemie_columns::kMonatlich, PraemieMonatlich);
         SetFieldText(month_input_columns::kKinder, FbKinder);
         SetFieldShort(month_input_columns::kLandarbeiter, Landarbeiter);
         SetFieldText(month_input_columns::kSvGruppe, SvGruppe);

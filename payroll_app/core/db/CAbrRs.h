@@ -210,6 +210,7 @@ public:
     std::int16_t Landarbeiter = 0;
     std::string SvGruppe;
     double Familienbonus = 0;
+    std::int16_t PraemieMonatlich = 0;  // the employee bonus paid every month
 
 private:
     void CreateFields();

@@ -190,6 +190,7 @@ void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords
     inputs.landarbeiter = b.Landarbeiter;
     inputs.svGruppe = SvGruppeOfText(b.SvGruppe);
     HandMonthInputs(inputs, c);
+    c.PraemieMonatlich = b.PraemieMonatlich;
 
     if ((known == nullptr || known->hasSeverance) && records.abf.FindPeriod(b.AdrId, c.Jahr, c.Monat)) {
         records.abf.CopyToCalc(c);

@@ -25,6 +25,12 @@ void AddBonusColumns(platform::dao::Database& db) {
             table.addColumn(column);
         }
     }
+    if (!table.hasColumn(kMonatlich)) {
+        platform::dao::ColumnDefinition column;
+        column.name = kMonatlich;
+        column.type = platform::dao::ColumnType::Integer16;
+        table.addColumn(column);
+    }
     transaction.commit();
 }
 

@@ -18,6 +18,8 @@ namespace praemie_columns {
 inline constexpr std::array<const char*, 4> kBetrag = {"Praemie00", "Praemie01", "Praemie02", "Praemie03"};
 inline constexpr std::array<const char*, 4> kLStFrei = {"PraemieLStFrei00", "PraemieLStFrei01", "PraemieLStFrei02",
                                                         "PraemieLStFrei03"};
+// 1: the employee bonus is paid every month (SV current pay); 0: once or quarterly (SV special payment).
+inline constexpr const char* kMonatlich = "PraemieMonatlich";
 
 }  // namespace praemie_columns
 

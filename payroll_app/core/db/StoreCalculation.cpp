@@ -215,6 +215,7 @@ void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
     b.Landarbeiter = Short(inputs.landarbeiter);
     b.SvGruppe = SvGruppeText(inputs.svGruppe);
     b.Familienbonus = c.Familienbonus;
+    b.PraemieMonatlich = static_cast<std::int16_t>(c.PraemieMonatlich);
 }
 
 // The result computes parts of the month once more, so it runs after the severance row.

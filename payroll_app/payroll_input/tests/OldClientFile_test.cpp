@@ -2,6 +2,7 @@
 // file: it opens with every row as it was, gains the new tables in place, and its months and
 // client SV symbols are stored again as before.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -186,6 +187,54 @@ TEST_F(OldClientFileTest, StoresAndReloadsTheMonthsBonusesAndCountsTheEarlierMon
     EXPECT_NEAR(Control<CCurrencyEdit>("mitarbeiterpraemieEdit")->value(), 1800.50, kCent);
     EXPECT_NEAR(Control<CCurrencyEdit>("gewinnbeteiligungEdit")->value(), 1500, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFreiGesamt, 3000, kCent);
+    EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(unexpectedBoxes, Strings{});
+}
+
+// The employee bonus of 2025 is insured as a special payment when paid once or quarterly and as
+// current pay when paid every month: the page says which, the month stores the choice and reads
+// it back, and the file that did not know the choice gains its column when it opens.
+TEST_F(OldClientFileTest, TheEmployeeBonusOf2025PaidMonthlyIsCurrentPayAndTheChoiceIsStoredWithTheMonth) {
+    const std::vector<std::string> columns = g_Db.GetDatabase().columnNames("Berechnungsbasis");
+    EXPECT_NE(std::find(columns.begin(), columns.end(), "PraemieMonatlich"), columns.end());
+    const long huber = EmployeeId("Huber");
+    ASSERT_GT(huber, 0);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChoosePeriod(5, 2025);
+    ChooseEmployee(huber);
+    auto* check = Control<QCheckBox>("praemieMonatlichCheck");
+    EXPECT_FALSE(check->isChecked());
+    const double currentBase = g_Calc.SVBemessungLfd;
+    auto* edit = Control<CCurrencyEdit>("mitarbeiterpraemieEdit");
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1000"));
+    // Paid once: a special payment beside the current pay.
+    EXPECT_NEAR(g_Calc.SVSZBemessungPraemie, 1000, kCent);
+    EXPECT_NEAR(g_Calc.SVBemessungLfd, currentBase, kCent);
+    // Paid every month: current pay.
+    QTest::mouseClick(check, Qt::LeftButton);
+    ASSERT_TRUE(check->isChecked());
+    EXPECT_NEAR(g_Calc.SVSZBemessungPraemie, 0, kCent);
+    EXPECT_NEAR(g_Calc.SVSZPraemie, 0, kCent);
+    EXPECT_NEAR(g_Calc.SVBemessungLfd, currentBase + 1000, kCent);
+    const double net = g_Calc.Nettobezug;
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    platform::dao::Statement read = g_Db.GetDatabase().prepare(
+        "SELECT PraemieMonatlich FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2025 AND Monat = 5");
+    read.bind(1, Value(static_cast<std::int64_t>(huber)));
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.columnInt64(0), 1);
+
+    ChooseEmployee(-1);
+    ChoosePeriod(6, 2025);
+    ChooseEmployee(huber);
+    EXPECT_FALSE(Control<QCheckBox>("praemieMonatlichCheck")->isChecked()) << "a new month starts paid once";
+    ChooseEmployee(-1);
+    ChoosePeriod(5, 2025);
+    ChooseEmployee(huber);
+    EXPECT_TRUE(Control<QCheckBox>("praemieMonatlichCheck")->isChecked());
+    EXPECT_NEAR(g_Calc.SVSZBemessungPraemie, 0, kCent);
     EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(unexpectedBoxes, Strings{});

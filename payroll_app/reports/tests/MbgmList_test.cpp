@@ -213,6 +213,45 @@ TEST_F(MbgmListTest, AMonthOf2026ListsEveryEmployeeAndSumsToWhatTheEmployerOwes)
     for (const Expected& e : expected) EXPECT_NE(text.find(e.name), std::string::npos) << e.name;
 }
 
+// The profit share is a special payment for SV: the list carries it among the special-payment
+// bases, beside a holiday pay of the same month on the one base, at the special payments' rates.
+TEST_F(MbgmListTest, AProfitShareIsListedAmongTheSpecialPaymentBases) {
+    struct Case {
+        const char* name;
+        long long pay, holidayPay, profitShare;
+    };
+    const Case cases[] = {{"Auer", 345678, 0, 300000}, {"Binder", 345678, 345678, 123457}};
+    for (const Case& c : cases) {
+        const long id = Employee(c.name, 2, c.name[0] == 'A' ? "1234010180" : "2345020285");
+        Store(id, 2026, 6, static_cast<double>(c.pay) / 100, [&c](CTarvCalc& calc) {
+            calc.MVKasse = 1;
+            calc.MVAbTag = 1;
+            calc.MVAbMonat = 4;
+            calc.MVAbJahr = 2010;
+            calc.SZVarTab000 = static_cast<double>(c.holidayPay) / 100;
+            calc.SZFixTab00 = static_cast<double>(2 * c.holidayPay) / 100;
+            calc.Praemie[3] = static_cast<double>(c.profitShare) / 100;
+        });
+    }
+    auto view = Open();
+    ASSERT_TRUE(view->ShowsMbgm());
+    const TSpread& g = view->grid();
+    ASSERT_EQ(view->MbgmLines().lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const Expected e = Regular(c.name, "B002", c.pay, c.holidayPay + c.profitShare);
+        const int r = CSVBeitragsnachweisView::kMbgmFirstLineRow + static_cast<int>(i);
+        EXPECT_EQ(g.value(1, r), e.name);
+        EXPECT_EQ(Cents(g, 5, r), e.current);
+        EXPECT_EQ(Cents(g, 6, r), e.special);
+        EXPECT_EQ(Cents(g, 7, r), e.dn);
+        EXPECT_EQ(Cents(g, 8, r), e.dg);
+        EXPECT_EQ(Cents(g, 9, r), e.bvBase);
+        EXPECT_EQ(Cents(g, 10, r), e.bv);
+    }
+}
+
 // Months up to 2018 keep the contribution statement; the open tab follows the period across 2019
 // both ways.
 TEST_F(MbgmListTest, MonthsUpTo2018KeepTheStatement) {

@@ -35,12 +35,15 @@ using years2019::Tariff;
 enum Kind { kTeuerung = 0, kTeuerungKV = 1, kMitarbeiter = 2, kGewinn = 3 };
 
 // What the law file (tax-free bonuses) says of a kind in a year: the tax-free amount a year (0: the
-// kind does not exist, the amount is ordinary pay), and whether that part is free of SV and BV and
-// of DB, DZ and municipal tax. Every kind shares 3,000 a year with the others.
+// kind does not exist, the amount is ordinary pay), whether that part is free of SV and BV and
+// of DB, DZ and municipal tax, and whether SV takes what it insures of the bonus as a special
+// payment (the profit share, ASVG § 49 (2) "Gewinnanteile"; the employee bonus of 2025 unless paid
+// every month). Every kind shares 3,000 a year with the others.
 struct BonusRule {
     long long capEuro;
     bool svFree;
     bool leviesFree;
+    bool svSpecialPayment = false;
 };
 
 BonusRule RuleOf(Kind kind, int year) {
@@ -51,10 +54,10 @@ BonusRule RuleOf(Kind kind, int year) {
             return year == 2022 || year == 2023 ? BonusRule{1000, true, true} : BonusRule{0, false, false};
         case kMitarbeiter:
             if (year == 2024) return {3000, true, true};
-            if (year == 2025) return {1000, false, false};
+            if (year == 2025) return {1000, false, false, true};
             return {0, false, false};
         case kGewinn:
-            return year >= 2022 ? BonusRule{3000, false, false} : BonusRule{0, false, false};
+            return year >= 2022 ? BonusRule{3000, false, false, true} : BonusRule{0, false, false};
     }
     return {0, false, false};
 }
@@ -67,11 +70,22 @@ const char* KindName(Kind kind) {
 
 struct Expected {
     long long taxFree, sv, taxBase, tax, net, employerSv, db, dz, kommSt, bv;
+    long long specialBase;  // the SV base of the month's special payments (13th and bonus)
+    long long thirteenthSv;  // the employee SV on the 13th
+};
+
+// What else the month holds: the employee bonus paid every month, a 13th paid with it, and the SV
+// base of the year's earlier special payments (the annual maximum base counts them).
+struct Beside {
+    bool monthly = false;
+    long long thirteenth = 0;
+    long long earlierSpecialBase = 0;
 };
 
 // A whole month in Lower Austria, salaried, no children, no commuter, in the BV fund; the bonus
 // of one kind paid with the pay, the kind's tax-free part of earlier months `earlierFree`.
-Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bonusCents, long long earlierFree) {
+Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bonusCents, long long earlierFree,
+                 const Beside& beside = {}) {
     const BonusRule rule = RuleOf(kind, law.year);
     Expected x{};
     const long long open = std::max(std::min(rule.capEuro * 100, 300000LL) - earlierFree, 0LL);
@@ -79,20 +93,35 @@ Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bo
     const long long gross = payCents + bonusCents;
     const long long svFree = rule.svFree ? x.taxFree : 0;
     const long long leviesFree = rule.leviesFree ? x.taxFree : 0;
-    const long long svBase = std::min(gross - svFree, law.hbgl * 100);
-    x.sv = exact::Cents(exact::Euro(svBase) * Bp(law.dnBp - law.avBp + AvShareBp(law, svBase)));
+    const bool special = rule.svSpecialPayment && !(kind == kMitarbeiter && beside.monthly);
+    const long long insured = bonusCents - svFree;
+    const long long svBase = std::min(payCents + (special ? 0 : insured), law.hbgl * 100);
+    // Special payments: twice the monthly maximum a year, the 13th first, the bonus in what is left;
+    // the AV reduction judged on the month's special payments.
+    const long long yearLeft = std::max(2 * law.hbgl * 100 - beside.earlierSpecialBase, 0LL);
+    const long long thirteenthBase = std::min(beside.thirteenth, yearLeft);
+    const long long bonusBase = special ? std::min(insured, yearLeft - thirteenthBase) : 0;
+    const Q szRate = Bp(law.dnSzBp - law.avBp + AvShareBp(law, beside.thirteenth + (special ? insured : 0)));
+    x.specialBase = thirteenthBase + bonusBase;
+    // One base for the month's special payments, its SV rounded once: the bonus's part is what it
+    // adds to the 13th's.
+    x.thirteenthSv = exact::Cents(exact::Euro(thirteenthBase) * szRate);
+    const long long bonusSv = exact::Cents(exact::Euro(x.specialBase) * szRate) - x.thirteenthSv;
+    x.sv = exact::Cents(exact::Euro(svBase) * Bp(law.dnBp - law.avBp + AvShareBp(law, svBase))) + bonusSv;
+    // The bonus is taxed as current pay: the SV on it comes off the current pay's tax base.
     x.taxBase = gross - x.taxFree - x.sv;
     const Q e = exact::Euro(12 * x.taxBase) - Q(132);
     Q annual = Tariff(law, e) - Q(law.vab);
     if (annual < Q(0)) annual = 0;
     x.tax = exact::Cents(annual / Q(12));
     x.net = gross - x.sv - x.tax;
-    x.employerSv = exact::Cents(exact::Euro(svBase) * Bp(law.dgBp));
+    x.employerSv =
+        exact::Cents(exact::Euro(svBase) * Bp(law.dgBp)) + exact::Cents(exact::Euro(x.specialBase) * Bp(law.dgSzBp));
     const long long levyBase = gross - leviesFree;
     x.db = exact::Cents(exact::Euro(levyBase) * Bp(law.dbBp));
     x.dz = exact::Cents(exact::Euro(levyBase) * Bp(law.dzNoeBp));
     x.kommSt = exact::Cents(exact::Euro(levyBase) * Bp(300));
-    x.bv = exact::Cents(exact::Euro(gross - svFree) * Bp(153));
+    x.bv = exact::Cents(exact::Euro(gross - svFree + beside.thirteenth) * Bp(153));
     return x;
 }
 
@@ -123,11 +152,11 @@ struct Compared {
 
 void CompareMonth(const CTarvCalc& calc, const Expected& x, const std::string& what, int& wrong) {
     const Compared amounts[] = {{"tax-free part", calc.PraemieLStFreiGesamt, x.taxFree},
-                                {"employee SV", calc.SVLfd, x.sv},
+                                {"employee SV", calc.SVLfd + calc.SVSZ, x.sv},
                                 {"tax base", calc.LStBemessung, x.taxBase},
                                 {"wage tax", calc.LSt, x.tax},
                                 {"net", calc.Nettobezug, x.net},
-                                {"employer SV", RoundValue(calc.DGSV, 2), x.employerSv},
+                                {"employer SV", RoundValue(calc.DGSV, 2) + calc.DGSVSZ, x.employerSv},
                                 {"DB", calc.DB, x.db},
                                 {"DZ", calc.DZ, x.dz},
                                 {"municipal tax", calc.KommSt, x.kommSt},
@@ -158,19 +187,22 @@ std::vector<long long> BonusesOf(Kind kind, int year) {
 struct SweepCase {
     int year;
     Kind kind;
+    bool monthly = false;  // the employee bonus paid every month
 };
 
 std::string CaseName(const testing::TestParamInfo<SweepCase>& info) {
-    return std::string(KindName(info.param.kind)) + "_" + std::to_string(info.param.year);
+    return std::string(KindName(info.param.kind)) + "_" + std::to_string(info.param.year) +
+           (info.param.monthly ? "_monthly" : "");
 }
 
 class PraemieSweep : public testing::TestWithParam<SweepCase> {};
 
 // Each kind in each year it exists, and in a year next to those, where it is ordinary pay.
 TEST_P(PraemieSweep, EveryAmountOfTheMonthToTheCent) {
-    const auto [year, kind] = GetParam();
+    const auto [year, kind, monthly] = GetParam();
     const LawYear& law = LawOf(year);
-    const CTarvCalc blank = MonthFor(year, 6);
+    CTarvCalc blank = MonthFor(year, 6);
+    blank.PraemieMonatlich = monthly ? 1 : 0;
     int wrong = 0;
     int count = 0;
     for (const long long pay : PaysOf(law)) {
@@ -182,7 +214,7 @@ TEST_P(PraemieSweep, EveryAmountOfTheMonthToTheCent) {
                 calc.PraemieFreiBisher[kind] = static_cast<double>(earlier) / 100;
                 calc.CalcMonat();
                 ++count;
-                CompareMonth(calc, MonthOf(law, pay, kind, bonus, earlier),
+                CompareMonth(calc, MonthOf(law, pay, kind, bonus, earlier, Beside{monthly}),
                              "pay " + std::to_string(pay) + " bonus " + std::to_string(bonus) + " earlier " +
                                  std::to_string(earlier),
                              wrong);
@@ -197,11 +229,75 @@ INSTANTIATE_TEST_SUITE_P(, PraemieSweep,
                                          SweepCase{2023, kTeuerung}, SweepCase{2024, kTeuerung},
                                          SweepCase{2022, kTeuerungKV}, SweepCase{2023, kTeuerungKV},
                                          SweepCase{2023, kMitarbeiter}, SweepCase{2024, kMitarbeiter},
-                                         SweepCase{2025, kMitarbeiter}, SweepCase{2026, kMitarbeiter},
+                                         SweepCase{2025, kMitarbeiter}, SweepCase{2025, kMitarbeiter, true},
+                                         SweepCase{2026, kMitarbeiter},
                                          SweepCase{2021, kGewinn}, SweepCase{2022, kGewinn},
                                          SweepCase{2023, kGewinn}, SweepCase{2024, kGewinn},
                                          SweepCase{2025, kGewinn}, SweepCase{2026, kGewinn}),
                          CaseName);
+
+// The profit share is a special payment for SV (ASVG § 49 (2) "Gewinnanteile"): March 2023, pay
+// 3,000.00 and a profit share of 3,000.00: 543.60 + 3,000 x 17.12 % for the employee, 630.90 +
+// 3,000 x 20.53 % for the employer; the mBGM carries the share among the special-payment bases.
+TEST(Praemien, TheProfitShareOfMarch2023IsInsuredAsASpecialPayment) {
+    CTarvCalc calc = MonthFor(2023, 3);
+    calc.Bezug = 3000;
+    calc.Praemie[kGewinn] = 3000;
+    calc.CalcMonat();
+    EXPECT_EQ(exact::CentsOf(calc.SVLfd + calc.SVSZ), 105720);
+    EXPECT_EQ(exact::CentsOf(RoundValue(calc.DGSV, 2) + calc.DGSVSZ), 124680);
+    EXPECT_EQ(exact::CentsOf(calc.SVBemessungLfd), 300000);
+    EXPECT_EQ(exact::CentsOf(calc.SVSZBemessungGesamt), 300000);
+}
+
+// Each kind in each year beside a 13th of the same month: the 13th takes its room in the annual
+// maximum base first, a bonus SV insures as a special payment what is left; the employee's and
+// the employer's SV and the special-payment base against the law, with the earlier special
+// payments leaving the whole room, less than both, and less than the 13th.
+TEST(Praemien, EveryKindOfEveryYearBesideAThirteenthSharingTheAnnualMaximum) {
+    int wrong = 0;
+    for (int year = 2021; year <= 2026; ++year) {
+        const LawYear& law = LawOf(year);
+        const long long room = 2 * law.hbgl * 100;
+        for (int k = 0; k < 4; ++k) {
+            const Kind kind = Kind(k);
+            for (const bool monthly : {false, true}) {
+                for (const long long pay : {300000LL, law.hbgl * 100 + 50000}) {
+                    for (const long long bonus : {123456LL, 300000LL}) {
+                        for (const long long earlier : {0LL, room - pay - 100000, room - pay / 2}) {
+                            // A 13th whose SV has a fraction of a cent, as the bonus's has.
+                            const long long thirteenth = pay + 37;
+                            CTarvCalc calc = MonthFor(year, 6);
+                            calc.PraemieMonatlich = monthly ? 1 : 0;
+                            calc.Bezug = static_cast<double>(pay) / 100;
+                            calc.Praemie[kind] = static_cast<double>(bonus) / 100;
+                            calc.SZVarTab000 = static_cast<double>(thirteenth) / 100;
+                            calc.SZFixTab00 = static_cast<double>(2 * pay) / 100;
+                            calc.SZFixTab03 = static_cast<double>(earlier) / 100;
+                            calc.CalcMonat();
+                            const Expected x = MonthOf(law, pay, kind, bonus, 0, Beside{monthly, thirteenth, earlier});
+                            const std::string what = std::string(KindName(kind)) + " " + std::to_string(year) +
+                                                     (monthly ? " monthly" : "") + " pay " + std::to_string(pay) +
+                                                     " bonus " + std::to_string(bonus) + " earlier " +
+                                                     std::to_string(earlier);
+                            const Compared amounts[] = {
+                                {"employee SV", calc.SVLfd + calc.SVSZ, x.sv + x.thirteenthSv},
+                                {"employer SV", RoundValue(calc.DGSV, 2) + calc.DGSVSZ, x.employerSv},
+                                {"special-payment base", calc.SVSZBemessungGesamt, x.specialBase}};
+                            for (const Compared& a : amounts) {
+                                if (exact::CentsOf(a.actual) != a.expected && ++wrong <= 8) {
+                                    ADD_FAILURE() << what << ": " << a.name << ' ' << a.actual << ", exact "
+                                                  << a.expected << " cents";
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 // Kinds paid together share the 3,000 a year: the bonus takes its part first, the profit share
 // what is left of the 3,000; with the earlier months' tax-free parts counted.

@@ -173,6 +173,7 @@ const std::vector<Column>& TableColumns() {
         // The bonus columns the check adds last (AddBonusColumns).
         {"Praemie", dbDouble, 4},
         {"PraemieLStFrei", dbDouble, 4},
+        {"PraemieMonatlich", dbInteger, 0},
         // The month's inputs from outside its row and its family-bonus part (AddMonthInputColumns).
         {"FbKinder", dbText, 0},
         {"PraemieFreiBisher", dbDouble, 4},
@@ -336,6 +337,7 @@ Row BufferOf(const CAbrRs& r) {
     AddFamily(row, "AufwandLStpflichtig", r.AufwandLStpflichtig);
     AddFamily(row, "Praemie", r.Praemie);
     AddFamily(row, "PraemieLStFrei", r.PraemieLStFrei);
+    row["PraemieMonatlich"] = r.PraemieMonatlich;
     AddFamily(row, "PraemieFreiBisher", r.PraemieFreiBisher);
     row["Landarbeiter"] = r.Landarbeiter;
     row["Familienbonus"] = r.Familienbonus;
@@ -542,7 +544,7 @@ TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
     {
         platform::dao::Transaction caller(file);
         AddBonusColumns(file);
-        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 8);
+        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 9);
     }  // rolled back
     EXPECT_EQ(file.columnNames("Berechnungsbasis"), plain);
 
@@ -551,6 +553,7 @@ TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
     std::vector<std::string> expected = plain;
     for (const char* name : praemie_columns::kBetrag) expected.push_back(name);
     for (const char* name : praemie_columns::kLStFrei) expected.push_back(name);
+    expected.push_back(praemie_columns::kMonatlich);
     EXPECT_EQ(file.columnNames("Berechnungsbasis"), expected);
     const Row after = Stored(id);
     for (const auto& [column, value] : before) EXPECT_EQ(after.at(column), value) << column;

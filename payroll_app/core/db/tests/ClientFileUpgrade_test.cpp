@@ -151,12 +151,12 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     ExpectEveryOldValueKept(before, after, false);
     for (const auto& [table, rows] : before) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 16u : 0u))
+            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 17u : 0u))
                 << table << " row " << i;
         }
     }
     const std::vector<std::string> monthColumns = db.columnNames(CAbrRs::kTableName);
-    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03", "FbKinder",
+    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03", "PraemieMonatlich", "FbKinder",
                              "PraemieFreiBisher00", "PraemieFreiBisher03", "Landarbeiter", "SvGruppe", "Familienbonus"}) {
         EXPECT_NE(std::find(monthColumns.begin(), monthColumns.end(), name), monthColumns.end()) << name;
     }
