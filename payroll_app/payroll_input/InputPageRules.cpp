@@ -1,6 +1,7 @@
 #include "payroll_app/payroll_input/InputPageRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -20,6 +21,17 @@ constexpr int kSachbezugWohnungZeile = 9;
 
 // A date as yyyymmdd for comparisons; parts of -1 compare before every real date.
 int DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+
+// The month (yyyymm) of a "DD.MM.YYYY" text; 0 for an empty text or no date.
+int MonthKeyOf(const std::string& text) {
+    int day = 0, month = 0, year = 0;
+    char dot1 = 0, dot2 = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &dot1, &month, &dot2, &year) != 5 ||
+        dot1 != '.' || dot2 != '.' || month < 1 || month > 12 || day < 1 || day > 31) {
+        return 0;
+    }
+    return year * 100 + month;
+}
 
 bool IsECardExempt(int svSymbol) {
     return std::find(std::begin(calc_legal::kECardFrei), std::end(calc_legal::kECardFrei), svSymbol) !=
@@ -107,6 +119,7 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
     calc.DZpflichtig = withAmounts ? e.DZpflichtig : 1;
     calc.Kompflichtig = withAmounts ? e.Kompflichtig : 1;
     calc.Landarbeiter = withAmounts ? e.Landarbeiter : 0;
+    ApplyEmployeeStatusToCalc(e, calc);
 
     calc.SetBezug(withAmounts ? e.Bezug : 0);
     calc.SetStunden(withAmounts ? e.Stunden : 0);
@@ -117,6 +130,18 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
     calc.SetSachbezugGesamt(withAmounts ? e.Sachbezug + e.Wohnung + e.KFZ : 0);
     calc.SetTrinkgeldpauschale(withAmounts ? e.Trinkgeldpauschale : 0);
     calc.Svmatrix = 0;
+}
+
+bool PensionerPvReliefInMonth(const EmployeeMasterData& e, int year, int month) {
+    if (e.AlterspensionPV == 0) return false;
+    const int key = year * 100 + month;
+    const int from = MonthKeyOf(e.AlterspensionVon);
+    const int to = MonthKeyOf(e.AlterspensionBis);
+    return (from == 0 || from <= key) && (to == 0 || key <= to);
+}
+
+void ApplyEmployeeStatusToCalc(const EmployeeMasterData& e, CTarvCalc& calc) {
+    calc.AlterspensionPV = PensionerPvReliefInMonth(e, calc.Jahr, calc.Monat) ? 1 : 0;
 }
 
 PageInputs InputsFromMasterData(const EmployeeMasterData& e, bool neuFoegOption, int year) {

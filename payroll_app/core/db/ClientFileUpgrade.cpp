@@ -1,7 +1,9 @@
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -28,6 +30,11 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         {2, "Prämienspalten",
          [](Database& db) {
              if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
+         }},
+        // 3 is another change of the layout.
+        {4, "Pensionisten-PV und BV-Beginn",
+         [](Database& db) {
+             if (db.hasTable(CAdrRs::kTableName)) AddEmployeeColumns(db);
          }},
     };
     return steps;
