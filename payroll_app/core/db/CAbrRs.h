@@ -200,8 +200,8 @@ public:
     std::int16_t Buak = 0;
     // The tax-free bonuses of the month by kind, and their parts free of wage tax
     // (PraemieColumns.h; a file without the columns reads 0).
-    double Praemie[4] = {};
-    double PraemieLStFrei[4] = {};
+    double Praemie[5] = {};
+    double PraemieLStFrei[5] = {};
 
 private:
     void CreateFields();

@@ -32,9 +32,10 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
              if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
          }},
         // 3 is another change of the layout.
-        {4, "Pensionisten-PV und BV-Beginn",
+        {4, "Pensionisten-PV, Corona-Prämie und BV-Beginn",
          [](Database& db) {
              if (db.hasTable(CAdrRs::kTableName)) AddEmployeeColumns(db);
+             if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
          }},
     };
     return steps;

@@ -19,9 +19,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
 #include "platform/dao/Database.h"
@@ -145,18 +147,36 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     ASSERT_EQ(after.count(CKindRs::kTableName), 1u);
     EXPECT_TRUE(after.at(CKindRs::kTableName).empty());
     after.erase(CKindRs::kTableName);
-    // Every old row keeps every value; the month table's rows gain the bonus columns, empty.
+    // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
+    // amount and tax-free part), the employees' rows the pensioner's PV relief and the earlier
+    // employment, all empty.
     ASSERT_EQ(after.size(), before.size());
     ExpectEveryOldValueKept(before, after, false);
+    const std::map<std::string, std::vector<std::string>> added = {
+        {CAbrRs::kTableName,
+         {"Praemie00", "Praemie01", "Praemie02", "Praemie03", "Praemie04", "PraemieLStFrei00", "PraemieLStFrei01",
+          "PraemieLStFrei02", "PraemieLStFrei03", "PraemieLStFrei04"}},
+        {CAdrRs::kTableName, {"AlterspensionPV", "AlterspensionVon", "AlterspensionBis", "FruehererAustritt"}},
+    };
     for (const auto& [table, rows] : before) {
+        const auto columns = added.find(table);
+        const std::size_t gained = columns == added.end() ? 0 : columns->second.size();
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 8u : 0u))
-                << table << " row " << i;
+            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + gained) << table << " row " << i;
         }
     }
-    const std::vector<std::string> monthColumns = db.columnNames(CAbrRs::kTableName);
-    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03"}) {
-        EXPECT_NE(std::find(monthColumns.begin(), monthColumns.end(), name), monthColumns.end()) << name;
+    for (const auto& [table, names] : added) {
+        const std::vector<std::string> columns = db.columnNames(table);
+        for (const std::string& name : names) {
+            EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end()) << table << ' ' << name;
+        }
+        for (const Row& row : after.at(table)) {
+            for (const std::string& name : names) {
+                const auto value = row.find(name);
+                ASSERT_NE(value, row.end()) << table << ' ' << name;
+                EXPECT_TRUE(std::holds_alternative<std::monostate>(value->second)) << table << ' ' << name;
+            }
+        }
     }
     EXPECT_EQ(db.columnNames(CKindRs::kTableName),
               (std::vector<std::string>{"Id", "AdrId", "Name", "Geburtsdatum", "Svnummer", "Prozent", "Von", "Bis"}));
