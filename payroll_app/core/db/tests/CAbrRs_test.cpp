@@ -171,8 +171,8 @@ const std::vector<Column>& TableColumns() {
         {"N80Betrag", dbDouble, 0},
         {"PvBonus", dbInteger, 0},
         // The bonus columns the check adds last (AddBonusColumns).
-        {"Praemie", dbDouble, 4},
-        {"PraemieLStFrei", dbDouble, 4},
+        {"Praemie", dbDouble, 5},
+        {"PraemieLStFrei", dbDouble, 5},
     };
     static const std::vector<Column> columns = [] {
         std::vector<Column> list;
@@ -532,7 +532,7 @@ TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
     {
         platform::dao::Transaction caller(file);
         AddBonusColumns(file);
-        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 8);
+        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 10);
     }  // rolled back
     EXPECT_EQ(file.columnNames("Berechnungsbasis"), plain);
 
