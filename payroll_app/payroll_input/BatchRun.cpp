@@ -371,7 +371,9 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     ApplyECardFee(e, c);
     try {
         if (!m_inputs) m_inputs = std::make_unique<PeriodMonthInputs>(m_records.db.GetDatabase(), m_period.year, m_period.month);
-        HandMonthInputs(m_inputs->Of(c.AdrId, c.SvSymbol, e.Landarbeiter), c);
+        HandMonthInputs(m_inputs->Of(c.AdrId, c.SvSymbol, e.Landarbeiter,
+                                     PensionerPvReliefInMonth(e, m_period.year, m_period.month) ? 1 : 0),
+                        c);
     } catch (const platform::dao::DatabaseError&) {
         return false;  // named among the months not stored
     }

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <cmath>
 #include <utility>
 
@@ -275,9 +277,10 @@ void CBerechPage::CreateControls() {
     m_pLStFreiLabel = MakeLabel(this, "lstFreiLabel", "Lohnsteuerfrei (monatlich)");
     // The bonuses as the law grants them; in a year without a kind its amount is ordinary pay.
     static const char* const kPraemieNames[] = {"teuerungspraemieEdit", "teuerungspraemieKVEdit", "mitarbeiterpraemieEdit",
-                                                "gewinnbeteiligungEdit"};
+                                                "gewinnbeteiligungEdit", "coronapraemieEdit"};
     static const char* const kPraemieTexts[] = {"Teuerungsprämie", "Teuerungsprämie (KV/BV)", "Mitarbeiterprämie",
-                                                "Gewinnbeteiligung"};
+                                                "Gewinnbeteiligung", "Corona-Prämie"};
+    static_assert(std::size(kPraemieNames) == std::tuple_size_v<decltype(m_pPraemieEdits)>);
     for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) {
         m_pPraemieEdits[k] = new CCurrencyEdit(this);
         m_pPraemieEdits[k]->setObjectName(QString::fromLatin1(kPraemieNames[k]));
@@ -367,6 +370,10 @@ void CBerechPage::CreateControls() {
     for (std::size_t k = 0; k < m_pPraemieEdits.size(); k += 2) {
         grid->addWidget(m_pPraemieLabels[k], row, 0);
         grid->addWidget(m_pPraemieEdits[k], row, 1);
+        if (k + 1 == m_pPraemieEdits.size()) {
+            ++row;
+            break;
+        }
         grid->addWidget(m_pPraemieLabels[k + 1], row, 2);
         grid->addWidget(m_pPraemieEdits[k + 1], row++, 3);
     }
@@ -689,7 +696,7 @@ int CBerechPage::LoadStoredMonth() {
     g_Calc.PendlerpauschaleEinschleifung = m_pEinschleifungBox->currentIndex();
     g_Calc.KilometerPendlereuro = m_state.kilometerPendlereuro;
     m_pUBahnCheck->setChecked(g_Calc.UBahn != 0);
-    // The flag, like the children and the earlier bonuses, is the one the month was billed with.
+    // The flags, like the children and the earlier bonuses, are the ones the month was billed with.
 
     ShowControlValues();
     ApplyInputs(1);

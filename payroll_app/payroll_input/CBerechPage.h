@@ -247,8 +247,8 @@ private:
     CCurrencyEdit* m_pLStFreiEdit = nullptr;      // 5018
     QLabel* m_pLStFreiLabel = nullptr;            // 5115
     // The tax-free bonuses of the month, one amount per kind (calc_legal::PraemieArt).
-    std::array<CCurrencyEdit*, 4> m_pPraemieEdits{};
-    std::array<QLabel*, 4> m_pPraemieLabels{};
+    std::array<CCurrencyEdit*, 5> m_pPraemieEdits{};
+    std::array<QLabel*, 5> m_pPraemieLabels{};
     QLabel* m_pPraemieFreiLine = nullptr;         // what of them is free of wage tax
     // The employee bonus paid every month: SV takes it as current pay, not as a special payment.
     QCheckBox* m_pPraemieMonatlichCheck = nullptr;

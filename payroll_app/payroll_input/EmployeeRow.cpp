@@ -38,6 +38,10 @@ EmployeeMasterData EmployeeRowOf(const CAdrRs& rs) {
     e.DZpflichtig = rs.DZpflichtig;
     e.Kompflichtig = rs.Kompflichtig;
     e.Landarbeiter = rs.Landarbeiter;
+    e.AlterspensionPV = rs.AlterspensionPV;
+    e.AlterspensionVon = rs.AlterspensionVon;
+    e.AlterspensionBis = rs.AlterspensionBis;
+    e.FruehererAustritt = rs.FruehererAustritt;
     e.Bezug = rs.Bezug;
     e.Stunden = rs.Stunden;
     e.Stdlohn = rs.Stdlohn;

@@ -7,6 +7,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -108,6 +109,7 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
     calc.DZpflichtig = withAmounts ? e.DZpflichtig : 1;
     calc.Kompflichtig = withAmounts ? e.Kompflichtig : 1;
     calc.Landarbeiter = withAmounts ? e.Landarbeiter : 0;
+    ApplyEmployeeStatusToCalc(e, calc);
 
     calc.SetBezug(withAmounts ? e.Bezug : 0);
     calc.SetStunden(withAmounts ? e.Stunden : 0);
@@ -118,6 +120,14 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
     calc.SetSachbezugGesamt(withAmounts ? e.Sachbezug + e.Wohnung + e.KFZ : 0);
     calc.SetTrinkgeldpauschale(withAmounts ? e.Trinkgeldpauschale : 0);
     calc.Svmatrix = 0;
+}
+
+bool PensionerPvReliefInMonth(const EmployeeMasterData& e, int year, int month) {
+    return PensionerPvReliefClaimed(e.AlterspensionPV, e.AlterspensionVon, e.AlterspensionBis, year, month);
+}
+
+void ApplyEmployeeStatusToCalc(const EmployeeMasterData& e, CTarvCalc& calc) {
+    calc.AlterspensionPV = PensionerPvReliefInMonth(e, calc.Jahr, calc.Monat) ? 1 : 0;
 }
 
 PageInputs InputsFromMasterData(const EmployeeMasterData& e, bool neuFoegOption, int year) {

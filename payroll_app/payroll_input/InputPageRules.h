@@ -43,6 +43,12 @@ struct EmployeeMasterData {
     int DZpflichtig = 1;
     int Kompflichtig = 1;
     int Landarbeiter = 0;
+    // The working pensioner's PV relief: draws an old-age pension past the statutory age, from
+    // and to ("DD.MM.YYYY"; empty: no start, open end).
+    int AlterspensionPV = 0;
+    std::string AlterspensionVon;
+    std::string AlterspensionBis;
+    std::string FruehererAustritt;  // end of the last employment with the firm, "DD.MM.YYYY"
     double Bezug = 0;
     double Stunden = 0;
     double Stdlohn = 0;
@@ -96,6 +102,14 @@ struct PageInputs {
 // BV-fund and interruption data. Without amounts the liabilities are 1 and the amounts 0. The
 // stored rule period (Svmatrix) becomes 0: the month is computed under today's rules.
 void ApplyMasterDataToCalc(const EmployeeMasterData& employee, bool withAmounts, CTarvCalc& calc);
+
+// The employee's status inputs of the calculator's month that the month does not keep in its
+// own row yet, read from the master data in this one place: the working pensioner's PV relief
+// (AlterspensionPV), set for a month from the month of the start to the month of the end.
+// ApplyMasterDataToCalc calls it; so does the page when it shows a stored month.
+void ApplyEmployeeStatusToCalc(const EmployeeMasterData& employee, CTarvCalc& calc);
+// Whether the relief field holds in a month.
+bool PensionerPvReliefInMonth(const EmployeeMasterData& employee, int year, int month);
 
 // The page's inputs as the master data give them for a month of the year (children and the
 // future provision are the page's own rules). neuFoegOption is the setting "Neufoeg"; without it

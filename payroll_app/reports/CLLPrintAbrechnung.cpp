@@ -313,7 +313,7 @@ private:
     // wage tax under the year's limits.
     void Praemien() {
         static const char* const kTexte[] = {"Teuerungsprämie", "Teuerungsprämie (KV/BV)", "Mitarbeiterprämie",
-                                             "Gewinnbeteiligung"};
+                                             "Gewinnbeteiligung", "Corona-Prämie"};
         static_assert(std::size(kTexte) == std::tuple_size_v<decltype(c_.Praemie)>);
         for (std::size_t k = 0; k < c_.Praemie.size(); ++k) {
             if (!NonZero(c_.Praemie[k])) continue;

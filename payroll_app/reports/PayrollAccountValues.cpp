@@ -179,6 +179,7 @@ std::string AccountCaption(int row, int year) {
     case kPraemieFirstRow + 1: return "   Teuerungsprämie (KV/BV)";
     case kPraemieFirstRow + 2: return "   Mitarbeiterprämie";
     case kPraemieFirstRow + 3: return "   Gewinnbeteiligung";
+    case kPraemieFirstRow + 4: return "   Corona-Prämie";
     case kPraemieLStFreiRow: return "   davon lohnsteuerfrei";
     case kAccountRows: return "Tarvenza";
     default: return {};

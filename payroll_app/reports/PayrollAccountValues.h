@@ -10,8 +10,8 @@ class CTarvCalc;
 // computing getters refresh sums the month already holds) and change no input.
 namespace payroll_account {
 
-// The account grid's rows, from 2 to 57; index = grid row.
-inline constexpr int kAccountRows = 57;
+// The account grid's rows, from 2 to 58; index = grid row.
+inline constexpr int kAccountRows = 58;
 // From 2019 the account shows the credits the wage tax is net of in a block of their own: a gap,
 // the heading, the commuter euro and the Familienbonus Plus. Earlier years hide the block.
 inline constexpr int kCreditsGapRow = 45;
@@ -25,9 +25,9 @@ inline constexpr int kCreditsFromYear = 2019;
 inline constexpr int kPraemienGapRow = 49;
 inline constexpr int kPraemienHeadingRow = 50;
 inline constexpr int kPraemieFirstRow = 51;  // + the kind
-inline constexpr int kPraemieLStFreiRow = 55;
+inline constexpr int kPraemieLStFreiRow = 56;
 // The gap above the program's name in the last row.
-inline constexpr int kFooterGapRow = 56;
+inline constexpr int kFooterGapRow = 57;
 struct AccountMonth {
     std::array<double, kAccountRows + 1> value{};  // numeric rows; 0 elsewhere
     bool soleEarner = false;                       // row 25

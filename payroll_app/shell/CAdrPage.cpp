@@ -269,6 +269,11 @@ void CAdrPage::OnInitDialog() {
     for (QDateEdit* date : {m_pEntryDate, m_pExitDate, m_pInterruptionDate}) {
         connect(date, &QDateEdit::dateChanged, this, &CAdrPage::Check);
     }
+    // The clerk's new entry date brings a new proposal of the fund's start on the payroll page.
+    connect(m_pEntryDate, &QDateEdit::dateChanged, this, [this] {
+        if (m_bShowing || m_pDnPage == nullptr || !m_pDnPage->IsCreated()) return;
+        m_pDnPage->ProposeBvStart(DateText(m_pEntryDate->date()));
+    });
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CAdrPage::OnListSelection);
     connect(m_pNewButton, &QPushButton::clicked, this, &CAdrPage::OnNew);
     connect(m_pDeleteButton, &QPushButton::clicked, this, &CAdrPage::OnDelete);
@@ -429,6 +434,8 @@ void CAdrPage::StoreImageToBuffer() const {
     SplitDate(g_AdrRs.Unterbrechungdatum, g_AdrRs.Unterbrechungjahr, g_AdrRs.Unterbrechungmonat,
               g_AdrRs.Unterbrechungtag);
 }
+
+QDate CAdrPage::EntryDate() const { return m_pEntryDate->date(); }
 
 QString CAdrPage::SearchName() const { return FromStd(m_image.Suchname); }
 

@@ -92,6 +92,8 @@ public:
     bool IsComplete() const { return m_bComplete; }
     const AdrPageImage& Image() const { return m_image; }
     QString SearchName() const;
+    // The entry date the page shows.
+    QDate EntryDate() const;
     // The page's context menu; each item carries its command as data.
     QMenu* BuildContextMenu(QWidget* parent);
 

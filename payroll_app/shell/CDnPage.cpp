@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/BvBeginn.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/shell/BenefitDialogs.h"
@@ -82,6 +83,10 @@ void CopyColumns(const From& from, To& to) {
     to.Buak = from.Buak;
     to.PvBonus = from.PvBonus;
     to.Steuerpflicht = from.Steuerpflicht;
+    to.AlterspensionPV = from.AlterspensionPV;
+    to.AlterspensionVon = from.AlterspensionVon;
+    to.AlterspensionBis = from.AlterspensionBis;
+    to.FruehererAustritt = from.FruehererAustritt;
 }
 
 bool SameAmount(double a, double b) { return std::fabs(a - b) < 0.005; }
@@ -106,7 +111,9 @@ bool SameColumns(const DnPageImage& image, const CAdrRs& rs) {
            a.Kinder == b.Kinder && a.Pensionist == b.Pensionist && a.Lohnsteuer == b.Lohnsteuer &&
            a.DBpflichtig == b.DBpflichtig && a.DZpflichtig == b.DZpflichtig && a.Kompflichtig == b.Kompflichtig &&
            a.Nachtarbeit == b.Nachtarbeit && a.Landarbeiter == b.Landarbeiter && a.NeuFoeg == b.NeuFoeg &&
-           a.Buak == b.Buak && a.PvBonus == b.PvBonus && a.Steuerpflicht == b.Steuerpflicht;
+           a.Buak == b.Buak && a.PvBonus == b.PvBonus && a.Steuerpflicht == b.Steuerpflicht &&
+           a.AlterspensionPV == b.AlterspensionPV && a.AlterspensionVon == b.AlterspensionVon &&
+           a.AlterspensionBis == b.AlterspensionBis && a.FruehererAustritt == b.FruehererAustritt;
 }
 
 std::int16_t Flag(const QCheckBox* check) { return check->isChecked() ? 1 : 0; }
@@ -219,6 +226,18 @@ void CDnPage::CreateControls() {
     m_pNeuFoegCheck = MakeCheck(this, "neuFoegCheck", "NeuFög");
     m_pBuakCheck = MakeCheck(this, "buakCheck", "Buak Mitglied");
     m_pPvBonusCheck = MakeCheck(this, "pvBonusCheck", "PV-Bonusphase");
+    m_pBvReasonLabel = MakeLabel(this, "bvReasonLabel", "");
+    m_pBvReasonLabel->setWordWrap(true);
+    m_pFruehererAustrittCheck = MakeCheck(this, "fruehererAustrittCheck", "Früheres Dienstverhältnis in der Firma bis");
+    m_pFruehererAustrittDate = new CalendarDateEdit(platform::ui::today(), this);
+    m_pFruehererAustrittDate->setObjectName(QStringLiteral("fruehererAustrittDate"));
+    m_pAlterspensionCheck =
+        MakeCheck(this, "alterspensionCheck", "Bezieht Alterspension, Regelpensionsalter erreicht (PV-Entfall) ab");
+    m_pAlterspensionVonDate = new CalendarDateEdit(platform::ui::today(), this);
+    m_pAlterspensionVonDate->setObjectName(QStringLiteral("alterspensionVonDate"));
+    m_pAlterspensionBisCheck = MakeCheck(this, "alterspensionBisCheck", "bis");
+    m_pAlterspensionBisDate = new CalendarDateEdit(platform::ui::today(), this);
+    m_pAlterspensionBisDate->setObjectName(QStringLiteral("alterspensionBisDate"));
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -276,6 +295,9 @@ void CDnPage::CreateControls() {
     mvAb->addWidget(new QLabel(QStringLiteral("pflichtig ab:"), this));
     mvAb->addWidget(m_pMvAbDate);
     grid->addLayout(mvAb, row++, 3);
+    grid->addWidget(m_pFruehererAustrittCheck, row, 0, 1, 2);
+    grid->addWidget(m_pFruehererAustrittDate, row, 2);
+    grid->addWidget(m_pBvReasonLabel, row++, 3);
     grid->addWidget(m_pAvabCheck, row, 0);
     grid->addWidget(m_pAeabCheck, row, 1);
     grid->addWidget(m_pKinderLabel, row, 2);
@@ -290,6 +312,12 @@ void CDnPage::CreateControls() {
     grid->addWidget(m_pNeuFoegCheck, row++, 3);
     grid->addWidget(m_pBuakCheck, row, 0);
     grid->addWidget(m_pPvBonusCheck, row++, 1);
+    grid->addWidget(m_pAlterspensionCheck, row, 0, 1, 2);
+    grid->addWidget(m_pAlterspensionVonDate, row, 2);
+    auto* alterspensionBis = new QHBoxLayout;
+    alterspensionBis->addWidget(m_pAlterspensionBisCheck);
+    alterspensionBis->addWidget(m_pAlterspensionBisDate);
+    grid->addLayout(alterspensionBis, row++, 3);
     grid->setRowStretch(row, 1);
 }
 
@@ -343,8 +371,70 @@ void CDnPage::ConnectControls() {
              m_pAltersteilzeitEdit, m_pKfzEdit, m_pWohnungEdit, m_pTrinkgeldEdit, m_pZukunftEdit, m_pKinderEdit}) {
         connect(edit, &QLineEdit::textEdited, this, &CDnPage::ChangeCheck);
     }
-    connect(m_pMvAbDate, &QDateEdit::dateChanged, this, &CDnPage::ChangeCheck);
+    connect(m_pMvAbDate, &QDateEdit::dateChanged, this, [this] {
+        ChangeCheck();
+        RefreshBvStartReason();
+    });
+    for (QCheckBox* check : {m_pFruehererAustrittCheck, m_pAlterspensionCheck, m_pAlterspensionBisCheck}) {
+        connect(check, &QCheckBox::clicked, this, [this, check] {
+            if (check == m_pFruehererAustrittCheck) {
+                m_pFruehererAustrittDate->setEnabled(check->isChecked());
+                // The earlier employment decides the start: the proposal follows it.
+                ProposeBvStart(m_entry);
+            }
+            ChangeCheck();
+        });
+    }
+    for (QDateEdit* date : {m_pAlterspensionVonDate, m_pAlterspensionBisDate}) {
+        connect(date, &QDateEdit::dateChanged, this, &CDnPage::ChangeCheck);
+    }
+    connect(m_pFruehererAustrittDate, &QDateEdit::dateChanged, this, [this] {
+        if (m_bShowing) return;
+        ProposeBvStart(m_entry);
+        ChangeCheck();
+    });
 }
+
+std::string CDnPage::CheckedDateText(const QCheckBox* check, const QDateEdit* date) {
+    return check->isChecked() ? DateText(date->date()) : std::string();
+}
+
+void CDnPage::ShowCheckedDate(QCheckBox* check, QDateEdit* date, const std::string& text) {
+    const QSignalBlocker blocker(date);
+    const QDate value = DateFromText(text);
+    check->setChecked(value.isValid());
+    if (value.isValid()) date->setDate(value);
+    date->setEnabled(value.isValid());
+}
+
+void CDnPage::ProposeBvStart(const std::string& entry) {
+    m_entry = entry;
+    const calc_legal::BvDate entryDate = calc_legal::BvDateOf(entry);
+    if (!entryDate.valid()) return;
+    const calc_legal::BvBeginnVorschlag proposal = calc_legal::ProposeBvBeginn(
+        entryDate, calc_legal::BvDateOf(CheckedDateText(m_pFruehererAustrittCheck, m_pFruehererAustrittDate)));
+    m_proposedBvStart = calc_legal::BvDateText(proposal.ab);
+    m_proposalReason = proposal.grund;
+    {
+        const QSignalBlocker blocker(m_pMvAbDate);
+        m_pMvAbDate->setDate(DateFromText(m_proposedBvStart));
+    }
+    RefreshBvStartReason();
+    ChangeCheck();
+}
+
+void CDnPage::RefreshBvStartReason() {
+    if (m_proposedBvStart.empty()) {
+        m_pBvReasonLabel->clear();
+    } else if (DateText(m_pMvAbDate->date()) == m_proposedBvStart) {
+        m_pBvReasonLabel->setText(QString::fromStdString(m_proposalReason));
+    } else {
+        m_pBvReasonLabel->setText(QString::fromStdString("Vom Vorschlag abweichend (Vorschlag: " + m_proposedBvStart +
+                                                         "; " + m_proposalReason + ")"));
+    }
+}
+
+QString CDnPage::BvStartReason() const { return m_pBvReasonLabel->text(); }
 
 bool CDnPage::OnSetActive() {
     m_pTopLine->setText(m_pAdrPage != nullptr ? m_pAdrPage->SearchName() : QString());
@@ -431,6 +521,14 @@ void CDnPage::ShowImage() {
     m_pNeuFoegCheck->setEnabled(g_IniFile.m_nNeufoeg != 0);
     m_pBuakCheck->setChecked(m_image.Buak != 0);
     m_pPvBonusCheck->setChecked(m_image.PvBonus != 0);
+    m_pAlterspensionCheck->setChecked(m_image.AlterspensionPV != 0);
+    {
+        const QSignalBlocker blocker(m_pAlterspensionVonDate);
+        const QDate from = DateFromText(m_image.AlterspensionVon);
+        if (from.isValid()) m_pAlterspensionVonDate->setDate(from);
+    }
+    ShowCheckedDate(m_pAlterspensionBisCheck, m_pAlterspensionBisDate, m_image.AlterspensionBis);
+    ShowCheckedDate(m_pFruehererAustrittCheck, m_pFruehererAustrittDate, m_image.FruehererAustritt);
     ApplyECardRule();
     ApplyEnablingRules();
     m_bShowing = wasShowing;
@@ -477,6 +575,11 @@ void CDnPage::StoreControls() {
     m_image.NeuFoeg = Flag(m_pNeuFoegCheck);
     m_image.Buak = Flag(m_pBuakCheck);
     m_image.PvBonus = Flag(m_pPvBonusCheck);
+    m_image.AlterspensionPV = Flag(m_pAlterspensionCheck);
+    m_image.AlterspensionVon = m_pAlterspensionCheck->isChecked() ? DateText(m_pAlterspensionVonDate->date()) : "";
+    m_image.AlterspensionBis =
+        m_pAlterspensionCheck->isChecked() ? CheckedDateText(m_pAlterspensionBisCheck, m_pAlterspensionBisDate) : "";
+    m_image.FruehererAustritt = CheckedDateText(m_pFruehererAustrittCheck, m_pFruehererAustrittDate);
 }
 
 void CDnPage::ApplyEnablingRules() {
@@ -500,6 +603,12 @@ void CDnPage::ApplyEnablingRules() {
     }
     m_pBezugEdit->setEnabled(!hourly);
     m_pBezugLabel->setEnabled(!hourly);
+
+    const bool alterspension = m_pAlterspensionCheck->isChecked();
+    m_pAlterspensionVonDate->setEnabled(alterspension);
+    m_pAlterspensionBisCheck->setEnabled(alterspension);
+    m_pAlterspensionBisDate->setEnabled(alterspension && m_pAlterspensionBisCheck->isChecked());
+    m_pFruehererAustrittDate->setEnabled(m_pFruehererAustrittCheck->isChecked());
 
     const bool pensionist = m_pPensionistCheck->isChecked();
     for (QCheckBox* levy : {m_pDbCheck, m_pDzCheck, m_pKomCheck}) {
@@ -531,6 +640,11 @@ void CDnPage::ChangeCheck() {
 
 void CDnPage::LoadFromBuffer() {
     CopyColumns(g_AdrRs, m_image);
+    // A stored employee keeps his date; a proposal comes with a change of his entry date.
+    m_proposedBvStart.clear();
+    m_proposalReason.clear();
+    m_entry = g_AdrRs.Eintritt;
+    m_pBvReasonLabel->clear();
     ShowImage();
     // The row as the page shows it is the baseline (an unused commuter allowance shows no band).
     StoreControls();
@@ -601,7 +715,12 @@ void CDnPage::ResetForNew() {
     m_image.Svsymbol = g_IniFile.m_nSvSymbol;
     m_image.MVKasse = platform::ui::today().year() >= kBvKasseAbJahr ? 1 : 0;
     m_image.NeuFoeg = static_cast<std::int16_t>(g_IniFile.m_nNeufoeg);
+    m_proposedBvStart.clear();
+    m_proposalReason.clear();
     ShowImage();
+    // A new employee's fund start follows his entry date.
+    if (m_pAdrPage != nullptr) ProposeBvStart(DateText(m_pAdrPage->EntryDate()));
+    RefreshBvStartReason();
     StoreToBuffer();
     m_bLoaded = true;
 }
@@ -635,6 +754,12 @@ void CDnPage::OnOeffentlichClicked() {
 }
 
 void CDnPage::OnPensionistClicked() {
+    const bool alterspension = m_pAlterspensionCheck->isChecked();
+    m_pAlterspensionVonDate->setEnabled(alterspension);
+    m_pAlterspensionBisCheck->setEnabled(alterspension);
+    m_pAlterspensionBisDate->setEnabled(alterspension && m_pAlterspensionBisCheck->isChecked());
+    m_pFruehererAustrittDate->setEnabled(m_pFruehererAustrittCheck->isChecked());
+
     const bool pensionist = m_pPensionistCheck->isChecked();
     for (QCheckBox* levy : {m_pDzCheck, m_pDbCheck, m_pKomCheck}) {
         levy->setChecked(!pensionist);

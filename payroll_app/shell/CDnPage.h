@@ -58,6 +58,10 @@ struct DnPageImage {
     std::int16_t Buak = 0;
     std::int16_t PvBonus = 0;
     std::int16_t Steuerpflicht = 0;
+    std::int16_t AlterspensionPV = 0;
+    std::string AlterspensionVon;  // "DD.MM.YYYY", empty: none
+    std::string AlterspensionBis;
+    std::string FruehererAustritt;
 };
 
 // The payroll master-data page ("Lohndaten") of the employee master-data sheet: the payroll
@@ -95,6 +99,13 @@ public:
 
     const DnPageImage& Image() const { return m_image; }
 
+    // Proposes "BV-Kasse pflichtig ab" for the entry date (an empty or invalid text: none) and
+    // the end of an earlier employment with the firm the page shows, and says why next to it.
+    // The clerk may change the date afterwards.
+    void ProposeBvStart(const std::string& entry);
+    // The reason shown next to the date.
+    QString BvStartReason() const;
+
 private:
     void CreateControls();
     void ConnectControls();
@@ -118,6 +129,14 @@ private:
     void OnECardEdited();
     void OnKfz();
     void OnWohnung();
+    // The date of a check-and-date pair as text: empty when the check is off.
+    static std::string CheckedDateText(const QCheckBox* check, const QDateEdit* date);
+    void ShowCheckedDate(QCheckBox* check, QDateEdit* date, const std::string& text);
+    void RefreshBvStartReason();
+
+    std::string m_entry;           // the entry date the last proposal was made for
+    std::string m_proposedBvStart;  // "DD.MM.YYYY" of that proposal
+    std::string m_proposalReason;
 
     CAdrPage* m_pAdrPage = nullptr;
     std::unique_ptr<CTarvCalc> m_pCalc;  // the boxes' fillers write into it, never into g_Calc
@@ -172,4 +191,11 @@ private:
     QCheckBox* m_pNeuFoegCheck = nullptr;        // 5015
     QCheckBox* m_pBuakCheck = nullptr;           // 5016
     QCheckBox* m_pPvBonusCheck = nullptr;        // 5122
+    QLabel* m_pBvReasonLabel = nullptr;
+    QCheckBox* m_pFruehererAustrittCheck = nullptr;
+    QDateEdit* m_pFruehererAustrittDate = nullptr;
+    QCheckBox* m_pAlterspensionCheck = nullptr;
+    QDateEdit* m_pAlterspensionVonDate = nullptr;
+    QCheckBox* m_pAlterspensionBisCheck = nullptr;
+    QDateEdit* m_pAlterspensionBisDate = nullptr;
 };

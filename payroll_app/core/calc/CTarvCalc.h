@@ -176,6 +176,8 @@ public:
 
     // --- Contribution bases and employee SV of current pay ---
     void CalcBemessungen();
+    // The working pensioner's PV share the state takes over (PVUebernahme), off SVLfd.
+    void CalcPVUebernahme();
     void CalcSVBemDN();
     // The part of the dirt allowance that stays out of the SV bases: ASVG § 49 (3) Z 2 frees it
     // only as far as it is tax-free under EStG § 68 (1), so the part above the tax-free amount

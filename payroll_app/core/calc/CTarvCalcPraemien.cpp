@@ -14,9 +14,13 @@ void CTarvCalc::CalcPraemien() {
     const int month = Jahr * 100 + Monat;
     PraemieGesamt = PraemieLStFreiGesamt = PraemieSVFrei = PraemieAbgabenFrei = PraemieOhneSechstel = 0;
     PraemieSVSZ = 0;
+    // Only the kinds that share the yearly amount count against it.
     double usedBefore = 0;
-    for (const double earlier : PraemieFreiBisher) usedBefore += earlier;
+    for (std::size_t k = 0; k < PraemieFreiBisher.size(); ++k) {
+        if (!PraemieRowAt(static_cast<int>(k), month).eigeneGrenze) usedBefore += PraemieFreiBisher[k];
+    }
     double usedThisMonth = 0;
+    double sharedThisMonth = 0;
     // The kinds in their order: a bonus takes its part of the amount all kinds share before the
     // profit share does.
     for (std::size_t k = 0; k < Praemie.size(); ++k) {
@@ -27,10 +31,11 @@ void CTarvCalc::CalcPraemien() {
         if (row.grenze <= 0) continue;  // ordinary pay in a year without the kind
         PraemieOhneSechstel += amount;
         const double ownOpen = row.grenze - PraemieFreiBisher[k];
-        const double sharedOpen = row.gemeinsam - usedBefore - usedThisMonth;
+        const double sharedOpen = row.eigeneGrenze ? ownOpen : row.gemeinsam - usedBefore - sharedThisMonth;
         const double free = std::max(0.0, std::min({amount, ownOpen, sharedOpen}));
         PraemieLStFrei[k] = RoundValue(free, 2);
         usedThisMonth += PraemieLStFrei[k];
+        if (!row.eigeneGrenze) sharedThisMonth += PraemieLStFrei[k];
         if (row.svFrei) PraemieSVFrei += PraemieLStFrei[k];
         if (row.abgabenFrei) PraemieAbgabenFrei += PraemieLStFrei[k];
         const bool sonderzahlung = row.sv == PraemieSvArt::kSonderzahlung ||

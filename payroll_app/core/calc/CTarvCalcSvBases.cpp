@@ -7,6 +7,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/PvUebernahmeTables.h"
 #include "payroll_app/core/calc/SvBaseRules.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -95,6 +96,18 @@ void CTarvCalc::CalcBemessungen() {
         SVLfd += levies;
     }
     SVLfd -= AVMinderungBetrag;
+    CalcPVUebernahme();
+}
+
+void CTarvCalc::CalcPVUebernahme() {
+    PVUebernahme = 0;
+    if (AlterspensionPV == 0) return;
+    const PvUebernahmeRow& row = PvUebernahmeRowAt(Jahr * 100 + Monat);
+    if (row.prozent <= 0) return;
+    // Only the current pay above the limit carries the employee's PV share.
+    const double base = std::max(0.0, std::min(SVBemessungLfd, row.grenzeFaktor * Geringfuegigkeitsgrenze));
+    PVUebernahme = std::min(RoundValue(base * row.prozent / 100, 2), std::max(SVLfd, 0.0));
+    SVLfd = RoundValue(SVLfd - PVUebernahme, 2);
 }
 
 double CTarvCalc::GetSchmutzzulageSvFrei() const {

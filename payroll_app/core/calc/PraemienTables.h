@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-// The tax-free bonuses a payroll pays from 2022 (Teuerungsprämie, Mitarbeiterprämie and the
-// profit share): per kind, dated rows of what is free of wage tax in a year, and whether that part
+// The tax-free bonuses a payroll pays (the Corona bonus of 2020 and 2021; from 2022 the
+// Teuerungsprämie, Mitarbeiterprämie and the profit share): per kind, dated rows of what is free of wage tax in a year, and whether that part
 // is also free of SV (with the BV fund) and of the employer levies DB, DZ and municipal tax. A row
 // holds from its month (yyyymm) until the next one. A row with no tax-free amount says the kind did
 // not exist then: its amount is ordinary current pay, taxed, insured and levied as any pay.
@@ -18,8 +18,9 @@ enum PraemieArt : int {
     kTeuerungspraemieKV = 1,   // lit. b: paid under a collective or company agreement (§ 68 (5) Z 1-7)
     kMitarbeiterpraemie = 2,   // the employee bonus of 2024 and 2025 (EStG § 124b)
     kGewinnbeteiligung = 3,    // EStG § 3 (1) Z 35
+    kCoronapraemie = 4,        // EStG § 124b Z 350 lit. a, ASVG § 49 (3) Z 30
 };
-inline constexpr int kPraemienArten = 4;
+inline constexpr int kPraemienArten = 5;
 
 // How SV takes the SV-liable part of a bonus: as current pay, or as a special payment (its own
 // rate without the chamber and housing levies, within the annual maximum base the 13th and 14th
@@ -35,6 +36,11 @@ struct PraemieRow {
     std::string_view source;
     std::string_view mark;  // how sure: L law, M ministry/carrier, J journal, P portal, D derived, O own
     PraemieSvArt sv = PraemieSvArt::kLaufend;  // how SV takes the part it insures
+    // The kind has its own yearly amount only: it neither takes from nor counts against the
+    // amount the other kinds share.
+    bool eigeneGrenze = false;
+    // Paid in this row's months it counts against the previous calendar year's amount.
+    bool zaehltZumVorjahr = false;
 };
 
 inline constexpr PraemieRow kTeuerungspraemieRows[] = {
@@ -75,8 +81,24 @@ inline constexpr PraemieRow kGewinnbeteiligungRows[] = {
      "J/O", PraemieSvArt::kSonderzahlung},
 };
 
+// Paid in addition because of the COVID-19 crisis: up to 3,000 a year free of wage tax, SV, BV,
+// DB, DZ and municipal tax, outside the annual sixth; the bonus for 2021 could be paid until
+// February 2022 and counts against 2021's 3,000, never against 2022's amount of the other kinds.
+inline constexpr PraemieRow kCoronapraemieRows[] = {
+    {199601, 0, 0, false, false, "did not exist before 2020 (EStG § 124b Z 350 lit. a)", "J/P"},
+    {202001, 3000, 0, true, true,
+     "EStG § 124b Z 350 lit. a, ASVG § 49 (3) Z 30: 3,000 a year, free of SV, BV, DB, DZ and KommSt, outside the "
+     "sixth (BBInfo 2022/3; weka.at Corona-Prämie 2021; grazertreuhand.at)",
+     "J/P", true, false},
+    {202201, 3000, 0, true, true,
+     "the bonus for 2021 payable until February 2022, counted against 2021's 3,000 (BGBl I 238/2021; BBInfo 2022/3)",
+     "J", true, true},
+    {202203, 0, 0, false, false, "payable until February 2022 only (BBInfo 2022/3)", "J"},
+};
+
 inline constexpr std::array<std::span<const PraemieRow>, kPraemienArten> kPraemieRows = {
-    kTeuerungspraemieRows, kTeuerungspraemieKVRows, kMitarbeiterpraemieRows, kGewinnbeteiligungRows};
+    kTeuerungspraemieRows, kTeuerungspraemieKVRows, kMitarbeiterpraemieRows, kGewinnbeteiligungRows,
+    kCoronapraemieRows};
 
 // The row of a kind for a month (yyyymm); the first row before it.
 constexpr const PraemieRow& PraemieRowAt(int art, int yearMonth) {

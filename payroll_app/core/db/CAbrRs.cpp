@@ -442,6 +442,7 @@ void CAbrRs::ResetFields() {
     Landarbeiter = 0;
     SvGruppe.clear();
     Familienbonus = 0;
+    AlterspensionPV = 0;
     Id = 0;
     TarifAlt = 0;
     AufwandLStfreiSumme = AufwandLStpflichtigSumme = 0;
@@ -475,6 +476,7 @@ bool CAbrRs::Exchange(int direction) {
         GetFieldShort(month_input_columns::kLandarbeiter, Landarbeiter);
         GetFieldText(month_input_columns::kSvGruppe, SvGruppe);
         GetFieldDouble(month_input_columns::kFamilienbonus, Familienbonus);
+        GetFieldShort(month_input_columns::kAlterspensionPV, AlterspensionPV);
         AufwandLStfreiSumme = sum(AufwandLStfrei);
         AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
         // A row from before the Version column reads as version 0.
@@ -502,6 +504,7 @@ bool CAbrRs::Exchange(int direction) {
         SetFieldShort(month_input_columns::kLandarbeiter, Landarbeiter);
         SetFieldText(month_input_columns::kSvGruppe, SvGruppe);
         SetFieldDouble(month_input_columns::kFamilienbonus, Familienbonus);
+        SetFieldShort(month_input_columns::kAlterspensionPV, AlterspensionPV);
         SetFieldShort("Version", kVersion);
     }
     return true;

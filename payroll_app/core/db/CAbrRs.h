@@ -200,17 +200,18 @@ public:
     std::int16_t Buak = 0;
     // The tax-free bonuses of the month by kind, and their parts free of wage tax
     // (PraemieColumns.h; a file without the columns reads 0).
-    double Praemie[4] = {};
-    double PraemieLStFrei[4] = {};
+    double Praemie[5] = {};
+    double PraemieLStFrei[5] = {};
     // What the month took from outside its row, as it was billed (MonthInputs.h): the children of
     // the Familienbonus Plus valid in the month, the year's earlier tax-free bonuses, the
     // farm-worker flag, the client symbol's rates; and the family-bonus part of its wage tax.
     std::string FbKinder;
-    double PraemieFreiBisher[4] = {};
+    double PraemieFreiBisher[5] = {};
     std::int16_t Landarbeiter = 0;
     std::string SvGruppe;
     double Familienbonus = 0;
     std::int16_t PraemieMonatlich = 0;  // the employee bonus paid every month
+    std::int16_t AlterspensionPV = 0;   // the working pensioner's PV relief claimed for the month
 
 private:
     void CreateFields();

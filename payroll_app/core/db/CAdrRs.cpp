@@ -12,6 +12,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CLstRs.h"
+#include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
@@ -201,6 +202,10 @@ void ForEachStoredColumn(F&& f) {
     for (const auto& c : kShorts) f(c.column, c.member);
     for (const auto& c : kDoubles) f(c.column, c.member);
     f("Svsymbol", &CAdrRs::Svsymbol);
+    f(employee_columns::kAlterspensionPV, &CAdrRs::AlterspensionPV);
+    f(employee_columns::kAlterspensionVon, &CAdrRs::AlterspensionVon);
+    f(employee_columns::kAlterspensionBis, &CAdrRs::AlterspensionBis);
+    f(employee_columns::kFruehererAustritt, &CAdrRs::FruehererAustritt);
 }
 
 }  // namespace
@@ -226,7 +231,14 @@ bool CAdrRs::CheckTable() {
     if (opened == 0) return false;
     CreateFields();
     CheckIndexes();
-    return CloseTableDef(opened);
+    if (!CloseTableDef(opened)) return false;
+    try {
+        AddEmployeeColumns(database());
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+    return true;
 }
 
 bool CAdrRs::CreateFields() {
@@ -261,6 +273,10 @@ void CAdrRs::ResetFields() {
     ClearColumns(*this, kDoubles);
     Svsymbol = DefaultSvSymbol();
     NeuFoeg = static_cast<std::int16_t>(DefaultNeuFoeg());
+    AlterspensionPV = 0;
+    AlterspensionVon.clear();
+    AlterspensionBis.clear();
+    FruehererAustritt.clear();
 }
 
 void CAdrRs::UpgradeVersion(int v) {
@@ -312,6 +328,10 @@ bool CAdrRs::Exchange(int direction) {
         ReadColumns(*this, kShorts);
         ReadColumns(*this, kDoubles);
         GetFieldLong("Svsymbol", Svsymbol);
+        GetFieldShort(employee_columns::kAlterspensionPV, AlterspensionPV);
+        GetFieldText(employee_columns::kAlterspensionVon, AlterspensionVon);
+        GetFieldText(employee_columns::kAlterspensionBis, AlterspensionBis);
+        GetFieldText(employee_columns::kFruehererAustritt, FruehererAustritt);
         // A row from before the Version column reads as version 0.
         std::int32_t version = 0;
         GetFieldLong("Version", version);
@@ -323,6 +343,10 @@ bool CAdrRs::Exchange(int direction) {
         WriteColumns(*this, kShorts);
         WriteColumns(*this, kDoubles);
         SetFieldLong("Svsymbol", Svsymbol);
+        SetFieldShort(employee_columns::kAlterspensionPV, AlterspensionPV);
+        SetFieldText(employee_columns::kAlterspensionVon, AlterspensionVon);
+        SetFieldText(employee_columns::kAlterspensionBis, AlterspensionBis);
+        SetFieldText(employee_columns::kFruehererAustritt, FruehererAustritt);
         SetFieldShort("Version", kVersion);
     }
     return true;

@@ -169,6 +169,13 @@ public:
     std::int16_t eCardAnzahl = 0;
     std::int16_t NeuFoeg = 0;
     std::int16_t Buak = 0;
+    // The working pensioner's PV relief: draws an old-age pension and has reached the statutory
+    // pension age, from and to ("DD.MM.YYYY"; empty: no start, open end).
+    std::int16_t AlterspensionPV = 0;
+    std::string AlterspensionVon;
+    std::string AlterspensionBis;
+    // The end of the employee's last employment with the firm ("DD.MM.YYYY", empty: none known).
+    std::string FruehererAustritt;
 
 private:
     int DefaultSvSymbol() const;

@@ -1,8 +1,10 @@
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -30,9 +32,14 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
          [](Database& db) {
              if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
          }},
+        {3, "Pensionisten-PV, Corona-Prämie und BV-Beginn",
+         [](Database& db) {
+             if (db.hasTable(CAdrRs::kTableName)) AddEmployeeColumns(db);
+             if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
+         }},
         // Each month keeps what it was billed with from outside its row: the inputs on file at the
         // upgrade. Its family-bonus part is computed once the file is open (CompleteUpgradedMonths).
-        {3, "Monatseingaben",
+        {4, "Monatseingaben",
          [](Database& db) {
              if (!db.hasTable(CAbrRs::kTableName)) return;
              AddMonthInputColumns(db);

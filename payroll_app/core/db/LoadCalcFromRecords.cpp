@@ -188,6 +188,7 @@ void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords
     if (c.Jahr >= kFamilienbonusAbJahr) inputs.kinder = KinderOfText(b.FbKinder);
     for (std::size_t k = 0; k < inputs.praemieFreiBisher.size(); ++k) inputs.praemieFreiBisher[k] = b.PraemieFreiBisher[k];
     inputs.landarbeiter = b.Landarbeiter;
+    inputs.alterspensionPV = b.AlterspensionPV;
     inputs.svGruppe = SvGruppeOfText(b.SvGruppe);
     HandMonthInputs(inputs, c);
     c.PraemieMonatlich = b.PraemieMonatlich;

@@ -64,7 +64,7 @@ std::int64_t Int(int value) { return value; }
 
 bool MonthInputs::operator==(const MonthInputs& other) const {
     if (!KinderEqual(kinder, other.kinder) || praemieFreiBisher != other.praemieFreiBisher ||
-        landarbeiter != other.landarbeiter || svGruppe.has_value() != other.svGruppe.has_value()) {
+        landarbeiter != other.landarbeiter || alterspensionPV != other.alterspensionPV || svGruppe.has_value() != other.svGruppe.has_value()) {
         return false;
     }
     return !svGruppe || (svGruppe->first == other.svGruppe->first && SameSymbol(svGruppe->second, other.svGruppe->second));
@@ -72,23 +72,63 @@ bool MonthInputs::operator==(const MonthInputs& other) const {
 
 MonthInputReader::MonthInputReader(Database& db) : m_db(db) {}
 
-std::array<double, 4> MonthInputReader::ReadPraemieFreiBisher(std::int32_t adrId, int year, int month) {
-    std::array<double, 4> sums{};
-    // Bonuses are paid from 2022: earlier years have none to count.
-    if (year < 2022) return sums;
-    if (!m_praemie) {
-        std::string sql = "SELECT ";
-        for (std::size_t k = 0; k < praemie_columns::kLStFrei.size(); ++k) {
-            sql += std::string(k == 0 ? "" : ", ") + "TOTAL(ROUND(" + Quoted(praemie_columns::kLStFrei[k]) + " * 100))";
+namespace {
+
+// The tax-free parts of the year's earlier bonuses by kind, in whole cents: the earlier months of
+// the year, and for a kind whose row of the month says so all of the year before. Binds ?1 the
+// year, ?2 the year before, ?3 the month and, for one employee, ?4 his Id; per employee the Id
+// comes first and the rows are grouped by it.
+std::string PraemieFreiBisherSelect(int year, int month, bool perEmployee) {
+    std::string sql = perEmployee ? "SELECT AdrId" : "SELECT ";
+    for (std::size_t k = 0; k < praemie_columns::kLStFrei.size(); ++k) {
+        const bool vorjahr = calc_legal::PraemieRowAt(static_cast<int>(k), year * 100 + month).zaehltZumVorjahr;
+        sql += std::string(k == 0 && !perEmployee ? "" : ", ") + "TOTAL(CASE WHEN Jahr = ?1" +
+               (vorjahr ? " OR Jahr = ?2" : "") + " THEN ROUND(" + Quoted(praemie_columns::kLStFrei[k]) +
+               " * 100) END)";
+    }
+    sql += " FROM " + Quoted(CAbrRs::kTableName) + " WHERE ((Jahr = ?1 AND Monat < ?3) OR Jahr = ?2)";
+    sql += perEmployee ? " GROUP BY AdrId" : " AND AdrId = ?4";
+    return sql;
+}
+
+void BindPraemieFreiBisher(Statement& read, int year, int month) {
+    read.bind(1, Value(Int(year)));
+    read.bind(2, Value(Int(year - 1)));
+    read.bind(3, Value(Int(month)));
+}
+
+}  // namespace
+
+bool PensionerPvReliefClaimed(int flag, const std::string& from, const std::string& to, int year, int month) {
+    if (flag == 0) return false;
+    const auto monthKey = [](const std::string& text) {
+        int day = 0, m = 0, y = 0;
+        char dot1 = 0, dot2 = 0;
+        if (text.size() != 10 || std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &dot1, &m, &dot2, &y) != 5 ||
+            dot1 != '.' || dot2 != '.' || m < 1 || m > 12 || day < 1 || day > 31) {
+            return 0;
         }
-        sql += " FROM " + Quoted(CAbrRs::kTableName) + " WHERE AdrId = ? AND Jahr = ? AND Monat < ?";
+        return y * 100 + m;
+    };
+    const int key = year * 100 + month;
+    const int first = monthKey(from);
+    const int last = monthKey(to);
+    return (first == 0 || first <= key) && (last == 0 || key <= last);
+}
+
+std::array<double, calc_legal::kPraemienArten> MonthInputReader::ReadPraemieFreiBisher(std::int32_t adrId, int year,
+                                                                                      int month) {
+    std::array<double, calc_legal::kPraemienArten> sums{};
+    if (year < kPraemienAbJahr) return sums;
+    std::string sql = PraemieFreiBisherSelect(year, month, false);
+    if (!m_praemie || sql != m_praemieSql) {
         m_praemie.emplace(m_db.prepare(sql));
+        m_praemieSql = std::move(sql);
     }
     Statement& read = *m_praemie;
     read.reset();
-    read.bind(1, Value(std::int64_t{adrId}));
-    read.bind(2, Value(Int(year)));
-    read.bind(3, Value(Int(month)));
+    BindPraemieFreiBisher(read, year, month);
+    read.bind(4, Value(std::int64_t{adrId}));
     if (read.step()) {
         // Summed in whole cents.
         for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = read.columnDouble(static_cast<int>(k)) / 100;
@@ -122,11 +162,19 @@ MonthInputs MonthInputReader::Read(std::int32_t adrId, int year, int month, int 
     }
     inputs.praemieFreiBisher = ReadPraemieFreiBisher(adrId, year, month);
     if (!m_landarbeiter) {
-        m_landarbeiter.emplace(m_db.prepare("SELECT Landarbeiter FROM " + Quoted(CAdrRs::kTableName) + " WHERE Id = ?"));
+        m_landarbeiter.emplace(m_db.prepare("SELECT Landarbeiter, AlterspensionPV, AlterspensionVon, AlterspensionBis FROM " +
+                                            Quoted(CAdrRs::kTableName) + " WHERE Id = ?"));
     }
     m_landarbeiter->reset();
     m_landarbeiter->bind(1, Value(std::int64_t{adrId}));
-    if (m_landarbeiter->step()) inputs.landarbeiter = static_cast<int>(m_landarbeiter->columnInt64(0));
+    if (m_landarbeiter->step()) {
+        inputs.landarbeiter = static_cast<int>(m_landarbeiter->columnInt64(0));
+        inputs.alterspensionPV = PensionerPvReliefClaimed(static_cast<int>(m_landarbeiter->columnInt64(1)),
+                                                          m_landarbeiter->columnText(2), m_landarbeiter->columnText(3),
+                                                          year, month)
+                                     ? 1
+                                     : 0;
+    }
     m_landarbeiter->reset();
     if (svSymbol > calc_legal::kUserSvSymbolBase) {
         const int id = svSymbol - calc_legal::kUserSvSymbolBase;
@@ -167,25 +215,22 @@ PeriodMonthInputs::PeriodMonthInputs(Database& db, int year, int month) : m_db(d
                                                      static_cast<int>(read.columnInt64(4))});
         }
     }
-    if (year >= 2022) {
-        std::string sql = "SELECT AdrId";
-        for (const char* column : praemie_columns::kLStFrei) sql += ", TOTAL(ROUND(" + Quoted(column) + " * 100))";
-        sql += " FROM " + Quoted(CAbrRs::kTableName) + " WHERE Jahr = ? AND Monat < ? GROUP BY AdrId";
-        Statement read = db.prepare(sql);
-        read.bind(1, Value(Int(year)));
-        read.bind(2, Value(Int(month)));
+    if (year >= kPraemienAbJahr) {
+        Statement read = db.prepare(PraemieFreiBisherSelect(year, month, true));
+        BindPraemieFreiBisher(read, year, month);
         while (read.step()) {
-            std::array<double, 4>& sums = m_praemie[read.columnInt64(0)];
+            std::array<double, calc_legal::kPraemienArten>& sums = m_praemie[read.columnInt64(0)];
             for (std::size_t k = 0; k < sums.size(); ++k) sums[k] = read.columnDouble(static_cast<int>(k) + 1) / 100;
         }
     }
 }
 
-MonthInputs PeriodMonthInputs::Of(std::int32_t adrId, int svSymbol, int landarbeiter) {
+MonthInputs PeriodMonthInputs::Of(std::int32_t adrId, int svSymbol, int landarbeiter, int alterspensionPV) {
     MonthInputs inputs;
     if (const auto kinder = m_kinder.find(adrId); kinder != m_kinder.end()) inputs.kinder = kinder->second;
     if (const auto praemie = m_praemie.find(adrId); praemie != m_praemie.end()) inputs.praemieFreiBisher = praemie->second;
     inputs.landarbeiter = landarbeiter;
+    inputs.alterspensionPV = alterspensionPV;
     if (svSymbol > calc_legal::kUserSvSymbolBase) {
         auto gruppe = m_gruppen.find(svSymbol);
         if (gruppe == m_gruppen.end()) {
@@ -201,6 +246,7 @@ void HandMonthInputs(const MonthInputs& inputs, CTarvCalc& c) {
     c.SetFamilienbonusKinder(c.Jahr >= kFamilienbonusAbJahr ? inputs.kinder : std::vector<FamilienbonusKind>{});
     for (std::size_t k = 0; k < c.PraemieFreiBisher.size(); ++k) c.PraemieFreiBisher[k] = inputs.praemieFreiBisher[k];
     c.Landarbeiter = inputs.landarbeiter;
+    c.AlterspensionPV = inputs.alterspensionPV;
     c.SetUserSvSymbol(inputs.svGruppe);
 }
 
@@ -214,6 +260,7 @@ MonthInputs MonthInputsOf(const CTarvCalc& c) {
     }
     for (std::size_t k = 0; k < c.PraemieFreiBisher.size(); ++k) inputs.praemieFreiBisher[k] = c.PraemieFreiBisher[k];
     inputs.landarbeiter = c.Landarbeiter;
+    inputs.alterspensionPV = c.AlterspensionPV;
     // The rates the month was computed with: those handed in, else the environment's now.
     if (c.SvSymbol > calc_legal::kUserSvSymbolBase) {
         const int id = c.SvSymbol - calc_legal::kUserSvSymbolBase;
@@ -310,6 +357,7 @@ void AddMonthInputColumns(Database& db) {
     add(kLandarbeiter, platform::dao::ColumnType::Integer16);
     add(kSvGruppe, platform::dao::ColumnType::Text);
     add(kFamilienbonus, platform::dao::ColumnType::Double);
+    add(kAlterspensionPV, platform::dao::ColumnType::Integer16);
     transaction.commit();
 }
 
@@ -328,6 +376,8 @@ void FillMonthInputsOfOldRows(Database& db) {
     } else {
         db.execute("UPDATE " + basis + " SET " + Quoted(kLandarbeiter) + " = 0");
     }
+    // The pensioner's PV relief came with the same upgrade: no month before it claimed it.
+    db.execute("UPDATE " + basis + " SET " + Quoted(kAlterspensionPV) + " = 0");
     // The children on file now, for the months from 2019 on; earlier months have none.
     db.execute("UPDATE " + basis + " SET " + Quoted(kKinder) + " = ''");
     if (db.hasTable(CKindRs::kTableName)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
+#include "payroll_app/core/calc/PraemienTables.h"
 #include "platform/dao/Statement.h"
 
 class CAbrRs;
@@ -21,13 +22,14 @@ class Database;
 
 // What a month takes from outside its own row: the children of the Familienbonus Plus whose claim
 // holds in the month (birth month yyyymm and share), the tax-free part of the year's earlier
-// bonuses by kind, the farm-worker flag of the master data, and the client's own SV symbol the
-// month is billed under. Whoever sets a month up reads them once and hands them to the
+// bonuses by kind, the farm-worker flag of the master data, the working pensioner's PV relief
+// claimed for the month, and the client's own SV symbol the month is billed under. Whoever sets a month up reads them once and hands them to the
 // calculator; the month's row keeps them, so that the month can be shown as it was billed.
 struct MonthInputs {
     std::vector<FamilienbonusKind> kinder;  // only those valid in the month; none before 2019
-    std::array<double, 4> praemieFreiBisher{};
+    std::array<double, calc_legal::kPraemienArten> praemieFreiBisher{};
     int landarbeiter = 0;
+    int alterspensionPV = 0;  // the state takes over the employee's PV share in the month
     std::optional<std::pair<int, UserSvSymbol>> svGruppe;  // Id (code - 1000) and its rates
 
     bool operator==(const MonthInputs& other) const;
@@ -37,15 +39,23 @@ struct MonthInputs {
 // came from them.
 namespace month_input_columns {
 inline constexpr const char* kKinder = "FbKinder";
-inline constexpr std::array<const char*, 4> kPraemieFreiBisher = {"PraemieFreiBisher00", "PraemieFreiBisher01",
-                                                                  "PraemieFreiBisher02", "PraemieFreiBisher03"};
+inline constexpr std::array<const char*, calc_legal::kPraemienArten> kPraemieFreiBisher = {
+    "PraemieFreiBisher00", "PraemieFreiBisher01", "PraemieFreiBisher02", "PraemieFreiBisher03",
+    "PraemieFreiBisher04"};
 inline constexpr const char* kLandarbeiter = "Landarbeiter";
 inline constexpr const char* kSvGruppe = "SvGruppe";
 inline constexpr const char* kFamilienbonus = "Familienbonus";
+inline constexpr const char* kAlterspensionPV = "AlterspensionPV";
 }  // namespace month_input_columns
 
 // The first year with the Familienbonus Plus: months before it read no children.
 inline constexpr int kFamilienbonusAbJahr = 2019;
+// The first year with a tax-free bonus kind: months before it have no earlier use to count.
+inline constexpr int kPraemienAbJahr = 2020;
+
+// Whether the working pensioner's PV relief is claimed for the month (yyyy, m) by an employee
+// whose master data hold the flag and the dates "DD.MM.YYYY" from and to (empty: open).
+bool PensionerPvReliefClaimed(int flag, const std::string& from, const std::string& to, int year, int month);
 
 // Reads the inputs of employees' months with statements prepared once and kept; one reader
 // serves a whole run. Throws platform::dao::DatabaseError.
@@ -56,13 +66,14 @@ public:
     // the code the month is billed under; a client symbol's rates are read for it.
     MonthInputs Read(std::int32_t adrId, int year, int month, int svSymbol);
     // Only the year's earlier tax-free bonuses (what another user's store may have changed).
-    std::array<double, 4> ReadPraemieFreiBisher(std::int32_t adrId, int year, int month);
+    std::array<double, calc_legal::kPraemienArten> ReadPraemieFreiBisher(std::int32_t adrId, int year, int month);
 
 private:
     platform::dao::Database& m_db;
     std::optional<bool> m_hasKinder;
     std::optional<platform::dao::Statement> m_kinder;
     std::optional<platform::dao::Statement> m_praemie;
+    std::string m_praemieSql;  // the statement's text: it depends on the month's rows
     std::optional<platform::dao::Statement> m_landarbeiter;
     std::optional<platform::dao::Statement> m_svGruppe;
 };
@@ -74,15 +85,16 @@ private:
 class PeriodMonthInputs {
 public:
     PeriodMonthInputs(platform::dao::Database& db, int year, int month);
-    // The employee's inputs; `landarbeiter` is the flag of the master data the run has read.
-    MonthInputs Of(std::int32_t adrId, int svSymbol, int landarbeiter);
+    // The employee's inputs; `landarbeiter` and `alterspensionPV` are the flag and the relief for
+    // the month of the master data the run has read.
+    MonthInputs Of(std::int32_t adrId, int svSymbol, int landarbeiter, int alterspensionPV);
 
 private:
     platform::dao::Database& m_db;
     int m_year;
     int m_month;
     std::map<std::int64_t, std::vector<FamilienbonusKind>> m_kinder;
-    std::map<std::int64_t, std::array<double, 4>> m_praemie;
+    std::map<std::int64_t, std::array<double, calc_legal::kPraemienArten>> m_praemie;
     std::map<int, std::optional<std::pair<int, UserSvSymbol>>> m_gruppen;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/PraemienTables.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Statement.h"
@@ -35,15 +36,21 @@ void AddBonusColumns(platform::dao::Database& db) {
 }
 
 void LoadPraemieFreiBisher(platform::dao::Database& db, std::int32_t adrId, CTarvCalc& c) {
+    // The earlier months of the year, and all of the year before; a kind takes the latter only
+    // where its row of the month says so.
     std::string sql = "SELECT ";
     for (std::size_t k = 0; k < kLStFrei.size(); ++k) {
-        sql += std::string(k == 0 ? "" : ", ") + "TOTAL(ROUND(\"" + kLStFrei[k] + "\" * 100))";
+        const bool vorjahr = calc_legal::PraemieRowAt(static_cast<int>(k), c.Jahr * 100 + c.Monat).zaehltZumVorjahr;
+        sql += std::string(k == 0 ? "" : ", ") + "TOTAL(CASE WHEN Jahr = ?1" + (vorjahr ? " OR Jahr = ?2" : "") +
+               " THEN ROUND(\"" + kLStFrei[k] + "\" * 100) END)";
     }
-    sql += std::string(" FROM \"") + CAbrRs::kTableName + "\" WHERE AdrId = ? AND Jahr = ? AND Monat < ?";
+    sql += std::string(" FROM \"") + CAbrRs::kTableName +
+           "\" WHERE AdrId = ?3 AND ((Jahr = ?1 AND Monat < ?4) OR Jahr = ?2)";
     platform::dao::Statement sums = db.prepare(sql);
-    sums.bind(1, platform::dao::Value(std::int64_t{adrId}));
-    sums.bind(2, platform::dao::Value(std::int64_t{c.Jahr}));
-    sums.bind(3, platform::dao::Value(std::int64_t{c.Monat}));
+    sums.bind(1, platform::dao::Value(std::int64_t{c.Jahr}));
+    sums.bind(2, platform::dao::Value(std::int64_t{c.Jahr - 1}));
+    sums.bind(3, platform::dao::Value(std::int64_t{adrId}));
+    sums.bind(4, platform::dao::Value(std::int64_t{c.Monat}));
     c.PraemieFreiBisher = {};
     if (!sums.step()) return;
     // Summed in whole cents.

@@ -15,9 +15,10 @@ class Database;
 // of the year count against the yearly limits.
 namespace praemie_columns {
 
-inline constexpr std::array<const char*, 4> kBetrag = {"Praemie00", "Praemie01", "Praemie02", "Praemie03"};
-inline constexpr std::array<const char*, 4> kLStFrei = {"PraemieLStFrei00", "PraemieLStFrei01", "PraemieLStFrei02",
-                                                        "PraemieLStFrei03"};
+inline constexpr std::array<const char*, 5> kBetrag = {"Praemie00", "Praemie01", "Praemie02", "Praemie03",
+                                                       "Praemie04"};
+inline constexpr std::array<const char*, 5> kLStFrei = {"PraemieLStFrei00", "PraemieLStFrei01", "PraemieLStFrei02",
+                                                        "PraemieLStFrei03", "PraemieLStFrei04"};
 // 1: the employee bonus is paid every month (SV current pay); 0: once or quarterly (SV special payment).
 inline constexpr const char* kMonatlich = "PraemieMonatlich";
 
@@ -29,5 +30,6 @@ inline constexpr const char* kMonatlich = "PraemieMonatlich";
 void AddBonusColumns(platform::dao::Database& db);
 
 // The tax-free parts of each bonus kind in the employee's stored months of the calculator's year
-// before its month, into PraemieFreiBisher. Throws platform::dao::DatabaseError.
+// before its month, into PraemieFreiBisher; for a kind that counts against the previous year in
+// the calculator's month, that year's months too. Throws platform::dao::DatabaseError.
 void LoadPraemieFreiBisher(platform::dao::Database& db, std::int32_t adrId, CTarvCalc& c);

@@ -213,6 +213,7 @@ void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
     b.FbKinder = KinderText(inputs.kinder);
     for (std::size_t k = 0; k < inputs.praemieFreiBisher.size(); ++k) b.PraemieFreiBisher[k] = inputs.praemieFreiBisher[k];
     b.Landarbeiter = Short(inputs.landarbeiter);
+    b.AlterspensionPV = Short(inputs.alterspensionPV);
     b.SvGruppe = SvGruppeText(inputs.svGruppe);
     b.Familienbonus = c.Familienbonus;
     b.PraemieMonatlich = static_cast<std::int16_t>(c.PraemieMonatlich);
@@ -309,7 +310,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     if (HasBonus(c) && c.Jahr >= 2022) {
         try {
             MonthInputReader reader(r.db.GetDatabase());
-            const std::array<double, 4> now = reader.ReadPraemieFreiBisher(a, c.Jahr, c.Monat);
+            const auto now = reader.ReadPraemieFreiBisher(a, c.Jahr, c.Monat);
             bool changed = false;
             for (std::size_t k = 0; k < now.size(); ++k) changed = changed || now[k] != c.PraemieFreiBisher[k];
             if (changed) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 
 namespace {
@@ -315,3 +317,41 @@ TEST(EmploymentDates, LeftByAndEntersAfterCompareMonths) {
     e.Ausgetreten = 0;
     EXPECT_FALSE(HasLeftBy(e, 2018, 4)) << "an exit date without the flag";
 }
+
+namespace {
+
+// The working pensioner's PV relief reaches the month's calculator from the master data for the
+// months from the start's month to the end's month; without the field, or outside them, never.
+TEST(ApplyMasterData, ThePensionerPvReliefHoldsFromItsStartMonthToItsEndMonth) {
+    struct Case {
+        int pv;
+        const char* from;
+        const char* to;
+        int year, month;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, "15.03.2024", "", 2024, 3, 1},   {1, "15.03.2024", "", 2024, 2, 0},
+        {1, "15.03.2024", "", 2025, 12, 1},  {1, "", "", 2024, 1, 1},
+        {1, "01.01.2024", "30.06.2025", 2025, 6, 1}, {1, "01.01.2024", "30.06.2025", 2025, 7, 0},
+        {0, "01.01.2024", "", 2024, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " - " + c.to + " in " + std::to_string(c.month) + "/" + std::to_string(c.year));
+        EmployeeMasterData e = Salaried();
+        e.AlterspensionPV = c.pv;
+        e.AlterspensionVon = c.from;
+        e.AlterspensionBis = c.to;
+        for (const bool withAmounts : {true, false}) {
+            CTarvCalc calc = MonthOf(c.year, c.month);
+            calc.AlterspensionPV = 1 - c.expected;
+            ApplyMasterDataToCalc(e, withAmounts, calc);
+            EXPECT_EQ(calc.AlterspensionPV, c.expected);
+        }
+        CTarvCalc stored = MonthOf(c.year, c.month);
+        ApplyEmployeeStatusToCalc(e, stored);
+        EXPECT_EQ(stored.AlterspensionPV, c.expected);
+    }
+}
+
+}  // namespace

@@ -236,6 +236,51 @@ TEST_F(OldClientFileTest, TheEmployeeBonusOf2025PaidMonthlyIsCurrentPayAndTheCho
     EXPECT_TRUE(Control<QCheckBox>("praemieMonatlichCheck")->isChecked());
     EXPECT_NEAR(g_Calc.SVSZBemessungPraemie, 0, kCent);
     EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
+
+// The Corona bonus typed on the page: stored in its own bonus column; paid again in February
+// 2022 it is free only as far as 2021's 3.000 left open, while a Teuerungsprämie beside it keeps
+// the whole amount the kinds of 2022 share; in March 2022 it is ordinary pay.
+TEST_F(OldClientFileTest, TheCoronaBonusOf2021CountsIntoFebruary2022AndNotAgainstTheKindsOf2022) {
+    const long huber = EmployeeId("Huber");
+    ASSERT_GT(huber, 0);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    const auto type = [this](const char* field, const char* amount) {
+        auto* edit = Control<CCurrencyEdit>(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    };
+    const auto stored = [huber](const char* column, int year, int month) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(
+            std::string("SELECT ") + column + " FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
+        read.bind(1, Value(static_cast<std::int64_t>(huber)));
+        read.bind(2, Value(std::int64_t{year}));
+        read.bind(3, Value(std::int64_t{month}));
+        return read.step() ? read.columnDouble(0) : -1.0;
+    };
+
+    ChoosePeriod(12, 2021);
+    ChooseEmployee(huber);
+    type("coronapraemieEdit", "1800");
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[4], 1800, kCent);
+    EXPECT_NEAR(g_Calc.PraemieSVFrei, 1800, kCent);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_NEAR(stored("Praemie04", 2021, 12), 1800, kCent);
+    EXPECT_NEAR(stored("PraemieLStFrei04", 2021, 12), 1800, kCent);
+
+    ChoosePeriod(2, 2022);
+    ChooseEmployee(huber);
+    type("coronapraemieEdit", "1500");
+    type("teuerungspraemieEdit", "2000");
+    EXPECT_NEAR(g_Calc.PraemieFreiBisher[4], 1800, kCent);
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[4], 1200, kCent);
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[0], 2000, kCent);
+    EXPECT_EQ(page->SaveCalculation(), 1);
+
+    ChoosePeriod(3, 2022);
+    ChooseEmployee(huber);
+    type("coronapraemieEdit", "500");
+    EXPECT_NEAR(g_Calc.PraemieLStFrei[4], 0, kCent);
+    EXPECT_NEAR(g_Calc.PraemieGesamt, 500, kCent);
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(unexpectedBoxes, Strings{});
 }

@@ -113,14 +113,71 @@ TEST_F(DnPageTest, ANewEmployeeStartsWithTheDefaultsAndTheClientsSymbolByCode) {
                           Qt::LeftButton);
         EXPECT_EQ(box->currentIndex(), index);
         EXPECT_TRUE(Check(page, "bvKasseCheck")->isChecked());
-        EXPECT_EQ(page.findChild<QDateEdit*>("mvAbDate")->date(), QDate(2003, 1, 1));
+        // The fund is proposed from the day a natural month after the entry the address page shows.
+        const QDate entry = page.parentWidget()->window()->findChild<CAdrPage*>()->EntryDate();
+        const QDate next = QDate(entry.year(), entry.month(), 1).addMonths(1);
+        const QDate due = entry.day() <= next.daysInMonth() ? QDate(next.year(), next.month(), entry.day()) : next.addMonths(1);
+        EXPECT_EQ(page.findChild<QDateEdit*>("mvAbDate")->date(), due);
         EXPECT_TRUE(Check(page, "neuFoegCheck")->isChecked());
         EXPECT_TRUE(Check(page, "neuFoegCheck")->isEnabled());
         for (const char* levy : {"lstCheck", "dbCheck", "dzCheck", "komCheck"}) EXPECT_TRUE(Check(page, levy)->isChecked());
         EXPECT_EQ(page.findChild<QComboBox*>("sozStellungBox")->currentIndex(), 2);
-        EXPECT_EQ(g_AdrRs.MVAb, "01.01.2003");
+        EXPECT_EQ(g_AdrRs.MVAb, due.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
         EXPECT_EQ(g_AdrRs.NeuFoeg, 1);
         EXPECT_EQ(g_AdrRs.Svsymbol, code);
+    });
+}
+
+// The fund's start is proposed from the entry date with the reason beside it: the first month
+// free, or from the first day for a re-entry within twelve months of an earlier employment with
+// the firm; the clerk may change the date. The working pensioner's PV relief goes with the row.
+TEST_F(DnPageTest, TheFundStartFollowsTheEntryAndAnEarlierEmploymentAndTheClerkMayChangeIt) {
+    OnDnPage(-1, [](CAdrSheet& sheet, CDnPage& page) {
+        auto* entry = sheet.AdrPage()->findChild<QDateEdit*>("entryDate");
+        auto* mvAb = page.findChild<QDateEdit*>("mvAbDate");
+        auto* earlier = page.findChild<QDateEdit*>("fruehererAustrittDate");
+        struct Step {
+            QDate entry;
+            QDate earlierExit;  // invalid: none
+            QDate due;
+            const char* reason;
+        };
+        const Step steps[] = {
+            {QDate(2026, 1, 1), {}, QDate(2026, 2, 1), "Erster Monat BV-frei (Eintritt 01.01.2026): BV-pflichtig ab 01.02.2026"},
+            {QDate(2026, 1, 7), {}, QDate(2026, 2, 7), "Erster Monat BV-frei (Eintritt 07.01.2026): BV-pflichtig ab 07.02.2026"},
+            {QDate(2026, 1, 31), {}, QDate(2026, 3, 1), "Erster Monat BV-frei (Eintritt 31.01.2026): BV-pflichtig ab 01.03.2026"},
+            {QDate(2026, 1, 7), QDate(2025, 2, 7), QDate(2026, 1, 7),
+             "Wiedereintritt innerhalb von 12 Monaten nach dem Ende des letzten Dienstverhältnisses (07.02.2025): "
+             "BV-pflichtig ab dem ersten Tag"},
+            {QDate(2026, 1, 7), QDate(2024, 12, 7), QDate(2026, 2, 7),
+             "Erster Monat BV-frei (Eintritt 07.01.2026): BV-pflichtig ab 07.02.2026"},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.reason);
+            if (Check(page, "fruehererAustrittCheck")->isChecked() != step.earlierExit.isValid()) {
+                Check(page, "fruehererAustrittCheck")->click();
+            }
+            if (step.earlierExit.isValid()) earlier->setDate(step.earlierExit);
+            entry->setDate(step.entry);
+            EXPECT_EQ(mvAb->date(), step.due);
+            EXPECT_EQ(page.BvStartReason(), QString::fromUtf8(step.reason));
+            EXPECT_EQ(page.Image().MVAb, step.due.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+            EXPECT_EQ(page.Image().FruehererAustritt,
+                      step.earlierExit.isValid() ? step.earlierExit.toString(QStringLiteral("dd.MM.yyyy")).toStdString() : "");
+        }
+        mvAb->setDate(QDate(2026, 3, 1));
+        EXPECT_EQ(page.Image().MVAb, "01.03.2026");
+        EXPECT_TRUE(page.BvStartReason().startsWith(QStringLiteral("Vom Vorschlag abweichend (Vorschlag: 07.02.2026")));
+
+        Check(page, "alterspensionCheck")->click();
+        page.findChild<QDateEdit*>("alterspensionVonDate")->setDate(QDate(2024, 3, 15));
+        EXPECT_EQ(page.Image().AlterspensionPV, 1);
+        EXPECT_EQ(page.Image().AlterspensionVon, "15.03.2024");
+        EXPECT_EQ(page.Image().AlterspensionBis, "");
+        Check(page, "alterspensionBisCheck")->click();
+        page.findChild<QDateEdit*>("alterspensionBisDate")->setDate(QDate(2025, 12, 31));
+        EXPECT_EQ(page.Image().AlterspensionBis, "31.12.2025");
+        EXPECT_TRUE(sheet.AdrPage()->IsModified());
     });
 }
 

@@ -32,7 +32,7 @@ using years2019::LawYear;
 using years2019::Tariff;
 
 // The bonus kinds in the calculator's order.
-enum Kind { kTeuerung = 0, kTeuerungKV = 1, kMitarbeiter = 2, kGewinn = 3 };
+enum Kind { kTeuerung = 0, kTeuerungKV = 1, kMitarbeiter = 2, kGewinn = 3, kCorona = 4 };
 
 // What the law file (tax-free bonuses) says of a kind in a year: the tax-free amount a year (0: the
 // kind does not exist, the amount is ordinary pay), whether that part is free of SV and BV and
@@ -58,13 +58,15 @@ BonusRule RuleOf(Kind kind, int year) {
             return {0, false, false};
         case kGewinn:
             return year >= 2022 ? BonusRule{3000, false, false, true} : BonusRule{0, false, false};
+        case kCorona:
+            return year == 2020 || year == 2021 ? BonusRule{3000, true, true} : BonusRule{0, false, false};
     }
     return {0, false, false};
 }
 
 const char* KindName(Kind kind) {
     static const char* const names[] = {"Teuerungspraemie", "TeuerungspraemieKV", "Mitarbeiterpraemie",
-                                        "Gewinnbeteiligung"};
+                                        "Gewinnbeteiligung", "Coronapraemie"};
     return names[kind];
 }
 
@@ -110,7 +112,8 @@ Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bo
     x.sv = exact::Cents(exact::Euro(svBase) * Bp(law.dnBp - law.avBp + AvShareBp(law, svBase))) + bonusSv;
     // The bonus is taxed as current pay: the SV on it comes off the current pay's tax base.
     x.taxBase = gross - x.taxFree - x.sv;
-    const Q e = exact::Euro(12 * x.taxBase) - Q(132);
+    // The lump sum of special expenses went with 2020.
+    const Q e = exact::Euro(12 * x.taxBase) - Q(132) - Q(law.sonderausgaben ? 60 : 0);
     Q annual = Tariff(law, e) - Q(law.vab);
     if (annual < Q(0)) annual = 0;
     x.tax = exact::Cents(annual / Q(12));
@@ -233,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(, PraemieSweep,
                                          SweepCase{2026, kMitarbeiter},
                                          SweepCase{2021, kGewinn}, SweepCase{2022, kGewinn},
                                          SweepCase{2023, kGewinn}, SweepCase{2024, kGewinn},
-                                         SweepCase{2025, kGewinn}, SweepCase{2026, kGewinn}),
+                                         SweepCase{2025, kGewinn}, SweepCase{2026, kGewinn},
+                                         SweepCase{2019, kCorona}, SweepCase{2020, kCorona},
+                                         SweepCase{2021, kCorona}, SweepCase{2022, kCorona}),
                          CaseName);
 
 // The profit share is a special payment for SV (ASVG § 49 (2) "Gewinnanteile"): March 2023, pay
@@ -332,6 +337,64 @@ TEST(Praemien, KindsTogetherShareTheYearlyAmount) {
     }
 }
 
+// The Corona bonus: 3,000 a year of its own in 2020 and 2021; paid in January or February 2022
+// it counts against 2021's 3,000 (the earlier months' part given is 2021's and January's) and
+// neither takes from nor counts against the 3,000 the kinds of 2022 share; from March 2022 it
+// is ordinary pay.
+TEST(Praemien, TheCoronaBonusHasItsOwnYearlyAmountAndRunsIntoFebruary2022) {
+    struct Case {
+        int year, month;
+        long long corona, earlierCorona;          // cents paid this month, tax-free cents before
+        long long teuerung, gewinn, earlierGewinn;  // the other kinds of 2022
+        std::array<long long, 5> free;            // tax-free cents of each kind
+    };
+    const Case cases[] = {
+        {2020, 6, 200000, 0, 0, 0, 0, {0, 0, 0, 0, 200000}},
+        {2020, 12, 300000, 0, 0, 0, 0, {0, 0, 0, 0, 300000}},
+        {2020, 12, 300001, 0, 0, 0, 0, {0, 0, 0, 0, 300000}},
+        {2021, 6, 200000, 150000, 0, 0, 0, {0, 0, 0, 0, 150000}},
+        {2021, 11, 299999, 0, 0, 0, 0, {0, 0, 0, 0, 299999}},
+        {2022, 1, 200000, 150000, 200000, 100000, 0, {200000, 0, 0, 100000, 150000}},
+        {2022, 2, 300000, 0, 0, 300000, 0, {0, 0, 0, 300000, 300000}},
+        {2022, 2, 100000, 300000, 0, 300000, 0, {0, 0, 0, 300000, 0}},
+        {2022, 2, 250000, 0, 200000, 200000, 50000, {200000, 0, 0, 50000, 250000}},
+        {2022, 3, 200000, 0, 200000, 0, 0, {200000, 0, 0, 0, 0}},
+        {2019, 12, 200000, 0, 0, 0, 0, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + " Corona " + std::to_string(c.corona));
+        CTarvCalc calc = MonthFor(c.year, c.month);
+        calc.Bezug = 3000;
+        calc.Praemie[kCorona] = static_cast<double>(c.corona) / 100;
+        calc.Praemie[kTeuerung] = static_cast<double>(c.teuerung) / 100;
+        calc.Praemie[kGewinn] = static_cast<double>(c.gewinn) / 100;
+        calc.PraemieFreiBisher[kCorona] = static_cast<double>(c.earlierCorona) / 100;
+        calc.PraemieFreiBisher[kGewinn] = static_cast<double>(c.earlierGewinn) / 100;
+        calc.CalcMonat();
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(exact::CentsOf(calc.PraemieLStFrei[k]), c.free[k]) << KindName(Kind(k));
+        // The Corona bonus's free part is free of SV and the levies too; beyond it, ordinary pay.
+        const long long svFree = c.free[kCorona] + c.free[kTeuerung];
+        EXPECT_EQ(exact::CentsOf(calc.PraemieSVFrei), svFree);
+        EXPECT_EQ(exact::CentsOf(calc.PraemieAbgabenFrei), svFree);
+        EXPECT_EQ(exact::CentsOf(calc.SVBemessungLfd),
+                  std::min(300000 + c.corona + c.teuerung + c.gewinn - svFree, LawOf(c.year).hbgl * 100));
+    }
+}
+
+// June 2021, salaried, 3,000.00 pay and a Corona bonus of 2,000.00: the bonus is free of wage
+// tax and SV, so the net is the pay's net plus the bonus.
+TEST(Praemien, TheCoronaBonusOfJune2021ByHand) {
+    CTarvCalc calc = MonthFor(2021, 6);
+    calc.Bezug = 3000;
+    calc.Praemie[kCorona] = 2000;
+    calc.CalcMonat();
+    EXPECT_EQ(exact::CentsOf(calc.Nettobezug), 404218);
+    EXPECT_EQ(exact::CentsOf(calc.SVLfd), 54360);
+    EXPECT_EQ(exact::CentsOf(calc.LSt), 41422);
+    EXPECT_EQ(exact::CentsOf(calc.MVBeitrag), 4590);
+    EXPECT_EQ(exact::CentsOf(calc.DB), 11700);
+}
+
 // Every row of the bonus tables starts after the one before, names its source and keeps the
 // certainty mark the law file gives it.
 TEST(Praemien, EveryRowHasItsSourceAndMark) {
@@ -357,7 +420,8 @@ TEST(Praemien, GrantedBonusesStayOutOfTheAnnualSixth) {
     };
     const Case cases[] = {{2022, kTeuerung, 300000},  {2023, kTeuerungKV, 300000}, {2024, kMitarbeiter, 300000},
                           {2025, kMitarbeiter, 300000}, {2025, kGewinn, 300000},    {2026, kMitarbeiter, 550000},
-                          {2024, kTeuerung, 550000},  {2021, kGewinn, 550000}};
+                          {2024, kTeuerung, 550000},  {2021, kGewinn, 550000},      {2021, kCorona, 300000},
+                          {2022, kCorona, 550000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(KindName(c.kind)) + " " + std::to_string(c.year));
         CTarvCalc calc = MonthFor(c.year, 5);

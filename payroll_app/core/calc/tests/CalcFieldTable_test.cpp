@@ -47,7 +47,7 @@ TEST(CalcFieldTable, TypesShapesAndDeclarationOrder) {
     const auto fields = CalcFieldTable::Fields();
     EXPECT_EQ(fields.front().name, "ZeitraumVontag");
     EXPECT_EQ(fields[1].name, "ZeitraumBistag");
-    EXPECT_EQ(fields.back().name, "WohnbauBundesland");
+    EXPECT_EQ(fields.back().name, "PVUebernahme");
 }
 
 TEST(CalcFieldTable, ElementsReachTheFieldAndStopAtItsEnd) {

@@ -171,15 +171,16 @@ const std::vector<Column>& TableColumns() {
         {"N80Betrag", dbDouble, 0},
         {"PvBonus", dbInteger, 0},
         // The bonus columns the check adds last (AddBonusColumns).
-        {"Praemie", dbDouble, 4},
-        {"PraemieLStFrei", dbDouble, 4},
+        {"Praemie", dbDouble, 5},
+        {"PraemieLStFrei", dbDouble, 5},
         {"PraemieMonatlich", dbInteger, 0},
         // The month's inputs from outside its row and its family-bonus part (AddMonthInputColumns).
         {"FbKinder", dbText, 0},
-        {"PraemieFreiBisher", dbDouble, 4},
+        {"PraemieFreiBisher", dbDouble, 5},
         {"Landarbeiter", dbInteger, 0},
         {"SvGruppe", dbText, 0},
         {"Familienbonus", dbDouble, 0},
+        {"AlterspensionPV", dbInteger, 0},
     };
     static const std::vector<Column> columns = [] {
         std::vector<Column> list;
@@ -544,7 +545,7 @@ TEST_F(CAbrRsTest, BonusColumnsAreAddedAsOneChangeAndLeaveTheRowsAsTheyWere) {
     {
         platform::dao::Transaction caller(file);
         AddBonusColumns(file);
-        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 9);
+        EXPECT_EQ(file.columnNames("Berechnungsbasis").size(), plain.size() + 11);
     }  // rolled back
     EXPECT_EQ(file.columnNames("Berechnungsbasis"), plain);
 

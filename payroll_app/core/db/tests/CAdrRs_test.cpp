@@ -100,6 +100,11 @@ const std::vector<Column> kColumns = {
     {"PendlerpauschaleEinschleifung", "SMALLINT"},
     {"KilometerPendlereuro", "SMALLINT"},
     {"PvBonus", "SMALLINT"},
+    // Added after the table's own list, in the same check.
+    {"AlterspensionPV", "SMALLINT"},
+    {"AlterspensionVon", "VARCHAR(10)"},
+    {"AlterspensionBis", "VARCHAR(10)"},
+    {"FruehererAustritt", "VARCHAR(10)"},
 };
 
 Value Int(std::int64_t v) { return Value(v); }
@@ -186,6 +191,10 @@ ValueRow BufferOf(const CAdrRs& r) {
         {"PendlerpauschaleEinschleifung", Int(r.PendlerpauschaleEinschleifung)},
         {"KilometerPendlereuro", Int(r.KilometerPendlereuro)},
         {"PvBonus", Int(r.PvBonus)},
+        {"AlterspensionPV", Int(r.AlterspensionPV)},
+        {"AlterspensionVon", Value(r.AlterspensionVon)},
+        {"AlterspensionBis", Value(r.AlterspensionBis)},
+        {"FruehererAustritt", Value(r.FruehererAustritt)},
     };
 }
 

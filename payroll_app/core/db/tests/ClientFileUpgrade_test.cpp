@@ -19,9 +19,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
@@ -146,18 +148,44 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     ASSERT_EQ(after.count(CKindRs::kTableName), 1u);
     EXPECT_TRUE(after.at(CKindRs::kTableName).empty());
     after.erase(CKindRs::kTableName);
-    // Every old row keeps every value; the month table's rows gain the bonus columns, empty.
+    // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
+    // amount and tax-free part, the monthly employee bonus), the employees' rows the pensioner's PV
+    // relief and the earlier employment, all empty; and the month's inputs as they were on file at
+    // the upgrade.
     ASSERT_EQ(after.size(), before.size());
     ExpectEveryOldValueKept(before, after, false);
+    const std::map<std::string, std::vector<std::string>> added = {
+        {CAbrRs::kTableName,
+         {"Praemie00", "Praemie01", "Praemie02", "Praemie03", "Praemie04", "PraemieLStFrei00", "PraemieLStFrei01",
+          "PraemieLStFrei02", "PraemieLStFrei03", "PraemieLStFrei04", "PraemieMonatlich"}},
+        {CAdrRs::kTableName, {"AlterspensionPV", "AlterspensionVon", "AlterspensionBis", "FruehererAustritt"}},
+    };
+    const std::vector<std::string> inputs = {"FbKinder", "PraemieFreiBisher00", "PraemieFreiBisher01",
+                                             "PraemieFreiBisher02", "PraemieFreiBisher03", "PraemieFreiBisher04",
+                                             "Landarbeiter", "SvGruppe", "Familienbonus", "AlterspensionPV"};
     for (const auto& [table, rows] : before) {
+        const auto columns = added.find(table);
+        const std::size_t gained = (columns == added.end() ? 0 : columns->second.size()) +
+                                   (table == CAbrRs::kTableName ? inputs.size() : 0);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + (table == CAbrRs::kTableName ? 17u : 0u))
-                << table << " row " << i;
+            EXPECT_EQ(after.at(table)[i].size(), rows[i].size() + gained) << table << " row " << i;
+        }
+    }
+    for (const auto& [table, names] : added) {
+        const std::vector<std::string> columns = db.columnNames(table);
+        for (const std::string& name : names) {
+            EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end()) << table << ' ' << name;
+        }
+        for (const Row& row : after.at(table)) {
+            for (const std::string& name : names) {
+                const auto value = row.find(name);
+                ASSERT_NE(value, row.end()) << table << ' ' << name;
+                EXPECT_TRUE(std::holds_alternative<std::monostate>(value->second)) << table << ' ' << name;
+            }
         }
     }
     const std::vector<std::string> monthColumns = db.columnNames(CAbrRs::kTableName);
-    for (const char* name : {"Praemie00", "Praemie03", "PraemieLStFrei00", "PraemieLStFrei03", "PraemieMonatlich", "FbKinder",
-                             "PraemieFreiBisher00", "PraemieFreiBisher03", "Landarbeiter", "SvGruppe", "Familienbonus"}) {
+    for (const std::string& name : inputs) {
         EXPECT_NE(std::find(monthColumns.begin(), monthColumns.end(), name), monthColumns.end()) << name;
     }
     EXPECT_EQ(db.columnNames(CKindRs::kTableName),

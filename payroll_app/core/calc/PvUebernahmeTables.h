@@ -1,0 +1,40 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// The working pensioner's pension-insurance share taken over by the state: for an employee past
+// the statutory pension age who draws an old-age pension, the employee's PV share on current pay
+// up to a multiple of the marginal-earnings limit is not withheld; only the pay above it carries
+// the share. Special payments and the employer's share stay as they are. A row holds from its
+// month (yyyymm) until the next one; a row with rate 0 says there is no such relief then.
+namespace calc_legal {
+
+struct PvUebernahmeRow {
+    int from;              // yyyymm
+    double prozent;        // the employee's PV share the state takes over, % of the base up to the limit
+    double grenzeFaktor;   // the limit as a multiple of the month's marginal-earnings limit
+    std::string_view source;
+    std::string_view mark;  // how sure: L law, M ministry/carrier, J journal, P portal, D derived, O own
+};
+
+inline constexpr PvUebernahmeRow kPvUebernahmeRows[] = {
+    {199601, 0, 0, "no take-over of the employee's PV share before 2024", "M/P"},
+    {202401, 10.25, 2,
+     "Sozialrechts-Änderungsgesetz 2023: PV share up to twice the marginal limit paid by the state, current pay only "
+     "(pv.at/web/pension/pension-erhoehen; grantthornton.at 2024; stb-reisner.at)",
+     "M/P"},
+    {202601, 0, 0, "ended with 2025 (pv.at: \"befristet bis 2025\")", "M/P"},
+};
+
+// The row for a month (yyyymm); the first row before it.
+constexpr const PvUebernahmeRow& PvUebernahmeRowAt(int yearMonth) {
+    const PvUebernahmeRow* row = &kPvUebernahmeRows[0];
+    for (const PvUebernahmeRow& r : kPvUebernahmeRows) {
+        if (r.from > yearMonth) break;
+        row = &r;
+    }
+    return *row;
+}
+
+}  // namespace calc_legal
