@@ -2,6 +2,7 @@
 
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -29,6 +30,8 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
          [](Database& db) {
              if (db.hasTable(CAbrRs::kTableName)) AddBonusColumns(db);
          }},
+        // The accounts the month is paid from and to, and the record of the transfer files made.
+        {5, "Zahlungsverkehr", payments::AddPaymentTables},
     };
     return steps;
 }
