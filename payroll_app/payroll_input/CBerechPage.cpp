@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
@@ -859,6 +860,7 @@ int CBerechPage::SaveCalculation() {
         if (!m_storedMonth.MayOverwrite(records, g_Calc, m_state.employeeId, jahr, monat)) return 0;
         if (!StoreCalculation(m_state.employeeId, g_Calc, records)) return 0;
         m_storedMonth.Remember(g_Db, m_state.employeeId, jahr, monat);
+        UpdateEmployeeInfo();
     }
     if (m_state.aufrollungMode != 0) {
         StoreAufrollungOld();
@@ -1009,8 +1011,14 @@ void CBerechPage::UpdateEmployeeInfo() {
         return;
     }
     const EmployeeMasterData& e = *m_employee;
-    m_pExitLine->setText(e.Ausgetreten != 0 ? QStringLiteral("Austritt: %1").arg(FromStd(e.Austritt))
-                                            : QStringLiteral(" "));
+    QString exit = e.Ausgetreten != 0 ? QStringLiteral("Austritt: %1").arg(FromStd(e.Austritt)) : QStringLiteral(" ");
+    // The month was paid by a transfer file and has been stored with another amount since.
+    if (payments::EmployeeChangedAfterTransfer(g_Db, static_cast<std::int32_t>(m_state.employeeId), g_Calc.Jahr,
+                                               g_Calc.Monat)) {
+        exit = (e.Ausgetreten != 0 ? exit + QStringLiteral("   ") : QString()) +
+               QString::fromUtf8(payments::kChangedAfterTransfer);
+    }
+    m_pExitLine->setText(exit);
     m_pEntryLine->setText(QStringLiteral("Eintritt: %1").arg(FromStd(e.Eintritt)));
     m_pTownLine->setText(FromStd(e.Plz) + QLatin1Char(' ') + FromStd(e.Ort));
     m_pStreetLine->setText(FromStd(e.Strasse));

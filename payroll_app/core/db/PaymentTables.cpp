@@ -1,6 +1,12 @@
 #include "payroll_app/core/db/PaymentTables.h"
 
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "shared/Money.h"
+#include "shared/db/CDb.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/TableDefinition.h"
 #include "platform/dao/Transaction.h"
@@ -225,6 +231,46 @@ std::int64_t AddTransferFile(Database& db, const TransferFileRecord& r) {
 std::int64_t CountTransferFiles(Database& db) {
     Statement count = db.prepare(Sql("SELECT COUNT(*) FROM ", kTransferFileTable));
     return count.step() ? count.columnInt64(0) : 0;
+}
+
+std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month) {
+    Statement read = db.GetDatabase().prepare(std::string("SELECT Nettobezug FROM ") + CErgRs::kTableName +
+                                              " WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
+    read.bind(1, Int(adrId));
+    read.bind(2, Int(year));
+    read.bind(3, Int(month));
+    if (!read.step()) return std::nullopt;
+    const double net = read.columnDouble(0);
+    double difference = 0;
+    if (CAufRs::HasEmployeePeriod(db, adrId, year, month)) {
+        CTarvCalc sums;
+        sums.ClearAufrollung();
+        CAufRs rs(db);
+        if (rs.AddEmployeePeriodToCalc(sums, adrId, year, month)) {
+            difference = sums.AufrollungNettoneu - sums.AufrollungNettoalt;
+        }
+    }
+    return Money::FromAmount(net + difference).Cents();
+}
+
+bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
+                          std::optional<std::int64_t> cents) {
+    if (files.empty()) return false;
+    for (const TransferLine& line : files.back().lines) {
+        if (line.adrId == lineId) return !cents || *cents != line.cents;
+    }
+    return cents.has_value();
+}
+
+bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month) {
+    try {
+        if (!db.GetDatabase().hasTable(kTransferFileTable)) return false;
+        const std::vector<TransferFileRecord> files = ReadTransferFiles(db.GetDatabase(), year, month);
+        if (files.empty()) return false;
+        return ChangedAfterTransfer(files, adrId, StoredPaidOut(db, adrId, year, month));
+    } catch (const platform::dao::DatabaseError&) {
+        return false;
+    }
 }
 
 }  // namespace payments

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CDb;
 namespace platform::dao {
 class Database;
 }
@@ -91,5 +92,20 @@ std::vector<TransferFileRecord> ReadTransferFiles(platform::dao::Database& db, i
 std::int64_t AddTransferFile(platform::dao::Database& db, const TransferFileRecord& record);
 // How many files the client file records, for every month: a message id is never used twice.
 std::int64_t CountTransferFiles(platform::dao::Database& db);
+
+// The month's amount paid out as stored: the net pay and the recalculation differences billed in
+// the month, rounded once as the payslip shows it; nothing without a stored month. Throws DatabaseError.
+std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month);
+
+// Whether the payee's amount now differs from the one the month's last transfer file recorded
+// (a month stored again since, with another amount, or stored only since); false when no file
+// was made for the month.
+bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
+                          std::optional<std::int64_t> cents);
+// The same for an employee's stored month, read from the client file; false on a read failure.
+bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month);
+
+// What the calculation page and the payment list show beside such a payee.
+inline constexpr const char* kChangedAfterTransfer = "nach der Überweisung geändert";
 
 }  // namespace payments
