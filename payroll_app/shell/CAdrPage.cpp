@@ -192,9 +192,12 @@ void CAdrPage::CreateControls() {
     m_pBasisEdit->setObjectName(QStringLiteral("basisEdit"));
     m_pBasisLabel = new QLabel(QStringLiteral("Monatliche BV Bemessung bei Unterbr."), this);
     m_pBasisLabel->setObjectName(QStringLiteral("basisLabel"));
-    m_pIbanEdit = MakeEdit(this, "ibanEdit", 42);
+    // As wide as the name fields: the page stays whole on a small screen.
+    m_pIbanEdit = MakeEdit(this, "ibanEdit", 40);
+    m_pIbanEdit->setMaxLength(42);
     m_pBicEdit = MakeEdit(this, "bicEdit", 11);
-    m_pHolderEdit = MakeEdit(this, "holderEdit", 70);
+    m_pHolderEdit = MakeEdit(this, "holderEdit", 40);
+    m_pHolderEdit->setMaxLength(70);
     m_pHolderEdit->setToolTip(QStringLiteral("Nur wenn das Konto nicht auf den Dienstnehmer lautet"));
     m_pIbanReason = new QLabel(this);
     m_pIbanReason->setObjectName(QStringLiteral("ibanReason"));
