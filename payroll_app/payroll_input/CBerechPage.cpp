@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
@@ -878,6 +879,8 @@ int CBerechPage::SaveCalculation() {
         const bool stored = m_storedMonth.Store(records, g_Calc, m_state.employeeId, refusal);
         if (symbolGone) ++m_svRefusalsTold;
         if (!stored) return 0;
+        // The mark of a month changed after its transfer follows the store.
+        UpdateEmployeeInfo();
     }
     if (m_state.aufrollungMode != 0) {
         StoreAufrollungOld();
@@ -1033,8 +1036,14 @@ void CBerechPage::UpdateEmployeeInfo() {
         return;
     }
     const EmployeeMasterData& e = *m_employee;
-    m_pExitLine->setText(e.Ausgetreten != 0 ? QStringLiteral("Austritt: %1").arg(FromStd(e.Austritt))
-                                            : QStringLiteral(" "));
+    QString exit = e.Ausgetreten != 0 ? QStringLiteral("Austritt: %1").arg(FromStd(e.Austritt)) : QStringLiteral(" ");
+    // The month was paid by a transfer file and has been stored with another amount since.
+    if (payments::EmployeeChangedAfterTransfer(g_Db, static_cast<std::int32_t>(m_state.employeeId), g_Calc.Jahr,
+                                               g_Calc.Monat)) {
+        exit = (e.Ausgetreten != 0 ? exit + QStringLiteral("   ") : QString()) +
+               QString::fromUtf8(payments::kChangedAfterTransfer);
+    }
+    m_pExitLine->setText(exit);
     m_pEntryLine->setText(QStringLiteral("Eintritt: %1").arg(FromStd(e.Eintritt)));
     m_pTownLine->setText(FromStd(e.Plz) + QLatin1Char(' ') + FromStd(e.Ort));
     m_pStreetLine->setText(FromStd(e.Strasse));

@@ -7,7 +7,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
-#include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/calc/PvUebernahmeTables.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -123,7 +123,7 @@ void ApplyMasterDataToCalc(const EmployeeMasterData& e, bool withAmounts, CTarvC
 }
 
 bool PensionerPvReliefInMonth(const EmployeeMasterData& e, int year, int month) {
-    return PensionerPvReliefClaimed(e.AlterspensionPV, e.AlterspensionVon, e.AlterspensionBis, year, month);
+    return calc_legal::PensionerPvReliefClaimed(e.AlterspensionPV, e.AlterspensionVon, e.AlterspensionBis, year, month);
 }
 
 void ApplyEmployeeStatusToCalc(const EmployeeMasterData& e, CTarvCalc& calc) {

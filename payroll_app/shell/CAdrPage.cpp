@@ -28,6 +28,7 @@
 #include "payroll_app/shell/CDnPage.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
+#include "shared/Iban.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "platform/edit/CalendarDateEdit.h"
@@ -192,6 +193,17 @@ void CAdrPage::CreateControls() {
     m_pBasisEdit->setObjectName(QStringLiteral("basisEdit"));
     m_pBasisLabel = new QLabel(QStringLiteral("Monatliche BV Bemessung bei Unterbr."), this);
     m_pBasisLabel->setObjectName(QStringLiteral("basisLabel"));
+    // As wide as the name fields: the page stays whole on a small screen.
+    m_pIbanEdit = MakeEdit(this, "ibanEdit", 40);
+    m_pIbanEdit->setMaxLength(42);
+    m_pBicEdit = MakeEdit(this, "bicEdit", 11);
+    m_pHolderEdit = MakeEdit(this, "holderEdit", 40);
+    m_pHolderEdit->setMaxLength(70);
+    m_pHolderEdit->setToolTip(QStringLiteral("Nur wenn das Konto nicht auf den Dienstnehmer lautet"));
+    m_pIbanReason = new QLabel(this);
+    m_pIbanReason->setObjectName(QStringLiteral("ibanReason"));
+    m_pIbanReason->setWordWrap(true);
+    m_pIbanReason->setStyleSheet(QStringLiteral("color: #b00000"));
     m_pNewButton = new QPushButton(QStringLiteral("Neu"), this);
     m_pNewButton->setObjectName(QStringLiteral("newButton"));
     m_pDeleteButton = new QPushButton(QStringLiteral("Löschen"), this);
@@ -224,6 +236,10 @@ void CAdrPage::CreateControls() {
     form->addWidget(m_pReasonBox, row++, 1);
     form->addWidget(m_pBasisLabel, row, 0);
     form->addWidget(m_pBasisEdit, row++, 1);
+    add("IBAN", m_pIbanEdit);
+    form->addWidget(m_pIbanReason, row++, 1, 1, 2);
+    add("BIC", m_pBicEdit);
+    add("Kontoinhaber", m_pHolderEdit);
     form->setRowStretch(row, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -249,7 +265,8 @@ void CAdrPage::OnInitDialog() {
     m_pReasonBox->addItem(QStringLiteral("Präsenzdienst"), kPraesenzdienst);
 
     for (QLineEdit* edit : {m_pAnredeEdit, m_pTitelEdit, m_pName1Edit, m_pName2Edit, m_pName3Edit, m_pStrasseEdit,
-                            m_pNationEdit, m_pPlzEdit, m_pOrtEdit, m_pTelefonEdit, static_cast<QLineEdit*>(m_pBasisEdit)}) {
+                            m_pNationEdit, m_pPlzEdit, m_pOrtEdit, m_pTelefonEdit, static_cast<QLineEdit*>(m_pBasisEdit),
+                            m_pIbanEdit, m_pBicEdit, m_pHolderEdit}) {
         connect(edit, &QLineEdit::textChanged, this, &CAdrPage::Check);
     }
     for (QRadioButton* radio : {m_pName1Radio, m_pName2Radio, m_pName3Radio}) {
@@ -297,6 +314,7 @@ void CAdrPage::NewEmployee() {
     m_bShowing = true;
     m_pName1Radio->setChecked(true);
     m_image = AdrPageImage{};
+    m_loadedAccount.reset();
     m_pReasonBox->setCurrentIndex(-1);
     m_bNew = true;
     m_bLoaded = true;
@@ -392,7 +410,61 @@ void CAdrPage::ShowImage() {
     QRadioButton* radios[] = {m_pName1Radio, m_pName2Radio, m_pName3Radio};
     const int field = m_image.Suchfeld >= 1 && m_image.Suchfeld <= 3 ? m_image.Suchfeld : 1;
     for (int i = 0; i < 3; ++i) radios[i]->setChecked(i + 1 == field);
+    ShowAccount();
     m_bShowing = wasShowing;
+}
+
+void CAdrPage::ShowAccount() {
+    const payments::EmployeeAccount shown = m_loadedAccount.value_or(payments::EmployeeAccount{});
+    m_pIbanEdit->setText(FromStd(IbanInGroups(shown.iban)));
+    m_pBicEdit->setText(FromStd(shown.bic));
+    m_pHolderEdit->setText(FromStd(shown.holder));
+    m_pIbanReason->clear();
+    m_bAccountValid = true;
+}
+
+payments::EmployeeAccount CAdrPage::TypedAccount(std::int32_t adrId) const {
+    payments::EmployeeAccount a;
+    a.adrId = adrId;
+    const IbanCheck iban = CheckIban(ToStd(m_pIbanEdit));
+    a.iban = iban.ok ? iban.iban : ToStd(m_pIbanEdit);
+    const BicCheck bic = CheckBic(ToStd(m_pBicEdit));
+    a.bic = bic.ok ? bic.bic : ToStd(m_pBicEdit);
+    a.holder = ToStd(m_pHolderEdit);
+    const std::size_t first = a.holder.find_first_not_of(' ');
+    a.holder = first == std::string::npos ? std::string() : a.holder.substr(first, a.holder.find_last_not_of(' ') - first + 1);
+    return a;
+}
+
+void CAdrPage::CheckAccount() {
+    const std::string typed = ToStd(m_pIbanEdit);
+    std::string reason;
+    if (typed.find_first_not_of(' ') != std::string::npos) {
+        const IbanCheck iban = CheckIban(typed);
+        if (!iban.ok) reason = iban.reason;
+    }
+    const BicCheck bic = CheckBic(ToStd(m_pBicEdit));
+    if (reason.empty() && !bic.ok) reason = bic.reason;
+    m_bAccountValid = reason.empty();
+    m_pIbanReason->setText(FromStd(reason));
+}
+
+bool CAdrPage::StoreAccount(std::int32_t adrId) {
+    payments::EmployeeAccount now = TypedAccount(adrId);
+    std::optional<payments::EmployeeAccount> loaded = m_bNew ? std::nullopt : m_loadedAccount;
+    if (loaded) loaded->adrId = adrId;
+    if (now == loaded.value_or(payments::EmployeeAccount{adrId, "", "", ""})) return true;
+    try {
+        if (payments::StoreEmployeeAccount(g_Db.GetDatabase(), loaded, now) == payments::StoreResult::Stored) return true;
+        showMessage("Die Bankverbindung des Dienstnehmers " + m_image.Suchname +
+                        " wurde inzwischen von einem anderen Benutzer geändert.\n"
+                        "Ihre Eingabe wurde nicht gespeichert; die Bankverbindung wird neu geladen.",
+                    platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        m_loadedAccount = payments::ReadEmployeeAccount(g_Db.GetDatabase(), adrId);
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
+    return false;
 }
 
 void CAdrPage::StoreDialog() {
@@ -459,10 +531,16 @@ void CAdrPage::Check() {
     // The interruption rule changes controls, so it runs before they are read.
     ApplyInterruptionRule();
     StoreDialog();
-    m_bHasChanges = m_bHasChanges || !SameColumns(m_image, g_AdrRs);
+    CheckAccount();
+    m_bHasChanges = m_bHasChanges || !SameColumns(m_image, g_AdrRs) ||
+                    TypedAccount(0) != [this] {
+                        payments::EmployeeAccount a = m_loadedAccount.value_or(payments::EmployeeAccount{});
+                        a.adrId = 0;
+                        return a;
+                    }();
     // Required: a text of nothing but blanks or invisible characters is none.
     m_bComplete = !platform::showsNothing(m_image.Suchname) && !platform::showsNothing(m_image.Nation) &&
-                  !platform::showsNothing(m_image.Plz) && !platform::showsNothing(m_image.Ort);
+                  !platform::showsNothing(m_image.Plz) && !platform::showsNothing(m_image.Ort) && m_bAccountValid;
     const bool savable = m_bHasChanges && m_bComplete;
     if (CAdrSheet* sheet = AdrSheet()) {
         if (QPushButton* ok = sheet->GetButton(QDialogButtonBox::Ok)) ok->setEnabled(savable);
@@ -497,6 +575,12 @@ void CAdrPage::ChooseEmployee(long id) {
     m_nChosenId = id;
     m_loadedRow.Take(g_AdrRs);
     m_pLoaded->CopyBuffer(g_AdrRs);
+    try {
+        m_loadedAccount = payments::ReadEmployeeAccount(g_Db.GetDatabase(), static_cast<std::int32_t>(id));
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        m_loadedAccount.reset();
+    }
     LoadImageFromBuffer();
     ShowImage();
     if (m_pDnPage != nullptr) m_pDnPage->LoadFromBuffer();
@@ -599,6 +683,17 @@ bool CAdrPage::Save() {
             return false;
         }
     }
+    if (written && !StoreAccount(g_AdrRs.Id)) {
+        // The employee is stored; his account waits on the page for another attempt.
+        m_bNew = false;
+        m_nChosenId = g_AdrRs.Id;
+        m_loadedRow.Take(g_AdrRs);
+        m_pLoaded->CopyBuffer(g_AdrRs);
+        m_pShown->CopyBuffer(g_AdrRs);
+        m_bHasChanges = true;
+        Check();
+        return false;
+    }
     if (!written) {
         // Nothing was stored: the page keeps the employee and what the user typed.
         m_bHasChanges = true;
@@ -632,6 +727,12 @@ bool DeleteKinderOf(CDb& db, long adrId) {
         platform::dao::Statement remove = db.GetDatabase().prepare("DELETE FROM Kinder WHERE AdrId = ?");
         remove.bind(1, platform::dao::Value(std::int64_t{adrId}));
         remove.execute();
+        if (db.GetDatabase().hasTable(payments::kEmployeeAccountTable)) {
+            platform::dao::Statement account = db.GetDatabase().prepare(std::string("DELETE FROM ") +
+                                                                        payments::kEmployeeAccountTable + " WHERE AdrId = ?");
+            account.bind(1, platform::dao::Value(std::int64_t{adrId}));
+            account.execute();
+        }
         return true;
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);

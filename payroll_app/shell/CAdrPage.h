@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/PropertyPage.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "shared/db/LoadedRow.h"
 
 class CAdrRs;
@@ -163,6 +165,19 @@ private:
     QComboBox* m_pReasonBox = nullptr;       // 5307
     QLabel* m_pReasonLabel = nullptr;        // 5907
     CCurrencyEdit* m_pBasisEdit = nullptr;   // 5726
+    // The account the net pay goes to: IBAN checked as typed, BIC optional, the holder when not
+    // the employee. The row as loaded, for the store's check against another user's change.
+    QLineEdit* m_pIbanEdit = nullptr;
+    QLineEdit* m_pBicEdit = nullptr;
+    QLineEdit* m_pHolderEdit = nullptr;
+    QLabel* m_pIbanReason = nullptr;
+    std::optional<payments::EmployeeAccount> m_loadedAccount;
+    bool m_bAccountValid = true;
+    // The account as typed, the IBAN and BIC without spaces.
+    payments::EmployeeAccount TypedAccount(std::int32_t adrId) const;
+    void CheckAccount();
+    void ShowAccount();
+    bool StoreAccount(std::int32_t adrId);
     QLabel* m_pBasisLabel = nullptr;         // 5908
     QPushButton* m_pNewButton = nullptr;     // 10
     QPushButton* m_pDeleteButton = nullptr;  // 1037

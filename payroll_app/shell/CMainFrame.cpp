@@ -321,6 +321,8 @@ void CMainFrame::CreateMenuBar() {
 
     add(top("&Drucken"), {cmd::PrintPayslips});
 
+    add(top("&Zahlungsverkehr"), {cmd::SepaUeberweisungen, 0, cmd::Zahlungskonten});
+
     add(top("&Extras"), {cmd::Dienstnehmerverwaltung, cmd::SvBeitragsgruppen, 0, cmd::Mandantenverwaltung,
                          cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation, 0,
                          cmd::Optionen});

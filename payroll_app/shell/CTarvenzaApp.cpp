@@ -20,6 +20,7 @@
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
+#include "payroll_app/payments/PaymentDialogs.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
@@ -350,6 +351,8 @@ void CTarvenzaApp::ConnectCommands() {
             PrintAllPayslips(frame, g_Calc, records, g_IniFile.m_nCopy, m_reportJobs);
         });
     });
+    frame->SetApplicationCommand(cmd::SepaUeberweisungen, [frame] { payments::OpenSepaTransfers(frame); });
+    frame->SetApplicationCommand(cmd::Zahlungskonten, [frame] { payments::OpenClientAccounts(frame); });
     frame->SetApplicationCommand(cmd::Schnellabrechnung, [frame] {
         frame->OnSchnellabrechnung([frame] { return RunBatchDialog(frame); });
     });

@@ -44,6 +44,8 @@ constexpr std::array kCommands = {
     MainCommand{cmd::Lohnkonto, "Lohn/Gehalts&konto...", R::R3},
     MainCommand{cmd::L16, "&Vorlage  Jahreslohnzettel L16...", R::R3R2},
     MainCommand{cmd::PrintPayslips, "&Lohn/Gehaltberechnung...", R::R2},
+    MainCommand{cmd::SepaUeberweisungen, "&SEPA-Überweisungen...", R::R2},
+    MainCommand{cmd::Zahlungskonten, "&Zahlungskonten...", R::R2},
     MainCommand{cmd::Dienstnehmerverwaltung, "&Dienstnehmerverwaltung...", R::R2},
     MainCommand{cmd::SvBeitragsgruppen, "&Anwender SV-Beitragsgruppen...", R::R2},
     MainCommand{cmd::Mandantenverwaltung, "&Mandantenverwaltung...", R::R2},

@@ -42,6 +42,9 @@ inline constexpr int Dienstnehmerliste = 32822;
 inline constexpr int Lohnkonto = 32816;
 inline constexpr int L16 = 32820;
 inline constexpr int PrintPayslips = 32836;
+// Paying the month: the transfer file and the accounts it pays from and to.
+inline constexpr int SepaUeberweisungen = 32950;
+inline constexpr int Zahlungskonten = 32951;
 inline constexpr int Dienstnehmerverwaltung = 504;
 inline constexpr int SvBeitragsgruppen = 32840;
 inline constexpr int Mandantenverwaltung = 32825;

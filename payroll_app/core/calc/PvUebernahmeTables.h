@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The working pensioner's pension-insurance share taken over by the state: for an employee past
@@ -35,6 +37,26 @@ constexpr const PvUebernahmeRow& PvUebernahmeRowAt(int yearMonth) {
         row = &r;
     }
     return *row;
+}
+
+// Whether the relief is claimed for the month (yyyy, m) by an employee whose master data hold
+// the flag and the dates "DD.MM.YYYY" from and to (empty: open); the table's rows then say
+// whether the law grants it in that month.
+inline bool PensionerPvReliefClaimed(int flag, const std::string& from, const std::string& to, int year, int month) {
+    if (flag == 0) return false;
+    const auto monthKey = [](const std::string& text) {
+        int day = 0, m = 0, y = 0;
+        char dot1 = 0, dot2 = 0;
+        if (text.size() != 10 || std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &dot1, &m, &dot2, &y) != 5 ||
+            dot1 != '.' || dot2 != '.' || m < 1 || m > 12 || day < 1 || day > 31) {
+            return 0;
+        }
+        return y * 100 + m;
+    };
+    const int key = year * 100 + month;
+    const int first = monthKey(from);
+    const int last = monthKey(to);
+    return (first == 0 || first <= key) && (last == 0 || key <= last);
 }
 
 }  // namespace calc_legal

@@ -5,6 +5,7 @@
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/EmployeeColumns.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -45,6 +46,8 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
              AddMonthInputColumns(db);
              FillMonthInputsOfOldRows(db);
          }},
+        // The accounts the month is paid from and to, and the record of the transfer files made.
+        {5, "Zahlungsverkehr", payments::AddPaymentTables},
     };
     return steps;
 }

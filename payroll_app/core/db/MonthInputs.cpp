@@ -99,23 +99,6 @@ void BindPraemieFreiBisher(Statement& read, int year, int month) {
 
 }  // namespace
 
-bool PensionerPvReliefClaimed(int flag, const std::string& from, const std::string& to, int year, int month) {
-    if (flag == 0) return false;
-    const auto monthKey = [](const std::string& text) {
-        int day = 0, m = 0, y = 0;
-        char dot1 = 0, dot2 = 0;
-        if (text.size() != 10 || std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &dot1, &m, &dot2, &y) != 5 ||
-            dot1 != '.' || dot2 != '.' || m < 1 || m > 12 || day < 1 || day > 31) {
-            return 0;
-        }
-        return y * 100 + m;
-    };
-    const int key = year * 100 + month;
-    const int first = monthKey(from);
-    const int last = monthKey(to);
-    return (first == 0 || first <= key) && (last == 0 || key <= last);
-}
-
 std::array<double, calc_legal::kPraemienArten> MonthInputReader::ReadPraemieFreiBisher(std::int32_t adrId, int year,
                                                                                       int month) {
     std::array<double, calc_legal::kPraemienArten> sums{};
@@ -169,7 +152,7 @@ MonthInputs MonthInputReader::Read(std::int32_t adrId, int year, int month, int 
     m_landarbeiter->bind(1, Value(std::int64_t{adrId}));
     if (m_landarbeiter->step()) {
         inputs.landarbeiter = static_cast<int>(m_landarbeiter->columnInt64(0));
-        inputs.alterspensionPV = PensionerPvReliefClaimed(static_cast<int>(m_landarbeiter->columnInt64(1)),
+        inputs.alterspensionPV = calc_legal::PensionerPvReliefClaimed(static_cast<int>(m_landarbeiter->columnInt64(1)),
                                                           m_landarbeiter->columnText(2), m_landarbeiter->columnText(3),
                                                           year, month)
                                      ? 1

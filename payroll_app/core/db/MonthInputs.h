@@ -10,6 +10,7 @@
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
 #include "payroll_app/core/calc/PraemienTables.h"
+#include "payroll_app/core/calc/PvUebernahmeTables.h"
 #include "platform/dao/Statement.h"
 
 class CAbrRs;
@@ -52,10 +53,6 @@ inline constexpr const char* kAlterspensionPV = "AlterspensionPV";
 inline constexpr int kFamilienbonusAbJahr = 2019;
 // The first year with a tax-free bonus kind: months before it have no earlier use to count.
 inline constexpr int kPraemienAbJahr = 2020;
-
-// Whether the working pensioner's PV relief is claimed for the month (yyyy, m) by an employee
-// whose master data hold the flag and the dates "DD.MM.YYYY" from and to (empty: open).
-bool PensionerPvReliefClaimed(int flag, const std::string& from, const std::string& to, int year, int month);
 
 // Reads the inputs of employees' months with statements prepared once and kept; one reader
 // serves a whole run. Throws platform::dao::DatabaseError.

@@ -428,6 +428,8 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {32816, "Lohn/Gehalts&konto...", false},
         {32820, "&Vorlage  Jahreslohnzettel L16...", false},
         {32836, "&Lohn/Gehaltberechnung...", false},
+        {32950, "&SEPA-Überweisungen...", false},
+        {32951, "&Zahlungskonten...", false},
         {504, "&Dienstnehmerverwaltung...", false},
         {32840, "&Anwender SV-Beitragsgruppen...", false},
         {32825, "&Mandantenverwaltung...", true},
@@ -464,7 +466,7 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
     std::vector<std::string> titles;
     for (const QAction* top : frame->menuBar()->actions()) titles.push_back(top->text().toStdString());
     EXPECT_EQ(titles, (Strings{"&Datei", "DGM &Bearbeiten", "Be&rechnung", "&Ansicht", "A&uswertungen", "&Drucken",
-                               "&Extras", "&?"}));
+                               "&Zahlungsverkehr", "&Extras", "&?"}));
 }
 
 TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands) {

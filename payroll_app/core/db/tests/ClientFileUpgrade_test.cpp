@@ -26,6 +26,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -148,6 +149,12 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     ASSERT_EQ(after.count(CKindRs::kTableName), 1u);
     EXPECT_TRUE(after.at(CKindRs::kTableName).empty());
     after.erase(CKindRs::kTableName);
+    for (const char* table : {payments::kEmployeeAccountTable, payments::kClientAccountTable,
+                              payments::kTransferFileTable, payments::kTransferLineTable}) {
+        ASSERT_EQ(after.count(table), 1u) << table;
+        EXPECT_TRUE(after.at(table).empty()) << table;
+        after.erase(table);
+    }
     // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
     // amount and tax-free part, the monthly employee bonus), the employees' rows the pensioner's PV
     // relief and the earlier employment, all empty; and the month's inputs as they were on file at
@@ -384,4 +391,43 @@ TEST_F(ClientFileUpgradeTest, TheMonthsOfThePreviousLayoutKeepTheInputsOnFileAtT
         EXPECT_EQ(row.at("Landarbeiter"), Value(std::int64_t{x.landarbeiter}));
         EXPECT_EQ(std::holds_alternative<std::monostate>(row.at("Familienbonus")), x.familienbonusOpen);
     }
+TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEveryRowAndHoldsAccounts) {
+    Database db;
+    db.open(file, kKey);
+    // The file as the program before the payment tables left it.
+    std::vector<ClientFileStep> toBonus;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version <= 2) toBonus.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, toBonus).result, ClientFileResult::Upgraded);
+    ASSERT_EQ(ReadClientFileVersion(db), 2);
+    const Tables atBonus = ReadTables(db);
+    ASSERT_FALSE(db.hasTable(payments::kEmployeeAccountTable));
+
+    const ClientFileCheck check = UpgradeClientFile(db);
+    EXPECT_EQ(check.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(check.fileVersion, 2);
+    EXPECT_EQ(ReadClientFileVersion(db), 5);
+    EXPECT_EQ(ProgramClientFileVersion(), 5);
+    ExpectEveryOldValueKept(atBonus, ReadTables(db), false);
+    EXPECT_EQ(db.columnNames(payments::kEmployeeAccountTable),
+              (std::vector<std::string>{"Id", "AdrId", "IBAN", "BIC", "Kontoinhaber"}));
+    EXPECT_EQ(db.columnNames(payments::kClientAccountTable),
+              (std::vector<std::string>{"Id", "Rolle", "Name", "IBAN", "BIC"}));
+    EXPECT_TRUE(db.hasIndex(payments::kEmployeeAccountTable, "AdrId"));
+
+    // The new tables hold what the forms store, and refuse to overwrite another user's change.
+    const payments::EmployeeAccount account{7, "AT611904300234573201", "", "Maria Huber"};
+    EXPECT_EQ(payments::StoreEmployeeAccount(db, std::nullopt, account), payments::StoreResult::Stored);
+    EXPECT_EQ(payments::ReadEmployeeAccount(db, 7), account);
+    payments::EmployeeAccount other = account;
+    other.iban = "AT880100000005504116";
+    EXPECT_EQ(payments::StoreEmployeeAccount(db, std::nullopt, other), payments::StoreResult::ChangedMeanwhile);
+    EXPECT_EQ(payments::ReadEmployeeAccount(db, 7), account);
+    payments::ClientAccounts accounts;
+    payments::Of(accounts, payments::AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT880100000005504116", "BUNDATWW"};
+    EXPECT_EQ(payments::StoreClientAccounts(db, {}, accounts), payments::StoreResult::Stored);
+    EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
+    EXPECT_EQ(payments::StoreClientAccounts(db, {}, {}), payments::StoreResult::ChangedMeanwhile);
+    EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
 }

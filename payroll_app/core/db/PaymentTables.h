@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CDb;
+namespace platform::dao {
+class Database;
+}
+
+// The accounts the month is paid from and to, and the record of every transfer file made, in the
+// client file. Amounts are whole cents.
+namespace payments {
+
+inline constexpr const char* kEmployeeAccountTable = "Bankverbindungen";
+inline constexpr const char* kClientAccountTable = "Zahlungskonten";
+inline constexpr const char* kTransferFileTable = "Ueberweisungsdateien";
+inline constexpr const char* kTransferLineTable = "Ueberweisungszeilen";
+
+// The client-file upgrade's step: the four tables, empty.
+void AddPaymentTables(platform::dao::Database& db);
+
+// The account an employee's net pay goes to; the holder only when it is not the employee.
+struct EmployeeAccount {
+    std::int32_t adrId = 0;
+    std::string iban;
+    std::string bic;
+    std::string holder;
+    bool operator==(const EmployeeAccount&) const = default;
+};
+
+// Every employee's account, by AdrId. Throws DatabaseError.
+std::map<std::int32_t, EmployeeAccount> ReadEmployeeAccounts(platform::dao::Database& db);
+std::optional<EmployeeAccount> ReadEmployeeAccount(platform::dao::Database& db, std::int32_t adrId);
+
+// The accounts of the client's side: the firm's own, which pays, and the payees of what the firm
+// owes. The health insurer's contribution account (the payment reference) stays in the client's
+// master data.
+enum class AccountRole { Auftraggeber = 0, Finanzamt = 1, Krankenkasse = 2, Gemeinde = 3, Dienstgeberabgabe = 4 };
+inline constexpr int kAccountRoles = 5;
+const char* AccountRoleName(AccountRole role);
+
+struct ClientAccount {
+    std::string name;
+    std::string iban;
+    std::string bic;
+    bool operator==(const ClientAccount&) const = default;
+};
+using ClientAccounts = std::array<ClientAccount, kAccountRoles>;
+inline const ClientAccount& Of(const ClientAccounts& a, AccountRole role) { return a[static_cast<int>(role)]; }
+inline ClientAccount& Of(ClientAccounts& a, AccountRole role) { return a[static_cast<int>(role)]; }
+
+ClientAccounts ReadClientAccounts(platform::dao::Database& db);
+
+enum class StoreResult { Stored, ChangedMeanwhile };
+// Each store runs in one transaction and first compares the rows on file with those the form
+// loaded: another user's change meanwhile is never overwritten (ChangedMeanwhile, nothing
+// written). An employee account with an empty IBAN, BIC and holder is deleted. Throws DatabaseError.
+StoreResult StoreEmployeeAccount(platform::dao::Database& db, const std::optional<EmployeeAccount>& loaded,
+                                 const EmployeeAccount& now);
+StoreResult StoreClientAccounts(platform::dao::Database& db, const ClientAccounts& loaded, const ClientAccounts& now);
+
+// One payee of a file: an employee (adrId > 0) or an authority (adrId = -1 - role).
+struct TransferLine {
+    std::int32_t adrId = 0;
+    std::int64_t cents = 0;
+};
+inline std::int32_t AuthorityLineId(AccountRole role) { return -1 - static_cast<int>(role); }
+
+// A transfer file as it was made.
+struct TransferFileRecord {
+    std::int64_t id = 0;
+    int year = 0;
+    int month = 0;
+    std::string made;  // "DD.MM.YYYY HH:MM"
+    std::string user;
+    std::string messageId;
+    std::string executionDate;  // "YYYY-MM-DD"
+    std::int64_t netCents = 0;
+    std::int64_t authorityCents = 0;
+    std::string hash;  // SHA-256 of the file's bytes, in hex
+    std::vector<TransferLine> lines;
+};
+
+// The files of a month, oldest first, with their lines. Throws DatabaseError.
+std::vector<TransferFileRecord> ReadTransferFiles(platform::dao::Database& db, int year, int month);
+// Records a file with its lines in one transaction; returns its id. Throws DatabaseError.
+std::int64_t AddTransferFile(platform::dao::Database& db, const TransferFileRecord& record);
+// How many files the client file records, for every month: a message id is never used twice.
+std::int64_t CountTransferFiles(platform::dao::Database& db);
+
+// The month's amount paid out as stored: the net pay and the recalculation differences billed in
+// the month, rounded once as the payslip shows it; nothing without a stored month. Throws DatabaseError.
+std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month);
+
+// Whether the payee's amount now differs from the one the month's last transfer file recorded
+// (a month stored again since, with another amount, or stored only since); false when no file
+// was made for the month.
+bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
+                          std::optional<std::int64_t> cents);
+// The same for an employee's stored month, read from the client file; false on a read failure.
+bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month);
+
+// What the calculation page and the payment list show beside such a payee.
+inline constexpr const char* kChangedAfterTransfer = "nach der Überweisung geändert";
+
+}  // namespace payments

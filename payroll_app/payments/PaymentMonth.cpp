@@ -1,0 +1,317 @@
+#include "payroll_app/payments/PaymentMonth.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/payments/SepaText.h"
+#include "payroll_app/reports/EmployerContributionTotals.h"
+#include "payroll_app/reports/MbgmList.h"
+#include "payroll_app/reports/SvStatementBuilder.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "shared/Iban.h"
+#include "shared/Money.h"
+#include "shared/db/CDb.h"
+
+namespace payments {
+
+namespace {
+
+bool NonZeroCents(double amount) { return Money::FromAmount(amount).Cents() != 0; }
+
+std::string SpecialPaymentOf(const CTarvCalc& c) {
+    if (!NonZeroCents(c.SZAnteilMonat)) return {};
+    if (NonZeroCents(c.GetUrlaubsgeld())) return "Urlaubsgeld";
+    if (NonZeroCents(c.SZVarTab001)) return "Weihnachtsgeld";
+    return "Sonderzahlung";
+}
+
+std::string MonthText(int year, int month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%04d", month, year);
+    return text;
+}
+
+// "Hauptstrasse 12a" as street and building number; a street without a number stays whole.
+void SplitStreet(const std::string& street, PostalAddress& a) {
+    const std::size_t space = street.find_last_of(' ');
+    if (space != std::string::npos && space + 1 < street.size() && street[space + 1] >= '0' && street[space + 1] <= '9' &&
+        street.size() - space - 1 <= 16) {
+        a.street = street.substr(0, space);
+        a.building = street.substr(space + 1);
+    } else {
+        a.street = street;
+    }
+}
+
+// The employee table's nation as a country code: empty and "A" are Austria; another two-letter
+// code is taken as it is; anything else gives no address.
+std::string CountryOf(const std::string& nation) {
+    if (nation.empty() || nation == "A" || nation == "AT" || nation == "Ö" || nation == "Österreich") return "AT";
+    if (nation == "D") return "DE";
+    if (nation.size() == 2 && std::isupper(static_cast<unsigned char>(nation[0])) &&
+        std::isupper(static_cast<unsigned char>(nation[1]))) {
+        return nation;
+    }
+    return {};
+}
+
+class Texts {
+public:
+    std::string Take(const std::string& owner, const std::string& typed, std::size_t length) {
+        SepaText t = ToSepaText(typed, length);
+        if (t.changed && std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
+        return t.text;
+    }
+    std::vector<std::string> owners;
+};
+
+}  // namespace
+
+PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
+                              const std::function<sv_statement::UserSymbolFlags(int)>& userFlags) {
+    PaymentMonth result;
+    result.year = year;
+    result.month = month;
+    const std::vector<platform::dao::Value> period = {platform::dao::Value(std::int64_t{year}),
+                                                      platform::dao::Value(std::int64_t{month})};
+    std::map<std::int32_t, double> stored;
+    {
+        platform::dao::Statement read = records.db.GetDatabase().prepare(
+            std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
+        read.bind(1, period[0]);
+        read.bind(2, period[1]);
+        while (read.step()) stored[static_cast<std::int32_t>(read.columnInt64(0))] = read.columnDouble(1);
+    }
+    const bool anyRecalc = CAufRs::HasPeriod(records.db, year, month);
+    EmployerLevyValues levies;
+    mbgm::List mbgmList;
+    CAbrRs months(records.db);
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?", period)) return result;
+    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+        calc.Reset();
+        LoadCalcFromRecords(months, nullptr, calc, records);
+        calc.CalcMonat();
+        levies += EmployerLevyValuesOf(calc);
+        EmployeePay pay;
+        pay.adrId = months.AdrId;
+        mbgm::Employee employee;
+        if (records.adr.FindById(months.AdrId, false)) {
+            employee = {records.adr.Suchname, records.adr.Svnummer, records.adr.SozStellung};
+            pay.name = records.adr.Suchname;
+            pay.street = records.adr.Strasse;
+            pay.postcode = records.adr.Plz;
+            pay.town = records.adr.Ort;
+            pay.nation = records.adr.Nation;
+        }
+        mbgm::Line line;
+        if (mbgm::LineOf(calc, employee, userFlags ? userFlags(months.Svsymbol) : sv_statement::UserSymbolFlags{},
+                         line)) {
+            mbgmList.Add(std::move(line));
+        }
+        pay.specialPayment = SpecialPaymentOf(calc);
+        const auto net = stored.find(months.AdrId);
+        const double netAmount = net != stored.end() ? net->second : calc.CalcNettobezug();
+        double difference = 0;
+        if (anyRecalc && CAufRs::HasEmployeePeriod(records.db, months.AdrId, year, month)) {
+            CTarvCalc copy(calc);
+            copy.ClearAufrollung();
+            CAufRs rs(records.db);
+            if (rs.AddEmployeePeriodToCalc(copy, months.AdrId, year, month)) {
+                difference = copy.AufrollungNettoneu - copy.AufrollungNettoalt;
+            }
+        }
+        // As the payslip shows it: the month's net and the differences, rounded once.
+        pay.netCents = Money::FromAmount(netAmount).Cents();
+        pay.recalcCents = Money::FromAmount(netAmount + difference).Cents() - pay.netCents;
+        result.employees.push_back(std::move(pay));
+    }
+    months.DoClose(false);
+    std::stable_sort(result.employees.begin(), result.employees.end(),
+                     [](const EmployeePay& a, const EmployeePay& b) { return a.name < b.name; });
+    AuthorityAmounts& a = result.authorities;
+    a.lst = Shown(levies.lst).Cents();
+    a.db = Shown(levies.db).Cents();
+    a.dz = Shown(levies.dz).Cents();
+    a.komm = Shown(levies.komm).Cents();
+    a.ubahn = Shown(levies.ubahn).Cents();
+    a.health = year >= mbgm::kFromYear
+                   ? mbgmList.Total().Cents()
+                   : (Shown(levies.svDn) + Shown(levies.svDg) + Shown(levies.n80) + Shown(levies.bv)).Cents();
+    return result;
+}
+
+std::string TaxOfficeRemittance(int year, int month, std::int64_t lst, std::int64_t db, std::int64_t dz) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d%02d", year % 100, month);
+    std::string r = text;
+    const auto add = [&r](std::int64_t cents, const char* code) {
+        if (cents == 0) return;
+        r += cents < 0 ? "-" : "+";
+        r += std::to_string(cents < 0 ? -cents : cents);
+        r += code;
+    };
+    add(lst, "L");
+    add(db, "DB");
+    add(dz, "DZ");
+    return r;
+}
+
+std::string HealthInsurerReference(const std::string& contributionAccount) {
+    std::string digits;
+    for (char c : contributionAccount) {
+        if (c == ' ' || c == '/' || c == '-') continue;
+        if (c < '0' || c > '9') return {};
+        digits.push_back(c);
+    }
+    if (digits.empty() || digits.size() > 10) return {};
+    return "11" + std::string(10 - digits.size(), '0') + digits;
+}
+
+std::string TaxOfficeId(int finanzamtnummer, int steuernummer) {
+    if (finanzamtnummer <= 0 || finanzamtnummer > 99 || steuernummer <= 0 || steuernummer > 9999999) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%07d", finanzamtnummer, steuernummer);
+    return text;
+}
+
+std::string FileHash(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, const ClientAccounts& accounts,
+                           const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
+                           const QDateTime& created, std::int64_t fileNumber) {
+    TransferPlan plan;
+    Texts texts;
+    TransferFile& file = plan.file;
+    const std::string period = MonthText(m.year, m.month);
+    char id[40];
+    std::snprintf(id, sizeof id, "LOHN%04d%02d-%lld-%s", m.year, m.month, static_cast<long long>(fileNumber + 1),
+                  created.toString("yyyyMMddHHmmss").toStdString().c_str());
+    file.messageId = id;
+    file.created = created;
+    file.execution = execution;
+    const std::string clientOwner = "Dienstgeber";
+    const ClientAccount& own = Of(accounts, AccountRole::Auftraggeber);
+    file.initiator = texts.Take(clientOwner, client.name, 70);
+    file.debtor.name = texts.Take(clientOwner, own.name.empty() ? client.name : own.name, 70);
+    file.debtor.iban = own.iban;
+    file.debtor.bic = own.bic;
+    SplitStreet(texts.Take(clientOwner, client.street, 86), file.debtor.address);
+    file.debtor.address.postcode = texts.Take(clientOwner, client.postcode, 16);
+    file.debtor.address.town = texts.Take(clientOwner, client.town, 35);
+    file.debtor.address.country = "AT";
+    const bool noDebtor = own.iban.empty() || !CheckIban(own.iban).ok;
+    if (noDebtor) {
+        plan.unpayable.push_back({"Dienstgeber " + client.name, "kein Auftraggeberkonto (IBAN) hinterlegt"});
+    }
+
+    PaymentBlock net;
+    net.id = file.messageId + "-N";
+    net.categoryPurpose = "SALA";
+    for (const EmployeePay& e : m.employees) {
+        const std::string owner = e.name.empty() ? "Dienstnehmer " + std::to_string(e.adrId) : e.name;
+        const auto account = employeeAccounts.find(e.adrId);
+        plan.lines.push_back({e.adrId, e.PaidOut()});
+        if (e.PaidOut() <= 0) {
+            plan.unpayable.push_back({owner, "Auszahlungsbetrag " + CentsGerman(e.PaidOut()) + " EUR: nichts zu überweisen"});
+            continue;
+        }
+        if (account == employeeAccounts.end() || account->second.iban.empty()) {
+            plan.unpayable.push_back({owner, "keine IBAN hinterlegt"});
+            continue;
+        }
+        if (!CheckIban(account->second.iban).ok) {
+            plan.unpayable.push_back({owner, "die IBAN ist ungültig"});
+            continue;
+        }
+        Transfer t;
+        char e2e[36];
+        std::snprintf(e2e, sizeof e2e, "DN%d-%04d-%02d", e.adrId, m.year, m.month);
+        t.endToEndId = e2e;
+        t.cents = e.PaidOut();
+        t.creditor.name = texts.Take(owner, account->second.holder.empty() ? e.name : account->second.holder, 70);
+        t.creditor.iban = account->second.iban;
+        t.creditor.bic = account->second.bic;
+        SplitStreet(texts.Take(owner, e.street, 86), t.creditor.address);
+        t.creditor.address.postcode = texts.Take(owner, e.postcode, 16);
+        t.creditor.address.town = texts.Take(owner, e.town, 35);
+        t.creditor.address.country = CountryOf(e.nation);
+        std::string remittance = "Lohn/Gehalt " + period;
+        if (!e.specialPayment.empty()) remittance += " mit " + e.specialPayment;
+        if (e.recalcCents != 0) remittance += " inkl. Aufrollung";
+        t.remittance = texts.Take(owner, remittance, 140);
+        net.transfers.push_back(std::move(t));
+    }
+
+    PaymentBlock authorities;
+    authorities.id = file.messageId + "-A";
+    const AuthorityAmounts& a = m.authorities;
+    plan.lines.push_back({AuthorityLineId(AccountRole::Finanzamt), a.Tax()});
+    plan.lines.push_back({AuthorityLineId(AccountRole::Krankenkasse), a.health});
+    plan.lines.push_back({AuthorityLineId(AccountRole::Gemeinde), a.komm});
+    plan.lines.push_back({AuthorityLineId(AccountRole::Dienstgeberabgabe), a.ubahn});
+    const auto authority = [&](AccountRole role, std::int64_t cents, const std::string& fallbackName) -> Transfer* {
+        const ClientAccount& payee = Of(accounts, role);
+        const std::string owner = AccountRoleName(role);
+        if (cents <= 0) return nullptr;
+        if (payee.iban.empty() || !CheckIban(payee.iban).ok) {
+            plan.unpayable.push_back({owner, "kein Empfängerkonto (IBAN) hinterlegt, " + CentsGerman(cents) + " EUR"});
+            return nullptr;
+        }
+        Transfer t;
+        t.cents = cents;
+        t.creditor.name = texts.Take(owner, payee.name.empty() ? fallbackName : payee.name, 70);
+        t.creditor.iban = payee.iban;
+        t.creditor.bic = payee.bic;
+        authorities.transfers.push_back(std::move(t));
+        return &authorities.transfers.back();
+    };
+    const std::string taxId = TaxOfficeId(client.finanzamtnummer, client.steuernummer);
+    if (a.Tax() > 0 && taxId.empty()) {
+        plan.unpayable.push_back({"Finanzamt", "Finanzamts- und Steuernummer fehlen, " + CentsGerman(a.Tax()) + " EUR"});
+    } else if (Transfer* t = authority(AccountRole::Finanzamt, a.Tax(), "Finanzamt Oesterreich")) {
+        t->endToEndId = taxId;
+        t->purpose = "TAXS";
+        t->creditor.bic = "BUNDATWW";
+        t->remittance = TaxOfficeRemittance(m.year, m.month, a.lst, a.db, a.dz);
+    }
+    const std::string reference = HealthInsurerReference(client.contributionAccount);
+    if (a.health > 0 && reference.empty()) {
+        plan.unpayable.push_back(
+            {"Krankenkasse", "keine Beitragskontonummer (Kontonummer) hinterlegt, " + CentsGerman(a.health) + " EUR"});
+    } else if (Transfer* t = authority(AccountRole::Krankenkasse, a.health, "Oesterreichische Gesundheitskasse")) {
+        t->endToEndId = "SV-" + std::to_string(m.year) + "-" + period.substr(0, 2);
+        t->creditorReference = reference;
+    }
+    if (Transfer* t = authority(AccountRole::Gemeinde, a.komm, "Gemeinde")) {
+        t->endToEndId = "KOMMST-" + std::to_string(m.year) + "-" + period.substr(0, 2);
+        t->remittance = "Kommunalsteuer " + period;
+    }
+    if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, a.ubahn, "Magistrat der Stadt Wien")) {
+        t->endToEndId = "DGA-" + std::to_string(m.year) + "-" + period.substr(0, 2);
+        t->remittance = "Dienstgeberabgabe Wien " + period;
+    }
+    if (noDebtor) {
+        // Without the paying account nothing can be written.
+        net.transfers.clear();
+        authorities.transfers.clear();
+    }
+    file.blocks.push_back(std::move(net));
+    file.blocks.push_back(std::move(authorities));
+    plan.transliterated = std::move(texts.owners);
+    return plan;
+}
+
+}  // namespace payments

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/payments/SepaTransfer.h"
+#include "payroll_app/reports/SvStatementRules.h"
+
+class CTarvCalc;
+struct CalculationRecords;
+
+// What a stored month pays, read from the client file, and the transfers that pay it.
+namespace payments {
+
+// The client as the administration database holds it, with the user who makes the file.
+struct ClientData {
+    std::string name;
+    std::string street;
+    std::string postcode;
+    std::string town;
+    int finanzamtnummer = 0;
+    int steuernummer = 0;           // with its check digit
+    std::string contributionAccount;  // the health insurer's "Kontonummer"
+    std::string user;
+};
+
+// One employee's stored month: the payslip's "Auszahlungsbetrag", the recalculation differences
+// billed in the month included.
+struct EmployeePay {
+    std::int32_t adrId = 0;
+    std::string name;
+    std::string street;
+    std::string postcode;
+    std::string town;
+    std::string nation;
+    std::int64_t netCents = 0;     // the month's own net pay
+    std::int64_t recalcCents = 0;  // recalculation differences billed in the month
+    std::string specialPayment;    // what special payment the month holds, empty for none
+
+    std::int64_t PaidOut() const { return netCents + recalcCents; }
+};
+
+// What the firm owes the authorities for the month, as the employer-contribution list and the
+// mBGM list (the SV statement before 2019) show it, each to the cent.
+struct AuthorityAmounts {
+    std::int64_t lst = 0, db = 0, dz = 0;
+    std::int64_t health = 0;
+    std::int64_t komm = 0;
+    std::int64_t ubahn = 0;
+    std::int64_t Tax() const { return lst + db + dz; }
+};
+
+struct PaymentMonth {
+    int year = 0;
+    int month = 0;
+    std::vector<EmployeePay> employees;  // in the order of their names
+    AuthorityAmounts authorities;
+};
+
+// Reads every stored month of the period: each is computed again for the authorities' amounts
+// (as the lists do); the net pay is the stored one. userFlags: the flags of a user SV symbol.
+PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
+                              const std::function<sv_statement::UserSymbolFlags(int)>& userFlags);
+
+// A payee or payer left out, and why.
+struct Unpayable {
+    std::string owner;
+    std::string reason;
+};
+
+struct TransferPlan {
+    TransferFile file;
+    std::vector<Unpayable> unpayable;
+    // The owners whose names or texts the file holds otherwise than typed, each once.
+    std::vector<std::string> transliterated;
+    // Every employee's and authority's amount of the month as the file was planned, paid or not:
+    // the record against which a later change of the month shows.
+    std::vector<TransferLine> lines;
+    bool Payable() const { return file.Transactions() > 0; }
+};
+
+// The transfers of the month. fileNumber: how many files the client file records so far; it and
+// the time make the ids unique.
+TransferPlan PlanTransfers(const PaymentMonth& month, const ClientData& client, const ClientAccounts& accounts,
+                           const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
+                           const QDateTime& created, std::int64_t fileNumber);
+
+// The remittance of the tax office in the Austrian tax-payment notation: period YYMM, then each
+// amount in cents with its sign and levy code, "2612+123456L+45678DB+3450DZ"; a zero amount is left
+// out.
+std::string TaxOfficeRemittance(int year, int month, std::int64_t lst, std::int64_t db, std::int64_t dz);
+
+// The health insurer's payment reference: "11" and the contribution account to ten digits; empty
+// when the account is not one of up to ten digits.
+std::string HealthInsurerReference(const std::string& contributionAccount);
+
+// The nine digits of tax office and tax number; empty when either is missing.
+std::string TaxOfficeId(int finanzamtnummer, int steuernummer);
+
+// A file's bytes as SHA-256 in hex.
+std::string FileHash(const QByteArray& bytes);
+
+}  // namespace payments

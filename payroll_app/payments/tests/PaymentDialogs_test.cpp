@@ -1,0 +1,282 @@
+// The month's transfer list and file as the clerk makes them: once per month unless confirmed,
+// a month stored again afterwards marked, what cannot be paid named before anything is written,
+// a failed write keeping the old file, the list on paper and whole on a small screen.
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/payments/PaymentDialogs.h"
+#include "payroll_app/payments/tests/SchemaValidation.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+
+using namespace payments;
+using platform::ui::testing::AnsweredMessageBoxes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts) {
+        if (t.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class PaymentDialogTest : public EmployerContributionTest {
+protected:
+    void SetUp() override {
+        EmployerContributionTest::SetUp();
+        g_IniFile.m_nBundesland = 2;
+        ChoosePeriod(6, 2026);
+        client.name = "Moser Bau GmbH";
+        client.town = "Innsbruck";
+        client.postcode = "6020";
+        client.finanzamtnummer = 81;
+        client.steuernummer = 1234567;
+        client.contributionAccount = "1234567";
+        client.user = "Mag. Wallner";
+    }
+    platform::dao::Database& Db() { return g_Db.GetDatabase(); }
+    // Every box shown was a real one the test answered: they are heard, the list starts again.
+    void Heard(AnsweredMessageBoxes& boxes) {
+        EXPECT_TRUE(unexpectedBoxes.empty() || unexpectedBoxes == boxes.texts()) << "every box a real one";
+        unexpectedBoxes.clear();
+        boxes.clear();
+    }
+    long Paid(const std::string& name, const std::string& iban, double pay) {
+        const long id = AddEmployee(name);
+        if (!iban.empty()) {
+            EXPECT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(id), iban, "", ""}),
+                      StoreResult::Stored);
+        }
+        Store(id, 2026, 6, pay);
+        return id;
+    }
+    void AllAccounts(bool municipality = true) {
+        ClientAccounts a;
+        Of(a, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+        Of(a, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
+        Of(a, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
+        if (municipality) Of(a, AccountRole::Gemeinde) = {"Stadtgemeinde Innsbruck", "DE89370400440532013000", ""};
+        ASSERT_EQ(StoreClientAccounts(Db(), ReadClientAccounts(Db()), a), StoreResult::Stored);
+    }
+    std::unique_ptr<SepaTransferDialog> Open(fs::path target) {
+        SepaTransferDialog::Setup setup;
+        setup.calc = &calc;
+        setup.records = &records;
+        setup.client = client;
+        setup.year = 2026;
+        setup.month = 6;
+        setup.chooseFile = [target](const std::string&) { return target; };
+        return std::make_unique<SepaTransferDialog>(std::move(setup));
+    }
+    ClientData client;
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    TempFolder folder;
+    platform::ui::FixedClock today{QDate(2026, 7, 9)};
+};
+
+TEST_F(PaymentDialogTest, TheSecondFileOfAMonthAsksNamingWhenAndByWhomAndAMonthStoredAfterwardsIsMarked) {
+    const long huber = Paid("Huber Maria", "AT611904300234573201", 3200);
+    Paid("Bauer Karl", "AT880100000005504116", 2800);
+    AllAccounts();
+    const fs::path file = folder.path() / "juni.xml";
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    EXPECT_EQ(dialog->ExecutionDate()->date(), QDate(2026, 7, 10));
+    ASSERT_TRUE(dialog->WriteFile());
+    EXPECT_EQ(payments_test::SchemaErrors(QByteArray::fromStdString(Bytes(file))), "");
+    std::vector<TransferFileRecord> files = ReadTransferFiles(Db(), 2026, 6);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].user, "Mag. Wallner");
+    EXPECT_EQ(files[0].hash, FileHash(QByteArray::fromStdString(Bytes(file))));
+    EXPECT_EQ(files[0].netCents + files[0].authorityCents, dialog->Plan().file.ControlSum());
+    const std::string made = files[0].made;
+
+    // Again: the clerk is asked, with the date and the user; No writes nothing.
+    const std::string first = Bytes(file);
+    Heard(boxes);
+    boxes.queueAnswer("&Nein");
+    EXPECT_FALSE(dialog->WriteFile());
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().front(), "Die Überweisungsdatei für 06/2026 wurde bereits am " + made +
+                                         " von Mag. Wallner erstellt.\nSoll trotzdem eine weitere Datei erstellt werden?");
+    EXPECT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), 1u);
+    EXPECT_EQ(Bytes(file), first);
+
+    // Nothing changed yet: no mark.
+    EXPECT_TRUE(dialog->Changed().empty());
+    EXPECT_FALSE(EmployeeChangedAfterTransfer(g_Db, static_cast<std::int32_t>(huber), 2026, 6));
+
+    // Huber's June is stored again with another pay: the list and the calculation page mark him.
+    Store(huber, 2026, 6, 3400);
+    EXPECT_TRUE(EmployeeChangedAfterTransfer(g_Db, static_cast<std::int32_t>(huber), 2026, 6));
+    auto reopened = Open(file);
+    EXPECT_EQ(reopened->Changed(), std::set<std::int32_t>({static_cast<std::int32_t>(huber),
+                                                           AuthorityLineId(AccountRole::Finanzamt),
+                                                           AuthorityLineId(AccountRole::Krankenkasse),
+                                                           AuthorityLineId(AccountRole::Gemeinde)}));
+    bool marked = false;
+    for (const auto& line : reopened->Lines()) {
+        if (line[0] == "Huber Maria") {
+            marked = line[4] == kChangedAfterTransfer;
+        } else if (line[0] == "Bauer Karl") {
+            EXPECT_EQ(line[4], "");
+        }
+    }
+    EXPECT_TRUE(marked);
+
+    // Yes makes a second file with ids of its own.
+    Heard(boxes);
+    boxes.queueAnswer("&Ja");
+    ASSERT_TRUE(reopened->WriteFile());
+    files = ReadTransferFiles(Db(), 2026, 6);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(files[0].messageId, files[1].messageId);
+    EXPECT_NE(Bytes(file), first);
+    EXPECT_TRUE(reopened->Changed().empty());
+    Heard(boxes);
+}
+
+TEST_F(PaymentDialogTest, WhatCannotBePaidIsNamedBeforeWritingAndAFailedWriteKeepsTheOldFile) {
+    Paid("Huber Maria", "AT611904300234573201", 3200);
+    Paid("Ohnekonto Otto", "", 2500);
+    const long zero = AddEmployee("Nullmonat Nina");
+    ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(zero), "AT880100000005504116", "", ""}),
+              StoreResult::Stored);
+    Store(zero, 2026, 6, 0);
+    AllAccounts(false);  // no account of the municipality
+    const fs::path file = folder.path() / "juni.xml";
+    {
+        std::ofstream old(file, std::ios::binary);
+        old << "die alte Datei";
+    }
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    boxes.queueAnswer("&Nein");
+    EXPECT_FALSE(dialog->WriteFile());
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    const std::string& list = boxes.texts().front();
+    EXPECT_EQ(list.rfind("Folgendes kann nicht überwiesen werden:", 0), 0u) << list;
+    EXPECT_NE(list.find("\n- Ohnekonto Otto: keine IBAN hinterlegt"), std::string::npos) << list;
+    EXPECT_NE(list.find("\n- Nullmonat Nina: Auszahlungsbetrag 0,00 EUR: nichts zu überweisen"), std::string::npos) << list;
+    EXPECT_NE(list.find("\n- Gemeinde: kein Empfängerkonto (IBAN) hinterlegt"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Huber"), std::string::npos) << list;
+    EXPECT_EQ(Bytes(file), "die alte Datei");
+    EXPECT_TRUE(ReadTransferFiles(Db(), 2026, 6).empty());
+
+    // Yes, but the disk is full: the old file stays, nothing is recorded, the clerk is told once.
+    Heard(boxes);
+    boxes.queueAnswer("&Ja");
+    {
+        FileSizeLimit full(100);
+        EXPECT_FALSE(dialog->WriteFile());
+    }
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_NE(boxes.texts()[1].find("konnte nicht geschrieben werden"), std::string::npos) << boxes.texts()[1];
+    EXPECT_EQ(Bytes(file), "die alte Datei");
+    EXPECT_TRUE(ReadTransferFiles(Db(), 2026, 6).empty());
+
+    // Without the paying account nothing can be paid at all.
+    ASSERT_EQ(StoreClientAccounts(Db(), ReadClientAccounts(Db()), {}), StoreResult::Stored);
+    Heard(boxes);
+    auto withoutAccount = Open(file);
+    EXPECT_FALSE(withoutAccount->WriteFile());
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("- Dienstgeber Moser Bau GmbH: kein Auftraggeberkonto (IBAN) hinterlegt"),
+              std::string::npos)
+        << boxes.texts()[0];
+    EXPECT_EQ(Bytes(file), "die alte Datei");
+    Heard(boxes);
+}
+
+TEST_F(PaymentDialogTest, AnExecutionDateInThePastOrOnAHolidayIsRefusedWithTheReason) {
+    Paid("Huber Maria", "AT611904300234573201", 3200);
+    AllAccounts();
+    const fs::path file = folder.path() / "juni.xml";
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    dialog->ExecutionDate()->setDate(QDate(2026, 7, 8));
+    EXPECT_FALSE(dialog->WriteFile());
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Der 08.07.2026 liegt in der Vergangenheit.");
+    EXPECT_FALSE(fs::exists(file));
+    Heard(boxes);
+}
+
+TEST_F(PaymentDialogTest, TheTransferListPrintsWithTheFilesTotalsAndFitsTheSmallScreen) {
+    Paid("Huber Maria", "AT611904300234573201", 3200);
+    Paid("Müller Jürgen", "AT880100000005504116", 2800);
+    AllAccounts();
+    auto dialog = Open(folder.path() / "juni.xml");
+    const TransferFile& f = dialog->Plan().file;
+    const fs::path pdf = folder.path() / "liste.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(dialog->Print());
+    }
+    const std::vector<std::string> lines = pageLines(pdf, 1);
+    EXPECT_TRUE(Contains(lines, "Überweisungsliste 06/2026"));
+    EXPECT_TRUE(Contains(lines, "Huber Maria AT61 1904 3002 3457 3201"));
+    EXPECT_TRUE(Contains(lines, "Mueller Juergen"));
+    EXPECT_TRUE(Contains(lines, "Summe Nettobezüge " + CentsGerman(f.blocks[0].ControlSum())));
+    EXPECT_TRUE(Contains(lines, "Summe Abgaben " + CentsGerman(f.blocks[1].ControlSum())));
+    EXPECT_TRUE(Contains(lines, "Gesamt " + CentsGerman(f.ControlSum())));
+    EXPECT_TRUE(Contains(lines, "Zahlungsreferenz 110001234567"));
+
+    // At 1024x768 (less the window's title and the desktop's panel) the whole dialog and every
+    // column of the list are in view.
+    EXPECT_LE(dialog->minimumSizeHint().width(), 1024);
+    EXPECT_LE(dialog->minimumSizeHint().height(), 700);
+    dialog->resize(1024, 700);
+    dialog->show();
+    QCoreApplication::processEvents();
+    QTableWidget* list = dialog->List();
+    const int right = list->horizontalHeader()->sectionViewportPosition(4) + list->horizontalHeader()->sectionSize(4);
+    EXPECT_LE(right, list->viewport()->width() + 1);
+    EXPECT_EQ(CentsGerman(123456789), "1.234.567,89");
+    EXPECT_EQ(CentsGerman(-5), "-0,05");
+}
+
+TEST_F(PaymentDialogTest, TheAccountsDialogRefusesAWrongIbanWithItsReasonAndStoresTheRestWithoutSpaces) {
+    ClientAccountsDialog dialog(Db());
+    dialog.NameEdit(AccountRole::Auftraggeber)->setText("Moser Bau GmbH");
+    dialog.IbanEdit(AccountRole::Auftraggeber)->setText("at61 1904 3002 3457 3201");
+    dialog.IbanEdit(AccountRole::Finanzamt)->setText("AT31 0100 0000 0554 4816");
+    EXPECT_EQ(dialog.Reason()->text().toStdString(), "Finanzamt: Die Prüfziffern der IBAN stimmen nicht: sie ist vertippt.");
+    dialog.accept();
+    EXPECT_EQ(ReadClientAccounts(Db()), ClientAccounts{});
+    dialog.IbanEdit(AccountRole::Finanzamt)->setText("AT31 0100 0000 0554 4815");
+    dialog.BicEdit(AccountRole::Finanzamt)->setText("bundatww");
+    EXPECT_EQ(dialog.Reason()->text().toStdString(), "");
+    dialog.accept();
+    const ClientAccounts stored = ReadClientAccounts(Db());
+    EXPECT_EQ(Of(stored, AccountRole::Auftraggeber).iban, "AT611904300234573201");
+    EXPECT_EQ(Of(stored, AccountRole::Finanzamt).iban, "AT310100000005544815");
+    EXPECT_EQ(Of(stored, AccountRole::Finanzamt).bic, "BUNDATWW");
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The transfer file of a month of 2026 with 50 employees, for a Vienna and a Tyrol client: valid
+// against the published schema, every net pay the stored month's amount paid out, the control sums
+// exact, and each authority paid what its list shows.
+
+#include <gtest/gtest.h>
+
+#include <QXmlStreamReader>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/payments/PaymentMonth.h"
+#include "payroll_app/payments/SepaTransfer.h"
+#include "payroll_app/payments/TargetCalendar.h"
+#include "payroll_app/payments/tests/SchemaValidation.h"
+#include "payroll_app/reports/CDgaListeView.h"
+#include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+
+using namespace payments;
+
+namespace {
+
+// The file as a bank reads it back: each block with its transactions; amounts in cents.
+struct ReadTransfer {
+    std::string endToEndId, name, iban, bic, purpose, remittance, reference;
+    long long cents = -1;
+};
+struct ReadBlock {
+    std::string id;
+    long long controlSum = -1;
+    int count = -1;
+    std::vector<ReadTransfer> transfers;
+};
+struct ReadFile {
+    long long controlSum = -1;
+    int count = -1;
+    std::vector<ReadBlock> blocks;
+};
+
+// "1234.56" in cents, digit by digit; -1 for any other form.
+long long CentsOf(const QString& text) {
+    const QStringList parts = text.split('.');
+    if (parts.size() != 2 || parts[1].size() != 2) return -1;
+    long long cents = 0;
+    for (QChar c : parts[0] + parts[1]) {
+        if (!c.isDigit()) return -1;
+        cents = cents * 10 + c.digitValue();
+    }
+    return cents;
+}
+
+ReadFile Parse(const QByteArray& bytes) {
+    ReadFile file;
+    QXmlStreamReader x(bytes);
+    QStringList path;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            path << x.name().toString();
+            const QString p = path.join('/');
+            if (p.endsWith("PmtInf")) file.blocks.emplace_back();
+            if (p.endsWith("CdtTrfTxInf")) file.blocks.back().transfers.emplace_back();
+        } else if (x.isEndElement()) {
+            path.removeLast();
+        } else if (x.isCharacters() && !x.isWhitespace()) {
+            const QString p = path.join('/');
+            const std::string t = x.text().toString().toStdString();
+            const auto ends = [&p](const char* tail) { return p.endsWith(QString::fromUtf8(tail)); };
+            if (ends("GrpHdr/CtrlSum")) file.controlSum = CentsOf(x.text().toString());
+            else if (ends("GrpHdr/NbOfTxs")) file.count = std::stoi(t);
+            else if (ends("PmtInf/PmtInfId")) file.blocks.back().id = t;
+            else if (ends("PmtInf/CtrlSum")) file.blocks.back().controlSum = CentsOf(x.text().toString());
+            else if (ends("PmtInf/NbOfTxs")) file.blocks.back().count = std::stoi(t);
+            else if (p.contains("CdtTrfTxInf")) {
+                ReadTransfer& r = file.blocks.back().transfers.back();
+                if (ends("EndToEndId")) r.endToEndId = t;
+                else if (ends("InstdAmt")) r.cents = CentsOf(x.text().toString());
+                else if (ends("Cdtr/Nm")) r.name = t;
+                else if (ends("CdtrAcct/Id/IBAN")) r.iban = t;
+                else if (ends("CdtrAgt/FinInstnId/BICFI")) r.bic = t;
+                else if (ends("Purp/Cd")) r.purpose = t;
+                else if (ends("RmtInf/Ustrd")) r.remittance = t;
+                else if (ends("CdtrRefInf/Ref")) r.reference = t;
+            }
+        }
+    }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    return file;
+}
+
+// An Austrian IBAN of bank 12000 and the account number, its check digits formed here.
+std::string AustrianIban(long long account) {
+    std::string bban = "12000" + std::string(11 - std::to_string(account).size(), '0') + std::to_string(account);
+    // AT = 10 29, check digits 00 at the end.
+    const std::string number = bban + "102900";
+    int rest = 0;
+    for (char c : number) rest = (rest * 10 + (c - '0')) % 97;
+    const int check = 98 - rest;
+    return std::string("AT") + (check < 10 ? "0" : "") + std::to_string(check) + bban;
+}
+
+struct Region {
+    const char* name;
+    int bundesland;
+    bool vienna;
+};
+
+class PaymentFileTest : public EmployerContributionTest, public ::testing::WithParamInterface<Region> {
+protected:
+    void SetUp() override {
+        EmployerContributionTest::SetUp();
+        g_IniFile.m_nBundesland = GetParam().bundesland;
+        ChoosePeriod(6, 2026);
+    }
+    platform::dao::Database& Db() { return g_Db.GetDatabase(); }
+};
+
+TEST_P(PaymentFileTest, TheMonthsFileIsValidPaysEveryStoredAmountAndEachAuthorityItsListsTotal) {
+    // Names as clerks type and paste them.
+    std::vector<std::string> names = {"Müller Jürgen", "Groß Anna", "O'Brien Seán", "Hu\u200Bber Eva"};
+    const char* const surnames[] = {"Bauer", "Wagner", "Pichler", "Steiner", "Moser", "Mayer", "Hofer", "Leitner",
+                                    "Berger", "Fuchs", "Eder",   "Fischer", "Schmid", "Winkler", "Weber", "Schwarz"};
+    for (int i = 0; names.size() < 50; ++i) names.push_back(std::string(surnames[i % 16]) + " " + std::to_string(i));
+    std::map<std::string, long> ids;
+    std::map<long, long long> refund;  // the recalculation differences billed in June
+    long specialId = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const long id = AddEmployee(names[i], [i](CAdrRs& a) {
+            a.SozStellung = 2;
+            a.Strasse = i % 3 == 0 ? "Maria-Theresien-Strasse " + std::to_string(i + 1) : "Am Anger";
+            a.Plz = "6020";
+            a.Ort = "Innsbruck";
+        });
+        ids[names[i]] = id;
+        const StoreResult stored = StoreEmployeeAccount(
+            Db(), std::nullopt, {static_cast<std::int32_t>(id), AustrianIban(100000 + static_cast<long long>(i)),
+                                 i % 4 == 0 ? "BKAUATWWXXX" : "", i == 7 ? "Weiß & Söhne Treuhand" : ""});
+        ASSERT_EQ(stored, StoreResult::Stored);
+        const double pay = 1800 + static_cast<double>((i * 7919) % 420000) / 100;
+        const bool vienna = GetParam().vienna;
+        if (i == 10) specialId = id;
+        Store(id, 2026, 6, pay, [vienna, i](CTarvCalc& c) {
+            c.UBahn = vienna ? 1 : 0;  // the workplace in Vienna
+            if (i == 10) {
+                c.SZVarTab000 = 2345.67;
+                c.SZFixTab00 = 4691.34;
+            }
+        });
+    }
+    // A refund of an earlier month's recalculation, billed in June.
+    const long refunded = ids.at("Bauer 0");
+    AddRecalculation(refunded, 2026, 6, [](CTarvCalc& c) {
+        c.AufrollungNettoalt = 1000.00;
+        c.AufrollungNettoneu = 1123.45;
+    });
+    refund[refunded] = 12345;
+
+    ClientAccounts accounts;
+    Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", "BKAUATWWXXX"};
+    Of(accounts, AccountRole::Finanzamt) = {"Finanzamt Österreich", "AT310100000005544815", "BUNDATWW"};
+    Of(accounts, AccountRole::Krankenkasse) = {"Österreichische Gesundheitskasse", AustrianIban(555), ""};
+    Of(accounts, AccountRole::Gemeinde) = {GetParam().vienna ? "Stadt Wien" : "Stadtgemeinde Innsbruck",
+                                           AustrianIban(777), ""};
+    Of(accounts, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien MA 6", AustrianIban(888), ""};
+    ASSERT_EQ(StoreClientAccounts(Db(), {}, accounts), StoreResult::Stored);
+    ClientData client;
+    client.name = "Moser Bau GmbH";
+    client.street = "Ringstraße 5";
+    client.postcode = "1010";
+    client.town = "Wien";
+    client.finanzamtnummer = 26;
+    client.steuernummer = 9135729;
+    client.contributionAccount = "1234567";
+
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    const PaymentMonth month = LoadPaymentMonth(records, calc, 2026, 6, {});
+    const QDate execution = NextTargetBusinessDay(QDate(2026, 7, 9));
+    const TransferPlan plan = PlanTransfers(month, client, ReadClientAccounts(Db()), ReadEmployeeAccounts(Db()),
+                                            execution, QDateTime(QDate(2026, 7, 9), QTime(10, 15)), 0);
+    EXPECT_TRUE(plan.unpayable.empty()) << plan.unpayable.front().owner << ": " << plan.unpayable.front().reason;
+    const QByteArray bytes = WritePain001(plan.file);
+    ASSERT_EQ(payments_test::SchemaErrors(bytes), "");
+    const ReadFile file = Parse(bytes);
+    ASSERT_EQ(file.blocks.size(), 2u);
+
+    // The control sums are the exact sums of the lines.
+    long long all = 0;
+    int count = 0;
+    for (const ReadBlock& b : file.blocks) {
+        long long sum = 0;
+        for (const ReadTransfer& t : b.transfers) sum += t.cents;
+        EXPECT_EQ(b.controlSum, sum) << b.id;
+        EXPECT_EQ(b.count, static_cast<int>(b.transfers.size())) << b.id;
+        all += sum;
+        count += static_cast<int>(b.transfers.size());
+    }
+    EXPECT_EQ(file.controlSum, all);
+    EXPECT_EQ(file.count, count);
+
+    // Every employee gets the stored month's net pay and the refund, with the month named.
+    const ReadBlock& net = file.blocks[0];
+    ASSERT_EQ(net.transfers.size(), names.size());
+    std::map<std::string, const ReadTransfer*> byId;
+    for (const ReadTransfer& t : net.transfers) byId[t.endToEndId] = &t;
+    CErgRs& results = g_ErgRs;
+    for (const auto& [name, id] : ids) {
+        SCOPED_TRACE(name);
+        const std::string e2e = "DN" + std::to_string(id) + "-2026-06";
+        ASSERT_EQ(byId.count(e2e), 1u);
+        const ReadTransfer& t = *byId.at(e2e);
+        ASSERT_TRUE(results.FindPeriod(static_cast<std::int32_t>(id), 2026, 6, false));
+        const long long stored = Cents(results.Nettobezug);
+        EXPECT_GT(stored, 0);
+        EXPECT_EQ(t.cents, stored + (refund.count(id) ? refund.at(id) : 0));
+        EXPECT_EQ(t.remittance.rfind("Lohn/Gehalt 06/2026", 0), 0u) << t.remittance;
+        EXPECT_EQ(t.remittance.find(" mit ") != std::string::npos, id == specialId) << t.remittance;
+        EXPECT_EQ(t.iban, AustrianIban(100000 + static_cast<long long>(
+                                               std::find(names.begin(), names.end(), name) - names.begin())));
+    }
+    EXPECT_EQ(byId.at("DN" + std::to_string(ids.at("Müller Jürgen")) + "-2026-06")->name, "Mueller Juergen");
+    EXPECT_EQ(byId.at("DN" + std::to_string(ids.at("Groß Anna")) + "-2026-06")->name, "Gross Anna");
+    EXPECT_EQ(byId.at("DN" + std::to_string(ids.at("O'Brien Seán")) + "-2026-06")->name, "O'Brien Sean");
+    EXPECT_EQ(byId.at("DN" + std::to_string(ids.at("Hu\u200Bber Eva")) + "-2026-06")->name, "Huber Eva");
+    EXPECT_EQ(byId.at("DN" + std::to_string(ids.at(names[7])) + "-2026-06")->name, "Weiss + Soehne Treuhand");
+    // Whose texts changed is told once each; names typed in the set are not.
+    const std::vector<std::string> told = {"Dienstgeber", "Groß Anna", "Hu\u200Bber Eva", "Müller Jürgen",
+                                           "O'Brien Seán", names[7], "Finanzamt", "Krankenkasse"};
+    std::vector<std::string> heard = plan.transliterated;
+    std::sort(heard.begin(), heard.end());
+    std::vector<std::string> expectedTold = told;
+    std::sort(expectedTold.begin(), expectedTold.end());
+    EXPECT_EQ(heard, expectedTold);
+
+    // The authorities: what the employer-contribution list and the mBGM list show for June.
+    CDgaListeView levies(g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH");
+    levies.resize(900, 700);
+    levies.OnInitialUpdate();
+    const TSpread& g = levies.grid();
+    const int june = 5 + 4 * 5;
+    ASSERT_EQ(g.value(1, june), "LSt");
+    const long long lst = Cents(g, 3, june), db = Cents(g, 3, june + 1), dz = Cents(g, 3, june + 2);
+    const long long komm = Cents(g, 5, june), ubahn = Cents(g, 5, june + 1);
+    CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien"}, nullptr);
+    sv.OnInitialUpdate();
+    ASSERT_TRUE(sv.ShowsMbgm());
+    const long long health = sv.MbgmLines().Total().Cents();
+    EXPECT_GT(lst, 0);
+    EXPECT_GT(db, 0);
+    EXPECT_GT(dz, 0);
+    EXPECT_GT(komm, 0);
+    EXPECT_GT(health, 0);
+    EXPECT_EQ(ubahn > 0, GetParam().vienna);
+
+    const ReadBlock& authorities = file.blocks[1];
+    ASSERT_EQ(authorities.transfers.size(), GetParam().vienna ? 4u : 3u);
+    const ReadTransfer& tax = authorities.transfers[0];
+    EXPECT_EQ(tax.cents, lst + db + dz);
+    EXPECT_EQ(tax.endToEndId, "269135729");
+    EXPECT_EQ(tax.purpose, "TAXS");
+    EXPECT_EQ(tax.bic, "BUNDATWW");
+    EXPECT_EQ(tax.remittance, "2606+" + std::to_string(lst) + "L+" + std::to_string(db) + "DB+" + std::to_string(dz) + "DZ");
+    EXPECT_EQ(tax.name, "Finanzamt Oesterreich");
+    const ReadTransfer& insurer = authorities.transfers[1];
+    EXPECT_EQ(insurer.cents, health);
+    EXPECT_EQ(insurer.reference, "110001234567");
+    EXPECT_EQ(insurer.remittance, "");
+    const ReadTransfer& municipality = authorities.transfers[2];
+    EXPECT_EQ(municipality.cents, komm);
+    EXPECT_EQ(municipality.remittance, "Kommunalsteuer 06/2026");
+    if (GetParam().vienna) {
+        EXPECT_EQ(authorities.transfers[3].cents, ubahn);
+        EXPECT_EQ(authorities.transfers[3].iban, AustrianIban(888));
+    }
+    EXPECT_EQ(execution, QDate(2026, 7, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, PaymentFileTest,
+                         ::testing::Values(Region{"Wien", 9, true}, Region{"Tirol", 2, false}),
+                         [](const ::testing::TestParamInfo<Region>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The pieces of a transfer file: texts in the SEPA character set, the TARGET calendar, the
+// Austrian tax-payment notation and the health insurer's reference, and the file itself against
+// the published schema.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "payroll_app/payments/PaymentMonth.h"
+#include "payroll_app/payments/SepaText.h"
+#include "payroll_app/payments/SepaTransfer.h"
+#include "payroll_app/payments/TargetCalendar.h"
+#include "payroll_app/payments/tests/SchemaValidation.h"
+
+using namespace payments;
+
+namespace {
+
+TEST(SepaTextTest, EveryTextIsWrittenInTheSepaSetAndAChangeIsNoticed) {
+    const struct {
+        const char* typed;
+        const char* written;
+        bool changed;
+    } cases[] = {
+        {"Huber Maria", "Huber Maria", false},
+        {"Müller Jürgen", "Mueller Juergen", true},
+        {"Größer Ännchen Öz Über", "Groesser Aennchen Oez Ueber", true},
+        {"O'Brien Seán", "O'Brien Sean", true},
+        {"O’Neill", "O'Neill", true},
+        {"Weiß & Söhne", "Weiss + Soehne", true},
+        {"Hu\u200Bber", "Huber", true},
+        {"Hu\u00ADber", "Huber", true},
+        {"Dvořák Zdeněk", "Dvorak Zdenek", true},
+        {"Lohn–Gehalt", "Lohn-Gehalt", true},
+        {"Kim 李 Min", "Kim   Min", true},
+        {"a_b@c.at", "a-b c.at", true},
+        {"  Huber  ", "Huber", true},
+        {"Lohn/Gehalt 06/2026 (Aufrollung)?:,.+", "Lohn/Gehalt 06/2026 (Aufrollung)?:,.+", false},
+        // Composed as typed: the letter and its mark are one letter.
+        {"Mu\u0308ller", "Mueller", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const SepaText t = ToSepaText(c.typed, 70);
+        EXPECT_EQ(t.text, c.written);
+        EXPECT_EQ(t.changed, c.changed);
+        EXPECT_TRUE(IsSepaText(t.text));
+    }
+    const SepaText cut = ToSepaText(std::string(69, 'a') + " bcd", 70);
+    EXPECT_EQ(cut.text, std::string(69, 'a'));
+    EXPECT_TRUE(cut.changed);
+}
+
+TEST(TargetCalendarTest, ClosedDaysAndTheNextBusinessDay) {
+    EXPECT_EQ(EasterSunday(2026), QDate(2026, 4, 5));
+    EXPECT_EQ(EasterSunday(2027), QDate(2027, 3, 28));
+    EXPECT_EQ(EasterSunday(2028), QDate(2028, 4, 16));
+    EXPECT_EQ(EasterSunday(2019), QDate(2019, 4, 21));
+    const struct {
+        QDate day;
+        QDate next;
+    } cases[] = {
+        {QDate(2026, 12, 23), QDate(2026, 12, 24)},  // 24 December is open
+        {QDate(2026, 12, 24), QDate(2026, 12, 28)},  // Christmas, Stefanitag, weekend
+        {QDate(2026, 12, 31), QDate(2027, 1, 4)},    // New Year on a Friday, then the weekend
+        {QDate(2026, 4, 2), QDate(2026, 4, 7)},      // Good Friday to Easter Monday
+        {QDate(2026, 4, 30), QDate(2026, 5, 4)},     // 1 May on a Friday
+        {QDate(2026, 7, 14), QDate(2026, 7, 15)},
+        {QDate(2026, 8, 14), QDate(2026, 8, 17)},    // 15 August is no closing day, but a Saturday
+        {QDate(2026, 12, 7), QDate(2026, 12, 8)},    // 8 December is open
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day.toString("dd.MM.yyyy").toStdString());
+        EXPECT_EQ(NextTargetBusinessDay(c.day), c.next);
+    }
+}
+
+TEST(TargetCalendarTest, AnExecutionDateInThePastOrOnAClosingDayIsRefusedWithTheReason) {
+    const QDate today(2026, 12, 16);
+    const struct {
+        QDate date;
+        const char* refusal;
+    } cases[] = {
+        {QDate(2026, 12, 16), ""},
+        {QDate(2026, 12, 17), ""},
+        {QDate(2026, 12, 15), "Der 15.12.2026 liegt in der Vergangenheit."},
+        {QDate(2026, 12, 19), "Der 19.12.2026 ist ein Samstag: an ihm wird nicht überwiesen."},
+        {QDate(2026, 12, 20), "Der 20.12.2026 ist ein Sonntag: an ihm wird nicht überwiesen."},
+        {QDate(2026, 12, 25),
+         "Der 25.12.2026 (Christtag) ist ein Schließtag des Zahlungsverkehrs (TARGET): an ihm wird nicht überwiesen."},
+        {QDate(2027, 3, 26),
+         "Der 26.03.2027 (Karfreitag) ist ein Schließtag des Zahlungsverkehrs (TARGET): an ihm wird nicht überwiesen."},
+        {QDate(2027, 3, 29),
+         "Der 29.03.2027 (Ostermontag) ist ein Schließtag des Zahlungsverkehrs (TARGET): an ihm wird nicht überwiesen."},
+        {QDate(), "Bitte geben Sie ein gültiges Ausführungsdatum ein."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString("dd.MM.yyyy").toStdString());
+        EXPECT_EQ(ExecutionDateRefusal(c.date, today), c.refusal);
+    }
+}
+
+TEST(AuthorityReferenceTest, TaxNotationHealthInsurerReferenceAndTaxOfficeNumber) {
+    // The payment standard's own example: 11/2008, L 6,768.50, DB 1,768.00, DZ 236.01.
+    EXPECT_EQ(TaxOfficeRemittance(2008, 11, 676850, 176800, 23601), "0811+676850L+176800DB+23601DZ");
+    EXPECT_EQ(TaxOfficeRemittance(2026, 12, 123456, 45678, 3450), "2612+123456L+45678DB+3450DZ");
+    EXPECT_EQ(TaxOfficeRemittance(2026, 3, 0, 45678, 3450), "2603+45678DB+3450DZ");
+    EXPECT_EQ(TaxOfficeRemittance(2026, 3, -1200, 45678, 0), "2603-1200L+45678DB");
+    EXPECT_EQ(HealthInsurerReference("1234567"), "110001234567");
+    EXPECT_EQ(HealthInsurerReference("12345678"), "110012345678");
+    EXPECT_EQ(HealthInsurerReference("1234567890"), "111234567890");
+    EXPECT_EQ(HealthInsurerReference("123 4567"), "110001234567");
+    EXPECT_EQ(HealthInsurerReference("12345678901"), "");
+    EXPECT_EQ(HealthInsurerReference("12A4567"), "");
+    EXPECT_EQ(HealthInsurerReference(""), "");
+    EXPECT_EQ(TaxOfficeId(26, 9135729), "269135729");
+    EXPECT_EQ(TaxOfficeId(3, 1234567), "031234567");
+    EXPECT_EQ(TaxOfficeId(0, 1234567), "");
+    EXPECT_EQ(TaxOfficeId(26, 0), "");
+    EXPECT_EQ(CentsText(123456), "1234.56");
+    EXPECT_EQ(CentsText(5), "0.05");
+    EXPECT_EQ(CentsText(-101), "-1.01");
+}
+
+TransferFile SmallFile() {
+    TransferFile f;
+    f.messageId = "LOHN202606-1-20260709101500";
+    f.created = QDateTime(QDate(2026, 7, 9), QTime(10, 15));
+    f.initiator = "Moser Bau GmbH";
+    f.debtor = {"Moser Bau GmbH", "AT611904300234573201", "", {"Ringstrasse", "5", "1010", "Wien", "AT"}};
+    f.execution = QDate(2026, 7, 10);
+    PaymentBlock net;
+    net.id = f.messageId + "-N";
+    net.categoryPurpose = "SALA";
+    Transfer pay;
+    pay.endToEndId = "DN7-2026-06";
+    pay.cents = 234567;
+    pay.creditor = {"Huber Maria", "AT880100000005504116", "BKAUATWWXXX", {"Hauptplatz", "", "6020", "Innsbruck", "AT"}};
+    pay.remittance = "Lohn/Gehalt 06/2026";
+    net.transfers.push_back(pay);
+    PaymentBlock authorities;
+    authorities.id = f.messageId + "-A";
+    Transfer tax;
+    tax.endToEndId = "269135729";
+    tax.cents = 200000;
+    tax.creditor = {"Finanzamt Oesterreich", "AT880100000005504116", "BUNDATWW", {}};
+    tax.purpose = "TAXS";
+    tax.remittance = "2606+150000L+40000DB+10000DZ";
+    Transfer sv;
+    sv.endToEndId = "SV-2026-06";
+    sv.cents = 99;
+    sv.creditor = {"Oesterreichische Gesundheitskasse", "AT611904300234573201", "", {}};
+    sv.creditorReference = "110001234567";
+    authorities.transfers = {tax, sv};
+    f.blocks = {net, authorities};
+    return f;
+}
+
+TEST(SepaTransferTest, AWrittenFileIsValidAgainstThePublishedSchemaAndABrokenOneIsNot) {
+    const TransferFile f = SmallFile();
+    EXPECT_EQ(f.ControlSum(), 234567 + 200000 + 99);
+    const QByteArray bytes = WritePain001(f);
+    EXPECT_EQ(payments_test::SchemaErrors(bytes), "");
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(bytes.contains("<CtrlSum>4346.66</CtrlSum>"));
+    EXPECT_TRUE(bytes.contains("<InstdAmt Ccy=\"EUR\">0.99</InstdAmt>"));
+    EXPECT_TRUE(bytes.contains("<Cd>SCOR</Cd>"));
+
+    // The validator is a real one: what the schema forbids fails.
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;
+    } broken[] = {
+        {"a second charge bearer", "<ChrgBr>SLEV</ChrgBr>", "<ChrgBr>SHAR</ChrgBr>"},
+        {"three decimals", "<InstdAmt Ccy=\"EUR\">0.99</InstdAmt>", "<InstdAmt Ccy=\"EUR\">0.999</InstdAmt>"},
+        {"a zero amount", "<InstdAmt Ccy=\"EUR\">0.99</InstdAmt>", "<InstdAmt Ccy=\"EUR\">0.00</InstdAmt>"},
+        {"a lower-case country", "<Ctry>AT</Ctry>", "<Ctry>at</Ctry>"},
+        {"another reference type", "<Cd>SCOR</Cd>", "<Cd>RADM</Cd>"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.what);
+        QByteArray changed = bytes;
+        changed.replace(b.from, b.to);
+        ASSERT_NE(changed, bytes);
+        EXPECT_NE(payments_test::SchemaErrors(changed), "");
+    }
+}
+
+TEST(SepaTransferTest, ABlockWithoutTransfersIsLeftOut) {
+    TransferFile f = SmallFile();
+    f.blocks[1].transfers.clear();
+    const QByteArray bytes = WritePain001(f);
+    EXPECT_EQ(payments_test::SchemaErrors(bytes), "");
+    EXPECT_EQ(bytes.count("<PmtInf>"), 1);
+    EXPECT_TRUE(bytes.contains("<NbOfTxs>1</NbOfTxs>"));
+}
+
+}  // namespace
