@@ -631,7 +631,9 @@ TEST_F(CMandantDlgTest, AClientWhoseFileAnotherProgramHasOpenIsKept) {
             program = std::make_unique<LockingProcess>(folder / "Tarv003.mdb", false);
             break;
         }
-        if (program) ASSERT_EQ(program->taken, platform::ui::CompanionLock::Taken::Held);
+        if (program) {
+            ASSERT_EQ(program->taken, platform::ui::CompanionLock::Taken::Held);
+        }
 
         CMandantDlg dialog;
         ASSERT_TRUE(start(dialog, 1));

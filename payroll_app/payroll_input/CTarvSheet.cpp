@@ -8,6 +8,8 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/MonthInputs.h"
+#include "shared/db/CDb.h"
 #include "payroll_app/payroll_input/BemessungRows.h"
 #include "payroll_app/payroll_input/CBemessungsPage.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
@@ -156,6 +158,12 @@ int CTarvSheet::SaveCalculation() { return m_pBerechPage->SaveCalculation(); }
 
 void CTarvSheet::ApplyInputs(int update) { m_pBerechPage->ApplyInputs(update); }
 
+void CTarvSheet::MasterDataStored() {
+    if (m_pBerechPage->State().employeeId == -1) return;
+    TakeTodaysMonthInputs(g_Db, g_Calc);
+    m_pBerechPage->ApplyInputs(1);
+}
+
 void CTarvSheet::SetCalcDirection(int direction) { m_pBerechPage->SetCalcDirection(direction); }
 
 void CTarvSheet::ShowAnnualView() { m_pBerechPage->ShowAnnualView(); }
@@ -214,9 +222,7 @@ void CTarvSheet::OnEmployeeAdmin() {
     m_pBerechPage->DropMonthOfDeletedEmployee();
     if (!stored) return;
     m_pBerechPage->LoadEmployeeList();
-    // The month is computed again with what was stored there (a child the family bonus counts)
-    // before it is offered for saving.
-    if (m_pBerechPage->State().employeeId != -1) m_pBerechPage->ApplyInputs(1);
+    MasterDataStored();
     // A changed month that could not be stored stays, with its employee.
     m_pBerechPage->ResetInputs(1);
 }

@@ -39,6 +39,7 @@ public:
     void SetPeriod(int month, int year) override;
     int SaveCalculation() override;
     void ApplyInputs(int update) override;
+    void MasterDataStored() override;
     void SetCalcDirection(int direction) override;
     void ShowAnnualView() override;
     void ShowMonthlyView() override;

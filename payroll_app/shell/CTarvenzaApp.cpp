@@ -333,9 +333,7 @@ void CTarvenzaApp::ConnectCommands() {
         if (CTarvFrame* window = frame->GetCalcWindow(); window != nullptr && window->GetSheet() != nullptr) {
             CalculationSheet* sheet = window->GetSheet();
             sheet->DropMonthOfDeletedEmployee();
-            // The month is computed again with what was stored there (a child the family bonus
-            // counts) before it is offered for saving.
-            if (stored && sheet->EmployeeId() != -1) sheet->ApplyInputs(1);
+            if (stored) sheet->MasterDataStored();
         }
         if (stored) frame->OnFileNew();
     });

@@ -89,10 +89,10 @@ inline constexpr PraemieRow kCoronapraemieRows[] = {
     {202001, 3000, 0, true, true,
      "EStG § 124b Z 350 lit. a, ASVG § 49 (3) Z 30: 3,000 a year, free of SV, BV, DB, DZ and KommSt, outside the "
      "sixth (BBInfo 2022/3; weka.at Corona-Prämie 2021; grazertreuhand.at)",
-     "J/P", true, false},
+     "J/P", PraemieSvArt::kLaufend, true, false},
     {202201, 3000, 0, true, true,
      "the bonus for 2021 payable until February 2022, counted against 2021's 3,000 (BGBl I 238/2021; BBInfo 2022/3)",
-     "J", true, true},
+     "J", PraemieSvArt::kLaufend, true, true},
     {202203, 0, 0, false, false, "payable until February 2022 only (BBInfo 2022/3)", "J"},
 };
 

@@ -47,7 +47,10 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
              FillMonthInputsOfOldRows(db);
          }},
         // The accounts the month is paid from and to, and the record of the transfer files made.
-        {5, "Zahlungsverkehr", payments::AddPaymentTables},
+        {5, "Zahlungsverkehr",
+         [](Database& db) {
+             if (!db.hasTable(payments::kEmployeeAccountTable)) payments::AddPaymentTables(db);
+         }},
     };
     return steps;
 }

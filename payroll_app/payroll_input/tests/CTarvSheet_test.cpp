@@ -920,7 +920,9 @@ TEST_F(CTarvSheetTest, APayslipIsPrintedOnlyAfterItsMonthIsStoredAndShowsWhatWas
             EXPECT_TRUE(shows("3.200,00"));
             EXPECT_FALSE(shows("3.100,00"));
         }
-        if (!c.printed) EXPECT_EQ(page->State().changed, 1) << "the month stays on screen";
+        if (!c.printed) {
+            EXPECT_EQ(page->State().changed, 1) << "the month stays on screen";
+        }
         {
             platform::ui::testing::AnsweredMessageBoxes leaving;
             leaving.queueAnswer("&Nein");

@@ -65,12 +65,13 @@ protected:
     }
 
     std::optional<DifferenceRow> Difference(long id) {
+        // The old SV is the current pay's and the special payments' (the profit share's) together.
         auto read = Query("SELECT AufrollungLStalt, AufrollungLStneu, AufrollungBruttoalt, AufrollungNettoalt, "
-                          "AufrollungSValt FROM Aufrollung WHERE AdrId = ?",
+                          "AufrollungSValt, AufrollungSVSZalt FROM Aufrollung WHERE AdrId = ?",
                           {Value(std::int64_t{id})});
         if (!read.step()) return std::nullopt;
         DifferenceRow row{Cents(read.columnDouble(0)), Cents(read.columnDouble(1)), Cents(read.columnDouble(2)),
-                          Cents(read.columnDouble(3)), Cents(read.columnDouble(4))};
+                          Cents(read.columnDouble(3)), Cents(read.columnDouble(4)) + Cents(read.columnDouble(5))};
         EXPECT_FALSE(read.step()) << "one difference row";
         return row;
     }

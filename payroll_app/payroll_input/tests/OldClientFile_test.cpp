@@ -236,6 +236,7 @@ TEST_F(OldClientFileTest, TheEmployeeBonusOf2025PaidMonthlyIsCurrentPayAndTheCho
     EXPECT_TRUE(Control<QCheckBox>("praemieMonatlichCheck")->isChecked());
     EXPECT_NEAR(g_Calc.SVSZBemessungPraemie, 0, kCent);
     EXPECT_NEAR(g_Calc.Nettobezug, net, kCent);
+}
 
 // The Corona bonus typed on the page: stored in its own bonus column; paid again in February
 // 2022 it is free only as far as 2021's 3.000 left open, while a Teuerungsprämie beside it keeps

@@ -373,11 +373,13 @@ TEST(Praemien, TheCoronaBonusHasItsOwnYearlyAmountAndRunsIntoFebruary2022) {
         calc.CalcMonat();
         for (int k = 0; k < 5; ++k) EXPECT_EQ(exact::CentsOf(calc.PraemieLStFrei[k]), c.free[k]) << KindName(Kind(k));
         // The Corona bonus's free part is free of SV and the levies too; beyond it, ordinary pay.
+        // The profit share SV insures as a special payment, beside the current pay.
         const long long svFree = c.free[kCorona] + c.free[kTeuerung];
         EXPECT_EQ(exact::CentsOf(calc.PraemieSVFrei), svFree);
         EXPECT_EQ(exact::CentsOf(calc.PraemieAbgabenFrei), svFree);
         EXPECT_EQ(exact::CentsOf(calc.SVBemessungLfd),
-                  std::min(300000 + c.corona + c.teuerung + c.gewinn - svFree, LawOf(c.year).hbgl * 100));
+                  std::min(300000 + c.corona + c.teuerung - svFree, LawOf(c.year).hbgl * 100));
+        EXPECT_EQ(exact::CentsOf(calc.SVSZBemessungGesamt), c.gewinn);
     }
 }
 

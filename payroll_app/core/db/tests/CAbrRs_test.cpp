@@ -341,6 +341,7 @@ Row BufferOf(const CAbrRs& r) {
     row["PraemieMonatlich"] = r.PraemieMonatlich;
     AddFamily(row, "PraemieFreiBisher", r.PraemieFreiBisher);
     row["Landarbeiter"] = r.Landarbeiter;
+    row["AlterspensionPV"] = r.AlterspensionPV;
     row["Familienbonus"] = r.Familienbonus;
     return row;
 }

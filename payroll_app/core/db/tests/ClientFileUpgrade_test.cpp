@@ -391,6 +391,8 @@ TEST_F(ClientFileUpgradeTest, TheMonthsOfThePreviousLayoutKeepTheInputsOnFileAtT
         EXPECT_EQ(row.at("Landarbeiter"), Value(std::int64_t{x.landarbeiter}));
         EXPECT_EQ(std::holds_alternative<std::monostate>(row.at("Familienbonus")), x.familienbonusOpen);
     }
+}
+
 TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEveryRowAndHoldsAccounts) {
     Database db;
     db.open(file, kKey);
