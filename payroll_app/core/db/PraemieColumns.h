@@ -28,8 +28,3 @@ inline constexpr const char* kMonatlich = "PraemieMonatlich";
 // savepoint inside a caller's), leaving every row and column as it is; the rows read 0 there.
 // Throws platform::dao::DatabaseError, with nothing added, when a column cannot be made.
 void AddBonusColumns(platform::dao::Database& db);
-
-// The tax-free parts of each bonus kind in the employee's stored months of the calculator's year
-// before its month, into PraemieFreiBisher; for a kind that counts against the previous year in
-// the calculator's month, that year's months too. Throws platform::dao::DatabaseError.
-void LoadPraemieFreiBisher(platform::dao::Database& db, std::int32_t adrId, CTarvCalc& c);
