@@ -66,6 +66,23 @@ protected:
         return read.step() ? static_cast<long>(read.columnInt64(0)) : -1;
     }
 
+    // Types an amount into the page's field as the clerk does, over what it held.
+    void TypeAmount(const char* field, const char* amount) {
+        auto* edit = Control<CCurrencyEdit>(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(amount));
+    }
+
+    // A column of the employee's stored month; -1 when the month is not on file.
+    double StoredColumn(long adrId, const char* column, int year, int month) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(
+            std::string("SELECT ") + column + " FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
+        read.bind(1, Value(static_cast<std::int64_t>(adrId)));
+        read.bind(2, Value(std::int64_t{year}));
+        read.bind(3, Value(std::int64_t{month}));
+        return read.step() ? read.columnDouble(0) : -1.0;
+    }
+
     Tables before;
 };
 
@@ -138,25 +155,13 @@ TEST_F(OldClientFileTest, StoresAndReloadsTheMonthsBonusesAndCountsTheEarlierMon
     const long huber = EmployeeId("Huber");
     ASSERT_GT(huber, 0);
     platform::ui::testing::AnsweredMessageBoxes boxes;
-    const auto type = [this](const char* field, const char* amount) {
-        auto* edit = Control<CCurrencyEdit>(field);
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(amount));
-    };
-    const auto stored = [huber](const char* column, int month) {
-        platform::dao::Statement read = g_Db.GetDatabase().prepare(
-            std::string("SELECT ") + column + " FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2024 AND Monat = ?");
-        read.bind(1, Value(static_cast<std::int64_t>(huber)));
-        read.bind(2, Value(std::int64_t{month}));
-        return read.step() ? read.columnDouble(0) : -1.0;
-    };
 
     // March 2024: a Mitarbeiterprämie of 1.800,50 and a profit share of 1.500, tax-free together
     // up to 3.000 a year: the bonus first, the profit share the rest.
     ChoosePeriod(3, 2024);
     ChooseEmployee(huber);
-    type("mitarbeiterpraemieEdit", "1800,50");
-    type("gewinnbeteiligungEdit", "1500");
+    TypeAmount("mitarbeiterpraemieEdit", "1800,50");
+    TypeAmount("gewinnbeteiligungEdit", "1500");
     EXPECT_NEAR(g_Calc.Praemie[2], 1800.50, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFrei[2], 1800.50, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFrei[3], 1199.50, kCent);
@@ -164,21 +169,21 @@ TEST_F(OldClientFileTest, StoresAndReloadsTheMonthsBonusesAndCountsTheEarlierMon
               QStringLiteral("Prämien 3.300,50, davon lohnsteuerfrei 3.000,00"));
     const double net = g_Calc.Nettobezug;
     EXPECT_EQ(page->SaveCalculation(), 1);
-    EXPECT_NEAR(stored("Praemie02", 3), 1800.50, kCent);
-    EXPECT_NEAR(stored("Praemie03", 3), 1500, kCent);
-    EXPECT_NEAR(stored("PraemieLStFrei02", 3), 1800.50, kCent);
-    EXPECT_NEAR(stored("PraemieLStFrei03", 3), 1199.50, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "Praemie02", 2024, 3), 1800.50, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "Praemie03", 2024, 3), 1500, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "PraemieLStFrei02", 2024, 3), 1800.50, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "PraemieLStFrei03", 2024, 3), 1199.50, kCent);
 
     // April: another profit share of 1.000 finds the 3.000 used; the bonus fields of the new
     // month start empty.
     ChoosePeriod(4, 2024);
     ChooseEmployee(huber);
     EXPECT_EQ(Control<CCurrencyEdit>("mitarbeiterpraemieEdit")->value(), 0);
-    type("gewinnbeteiligungEdit", "1000");
+    TypeAmount("gewinnbeteiligungEdit", "1000");
     EXPECT_NEAR(g_Calc.PraemieFreiBisher[3], 1199.50, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFrei[3], 0, kCent);
     EXPECT_EQ(page->SaveCalculation(), 1);
-    EXPECT_NEAR(stored("Praemie03", 4), 1000, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "Praemie03", 2024, 4), 1000, kCent);
 
     // March again, as stored.
     ChooseEmployee(-1);
@@ -245,33 +250,20 @@ TEST_F(OldClientFileTest, TheCoronaBonusOf2021CountsIntoFebruary2022AndNotAgains
     const long huber = EmployeeId("Huber");
     ASSERT_GT(huber, 0);
     platform::ui::testing::AnsweredMessageBoxes boxes;
-    const auto type = [this](const char* field, const char* amount) {
-        auto* edit = Control<CCurrencyEdit>(field);
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(amount));
-    };
-    const auto stored = [huber](const char* column, int year, int month) {
-        platform::dao::Statement read = g_Db.GetDatabase().prepare(
-            std::string("SELECT ") + column + " FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
-        read.bind(1, Value(static_cast<std::int64_t>(huber)));
-        read.bind(2, Value(std::int64_t{year}));
-        read.bind(3, Value(std::int64_t{month}));
-        return read.step() ? read.columnDouble(0) : -1.0;
-    };
 
     ChoosePeriod(12, 2021);
     ChooseEmployee(huber);
-    type("coronapraemieEdit", "1800");
+    TypeAmount("coronapraemieEdit", "1800");
     EXPECT_NEAR(g_Calc.PraemieLStFrei[4], 1800, kCent);
     EXPECT_NEAR(g_Calc.PraemieSVFrei, 1800, kCent);
     EXPECT_EQ(page->SaveCalculation(), 1);
-    EXPECT_NEAR(stored("Praemie04", 2021, 12), 1800, kCent);
-    EXPECT_NEAR(stored("PraemieLStFrei04", 2021, 12), 1800, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "Praemie04", 2021, 12), 1800, kCent);
+    EXPECT_NEAR(StoredColumn(huber, "PraemieLStFrei04", 2021, 12), 1800, kCent);
 
     ChoosePeriod(2, 2022);
     ChooseEmployee(huber);
-    type("coronapraemieEdit", "1500");
-    type("teuerungspraemieEdit", "2000");
+    TypeAmount("coronapraemieEdit", "1500");
+    TypeAmount("teuerungspraemieEdit", "2000");
     EXPECT_NEAR(g_Calc.PraemieFreiBisher[4], 1800, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFrei[4], 1200, kCent);
     EXPECT_NEAR(g_Calc.PraemieLStFrei[0], 2000, kCent);
@@ -279,7 +271,7 @@ TEST_F(OldClientFileTest, TheCoronaBonusOf2021CountsIntoFebruary2022AndNotAgains
 
     ChoosePeriod(3, 2022);
     ChooseEmployee(huber);
-    type("coronapraemieEdit", "500");
+    TypeAmount("coronapraemieEdit", "500");
     EXPECT_NEAR(g_Calc.PraemieLStFrei[4], 0, kCent);
     EXPECT_NEAR(g_Calc.PraemieGesamt, 500, kCent);
     EXPECT_EQ(boxes.texts(), Strings{});
