@@ -4,11 +4,13 @@
 #include <optional>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/OvertimeAmount.h"
 #include "shared/Money.h"
 
-// The arithmetic of the overtime and additional-hours sheet: amounts from hours, hours from
-// flat-rate amounts, the divisor and the hourly base wage from the monthly pay, and the monthly
-// pay that an annual gross leaves once the overtime is taken out. Plain functions over numbers.
+// The arithmetic of the overtime and additional-hours sheet besides the amounts of hours, which it
+// forms as the calculator does (OvertimeAmount.h): hours from flat-rate amounts, the divisor and
+// the hourly base wage from the monthly pay, and the monthly pay that an annual gross leaves once
+// the overtime is taken out. Plain functions over numbers.
 namespace overtime {
 
 // The surcharge on the collective-agreement wage that the sheet offers when none is stored.
@@ -19,26 +21,6 @@ inline constexpr calc_legal::DatedValue kKollektivZuschlagStandard[] = {
 };
 double DefaultKollektivZuschlag(int rulePeriod);
 
-// The collective-agreement wage K (hourly) and its surcharge z in percent; K = 0 means none.
-struct KollektivLohn {
-    double wage = 0;
-    double surcharge = 0;
-};
-
-// The hourly base wage in cents as an exact fraction: a typed wage is its cents over 1, the pay
-// over a divisor is the pay's cents x 100 over the divisor's hundredths.
-struct HourlyWage {
-    std::int64_t numerator = 0;
-    std::int64_t denominator = 1;
-};
-HourlyWage TypedWage(double wage);
-HourlyWage WageOfPay(double pay, double divisor);
-
-// h hours at premium p on base wage G: h*G plus the premium, which is taken on the
-// collective-agreement wage with its surcharge when there is one, else on G. Formed once in
-// integers (hundredths of hours, cents, whole per cent, the surcharge in hundredths of a per cent)
-// and rounded once to the cent, halves away from zero.
-Money AmountOfHours(double hours, int premium, HourlyWage wage, const KollektivLohn& k);
 // The same on a typed base wage, as an amount.
 double AmountFromHours(double hours, double premium, double baseWage, const KollektivLohn& k);
 // The hours that a flat amount pays at premium p on base wage G; 0 without a base wage.

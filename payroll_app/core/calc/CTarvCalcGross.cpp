@@ -2,6 +2,7 @@
 // the flat-rate SV symbols.
 
 #include <algorithm>
+#include <initializer_list>
 #include <numeric>
 #include <span>
 
@@ -9,11 +10,19 @@
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 using namespace calc_legal;
 
 namespace {
+
+// The amounts of a sheet's lines, each to the cent, added in whole cents.
+double CentsSum(std::initializer_list<double> amounts) {
+    Money total;
+    for (const double amount : amounts) total += Money::FromAmount(RoundValue(amount, 2));
+    return total.Amount();
+}
 
 bool Contains(std::span<const int> values, int value) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -53,14 +62,13 @@ double CTarvCalc::GetSVPauschZuschlag() {
 }
 
 double CTarvCalc::CalcUeberstundenGesamt() {
-    UeberstundenGesamt = RoundValue(Ueberstunden50Betrag, 2) + RoundValue(Ueberstunden100Betrag, 2) +
-                         RoundValue(UeberstundenfreiBetrag, 2) + RoundValue(UeberstundenLStBetrag, 2);
+    UeberstundenGesamt = CentsSum({Ueberstunden50Betrag, Ueberstunden100Betrag, UeberstundenfreiBetrag,
+                                   UeberstundenLStBetrag});
     return UeberstundenGesamt;
 }
 
 double CTarvCalc::CalcMehrstundenGesamt() {
-    MehrstundenGesamt =
-        RoundValue(Mehrstunden1Betrag, 2) + RoundValue(Mehrstunden2Betrag, 2) + RoundValue(Mehrstunden3Betrag, 2);
+    MehrstundenGesamt = CentsSum({Mehrstunden1Betrag, Mehrstunden2Betrag, Mehrstunden3Betrag});
     return MehrstundenGesamt;
 }
 

@@ -4,12 +4,18 @@
 #include <algorithm>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/OvertimeAmount.h"
 #include "payroll_app/core/calc/PendlerLookup.h"
 
 namespace {
 
 // 40 hours a week times 52 weeks / 12 months: the usual hours of a month.
 constexpr double kStandardTeiler = 173;
+
+// The collective-agreement wage as the amounts take it: none unless it is positive.
+overtime::KollektivLohn Kollektiv(double wage, double surcharge) {
+    return wage > 0 ? overtime::KollektivLohn{wage, surcharge} : overtime::KollektivLohn{};
+}
 
 // The part of an amount that belongs to `part` of `whole` hours; no hours give nothing.
 double ShareOf(double amount, double part, double whole) { return whole > 0 ? part * amount / whole : 0.0; }
@@ -20,21 +26,17 @@ void CTarvCalc::CalcUeberstunden() {
     if (UeberstundenFix) return;
     if (Ueberstundenteiler <= 0) Ueberstundenteiler = Settings().Ueberteiler;
     if (Ueberstundenteiler <= 0) Ueberstundenteiler = kStandardTeiler;
-    const double a = Bezug / Ueberstundenteiler;
-    Ueberstundengrundlohn = a;
-    if (Kollektivvertragslohn <= 0) {
-        Ueberstunden50Betrag = a * Ueberstunden50 * 1.5;
-        Ueberstunden100Betrag = a * Ueberstunden100 * 2;
-        UeberstundenfreiBetrag = a * Ueberstundenfrei * (1 + Ueberstundenfreiproc / 100.0);
-        UeberstundenLStBetrag = a * UeberstundenLSt * (1 + UeberstundenLStproc / 100.0);
-    } else {
-        // The premium follows the collective-agreement wage, the base hour the actual pay.
-        const double k = Kollektivvertragslohn * (1 + Kollektivlohnzuschlag / 100);
-        Ueberstunden50Betrag = Ueberstunden50 * (a + k * 0.5);
-        Ueberstunden100Betrag = Ueberstunden100 * (a + k);
-        UeberstundenfreiBetrag = Ueberstundenfrei * (a + k * Ueberstundenfreiproc / 100.0);
-        UeberstundenLStBetrag = UeberstundenLSt * (a + k * UeberstundenLStproc / 100.0);
-    }
+    Ueberstundengrundlohn = Bezug / Ueberstundenteiler;
+    // Each amount is formed once from the pay's cents and rounded once, as the overtime sheet
+    // forms it: the premium follows the collective-agreement wage when there is one, the base
+    // hour the actual pay.
+    const overtime::HourlyWage wage = overtime::WageOfPay(Bezug, Ueberstundenteiler);
+    const overtime::KollektivLohn k = Kollektiv(Kollektivvertragslohn, Kollektivlohnzuschlag);
+    const auto amount = [&](double hours, int percent) { return overtime::AmountOfHours(hours, percent, wage, k).Amount(); };
+    Ueberstunden50Betrag = amount(Ueberstunden50, 50);
+    Ueberstunden100Betrag = amount(Ueberstunden100, 100);
+    UeberstundenfreiBetrag = amount(Ueberstundenfrei, Ueberstundenfreiproc);
+    UeberstundenLStBetrag = amount(UeberstundenLSt, UeberstundenLStproc);
     CalcUeberstundenGesamt();
 }
 
@@ -43,12 +45,10 @@ void CTarvCalc::CalcMehrstunden() {
     if (Mehrstundenteiler <= 0) Mehrstundenteiler = Settings().Mehrteiler;
     // A negative setting is taken as it is; only a missing one falls back.
     if (Mehrstundenteiler == 0) Mehrstundenteiler = kStandardTeiler;
-    const double a = Bezug / Mehrstundenteiler;
-    Mehrstundengrundlohn = a;
-    const double k = Kollektivvertragslohn * (1 + Kollektivlohnzuschlag / 100);
-    const auto amount = [&](double hours, int percent) {
-        return Kollektivvertragslohn > 0 ? hours * (a + k * percent / 100.0) : a * hours * (1 + percent / 100.0);
-    };
+    Mehrstundengrundlohn = Bezug / Mehrstundenteiler;
+    const overtime::HourlyWage wage = overtime::WageOfPay(Bezug, Mehrstundenteiler);
+    const overtime::KollektivLohn k = Kollektiv(Kollektivvertragslohn, Kollektivlohnzuschlag);
+    const auto amount = [&](double hours, int percent) { return overtime::AmountOfHours(hours, percent, wage, k).Amount(); };
     Mehrstunden1Betrag = amount(Mehrstunden1, Mehrstundenproc1);
     Mehrstunden2Betrag = amount(Mehrstunden2, Mehrstundenproc2);
     Mehrstunden3Betrag = amount(Mehrstunden3, Mehrstundenproc3);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <optional>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 using calc_test::FakeEnvironment;
@@ -195,5 +197,114 @@ TEST(CTarvCalcDegenerate, EveryDoubleFieldStaysFinite) {
                 }
             }
         }
+    }
+}
+
+namespace {
+
+// n / d to the whole number, halves up (n, d > 0).
+long long RoundedQuotient(__int128 n, __int128 d) { return static_cast<long long>((2 * n + d) / (2 * d)); }
+
+}  // namespace
+
+// The calculator's own amounts of hours, where no sheet forms them (the batch run, the annual
+// gross-up), are the exact h x pay / divisor x (100 % + p) (with a collective-agreement wage K
+// and surcharge z: h x (pay / divisor + p x K x (100 % + z))) rounded once to the cent, halves
+// up, and held as that cent amount: every quarter hour to 40 h, monthly pays 1.500,00-6.000,00 in
+// steps of 7,37 on the divisors 173, 160 and 100, and every premium the sheets know. The double
+// product was held a hair below many halves (1.501,64 over 173 hours, 1,25 h at 50 %: 16,275
+// held as 16,27499...), which every sum in cents took as the cent below.
+TEST(CTarvCalcOvertime, AmountsOfHoursAreTheExactAmountRoundedOnce) {
+    struct Kv {
+        long long cents;
+        int surcharge;
+    };
+    CTarvCalc calc = MakeMonth(2015, 3);
+    int centOff = 0;    // a sum in cents takes another cent
+    int unrounded = 0;  // the right cent, but not held as the cent amount
+    const auto check = [&](const char* line, double held, long long exact, long long pay, long long divisor,
+                           long long hundredths, int premium, const Kv& kv) {
+        if (held == Money::FromCents(exact).Amount()) return;
+        const bool off = Money::FromAmount(held).Cents() != exact;
+        if (++(off ? centOff : unrounded) <= 3) {
+            ADD_FAILURE() << line << ": pay " << pay << " cents over " << divisor << " hours, " << hundredths
+                          << " hundredths of an hour at " << premium << " %, K " << kv.cents << " cents + "
+                          << kv.surcharge << " %: held " << std::setprecision(17) << held << ", exact " << exact
+                          << " cents";
+        }
+    };
+    for (const Kv kv : {Kv{0, 0}, Kv{1234, 20}, Kv{1567, 25}}) {
+        calc.Kollektivvertragslohn = static_cast<double>(kv.cents) / 100;
+        calc.Kollektivlohnzuschlag = kv.surcharge;
+        for (long long pay = 150000; pay <= 600000; pay += 737) {
+            for (const long long divisor : {173LL, 160LL, 100LL}) {
+                for (long long hundredths = 25; hundredths <= 4000; hundredths += 25) {
+                    for (const int premium : {0, 25, 50, 100}) {
+                        const double hours = static_cast<double>(hundredths) / 100;
+                        calc.Bezug = static_cast<double>(pay) / 100;
+                        calc.Ueberstundenteiler = calc.Mehrstundenteiler = static_cast<double>(divisor);
+                        calc.Ueberstunden50 = calc.Ueberstunden100 = calc.Ueberstundenfrei = calc.UeberstundenLSt = hours;
+                        calc.Mehrstunden1 = calc.Mehrstunden2 = calc.Mehrstunden3 = hours;
+                        calc.Ueberstundenfreiproc = calc.UeberstundenLStproc = premium;
+                        calc.Mehrstundenproc1 = calc.Mehrstundenproc2 = calc.Mehrstundenproc3 = premium;
+                        calc.CalcUeberstunden();
+                        calc.CalcMehrstunden();
+                        // In cents: h/100 x (pay x 100 / (divisor x 100) + p/100 x K x (100 + z)/100).
+                        const auto exact = [&](int p) {
+                            const __int128 perHour = static_cast<__int128>(pay) * 10000 +
+                                                     static_cast<__int128>(p) * kv.cents * (100 + kv.surcharge) * divisor;
+                            if (kv.cents == 0) {
+                                return RoundedQuotient(static_cast<__int128>(hundredths) * pay * (100 + p), divisor * 10000);
+                            }
+                            return RoundedQuotient(hundredths * perHour, static_cast<__int128>(divisor) * 1000000);
+                        };
+                        const long long e50 = exact(50), e100 = exact(100), ep = exact(premium);
+                        check("50 %", calc.Ueberstunden50Betrag, e50, pay, divisor, hundredths, 50, kv);
+                        check("100 %", calc.Ueberstunden100Betrag, e100, pay, divisor, hundredths, 100, kv);
+                        check("tax-free line", calc.UeberstundenfreiBetrag, ep, pay, divisor, hundredths, premium, kv);
+                        check("taxed line", calc.UeberstundenLStBetrag, ep, pay, divisor, hundredths, premium, kv);
+                        for (const double held : {calc.Mehrstunden1Betrag, calc.Mehrstunden2Betrag, calc.Mehrstunden3Betrag}) {
+                            check("additional hours", held, ep, pay, divisor, hundredths, premium, kv);
+                        }
+                        check("overtime total", calc.UeberstundenGesamt, e50 + e100 + 2 * ep, pay, divisor, hundredths,
+                              premium, kv);
+                        check("additional-hours total", calc.MehrstundenGesamt, 3 * ep, pay, divisor, hundredths,
+                              premium, kv);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(centOff, 0) << "a cent off";
+    EXPECT_EQ(unrounded, 0) << "held unrounded";
+}
+
+// Halves of a cent that the double product held a hair low; the sheet's figure of 1/4 h at 10,28.
+TEST(CTarvCalcOvertime, HalfCentsOfHoursRoundUp) {
+    struct Case {
+        const char* name;
+        double bezug;
+        double hours;
+        int premium;  // of the tax-free line; the 50 % line has the same hours
+        double line, at50;
+    };
+    const Case cases[] = {
+        {"1/4 h at 10,28 (1.778,44 over 173)", 1778.44, 0.25, 50, 3.86, 3.86},
+        {"1,25 h on 1.501,64 over 173", 1501.64, 1.25, 50, 16.28, 16.28},
+        {"1,5 h at 25 % on 1.501,64 over 173", 1501.64, 1.5, 25, 16.28, 19.53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MakeMonth(2015, 3);
+        calc.Bezug = c.bezug;
+        calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+        calc.Ueberstunden50 = calc.Ueberstundenfrei = calc.Mehrstunden1 = c.hours;
+        calc.Ueberstundenfreiproc = calc.Mehrstundenproc1 = c.premium;
+        calc.CalcUeberstunden();
+        calc.CalcMehrstunden();
+        EXPECT_EQ(Money::FromAmount(calc.Ueberstunden50Betrag).Cents(), Money::FromAmount(c.at50).Cents());
+        EXPECT_EQ(Money::FromAmount(calc.UeberstundenfreiBetrag).Cents(), Money::FromAmount(c.line).Cents());
+        EXPECT_EQ(Money::FromAmount(calc.Mehrstunden1Betrag).Cents(), Money::FromAmount(c.line).Cents());
+        EXPECT_EQ(Money::FromAmount(calc.UeberstundenGesamt).Cents(), Money::FromAmount(c.at50 + c.line).Cents());
     }
 }
