@@ -208,8 +208,7 @@ void CUserDlg::OnOK() {
             return;
         }
         if (taken) {
-            TakeUser(true);
-            OnOldPasswordKillFocus();
+            NameTakenMeanwhile();
             return;
         }
         OnNeu();
@@ -239,9 +238,11 @@ void CUserDlg::OnOK() {
     switch (written) {
     case RowWritten::Written: OnNeu(); return;
     case RowWritten::Reload:
-        // His row, whose password the old-password field is checked against from now on.
+        // His row, whose password the old-password field is checked against from now on, and
+        // the list with his name.
         TakeUser(m_pRs->FindById(id, true));
         m_pNameEdit->setText(QString::fromStdString(m_pRs->m_User));
+        FillListBox(*m_pList, *m_pRs);
         UpdateButtons();
         return;
     case RowWritten::Gone:
@@ -250,8 +251,7 @@ void CUserDlg::OnOK() {
         return;
     case RowWritten::Failed:
         if (nameTaken && m_pRs->FindByText("User", name, false)) {
-            TakeUser(true);
-            OnOldPasswordKillFocus();
+            NameTakenMeanwhile();
             return;
         }
         if (wrongPassword) {
@@ -261,6 +261,22 @@ void CUserDlg::OnOK() {
         }
         return;
     }
+}
+
+// Another administrator gave the typed name to a user while the clerk typed it: the clerk is told
+// whose name it is now, and that user (found in the set's buffer) is on the form, listed, with
+// what was typed kept; his old password is asked for as for any user of the list.
+void CUserDlg::NameTakenMeanwhile() {
+    const std::string name = m_pRs->m_User;
+    TakeUser(true);
+    showMessage(NameTakenMeanwhileText(name), MB_OK | MB_ICONINFORMATION, m_strTitle + " - Meldung");
+    FillListBox(*m_pList, *m_pRs);
+    m_pNameEdit->setText(QString::fromStdString(name));
+    UpdateButtons();
+}
+
+std::string CUserDlg::NameTakenMeanwhileText(const std::string& name) {
+    return "Der Benutzer " + name + " wurde inzwischen von einem anderen Benutzer angelegt.";
 }
 
 void CUserDlg::OnNeu() {

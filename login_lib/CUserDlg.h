@@ -36,6 +36,9 @@ public:
     std::string m_strTitle;
     std::filesystem::path m_strDbFile;
 
+    // What the clerk is told when the name he stores was given to another user meanwhile.
+    static std::string NameTakenMeanwhileText(const std::string& name);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +51,8 @@ private:
     void OnOldPasswordKillFocus();
     void UpdateButtons();
     void OnHelpInfo();
+    // The name typed belongs to the user in the set's buffer since another administrator's store.
+    void NameTakenMeanwhile();
     // Loads the row just found into the existing-user state (FALSE: nothing was found).
     bool TakeUser(bool found);
     // Whether the typed old password is the loaded user's; checked once per typed value.

@@ -5,10 +5,16 @@
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
 #include "platform/ui/Help.h"
+#include "platform/dao/Database.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "platform/ui/testing/WhileBoxIsOpen.h"
+#include "shared/db/CDb.h"
 #include "shared/db/LoadedRow.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 #include <QLineEdit>
@@ -324,5 +330,109 @@ TEST_F(CUserDlgTest, ASaveOverAnotherUsersChangeOfTheUserWaitsForTheClerk) {
         EXPECT_EQ(users(dialog), c.deletes ? (std::vector<QString>{"Bernhard", "QEL"})
                                            : (std::vector<QString>{"anna", "Bernhard", "QEL"}));
         dialog.reject();
+    }
+}
+
+// Two administrators add a user of one name at once: the other's add is under way when the clerk
+// presses "Speichern", and it is committed while the clerk's add waits for the file. The name is
+// looked for again inside the clerk's own transaction: one user of that name stays, the other's
+// with his password; the clerk is told, naming the user, and has him on the form.
+TEST_F(CUserDlgTest, TwoAdministratorsAddingOneNameAtOnceMakeOneUser) {
+    using namespace std::chrono_literals;
+    for (const char* his : {"Neu", "NEU"}) {
+        SCOPED_TRACE(his);
+        std::filesystem::remove(dbFile());
+        seed();
+        CUserDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        typeInto(dialog, "nameEdit", "Neu");
+        typeInto(dialog, "newPasswordEdit", "n1");
+
+        // The other administrator's add, written but not yet committed: the clerk's first look
+        // for the name cannot see it.
+        CDb other;
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(other, dbFile()));
+        platform::dao::Database& otherDb = other.GetDatabase();
+        otherDb.beginTransaction();
+        {
+            platform::dao::Statement insert = otherDb.prepare("INSERT INTO [Password] ([User], [Password]) VALUES (?, ?)");
+            insert.bind(1, platform::dao::Value(std::string(his)));
+            insert.bind(2, platform::dao::Value(*pelmora::hashPassword("o1")));
+            insert.execute();
+        }
+        std::thread committer([&otherDb] {
+            std::this_thread::sleep_for(300ms);
+            otherDb.commit();
+        });
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        clickSpeichern(dialog);
+        committer.join();
+        ASSERT_TRUE(other.Close(true));
+
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{CUserDlg::NameTakenMeanwhileText(his)});
+        EXPECT_EQ(users(dialog), (std::vector<QString>{"anna", "Bernhard", his, "QEL"}));
+        EXPECT_EQ(login(his, "o1"), 1);
+        EXPECT_EQ(login("Neu", "n1"), 0);
+        EXPECT_EQ(edit(dialog, "nameEdit").text(), his);
+        EXPECT_TRUE(edit(dialog, "oldPasswordEdit").isEnabled()) << "his old password is asked for";
+        EXPECT_FALSE(speichern(dialog).isEnabled());
+        dialog.reject();
+    }
+}
+
+// Another administrator renames anna to "anni" while the clerk has her on the form with her old
+// password and a new one typed; "Speichern" asks about his change. While that question is open
+// he changes her password, deletes her, or gives her name to Bernhard; the clerk answers Ja, and
+// Nein to whatever is asked after that. Nothing is written over what he did meanwhile, and every
+// box names the user.
+TEST_F(CUserDlgTest, NothingIsWrittenOverWhatAnotherUserDidWhileTheClerksQuestionWasOpen) {
+    const std::string ask = ChangedMeanwhileText("Der Benutzer anna", RowAction::Store);
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::vector<std::string> texts;
+        std::vector<QString> usersAfter;
+        std::vector<std::tuple<const char*, const char*, int>> logins;  // user, password, whether it logs in
+    };
+    const Case cases[] = {
+        {"his password set again",
+         [this] { storeRawPassword("anni", *pelmora::hashPassword("z9")); },
+         {ask, ask},
+         {"anni", "Bernhard", "QEL"},
+         {{"anni", "z9", 1}, {"anna", "n1", 0}, {"anni", "n1", 0}}},
+        {"deleted", [this] { execute("DELETE FROM [Password] WHERE [User] = 'anni'"); },
+         {ask, DeletedMeanwhileText("Der Benutzer anna")},
+         {"Bernhard", "QEL"},
+         {{"anna", "n1", 0}, {"anni", "a1", 0}}},
+        {"her name given to Bernhard",
+         [this] { execute("UPDATE [Password] SET [User] = 'anna' WHERE [User] = 'Bernhard'"); },
+         {ask, CUserDlg::NameTakenMeanwhileText("anna")},
+         {"anna", "anni", "QEL"},
+         {{"anni", "a1", 1}, {"anna", "b1", 1}, {"anna", "n1", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dbFile());
+        seed();
+        CUserDlg dialog;
+        ASSERT_TRUE(start(dialog));
+        select(dialog, "anna");
+        typeInto(dialog, "oldPasswordEdit", "a1");
+        typeInto(dialog, "newPasswordEdit", "n1");
+        execute("UPDATE [Password] SET [User] = 'anni' WHERE [User] = 'anna'");
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        boxes.queueAnswer("&Ja");
+        for (int n = 0; n < 3; ++n) boxes.queueAnswer("&Nein");
+        platform::ui::testing::WhileBoxIsOpen meanwhile({QStringLiteral("inzwischen"), QStringLiteral("geändert")},
+                                                        c.meanwhile);
+        clickSpeichern(dialog);
+        EXPECT_TRUE(meanwhile.ran());
+        EXPECT_EQ(boxes.texts(), c.texts);
+        EXPECT_EQ(users(dialog), c.usersAfter);
+        dialog.reject();
+        for (const auto& [user, password, expected] : c.logins) {
+            EXPECT_EQ(login(user, password), expected) << user << " / " << password;
+        }
     }
 }
