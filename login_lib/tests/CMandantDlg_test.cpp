@@ -10,6 +10,7 @@
 #include "platform/ui/CompanionLock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "platform/ui/testing/WhileBoxIsOpen.h"
 #include "shared/db/LoadedRow.h"
 #include "shared/db/CDb.h"
 
@@ -672,5 +673,95 @@ TEST_F(CMandantDlgTest, AClientWhoseFileAnotherProgramHasOpenIsKept) {
             again.reject();
         }
         EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Tarv003.mdb", "tzuser.mdb"}));
+    }
+}
+
+// Another user sets "Bauer KG"'s place to Ried while the clerk has him on the form with Traun
+// typed; "Speichern" or "Löschen" asks about that change. While a question is open the other user
+// changes him again, deletes him, or his program opens the client's file; the clerk answers Ja
+// (to the delete's own question too), and Nein to whatever is asked after that. Nothing is written
+// over what happened while the question was open, and no file another program has open goes.
+TEST_F(CMandantDlgTest, NothingIsWrittenOverWhatAnotherUserDidWhileTheClerksQuestionWasOpen) {
+    const std::string what = "Der Mandant Bauer KG";
+    const std::string deleteQuestion =
+        "Löschen eines Mandanten:\n\nBeim löschen eines Mandanten wird der Mandant und alle zugehörenden "
+        "Daten gelöscht.\nEin Wiederherstellen ist nur über die letzte von Ihnen durchgeführte "
+        "Datensicherung möglich.\n\nSoll das Löschen durchgeführt werden?";
+    const std::string inUse = "Die Datei: " + (folder / "Tarv002.mdb").string() +
+                              "  konnte nicht gelöscht werden\n\nSie Haben keine Rechte zum löschen von Dateien "
+                              "oder \n die Datei wird von einen anderen Benutzer verwendet\n";
+    const std::string askStore = ChangedMeanwhileText(what, RowAction::Store);
+    const std::string askDelete = ChangedMeanwhileText(what, RowAction::Delete);
+    const std::string gone = DeletedMeanwhileText(what);
+    const std::vector<QString> changedQuestion = {QStringLiteral("inzwischen"), QStringLiteral("geändert")};
+    const std::vector<QString> ownDeleteQuestion = {QStringLiteral("Soll das Löschen durchgeführt werden?")};
+    enum class Press { Save, Delete };
+    enum class Again { Changes, Deletes, OpensTheFile };
+    struct Case {
+        const char* name;
+        Press press;
+        std::vector<QString> during;  // the question open while he acts
+        Again again;
+        const char* ortOnFile;  // nullptr: no such client
+        bool fileKept;
+        bool hisProgramGotTheFile;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"Speichern, changed again", Press::Save, changedQuestion, Again::Changes, "Steyr", true, false,
+         {askStore, askStore}},
+        {"Speichern, deleted", Press::Save, changedQuestion, Again::Deletes, nullptr, true, false, {askStore, gone}},
+        {"Löschen, changed again", Press::Delete, changedQuestion, Again::Changes, "Steyr", true, false,
+         {deleteQuestion, askDelete, askDelete}},
+        {"Löschen, deleted", Press::Delete, changedQuestion, Again::Deletes, nullptr, true, false,
+         {deleteQuestion, askDelete, gone}},
+        {"Löschen, his program opens the file under the change question", Press::Delete, changedQuestion,
+         Again::OpensTheFile, nullptr, false, false, {deleteQuestion, askDelete}},
+        {"Löschen, his program opens the file under the delete question", Press::Delete, ownDeleteQuestion,
+         Again::OpensTheFile, "Ried", true, true, {deleteQuestion, inUse}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        seed();
+        std::ofstream(folder / "Tarv002.mdb") << "Lohndaten";
+        CMandantDlg dialog;
+        ASSERT_TRUE(start(dialog, 1));
+        choose(dialog, "Bauer KG, Wels");
+        typeInto(dialog, "ortEdit", "Traun");
+        execute("UPDATE Mandanten SET Ort = 'Ried' WHERE Id = 2");
+
+        platform::ui::CompanionLock hisProgram;
+        platform::ui::CompanionLock::Taken his = platform::ui::CompanionLock::Taken::Failed;
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.press == Press::Delete) boxes.queueAnswer("&Ja");
+        boxes.queueAnswer("&Ja");
+        for (int n = 0; n < 3; ++n) boxes.queueAnswer("&Nein");
+        platform::ui::testing::WhileBoxIsOpen meanwhile(c.during, [&] {
+            switch (c.again) {
+            case Again::Changes: execute("UPDATE Mandanten SET Ort = 'Steyr' WHERE Id = 2"); break;
+            case Again::Deletes: execute("DELETE FROM Mandanten WHERE Id = 2"); break;
+            case Again::OpensTheFile: his = hisProgram.share(folder / "Tarv002.mdb"); break;
+            }
+        });
+        click(dialog, c.press == Press::Save ? "speichernButton" : "loeschenButton");
+        EXPECT_TRUE(meanwhile.ran());
+        EXPECT_EQ(boxes.texts(), c.texts);
+        if (c.again == Again::OpensTheFile) {
+            EXPECT_EQ(his == platform::ui::CompanionLock::Taken::Held, c.hisProgramGotTheFile);
+        }
+
+        CDb db;
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        platform::dao::Statement ort = db.GetDatabase().prepare("SELECT Ort FROM Mandanten WHERE Id = 2");
+        if (c.ortOnFile != nullptr) {
+            ASSERT_TRUE(ort.step());
+            EXPECT_EQ(ort.columnText(0), c.ortOnFile);
+        } else {
+            EXPECT_FALSE(ort.step());
+        }
+        EXPECT_EQ(fs::exists(folder / "Tarv002.mdb"), c.fileKept);
+        EXPECT_EQ(clients().size(), c.ortOnFile != nullptr ? 3u : 2u) << "no other client touched";
+        if (dialog.isVisible()) dialog.reject();
     }
 }
