@@ -272,7 +272,9 @@ TEST_F(OtherUsersTest, NoStoreOrDeleteGoesOverAnotherUsersChangeOrDeletionWithou
 // Another user changes the row the clerk's form holds; the clerk stores or deletes it and is asked
 // about that change. While the question is open, the other user changes the row again, deletes it
 // or (an SV symbol) bills a month under it; the clerk answers Ja, and Nein to whatever is asked
-// after that. Nothing is written over what happened after the question.
+// after that. Nothing is written over what happened after the question. The clients and users of
+// the administration database have the same table in the login library's CMandantDlgTest and
+// CUserDlgTest.
 TEST_F(OtherUsersTest, NothingIsWrittenOverWhatAnotherUserDidWhileTheClerksQuestionWasOpen) {
     enum class Again { Changes, Deletes, Uses };
     enum class Action { Store, Delete };
