@@ -3,9 +3,11 @@
 // annual net, and the annual overtime totals.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -28,6 +30,13 @@ constexpr int kVerteilungKorrekturen = 100;
 constexpr double kStandardTeiler = 173;  // hours of a month when no divisor is set
 
 double Cents(double value) { return RoundValue(value, 2); }
+
+// Twelve months of a month's lines, each to the cent, in whole cents.
+double TwelveMonths(std::initializer_list<double> lines) {
+    Money month;
+    for (const double line : lines) month += Money::FromAmount(Cents(line));
+    return Money::FromCents(12 * month.Cents()).Amount();
+}
 
 // Whole cents of an amount, as the gross-ups compare them. Rounded, not truncated: 153.48 is held
 // as 153.4799..., which would otherwise count as 15347.
@@ -106,13 +115,13 @@ double CTarvCalc::CalcJahresNetto() {
 }
 
 double CTarvCalc::CalcUeberstundenJahr() {
-    UeberstundenJahr = 12 * (Cents(Ueberstunden50Betrag) + Cents(Ueberstunden100Betrag) +
-                             Cents(UeberstundenfreiBetrag) + Cents(UeberstundenLStBetrag));
+    UeberstundenJahr = TwelveMonths({Ueberstunden50Betrag, Ueberstunden100Betrag, UeberstundenfreiBetrag,
+                                     UeberstundenLStBetrag});
     return UeberstundenJahr;
 }
 
 double CTarvCalc::CalcMehrstundenJahr() {
-    MehrstundenJahr = 12 * (Cents(Mehrstunden1Betrag) + Cents(Mehrstunden2Betrag) + Cents(Mehrstunden3Betrag));
+    MehrstundenJahr = TwelveMonths({Mehrstunden1Betrag, Mehrstunden2Betrag, Mehrstunden3Betrag});
     return MehrstundenJahr;
 }
 

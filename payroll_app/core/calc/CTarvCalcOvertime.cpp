@@ -2,10 +2,14 @@
 // of the month (EStG § 16 (1) Z 6).
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/OvertimeAmount.h"
 #include "payroll_app/core/calc/PendlerLookup.h"
+#include "shared/Money.h"
 
 namespace {
 
@@ -17,8 +21,41 @@ overtime::KollektivLohn Kollektiv(double wage, double surcharge) {
     return wage > 0 ? overtime::KollektivLohn{wage, surcharge} : overtime::KollektivLohn{};
 }
 
-// The part of an amount that belongs to `part` of `whole` hours; no hours give nothing.
-double ShareOf(double amount, double part, double whole) { return whole > 0 ? part * amount / whole : 0.0; }
+std::int64_t Hundredths(double hours) { return std::llround(hours * 100); }
+
+// A sum of fractions of a cent, kept exact and rounded once to the cent, halves away from zero.
+class ExactCents {
+public:
+    // numerator / denominator cents; denominator != 0.
+    void Add(__int128 numerator, __int128 denominator) {
+        if (denominator < 0) {
+            numerator = -numerator;
+            denominator = -denominator;
+        }
+        m_numerator = m_numerator * denominator + numerator * m_denominator;
+        m_denominator *= denominator;
+        const __int128 divisor = Gcd(m_numerator < 0 ? -m_numerator : m_numerator, m_denominator);
+        m_numerator /= divisor;
+        m_denominator /= divisor;
+    }
+    Money Rounded() const { return Money::FromCents(DivideRoundingHalfAway(m_numerator, m_denominator)); }
+
+private:
+    static __int128 Gcd(__int128 a, __int128 b) {
+        while (b != 0) a = std::exchange(b, a % b);
+        return a == 0 ? 1 : a;
+    }
+    __int128 m_numerator = 0;
+    __int128 m_denominator = 1;
+};
+
+// The premium within an amount with `percent` on top of the base hour, for `part` of its `whole`
+// hours; no hours, or a premium that leaves nothing per hour, give nothing.
+void AddPremiumShare(ExactCents& sum, double amount, int percent, std::int64_t part, std::int64_t whole) {
+    if (whole <= 0 || percent + 100 == 0) return;
+    sum.Add(static_cast<__int128>(Money::FromAmount(amount).Cents()) * percent * part,
+            static_cast<__int128>(percent + 100) * whole);
+}
 
 }  // namespace
 
@@ -32,7 +69,9 @@ void CTarvCalc::CalcUeberstunden() {
     // hour the actual pay.
     const overtime::HourlyWage wage = overtime::WageOfPay(Bezug, Ueberstundenteiler);
     const overtime::KollektivLohn k = Kollektiv(Kollektivvertragslohn, Kollektivlohnzuschlag);
-    const auto amount = [&](double hours, int percent) { return overtime::AmountOfHours(hours, percent, wage, k).Amount(); };
+    const auto amount = [&](double hours, int percent) {
+        return overtime::AmountOfHours(hours, percent, wage, k).Amount();
+    };
     Ueberstunden50Betrag = amount(Ueberstunden50, 50);
     Ueberstunden100Betrag = amount(Ueberstunden100, 100);
     UeberstundenfreiBetrag = amount(Ueberstundenfrei, Ueberstundenfreiproc);
@@ -48,7 +87,9 @@ void CTarvCalc::CalcMehrstunden() {
     Mehrstundengrundlohn = Bezug / Mehrstundenteiler;
     const overtime::HourlyWage wage = overtime::WageOfPay(Bezug, Mehrstundenteiler);
     const overtime::KollektivLohn k = Kollektiv(Kollektivvertragslohn, Kollektivlohnzuschlag);
-    const auto amount = [&](double hours, int percent) { return overtime::AmountOfHours(hours, percent, wage, k).Amount(); };
+    const auto amount = [&](double hours, int percent) {
+        return overtime::AmountOfHours(hours, percent, wage, k).Amount();
+    };
     Mehrstunden1Betrag = amount(Mehrstunden1, Mehrstundenproc1);
     Mehrstunden2Betrag = amount(Mehrstunden2, Mehrstundenproc2);
     Mehrstunden3Betrag = amount(Mehrstunden3, Mehrstundenproc3);
@@ -56,38 +97,52 @@ void CTarvCalc::CalcMehrstunden() {
 }
 
 void CTarvCalc::CalcLStfreiUeberstunden() {
-    const double h = UeberstundenFreiAnzahl;
+    // In hundredths of hours, cents and whole per cent, each sum exact until it is rounded once.
+    const std::int64_t h = Hundredths(UeberstundenFreiAnzahl);
     const bool kv = Kollektivvertragslohn > 0;
-    const double k = Kollektivvertragslohn * (1 + Kollektivlohnzuschlag / 100);
-    // The premium share of an amount with `percent` on top of the base hour.
-    const auto premiumShare = [](double amount, int percent) {
-        return percent + 100 != 0 ? amount * percent / (percent + 100.0) : 0.0;
+    const __int128 kc = Money::FromAmount(Kollektivvertragslohn).Cents();
+    const __int128 kz = 10000 + std::llround(Kollektivlohnzuschlag * 100);  // 100 % + z, hundredths of a per cent
+    // The premium of `hours` on the collective-agreement wage with its surcharge.
+    const auto onKollektiv = [&](ExactCents& sum, std::int64_t hours, int percent) {
+        sum.Add(static_cast<__int128>(hours) * percent * kc * kz, 100 * 100 * 10000);
     };
 
-    double q = 0;
+    Money q;
     if (Ueberstunden50 > 0 || Mehrstunden1 > 0 || Mehrstunden2 > 0 || Mehrstunden3 > 0) {
         // § 68 (2): the first hours of the month, overtime first; line 3 is never tax-free.
-        const double m = std::min(Ueberstunden50, h);
-        const double d = std::max(std::min(h - m, Mehrstunden1), 0.0);
-        const double e = m + d >= h ? 0.0 : std::max(std::min(h - m - d, Mehrstunden2), 0.0);
+        const std::int64_t u = Hundredths(Ueberstunden50);
+        const std::int64_t m1 = Hundredths(Mehrstunden1);
+        const std::int64_t m2 = Hundredths(Mehrstunden2);
+        const std::int64_t m = std::min(u, h);
+        const std::int64_t d = std::max<std::int64_t>(std::min(h - m, m1), 0);
+        const std::int64_t e = m + d >= h ? 0 : std::max<std::int64_t>(std::min(h - m - d, m2), 0);
+        ExactCents sum;
         if (kv) {
-            q = m * k * 0.5 + d * k * Mehrstundenproc1 / 100.0 + e * k * Mehrstundenproc2 / 100.0;
+            onKollektiv(sum, m, 50);
+            onKollektiv(sum, d, Mehrstundenproc1);
+            onKollektiv(sum, e, Mehrstundenproc2);
         } else {
-            q = ShareOf(Ueberstunden50Betrag, m, Ueberstunden50) / 3 +
-                ShareOf(premiumShare(Mehrstunden1Betrag, Mehrstundenproc1), d, Mehrstunden1) +
-                ShareOf(premiumShare(Mehrstunden2Betrag, Mehrstundenproc2), e, Mehrstunden2);
+            AddPremiumShare(sum, Ueberstunden50Betrag, 50, m, u);
+            AddPremiumShare(sum, Mehrstunden1Betrag, Mehrstundenproc1, d, m1);
+            AddPremiumShare(sum, Mehrstunden2Betrag, Mehrstundenproc2, e, m2);
         }
-        q = std::min(q, UeberstundenFreiBetrag);
+        q = std::min(sum.Rounded(), Money::FromAmount(UeberstundenFreiBetrag));
     }
-    LStfrei68Ueberstunden = q;
+    LStfrei68Ueberstunden = q.Amount();
 
     // § 68 (1): premiums for dirt, hardship, danger, Sundays, holidays and night work.
-    double z = kv ? k * Ueberstundenfreiproc / 100.0 * Ueberstundenfrei + k * Ueberstunden100
-                  : premiumShare(UeberstundenfreiBetrag, Ueberstundenfreiproc) + Ueberstunden100Betrag / 2;
-    z += LSt68SvpflichtigGesamt + Schmutzzulage;
-    z = std::min(z, Nachtarbeitsfaktor * SEGFreibetrag);
-    LStfrei68Zuschlaege = z;
-    LStfrei68Gesamt = q + z;
+    ExactCents premiums;
+    if (kv) {
+        onKollektiv(premiums, Hundredths(Ueberstundenfrei), Ueberstundenfreiproc);
+        onKollektiv(premiums, Hundredths(Ueberstunden100), 100);
+    } else {
+        AddPremiumShare(premiums, UeberstundenfreiBetrag, Ueberstundenfreiproc, 1, 1);
+        AddPremiumShare(premiums, Ueberstunden100Betrag, 100, 1, 1);
+    }
+    premiums.Add(Money::FromAmount(LSt68SvpflichtigGesamt).Cents() + Money::FromAmount(Schmutzzulage).Cents(), 1);
+    const Money z = std::min(premiums.Rounded(), Money::FromAmount(Nachtarbeitsfaktor * SEGFreibetrag));
+    LStfrei68Zuschlaege = z.Amount();
+    LStfrei68Gesamt = (q + z).Amount();
 }
 
 double CTarvCalc::CalcPendlerpauschale() {

@@ -308,3 +308,104 @@ TEST(CTarvCalcOvertime, HalfCentsOfHoursRoundUp) {
         EXPECT_EQ(Money::FromAmount(calc.UeberstundenGesamt).Cents(), Money::FromAmount(c.at50 + c.line).Cents());
     }
 }
+
+// The tax-free premiums of § 68 are amounts of pay like the lines they come from: the premium of
+// the first tax-free hours (overtime first, then additional hours) and the premiums of § 68 (1)
+// are each formed exactly and rounded once to the cent, and the month's tax base takes them so.
+// On the collective-agreement wage K with surcharge z: hours x p x K x (100 % + z); else the
+// premium within each line's amount for its share of the hours. Every quarter hour of overtime to
+// 40 h beside 0 / 2,5 / 7,75 / 12 additional hours at 25 and 50 %, with 10 and 18 tax-free hours,
+// on K 10,00-29,99 in steps of 0,37 and z 0 / 20 / 25 %, and on pays 1.500,00-6.000,00 in steps
+// of 37,37 over 173 hours.
+TEST(CTarvCalcOvertime, TaxFreePremiumsAreTheExactPremiumsRoundedOnce) {
+    // An exact sum of fractions of a cent.
+    struct Fraction {
+        __int128 n = 0, d = 1;
+        void Add(__int128 numerator, __int128 denominator) {
+            n = n * denominator + numerator * d;
+            d *= denominator;
+        }
+        long long Cents() const { return RoundedQuotient(n, d); }
+    };
+    CTarvCalc calc = MakeMonth(2015, 3);
+    int wrong = 0;
+    const auto check = [&](const char* what, double held, long long exact, long long wage, long long u, long long m1,
+                           int p1, long long h) {
+        if (held == Money::FromCents(exact).Amount()) return;
+        if (++wrong <= 5) {
+            ADD_FAILURE() << what << ": wage " << wage << " cents, " << u << " + " << m1 << " hundredths of an hour at "
+                          << p1 << " %, " << h << " hundredths tax-free: held " << std::setprecision(17) << held
+                          << ", exact " << exact << " cents";
+        }
+    };
+    const auto run = [&](long long u, long long m1, int p1, long long h) {
+        calc.Ueberstunden50 = calc.Ueberstunden100 = static_cast<double>(u) / 100;
+        calc.Mehrstunden1 = calc.Ueberstundenfrei = static_cast<double>(m1) / 100;
+        calc.Mehrstunden2 = 5;
+        calc.Mehrstundenproc1 = calc.Ueberstundenfreiproc = p1;
+        calc.Mehrstundenproc2 = 50;
+        calc.UeberstundenFreiAnzahl = static_cast<double>(h) / 100;
+        calc.UeberstundenFreiBetrag = calc.SEGFreibetrag = 1000000;  // no cap
+        calc.Nachtarbeitsfaktor = 1;
+        calc.Schmutzzulage = 12.34;
+        calc.LSt68SvpflichtigGesamt = 0;
+        calc.CalcUeberstunden();
+        calc.CalcMehrstunden();
+        calc.CalcLStfreiUeberstunden();
+    };
+    // The tax-free hours of each line: overtime first, then additional hours of lines 1 and 2.
+    struct Hours {
+        long long m, d, e;
+    };
+    const auto taxFree = [](long long u, long long m1, long long m2, long long h) {
+        const long long m = std::min(u, h);
+        const long long d = std::min(h - m, m1);
+        const long long e = std::min(h - m - d, m2);
+        return Hours{m, d, e};
+    };
+    for (const long long h : {1000LL, 1800LL}) {
+        for (long long u = 0; u <= 4000; u += 25) {
+            for (const long long m1 : {0LL, 250LL, 775LL, 1200LL}) {
+                for (const int p1 : {25, 50}) {
+                    if (u == 0 && m1 == 0) continue;
+                    const Hours free = taxFree(u, m1, 500, h);
+                    calc.Kollektivvertragslohn = 0;
+                    for (long long pay = 150000; pay <= 600000; pay += 3737) {
+                        calc.Bezug = static_cast<double>(pay) / 100;
+                        calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+                        run(u, m1, p1, h);
+                        const auto amount = [&](long long hours, int p) {
+                            return RoundedQuotient(static_cast<__int128>(hours) * pay * (100 + p), 173 * 10000);
+                        };
+                        Fraction q;
+                        if (u > 0) q.Add(static_cast<__int128>(amount(u, 50)) * 50 * free.m, 150 * u);
+                        if (m1 > 0) q.Add(static_cast<__int128>(amount(m1, p1)) * p1 * free.d, (100 + p1) * m1);
+                        q.Add(static_cast<__int128>(amount(500, 50)) * 50 * free.e, 150 * 500);
+                        Fraction z;
+                        z.Add(static_cast<__int128>(amount(m1, p1)) * p1, 100 + p1);
+                        z.Add(amount(u, 100), 2);
+                        z.Add(1234, 1);
+                        check("overtime premium", calc.LStfrei68Ueberstunden, q.Cents(), pay, u, m1, p1, h);
+                        check("other premiums", calc.LStfrei68Zuschlaege, z.Cents(), pay, u, m1, p1, h);
+                    }
+                    for (long long k = 1000; k <= 2999; k += 37) {
+                        for (const int surcharge : {0, 20, 25}) {
+                            calc.Bezug = 3000;
+                            calc.Kollektivvertragslohn = static_cast<double>(k) / 100;
+                            calc.Kollektivlohnzuschlag = surcharge;
+                            run(u, m1, p1, h);
+                            // hundredths of hours x per cent x K x (100 + z) per cent, in cents
+                            const __int128 kz = static_cast<__int128>(k) * (100 + surcharge);
+                            const long long q =
+                                RoundedQuotient((free.m * 50 + free.d * p1 + free.e * 50) * kz, 1000000);
+                            const long long z = RoundedQuotient((m1 * p1 + u * 100) * kz, 1000000) + 1234;
+                            check("overtime premium on K", calc.LStfrei68Ueberstunden, q, k, u, m1, p1, h);
+                            check("other premiums on K", calc.LStfrei68Zuschlaege, z, k, u, m1, p1, h);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
