@@ -276,7 +276,7 @@ void CUserDlg::NameTakenMeanwhile() {
 }
 
 std::string CUserDlg::NameTakenMeanwhileText(const std::string& name) {
-    return "Der Benutzer " + name + " wurde inzwischen von einem anderen Benutzer angelegt.";
+    return "Der Benutzername " + name + " ist inzwischen von einem anderen Benutzer vergeben worden.";
 }
 
 void CUserDlg::OnNeu() {
