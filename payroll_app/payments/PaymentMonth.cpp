@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <set>
+#include <unordered_map>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -11,11 +14,12 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
-#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/payments/SepaText.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/MbgmList.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/SvStatementBuilder.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -78,52 +82,117 @@ public:
 
 }  // namespace
 
+namespace {
+
+using platform::dao::Statement;
+using platform::dao::Value;
+
+// The stored month's net pays, by AdrId: one read for the month.
+std::map<std::int32_t, double> StoredNets(platform::dao::Database& db, const std::vector<Value>& period) {
+    std::map<std::int32_t, double> stored;
+    Statement read = db.prepare(std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName +
+                                " WHERE Jahr = ? AND Monat = ?");
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    while (read.step()) stored[static_cast<std::int32_t>(read.columnInt64(0))] = read.columnDouble(1);
+    return stored;
+}
+
+struct Address {
+    std::string street, postcode, town, nation;
+};
+
+// Every employee's address, by Id: one read for the run.
+std::unordered_map<std::int32_t, Address> Addresses(platform::dao::Database& db) {
+    std::unordered_map<std::int32_t, Address> addresses;
+    Statement read = db.prepare(std::string("SELECT Id, Strasse, Plz, Ort, Nation FROM ") + CAdrRs::kTableName);
+    while (read.step()) {
+        addresses[static_cast<std::int32_t>(read.columnInt64(0))] = {read.columnText(1), read.columnText(2),
+                                                                     read.columnText(3), read.columnText(4)};
+    }
+    return addresses;
+}
+
+// The employees with recalculation rows billed in the month: one read for the month.
+std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const std::vector<Value>& period) {
+    std::set<std::int32_t> ids;
+    Statement read = db.prepare(std::string("SELECT DISTINCT AdrId FROM ") + CAufRs::kTableName +
+                                " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?");
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
+    return ids;
+}
+
+// The stored month on `basis` computed in calc, as the lists compute it: the one place where a
+// month is computed again.
+void ComputeStoredMonth(StoredMonthRun& run, const CAbrRs& basis, CTarvCalc& calc) { run.Compute(basis, calc); }
+
+}  // namespace
+
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
                               const std::function<sv_statement::UserSymbolFlags(int)>& userFlags) {
     PaymentMonth result;
     result.year = year;
     result.month = month;
-    const std::vector<platform::dao::Value> period = {platform::dao::Value(std::int64_t{year}),
-                                                      platform::dao::Value(std::int64_t{month})};
-    std::map<std::int32_t, double> stored;
-    {
-        platform::dao::Statement read = records.db.GetDatabase().prepare(
-            std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
-        read.bind(1, period[0]);
-        read.bind(2, period[1]);
-        while (read.step()) stored[static_cast<std::int32_t>(read.columnInt64(0))] = read.columnDouble(1);
-    }
-    const bool anyRecalc = CAufRs::HasPeriod(records.db, year, month);
+    platform::dao::Database& db = records.db.GetDatabase();
+    const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
+    // One read transaction for the whole run: every table as of one moment, the employees read
+    // once, and no lock taken again for every row.
+    StoredMonthRun run(records, year);
+    const std::map<std::int32_t, double> stored = StoredNets(db, period);
+    const std::unordered_map<std::int32_t, Address> addresses = Addresses(db);
+    const std::set<std::int32_t> recalculated = RecalculatedEmployees(db, period);
+    const auto flagsOf = [&userFlags](int code) {
+        return userFlags ? userFlags(code) : sv_statement::UserSymbolFlags{};
+    };
+    // Before the mBGM the health insurer is owed what the SV statement shows: its groups and levies
+    // charged on the summed bases, rounded once each, not the employees' own rounded amounts.
+    const bool statement = year < mbgm::kFromYear;
+    sv_statement::Builder::Lookups lookups;
+    lookups.userFlags = flagsOf;
+    lookups.sozStellung = [&run](long adrId) -> std::optional<int> {
+        const StoredMonthRun::Employee* employee = run.FindEmployee(static_cast<std::int32_t>(adrId));
+        if (employee == nullptr) return std::nullopt;
+        return employee->sozStellung;
+    };
+    lookups.symbolText = [](int code, const CTarvCalc& c) {
+        std::string text;
+        return GetSVSymbolText(text, code, c);
+    };
+    sv_statement::Builder builder(calc, lookups);
     EmployerLevyValues levies;
     mbgm::List mbgmList;
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?", period)) return result;
+    // In the statement's order: a group's rate is that of the first month met in it.
+    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return result;
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        calc.Reset();
-        LoadCalcFromRecords(months, nullptr, calc, records);
-        calc.CalcMonat();
+        ComputeStoredMonth(run, months, calc);
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
         pay.adrId = months.AdrId;
         mbgm::Employee employee;
-        if (records.adr.FindById(months.AdrId, false)) {
-            employee = {records.adr.Suchname, records.adr.Svnummer, records.adr.SozStellung};
-            pay.name = records.adr.Suchname;
-            pay.street = records.adr.Strasse;
-            pay.postcode = records.adr.Plz;
-            pay.town = records.adr.Ort;
-            pay.nation = records.adr.Nation;
+        if (const StoredMonthRun::Employee* e = run.FindEmployee(months.AdrId)) {
+            employee = {e->suchname, e->svnummer, e->sozStellung};
+            pay.name = e->suchname;
         }
-        mbgm::Line line;
-        if (mbgm::LineOf(calc, employee, userFlags ? userFlags(months.Svsymbol) : sv_statement::UserSymbolFlags{},
-                         line)) {
-            mbgmList.Add(std::move(line));
+        if (const auto address = addresses.find(months.AdrId); address != addresses.end()) {
+            pay.street = address->second.street;
+            pay.postcode = address->second.postcode;
+            pay.town = address->second.town;
+            pay.nation = address->second.nation;
+        }
+        if (statement) {
+            builder.AddEmployee(months.Svsymbol, months.AdrId);
+        } else {
+            mbgm::Line line;
+            if (mbgm::LineOf(calc, employee, flagsOf(months.Svsymbol), line)) mbgmList.Add(std::move(line));
         }
         pay.specialPayment = SpecialPaymentOf(calc);
         const auto net = stored.find(months.AdrId);
         const double netAmount = net != stored.end() ? net->second : calc.CalcNettobezug();
         double difference = 0;
-        if (anyRecalc && CAufRs::HasEmployeePeriod(records.db, months.AdrId, year, month)) {
+        if (recalculated.contains(months.AdrId)) {
             CTarvCalc copy(calc);
             copy.ClearAufrollung();
             CAufRs rs(records.db);
@@ -145,9 +214,9 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     a.dz = Shown(levies.dz).Cents();
     a.komm = Shown(levies.komm).Cents();
     a.ubahn = Shown(levies.ubahn).Cents();
-    a.health = year >= mbgm::kFromYear
-                   ? mbgmList.Total().Cents()
-                   : (Shown(levies.svDn) + Shown(levies.svDg) + Shown(levies.n80) + Shown(levies.bv)).Cents();
+    // The malus and fee amounts the clerk types into the statement are not the program's to know.
+    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents()
+                         : mbgmList.Total().Cents();
     return result;
 }
 
