@@ -164,8 +164,12 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     EmployerLevyValues levies;
     mbgm::List mbgmList;
     CAbrRs months(records.db);
-    // In the statement's order: a group's rate is that of the first month met in it.
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return result;
+    // The statement's months in its order: a group's rate is that of the first month met in it.
+    if (!months.OpenSql(statement ? "SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol"
+                                  : "SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
+                        period)) {
+        return result;
+    }
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
         ComputeStoredMonth(run, months, calc);
         levies += EmployerLevyValuesOf(calc);
