@@ -7,20 +7,24 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/payments/SepaText.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/MbgmList.h"
-#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/SvStatementBuilder.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/Iban.h"
@@ -74,10 +78,14 @@ class Texts {
 public:
     std::string Take(const std::string& owner, const std::string& typed, std::size_t length) {
         SepaText t = ToSepaText(typed, length);
-        if (t.changed && std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
+        // Told once per owner, in the order met; a firm where most names change stays linear.
+        if (t.changed && told.insert(owner).second) owners.push_back(owner);
         return t.text;
     }
     std::vector<std::string> owners;
+
+private:
+    std::unordered_set<std::string> told;
 };
 
 }  // namespace
@@ -98,19 +106,39 @@ std::map<std::int32_t, double> StoredNets(platform::dao::Database& db, const std
     return stored;
 }
 
-struct Address {
+// What the file and the lists need of an employee.
+struct Employee {
+    std::string name, insuranceNumber;
+    int sozStellung = 2;
     std::string street, postcode, town, nation;
 };
 
-// Every employee's address, by Id: one read for the run.
-std::unordered_map<std::int32_t, Address> Addresses(platform::dao::Database& db) {
-    std::unordered_map<std::int32_t, Address> addresses;
-    Statement read = db.prepare(std::string("SELECT Id, Strasse, Plz, Ort, Nation FROM ") + CAdrRs::kTableName);
+// Every employee, by Id: one read for the run.
+std::unordered_map<std::int32_t, Employee> Employees(platform::dao::Database& db) {
+    std::unordered_map<std::int32_t, Employee> employees;
+    Statement read = db.prepare(std::string("SELECT Id, Suchname, Svnummer, SozStellung, Strasse, Plz, Ort, Nation FROM ") +
+                                CAdrRs::kTableName);
     while (read.step()) {
-        addresses[static_cast<std::int32_t>(read.columnInt64(0))] = {read.columnText(1), read.columnText(2),
-                                                                     read.columnText(3), read.columnText(4)};
+        Employee& e = employees[static_cast<std::int32_t>(read.columnInt64(0))];
+        e.name = read.columnText(1);
+        e.insuranceNumber = read.columnText(2);
+        if (!read.columnIsNull(3)) e.sozStellung = static_cast<int>(read.columnInt64(3));
+        e.street = read.columnText(4);
+        e.postcode = read.columnText(5);
+        e.town = read.columnText(6);
+        e.nation = read.columnText(7);
     }
-    return addresses;
+    return employees;
+}
+
+// The employees whose month has a severance row: one read for the month.
+std::set<std::int32_t> SeveranceRows(platform::dao::Database& db, const std::vector<Value>& period) {
+    std::set<std::int32_t> ids;
+    Statement read = db.prepare(std::string("SELECT AdrId FROM ") + CAbfRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
+    return ids;
 }
 
 // The employees with recalculation rows billed in the month: one read for the month.
@@ -124,9 +152,15 @@ std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const 
     return ids;
 }
 
-// The stored month on `basis` computed in calc, as the lists compute it: the one place where a
-// month is computed again.
-void ComputeStoredMonth(StoredMonthRun& run, const CAbrRs& basis, CTarvCalc& calc) { run.Compute(basis, calc); }
+// The stored month on `basis` computed again in calc, as the lists compute it: the one place where
+// a month is computed.
+void ComputeStoredMonth(const CAbrRs& basis, CTarvCalc& calc, CalculationRecords& records, bool hasSeverance) {
+    calc.Reset();
+    StoredMonthLookups known;
+    known.hasSeverance = hasSeverance;
+    LoadCalcFromRecords(basis, nullptr, calc, records, known);
+    calc.CalcMonat();
+}
 
 }  // namespace
 
@@ -137,12 +171,23 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     result.month = month;
     platform::dao::Database& db = records.db.GetDatabase();
     const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
-    // One read transaction for the whole run: every table as of one moment, the employees read
-    // once, and no lock taken again for every row.
-    StoredMonthRun run(records, year);
+    // One read transaction for the whole run: every table as of one moment, each read once, and
+    // no lock taken again for every row.
+    std::optional<platform::dao::Transaction> reading;
+    try {
+        reading.emplace(db);
+    } catch (const platform::dao::DatabaseError&) {
+        // Without it every read still answers; only not all as of one moment.
+    }
+    const std::unordered_map<std::int32_t, Employee> employees = Employees(db);
     const std::map<std::int32_t, double> stored = StoredNets(db, period);
-    const std::unordered_map<std::int32_t, Address> addresses = Addresses(db);
     const std::set<std::int32_t> recalculated = RecalculatedEmployees(db, period);
+    std::optional<std::set<std::int32_t>> severance;
+    try {
+        severance = SeveranceRows(db, period);
+    } catch (const platform::dao::DatabaseError&) {
+        // Unknown: each month then looks for its own row.
+    }
     const auto flagsOf = [&userFlags](int code) {
         return userFlags ? userFlags(code) : sv_statement::UserSymbolFlags{};
     };
@@ -151,10 +196,10 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     const bool statement = year < mbgm::kFromYear;
     sv_statement::Builder::Lookups lookups;
     lookups.userFlags = flagsOf;
-    lookups.sozStellung = [&run](long adrId) -> std::optional<int> {
-        const StoredMonthRun::Employee* employee = run.FindEmployee(static_cast<std::int32_t>(adrId));
-        if (employee == nullptr) return std::nullopt;
-        return employee->sozStellung;
+    lookups.sozStellung = [&employees](long adrId) -> std::optional<int> {
+        const auto employee = employees.find(static_cast<std::int32_t>(adrId));
+        if (employee == employees.end()) return std::nullopt;
+        return employee->second.sozStellung;
     };
     lookups.symbolText = [](int code, const CTarvCalc& c) {
         std::string text;
@@ -171,20 +216,19 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         return result;
     }
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        ComputeStoredMonth(run, months, calc);
+        ComputeStoredMonth(months, calc, records, !severance || severance->contains(months.AdrId));
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
         pay.adrId = months.AdrId;
         mbgm::Employee employee;
-        if (const StoredMonthRun::Employee* e = run.FindEmployee(months.AdrId)) {
-            employee = {e->suchname, e->svnummer, e->sozStellung};
-            pay.name = e->suchname;
-        }
-        if (const auto address = addresses.find(months.AdrId); address != addresses.end()) {
-            pay.street = address->second.street;
-            pay.postcode = address->second.postcode;
-            pay.town = address->second.town;
-            pay.nation = address->second.nation;
+        if (const auto found = employees.find(months.AdrId); found != employees.end()) {
+            const Employee& e = found->second;
+            employee = {e.name, e.insuranceNumber, e.sozStellung};
+            pay.name = e.name;
+            pay.street = e.street;
+            pay.postcode = e.postcode;
+            pay.town = e.town;
+            pay.nation = e.nation;
         }
         if (statement) {
             builder.AddEmployee(months.Svsymbol, months.AdrId);
@@ -210,6 +254,13 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         result.employees.push_back(std::move(pay));
     }
     months.DoClose(false);
+    if (reading) {
+        try {
+            reading->commit();
+        } catch (const platform::dao::DatabaseError&) {
+            // A read transaction has nothing to keep; its destructor rolls it back.
+        }
+    }
     std::stable_sort(result.employees.begin(), result.employees.end(),
                      [](const EmployeePay& a, const EmployeePay& b) { return a.name < b.name; });
     AuthorityAmounts& a = result.authorities;
