@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -21,7 +22,6 @@
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/MbgmList.h"
 #include "payroll_app/reports/SvStatementBuilder.h"
-#include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
@@ -87,10 +87,6 @@ public:
 private:
     std::unordered_set<std::string> told;
 };
-
-}  // namespace
-
-namespace {
 
 using platform::dao::Statement;
 using platform::dao::Value;
