@@ -184,8 +184,12 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     } catch (const platform::dao::DatabaseError&) {
         // Unknown: each month then looks for its own row.
     }
-    const auto flagsOf = [&userFlags](int code) {
-        return userFlags ? userFlags(code) : sv_statement::UserSymbolFlags{};
+    // A user symbol's flags are looked up once per symbol, not once per employee.
+    std::unordered_map<int, sv_statement::UserSymbolFlags> flags;
+    const auto flagsOf = [&userFlags, &flags](int code) {
+        const auto [known, added] = flags.try_emplace(code);
+        if (added && userFlags) known->second = userFlags(code);
+        return known->second;
     };
     // Before the mBGM the health insurer is owed what the SV statement shows: its groups and levies
     // charged on the summed bases, rounded once each, not the employees' own rounded amounts.
