@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -107,6 +109,11 @@ struct Firm {
     payments::ClientAccounts accounts;
     payments::ClientData clientData;
 };
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 // The program: the stored month to the written file.
 std::int64_t Program(Firm& firm, const fs::path& file) {
@@ -198,22 +205,26 @@ void BM_SepaTransferFile(benchmark::State& state) {
     Firm firm(employees);
     const fs::path file = firm.folder.path() / "juni.xml";
     const fs::path floorFile = firm.folder.path() / "floor.xml";
-    double program = 0, floor = 0;
+    // Floor and program alternate, so that a slow spell of the shared machine strikes both; the
+    // medians of the runs are compared.
+    std::vector<double> programs, floors;
     for (auto _ : state) {
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(Floor(firm.folder.path() / "Tarv001.mdb", floorFile));
-        floor = Seconds(Clock::now() - t0);
+        floors.push_back(Seconds(Clock::now() - t0));
         t0 = Clock::now();
         benchmark::DoNotOptimize(Program(firm, file));
-        program = Seconds(Clock::now() - t0);
-        state.SetIterationTime(program);
+        programs.push_back(Seconds(Clock::now() - t0));
+        state.SetIterationTime(programs.back());
     }
+    const double program = Median(programs);
+    const double floor = Median(floors);
     state.counters["program_s"] = program;
     state.counters["floor_s"] = floor;
     state.counters["program_vs_floor"] = program / floor;
     state.counters["us_per_employee"] = program / employees * 1e6;
 }
-BENCHMARK(BM_SepaTransferFile)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SepaTransferFile)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

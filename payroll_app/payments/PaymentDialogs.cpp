@@ -212,8 +212,9 @@ void SepaTransferDialog::Replan() {
     m_plan = PlanTransfers(m_month, m_setup.client, m_accounts, m_employeeAccounts, m_date->date(),
                            QDateTime(platform::ui::today(), QTime::currentTime()), m_fileCount);
     m_changed.clear();
+    const LastTransferFile lastFile(m_files);
     for (const TransferLine& line : m_plan.lines) {
-        if (ChangedAfterTransfer(m_files, line.adrId, line.cents)) m_changed.insert(line.adrId);
+        if (lastFile.Changed(line.adrId, line.cents)) m_changed.insert(line.adrId);
     }
     if (m_files.empty()) {
         m_state->setText(QStringLiteral("Für diesen Monat wurde noch keine Überweisungsdatei erstellt."));

@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
@@ -17,6 +23,8 @@
 #include "payroll_app/reports/MbgmList.h"
 #include "payroll_app/reports/SvStatementBuilder.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/Iban.h"
@@ -70,11 +78,85 @@ class Texts {
 public:
     std::string Take(const std::string& owner, const std::string& typed, std::size_t length) {
         SepaText t = ToSepaText(typed, length);
-        if (t.changed && std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
+        // Told once per owner, in the order met; a firm where most names change stays linear.
+        if (t.changed && told.insert(owner).second) owners.push_back(owner);
         return t.text;
     }
     std::vector<std::string> owners;
+
+private:
+    std::unordered_set<std::string> told;
 };
+
+using platform::dao::Statement;
+using platform::dao::Value;
+
+// The stored month's net pays, by AdrId: one read for the month.
+std::map<std::int32_t, double> StoredNets(platform::dao::Database& db, const std::vector<Value>& period) {
+    std::map<std::int32_t, double> stored;
+    Statement read = db.prepare(std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName +
+                                " WHERE Jahr = ? AND Monat = ?");
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    while (read.step()) stored[static_cast<std::int32_t>(read.columnInt64(0))] = read.columnDouble(1);
+    return stored;
+}
+
+// What the file and the lists need of an employee.
+struct Employee {
+    std::string name, insuranceNumber;
+    int sozStellung = 2;
+    std::string street, postcode, town, nation;
+};
+
+// Every employee, by Id: one read for the run.
+std::unordered_map<std::int32_t, Employee> Employees(platform::dao::Database& db) {
+    std::unordered_map<std::int32_t, Employee> employees;
+    Statement read = db.prepare(std::string("SELECT Id, Suchname, Svnummer, SozStellung, Strasse, Plz, Ort, Nation FROM ") +
+                                CAdrRs::kTableName);
+    while (read.step()) {
+        Employee& e = employees[static_cast<std::int32_t>(read.columnInt64(0))];
+        e.name = read.columnText(1);
+        e.insuranceNumber = read.columnText(2);
+        if (!read.columnIsNull(3)) e.sozStellung = static_cast<int>(read.columnInt64(3));
+        e.street = read.columnText(4);
+        e.postcode = read.columnText(5);
+        e.town = read.columnText(6);
+        e.nation = read.columnText(7);
+    }
+    return employees;
+}
+
+// The employees whose month has a severance row: one read for the month.
+std::set<std::int32_t> SeveranceRows(platform::dao::Database& db, const std::vector<Value>& period) {
+    std::set<std::int32_t> ids;
+    Statement read = db.prepare(std::string("SELECT AdrId FROM ") + CAbfRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
+    return ids;
+}
+
+// The employees with recalculation rows billed in the month: one read for the month.
+std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const std::vector<Value>& period) {
+    std::set<std::int32_t> ids;
+    Statement read = db.prepare(std::string("SELECT DISTINCT AdrId FROM ") + CAufRs::kTableName +
+                                " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?");
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
+    return ids;
+}
+
+// The stored month on `basis` computed again in calc, as the lists compute it: the one place where
+// a month is computed.
+void ComputeStoredMonth(const CAbrRs& basis, CTarvCalc& calc, CalculationRecords& records, bool hasSeverance) {
+    calc.Reset();
+    StoredMonthLookups known;
+    known.hasSeverance = hasSeverance;
+    LoadCalcFromRecords(basis, nullptr, calc, records, known);
+    calc.CalcMonat();
+}
 
 }  // namespace
 
@@ -83,47 +165,82 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     PaymentMonth result;
     result.year = year;
     result.month = month;
-    const std::vector<platform::dao::Value> period = {platform::dao::Value(std::int64_t{year}),
-                                                      platform::dao::Value(std::int64_t{month})};
-    std::map<std::int32_t, double> stored;
-    {
-        platform::dao::Statement read = records.db.GetDatabase().prepare(
-            std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
-        read.bind(1, period[0]);
-        read.bind(2, period[1]);
-        while (read.step()) stored[static_cast<std::int32_t>(read.columnInt64(0))] = read.columnDouble(1);
+    platform::dao::Database& db = records.db.GetDatabase();
+    const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
+    // One read transaction for the whole run: every table as of one moment, each read once, and
+    // no lock taken again for every row.
+    std::optional<platform::dao::Transaction> reading;
+    try {
+        reading.emplace(db);
+    } catch (const platform::dao::DatabaseError&) {
+        // Without it every read still answers; only not all as of one moment.
     }
-    const bool anyRecalc = CAufRs::HasPeriod(records.db, year, month);
+    const std::unordered_map<std::int32_t, Employee> employees = Employees(db);
+    const std::map<std::int32_t, double> stored = StoredNets(db, period);
+    const std::set<std::int32_t> recalculated = RecalculatedEmployees(db, period);
+    std::optional<std::set<std::int32_t>> severance;
+    try {
+        severance = SeveranceRows(db, period);
+    } catch (const platform::dao::DatabaseError&) {
+        // Unknown: each month then looks for its own row.
+    }
+    // A user symbol's flags are looked up once per symbol, not once per employee.
+    std::unordered_map<int, sv_statement::UserSymbolFlags> flags;
+    const auto flagsOf = [&userFlags, &flags](int code) {
+        const auto [known, added] = flags.try_emplace(code);
+        if (added && userFlags) known->second = userFlags(code);
+        return known->second;
+    };
+    // Before the mBGM the health insurer is owed what the SV statement shows: its groups and levies
+    // charged on the summed bases, rounded once each, not the employees' own rounded amounts.
+    const bool statement = year < mbgm::kFromYear;
+    sv_statement::Builder::Lookups lookups;
+    lookups.userFlags = flagsOf;
+    lookups.sozStellung = [&employees](long adrId) -> std::optional<int> {
+        const auto employee = employees.find(static_cast<std::int32_t>(adrId));
+        if (employee == employees.end()) return std::nullopt;
+        return employee->second.sozStellung;
+    };
+    lookups.symbolText = [](int code, const CTarvCalc& c) {
+        std::string text;
+        return GetSVSymbolText(text, code, c);
+    };
+    sv_statement::Builder builder(calc, lookups);
     EmployerLevyValues levies;
     mbgm::List mbgmList;
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?", period)) return result;
+    // The statement's months in its order: a group's rate is that of the first month met in it.
+    if (!months.OpenSql(statement ? "SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol"
+                                  : "SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
+                        period)) {
+        return result;
+    }
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        calc.Reset();
-        LoadCalcFromRecords(months, nullptr, calc, records);
-        calc.CalcMonat();
+        ComputeStoredMonth(months, calc, records, !severance || severance->contains(months.AdrId));
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
         pay.adrId = months.AdrId;
         mbgm::Employee employee;
-        if (records.adr.FindById(months.AdrId, false)) {
-            employee = {records.adr.Suchname, records.adr.Svnummer, records.adr.SozStellung};
-            pay.name = records.adr.Suchname;
-            pay.street = records.adr.Strasse;
-            pay.postcode = records.adr.Plz;
-            pay.town = records.adr.Ort;
-            pay.nation = records.adr.Nation;
+        if (const auto found = employees.find(months.AdrId); found != employees.end()) {
+            const Employee& e = found->second;
+            employee = {e.name, e.insuranceNumber, e.sozStellung};
+            pay.name = e.name;
+            pay.street = e.street;
+            pay.postcode = e.postcode;
+            pay.town = e.town;
+            pay.nation = e.nation;
         }
-        mbgm::Line line;
-        if (mbgm::LineOf(calc, employee, userFlags ? userFlags(months.Svsymbol) : sv_statement::UserSymbolFlags{},
-                         line)) {
-            mbgmList.Add(std::move(line));
+        if (statement) {
+            builder.AddEmployee(months.Svsymbol, months.AdrId);
+        } else {
+            mbgm::Line line;
+            if (mbgm::LineOf(calc, employee, flagsOf(months.Svsymbol), line)) mbgmList.Add(std::move(line));
         }
         pay.specialPayment = SpecialPaymentOf(calc);
         const auto net = stored.find(months.AdrId);
         const double netAmount = net != stored.end() ? net->second : calc.CalcNettobezug();
         double difference = 0;
-        if (anyRecalc && CAufRs::HasEmployeePeriod(records.db, months.AdrId, year, month)) {
+        if (recalculated.contains(months.AdrId)) {
             CTarvCalc copy(calc);
             copy.ClearAufrollung();
             CAufRs rs(records.db);
@@ -137,6 +254,13 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         result.employees.push_back(std::move(pay));
     }
     months.DoClose(false);
+    if (reading) {
+        try {
+            reading->commit();
+        } catch (const platform::dao::DatabaseError&) {
+            // A read transaction has nothing to keep; its destructor rolls it back.
+        }
+    }
     std::stable_sort(result.employees.begin(), result.employees.end(),
                      [](const EmployeePay& a, const EmployeePay& b) { return a.name < b.name; });
     AuthorityAmounts& a = result.authorities;
@@ -145,9 +269,9 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     a.dz = Shown(levies.dz).Cents();
     a.komm = Shown(levies.komm).Cents();
     a.ubahn = Shown(levies.ubahn).Cents();
-    a.health = year >= mbgm::kFromYear
-                   ? mbgmList.Total().Cents()
-                   : (Shown(levies.svDn) + Shown(levies.svDg) + Shown(levies.n80) + Shown(levies.bv)).Cents();
+    // The malus and fee amounts the clerk types into the statement are not the program's to know.
+    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents()
+                         : mbgmList.Total().Cents();
     return result;
 }
 

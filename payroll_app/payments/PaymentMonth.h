@@ -63,8 +63,10 @@ struct PaymentMonth {
     AuthorityAmounts authorities;
 };
 
-// Reads every stored month of the period: each is computed again for the authorities' amounts
-// (as the lists do); the net pay is the stored one. userFlags: the flags of a user SV symbol.
+// Reads every stored month of the period in one read transaction: each is computed again for the
+// authorities' amounts (as the lists do); the net pay is the stored one. The health insurer is
+// owed the mBGM list's total, before 2019 the SV statement's total (without the malus and fee
+// amounts the clerk types into the statement). userFlags: the flags of a user SV symbol.
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
                               const std::function<sv_statement::UserSymbolFlags(int)>& userFlags);
 

@@ -8,71 +8,72 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void Text(QXmlStreamWriter& x, const char* name, const std::string& value) { x.writeTextElement(name, Q(value)); }
+// Element names are literals made once, not converted at every element of every transfer.
+void Text(QXmlStreamWriter& x, const QString& name, const std::string& value) { x.writeTextElement(name, Q(value)); }
 
 void Address(QXmlStreamWriter& x, const PostalAddress& a) {
     if (!a.Usable()) return;
-    x.writeStartElement("PstlAdr");
-    if (!a.street.empty()) Text(x, "StrtNm", a.street);
-    if (!a.street.empty() && !a.building.empty()) Text(x, "BldgNb", a.building);
-    if (!a.postcode.empty()) Text(x, "PstCd", a.postcode);
-    Text(x, "TwnNm", a.town);
-    Text(x, "Ctry", a.country);
+    x.writeStartElement(QStringLiteral("PstlAdr"));
+    if (!a.street.empty()) Text(x, QStringLiteral("StrtNm"), a.street);
+    if (!a.street.empty() && !a.building.empty()) Text(x, QStringLiteral("BldgNb"), a.building);
+    if (!a.postcode.empty()) Text(x, QStringLiteral("PstCd"), a.postcode);
+    Text(x, QStringLiteral("TwnNm"), a.town);
+    Text(x, QStringLiteral("Ctry"), a.country);
     x.writeEndElement();
 }
 
-void Account(QXmlStreamWriter& x, const char* element, const std::string& iban) {
+void Account(QXmlStreamWriter& x, const QString& element, const std::string& iban) {
     x.writeStartElement(element);
-    x.writeStartElement("Id");
-    Text(x, "IBAN", iban);
+    x.writeStartElement(QStringLiteral("Id"));
+    Text(x, QStringLiteral("IBAN"), iban);
     x.writeEndElement();
     x.writeEndElement();
 }
 
 void Transaction(QXmlStreamWriter& x, const Transfer& t) {
-    x.writeStartElement("CdtTrfTxInf");
-    x.writeStartElement("PmtId");
-    Text(x, "EndToEndId", t.endToEndId);
+    x.writeStartElement(QStringLiteral("CdtTrfTxInf"));
+    x.writeStartElement(QStringLiteral("PmtId"));
+    Text(x, QStringLiteral("EndToEndId"), t.endToEndId);
     x.writeEndElement();
-    x.writeStartElement("Amt");
-    x.writeStartElement("InstdAmt");
-    x.writeAttribute("Ccy", "EUR");
+    x.writeStartElement(QStringLiteral("Amt"));
+    x.writeStartElement(QStringLiteral("InstdAmt"));
+    x.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
     x.writeCharacters(Q(CentsText(t.cents)));
     x.writeEndElement();
     x.writeEndElement();
     if (!t.creditor.bic.empty()) {
-        x.writeStartElement("CdtrAgt");
-        x.writeStartElement("FinInstnId");
-        Text(x, "BICFI", t.creditor.bic);
+        x.writeStartElement(QStringLiteral("CdtrAgt"));
+        x.writeStartElement(QStringLiteral("FinInstnId"));
+        Text(x, QStringLiteral("BICFI"), t.creditor.bic);
         x.writeEndElement();
         x.writeEndElement();
     }
-    x.writeStartElement("Cdtr");
-    Text(x, "Nm", t.creditor.name);
+    x.writeStartElement(QStringLiteral("Cdtr"));
+    Text(x, QStringLiteral("Nm"), t.creditor.name);
     Address(x, t.creditor.address);
     x.writeEndElement();
-    Account(x, "CdtrAcct", t.creditor.iban);
+    Account(x, QStringLiteral("CdtrAcct"), t.creditor.iban);
     if (!t.purpose.empty()) {
-        x.writeStartElement("Purp");
-        Text(x, "Cd", t.purpose);
+        x.writeStartElement(QStringLiteral("Purp"));
+        Text(x, QStringLiteral("Cd"), t.purpose);
         x.writeEndElement();
     }
     if (!t.creditorReference.empty()) {
-        x.writeStartElement("RmtInf");
-        x.writeStartElement("Strd");
-        x.writeStartElement("CdtrRefInf");
-        x.writeStartElement("Tp");
-        x.writeStartElement("CdOrPrtry");
-        Text(x, "Cd", "SCOR");
+        x.writeStartElement(QStringLiteral("RmtInf"));
+        x.writeStartElement(QStringLiteral("Strd"));
+        x.writeStartElement(QStringLiteral("CdtrRefInf"));
+        x.writeStartElement(QStringLiteral("Tp"));
+        x.writeStartElement(QStringLiteral("CdOrPrtry"));
+        Text(x, QStringLiteral("Cd"), "SCOR");
         x.writeEndElement();
         x.writeEndElement();
-        Text(x, "Ref", t.creditorReference);
+        Text(x, QStringLiteral("Ref"), t.creditorReference);
         x.writeEndElement();
         x.writeEndElement();
         x.writeEndElement();
     } else if (!t.remittance.empty()) {
-        x.writeStartElement("RmtInf");
-        Text(x, "Ustrd", t.remittance);
+        x.writeStartElement(QStringLiteral("RmtInf"));
+        Text(x, QStringLiteral("Ustrd"), t.remittance);
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -117,59 +118,61 @@ std::string CentsGerman(std::int64_t cents) {
 
 QByteArray WritePain001(const TransferFile& file) {
     QByteArray bytes;
+    // About what a transfer takes, so that the file is not copied again and again as it grows.
+    bytes.reserve(static_cast<qsizetype>(2048 + 1024 * static_cast<std::size_t>(file.Transactions())));
     QXmlStreamWriter x(&bytes);
     x.setAutoFormatting(true);
     x.setAutoFormattingIndent(1);
     x.writeStartDocument();
     x.writeDefaultNamespace("urn:iso:std:iso:20022:tech:xsd:pain.001.001.09");
-    x.writeStartElement("Document");
-    x.writeStartElement("CstmrCdtTrfInitn");
-    x.writeStartElement("GrpHdr");
-    Text(x, "MsgId", file.messageId);
-    x.writeTextElement("CreDtTm", file.created.toString("yyyy-MM-ddTHH:mm:ss"));
-    Text(x, "NbOfTxs", std::to_string(file.Transactions()));
-    Text(x, "CtrlSum", CentsText(file.ControlSum()));
-    x.writeStartElement("InitgPty");
-    Text(x, "Nm", file.initiator);
+    x.writeStartElement(QStringLiteral("Document"));
+    x.writeStartElement(QStringLiteral("CstmrCdtTrfInitn"));
+    x.writeStartElement(QStringLiteral("GrpHdr"));
+    Text(x, QStringLiteral("MsgId"), file.messageId);
+    x.writeTextElement(QStringLiteral("CreDtTm"), file.created.toString("yyyy-MM-ddTHH:mm:ss"));
+    Text(x, QStringLiteral("NbOfTxs"), std::to_string(file.Transactions()));
+    Text(x, QStringLiteral("CtrlSum"), CentsText(file.ControlSum()));
+    x.writeStartElement(QStringLiteral("InitgPty"));
+    Text(x, QStringLiteral("Nm"), file.initiator);
     x.writeEndElement();
     x.writeEndElement();
     for (const PaymentBlock& block : file.blocks) {
         if (block.transfers.empty()) continue;
-        x.writeStartElement("PmtInf");
-        Text(x, "PmtInfId", block.id);
-        Text(x, "PmtMtd", "TRF");
-        Text(x, "NbOfTxs", std::to_string(block.transfers.size()));
-        Text(x, "CtrlSum", CentsText(block.ControlSum()));
-        x.writeStartElement("PmtTpInf");
-        x.writeStartElement("SvcLvl");
-        Text(x, "Cd", "SEPA");
+        x.writeStartElement(QStringLiteral("PmtInf"));
+        Text(x, QStringLiteral("PmtInfId"), block.id);
+        Text(x, QStringLiteral("PmtMtd"), "TRF");
+        Text(x, QStringLiteral("NbOfTxs"), std::to_string(block.transfers.size()));
+        Text(x, QStringLiteral("CtrlSum"), CentsText(block.ControlSum()));
+        x.writeStartElement(QStringLiteral("PmtTpInf"));
+        x.writeStartElement(QStringLiteral("SvcLvl"));
+        Text(x, QStringLiteral("Cd"), "SEPA");
         x.writeEndElement();
         if (!block.categoryPurpose.empty()) {
-            x.writeStartElement("CtgyPurp");
-            Text(x, "Cd", block.categoryPurpose);
+            x.writeStartElement(QStringLiteral("CtgyPurp"));
+            Text(x, QStringLiteral("Cd"), block.categoryPurpose);
             x.writeEndElement();
         }
         x.writeEndElement();
-        x.writeStartElement("ReqdExctnDt");
-        x.writeTextElement("Dt", file.execution.toString("yyyy-MM-dd"));
+        x.writeStartElement(QStringLiteral("ReqdExctnDt"));
+        x.writeTextElement(QStringLiteral("Dt"), file.execution.toString("yyyy-MM-dd"));
         x.writeEndElement();
-        x.writeStartElement("Dbtr");
-        Text(x, "Nm", file.debtor.name);
+        x.writeStartElement(QStringLiteral("Dbtr"));
+        Text(x, QStringLiteral("Nm"), file.debtor.name);
         Address(x, file.debtor.address);
         x.writeEndElement();
-        Account(x, "DbtrAcct", file.debtor.iban);
-        x.writeStartElement("DbtrAgt");
-        x.writeStartElement("FinInstnId");
+        Account(x, QStringLiteral("DbtrAcct"), file.debtor.iban);
+        x.writeStartElement(QStringLiteral("DbtrAgt"));
+        x.writeStartElement(QStringLiteral("FinInstnId"));
         if (!file.debtor.bic.empty()) {
-            Text(x, "BICFI", file.debtor.bic);
+            Text(x, QStringLiteral("BICFI"), file.debtor.bic);
         } else {
-            x.writeStartElement("Othr");
-            Text(x, "Id", "NOTPROVIDED");
+            x.writeStartElement(QStringLiteral("Othr"));
+            Text(x, QStringLiteral("Id"), "NOTPROVIDED");
             x.writeEndElement();
         }
         x.writeEndElement();
         x.writeEndElement();
-        Text(x, "ChrgBr", "SLEV");
+        Text(x, QStringLiteral("ChrgBr"), "SLEV");
         for (const Transfer& t : block.transfers) Transaction(x, t);
         x.writeEndElement();
     }

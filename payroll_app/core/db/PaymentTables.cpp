@@ -253,13 +253,22 @@ std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year,
     return Money::FromAmount(net + difference).Cents();
 }
 
+LastTransferFile::LastTransferFile(const std::vector<TransferFileRecord>& files) : m_made(!files.empty()) {
+    if (!m_made) return;
+    // A payee the file names twice counts with its first line.
+    for (const TransferLine& line : files.back().lines) m_cents.emplace(line.adrId, line.cents);
+}
+
+bool LastTransferFile::Changed(std::int32_t lineId, std::optional<std::int64_t> cents) const {
+    if (!m_made) return false;
+    const auto line = m_cents.find(lineId);
+    if (line != m_cents.end()) return !cents || *cents != line->second;
+    return cents.has_value();
+}
+
 bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
                           std::optional<std::int64_t> cents) {
-    if (files.empty()) return false;
-    for (const TransferLine& line : files.back().lines) {
-        if (line.adrId == lineId) return !cents || *cents != line.cents;
-    }
-    return cents.has_value();
+    return LastTransferFile(files).Changed(lineId, cents);
 }
 
 bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDb;
@@ -102,6 +103,17 @@ std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year,
 // was made for the month.
 bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
                           std::optional<std::int64_t> cents);
+// The month's last file by payee, for a list of many payees: each answered as ChangedAfterTransfer
+// answers it, without going through the file's lines again for every payee.
+class LastTransferFile {
+public:
+    explicit LastTransferFile(const std::vector<TransferFileRecord>& files);
+    bool Changed(std::int32_t lineId, std::optional<std::int64_t> cents) const;
+
+private:
+    bool m_made = false;
+    std::unordered_map<std::int32_t, std::int64_t> m_cents;
+};
 // The same for an employee's stored month, read from the client file; false on a read failure.
 bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month);
 

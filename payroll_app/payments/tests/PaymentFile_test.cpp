@@ -18,10 +18,16 @@
 #include "payroll_app/payments/TargetCalendar.h"
 #include "payroll_app/payments/tests/SchemaValidation.h"
 #include "payroll_app/reports/CDgaListeView.h"
+#include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/testing/WhenDialogShown.h"
+
+#include <QPushButton>
 
 using namespace payments;
+using platform::ui::testing::WhenDialogShown;
 
 namespace {
 
@@ -283,5 +289,74 @@ TEST_P(PaymentFileTest, TheMonthsFileIsValidPaysEveryStoredAmountAndEachAuthorit
 INSTANTIATE_TEST_SUITE_P(Clients, PaymentFileTest,
                          ::testing::Values(Region{"Wien", 9, true}, Region{"Tirol", 2, false}),
                          [](const ::testing::TestParamInfo<Region>& info) { return std::string(info.param.name); });
+
+// Before the mBGM the health insurer is paid what the SV statement ("Beitragsnachweisung") of the
+// month shows: its groups charge each group's bases at the group's rate, rounded once, and its
+// levies each levy's base, so its total is not the sum of the employees' own rounded contributions
+// that the employer-contribution list adds up. The firm pays the statement.
+class PaymentMonthBefore2019Test : public EmployerContributionTest {
+protected:
+    platform::ui::FixedClock today{QDate(2018, 12, 10)};
+};
+
+TEST_F(PaymentMonthBefore2019Test, TheHealthInsurerIsPaidTheSvStatementsTotal) {
+    struct Case {
+        const char* name;
+        int month;
+        bool christmasPay;  // half of the employees with a special payment
+        bool provident;     // a third with the provident fund (BV)
+        bool listDiffers;   // the list's sums are not the statement's total
+    } const cases[] = {
+        {"March, current pay only", 3, false, false, false},
+        {"June, with BV", 6, false, true, false},
+        {"November, e-card fee, Christmas pay and BV", 11, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 24; ++i) {
+            const bool worker = i % 3 == 1;
+            const long id = AddEmployee("M" + std::to_string(c.month) + "-" + std::to_string(i),
+                                        [worker](CAdrRs& a) { a.SozStellung = worker ? 1 : 2; });
+            const double pay = 1733.17 + 41.29 * i;
+            Store(id, 2018, c.month, pay, [&c, worker, i, pay](CTarvCalc& m) {
+                m.SvSymbol = worker ? 20 : 0;
+                if (c.christmasPay && i % 2 == 0) m.SZVarTab001 = pay;
+                m.MVKasse = c.provident && i % 3 == 0 ? 1 : 0;
+            });
+        }
+        ChoosePeriod(c.month, 2018);
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                           [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+        CSVBeitragsnachweisView statement(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien"},
+                                          nullptr);
+        statement.OnInitialUpdate();
+        ASSERT_TRUE(ok.ran());
+        ASSERT_FALSE(statement.ShowsMbgm());
+        const long long total = Cents(statement.grid(), 7, 43);
+        CDgaListeView list(g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH");
+        list.OnInitialUpdate();
+        const int block = 5 + 4 * (c.month - 1);
+        const long long listSums =
+            Cents(list.grid(), 7, block) + Cents(list.grid(), 7, block + 1) + Cents(list.grid(), 7, block + 2);
+        ASSERT_GT(total, 0);
+        EXPECT_EQ(total != listSums, c.listDiffers) << total << " " << listSums;
+
+        CTarvCalc calc;
+        CalculationRecords records = ProgramCalculationRecords();
+        const PaymentMonth month = LoadPaymentMonth(records, calc, 2018, c.month, {});
+        EXPECT_EQ(month.authorities.health, total);
+        ClientAccounts accounts;
+        Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+        Of(accounts, AccountRole::Krankenkasse) = {"Wiener Gebietskrankenkasse", AustrianIban(555), ""};
+        ClientData client;
+        client.name = "Moser Bau GmbH";
+        client.contributionAccount = "1234567";
+        const TransferPlan plan = PlanTransfers(month, client, accounts, {}, QDate(2018, 12, 11),
+                                                QDateTime(QDate(2018, 12, 10), QTime(9, 0)), 0);
+        ASSERT_EQ(plan.file.blocks.size(), 2u);
+        ASSERT_EQ(plan.file.blocks[1].transfers.size(), 1u);
+        EXPECT_EQ(plan.file.blocks[1].transfers[0].cents, total);
+    }
+}
 
 }  // namespace
