@@ -350,17 +350,19 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     // The days the page shows only decide who is computed: each employee is billed from the 1st
     // (a later entry fails the employment test) to the month's end or his own exit day.
     const int toDay = BilledToDay(e, m_period);
-    if (!m_fresh) {
-        // The period's calculator as a new one takes it, set up once and copied for each employee:
-        // its legal values for the period are loaded here only.
-        m_fresh = std::make_unique<CTarvCalc>();
-        m_fresh->SetAbrechnungsjahr(m_period.year);
-        m_fresh->SetAbrechnungsmonat(m_period.month);
-        m_fresh->SetAbrechnungsvontag(1);
+    auto fresh = m_fresh.find(toDay);
+    if (fresh == m_fresh.end()) {
+        // A new calculator set to the period and the billed days, made once for the run and copied
+        // for each employee billed to the same day: its legal values are loaded here only.
+        auto period = std::make_unique<CTarvCalc>();
+        period->SetAbrechnungsjahr(m_period.year);
+        period->SetAbrechnungsmonat(m_period.month);
+        period->SetAbrechnungsvontag(1);
+        period->SetAbrechnungsbistag(toDay);
+        period->Reset();
+        fresh = m_fresh.emplace(toDay, std::move(period)).first;
     }
-    CTarvCalc c(*m_fresh);
-    c.SetAbrechnungsbistag(toDay);
-    c.Reset();
+    CTarvCalc c(*fresh->second);
     c.AdrId = static_cast<std::int32_t>(e.Id);
 
     // The inputs as the page sets them for a freshly chosen employee.

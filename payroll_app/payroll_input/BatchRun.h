@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -129,8 +130,8 @@ private:
     std::unique_ptr<PeriodMonthInputs> m_inputs;
     // Each employee's master data, with a statement kept for the run.
     std::unique_ptr<EmployeeRowReader> m_employees;
-    // A new calculator set to the period, which each employee's starts from.
-    std::unique_ptr<CTarvCalc> m_fresh;
+    // New calculators set to the period, by the last day billed, which each employee's starts from.
+    std::map<int, std::unique_ptr<CTarvCalc>> m_fresh;
     Settings m_settings;
     RangeCallback m_range;
     StepCallback m_step;
