@@ -2,17 +2,22 @@
 // for the Familienbonus Plus): 1,000 and 10,000 employees in an encrypted client database,
 // first every employee computed and stored, then the run for those not yet calculated (lookups
 // only). Beside them the floor: the same Berechnungsbasis and Berechnungsergebnis rows inserted
-// through the plain SQLite API in one transaction into a database of the same kind.
+// through the plain SQLite API in one transaction into a database of the same kind. Run and
+// floor alternate over five rounds, each on a database made afresh; the counters are the medians
+// ("batch_vs_floor" the median of the rounds' ratios). The run keeps pace when batch_vs_floor is
+// at least 0.7 and all_ms_per_employee at 10,000 is at most 1.2 times that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #define SQLITE_HAS_CODEC 1
@@ -44,6 +49,8 @@ using bench_support::Seconds;
 using bench_support::TempDir;
 
 constexpr int kMonth = 6;
+// Rounds of run and floor in turn; the counters are their medians.
+constexpr int kRounds = 5;
 const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName};
 
 std::int64_t Count(CDb& db, const std::string& sql) {
@@ -116,68 +123,99 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file) {
     return {seconds, written};
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One round: a client database of `employees` made afresh, the run for all, the run for those not
+// yet calculated, then the floor of the rows the run stored. False, with the reason in `error`,
+// when the run did not store one basis and one result row per employee.
+struct Round {
+    double allSeconds = 0, lookupSeconds = 0, floorSeconds = 0;
+    long rowsStored = 0, floorRows = 0;
+};
+bool RunRound(int employees, int year, Round& round, std::string& error) {
+    platform::ui::ScriptedMessages messages;
+    TempDir folder;
+    ClientDatabase client(folder.path() / "Tarv001.mdb", &calc_test::Wien());
+    client.OpenSets();
+    {
+        platform::dao::Transaction setUp(client.db.GetDatabase());
+        for (int n = 0; n < employees; ++n) {
+            client.adr.ResetFields();
+            client.adr.Suchname = "Mitarbeiter " + std::to_string(n);
+            client.adr.Eintritt = "01.01.2010";
+            client.adr.Svsymbol = n % 4 == 0 ? 20 : 0;
+            client.adr.Bezug = 1800 + (n % 200) * 15.5;
+            client.adr.Pendlerpauschale = n % 7 == 0 ? 1 : 0;
+            client.adr.AddRecord(true);
+        }
+        // Every third employee claims the Familienbonus Plus for a child.
+        AddKinderTable(client.db.GetDatabase());
+        client.db.GetDatabase().execute(
+            "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) SELECT Id, 'Kind', 20150310, "
+            "'', 100, 201901, 0 FROM Adressen WHERE Id % 3 = 0");
+        setUp.commit();
+    }
+    client.adr.DoRequery(false);
+
+    BatchRun all(client.records, {year, kMonth, 30}, {});
+    const auto t0 = Clock::now();
+    all.RunEmployees(true);
+    round.allSeconds = Seconds(Clock::now() - t0);
+
+    BatchRun notYet(client.records, {year, kMonth, 30}, {});
+    const auto t1 = Clock::now();
+    notYet.RunEmployees(false);
+    round.lookupSeconds = Seconds(Clock::now() - t1);
+
+    const std::int64_t basis = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsbasis");
+    const std::int64_t results = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsergebnis");
+    round.rowsStored = static_cast<long>(
+        Count(client.db, "SELECT (SELECT COUNT(*) FROM Berechnungsbasis) + (SELECT COUNT(*) FROM Berechnungsergebnis)"));
+    if (all.StoredCount() != employees || notYet.StoredCount() != 0 || basis != employees || results != employees ||
+        round.rowsStored != 2 * employees || !messages.texts().empty()) {
+        error = "the run did not store one basis and one result row per employee";
+        return false;
+    }
+    std::tie(round.floorSeconds, round.floorRows) = Floor(client.db, folder.path() / "Tarv002.mdb");
+    return true;
+}
+
 void BM_BatchRun(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     const int year = static_cast<int>(state.range(1));
-    platform::ui::ScriptedMessages messages;
     CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
     for (auto _ : state) {
         state.PauseTiming();
-        TempDir folder;
-        ClientDatabase client(folder.path() / "Tarv001.mdb", &calc_test::Wien());
-        client.OpenSets();
-        {
-            platform::dao::Transaction setUp(client.db.GetDatabase());
-            for (int n = 0; n < employees; ++n) {
-                client.adr.ResetFields();
-                client.adr.Suchname = "Mitarbeiter " + std::to_string(n);
-                client.adr.Eintritt = "01.01.2010";
-                client.adr.Svsymbol = n % 4 == 0 ? 20 : 0;
-                client.adr.Bezug = 1800 + (n % 200) * 15.5;
-                client.adr.Pendlerpauschale = n % 7 == 0 ? 1 : 0;
-                client.adr.AddRecord(true);
+        // The run and its floor alternate, round by round; each ratio compares a run with the floor
+        // right after it, and the counters are the medians of the rounds.
+        std::vector<double> all, lookup, batchRate, floorRate, ratio;
+        for (int r = 0; r < kRounds; ++r) {
+            Round round;
+            std::string error;
+            if (!RunRound(employees, year, round, error)) {
+                state.SkipWithError(error.c_str());
+                return;
             }
-            // Every third employee claims the Familienbonus Plus for a child.
-            AddKinderTable(client.db.GetDatabase());
-            client.db.GetDatabase().execute(
-                "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) SELECT Id, 'Kind', 20150310, "
-                "'', 100, 201901, 0 FROM Adressen WHERE Id % 3 = 0");
-            setUp.commit();
+            all.push_back(round.allSeconds);
+            lookup.push_back(round.lookupSeconds);
+            batchRate.push_back(static_cast<double>(round.rowsStored) / round.allSeconds);
+            floorRate.push_back(static_cast<double>(round.floorRows) / round.floorSeconds);
+            ratio.push_back(batchRate.back() / floorRate.back());
         }
-        client.adr.DoRequery(false);
-
-        BatchRun all(client.records, {year, kMonth, 30}, {});
-        const auto t0 = Clock::now();
-        all.RunEmployees(true);
-        const double allSeconds = Seconds(Clock::now() - t0);
-
-        BatchRun notYet(client.records, {year, kMonth, 30}, {});
-        const auto t1 = Clock::now();
-        notYet.RunEmployees(false);
-        const double lookupSeconds = Seconds(Clock::now() - t1);
-
-        const std::int64_t basis = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsbasis");
-        const std::int64_t results = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsergebnis");
-        const std::int64_t rowsStored =
-            Count(client.db, "SELECT (SELECT COUNT(*) FROM Berechnungsbasis) + (SELECT COUNT(*) FROM Berechnungsergebnis)");
-        if (all.StoredCount() != employees || notYet.StoredCount() != 0 || basis != employees ||
-            results != employees || rowsStored != 2 * employees || !messages.texts().empty()) {
-            state.SkipWithError("the run did not store one basis and one result row per employee");
-            return;
-        }
-        const auto [floorSeconds, floorRows] = Floor(client.db, folder.path() / "Tarv002.mdb");
-
+        const double allSeconds = Median(all);
+        const double lookupSeconds = Median(lookup);
         state.SetIterationTime(allSeconds);
-        const double batchRowsPerS = static_cast<double>(rowsStored) / allSeconds;
-        const double floorRowsPerS = static_cast<double>(floorRows) / floorSeconds;
         state.counters["employees"] = employees;
         state.counters["all_employees_per_s"] = employees / allSeconds;
         state.counters["all_ms_per_employee"] = 1000 * allSeconds / employees;
         state.counters["lookup_employees_per_s"] = employees / lookupSeconds;
         state.counters["lookup_ms_per_employee"] = 1000 * lookupSeconds / employees;
-        state.counters["batch_rows_per_s"] = batchRowsPerS;
-        state.counters["floor_rows_per_s"] = floorRowsPerS;
-        state.counters["batch_vs_floor"] = batchRowsPerS / floorRowsPerS;
+        state.counters["batch_rows_per_s"] = Median(batchRate);
+        state.counters["floor_rows_per_s"] = Median(floorRate);
+        state.counters["batch_vs_floor"] = Median(ratio);
         state.ResumeTiming();
     }
 }

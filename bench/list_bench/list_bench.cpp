@@ -4,7 +4,9 @@
 // SV statement of June 2018, employer-levy year list and employee list of 2026, the employer-levy
 // totals of June 2026). Beside each the floor: the same rows read through the plain SQLite API in
 // one read transaction and put into a grid of the same kind, as many cells as the list fills.
-// Floor and list alternate; the counters are the medians of their runs and their ratio.
+// Floor and list alternate; the counters are the medians of their runs and their ratio. Beside
+// them the journal of June 2026 and that of June 2018 on the same file, alternating: the two
+// columns a month from 2019 shows are to cost little beyond the columns every month has.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaGesamt.h"
 #include "payroll_app/reports/CDgaListeView.h"
+#include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/ReportHost.h"
@@ -398,6 +401,40 @@ void Sizes(benchmark::internal::Benchmark* b) {
     }
 }
 BENCHMARK(BM_List)->Apply(Sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The journal of June 2026 against the journal of June 2018, refilled in turn in one view on
+// the same file; the counters are the medians of their runs and their ratio.
+void BM_Journal2026vs2018(benchmark::State& state) {
+    const int employees = static_cast<int>(state.range(0));
+    platform::ui::ScriptedMessages messages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClientFile file(employees);
+        g_Calc = Period(2026, 6);
+        CJournalView view(g_Calc, ProgramCalculationRecords());
+        view.SetupColumns();
+        std::vector<double> older, newer;
+        bool complete = true;
+        for (int run = 0; run < kRuns; ++run) {
+            older.push_back(Time([&] { view.FillJournal(2018, 6); }));
+            complete = complete && view.topLevelItemCount() == employees;
+            newer.push_back(Time([&] { view.FillJournal(2026, 6); }));
+            complete = complete && view.topLevelItemCount() == employees;
+        }
+        if (!complete || !messages.texts().empty()) {
+            state.SkipWithError("the journal did not show every employee once, or a message box came up");
+            return;
+        }
+        const double olderS = Median(older), newerS = Median(newer);
+        state.SetIterationTime(newerS);
+        state.counters["employees"] = employees;
+        state.counters["journal_2018_ms"] = 1000 * olderS;
+        state.counters["journal_2026_ms"] = 1000 * newerS;
+        state.counters["journal_2026_vs_2018"] = newerS / olderS;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "payroll_app/payroll_input/BatchRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -91,7 +92,10 @@ bool PassesEmploymentTest(const EmployeeMasterData& e, const BatchPeriod& p) {
 // the run stops early.
 class BatchRun::Block {
 public:
-    explicit Block(BatchRun& run) : m_run(run) {}
+    // Room for the employees a block holds, or as many as the run has.
+    Block(BatchRun& run, std::size_t employees) : m_run(run) {
+        m_members.reserve(std::min<std::size_t>(employees, kBlockSize));
+    }
     ~Block() { Commit(); }
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
@@ -293,15 +297,16 @@ void BatchRun::ReadStoredAtStart() {
 }
 
 void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored) {
-    CAdrRs& adr = m_records.adr;
+    if (!m_employees) m_employees = std::make_unique<EmployeeRowReader>(m_records.adr);
+    std::optional<EmployeeRowReader::Row> row = m_employees->Read(static_cast<long>(listed.id));
     // Deleted by another user since the run began: named at the end, and the run goes on.
-    if (!adr.FindById(static_cast<long>(listed.id), false)) {
+    if (!row) {
         m_unreadable.push_back(listed.searchName);
         return;
     }
-    const std::string name = adr.Suchname;
+    const std::string& name = row->searchName;
     if (onlyWhenNotStored && m_storedAtStart.count(listed.id) != 0) return;
-    EmployeeMasterData employee = EmployeeRowOf(adr);
+    EmployeeMasterData& employee = row->employee;
     if (PassesEmploymentTest(employee, m_period)) {
         // A client symbol another user deleted has no rates: named at the end, never billed at 0 %.
         const int symbol = SvSymbolInUse(employee.Svsymbol);
@@ -322,7 +327,7 @@ void BatchRun::RunEmployees(bool all) {
     const std::vector<Listed> employees = ListEmployees();
     if (!all) ReadStoredAtStart();
     SetRange(0, employees.empty() ? 10 : static_cast<int>(employees.size()));
-    Block block(*this);
+    Block block(*this, employees.size());
     for (const Listed& listed : employees) {
         Step(listed.searchName);
         RunEmployee(block, listed, !all);
@@ -334,7 +339,7 @@ void BatchRun::RunSingle(const std::string& searchName) {
     for (const Listed& listed : ListEmployees()) {
         if (listed.searchName != searchName) continue;
         Step(searchName);
-        Block block(*this);
+        Block block(*this, 1);
         RunEmployee(block, listed, false);
         return;
     }
@@ -345,12 +350,19 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     // The days the page shows only decide who is computed: each employee is billed from the 1st
     // (a later entry fails the employment test) to the month's end or his own exit day.
     const int toDay = BilledToDay(e, m_period);
-    CTarvCalc c;
-    c.SetAbrechnungsjahr(m_period.year);
-    c.SetAbrechnungsmonat(m_period.month);
-    c.SetAbrechnungsvontag(1);
-    c.SetAbrechnungsbistag(toDay);
-    c.Reset();
+    auto fresh = m_fresh.find(toDay);
+    if (fresh == m_fresh.end()) {
+        // A new calculator set to the period and the billed days, made once for the run and copied
+        // for each employee billed to the same day: its legal values are loaded here only.
+        auto period = std::make_unique<CTarvCalc>();
+        period->SetAbrechnungsjahr(m_period.year);
+        period->SetAbrechnungsmonat(m_period.month);
+        period->SetAbrechnungsvontag(1);
+        period->SetAbrechnungsbistag(toDay);
+        period->Reset();
+        fresh = m_fresh.emplace(toDay, std::move(period)).first;
+    }
+    CTarvCalc c(*fresh->second);
     c.AdrId = static_cast<std::int32_t>(e.Id);
 
     // The inputs as the page sets them for a freshly chosen employee.

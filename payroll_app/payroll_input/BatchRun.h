@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -46,6 +47,7 @@ bool LeavesDuringMonth(const EmployeeMasterData& employee, const BatchPeriod& pe
 // block's end and when the run stops; an employee whose store fails stays out alone. A crash
 // loses at most one block, which a run for the employees not yet calculated picks up.
 class PeriodMonthInputs;
+class EmployeeRowReader;
 
 class BatchRun {
 public:
@@ -126,6 +128,10 @@ private:
     BatchPeriod m_period;
     // The months' inputs from outside their rows, read once for the run.
     std::unique_ptr<PeriodMonthInputs> m_inputs;
+    // Each employee's master data, with a statement kept for the run.
+    std::unique_ptr<EmployeeRowReader> m_employees;
+    // New calculators set to the period, by the last day billed, which each employee's starts from.
+    std::map<int, std::unique_ptr<CTarvCalc>> m_fresh;
     Settings m_settings;
     RangeCallback m_range;
     StepCallback m_step;

@@ -66,6 +66,8 @@ struct EmployeeMasterData {
     std::string Strasse;
     std::string Plz;
     std::string Ort;
+
+    bool operator==(const EmployeeMasterData&) const = default;
 };
 
 // The values of the page's inputs, as the calculators take them.
