@@ -200,6 +200,12 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     InitSodium();
     std::optional<platform::dao::Transaction> own;
     if (!db.inTransaction()) own.emplace(db);
+    // A file the upgrade did not reach (made by a tool, a test) begins its log with its first change;
+    // a log that was removed begins anew, which the count kept outside finds.
+    if (!db.hasTable(kTableName)) {
+        AddTables(db);
+        if (entry.action != kActionBegun) EnsureLog(db, user);
+    }
 
     std::int64_t nr = 0;
     std::string previous;
@@ -262,6 +268,17 @@ void SetCurrentUser(const std::string& user) {
     CurrentUserSlot() = [user] { return user; };
 }
 std::string CurrentUser() { return CurrentUserSlot() ? CurrentUserSlot()() : std::string(); }
+
+namespace {
+std::string& ReasonSlot() {
+    static std::string reason;
+    return reason;
+}
+}  // namespace
+
+ReasonScope::ReasonScope(std::string reason) : m_previous(std::exchange(ReasonSlot(), std::move(reason))) {}
+ReasonScope::~ReasonScope() { ReasonSlot() = std::move(m_previous); }
+std::string CurrentReason() { return ReasonSlot(); }
 
 void SetSummaryKeeper(SummaryKeeper keeper) { KeeperSlot() = std::move(keeper); }
 
