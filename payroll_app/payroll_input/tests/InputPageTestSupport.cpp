@@ -1,5 +1,11 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+
+#include "payroll_app/payroll_input/RecalculationReasonDlg.h"
+
 #include <QComboBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -47,7 +53,29 @@ void ChooseIndex(QComboBox& box, int index) {
     emit box.activated(index);
 }
 
+RecalculationReasonAnswer::RecalculationReasonAnswer(QString reason) : m_reason(std::move(reason)) {
+    qApp->installEventFilter(this);
+}
+
+RecalculationReasonAnswer::~RecalculationReasonAnswer() { qApp->removeEventFilter(this); }
+
+bool RecalculationReasonAnswer::eventFilter(QObject* watched, QEvent* event) {
+    auto* dialog = event->type() == QEvent::Show ? qobject_cast<RecalculationReasonDlg*>(watched) : nullptr;
+    if (dialog != nullptr) {
+        ++m_asked;
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, reason = m_reason] {
+                dialog->findChild<QLineEdit*>(QStringLiteral("reasonEdit"))->setText(reason);
+                dialog->accept();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void InputPageTest::SetUp() {
+    reasons = std::make_unique<RecalculationReasonAnswer>(QStringLiteral("Korrektur"));
     SeedAdministration();
     WriteOption("StartUp", 1);
     ASSERT_TRUE(StartWithLogin());
