@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
 
 #include "payroll_app/payroll_input/RecalculationReasonDlg.h"
 
@@ -54,25 +56,22 @@ void ChooseIndex(QComboBox& box, int index) {
 }
 
 RecalculationReasonAnswer::RecalculationReasonAnswer(QString reason) : m_reason(std::move(reason)) {
-    qApp->installEventFilter(this);
+    // Looks for the question in every round of whichever loop runs: a modal dialog's loop too.
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<RecalculationReasonDlg*>(widget);
+            if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool()) continue;
+            dialog->setProperty("answered", true);
+            ++m_asked;
+            dialog->findChild<QLineEdit*>(QStringLiteral("reasonEdit"))->setText(m_reason);
+            dialog->accept();
+        }
+    });
+    m_timer.start();
 }
 
-RecalculationReasonAnswer::~RecalculationReasonAnswer() { qApp->removeEventFilter(this); }
-
-bool RecalculationReasonAnswer::eventFilter(QObject* watched, QEvent* event) {
-    auto* dialog = event->type() == QEvent::Show ? qobject_cast<RecalculationReasonDlg*>(watched) : nullptr;
-    if (dialog != nullptr) {
-        ++m_asked;
-        QMetaObject::invokeMethod(
-            dialog,
-            [dialog, reason = m_reason] {
-                dialog->findChild<QLineEdit*>(QStringLiteral("reasonEdit"))->setText(reason);
-                dialog->accept();
-            },
-            Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
-}
+RecalculationReasonAnswer::~RecalculationReasonAnswer() = default;
 
 void InputPageTest::SetUp() {
     reasons = std::make_unique<RecalculationReasonAnswer>(QStringLiteral("Korrektur"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+
 #include <QWidget>
 
 #include <filesystem>
@@ -63,11 +66,9 @@ public:
     ~RecalculationReasonAnswer() override;
     int asked() const { return m_asked; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QString m_reason;
+    QTimer m_timer;
     int m_asked = 0;
 };
 
