@@ -190,7 +190,10 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
         state.counters["without_log_s"] = b;
         state.counters["with_vs_without"] = a / b;
         state.ResumeTiming();
-        if (a > 1.15 * b) state.SkipWithError("the run with the log takes more than 1.15 times the run without");
+        if (a > 1.15 * b) {
+            state.SkipWithError(("the run with the log takes " + std::to_string(a / b) +
+                                " times the run without (more than 1.15)").c_str());
+        }
     }
 }
 BENCHMARK(BM_BatchRunChangeLog)->Args({10000, 2026})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

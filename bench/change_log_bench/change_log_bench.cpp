@@ -135,7 +135,10 @@ void BM_ChangeLogCheck(benchmark::State& state) {
         state.counters["floor_ms"] = 1000 * floor;
         state.counters["check_vs_floor"] = check / floor;
         state.ResumeTiming();
-        if (check > 2 * floor) state.SkipWithError("the check takes more than twice the plain read and hash");
+        if (check > 2 * floor) {
+            state.SkipWithError(("the check takes " + std::to_string(check / floor) +
+                                " times the plain read and hash (more than 2)").c_str());
+        }
     }
 }
 BENCHMARK(BM_ChangeLogCheck)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
