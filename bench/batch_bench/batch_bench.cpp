@@ -161,7 +161,9 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<double> with, without;
-        for (int pair = 0; pair < 2 * kPairs; ++pair) {
+        // One pair first to warm up what a process does once (the crypto library's start, the
+        // statements' first preparation), not counted.
+        for (int pair = -2; pair < 2 * kPairs; ++pair) {
             const bool logged = pair % 2 == 0;
             TempDir folder;
             auto client = MakeClient(folder.path() / "Tarv001.mdb", employees);
@@ -180,7 +182,7 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
                 state.SkipWithError("the run did not store every employee with (or without) one log row each");
                 return;
             }
-            (logged ? with : without).push_back(seconds);
+            if (pair >= 0) (logged ? with : without).push_back(seconds);
         }
         const double a = Median(with);
         const double b = Median(without);
@@ -191,12 +193,13 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
         state.counters["with_vs_without"] = a / b;
         state.ResumeTiming();
         if (a > 1.15 * b) {
-            state.SkipWithError(("the run with the log takes " + std::to_string(a / b) +
-                                " times the run without (more than 1.15)").c_str());
+            state.SkipWithError(("the run with the log takes " + std::to_string(a / b) + " times the run without (" +
+                                 std::to_string(a) + " s against " + std::to_string(b) + " s; goal 1.15)")
+                                    .c_str());
         }
     }
 }
-BENCHMARK(BM_BatchRunChangeLog)->Args({10000, 2026})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BatchRunChangeLog)->Args({1000, 2026})->Args({10000, 2026})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_BatchRun(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));

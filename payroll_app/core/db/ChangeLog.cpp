@@ -126,7 +126,7 @@ CachedStatements& Cache() {
     static CachedStatements cache;
     return cache;
 }
-enum Slot : std::size_t { kHasTable, kLast, kInsert };
+enum Slot : std::size_t { kLast, kInsert };
 
 std::string Sql(const char* head, const char* tail = "") { return std::string(head) + kTableName + tail; }
 
@@ -220,28 +220,25 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     std::optional<platform::dao::Transaction> own;
     if (!db.inTransaction()) own.emplace(db);
     // A file the upgrade did not reach (made by a tool, a test) begins its log with its first change;
-    // a log that was removed begins anew, which the count kept outside finds.
-    bool hasTable = false;
-    {
-        Statement& table = Cache().Get(db, kHasTable, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-        table.bind(1, Value(std::string(kTableName)));
-        hasTable = table.step();
-        table.reset();
-    }
-    if (!hasTable) {
-        AddTables(db);
-        if (entry.action != kActionBegun) EnsureLog(db, user);
-    }
-
+    // a log that was removed begins anew, which the count kept outside finds. Asked only when the
+    // newest row cannot be read: the common store pays for no lookup of the table.
     std::int64_t nr = 0;
     std::string previous;
-    {
+    const auto readNewest = [&] {
         Statement& last = Cache().Get(db, kLast, Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
         if (last.step()) {
             nr = last.columnInt64(0);
             previous = last.columnText(1);
         }
         last.reset();  // no read left open between stores
+    };
+    try {
+        readNewest();
+    } catch (const DatabaseError&) {
+        if (db.hasTable(kTableName)) throw;
+        AddTables(db);
+        if (entry.action != kActionBegun) EnsureLog(db, user);
+        readNewest();
     }
     Statement& add = Cache().Get(db, kInsert, Sql("INSERT INTO ", " (") + kColumns +
                                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

@@ -108,7 +108,7 @@ change_log::Entry MonthEntry(Database& db, std::int32_t adrId, int jahr, int mon
 }
 
 // The month in four figures, as a created or deleted month is logged.
-std::string Figures(const MonthLog::Columns& row) {
+std::string FiguresText(const MonthLog::Columns& row) {
     return "Brutto " + Text(row, "Bruttobezug") + ", SV " + Text(row, "SV") + ", LSt " + Text(row, "LSt") + ", Netto " +
            Text(row, "Nettobezug");
 }
@@ -141,13 +141,28 @@ MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat)
     m_found = ReadMonth(db, adrId, jahr, monat, m_before);
 }
 
+void MonthLog::Append(Database& db, const std::string& user, bool recalculation, const Figures& written) const {
+    if (!change_log::IsOn()) return;
+    if (m_found) {
+        Append(db, user, recalculation);
+        return;
+    }
+    change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
+    const Columns figures = {{"Bruttobezug", Value(written.gross)},
+                             {"SV", Value(written.sv)},
+                             {"LSt", Value(written.wageTax)},
+                             {"Nettobezug", Value(written.net)}};
+    entry.fields.push_back({"Monat", "", FiguresText(figures)});
+    change_log::Append(db, user, entry);
+}
+
 void MonthLog::Append(Database& db, const std::string& user, bool recalculation) const {
     if (!change_log::IsOn()) return;
     Columns after;
     if (!m_found) {
         ReadFigures(db, m_adrId, m_jahr, m_monat, after);
         change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
-        entry.fields.push_back({"Monat", "", Figures(after)});
+        entry.fields.push_back({"Monat", "", FiguresText(after)});
         change_log::Append(db, user, entry);
         return;
     }
@@ -173,6 +188,6 @@ void LogMonthDeleted(Database& db, const std::string& user, std::int32_t adrId, 
     MonthLog::Columns before;
     if (!ReadMonth(db, adrId, jahr, monat, before)) return;
     change_log::Entry entry = MonthEntry(db, adrId, jahr, monat, change_log::kDeleted);
-    entry.fields.push_back({"Monat", Figures(before), ""});
+    entry.fields.push_back({"Monat", FiguresText(before), ""});
     change_log::Append(db, user, entry);
 }

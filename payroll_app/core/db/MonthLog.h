@@ -23,6 +23,12 @@ public:
     // changed ("geändert", or "aufgerollt" for a recalculation, with the clerk's reason from
     // change_log::ReasonScope). Nothing when nothing changed. Throws DatabaseError.
     void Append(platform::dao::Database& db, const std::string& user, bool recalculation) const;
+    // The same for a store that has the month's four figures at hand (its result row as written):
+    // a new month is then logged without reading them back.
+    struct Figures {
+        double gross = 0, sv = 0, wageTax = 0, net = 0;
+    };
+    void Append(platform::dao::Database& db, const std::string& user, bool recalculation, const Figures& written) const;
 
     // The columns of a row by name, for a table of the month.
     using Columns = std::map<std::string, platform::dao::Value>;

@@ -377,7 +377,8 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     // The log's rows in the same transaction: a month stored without them is not stored.
     if (written) {
         try {
-            log->Append(r.db.GetDatabase(), change_log::CurrentUser(), recalculation);
+            log->Append(r.db.GetDatabase(), change_log::CurrentUser(), recalculation,
+                        {r.erg.Bruttobezug, r.erg.SV, r.erg.LSt, r.erg.Nettobezug});
         } catch (const platform::dao::DatabaseError& error) {
             if (show) ShowDaoError(error);
             written = false;
