@@ -213,14 +213,21 @@ void Database::rollback() {
     execute("ROLLBACK");
 }
 
-void Database::runAfterCommit(std::function<void()> action) { afterCommit_.push_back(std::move(action)); }
+void Database::runAfterCommit(std::function<void()> action, const void* key) {
+    if (key != nullptr) {
+        for (const auto& waiting : afterCommit_) {
+            if (waiting.first == key) return;
+        }
+    }
+    afterCommit_.emplace_back(key, std::move(action));
+}
 
 void Database::committed() {
-    std::vector<std::function<void()>> actions;
+    std::vector<std::pair<const void*, std::function<void()>>> actions;
     actions.swap(afterCommit_);
     for (const auto& action : actions) {
         try {
-            action();
+            action.second();
         } catch (...) {
             // The commit stands; the action reports its own failures.
         }

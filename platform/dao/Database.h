@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -58,7 +59,8 @@ public:
     // Runs `action` once after the current transaction commits (through commit() or a
     // Transaction's commit); a rollback drops it. For work that must only follow what is on disk,
     // outside the transaction; an action that throws is not the commit's failure and is dropped.
-    void runAfterCommit(std::function<void()> action);
+    // With a key, an action of the same key already waiting for this commit is not added again.
+    void runAfterCommit(std::function<void()> action, const void* key = nullptr);
 
     bool hasTable(std::string_view table);
     // Column names in table order; empty when the table does not exist.
@@ -83,7 +85,7 @@ private:
     std::filesystem::path file_;
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
     std::vector<Statement*> statements_;
-    std::vector<std::function<void()>> afterCommit_;
+    std::vector<std::pair<const void*, std::function<void()>>> afterCommit_;
 };
 
 }  // namespace platform::dao

@@ -138,10 +138,14 @@ std::optional<std::string> OptionalString(const Statement& s, int column) {
 // Tells the keeper once per committed transaction that carried rows.
 void PublishAfterCommit(Database& db) {
     if (!KeeperSlot()) return;
-    db.runAfterCommit([&db] {
-        SummaryKeeper keeper = KeeperSlot();
-        if (keeper) keeper(db, ReadSummary(db));
-    });
+    // Once per transaction, however many entries it carries: the note follows the commit.
+    static const char key = 0;
+    db.runAfterCommit(
+        [&db] {
+            SummaryKeeper keeper = KeeperSlot();
+            if (keeper) keeper(db, ReadSummary(db));
+        },
+        &key);
 }
 
 const char kColumns[] =

@@ -222,6 +222,15 @@ TEST_F(ChangeLogTest, TheKeeperHearsOfEachCommittedAppendOnly) {
     StoreValue(2, "c", MonthEntry("Huber Eva", {{"Bezug", "2", "3"}}));
     ASSERT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[3].count, 6);
+    {
+        // A run of many entries in one transaction is noted once, after its commit.
+        platform::dao::Transaction t(db);
+        for (int i = 0; i < 3; ++i) change_log::Append(db, "Anna", MonthEntry("Huber Eva", {{"Bezug", "3", "4"}}));
+        EXPECT_EQ(heard.size(), 4u);
+        t.commit();
+    }
+    ASSERT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard[4].count, 9);
 }
 
 }  // namespace
