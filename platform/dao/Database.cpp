@@ -135,6 +135,7 @@ void Database::open(const fs::path& file, std::string_view key) {
 }
 
 void Database::close() {
+    afterCommit_.clear();
     if (db_ == nullptr) return;
     std::vector<Statement*> statements;
     statements.swap(statements_);
@@ -202,9 +203,36 @@ int Database::changes() const {
 
 void Database::beginTransaction() { execute("BEGIN IMMEDIATE"); }
 
-void Database::commit() { execute("COMMIT"); }
+void Database::commit() {
+    execute("COMMIT");
+    committed();
+}
 
-void Database::rollback() { execute("ROLLBACK"); }
+void Database::rollback() {
+    rolledBack();
+    execute("ROLLBACK");
+}
+
+void Database::runAfterCommit(std::function<void()> action, const void* key) {
+    if (key != nullptr) {
+        for (const auto& waiting : afterCommit_) {
+            if (waiting.first == key) return;
+        }
+    }
+    afterCommit_.emplace_back(key, std::move(action));
+}
+
+void Database::committed() {
+    std::vector<std::pair<const void*, std::function<void()>>> actions;
+    actions.swap(afterCommit_);
+    for (const auto& action : actions) {
+        try {
+            action.second();
+        } catch (...) {
+            // The commit stands; the action reports its own failures.
+        }
+    }
+}
 
 bool Database::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 

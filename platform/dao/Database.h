@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -54,6 +56,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // Runs `action` once after the current transaction commits (through commit() or a
+    // Transaction's commit); a rollback drops it. For work that must only follow what is on disk,
+    // outside the transaction; an action that throws is not the commit's failure and is dropped.
+    // With a key, an action of the same key already waiting for this commit is not added again.
+    void runAfterCommit(std::function<void()> action, const void* key = nullptr);
 
     bool hasTable(std::string_view table);
     // Column names in table order; empty when the table does not exist.
@@ -70,11 +77,15 @@ private:
     [[noreturn]] void fail(int rc, const std::string& context) const;
     void forget(Statement* statement);
     void moved(Statement* from, Statement* to);
+    friend class Transaction;
+    void committed();
+    void rolledBack() { afterCommit_.clear(); }
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
     std::vector<Statement*> statements_;
+    std::vector<std::pair<const void*, std::function<void()>>> afterCommit_;
 };
 
 }  // namespace platform::dao
