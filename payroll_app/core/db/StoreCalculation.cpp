@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/MonthPartsLog.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -330,6 +331,16 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
 
+    // The month's termination payments and additions as the file holds them before the write,
+    // for the change log's rows of them in this transaction.
+    std::optional<month_parts_log::MonthPartsWrite> parts;
+    try {
+        parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
+    } catch (const platform::dao::DatabaseError& error) {
+        if (show) ShowDaoError(error);
+        return false;
+    }
+
     // A row of the period that is not there starts from the fresh-row values, never from the row
     // a set happened to read last.
     const bool foundBasis = r.abr.FindPeriod(a, c.Jahr, c.Monat, false);
@@ -363,6 +374,14 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         written = AddFromBuffer(r.auf, show, show);
     }
 
+    if (written) {
+        try {
+            parts->Finish();
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            written = false;
+        }
+    }
     if (written && transaction) {
         try {
             transaction->commit();
