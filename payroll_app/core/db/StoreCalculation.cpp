@@ -13,7 +13,9 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/MonthPartsLog.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
@@ -331,10 +333,12 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
 
-    // The month's termination payments and additions as the file holds them before the write,
-    // for the change log's rows of them in this transaction.
+    // The month as on file before it is written, for the change log's rows of this store, and
+    // its termination payments and additions, which the log keeps as records of their own.
+    std::optional<MonthLog> log;
     std::optional<month_parts_log::MonthPartsWrite> parts;
     try {
+        log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
         parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
     } catch (const platform::dao::DatabaseError& error) {
         if (show) ShowDaoError(error);
@@ -374,8 +378,10 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         written = AddFromBuffer(r.auf, show, show);
     }
 
+    // The log's rows in the same transaction: a month stored without them is not stored.
     if (written) {
         try {
+            log->Append(r.db.GetDatabase(), change_log::CurrentUser(), recalculation);
             parts->Finish();
         } catch (const platform::dao::DatabaseError& error) {
             if (show) ShowDaoError(error);
