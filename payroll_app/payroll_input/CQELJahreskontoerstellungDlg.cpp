@@ -625,7 +625,7 @@ bool CQELJahreskontoerstellungDlg::AddEmployeeRow(long& id) {
     const auto adrId = static_cast<std::int32_t>(id);
     return record_log::Logged([&] {
         platform::dao::Database& db = g_Db.GetDatabase();
-        record_log::Log(db, {record_log::kEmployee, adrId, adr.Suchname}, std::nullopt,
+        record_log::Log(db, {record_log::kEmployee, adrId, adr.Suchname, 0, 0, ""}, std::nullopt,
                         record_log::ReadRow(db, CAdrRs::kTableName, id));
     });
 }

@@ -657,7 +657,7 @@ bool CAdrPage::Save() {
             // the write's own transaction.
             record_log::RowWrite log(g_Db.GetDatabase(), CAdrRs::kTableName,
                                      {record_log::kEmployee, m_bNew ? 0 : static_cast<std::int32_t>(m_nChosenId),
-                                      m_image.Suchname},
+                                      m_image.Suchname, 0, 0, ""},
                                      m_bNew ? -1 : m_nChosenId);
             if (m_bNew) {
                 written = g_AdrRs.AddRecord(true);
