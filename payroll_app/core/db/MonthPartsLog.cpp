@@ -1,6 +1,9 @@
 #include "payroll_app/core/db/MonthPartsLog.h"
 
 #include <array>
+#include <cctype>
+#include <string_view>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,35 +51,60 @@ const std::string& BasisColumns() {
     return list;
 }
 
-// The columns of one kind; nothing when they all hold nothing (no such part).
+// The columns whose value makes a part present: its amounts, not the dates and switches a row
+// carries for every part (a severance row holds the holiday compensation's dates too). None
+// listed: any column of the part.
+// Column names compare without regard to case, as the database compares them (older files
+// spell some of them otherwise).
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower;
+}
+
+bool MakesPresent(const std::string& kind, const std::string& column) {
+    static const std::set<std::string> severance{"gesabfertigung", "frwabfertigung"};
+    static const std::set<std::string> holiday{"uauebrutto1bezug", "uauebrutto2bezug", "uauedavonsz"};
+    static const std::set<std::string> notice{"bpkueent", "bpkueentszanteil"};
+    const std::string name = Lower(column);
+    if (kind == record_log::kSeverance) return severance.count(name) != 0;
+    if (kind == record_log::kHolidayCompensation) return holiday.count(name) != 0;
+    if (kind == record_log::kNoticeSettlement) return notice.count(name) != 0;
+    return true;
+}
+
+// The columns of one kind; nothing when the part is not there.
 std::optional<record_log::Row> PartOf(const std::optional<record_log::Row>& row, const std::string& table,
                                       const std::string& kind) {
     if (!row) return std::nullopt;
     record_log::Row part;
-    bool any = false;
+    bool present = false;
     for (const auto& [column, value] : *row) {
         if (KindOfColumn(table, column) != kind) continue;
-        any = any || !record_log::IsBlank(value);
+        present = present || (MakesPresent(kind, column) && !record_log::IsBlank(value));
         part.emplace_back(column, value);
     }
-    if (!any) return std::nullopt;
+    if (!present) return std::nullopt;
     return part;
 }
 
 }  // namespace
 
 std::string KindOfColumn(const std::string& table, const std::string& column) {
+    const std::string name = Lower(column);
     if (table == CAbfRs::kTableName) {
-        if (record_log::KeyColumns().count(column) != 0 || column == "Jahr" || column == "Monat") return {};
-        if (column.rfind("UAUE", 0) == 0 || column.rfind("UEUE", 0) == 0) return record_log::kHolidayCompensation;
+        for (const char* key : {"id", "adrid", "version", "jahr", "monat"}) {
+            if (name == key) return {};
+        }
+        if (name.rfind("uaue", 0) == 0 || name.rfind("ueue", 0) == 0) return record_log::kHolidayCompensation;
         return record_log::kSeverance;
     }
     if (table == CAbrRs::kTableName) {
         for (const char* c : kNoticeColumns) {
-            if (column == c) return record_log::kNoticeSettlement;
+            if (name == Lower(c)) return record_log::kNoticeSettlement;
         }
         for (const char* c : kAdditionColumns) {
-            if (column == c) return record_log::kAddition;
+            if (name == Lower(c)) return record_log::kAddition;
         }
     }
     return {};
