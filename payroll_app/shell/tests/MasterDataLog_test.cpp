@@ -2,6 +2,7 @@
 // change and delete made on the master-data sheet writes its rows (who, whose, field, old, new)
 // in the write's transaction, and a store that fails writes none.
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,13 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
+#include "payroll_app/shell/CExtrasSheet.h"
 #include "payroll_app/shell/CKinderPage.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVorgabePage.h"
+#include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/AdrSheetTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -270,5 +276,48 @@ TEST_F(MasterDataLogTest, AStoreThatFailsLeavesNoRowAndARowThatCannotBeWrittenNo
         if (c.failingWrite != nullptr) g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
         EXPECT_EQ(Rows(), logBefore);
         EXPECT_EQ(Tables(), tablesBefore);
+    }
+}
+
+// The client's own options (his federal state and the other defaults kept per client) changed in
+// the options sheet: saved with their rows, or, when the log cannot be written, not at all.
+TEST_F(MasterDataLogTest, TheClientsOptionsChangedInTheOptionsSheetAreLoggedOrNotSaved) {
+    for (const bool logFails : {false, true}) {
+        SCOPED_TRACE(logFails ? "the log refused" : "saved");
+        const int before = g_IniFile.m_nBundesland;
+        const int chosen = before == 8 ? 7 : 8;
+        const Strings logBefore = Rows();
+        if (logFails) {
+            g_Db.GetDatabase().execute(
+                "CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Aenderungsprotokoll BEGIN SELECT RAISE(ABORT, 'Platte voll'); "
+                "END");
+        }
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            WhenDialogShown shown(CExtrasSheet::staticMetaObject, [&](QDialog& dialog) {
+                auto& sheet = static_cast<CExtrasSheet&>(dialog);
+                ASSERT_TRUE(sheet.SetActivePage(&sheet.VorgabePage()));
+                sheet.VorgabePage().StateBox().setCurrentIndex(chosen);
+                sheet.PressOK();
+            });
+            frame->UpdateCommands();
+            frame->GetCommand(cmd::Optionen)->trigger();
+            EXPECT_TRUE(shown.ran());
+            EXPECT_EQ(boxes.texts().size(), logFails ? 2u : 0u) << ::testing::PrintToString(boxes.texts());
+            EXPECT_EQ(unexpectedBoxes, boxes.texts());
+            unexpectedBoxes.clear();
+        }
+        if (logFails) g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+        const Strings all = Rows();
+        const Strings written(all.begin() + static_cast<std::ptrdiff_t>(logBefore.size()), all.end());
+        if (logFails) {
+            EXPECT_EQ(written, Strings{});
+            EXPECT_EQ(g_IniFile.m_nBundesland, before);  // read back from the profile, unchanged
+        } else {
+            EXPECT_TRUE(Contains(written, "Anna | Mandant | geändert |  | Bundesland | " + std::to_string(before) + " | " +
+                                              std::to_string(chosen)))
+                << ::testing::PrintToString(written);
+            EXPECT_EQ(g_IniFile.m_nBundesland, chosen);
+        }
     }
 }
