@@ -1,6 +1,5 @@
 #include "payroll_app/core/db/RecordChangeLog.h"
 
-
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"

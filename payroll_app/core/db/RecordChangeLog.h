@@ -87,7 +87,6 @@ public:
     // `key`: the row's key after the write (a new row's own); the row is read again there.
     void Finish(std::int64_t key);
     void Finish() { Finish(m_key); }
-    const std::optional<Row>& Before() const { return m_before; }
     Subject& subject() { return m_subject; }
 
 private:
