@@ -1,5 +1,6 @@
 #include "login_lib/CLoginDlg.h"
 
+#include "login_lib/AdminChangeLog.h"
 #include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsMandant.h"
 #include "login_lib/CRsPassword.h"
@@ -111,7 +112,11 @@ bool CLoginDlg::OnInitDialog() {
 bool CLoginDlg::CheckPassword(const std::string& typed) {
     m_strUser = m_pUserBox->currentText().toStdString();
     // User names are found without regard to case, the password must match exactly.
-    if (m_pRsPassword->FindByText("User", m_strUser, false) && m_pRsPassword->IsPassword(typed)) return true;
+    if (m_pRsPassword->FindByText("User", m_strUser, false) && m_pRsPassword->IsPassword(typed)) {
+        // What this user changes in the administration from now on is logged under his name.
+        pelmora::admin_log::SetLoggedInUser(m_pRsPassword->m_User);
+        return true;
+    }
     showMessage("Password nicht korrekt!", MB_OK | MB_ICONINFORMATION, m_strTitle + " - Meldung");
     return false;
 }

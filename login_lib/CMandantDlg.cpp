@@ -1,15 +1,21 @@
 #include "login_lib/CMandantDlg.h"
 
+#include "login_lib/AdminChangeLog.h"
 #include "login_lib/CAuswahl.h"
 #include "login_lib/CFinanzamtDlg.h"
 #include "login_lib/CRsMandant.h"
 #include "login_lib/MandantRecord.h"
 #include "login_lib/PelmoraSettings.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Transliteration.h"
 #include "platform/ui/CompanionLock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/db/RowDiff.h"
+#include "shared/db/ShowDaoError.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -304,16 +310,31 @@ void CMandantDlg::OnOK() {
     if (!numbers || !TakeTexts()) return;
     bool saved = false;
     if (m_nNewClient == 1) {
-        m_pRs->ResetFields();
-        CopyToBuffer(*numbers);
-        saved = m_pRs->AddRecord(true);
+        // The new client and its log rows go together or not at all.
+        try {
+            platform::dao::Transaction transaction(m_pRs->database());
+            m_pRs->ResetFields();
+            CopyToBuffer(*numbers);
+            saved = m_pRs->AddRecord(true);
+            if (saved) {
+                LogClient(std::nullopt, m_pRs->database().lastInsertId());
+                transaction.commit();
+            }
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            m_pRs->DoRequery(false);  // a row added before the failure went with the rollback
+            saved = false;
+        }
     } else {
         // Over the client as loaded only: another user's change of him is the clerk's to see.
         const long id = m_nEditId;
         switch (WriteLoadedRow(*m_pRs, m_loaded, LoadedName(), RowAction::Store, [this, id, &numbers] {
             if (!m_pRs->FindById(id, true)) return false;
+            const std::optional<row_diff::Row> before = row_diff::ReadRow(m_pRs->database(), m_pRs->GetTableName(), id);
             CopyToBuffer(*numbers);
-            return m_pRs->UpdateRecord(true);
+            if (!m_pRs->UpdateRecord(true)) return false;
+            LogClient(before, id);
+            return true;
         })) {
         case RowWritten::Written: saved = true; break;
         case RowWritten::Reload:
@@ -335,6 +356,33 @@ void CMandantDlg::OnOK() {
         m_pRs->CopyToRecord(*m_pMandantRecord);
     }
     EndDialog(QDialog::Accepted);
+}
+
+void CMandantDlg::LogClient(const std::optional<row_diff::Row>& before, long id) {
+    namespace log = pelmora::admin_log;
+    platform::dao::Database& db = m_pRs->database();
+    const std::optional<row_diff::Row> after = row_diff::ReadRow(db, m_pRs->GetTableName(), id);
+    const std::set<std::string> key{"Id"};
+    const auto name = [](const std::optional<row_diff::Row>& row) {
+        const platform::dao::Value* value = row ? row_diff::Find(*row, "Name1") : nullptr;
+        return value != nullptr ? row_diff::ValueText(*value) : std::string();
+    };
+    log::Entry entry{log::kClient, "", after ? name(after) : name(before), {}};
+    std::vector<row_diff::Change> changes;
+    if (!before && !after) return;
+    if (!before) {
+        entry.action = "angelegt";
+        changes = row_diff::ColumnsSet(*after, key);
+    } else if (!after) {
+        entry.action = "gelöscht";
+        changes.push_back({"Name1", name(before), ""});
+    } else {
+        entry.action = "geändert";
+        changes = row_diff::ColumnsChanged(*before, *after, key);
+        if (changes.empty()) return;
+    }
+    for (const row_diff::Change& c : changes) entry.fields.push_back({c.column, c.oldValue, c.newValue});
+    log::Append(db, entry);
 }
 
 void CMandantDlg::OnCancel() {
@@ -396,7 +444,13 @@ void CMandantDlg::OnLoeschen() {
     }
     // The payroll database goes only once its client's row is gone, and only the row as loaded.
     switch (WriteLoadedRow(*m_pRs, m_loaded, LoadedName(), RowAction::Delete,
-                           [this, id] { return m_pRs->FindById(id, true) && m_pRs->DoDelete(true); })) {
+                           [this, id] {
+                               const std::optional<row_diff::Row> before =
+                                   row_diff::ReadRow(m_pRs->database(), m_pRs->GetTableName(), id);
+                               if (!(m_pRs->FindById(id, true) && m_pRs->DoDelete(true))) return false;
+                               LogClient(before, id);
+                               return true;
+                           })) {
     case RowWritten::Written: RemoveClientDatabase(id); break;
     case RowWritten::Reload:
         if (m_pRs->FindById(id, true)) {

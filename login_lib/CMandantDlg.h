@@ -2,6 +2,7 @@
 
 #include "shared/db/CDb.h"
 #include "shared/db/LoadedRow.h"
+#include "shared/db/RowDiff.h"
 
 #include <QDialog>
 
@@ -56,6 +57,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The client's row in the log of the administration database: what became of row `id` from
+    // `before` (nothing: it is new), as the file holds it now. Throws DatabaseError.
+    void LogClient(const std::optional<row_diff::Row>& before, long id);
     using Numbers = std::array<std::int32_t, FieldCount>;
 
     void OnOK();

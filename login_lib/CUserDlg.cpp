@@ -1,5 +1,6 @@
 #include "login_lib/CUserDlg.h"
 
+#include "login_lib/AdminChangeLog.h"
 #include "login_lib/CRsPassword.h"
 #include "login_lib/PasswordHash.h"
 #include "login_lib/PelmoraSettings.h"
@@ -200,6 +201,9 @@ void CUserDlg::OnOK() {
             if (!taken) {
                 m_pRs->m_User = name;
                 if (!m_pRs->SetPassword(password) || !m_pRs->AddRecord(true)) return;
+                namespace log = pelmora::admin_log;
+                log::Append(m_pRs->database(), {log::kUser, "angelegt", name,
+                                                {{log::kUser, "", name}, {log::kPasswordField, "", log::kPasswordChanged}}});
                 transaction.commit();
             }
         } catch (const platform::dao::DatabaseError& error) {
@@ -232,8 +236,20 @@ void CUserDlg::OnOK() {
                 wrongPassword = true;
                 return false;
             }
+            const std::string oldName = m_pRs->m_User;
+            const std::string oldPassword = m_pRs->m_Password;
             m_pRs->m_User = name;
-            return m_pRs->SetPassword(password) && m_pRs->UpdateRecord(true);
+            if (!m_pRs->SetPassword(password) || !m_pRs->UpdateRecord(true)) return false;
+            // The log says that the password changed, never what it is; the same password typed
+            // again (a new hash of it) is no change.
+            namespace log = pelmora::admin_log;
+            log::Entry entry{log::kUser, "geändert", name, {}};
+            if (oldName != name) entry.fields.push_back({log::kUser, oldName, name});
+            if (!pelmora::verifyPassword(oldPassword, password)) {
+                entry.fields.push_back({log::kPasswordField, "", log::kPasswordChanged});
+            }
+            if (!entry.fields.empty()) log::Append(m_pRs->database(), entry);
+            return true;
         });
     switch (written) {
     case RowWritten::Written: OnNeu(); return;

@@ -97,6 +97,7 @@ void CIniFile::Load(int index, platform::ui::Profile& profile) {
             value = profile.readString(kSection, key, keepCurrent ? value : std::string(setting.textDefault));
         }
     }
+    m_clientOptionsOnFile = ClientOptions();
 }
 
 void CIniFile::Save(int index, platform::ui::Profile& profile) {
@@ -111,4 +112,19 @@ void CIniFile::Save(int index, platform::ui::Profile& profile) {
         }
     }
     profile.sync();
+    m_clientOptionsOnFile = ClientOptions();
+}
+
+std::vector<std::pair<std::string, std::string>> CIniFile::ClientOptions() const {
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const SettingKey& setting : kKeys) {
+        if (!setting.perClient || setting.saveRule == SaveRule::Never) continue;
+        if (setting.saveRule == SaveRule::OnlyWithoutFederalState && m_nBundesland != 0) continue;
+        if (auto intMember = std::get_if<int CIniFile::*>(&setting.member)) {
+            options.emplace_back(setting.key, std::to_string(this->*(*intMember)));
+        } else {
+            options.emplace_back(setting.key, this->*std::get<std::string CIniFile::*>(setting.member));
+        }
+    }
+    return options;
 }

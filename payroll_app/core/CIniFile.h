@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
 class Profile;
@@ -22,6 +24,11 @@ public:
     void Save(int index);
     void Load(int index, platform::ui::Profile& profile);
     void Save(int index, platform::ui::Profile& profile);
+    // The options that belong to a client and that Save writes (saved with its number), each key
+    // with its value as the profile keeps it: what the change log compares.
+    std::vector<std::pair<std::string, std::string>> ClientOptions() const;
+    // ClientOptions as the last Load or Save left them: the values in force on file.
+    const std::vector<std::pair<std::string, std::string>>& ClientOptionsOnFile() const { return m_clientOptionsOnFile; }
 
     int m_nStartUp;
     int m_nDialogs;
@@ -53,4 +60,7 @@ public:
     std::string m_strDbPassword;       // password of the client and administration databases
     std::string m_strParamFileKey;     // key of the engine's parameter files
     std::string m_strInitialPassword;  // the first user's password in a new administration database
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_clientOptionsOnFile;
 };

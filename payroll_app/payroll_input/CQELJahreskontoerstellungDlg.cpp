@@ -23,6 +23,8 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/MonthPartsLog.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -621,7 +623,13 @@ bool CQELJahreskontoerstellungDlg::AddEmployeeRow(long& id) {
     if (!adr.AddRecord(true)) return false;
     // The row just added, never a search for equal values: two alike employees stay apart.
     id = static_cast<long>(g_Db.GetDatabase().lastInsertId());
-    return id > 0;
+    if (id <= 0) return false;
+    const auto adrId = static_cast<std::int32_t>(id);
+    return record_log::Logged([&] {
+        platform::dao::Database& db = g_Db.GetDatabase();
+        record_log::Log(db, {record_log::kEmployee, adrId, adr.Suchname, 0, 0, ""}, std::nullopt,
+                        record_log::ReadRow(db, CAdrRs::kTableName, id));
+    });
 }
 
 bool CQELJahreskontoerstellungDlg::ReplaceYear(long id, const std::vector<Value>& yearSeen) {
@@ -675,9 +683,13 @@ bool CQELJahreskontoerstellungDlg::DeleteYear(long id) {
             ShowDaoError(error);
             return false;
         }
+        // The month's termination payments and additions go to the change log as deleted.
+        std::optional<month_parts_log::MonthPartsWrite> parts;
+        if (!record_log::Logged([&] { parts.emplace(g_Db.GetDatabase(), adrId, m_nYear, month); })) return false;
         if (g_AbrRs.FindPeriod(adrId, m_nYear, month, false) && !g_AbrRs.DoDelete(true)) return false;
         if (g_AbfRs.FindPeriod(adrId, m_nYear, month) && !g_AbfRs.DoDelete(true)) return false;
         if (g_ErgRs.FindPeriod(adrId, m_nYear, month, false) && !g_ErgRs.DeleteCurrent(true)) return false;
+        if (!record_log::Logged([&] { parts->Finish(); })) return false;
     }
     return true;
 }

@@ -20,6 +20,8 @@
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
+#include "shared/db/ShowDaoError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/text/Transliteration.h"
 
@@ -227,12 +229,26 @@ bool CSVSymbole::AfterWrite(RowWritten written) {
     return false;
 }
 
+record_log::Subject CSVSymbole::LogSubject() { return {record_log::kSvSymbol, 0, "", 0, 0, "Text"}; }
+
 bool CSVSymbole::Save() {
     // Enter reaches here even while OK is disabled for want of a name.
     if (platform::showsNothing(m_pSymbolBox->currentText().toStdString())) return false;
     if (m_bNew) {
-        FormToBuffer();
-        if (!m_rs.AddRecord(true)) return false;
+        // The new row and its log rows go together or not at all.
+        try {
+            platform::dao::Transaction transaction(m_rs.database());
+            FormToBuffer();
+            if (!m_rs.AddRecord(true)) return false;
+            const std::int64_t id = m_rs.database().lastInsertId();
+            record_log::Log(m_rs.database(), LogSubject(), std::nullopt,
+                            record_log::ReadRow(m_rs.database(), CSVSymboleRs::kTableName, id));
+            transaction.commit();
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            m_rs.DoRequery(false);  // a row added before the failure went with the rollback
+            return false;
+        }
         OnNeu();
         return true;
     }
@@ -240,8 +256,11 @@ bool CSVSymbole::Save() {
     const long id = m_nSelectedId;
     return AfterWrite(WriteLoadedRow(m_rs, m_loaded, SymbolName(m_strLoadedName), RowAction::Store, [this, id] {
         if (!m_rs.FindById(id, true)) return false;
+        record_log::RowWrite log(m_rs.database(), CSVSymboleRs::kTableName, LogSubject(), id);
         FormToBuffer();
-        return m_rs.UpdateRecord(true);
+        if (!m_rs.UpdateRecord(true)) return false;
+        log.Finish();
+        return true;
     }));
 }
 
@@ -258,7 +277,11 @@ void CSVSymbole::OnDelete() {
     const RowWritten deleted =
         WriteLoadedRow(m_rs, m_loaded, SymbolName(m_strLoadedName), RowAction::Delete, [this, id, &used] {
             used = IsSvSymbolUsed(kCodeBase + static_cast<int>(id));
-            return !used && m_rs.FindById(id, true) && m_rs.DoDelete(true);
+            if (used) return false;
+            record_log::RowWrite log(m_rs.database(), CSVSymboleRs::kTableName, LogSubject(), id);
+            if (!(m_rs.FindById(id, true) && m_rs.DoDelete(true))) return false;
+            log.Finish();
+            return true;
         });
     if (deleted == RowWritten::Failed) m_rs.DoRequery(false);  // a delete undone: the set has the row again
     if (used) platform::ui::showMessage(kInUseText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "payroll_app/reports/HelpKeyDialog.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "shared/db/LoadedRow.h"
 
 class CDateEdit;
@@ -54,6 +55,8 @@ private:
     bool AfterWrite(RowWritten written);
     bool SymbolOnFile(long id);
     static std::string SymbolName(const std::string& text);
+    // A symbol's rows in the change log: of no employee, a delete named by the symbol's text.
+    static record_log::Subject LogSubject();
 
     CSVSymboleRs& m_rs;
     const CTarvCalc& m_calc;

@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
@@ -643,6 +644,7 @@ bool CAdrPage::Save() {
     StoreImageToBuffer();
     bool written = false;
     bool symbolGone = false;
+    bool logFailed = false;
     CAdrRs::MergeResult merged = CAdrRs::MergeResult::Failed;
     const std::int32_t storedSymbol = m_bNew ? -1 : m_pLoaded->Svsymbol;
     try {
@@ -651,17 +653,38 @@ bool CAdrPage::Save() {
         platform::dao::Transaction transaction(g_Db.GetDatabase());
         symbolGone = m_pDnPage != nullptr && m_pDnPage->IsCreated() && !m_pDnPage->SvSymbolOnFile(storedSymbol);
         if (!symbolGone) {
+            // The row as the file holds it before the write, and after it, go to the change log in
+            // the write's own transaction.
+            record_log::RowWrite log(g_Db.GetDatabase(), CAdrRs::kTableName,
+                                     {record_log::kEmployee, m_bNew ? 0 : static_cast<std::int32_t>(m_nChosenId),
+                                      m_image.Suchname, 0, 0, ""},
+                                     m_bNew ? -1 : m_nChosenId);
             if (m_bNew) {
                 written = g_AdrRs.AddRecord(true);
             } else {
                 merged = g_AdrRs.UpdateChangedColumns(*m_pLoaded, *m_pShown, true);
                 written = merged == CAdrRs::MergeResult::Written;
             }
-            if (written) transaction.commit();
+            if (written) {
+                const std::int64_t id = m_bNew ? g_Db.GetDatabase().lastInsertId() : m_nChosenId;
+                log.subject().adrId = static_cast<std::int32_t>(id);
+                try {
+                    log.Finish(id);
+                } catch (const platform::dao::DatabaseError&) {
+                    // Rolled back with the row: the set reads the file again.
+                    logFailed = true;
+                    throw;
+                }
+                transaction.commit();
+            }
         }
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
         written = false;
+    }
+    if (logFailed) {
+        g_AdrRs.DoRequery(false);
+        merged = CAdrRs::MergeResult::Failed;
     }
     if (symbolGone) {
         // Told, with the symbol box as the file holds it now.
@@ -754,8 +777,19 @@ void CAdrPage::OnDelete() {
     const RowWritten deleted =
         WriteLoadedRow(g_AdrRs, m_loadedRow, "Der Dienstnehmer " + m_pLoaded->Suchname, RowAction::Delete,
                        [id, &payroll] {
-                           return g_AdrRs.FindById(id, true) && g_AdrRs.DeleteCurrentEmployee(true, payroll) &&
-                                  DeleteKinderOf(g_Db, id);
+                           // One log row for him; his children, account and months go with him.
+                           platform::dao::Database& db = g_Db.GetDatabase();
+                           record_log::RowWrite log(db, CAdrRs::kTableName,
+                                                    {record_log::kEmployee, static_cast<std::int32_t>(id),
+                                                     record_log::EmployeeName(db, static_cast<std::int32_t>(id)), 0,
+                                                     0, "Suchname"},
+                                                    id);
+                           if (!(g_AdrRs.FindById(id, true) && g_AdrRs.DeleteCurrentEmployee(true, payroll) &&
+                                 DeleteKinderOf(g_Db, id))) {
+                               return false;
+                           }
+                           log.Finish();
+                           return true;
                        });
     switch (deleted) {
     case RowWritten::Written: break;

@@ -16,6 +16,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/SvNumber.h"
@@ -314,6 +315,11 @@ std::string CKinderPage::EmployeeGoneText() const {
            " wurde inzwischen von einem anderen Benutzer gelöscht.";
 }
 
+record_log::Subject CKinderPage::ChildSubject() const {
+    return {record_log::kChild, static_cast<std::int32_t>(m_nAdrId),
+            record_log::EmployeeName(m_pRs->database(), static_cast<std::int32_t>(m_nAdrId)), 0, 0, "Name"};
+}
+
 bool CKinderPage::SaveChild() {
     if (m_nAdrId <= 0) return false;
     const KindImage child = Typed();
@@ -334,10 +340,13 @@ bool CKinderPage::SaveChild() {
                 FillBuffer(*m_pRs, m_nAdrId, child);
                 if (!m_pRs->AddRecord(true)) return false;
                 id = m_pRs->database().lastInsertId();
+                record_log::Log(m_pRs->database(), ChildSubject(), std::nullopt,
+                                record_log::ReadRow(m_pRs->database(), CKindRs::kTableName, id));
                 transaction.commit();
             }
         } catch (const platform::dao::DatabaseError& error) {
             ShowDaoError(error);
+            m_pRs->DoRequery(false);  // a row added before the failure went with the rollback
             return false;
         }
         if (!refused.empty()) {
@@ -353,8 +362,11 @@ bool CKinderPage::SaveChild() {
     const RowWritten written = WriteLoadedRow(*m_pRs, m_loaded, ChildName(m_open), RowAction::Store, [&] {
         refused = RefusalOnFile(child);
         if (!refused.empty() || !FindRow(child.id)) return false;
+        record_log::RowWrite log(m_pRs->database(), CKindRs::kTableName, ChildSubject(), child.id);
         FillBuffer(*m_pRs, adrId, child);
-        return m_pRs->UpdateRecord(true);
+        if (!m_pRs->UpdateRecord(true)) return false;
+        log.Finish();
+        return true;
     });
     switch (written) {
     case RowWritten::Written: Reload(child.id); NotifyStored(); return true;
@@ -404,7 +416,13 @@ void CKinderPage::DeleteChild() {
     }
     const std::int64_t id = m_open.id;
     const RowWritten deleted = WriteLoadedRow(*m_pRs, m_loaded, ChildName(m_open), RowAction::Delete,
-                                              [&] { return FindRow(id) && m_pRs->DoDelete(true); });
+                                              [&] {
+                                                  record_log::RowWrite log(m_pRs->database(), CKindRs::kTableName,
+                                                                           ChildSubject(), id);
+                                                  if (!(FindRow(id) && m_pRs->DoDelete(true))) return false;
+                                                  log.Finish();
+                                                  return true;
+                                              });
     switch (deleted) {
     case RowWritten::Written: Reload(-1); NotifyStored(); break;
     case RowWritten::Gone: Reload(-1); break;

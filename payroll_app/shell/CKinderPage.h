@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/PropertyPage.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "shared/db/LoadedRow.h"
 
 class CAdrPage;
@@ -59,6 +60,9 @@ public:
     const std::vector<KindImage>& Children() const { return m_children; }
 
 private:
+    // The children's rows in the change log: of the employee, named by the child's name. Throws
+    // DatabaseError.
+    record_log::Subject ChildSubject() const;
     void CreateControls();
     // Reads the employee's children again and opens the one of `openId` (-1: none, a new one).
     void Reload(std::int64_t openId);

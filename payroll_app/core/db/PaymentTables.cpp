@@ -3,6 +3,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "shared/Money.h"
@@ -122,6 +123,10 @@ std::optional<EmployeeAccount> ReadEmployeeAccount(Database& db, std::int32_t ad
 StoreResult StoreEmployeeAccount(Database& db, const std::optional<EmployeeAccount>& loaded, const EmployeeAccount& now) {
     platform::dao::Transaction transaction(db);
     if (ReadEmployeeAccount(db, now.adrId) != loaded) return StoreResult::ChangedMeanwhile;
+    // The account as the file holds it before and after the write goes to the change log with it.
+    record_log::RowWrite log(db, kEmployeeAccountTable,
+                             {record_log::kBankAccount, now.adrId, record_log::EmployeeName(db, now.adrId), 0, 0, "IBAN"},
+                             now.adrId, "AdrId");
     Statement remove = db.prepare(Sql("DELETE FROM ", kEmployeeAccountTable, " WHERE AdrId = ?"));
     remove.bind(1, Int(now.adrId));
     remove.execute();
@@ -134,6 +139,7 @@ StoreResult StoreEmployeeAccount(Database& db, const std::optional<EmployeeAccou
         add.bind(4, Text(now.holder));
         add.execute();
     }
+    log.Finish();
     transaction.commit();
     return StoreResult::Stored;
 }
@@ -163,6 +169,17 @@ StoreResult StoreClientAccounts(Database& db, const ClientAccounts& loaded, cons
         add.bind(3, Text(a.iban));
         add.bind(4, Text(a.bic));
         add.execute();
+    }
+    // Each account that changed goes to the change log, its fields named with its role.
+    for (int role = 0; role < kAccountRoles; ++role) {
+        const std::string name = AccountRoleName(static_cast<AccountRole>(role));
+        const auto row = [&name](const ClientAccount& a) -> std::optional<record_log::Row> {
+            if (a == ClientAccount{}) return std::nullopt;
+            return record_log::Row{{name + ": Name", Text(a.name)}, {name + ": IBAN", Text(a.iban)}, {name + ": BIC", Text(a.bic)}};
+        };
+        const ClientAccounts& before = loaded;
+        record_log::Log(db, {record_log::kPayeeAccount, 0, "", 0, 0, name + ": IBAN"},
+                        row(before[static_cast<std::size_t>(role)]), row(now[static_cast<std::size_t>(role)]));
     }
     transaction.commit();
     return StoreResult::Stored;

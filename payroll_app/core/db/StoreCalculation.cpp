@@ -16,6 +16,7 @@
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/MonthLog.h"
+#include "payroll_app/core/db/MonthPartsLog.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -332,10 +333,13 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
 
-    // The month as on file before it is written, for the change log's rows of this store.
+    // The month as on file before it is written, for the change log's rows of this store, and
+    // its termination payments and additions, which the log keeps as records of their own.
     std::optional<MonthLog> log;
+    std::optional<month_parts_log::MonthPartsWrite> parts;
     try {
         log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
+        parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
     } catch (const platform::dao::DatabaseError& error) {
         if (show) ShowDaoError(error);
         return false;
@@ -379,6 +383,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         try {
             log->Append(r.db.GetDatabase(), change_log::CurrentUser(), recalculation,
                         {r.erg.Bruttobezug, r.erg.SV, r.erg.LSt, r.erg.Nettobezug});
+            parts->Finish();
         } catch (const platform::dao::DatabaseError& error) {
             if (show) ShowDaoError(error);
             written = false;

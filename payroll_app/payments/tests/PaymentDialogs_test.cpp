@@ -11,10 +11,12 @@
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/payments/PaymentDialogs.h"
 #include "payroll_app/payments/tests/SchemaValidation.h"
@@ -277,6 +279,78 @@ TEST_F(PaymentDialogTest, TheAccountsDialogRefusesAWrongIbanWithItsReasonAndStor
     EXPECT_EQ(Of(stored, AccountRole::Auftraggeber).iban, "AT611904300234573201");
     EXPECT_EQ(Of(stored, AccountRole::Finanzamt).iban, "AT310100000005544815");
     EXPECT_EQ(Of(stored, AccountRole::Finanzamt).bic, "BUNDATWW");
+}
+
+// The payee accounts in the change log: an account added, changed or emptied in the accounts
+// dialog writes its rows, named with its role, in the store's transaction; a store that fails, or
+// a log that cannot be written, leaves neither accounts nor rows.
+TEST_F(PaymentDialogTest, EachPayeeAccountAddedChangedOrEmptiedWritesItsLogRowsAndAFailedStoreNone) {
+    change_log::SetCurrentUser("Anna");
+    change_log::EnsureLog(Db(), "Anna");
+    const auto logRows = [this] {
+        std::vector<std::string> rows;
+        for (const change_log::Row& r : change_log::ReadRows(Db())) {
+            rows.push_back(r.user + " | " + r.kind + " | " + r.action + " | " + r.field + " | " + r.oldValue.value_or("") +
+                           " | " + r.newValue.value_or(""));
+        }
+        return rows;
+    };
+    using Typing = std::function<void(ClientAccountsDialog&)>;
+    struct Case {
+        const char* name;
+        Typing typing;
+        const char* failingWrite;  // a trigger's event and table; nullptr: nothing fails
+        std::vector<std::string> written;
+    };
+    const Typing addTaxOffice = [](ClientAccountsDialog& d) {
+        d.IbanEdit(AccountRole::Finanzamt)->setText("AT31 0100 0000 0554 4815");
+        d.BicEdit(AccountRole::Finanzamt)->setText("bundatww");
+    };
+    const Typing rename = [](ClientAccountsDialog& d) { d.NameEdit(AccountRole::Auftraggeber)->setText("Moser Bau GesmbH"); };
+    const Case cases[] = {
+        {"an account added", addTaxOffice, nullptr,
+         {"Anna | Zahlungskonto | angelegt | Finanzamt: IBAN |  | AT310100000005544815",
+          "Anna | Zahlungskonto | angelegt | Finanzamt: BIC |  | BUNDATWW"}},
+        {"an account changed", rename, nullptr,
+         {"Anna | Zahlungskonto | geändert | Auftraggeberkonto: Name | Moser Bau GmbH | Moser Bau GesmbH"}},
+        {"an account emptied",
+         [](ClientAccountsDialog& d) {
+             d.NameEdit(AccountRole::Auftraggeber)->clear();
+             d.IbanEdit(AccountRole::Auftraggeber)->clear();
+         },
+         nullptr, {"Anna | Zahlungskonto | gelöscht | Auftraggeberkonto: IBAN | AT611904300234573201 | "}},
+        {"an account added, the accounts refused", addTaxOffice, "INSERT ON Zahlungskonten", {}},
+        {"an account changed, the log refused", rename, "INSERT ON Aenderungsprotokoll", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientAccounts seeded;
+        Of(seeded, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+        ASSERT_EQ(StoreClientAccounts(Db(), ReadClientAccounts(Db()), seeded), StoreResult::Stored);
+        const std::vector<std::string> before = logRows();
+        if (c.failingWrite != nullptr) {
+            Db().execute(std::string("CREATE TEMP TRIGGER Fehler BEFORE ") + c.failingWrite +
+                         " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        }
+        {
+            AnsweredMessageBoxes boxes;
+            ClientAccountsDialog dialog(Db());
+            c.typing(dialog);
+            dialog.accept();
+            // A failure is told once: the error box, whose details the clerk is asked about.
+            EXPECT_EQ(boxes.texts().size(), c.failingWrite != nullptr ? 2u : 0u) << ::testing::PrintToString(boxes.texts());
+            EXPECT_EQ(unexpectedBoxes, boxes.texts());
+            unexpectedBoxes.clear();
+        }
+        if (c.failingWrite != nullptr) {
+            Db().execute("DROP TRIGGER Fehler");
+            EXPECT_EQ(ReadClientAccounts(Db()), seeded);
+        }
+        const std::vector<std::string> all = logRows();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before.size()), all.end()), c.written);
+    }
+    EXPECT_TRUE(change_log::Check(Db(), std::nullopt).whole);
+    change_log::SetCurrentUser("");
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
@@ -323,3 +325,87 @@ TEST_F(CSVSymboleTest, ChoosingASymbolAnotherUserDeletedSaysSo) {
 }
 
 }  // namespace
+
+// The client's SV symbols (the user's SV groups) in the change log: a symbol added, changed or
+// deleted through the dialog leaves its rows, a store that fails leaves none, and a log that cannot
+// be written leaves the symbol as it was.
+TEST_F(CSVSymboleTest, EachSymbolAddedChangedOrDeletedWritesItsLogRowsAndAFailedStoreNone) {
+    change_log::SetCurrentUser("Anna");
+    change_log::EnsureLog(g_Db.GetDatabase(), "Anna");
+    const auto logRows = [] {
+        std::vector<std::string> rows;
+        for (const change_log::Row& r : change_log::ReadRows(g_Db.GetDatabase())) {
+            rows.push_back(r.user + " | " + r.kind + " | " + r.action + " | " + r.field + " | " +
+                           r.oldValue.value_or("") + " | " + r.newValue.value_or(""));
+        }
+        return rows;
+    };
+    enum class Act { Add, Rename, Delete };
+    struct Case {
+        const char* name;
+        Act act;
+        const char* failingWrite;  // a trigger's event and table; nullptr: nothing fails
+        std::vector<std::string> contained;
+        std::size_t exactly;  // 0: any number
+    };
+    const Case cases[] = {
+        {"added", Act::Add, nullptr, {"Anna | SV-Symbol | angelegt | Text |  | Bau"}, 0},
+        {"renamed", Act::Rename, nullptr, {"Anna | SV-Symbol | geändert | Text | Alt | Bau"}, 1},
+        {"deleted", Act::Delete, nullptr, {"Anna | SV-Symbol | gelöscht | Text | Alt | "}, 1},
+        {"added, its row refused", Act::Add, "INSERT ON SVSymbole", {}, 0},
+        {"added, the log refused", Act::Add, "INSERT ON Aenderungsprotokoll", {}, 0},
+        {"renamed, its row refused", Act::Rename, "UPDATE ON SVSymbole", {}, 0},
+        {"renamed, the log refused", Act::Rename, "INSERT ON Aenderungsprotokoll", {}, 0},
+        {"deleted, the log refused", Act::Delete, "INSERT ON Aenderungsprotokoll", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute("DELETE FROM SVSymbole");
+        ASSERT_TRUE(g_SVSymboleRs.DoRequery(true));
+        const long id = AddThroughDialog("Alt");
+        ASSERT_GT(id, 0);
+        const std::vector<std::string> before = logRows();
+        const std::vector<StoredSymbol> symbolsBefore = StoredSymbols();
+        if (c.failingWrite != nullptr) {
+            g_Db.GetDatabase().execute(std::string("CREATE TEMP TRIGGER Fehler BEFORE ") + c.failingWrite +
+                                       " BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        }
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            CSVSymbole dialog(g_SVSymboleRs, g_Calc);
+            if (c.act == Act::Add) {
+                dialog.SymbolBox().setEditText("Bau");
+                dialog.OkButton().click();
+            } else {
+                Select(dialog, id);
+                if (c.act == Act::Rename) {
+                    dialog.SymbolBox().setEditText("Bau");
+                    dialog.OkButton().click();
+                } else {
+                    dialog.DeleteButton().click();
+                }
+            }
+            // A failure is told once: the error box, whose details the clerk is asked about.
+            EXPECT_EQ(boxes.texts().size(), c.failingWrite != nullptr ? 2u : 0u) << ::testing::PrintToString(boxes.texts());
+            EXPECT_EQ(unexpectedBoxes, boxes.texts());
+            unexpectedBoxes.clear();
+        }
+        if (c.failingWrite != nullptr) g_Db.GetDatabase().execute("DROP TRIGGER Fehler");
+        const std::vector<std::string> all = logRows();
+        const std::vector<std::string> written(all.begin() + static_cast<std::ptrdiff_t>(before.size()), all.end());
+        if (c.failingWrite != nullptr) {
+            EXPECT_EQ(written, std::vector<std::string>{});
+            const std::vector<StoredSymbol> symbolsAfter = StoredSymbols();
+            ASSERT_EQ(symbolsAfter.size(), symbolsBefore.size());
+            for (std::size_t i = 0; i < symbolsAfter.size(); ++i) EXPECT_EQ(symbolsAfter[i].text, symbolsBefore[i].text);
+        }
+        for (const std::string& row : c.contained) {
+            EXPECT_NE(std::find(written.begin(), written.end(), row), written.end()) << row << ::testing::PrintToString(written);
+        }
+        if (c.exactly != 0) {
+            EXPECT_EQ(written.size(), c.exactly) << ::testing::PrintToString(written);
+        }
+    }
+    EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
+    change_log::SetCurrentUser("");
+}

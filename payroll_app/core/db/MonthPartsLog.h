@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "payroll_app/core/db/RecordChangeLog.h"
+
+namespace platform::dao {
+class Database;
+}
+
+// The parts of an employee's month a clerk enters on pages of their own, each a kind of record of
+// the change log: the severance and the holiday compensation (the month's Abfertigung row), the
+// notice settlement and the additions to the SV bases (columns of its Berechnungsbasis row). A
+// part whose columns hold nothing counts as no record: setting one is "angelegt", clearing it
+// "gelöscht", changing it one row per field that changed. The month's other columns are the
+// month's own log.
+namespace month_parts_log {
+
+// The kind of record a column of the table belongs to; empty for none of these parts.
+std::string KindOfColumn(const std::string& table, const std::string& column);
+
+// The parts of one month for the length of its store: read as the file holds them when made,
+// and logged by Finish against what the file holds then. Inside the store's transaction; both
+// throw platform::dao::DatabaseError.
+class MonthPartsWrite {
+public:
+    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat);
+    void Finish();
+
+private:
+    struct Rows {
+        std::optional<record_log::Row> severance;  // the Abfertigung row
+        std::optional<record_log::Row> basis;      // the parts' columns of the Berechnungsbasis row
+    };
+    Rows Read() const;
+
+    platform::dao::Database& m_db;
+    std::int32_t m_adrId;
+    int m_jahr, m_monat;
+    Rows m_before;
+};
+
+}  // namespace month_parts_log

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The hashes that chain the rows of a change log (the client file's and the administration
+// database's): each row's SHA-256 covers its contents and the hash of the row before it; its
+// personal values enter only through a digest keyed by the row's own salt (BLAKE2b), so that
+// blanking them later leaves the chain whole. The chain has no secret: it finds a row changed or
+// removed by other means than this code, not a log rewritten with it.
+namespace log_chain {
+
+// The parts of a row its hash covers.
+struct HashedParts {
+    std::int64_t nr = 0;
+    std::string_view time, user, kind, action;
+    std::int64_t adrId = 0, jahr = 0, monat = 0;
+    std::string_view field, salt, personalDigest;
+};
+
+// A new row's salt: 16 random bytes as hex. Throws platform::dao::DatabaseError when the
+// library that makes it cannot start.
+std::string NewSalt();
+// The digest of a row's personal values, keyed by its salt (hex).
+std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
+                           std::string_view newValue, std::string_view reason);
+// The row's hash (64 hex digits) after `previousHash` ("" for the first row).
+std::string RowHash(std::string_view previousHash, const HashedParts& parts);
+// The time now in UTC, as a row keeps it: "YYYY-MM-DDTHH:MM:SSZ".
+std::string UtcNow();
+
+}  // namespace log_chain
