@@ -3,6 +3,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/PaymentTables.h"
@@ -50,6 +51,11 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         {5, "Zahlungsverkehr",
          [](Database& db) {
              if (!db.hasTable(payments::kEmployeeAccountTable)) payments::AddPaymentTables(db);
+         }},
+        // The mark of the months closed once paid and reported; a new file gets it here too.
+        {8, "Monatsabschluss",
+         [](Database& db) {
+             if (!db.hasTable(closed_months::kTableName)) closed_months::AddClosedMonthTable(db);
          }},
     };
     return steps;

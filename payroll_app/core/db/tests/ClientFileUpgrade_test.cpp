@@ -25,6 +25,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
@@ -150,7 +151,7 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     EXPECT_TRUE(after.at(CKindRs::kTableName).empty());
     after.erase(CKindRs::kTableName);
     for (const char* table : {payments::kEmployeeAccountTable, payments::kClientAccountTable,
-                              payments::kTransferFileTable, payments::kTransferLineTable}) {
+                              payments::kTransferFileTable, payments::kTransferLineTable, closed_months::kTableName}) {
         ASSERT_EQ(after.count(table), 1u) << table;
         EXPECT_TRUE(after.at(table).empty()) << table;
         after.erase(table);
@@ -409,8 +410,7 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     const ClientFileCheck check = UpgradeClientFile(db);
     EXPECT_EQ(check.result, ClientFileResult::Upgraded);
     EXPECT_EQ(check.fileVersion, 2);
-    EXPECT_EQ(ReadClientFileVersion(db), 5);
-    EXPECT_EQ(ProgramClientFileVersion(), 5);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
     ExpectEveryOldValueKept(atBonus, ReadTables(db), false);
     EXPECT_EQ(db.columnNames(payments::kEmployeeAccountTable),
               (std::vector<std::string>{"Id", "AdrId", "IBAN", "BIC", "Kontoinhaber"}));
@@ -432,4 +432,65 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
     EXPECT_EQ(payments::StoreClientAccounts(db, {}, {}), payments::StoreResult::ChangedMeanwhile);
     EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
+}
+
+// A file of the layout with the payment tables gains the mark of the closed months, every old row
+// kept, and closes and reopens a month, each once, with its log row in the same transaction.
+TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheClosingMarkKeepsEveryRowAndClosesMonths) {
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> toPayments;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version <= 5) toPayments.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, toPayments).result, ClientFileResult::Upgraded);
+    ASSERT_EQ(ReadClientFileVersion(db), 5);
+    // A file that was paid from already: its transfer record is kept as it is.
+    payments::TransferFileRecord paid;
+    paid.year = 2018;
+    paid.month = 3;
+    paid.made = "30.03.2018 10:15";
+    paid.user = "Huber";
+    paid.lines = {{7, 254312}};
+    payments::AddTransferFile(db, paid);
+    const Tables atPayments = ReadTables(db);
+    ASSERT_FALSE(db.hasTable(closed_months::kTableName));
+
+    const ClientFileCheck check = UpgradeClientFile(db);
+    EXPECT_EQ(check.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(check.fileVersion, 5);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    EXPECT_GE(ProgramClientFileVersion(), 8);
+    Tables now = ReadTables(db);
+    ASSERT_EQ(now.count(closed_months::kTableName), 1u);
+    EXPECT_TRUE(now.at(closed_months::kTableName).empty());
+    ExpectEveryOldValueKept(atPayments, now, false);
+    EXPECT_EQ(db.columnNames(closed_months::kTableName),
+              (std::vector<std::string>{"Id", "Jahr", "Monat", "Benutzer", "Abgeschlossen"}));
+    EXPECT_TRUE(db.hasIndex(closed_months::kTableName, "JahrMonat"));
+    // No month of the old file is closed by the upgrade.
+    EXPECT_FALSE(closed_months::IsClosed(db, 2018, 3));
+
+    struct Act {
+        const char* name;
+        bool close;
+        closed_months::Result result;
+        bool closedAfter;
+    };
+    const Act acts[] = {
+        {"closed", true, closed_months::Result::Done, true},
+        {"closed again", true, closed_months::Result::Unchanged, true},
+        {"reopened", false, closed_months::Result::Done, false},
+        {"reopened again", false, closed_months::Result::Unchanged, false},
+    };
+    for (const Act& a : acts) {
+        SCOPED_TRACE(a.name);
+        const closed_months::Result result = a.close ? closed_months::Close(db, "Huber", 2018, 3)
+                                                     : closed_months::Reopen(db, "Huber", 2018, 3);
+        EXPECT_EQ(result, a.result);
+        EXPECT_EQ(closed_months::IsClosed(db, 2018, 3), a.closedAfter);
+        EXPECT_FALSE(closed_months::IsClosed(db, 2018, 4));
+        EXPECT_FALSE(db.inTransaction());
+    }
+    ExpectEveryOldValueKept(atPayments, ReadTables(db), false);
 }
