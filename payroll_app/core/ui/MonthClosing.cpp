@@ -34,8 +34,10 @@ void TellOpen(int jahr, int monat) {
                 platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
 
+// Only an explicit Ja closes or reopens a month: Nein is the default button.
 bool Ask(const std::string& question) {
-    return showMessage(question, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) == platform::ui::IDYES;
+    return showMessage(question, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2) ==
+           platform::ui::IDYES;
 }
 
 // The act after the question; true when it wrote the mark, false after telling why not.

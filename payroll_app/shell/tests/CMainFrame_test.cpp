@@ -402,6 +402,8 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {57665, "&Beenden", true},
         {32771, "&Lohn/Gehaltsberechnung...", true},
         {32808, "&Schnellabrechnung aller Dienstnehmer...", false},
+        {32975, "&Monat abschließen...", false},
+        {32976, "Monat &wieder öffnen...", false},
         {32842, "Jahresbrutto/Jahresnetto...", true},
         {32796, "&Bruttonettoberechnung", false},
         {32797, "&Nettobruttoberechnung", false},
