@@ -17,6 +17,7 @@
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/ui/MonthClosing.h"
@@ -182,6 +183,7 @@ bool CTarvenzaApp::InitInstance() {
     if (!g_IniFile.m_strParamFileKey.empty()) SetParamFileKey(g_IniFile.m_strParamFileKey);
     CTarvCalc::SetDefaultEnvironment(&g_CalcEnvironment);
 
+    change_log::SetCurrentUserSource(&ProgramUserName);
     g_nCurrentMandant = RunLogin(g_CurrentMandant);
     if (g_nCurrentMandant == -1) {
         showMessage("Login konnte nicht durchgeführt werden", platform::ui::MB_OK);

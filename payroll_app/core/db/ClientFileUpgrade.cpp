@@ -3,6 +3,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/EmployeeColumns.h"
@@ -52,6 +53,10 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
          [](Database& db) {
              if (!db.hasTable(payments::kEmployeeAccountTable)) payments::AddPaymentTables(db);
          }},
+        // Who changed what from here on; the log's first row tells when it began and who opened
+        // the file then.
+        {7, "Protokoll begonnen",
+         [](Database& db) { change_log::EnsureLog(db, change_log::CurrentUser()); }},
         // The mark of the months closed once paid and reported; a new file gets it here too.
         {8, "Monatsabschluss",
          [](Database& db) {

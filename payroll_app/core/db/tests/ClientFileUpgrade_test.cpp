@@ -25,6 +25,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PaymentTables.h"
@@ -138,6 +139,7 @@ protected:
 }  // namespace
 
 TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondOpeningChangesNothing) {
+    change_log::SetCurrentUser("Anna");
     Database db;
     db.open(file, kKey);
     const ClientFileCheck first = UpgradeClientFile(db);
@@ -156,6 +158,16 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
         EXPECT_TRUE(after.at(table).empty()) << table;
         after.erase(table);
     }
+    // The change log begins with the upgrade: one row, of the user who opened the file.
+    ASSERT_EQ(after.count(change_log::kTableName), 1u);
+    const std::vector<change_log::Row> log = change_log::ReadRows(db);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].nr, 1);
+    EXPECT_EQ(log[0].user, "Anna");
+    EXPECT_EQ(log[0].kind, "Protokoll");
+    EXPECT_EQ(log[0].action, "Protokoll begonnen");
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+    after.erase(change_log::kTableName);
     // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
     // amount and tax-free part, the monthly employee bonus), the employees' rows the pensioner's PV
     // relief and the earlier employment, all empty; and the month's inputs as they were on file at
@@ -407,10 +419,16 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     const Tables atBonus = ReadTables(db);
     ASSERT_FALSE(db.hasTable(payments::kEmployeeAccountTable));
 
-    const ClientFileCheck check = UpgradeClientFile(db);
+    // The steps up to the payment tables, as the program of that layout had them.
+    std::vector<ClientFileStep> toPayments;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version <= 5) toPayments.push_back(step);
+    }
+    ASSERT_EQ(toPayments.back().version, 5);
+    const ClientFileCheck check = UpgradeClientFile(db, toPayments);
     EXPECT_EQ(check.result, ClientFileResult::Upgraded);
     EXPECT_EQ(check.fileVersion, 2);
-    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    EXPECT_EQ(ReadClientFileVersion(db), 5);
     ExpectEveryOldValueKept(atBonus, ReadTables(db), false);
     EXPECT_EQ(db.columnNames(payments::kEmployeeAccountTable),
               (std::vector<std::string>{"Id", "AdrId", "IBAN", "BIC", "Kontoinhaber"}));
@@ -434,9 +452,10 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
 }
 
-// A file of the layout with the payment tables gains the mark of the closed months, every old row
-// kept, and closes and reopens a month, each once, with its log row in the same transaction.
-TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheClosingMarkKeepsEveryRowAndClosesMonths) {
+// A file of the payment layout gains the change log, keeps every row, and the log begins with one
+// row "Protokoll begonnen" of the user who opened it; the next opening adds no second one.
+TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheChangeLogWithItsFirstRow) {
+    change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
     std::vector<ClientFileStep> toPayments;
@@ -444,7 +463,51 @@ TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheClosingMarkKeepsEve
         if (step.version <= 5) toPayments.push_back(step);
     }
     ASSERT_EQ(UpgradeClientFile(db, toPayments).result, ClientFileResult::Upgraded);
-    ASSERT_EQ(ReadClientFileVersion(db), 5);
+    const Tables atPayments = ReadTables(db);
+    ASSERT_FALSE(db.hasTable(change_log::kTableName));
+
+    std::vector<change_log::Summary> kept;
+    change_log::SetSummaryKeeper([&](Database&, const change_log::Summary& s) {
+        kept.push_back(s);
+        return true;
+    });
+    const ClientFileCheck check = UpgradeClientFile(db);
+    change_log::SetSummaryKeeper({});
+    EXPECT_EQ(check.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(check.fileVersion, 5);
+    EXPECT_GE(ReadClientFileVersion(db), 7);
+    const Tables now = ReadTables(db);
+    ExpectEveryOldValueKept(atPayments, now, false);
+    EXPECT_EQ(db.columnNames(change_log::kTableName),
+              (std::vector<std::string>{"Nr", "Zeit", "Benutzer", "Art", "Aktion", "AdrId", "Wessen", "Jahr", "Monat",
+                                        "Feld", "Alt", "Neu", "Grund", "Salz", "Pruefwert", "Hash"}));
+    const std::vector<change_log::Row> log = change_log::ReadRows(db);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].user, "Bernd");
+    EXPECT_EQ(log[0].action, "Protokoll begonnen");
+    // The count and newest hash went to the keeper once the upgrade committed.
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], (change_log::Summary{1, log[0].hash}));
+
+    change_log::SetCurrentUser("Carla");
+    change_log::EnsureLog(db, change_log::CurrentUser());
+    EXPECT_EQ(change_log::ReadRows(db).size(), 1u);
+    change_log::SetCurrentUser("");
+}
+
+// A file of the layout before the closing mark gains it, every old row kept, no month closed; a
+// month is then closed and reopened, each once, with its log row.
+TEST_F(ClientFileUpgradeTest, AFileOfTheLogLayoutGainsTheClosingMarkKeepsEveryRowAndClosesMonths) {
+    change_log::SetCurrentUser("Bernd");
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> beforeClosing;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version < 8) beforeClosing.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, beforeClosing).result, ClientFileResult::Upgraded);
+    const int previous = ReadClientFileVersion(db);
+    ASSERT_LT(previous, 8);
     // A file that was paid from already: its transfer record is kept as it is.
     payments::TransferFileRecord paid;
     paid.year = 2018;
@@ -453,36 +516,38 @@ TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheClosingMarkKeepsEve
     paid.user = "Huber";
     paid.lines = {{7, 254312}};
     payments::AddTransferFile(db, paid);
-    const Tables atPayments = ReadTables(db);
+    const Tables atLog = ReadTables(db);
     ASSERT_FALSE(db.hasTable(closed_months::kTableName));
 
     const ClientFileCheck check = UpgradeClientFile(db);
     EXPECT_EQ(check.result, ClientFileResult::Upgraded);
-    EXPECT_EQ(check.fileVersion, 5);
+    EXPECT_EQ(check.fileVersion, previous);
     EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
     EXPECT_GE(ProgramClientFileVersion(), 8);
-    Tables now = ReadTables(db);
+    const Tables now = ReadTables(db);
     ASSERT_EQ(now.count(closed_months::kTableName), 1u);
     EXPECT_TRUE(now.at(closed_months::kTableName).empty());
-    ExpectEveryOldValueKept(atPayments, now, false);
+    ExpectEveryOldValueKept(atLog, now, false);
     EXPECT_EQ(db.columnNames(closed_months::kTableName),
               (std::vector<std::string>{"Id", "Jahr", "Monat", "Benutzer", "Abgeschlossen"}));
     EXPECT_TRUE(db.hasIndex(closed_months::kTableName, "JahrMonat"));
-    // No month of the old file is closed by the upgrade.
     EXPECT_FALSE(closed_months::IsClosed(db, 2018, 3));
+    const std::size_t logged = change_log::ReadRows(db).size();
 
     struct Act {
         const char* name;
         bool close;
         closed_months::Result result;
         bool closedAfter;
+        const char* logged;  // the act's log row; nullptr: none
     };
     const Act acts[] = {
-        {"closed", true, closed_months::Result::Done, true},
-        {"closed again", true, closed_months::Result::Unchanged, true},
-        {"reopened", false, closed_months::Result::Done, false},
-        {"reopened again", false, closed_months::Result::Unchanged, false},
+        {"closed", true, closed_months::Result::Done, true, "abgeschlossen"},
+        {"closed again", true, closed_months::Result::Unchanged, true, nullptr},
+        {"reopened", false, closed_months::Result::Done, false, "wieder geöffnet"},
+        {"reopened again", false, closed_months::Result::Unchanged, false, nullptr},
     };
+    std::size_t rows = logged;
     for (const Act& a : acts) {
         SCOPED_TRACE(a.name);
         const closed_months::Result result = a.close ? closed_months::Close(db, "Huber", 2018, 3)
@@ -491,6 +556,18 @@ TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheClosingMarkKeepsEve
         EXPECT_EQ(closed_months::IsClosed(db, 2018, 3), a.closedAfter);
         EXPECT_FALSE(closed_months::IsClosed(db, 2018, 4));
         EXPECT_FALSE(db.inTransaction());
+        const std::vector<change_log::Row> log = change_log::ReadRows(db);
+        ASSERT_EQ(log.size(), rows + (a.logged != nullptr ? 1 : 0));
+        rows = log.size();
+        if (a.logged == nullptr) continue;
+        EXPECT_EQ(log.back().user, "Huber");
+        EXPECT_EQ(log.back().kind, "Monatsabschluss");
+        EXPECT_EQ(log.back().action, a.logged);
+        EXPECT_EQ(log.back().adrId, 0);
+        EXPECT_EQ(log.back().jahr, 2018);
+        EXPECT_EQ(log.back().monat, 3);
     }
-    ExpectEveryOldValueKept(atPayments, ReadTables(db), false);
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+    ExpectEveryOldValueKept(atLog, ReadTables(db), false);
+    change_log::SetCurrentUser("");
 }
