@@ -363,7 +363,7 @@ void CTarvenzaApp::ConnectCommands() {
         if (CTarvFrame* window = frame->GetCalcWindow(); window != nullptr && window->GetSheet() != nullptr) {
             if (!window->GetSheet()->PromptSave()) return;
         }
-        const std::string user = payments::CurrentClientData().user;
+        const std::string user = change_log::CurrentUser();
         const bool changed = close ? month_closing::CloseMonth(g_Db.GetDatabase(), user, g_Calc.Jahr, g_Calc.Monat)
                                    : month_closing::ReopenMonth(g_Db.GetDatabase(), user, g_Calc.Jahr, g_Calc.Monat);
         if (changed) frame->PeriodClosingChanged();

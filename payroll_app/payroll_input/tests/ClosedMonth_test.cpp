@@ -12,11 +12,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payroll_input/BatchRun.h"
@@ -203,5 +205,109 @@ TEST_F(ClosedMonthTest, AMonthAnotherUserClosedMeanwhileIsNotStored) {
     EXPECT_FALSE(other.StoreMonth(bauer, 2018, 3, 3100.00));
     EXPECT_TRUE(other.db.Close(true));
     EXPECT_EQ(MonthTables(), closed);
+    EXPECT_EQ(unexpectedBoxes, Strings{});
+}
+
+// A closed month changes only through its recalculation, which stores it with its difference row
+// and logs what changed, and only while the month it is billed in is open; reopening is an act of
+// its own in the log, after which the page stores the month again.
+TEST_F(ClosedMonthTest, TheRecalculationChangesAClosedMonthAndReopeningIsLogged) {
+    const auto lastLogRow = [] { return change_log::ReadRows(g_Db.GetDatabase()).back(); };
+    const long huber = AddNamed("Huber");
+    ChooseEmployee(huber);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ChooseEmployee(-1);
+    EXPECT_EQ(RunAnswered(cmd::MonatAbschliessen, "&Ja"), Strings{month_closing::CloseQuestion(2018, 3)});
+    {
+        const change_log::Row closing = lastLogRow();
+        EXPECT_EQ(closing.user, kUser);
+        EXPECT_EQ(closing.kind, "Monatsabschluss");
+        EXPECT_EQ(closing.action, "abgeschlossen");
+        EXPECT_EQ(closing.jahr * 100 + closing.monat, 201803);
+    }
+
+    // Recalculated from June: stored over the closed March, with its difference row and its log.
+    ChoosePeriod(6, 2018);
+    ChooseEmployee(huber);
+    page->SwitchAufrollungMode(0);
+    ChooseIndex(*Control<QComboBox>("aufrollungBox"), 2);  // März
+    ASSERT_EQ(g_Calc.Monat, 3);
+    ASSERT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_FALSE(PageShowsClosed());
+    const std::size_t logged = change_log::ReadRows(g_Db.GetDatabase()).size();
+    page->ApplyInputs(1);
+    g_Calc.SetBezug(3200);
+    g_Calc.CalcMonat();
+    page->StoreAufrollungNew();
+    {
+        AnsweredMessageBoxes boxes;
+        EXPECT_EQ(page->SaveCalculation(), 1);
+        EXPECT_EQ(boxes.texts(), Strings{});
+    }
+    {
+        platform::dao::Statement basis = g_Db.GetDatabase().prepare(
+            "SELECT Bezug FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2018 AND Monat = 3");
+        basis.bind(1, Value(static_cast<std::int64_t>(huber)));
+        ASSERT_TRUE(basis.step());
+        EXPECT_EQ(basis.columnDouble(0), 3200);
+    }
+    EXPECT_EQ(CountRows("Aufrollung", huber), 1);
+    const std::vector<change_log::Row> log = change_log::ReadRows(g_Db.GetDatabase());
+    bool payLogged = false;
+    for (std::size_t i = logged; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].action, "aufgerollt");
+        EXPECT_EQ(log[i].adrId, huber);
+        EXPECT_EQ(log[i].jahr * 100 + log[i].monat, 201803);
+        if (log[i].field == "Bezug") {
+            payLogged = true;
+            EXPECT_EQ(log[i].oldValue, std::optional<std::string>("3.000,00"));
+            EXPECT_EQ(log[i].newValue, std::optional<std::string>("3.200,00"));
+        }
+    }
+    EXPECT_TRUE(payLogged);
+
+    // Once another user closed June, the difference has no open month to be billed in.
+    {
+        OtherUserRecords other;
+        ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+        ASSERT_EQ(closed_months::Close(other.db.GetDatabase(), "Maier", 2018, 6), closed_months::Result::Done);
+        EXPECT_TRUE(other.db.Close(true));
+    }
+    const auto recalculated = MonthTables();
+    page->ApplyInputs(1);
+    g_Calc.SetBezug(3300);
+    g_Calc.CalcMonat();
+    page->StoreAufrollungNew();
+    {
+        AnsweredMessageBoxes boxes;
+        boxes.queueAnswer("&OK");
+        boxes.queueAnswer("&Nein");  // the recalculated month is let go when the mode is left
+        EXPECT_EQ(page->SaveCalculation(), 0);
+        ASSERT_TRUE(page->SwitchAufrollungMode(1));
+        ASSERT_FALSE(boxes.texts().empty());
+        EXPECT_EQ(boxes.texts().front(), "Der Abrechnungsmonat 06/2018 ist abgeschlossen.\nDie Aufrollung wurde nicht "
+                                         "gespeichert; sie wird in einem offenen Monat abgerechnet.");
+        ForgetAnsweredBoxes(boxes.texts());
+    }
+    EXPECT_EQ(MonthTables(), recalculated);
+
+    // Reopened, March is stored from the page again.
+    ChoosePeriod(3, 2018);
+    EXPECT_TRUE(PageShowsClosed());
+    EXPECT_EQ(RunAnswered(cmd::MonatOeffnen, "&Ja"), Strings{month_closing::ReopenQuestion(2018, 3)});
+    {
+        const change_log::Row reopening = lastLogRow();
+        EXPECT_EQ(reopening.user, kUser);
+        EXPECT_EQ(reopening.kind, "Monatsabschluss");
+        EXPECT_EQ(reopening.action, "wieder geöffnet");
+        EXPECT_EQ(reopening.jahr * 100 + reopening.monat, 201803);
+    }
+    EXPECT_FALSE(closed_months::IsClosed(g_Db.GetDatabase(), 2018, 3));
+    EXPECT_FALSE(PageShowsClosed());
+    EXPECT_FALSE(WindowShowsClosed());
+    ChooseEmployee(huber);
+    TypeTaxFree("250");
+    EXPECT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(RunAnswered(cmd::MonatOeffnen, "&Ja"), Strings{"Der Monat 03/2018 ist nicht abgeschlossen."});
     EXPECT_EQ(unexpectedBoxes, Strings{});
 }

@@ -568,6 +568,11 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheLogLayoutGainsTheClosingMarkKeepsEveryRo
         EXPECT_EQ(log.back().monat, 3);
     }
     EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
-    ExpectEveryOldValueKept(atLog, ReadTables(db), false);
+    // Besides their log rows the acts changed nothing of the file.
+    Tables before = atLog;
+    Tables after = ReadTables(db);
+    before.erase(change_log::kTableName);
+    after.erase(change_log::kTableName);
+    ExpectEveryOldValueKept(before, after, false);
     change_log::SetCurrentUser("");
 }
