@@ -96,6 +96,18 @@ private:
 };
 std::string CurrentReason();
 
+// While one lives, Append writes nothing: for benchmarks that weigh what the log costs against the
+// same work without it. The program never makes one.
+class OffForMeasurement {
+public:
+    OffForMeasurement();
+    ~OffForMeasurement();
+    OffForMeasurement(const OffForMeasurement&) = delete;
+    OffForMeasurement& operator=(const OffForMeasurement&) = delete;
+};
+// Whether Append writes (no OffForMeasurement lives).
+bool IsOn();
+
 // The log's count and newest hash (64 hex digits; empty when the log is empty). In a whole log the
 // count is the newest row's number.
 struct Summary {

@@ -7,6 +7,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CachedStatements.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
@@ -28,32 +29,65 @@ bool IsKey(const std::string& column) {
     return false;
 }
 
+CachedStatements& Cache() {
+    static CachedStatements cache;
+    return cache;
+}
+enum Slot : std::size_t { kBasis, kResult, kFigures, kName };
+
+Statement& MonthQuery(Database& db, Slot slot, const std::string& select, const char* table, std::int32_t adrId,
+                      int jahr, int monat) {
+    Statement& read = Cache().Get(db, slot,
+                                  select + " FROM " + platform::dao::quotedName(table) +
+                                      " WHERE AdrId = ? AND Jahr = ? AND Monat = ? LIMIT 1");
+    read.bind(1, Value(std::int64_t{adrId}));
+    read.bind(2, Value(std::int64_t{jahr}));
+    read.bind(3, Value(std::int64_t{monat}));
+    return read;
+}
+
 // Both rows of the month, by column; a result column of the same name as an input is the input's.
-// FALSE when the month has no input row.
+// FALSE, and nothing read, when the month has no input row.
 bool ReadMonth(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::Columns& into) {
     into.clear();
-    bool found = false;
-    for (const char* table : {CAbrRs::kTableName, CErgRs::kTableName}) {
-        Statement read = db.prepare("SELECT * FROM " + platform::dao::quotedName(table) +
-                                    " WHERE AdrId = ? AND Jahr = ? AND Monat = ? LIMIT 1");
-        read.bind(1, Value(std::int64_t{adrId}));
-        read.bind(2, Value(std::int64_t{jahr}));
-        read.bind(3, Value(std::int64_t{monat}));
-        if (!read.step()) continue;
-        if (table == CAbrRs::kTableName) found = true;
-        for (int i = 0; i < read.columnCount(); ++i) {
-            std::string name = read.columnName(i);
-            if (IsKey(name)) continue;
-            into.emplace(std::move(name), read.columnValue(i));
+    const std::pair<Slot, const char*> tables[] = {{kBasis, CAbrRs::kTableName}, {kResult, CErgRs::kTableName}};
+    for (const auto& [slot, table] : tables) {
+        Statement& read = MonthQuery(db, slot, "SELECT *", table, adrId, jahr, monat);
+        const bool found = read.step();
+        if (!found && slot == kBasis) {
+            read.reset();
+            return false;
         }
+        if (found) {
+            for (int i = 0; i < read.columnCount(); ++i) {
+                std::string name = read.columnName(i);
+                if (IsKey(name)) continue;
+                into.emplace(std::move(name), read.columnValue(i));
+            }
+        }
+        read.reset();
     }
-    return found;
+    return true;
+}
+
+// The four figures of the month's result row alone, for a month created.
+void ReadFigures(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::Columns& into) {
+    into.clear();
+    Statement& read =
+        MonthQuery(db, kFigures, "SELECT Bruttobezug, SV, LSt, Nettobezug", CErgRs::kTableName, adrId, jahr, monat);
+    if (read.step()) {
+        for (int i = 0; i < 4; ++i) into.emplace(read.columnName(i), read.columnValue(i));
+    }
+    read.reset();
 }
 
 std::string EmployeeName(Database& db, std::int32_t adrId) {
-    Statement read = db.prepare("SELECT Suchname FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?");
+    Statement& read =
+        Cache().Get(db, kName, "SELECT Suchname FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?");
     read.bind(1, Value(std::int64_t{adrId}));
-    return read.step() ? read.columnText(0) : std::string();
+    std::string name = read.step() ? read.columnText(0) : std::string();
+    read.reset();
+    return name;
 }
 
 std::string Text(const MonthLog::Columns& row, const char* column) {
@@ -103,18 +137,21 @@ std::string LogValueText(const Value& value) {
 
 MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat)
     : m_adrId(adrId), m_jahr(jahr), m_monat(monat) {
+    if (!change_log::IsOn()) return;
     m_found = ReadMonth(db, adrId, jahr, monat, m_before);
 }
 
 void MonthLog::Append(Database& db, const std::string& user, bool recalculation) const {
+    if (!change_log::IsOn()) return;
     Columns after;
-    ReadMonth(db, m_adrId, m_jahr, m_monat, after);
     if (!m_found) {
+        ReadFigures(db, m_adrId, m_jahr, m_monat, after);
         change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
         entry.fields.push_back({"Monat", "", Figures(after)});
         change_log::Append(db, user, entry);
         return;
     }
+    ReadMonth(db, m_adrId, m_jahr, m_monat, after);
     change_log::Entry entry =
         MonthEntry(db, m_adrId, m_jahr, m_monat, recalculation ? change_log::kRecalculated : change_log::kChanged);
     for (const auto& [column, value] : after) {
