@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/payroll_input/CBatchDlg.h"
+#include "payroll_app/payroll_input/RecalculationReasonDlg.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -106,6 +108,17 @@ protected:
         EXPECT_TRUE(batch.ran());
         ForgetAnsweredBoxes(boxes.texts());
         return boxes.texts();
+    }
+
+    // The page stores the recalculated month with the reason the clerk types when asked.
+    int SaveRecalculation(const char* reason) {
+        WhenDialogShown asked(RecalculationReasonDlg::staticMetaObject, [reason](QDialog& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>("reasonEdit"), QString::fromUtf8(reason));
+            d.accept();
+        });
+        const int saved = page->SaveCalculation();
+        EXPECT_TRUE(asked.ran());
+        return saved;
     }
 
     bool PageShowsClosed() { return Control<QLabel>("closedMonthLine")->isVisibleTo(page); }
@@ -241,7 +254,7 @@ TEST_F(ClosedMonthTest, TheRecalculationChangesAClosedMonthAndReopeningIsLogged)
     page->StoreAufrollungNew();
     {
         AnsweredMessageBoxes boxes;
-        EXPECT_EQ(page->SaveCalculation(), 1);
+        EXPECT_EQ(SaveRecalculation("Nachzahlung laut Kollektivvertrag"), 1);
         EXPECT_EQ(boxes.texts(), Strings{});
     }
     {
@@ -258,6 +271,7 @@ TEST_F(ClosedMonthTest, TheRecalculationChangesAClosedMonthAndReopeningIsLogged)
         EXPECT_EQ(log[i].action, "aufgerollt");
         EXPECT_EQ(log[i].adrId, huber);
         EXPECT_EQ(log[i].jahr * 100 + log[i].monat, 201803);
+        EXPECT_EQ(log[i].reason, std::optional<std::string>("Nachzahlung laut Kollektivvertrag"));
         if (log[i].field == "Bezug") {
             payLogged = true;
             EXPECT_EQ(log[i].oldValue, std::optional<std::string>("3.000,00"));
@@ -282,7 +296,7 @@ TEST_F(ClosedMonthTest, TheRecalculationChangesAClosedMonthAndReopeningIsLogged)
         AnsweredMessageBoxes boxes;
         boxes.queueAnswer("&OK");
         boxes.queueAnswer("&Nein");  // the recalculated month is let go when the mode is left
-        EXPECT_EQ(page->SaveCalculation(), 0);
+        EXPECT_EQ(SaveRecalculation("Korrektur"), 0);
         ASSERT_TRUE(page->SwitchAufrollungMode(1));
         ASSERT_FALSE(boxes.texts().empty());
         EXPECT_EQ(boxes.texts().front(), "Der Abrechnungsmonat 06/2018 ist abgeschlossen.\nDie Aufrollung wurde nicht "
