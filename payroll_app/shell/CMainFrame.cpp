@@ -325,8 +325,8 @@ void CMainFrame::CreateMenuBar() {
     add(top("&Zahlungsverkehr"), {cmd::SepaUeberweisungen, 0, cmd::Zahlungskonten});
 
     add(top("&Extras"), {cmd::Dienstnehmerverwaltung, cmd::SvBeitragsgruppen, 0, cmd::Mandantenverwaltung,
-                         cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation, 0,
-                         cmd::Optionen});
+                         cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation,
+                         cmd::AenderungsprotokollPruefen, 0, cmd::Optionen});
 
     add(top("&?"), {cmd::HelpTopics, cmd::News, 0, cmd::About});
 }

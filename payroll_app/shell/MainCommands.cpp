@@ -54,6 +54,7 @@ constexpr std::array kCommands = {
     MainCommand{cmd::Mandantenwechsel, "Mandanten&wechsel...", R::R2},
     MainCommand{cmd::Kennwortverwaltung, "&Kennwortverwaltung...", R::R2},
     MainCommand{cmd::Datenreorganisation, "&Datenreorganisation...", R::R2},
+    MainCommand{cmd::AenderungsprotokollPruefen, "Änderungsprotokoll &prüfen", R::R2},
     MainCommand{cmd::Optionen, "&Optionen...", R::R2},
     MainCommand{cmd::HelpTopics, "&Hilfethemen", R::R0},
     MainCommand{cmd::About, "Inf&o über Tarvenza...", R::R0},

@@ -54,6 +54,8 @@ inline constexpr int Mandantenverwaltung = 32825;
 inline constexpr int Mandantenwechsel = 32806;
 inline constexpr int Kennwortverwaltung = 32815;
 inline constexpr int Datenreorganisation = 32831;
+// Walks the client file's change log and tells whether every row fits.
+inline constexpr int AenderungsprotokollPruefen = 32962;
 inline constexpr int Optionen = 32781;
 inline constexpr int HelpTopics = 57667;
 inline constexpr int About = 57664;
