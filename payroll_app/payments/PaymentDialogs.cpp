@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/TargetCalendar.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
@@ -339,6 +340,8 @@ bool SepaTransferDialog::WriteFile() {
     Load();
     Replan();
     Fill();
+    // The month is paid: the clerk may close it now.
+    month_closing::OfferClosing(m_setup.records->db.GetDatabase(), m_setup.client.user, m_setup.year, m_setup.month);
     return true;
 }
 

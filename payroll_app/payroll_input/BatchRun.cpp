@@ -15,6 +15,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/EmployeeRow.h"
@@ -102,6 +103,10 @@ public:
 
     void Add(EmployeeMasterData employee, const std::string& searchName, bool onlyWhenNotStored) {
         Open();
+        if (PeriodClosed()) {
+            ++m_run.m_nClosed;
+            return;
+        }
         if (onlyWhenNotStored && StoredMeanwhile(employee.Id)) {
             ++m_run.m_nSkipped;
             return;
@@ -164,10 +169,25 @@ private:
     // Opens the block's transaction when none is open.
     void Open() {
         if (m_transaction) return;
+        m_closedRead = false;
         try {
             m_transaction.emplace(m_run.m_records.db.GetDatabase());
         } catch (const platform::dao::DatabaseError&) {
         }
+    }
+
+    // Whether the period is closed, read once in each transaction of the block: it holds the
+    // file's write lock, so no other user closes the month while it lasts. Without a transaction
+    // it is read for each employee.
+    bool PeriodClosed() {
+        if (m_transaction && m_closedRead) return m_closed;
+        try {
+            m_closed = closed_months::IsClosed(m_run.m_records.db.GetDatabase(), m_run.m_period.year, m_run.m_period.month);
+        } catch (const platform::dao::DatabaseError&) {
+            m_closed = false;  // the store reads it again and fails, named among the failures
+        }
+        m_closedRead = m_transaction.has_value();
+        return m_closed;
     }
 
     // Takes the block's writes back: the transaction is rolled back and the record sets are
@@ -225,6 +245,8 @@ private:
     std::optional<platform::dao::Statement> m_stored;
     std::optional<platform::dao::Transaction> m_transaction;
     std::vector<Member> m_members;
+    bool m_closed = false;
+    bool m_closedRead = false;
 };
 
 BatchRun::BatchRun(CalculationRecords records, BatchPeriod period, Settings settings)
@@ -432,6 +454,18 @@ std::string BatchClosingMessage(const BatchRun& run) {
                                "inzwischen von einem anderen Benutzer gespeichert.",
                       n, run.Period().month, run.Period().year);
         text += skipped;
+    }
+    if (run.ClosedCount() > 0) {
+        if (!text.empty()) text += "\n\n";
+        char closed[200];
+        const int n = run.ClosedCount();
+        std::snprintf(closed, sizeof closed,
+                      n == 1 ? "%d Dienstnehmer wurde nicht abgerechnet: der Monat %02d/%04d ist abgeschlossen und "
+                               "wird nur über die Aufrollung geändert."
+                             : "%d Dienstnehmer wurden nicht abgerechnet: der Monat %02d/%04d ist abgeschlossen und "
+                               "wird nur über die Aufrollung geändert.",
+                      n, run.Period().month, run.Period().year);
+        text += closed;
     }
     if (!run.Unreadable().empty()) {
         if (!text.empty()) text += "\n\n";

@@ -82,6 +82,9 @@ public:
     // Employees left out of a run for those not yet calculated because their month was stored
     // (by another user) after the run started.
     int SkippedCount() const { return m_nSkipped; }
+    // Employees left out because the period is closed (read inside the run's transactions, so also
+    // when another user closed it while the run went on).
+    int ClosedCount() const { return m_nClosed; }
     // The search names of the employees whose month could not be stored.
     const std::vector<std::string>& Failed() const { return m_failed; }
     // Those whose row could not be read: another user deleted it while the run went on.
@@ -137,6 +140,7 @@ private:
     StepCallback m_step;
     int m_nStored = 0;
     int m_nSkipped = 0;
+    int m_nClosed = 0;
     std::vector<std::string> m_failed;
     std::vector<PartMonth> m_entered;
     std::vector<PartMonth> m_left;
@@ -148,7 +152,7 @@ private:
 // The closing message after a run with store failures; empty when there were none.
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
 // The one message after a run: the employees left out because they enter or leave during the
-// month, those skipped because another user stored their month meanwhile, those whose row could
-// not be read, those whose client SV symbol is gone, and the failures; empty when there was none
-// of these.
+// month, those skipped because another user stored their month meanwhile, how many the closed
+// period left out, those whose row could not be read, those whose client SV symbol is gone, and the
+// failures; empty when there was none of these.
 std::string BatchClosingMessage(const BatchRun& run);

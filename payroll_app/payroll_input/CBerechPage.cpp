@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -332,6 +333,9 @@ void CBerechPage::CreateControls() {
     m_pTownLine = MakeLabel(this, "townLine");
     m_pEntryLine = MakeLabel(this, "entryLine");
     m_pExitLine = MakeLabel(this, "exitLine");
+    m_pClosedLine = MakeLabel(this, "closedMonthLine", "Monat abgeschlossen – Änderungen nur über die Aufrollung");
+    m_pClosedLine->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    m_pClosedLine->hide();
 
     m_pMonthGrid = new PayGrid(kMonthlyRows, this);
     m_pMonthGrid->setObjectName(QStringLiteral("monthGrid"));
@@ -401,7 +405,7 @@ void CBerechPage::CreateControls() {
     grid->addWidget(m_pAufrollungBox, row++, 1);
 
     auto* info = new QVBoxLayout;
-    for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine}) info->addWidget(line);
+    for (QLabel* line : {m_pStreetLine, m_pTownLine, m_pEntryLine, m_pExitLine, m_pClosedLine}) info->addWidget(line);
     grid->addLayout(info, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
     auto* grids = new QVBoxLayout;
@@ -846,8 +850,10 @@ bool CBerechPage::ResetInputs(int all) {
 
 bool CBerechPage::PromptSave() {
     EndGridEdit();
+    // A month shown as closed is only looked at: there is nothing to store.
     const bool current = m_state.changed != 0 && m_state.employeeId >= 0 && BelongsToCalculatedFor() &&
-                         m_state.calculatedForYear == g_Calc.Jahr && m_state.calculatedForMonth == g_Calc.Monat;
+                         m_state.calculatedForYear == g_Calc.Jahr && m_state.calculatedForMonth == g_Calc.Monat &&
+                         !m_bMonthClosed;
     if (current) {
         const int answer = showMessage("Soll die Abrechnung gespeichert werden?",
                                        platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
@@ -876,7 +882,7 @@ int CBerechPage::SaveCalculation() {
                 symbolGone = true;
                 return GoneSvSymbolText(g_Calc.SvSymbol, m_employeeName) + "\nDie Abrechnung wird nicht gespeichert.";
             }
-            return {};
+            return closed_months::StoreRefusal(g_Db.GetDatabase(), g_Calc);
         };
         // A recalculation is stored only with the clerk's reason, which the change log keeps.
         std::optional<change_log::ReasonScope> reason;
@@ -1002,7 +1008,21 @@ void CBerechPage::LoadAufrollungMonth() {
     NotifyStateChanged();
 }
 
+void CBerechPage::ShowClosing() {
+    bool closed = false;
+    if (m_state.aufrollungMode == 0 && g_Db.IsOpen()) {
+        try {
+            closed = closed_months::IsClosed(g_Db.GetDatabase(), g_Calc.Jahr, g_Calc.Monat);
+        } catch (const platform::dao::DatabaseError&) {
+            // Unknown: the store reads it again and says why it refuses.
+        }
+    }
+    m_bMonthClosed = closed;
+    m_pClosedLine->setVisible(closed);
+}
+
 void CBerechPage::NotifyStateChanged() {
+    ShowClosing();
     if (m_pFrame != nullptr) m_pFrame->StateChanged();
 }
 

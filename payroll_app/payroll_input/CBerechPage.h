@@ -85,6 +85,10 @@ public:
     bool SwitchAufrollungMode(int mode);
     // keepChosen: the month chosen stays while it is offered; else the last month is chosen.
     void FillAufrollungMonths(bool keepChosen = false);
+    // Whether the month shown is closed, read again from the file: the page then marks it as
+    // closed and does not offer it for saving. Not in the recalculation mode, which may change it.
+    void ShowClosing();
+    bool IsMonthClosed() const { return m_bMonthClosed; }
     // The month chosen in the mode's box: the month shown is offered for saving, then the chosen
     // one is loaded; one that could not be stored stays chosen and shown.
     void OnAufrollungMonth();
@@ -273,6 +277,8 @@ private:
     QLabel* m_pTownLine = nullptr;                // 5887
     QLabel* m_pEntryLine = nullptr;               // 5901
     QLabel* m_pExitLine = nullptr;                // 5902
+    QLabel* m_pClosedLine = nullptr;              // the month shown is closed
+    bool m_bMonthClosed = false;
     PayGrid* m_pMonthGrid = nullptr;              // 5033
     PayGrid* m_pYearGrid = nullptr;               // 5034
 };

@@ -150,6 +150,8 @@ void CTarvSheet::DropMonthOfDeletedEmployee() { m_pBerechPage->DropMonthOfDelete
 
 void CTarvSheet::RefillSVSymbolCombo() { m_pBerechPage->RefillSVSymbolCombo(); }
 
+void CTarvSheet::ClosingChanged() { m_pBerechPage->ShowClosing(); }
+
 bool CTarvSheet::SwitchAufrollungMode(int leave) { return m_pBerechPage->SwitchAufrollungMode(leave); }
 
 void CTarvSheet::SetPeriod(int month, int year) { m_pBerechPage->SetPeriod(month, year); }

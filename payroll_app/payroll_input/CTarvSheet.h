@@ -35,6 +35,7 @@ public:
     void LoadEmployeeList() override;
     void DropMonthOfDeletedEmployee() override;
     void RefillSVSymbolCombo() override;
+    void ClosingChanged() override;
     bool SwitchAufrollungMode(int leave) override;
     void SetPeriod(int month, int year) override;
     int SaveCalculation() override;

@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVSymbole.h"
 #include "payroll_app/reports/ClientRecordText.h"
@@ -84,13 +85,15 @@ std::string PeriodText(int month, int year) {
 }  // namespace
 
 CSVBeitragsnachweisView::CSVBeitragsnachweisView(const CTarvCalc& program, CalculationRecords records, Client client,
-                                                 std::function<void(bool)> holdPeriod, QWidget* parent)
+                                                 std::function<void(bool)> holdPeriod, QWidget* parent,
+                                                 std::function<void()> closingChanged)
     : ReportView(parent),
       m_program(program),
       m_calc(program),
       m_records(records),
       m_client(std::move(client)),
-      m_holdPeriod(std::move(holdPeriod)) {
+      m_holdPeriod(std::move(holdPeriod)),
+      m_closingChanged(std::move(closingChanged)) {
     setObjectName(QStringLiteral("CSVBeitragsnachweisView"));
     if (m_holdPeriod) m_holdPeriod(true);
 }
@@ -102,6 +105,12 @@ CSVBeitragsnachweisView::~CSVBeitragsnachweisView() {
 void CSVBeitragsnachweisView::OnInitialUpdate() {
     LayoutStatement(0);
     BuildStatement();
+    // The month's mBGM list is made: the clerk may close the month now.
+    if (m_bMbgm && !m_mbgm.lines.empty() &&
+        month_closing::OfferClosing(m_records.db.GetDatabase(), m_client.user, m_calc.Jahr, m_calc.Monat) &&
+        m_closingChanged) {
+        m_closingChanged();
+    }
 }
 
 void CSVBeitragsnachweisView::RefreshPeriod(int, int) { BuildStatement(); }
@@ -485,8 +494,10 @@ void RegisterSvReports(ReportHost& host, const CTarvCalc& program) {
     host.OfferView(ReportTab::Beitragsnachweis, [window, calc](ReportTab) -> QWidget* {
         const MandantRecord& mandant = window->Client();
         const CSVBeitragsnachweisView::Client client{ClientRecordText(mandant.Name1), ClientRecordText(mandant.Name2),
-                                                     ClientRecordText(mandant.Name3), ClientRecordText(mandant.Ort)};
+                                                     ClientRecordText(mandant.Name3), ClientRecordText(mandant.Ort),
+                                                     ClientRecordText(mandant.User)};
         return new CSVBeitragsnachweisView(*calc, ProgramCalculationRecords(), client,
-                                           [window](bool hold) { window->HoldPeriod(hold); });
+                                           [window](bool hold) { window->HoldPeriod(hold); }, nullptr,
+                                           [window] { window->MonthClosingChanged(); });
     });
 }

@@ -31,11 +31,14 @@ public:
 
     struct Client {
         std::string name1, name2, account, town;
+        std::string user;  // who closes the month when the list offers it
     };
 
     // holdPeriod(true) on creation, (false) when the view goes.
+    // closingChanged: the list closed the month (offered once the mBGM list is made on opening).
     CSVBeitragsnachweisView(const CTarvCalc& program, CalculationRecords records, Client client,
-                            std::function<void(bool)> holdPeriod, QWidget* parent = nullptr);
+                            std::function<void(bool)> holdPeriod, QWidget* parent = nullptr,
+                            std::function<void()> closingChanged = {});
     ~CSVBeitragsnachweisView() override;
 
     void OnInitialUpdate() override;
@@ -78,6 +81,7 @@ private:
     CalculationRecords m_records;
     Client m_client;
     std::function<void(bool)> m_holdPeriod;
+    std::function<void()> m_closingChanged;
     int m_nMitAufrollung = 0;
     double m_dN35 = 0, m_dN45 = 0, m_dN99 = 0;
     int m_nExtraRows = 0;

@@ -64,6 +64,8 @@ public:
     virtual void AnswerCommand(ReportCommand command, std::function<void()> run, int helpTopic = 0) = 0;
     // The user SV symbols changed: whatever of the window offers them offers them anew.
     virtual void SvSymbolsChanged() = 0;
+    // A report closed the client's month: the window shows the period as closed.
+    virtual void MonthClosingChanged() {}
 
 protected:
     ~ReportHost() = default;

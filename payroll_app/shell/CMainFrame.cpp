@@ -306,7 +306,8 @@ void CMainFrame::CreateMenuBar() {
     add(m_pDgmMenu, {cmd::Copy, 0, cmd::LohnzettelNachberechnung, cmd::OemToAnsi});
 
     add(top("Be&rechnung"),
-        {cmd::Lohnberechnung, cmd::Schnellabrechnung, cmd::Jahresbrutto, 0, cmd::Bruttonetto, cmd::Nettobrutto, 0,
+        {cmd::Lohnberechnung, cmd::Schnellabrechnung, cmd::Jahresbrutto, 0, cmd::MonatAbschliessen, cmd::MonatOeffnen, 0,
+         cmd::Bruttonetto, cmd::Nettobrutto, 0,
          cmd::Lohnsteuertabelle, cmd::Einkommensteuertabelle, 0, cmd::KfzPrivatnutzung, cmd::Dienstwohnung,
          cmd::Zinsersparnis, cmd::StockOptions, 0, cmd::Nebenkosten, cmd::Belastungsprozentsatz,
          cmd::Nachversteuerung, 0, cmd::Jahreslohnkonto});
@@ -369,6 +370,13 @@ void CMainFrame::CreateToolBar() {
     }
     m_pToolBar->addWidget(m_pYearBox);
     m_pToolBar->addWidget(m_pMonthBox);
+    auto* closed = new QLabel(QStringLiteral(" abgeschlossen "), m_pToolBar);
+    closed->setObjectName(QStringLiteral("closedMonthLabel"));
+    closed->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    closed->setToolTip(QStringLiteral("Der Monat ist abgeschlossen; ändern lässt er sich nur über die Aufrollung."));
+    m_pClosedMonth = m_pToolBar->addWidget(closed);
+    m_pClosedMonth->setObjectName(QStringLiteral("closedMonthMark"));
+    m_pClosedMonth->setVisible(false);
     for (int id : {0, cmd::Lohnberechnung, 0, cmd::Bruttonetto, cmd::Nettobrutto, 0, cmd::Lohnkonto,
                    cmd::Lohnsteuertabelle, cmd::Nebenkosten, cmd::Beitragsnachweis, 0, cmd::Dienstnehmerverwaltung, 0,
                    cmd::About}) {
@@ -587,6 +595,24 @@ void CMainFrame::ApplyPeriod() {
         SetPeriodDates();
     }
     m_pTabView->RefreshViews();
+    ShowPeriodClosing();
+}
+
+void CMainFrame::SetClosedMonthQuery(std::function<bool(int, int)> query) {
+    m_isMonthClosed = std::move(query);
+    ShowPeriodClosing();
+}
+
+void CMainFrame::ShowPeriodClosing() {
+    if (m_pClosedMonth == nullptr) return;
+    const int year = m_pYearBox->currentData().toInt();
+    const int month = m_pMonthBox->currentData().toInt();
+    m_pClosedMonth->setVisible(m_isMonthClosed && m_isMonthClosed(year, month));
+}
+
+void CMainFrame::PeriodClosingChanged() {
+    ShowPeriodClosing();
+    if (CalculationSheet* sheet = Sheet()) sheet->ClosingChanged();
 }
 
 bool CMainFrame::OnFileNew() {

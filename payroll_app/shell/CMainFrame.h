@@ -88,6 +88,11 @@ public:
     void HoldPeriodBoxes(bool hold);
     // The payroll input page stored a month: the open reports read the stored months again.
     void OnMonthStored();
+    // Whether the client's month (year, month) is closed; the window marks the period shown when
+    // it is. PeriodClosingChanged: a month was closed or reopened, the window and the input page
+    // read it again.
+    void SetClosedMonthQuery(std::function<bool(int, int)> query);
+    void PeriodClosingChanged();
 
     // A command of the wage-slip module's import view that the menu "DGM &Bearbeiten" offers,
     // enabled while that view is the module's active view; submenu: empty for the menu itself.
@@ -111,6 +116,7 @@ public:
     void OfferView(ReportTab report, ViewMaker make) override;
     void AnswerCommand(ReportCommand command, std::function<void()> run, int helpTopic = 0) override;
     void SvSymbolsChanged() override;
+    void MonthClosingChanged() override { PeriodClosingChanged(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,6 +148,7 @@ private:
     // Hides a visible calculation window, after asking to save when prompt is set.
     void HideCalcWindow(bool prompt);
     void SetPeriodDates();
+    void ShowPeriodClosing();
     bool PromptSaveBeforePeriodChange();
     void UpdateTitle(const char* format);
     void SaveLayout();
@@ -178,6 +185,8 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QComboBox* m_pMonthBox = nullptr;
     QComboBox* m_pYearBox = nullptr;
+    QAction* m_pClosedMonth = nullptr;  // the mark beside the period boxes
+    std::function<bool(int, int)> m_isMonthClosed;
     int m_nCalcDirection = 1;
     bool m_bPeriodBoxesHeld = false;
     std::map<int, Command> m_commands;

@@ -19,6 +19,8 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/ClosedMonths.h"
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/ui/CCheckDlg.h"
 #include "payroll_app/payments/PaymentDialogs.h"
@@ -366,8 +368,30 @@ void CTarvenzaApp::ConnectCommands() {
             PrintAllPayslips(frame, g_Calc, records, g_IniFile.m_nCopy, m_reportJobs);
         });
     });
-    frame->SetApplicationCommand(cmd::SepaUeberweisungen, [frame] { payments::OpenSepaTransfers(frame); });
+    frame->SetApplicationCommand(cmd::SepaUeberweisungen, [frame] {
+        payments::OpenSepaTransfers(frame);
+        frame->PeriodClosingChanged();  // the month may have been closed once its file was written
+    });
     frame->SetApplicationCommand(cmd::Zahlungskonten, [frame] { payments::OpenClientAccounts(frame); });
+    // The period of the boxes; a changed month of it is offered for saving before the mark changes.
+    const auto closing = [frame](bool close) {
+        if (CTarvFrame* window = frame->GetCalcWindow(); window != nullptr && window->GetSheet() != nullptr) {
+            if (!window->GetSheet()->PromptSave()) return;
+        }
+        const std::string user = change_log::CurrentUser();
+        const bool changed = close ? month_closing::CloseMonth(g_Db.GetDatabase(), user, g_Calc.Jahr, g_Calc.Monat)
+                                   : month_closing::ReopenMonth(g_Db.GetDatabase(), user, g_Calc.Jahr, g_Calc.Monat);
+        if (changed) frame->PeriodClosingChanged();
+    };
+    frame->SetApplicationCommand(cmd::MonatAbschliessen, [closing] { closing(true); });
+    frame->SetApplicationCommand(cmd::MonatOeffnen, [closing] { closing(false); });
+    frame->SetClosedMonthQuery([](int year, int month) {
+        try {
+            return g_Db.IsOpen() && closed_months::IsClosed(g_Db.GetDatabase(), year, month);
+        } catch (const platform::dao::DatabaseError&) {
+            return false;
+        }
+    });
     frame->SetApplicationCommand(cmd::Schnellabrechnung, [frame] {
         frame->OnSchnellabrechnung([frame] { return RunBatchDialog(frame); });
     });

@@ -63,4 +63,6 @@ public:
     virtual void OnPrintPage() {}
     // The SV symbol list of the input page, filled again after the user symbols changed.
     virtual void RefillSVSymbolCombo() {}
+    // The client's month was closed or reopened: the input page shows it.
+    virtual void ClosingChanged() {}
 };

@@ -18,6 +18,8 @@ constexpr std::array kCommands = {
     MainCommand{cmd::Exit, "&Beenden", R::Framework},
     MainCommand{cmd::Lohnberechnung, "&Lohn/Gehaltsberechnung...", R::CalcWindow},
     MainCommand{cmd::Schnellabrechnung, "&Schnellabrechnung aller Dienstnehmer...", R::R2},
+    MainCommand{cmd::MonatAbschliessen, "&Monat abschließen...", R::R2},
+    MainCommand{cmd::MonatOeffnen, "Monat &wieder öffnen...", R::R2},
     MainCommand{cmd::Jahresbrutto, "Jahresbrutto/Jahresnetto...", R::AnnualView},
     MainCommand{cmd::Bruttonetto, "&Bruttonettoberechnung", R::GrossToNet},
     MainCommand{cmd::Nettobrutto, "&Nettobruttoberechnung", R::NetToGross},

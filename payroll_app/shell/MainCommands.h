@@ -45,6 +45,9 @@ inline constexpr int PrintPayslips = 32836;
 // Paying the month: the transfer file and the accounts it pays from and to.
 inline constexpr int SepaUeberweisungen = 32950;
 inline constexpr int Zahlungskonten = 32951;
+// The client's month closed once paid and reported, and opened again.
+inline constexpr int MonatAbschliessen = 32975;
+inline constexpr int MonatOeffnen = 32976;
 inline constexpr int Dienstnehmerverwaltung = 504;
 inline constexpr int SvBeitragsgruppen = 32840;
 inline constexpr int Mandantenverwaltung = 32825;

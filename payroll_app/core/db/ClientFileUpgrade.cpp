@@ -4,6 +4,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/PaymentTables.h"
@@ -56,6 +57,11 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         // the file then.
         {7, "Protokoll begonnen",
          [](Database& db) { change_log::EnsureLog(db, change_log::CurrentUser()); }},
+        // The mark of the months closed once paid and reported; a new file gets it here too.
+        {8, "Monatsabschluss",
+         [](Database& db) {
+             if (!db.hasTable(closed_months::kTableName)) closed_months::AddClosedMonthTable(db);
+         }},
     };
     return steps;
 }

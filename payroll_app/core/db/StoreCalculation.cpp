@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/MonthPartsLog.h"
@@ -301,6 +302,11 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     try {
         if (!HasEmployeeRow(r, a)) {
             if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+            return false;
+        }
+        // Nor is a closed month overwritten or added to, whatever the caller checked before.
+        if (const std::string closed = closed_months::StoreRefusal(r.db.GetDatabase(), c); !closed.empty()) {
+            if (show) platform::ui::showMessage(closed, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
     } catch (const platform::dao::DatabaseError& error) {

@@ -22,8 +22,8 @@ enum class StoreErrors { ShowBox, Quiet };
 enum class StoreScope { OwnSavepoint, CallersTransaction };
 
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no
-// employee chosen), when Adressen holds no row of adrId (checked inside the transaction; told with
-// a message box under StoreErrors::ShowBox) or a write fails; the four record sets are then queried again, so their rows
+// employee chosen), when Adressen holds no row of adrId or the month is closed (both checked inside the
+// transaction; told with a message box under StoreErrors::ShowBox) or a write fails; the four record sets are then queried again, so their rows
 // match the database. After TRUE their buffers hold the month just written, and a calculator with
 // a recalculation has it cleared (CTarvCalc::SetAufrollung (1)). Inside a transaction of the
 // caller's the store is a savepoint: a failure undoes only this month, and TRUE leaves the rows

@@ -17,7 +17,9 @@
 
 #include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/PaymentDialogs.h"
 #include "payroll_app/payments/tests/SchemaValidation.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
@@ -160,6 +162,50 @@ TEST_F(PaymentDialogTest, TheSecondFileOfAMonthAsksNamingWhenAndByWhomAndAMonthS
     EXPECT_NE(files[0].messageId, files[1].messageId);
     EXPECT_NE(Bytes(file), first);
     EXPECT_TRUE(reopened->Changed().empty());
+    Heard(boxes);
+}
+
+// Once the month's file is written the clerk is asked whether to close the month; only Ja closes
+// it, and a closed month is not asked about again.
+TEST_F(PaymentDialogTest, TheWrittenFileOffersToCloseTheMonth) {
+    const long huber = Paid("Huber Maria", "AT611904300234573201", 3200);
+    AllAccounts();
+    const fs::path file = folder.path() / "juni.xml";
+    const std::string offer = month_closing::OfferQuestion(2026, 6);
+    EXPECT_EQ(offer, "Soll der Monat 06/2026 jetzt für alle Dienstnehmer abgeschlossen werden?\nEin abgeschlossener "
+                     "Monat wird weder von der Lohn-/Gehaltsberechnung noch von der Schnellabrechnung überschrieben "
+                     "oder ergänzt; ändern lässt er sich nur über die Aufrollung.");
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    ASSERT_TRUE(dialog->WriteFile());  // the offer's default button is Nein
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().back(), offer);
+    EXPECT_FALSE(closed_months::IsClosed(Db(), 2026, 6));
+    Heard(boxes);
+
+    boxes.queueAnswer("&Ja");  // another file
+    boxes.queueAnswer("&OK");  // written
+    boxes.queueAnswer("&Ja");  // closed
+    ASSERT_TRUE(dialog->WriteFile());
+    EXPECT_EQ(boxes.texts().back(), offer);
+    EXPECT_TRUE(closed_months::IsClosed(Db(), 2026, 6));
+    EXPECT_EQ(closed_months::ReadClosing(Db(), 2026, 6)->user, "Mag. Wallner");
+    Heard(boxes);
+
+    // Closed, the month is no more stored over, and a further file does not offer it again.
+    const std::optional<std::int64_t> paid = StoredPaidOut(g_Db, static_cast<std::int32_t>(huber), 2026, 6);
+    CTarvCalc again;
+    again.AdrId = static_cast<std::int32_t>(huber);
+    again.SetAbrechnungsjahr(2026);
+    again.SetAbrechnungsmonat(6);
+    again.SetBezug(3400);
+    again.CalcMonat();
+    CalculationRecords sets = ProgramCalculationRecords();
+    EXPECT_FALSE(StoreCalculation(again.AdrId, again, sets, StoreErrors::Quiet));
+    EXPECT_EQ(StoredPaidOut(g_Db, static_cast<std::int32_t>(huber), 2026, 6), paid);
+    boxes.queueAnswer("&Ja");
+    ASSERT_TRUE(dialog->WriteFile());
+    EXPECT_NE(boxes.texts().back(), offer);
     Heard(boxes);
 }
 

@@ -50,6 +50,7 @@ public:
     bool SwitchAufrollungMode(int mode) override { return page->SwitchAufrollungMode(mode); }
     void SetPeriod(int month, int year) override { page->SetPeriod(month, year); }
     bool IsRecalculating() const override { return page->State().aufrollungMode != 0; }
+    void ClosingChanged() override { page->ShowClosing(); }
 
     platform::ui::PropertySheet* sheet;
     CBerechPage* page;

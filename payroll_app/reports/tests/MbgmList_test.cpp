@@ -10,6 +10,8 @@
 #include <string>
 
 #include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/db/ClosedMonths.h"
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
@@ -17,6 +19,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 
 using platform::ui::testing::WhenDialogShown;
@@ -198,7 +201,8 @@ TEST_F(MbgmListTest, AMonthOf2026ListsEveryEmployeeAndSumsToWhatTheEmployerOwes)
         platform::ui::PdfPrintTarget target(pdf);
         ASSERT_TRUE(view->OnCommand(701));
     }
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    // The one box: the list, once made, offers to close the month (Nein by default).
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{month_closing::OfferQuestion(2026, 6)});
     std::string text;
     const int pages = std::atoi(pdfInfo(pdf, "Pages").c_str());
     for (int page = 1; page <= pages; ++page) {
@@ -250,6 +254,50 @@ TEST_F(MbgmListTest, AProfitShareIsListedAmongTheSpecialPaymentBases) {
         EXPECT_EQ(Cents(g, 9, r), e.bvBase);
         EXPECT_EQ(Cents(g, 10, r), e.bv);
     }
+}
+
+// Once the month's mBGM list is made the clerk is asked whether to close the month; only Ja closes
+// it and tells the window. A month without lines, a closed one and a month of the statement are
+// not offered.
+TEST_F(MbgmListTest, TheMadeListOffersToCloseTheMonth) {
+    struct Case {
+        const char* name;
+        int month, year;
+        const char* answer;
+        std::vector<std::string> asked;
+        bool closedAfter;
+    };
+    const std::string june = month_closing::OfferQuestion(2026, 6);
+    const Case cases[] = {
+        {"without lines", 5, 2026, nullptr, {}, false},
+        {"Nein", 6, 2026, "&Nein", {june}, false},
+        {"Ja", 6, 2026, "&Ja", {june}, true},
+        {"closed already", 6, 2026, nullptr, {}, true},
+        {"the statement of 2018", 12, 2018, nullptr, {}, false},
+    };
+    const long id = Employee("Auer", 2, "1234010180");
+    StoreJune(id, 0, 345678);
+    Store(id, 2018, 12, 3000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChoosePeriod(c.month, c.year);
+        int told = 0;
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        if (c.answer != nullptr) boxes.queueAnswer(QString::fromUtf8(c.answer));
+        WhenDialogShown statement(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) { d.accept(); });
+        {
+            CSVBeitragsnachweisView view(g_Calc, ProgramCalculationRecords(),
+                                         {"Moser Bau GmbH", "Zweigstelle", "4711", "Wien", "Mag. Wallner"}, nullptr,
+                                         nullptr, [&told] { ++told; });
+            view.OnInitialUpdate();
+        }
+        EXPECT_EQ(boxes.texts(), c.asked);
+        EXPECT_EQ(closed_months::IsClosed(g_Db.GetDatabase(), c.year, c.month), c.closedAfter);
+        EXPECT_EQ(told, c.answer != nullptr && std::string(c.answer) == "&Ja" ? 1 : 0);
+        EXPECT_TRUE(unexpectedBoxes.empty() || unexpectedBoxes == boxes.texts());
+        unexpectedBoxes.clear();
+    }
+    EXPECT_EQ(closed_months::ReadClosing(g_Db.GetDatabase(), 2026, 6)->user, "Mag. Wallner");
 }
 
 // Months up to 2018 keep the contribution statement; the open tab follows the period across 2019

@@ -402,6 +402,8 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {57665, "&Beenden", true},
         {32771, "&Lohn/Gehaltsberechnung...", true},
         {32808, "&Schnellabrechnung aller Dienstnehmer...", false},
+        {32975, "&Monat abschließen...", false},
+        {32976, "Monat &wieder öffnen...", false},
         {32842, "Jahresbrutto/Jahresnetto...", true},
         {32796, "&Bruttonettoberechnung", false},
         {32797, "&Nettobruttoberechnung", false},
@@ -539,10 +541,11 @@ TEST_F(CMainFrameTest, TheToolbarHoldsItsButtonsAndThePeriodBoxes) {
         if (action->isSeparator()) ids.push_back(0);
         else if (QWidget* box = bar->widgetForAction(action); box == frame->GetYearBox()) ids.push_back(18);
         else if (box == frame->GetMonthBox()) ids.push_back(19);
+        else if (action->objectName() == "closedMonthMark") ids.push_back(-1);  // shown while the month is closed
         else ids.push_back(action->data().toInt());
     }
-    EXPECT_EQ(ids, (std::vector<int>{57600, 700, 0, 701, 0, 18, 19, 0, 32771, 0, 32796, 32797, 0, 32816, 32817, 32867,
-                                     32827, 0, 504, 0, 57664}));
+    EXPECT_EQ(ids, (std::vector<int>{57600, 700, 0, 701, 0, 18, 19, -1, 0, 32771, 0, 32796, 32797, 0, 32816, 32817,
+                                     32867, 32827, 0, 504, 0, 57664}));
     EXPECT_EQ(frame->GetYearBox()->width(), 80);
     EXPECT_EQ(frame->GetMonthBox()->width(), 110);
 }

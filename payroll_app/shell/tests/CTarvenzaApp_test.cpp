@@ -14,6 +14,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/shell/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
@@ -80,6 +81,9 @@ TEST_F(StartUpTest, ALoginCreatesTheClientsDatabaseEncryptedWithItsTablesAndShow
     EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword),
               std::vector<std::string>(std::begin(kTables), std::end(kTables)));
     EXPECT_TRUE(g_Db.GetDatabase().hasTable("Kinder"));
+    // A new file can be closed month by month from its first day, no month closed yet.
+    EXPECT_TRUE(g_Db.GetDatabase().hasTable(closed_months::kTableName));
+    EXPECT_FALSE(closed_months::IsClosed(g_Db.GetDatabase(), 2018, 3));
     EXPECT_EQ(ReadClientFileVersion(g_Db.GetDatabase()), ProgramClientFileVersion());
     EXPECT_TRUE(g_Db.IsOpen());
     for (const CRs* rs : ProgramRecordSets()) EXPECT_TRUE(rs->IsOpen()) << rs->GetTableName();

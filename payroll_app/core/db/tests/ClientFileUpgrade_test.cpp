@@ -26,6 +26,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
@@ -152,7 +153,7 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     EXPECT_TRUE(after.at(CKindRs::kTableName).empty());
     after.erase(CKindRs::kTableName);
     for (const char* table : {payments::kEmployeeAccountTable, payments::kClientAccountTable,
-                              payments::kTransferFileTable, payments::kTransferLineTable}) {
+                              payments::kTransferFileTable, payments::kTransferLineTable, closed_months::kTableName}) {
         ASSERT_EQ(after.count(table), 1u) << table;
         EXPECT_TRUE(after.at(table).empty()) << table;
         after.erase(table);
@@ -491,5 +492,87 @@ TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheChangeLogWithItsFir
     change_log::SetCurrentUser("Carla");
     change_log::EnsureLog(db, change_log::CurrentUser());
     EXPECT_EQ(change_log::ReadRows(db).size(), 1u);
+    change_log::SetCurrentUser("");
+}
+
+// A file of the layout before the closing mark gains it, every old row kept, no month closed; a
+// month is then closed and reopened, each once, with its log row.
+TEST_F(ClientFileUpgradeTest, AFileOfTheLogLayoutGainsTheClosingMarkKeepsEveryRowAndClosesMonths) {
+    change_log::SetCurrentUser("Bernd");
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> beforeClosing;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version < 8) beforeClosing.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, beforeClosing).result, ClientFileResult::Upgraded);
+    const int previous = ReadClientFileVersion(db);
+    ASSERT_LT(previous, 8);
+    // A file that was paid from already: its transfer record is kept as it is.
+    payments::TransferFileRecord paid;
+    paid.year = 2018;
+    paid.month = 3;
+    paid.made = "30.03.2018 10:15";
+    paid.user = "Huber";
+    paid.lines = {{7, 254312}};
+    payments::AddTransferFile(db, paid);
+    const Tables atLog = ReadTables(db);
+    ASSERT_FALSE(db.hasTable(closed_months::kTableName));
+
+    const ClientFileCheck check = UpgradeClientFile(db);
+    EXPECT_EQ(check.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(check.fileVersion, previous);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    EXPECT_GE(ProgramClientFileVersion(), 8);
+    const Tables now = ReadTables(db);
+    ASSERT_EQ(now.count(closed_months::kTableName), 1u);
+    EXPECT_TRUE(now.at(closed_months::kTableName).empty());
+    ExpectEveryOldValueKept(atLog, now, false);
+    EXPECT_EQ(db.columnNames(closed_months::kTableName),
+              (std::vector<std::string>{"Id", "Jahr", "Monat", "Benutzer", "Abgeschlossen"}));
+    EXPECT_TRUE(db.hasIndex(closed_months::kTableName, "JahrMonat"));
+    EXPECT_FALSE(closed_months::IsClosed(db, 2018, 3));
+    const std::size_t logged = change_log::ReadRows(db).size();
+
+    struct Act {
+        const char* name;
+        bool close;
+        closed_months::Result result;
+        bool closedAfter;
+        const char* logged;  // the act's log row; nullptr: none
+    };
+    const Act acts[] = {
+        {"closed", true, closed_months::Result::Done, true, "abgeschlossen"},
+        {"closed again", true, closed_months::Result::Unchanged, true, nullptr},
+        {"reopened", false, closed_months::Result::Done, false, "wieder geöffnet"},
+        {"reopened again", false, closed_months::Result::Unchanged, false, nullptr},
+    };
+    std::size_t rows = logged;
+    for (const Act& a : acts) {
+        SCOPED_TRACE(a.name);
+        const closed_months::Result result = a.close ? closed_months::Close(db, "Huber", 2018, 3)
+                                                     : closed_months::Reopen(db, "Huber", 2018, 3);
+        EXPECT_EQ(result, a.result);
+        EXPECT_EQ(closed_months::IsClosed(db, 2018, 3), a.closedAfter);
+        EXPECT_FALSE(closed_months::IsClosed(db, 2018, 4));
+        EXPECT_FALSE(db.inTransaction());
+        const std::vector<change_log::Row> log = change_log::ReadRows(db);
+        ASSERT_EQ(log.size(), rows + (a.logged != nullptr ? 1 : 0));
+        rows = log.size();
+        if (a.logged == nullptr) continue;
+        EXPECT_EQ(log.back().user, "Huber");
+        EXPECT_EQ(log.back().kind, "Monatsabschluss");
+        EXPECT_EQ(log.back().action, a.logged);
+        EXPECT_EQ(log.back().adrId, 0);
+        EXPECT_EQ(log.back().jahr, 2018);
+        EXPECT_EQ(log.back().monat, 3);
+    }
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+    // Besides their log rows the acts changed nothing of the file.
+    Tables before = atLog;
+    Tables after = ReadTables(db);
+    before.erase(change_log::kTableName);
+    after.erase(change_log::kTableName);
+    ExpectEveryOldValueKept(before, after, false);
     change_log::SetCurrentUser("");
 }

@@ -1,0 +1,114 @@
+#include "payroll_app/core/db/ClosedMonths.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/TableDefinition.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Value.h"
+
+using platform::dao::ColumnType;
+using platform::dao::Database;
+using platform::dao::Statement;
+using platform::dao::Value;
+
+namespace closed_months {
+
+namespace {
+
+constexpr const char* kLogKind = "Monatsabschluss";
+
+std::string Sql(const char* head, const char* tail = "") { return std::string(head) + kTableName + tail; }
+
+std::string NowUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+void Log(Database& db, const std::string& user, const char* action, int jahr, int monat) {
+    change_log::Entry entry;
+    entry.kind = kLogKind;
+    entry.action = action;
+    entry.jahr = jahr;
+    entry.monat = monat;
+    change_log::Append(db, user, entry);
+}
+
+}  // namespace
+
+void AddClosedMonthTable(Database& db) {
+    platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, kTableName);
+    t.addColumn({"Id", ColumnType::Integer32, 0, true});
+    t.addColumn({"Jahr", ColumnType::Integer16});
+    t.addColumn({"Monat", ColumnType::Integer16});
+    t.addColumn({"Benutzer", ColumnType::Text, 30});
+    t.addColumn({"Abgeschlossen", ColumnType::Text, 19});
+    t.createIndex({"Primary", {{"Id"}}, true, true});
+    t.createIndex({"JahrMonat", {{"Jahr"}, {"Monat"}}, false, true});
+    t.append();
+}
+
+std::optional<Closing> ReadClosing(Database& db, int jahr, int monat) {
+    if (!db.hasTable(kTableName)) return std::nullopt;
+    Statement read = db.prepare(Sql("SELECT Benutzer, Abgeschlossen FROM ", " WHERE Jahr = ? AND Monat = ?"));
+    read.bind(1, Value(std::int64_t{jahr}));
+    read.bind(2, Value(std::int64_t{monat}));
+    if (!read.step()) return std::nullopt;
+    return Closing{read.columnText(0), read.columnText(1)};
+}
+
+bool IsClosed(Database& db, int jahr, int monat) { return ReadClosing(db, jahr, monat).has_value(); }
+
+Result Close(Database& db, const std::string& user, int jahr, int monat) {
+    platform::dao::Transaction transaction(db);
+    if (IsClosed(db, jahr, monat)) return Result::Unchanged;
+    Statement add = db.prepare(Sql("INSERT INTO ", " (Jahr, Monat, Benutzer, Abgeschlossen) VALUES (?, ?, ?, ?)"));
+    add.bind(1, Value(std::int64_t{jahr}));
+    add.bind(2, Value(std::int64_t{monat}));
+    add.bind(3, Value(user));
+    add.bind(4, Value(NowUtc()));
+    add.execute();
+    Log(db, user, "abgeschlossen", jahr, monat);
+    transaction.commit();
+    return Result::Done;
+}
+
+Result Reopen(Database& db, const std::string& user, int jahr, int monat) {
+    platform::dao::Transaction transaction(db);
+    if (!IsClosed(db, jahr, monat)) return Result::Unchanged;
+    Statement remove = db.prepare(Sql("DELETE FROM ", " WHERE Jahr = ? AND Monat = ?"));
+    remove.bind(1, Value(std::int64_t{jahr}));
+    remove.bind(2, Value(std::int64_t{monat}));
+    remove.execute();
+    Log(db, user, "wieder geöffnet", jahr, monat);
+    transaction.commit();
+    return Result::Done;
+}
+
+std::string MonthText(int jahr, int monat) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%04d", monat, jahr);
+    return text;
+}
+
+std::string StoreRefusal(Database& db, const CTarvCalc& c) {
+    if (c.Aufrollung == 0) {
+        if (!IsClosed(db, c.Jahr, c.Monat)) return {};
+        return "Der Monat " + MonthText(c.Jahr, c.Monat) +
+               " ist abgeschlossen.\nDie Abrechnung wurde nicht gespeichert; ändern lässt sich der Monat nur über "
+               "die Aufrollung.";
+    }
+    if (!IsClosed(db, c.AufrollungAbrJahr, c.AufrollungAbrMonat)) return {};
+    return "Der Abrechnungsmonat " + MonthText(c.AufrollungAbrJahr, c.AufrollungAbrMonat) +
+           " ist abgeschlossen.\nDie Aufrollung wurde nicht gespeichert; sie wird in einem offenen Monat abgerechnet.";
+}
+
+}  // namespace closed_months
