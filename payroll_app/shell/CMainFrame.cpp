@@ -325,7 +325,7 @@ void CMainFrame::CreateMenuBar() {
 
     add(top("&Extras"), {cmd::Dienstnehmerverwaltung, cmd::SvBeitragsgruppen, 0, cmd::Mandantenverwaltung,
                          cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation, 0,
-                         cmd::Optionen});
+                         cmd::Aenderungsprotokoll, cmd::Aufbewahrungsfrist, 0, cmd::Optionen});
 
     add(top("&?"), {cmd::HelpTopics, cmd::News, 0, cmd::About});
 }
@@ -479,6 +479,7 @@ void CMainFrame::AnswerCommand(ReportCommand command, std::function<void()> run,
         case ReportCommand::SvSymbols: return cmd::SvBeitragsgruppen;
         case ReportCommand::ExportMasterData: return cmd::ExportStammdaten;
         case ReportCommand::ExportPayrollAccounts: return cmd::ExportLohnkonto;
+        case ReportCommand::ChangeLog: return cmd::Aenderungsprotokoll;
         }
         return 0;
     }();

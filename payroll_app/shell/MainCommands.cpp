@@ -52,6 +52,8 @@ constexpr std::array kCommands = {
     MainCommand{cmd::Mandantenwechsel, "Mandanten&wechsel...", R::R2},
     MainCommand{cmd::Kennwortverwaltung, "&Kennwortverwaltung...", R::R2},
     MainCommand{cmd::Datenreorganisation, "&Datenreorganisation...", R::R2},
+    MainCommand{cmd::Aenderungsprotokoll, "Änderungs&protokoll...", R::R2},
+    MainCommand{cmd::Aufbewahrungsfrist, "Auf&bewahrungsfrist...", R::R2},
     MainCommand{cmd::Optionen, "&Optionen...", R::R2},
     MainCommand{cmd::HelpTopics, "&Hilfethemen", R::R0},
     MainCommand{cmd::About, "Inf&o über Tarvenza...", R::R0},

@@ -436,6 +436,8 @@ TEST_F(CMainFrameTest, EveryCommandStandsInTheMenuWithItsText) {
         {32806, "Mandanten&wechsel...", true},
         {32815, "&Kennwortverwaltung...", true},
         {32831, "&Datenreorganisation...", false},
+        {32970, "Änderungs&protokoll...", false},
+        {32971, "Auf&bewahrungsfrist...", false},
         {32781, "&Optionen...", false},
         {57667, "&Hilfethemen", true},
         {57664, "Inf&o über Tarvenza...", false},
