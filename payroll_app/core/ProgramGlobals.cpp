@@ -1,5 +1,9 @@
 #include "payroll_app/core/ProgramGlobals.h"
 
+#include <cstring>
+
+#include "platform/text/CodePage.h"
+
 // These objects come first among the program's objects with a constructor, in the order they
 // are defined here, so that each exists before the application object and outlives it; they are
 // destroyed in the opposite order. Their constructors only depend on constant data.
@@ -42,3 +46,9 @@ constexpr MandantRecord NoMandant() {
 
 constinit MandantRecord g_CurrentMandant = NoMandant();
 constinit int g_nCurrentMandant = 0;
+
+std::string ProgramUserName() {
+    const char* user = g_CurrentMandant.User;
+    return platform::toUtf8(std::string_view(user, strnlen(user, sizeof g_CurrentMandant.User)),
+                            platform::CodePage::Windows1252);
+}

@@ -61,6 +61,8 @@ extern ProgramEmployeeSettings g_EmployeeSettings;
 // its number, which names its database and its settings.
 extern MandantRecord g_CurrentMandant;
 extern int g_nCurrentMandant;
+// The logged-in user's name (g_CurrentMandant.User) in UTF-8: the user the change log names.
+std::string ProgramUserName();
 
 // The database and record sets that a month's calculation is stored to and loaded from.
 inline CalculationRecords ProgramCalculationRecords() {

@@ -185,6 +185,7 @@ bool CTarvenzaApp::InitInstance() {
     if (!g_IniFile.m_strParamFileKey.empty()) SetParamFileKey(g_IniFile.m_strParamFileKey);
     CTarvCalc::SetDefaultEnvironment(&g_CalcEnvironment);
 
+    change_log::SetCurrentUserSource(&ProgramUserName);
     g_nCurrentMandant = RunLogin(g_CurrentMandant);
     if (g_nCurrentMandant == -1) {
         showMessage("Login konnte nicht durchgeführt werden", platform::ui::MB_OK);

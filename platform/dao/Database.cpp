@@ -135,6 +135,7 @@ void Database::open(const fs::path& file, std::string_view key) {
 }
 
 void Database::close() {
+    afterCommit_.clear();
     if (db_ == nullptr) return;
     std::vector<Statement*> statements;
     statements.swap(statements_);
@@ -202,9 +203,29 @@ int Database::changes() const {
 
 void Database::beginTransaction() { execute("BEGIN IMMEDIATE"); }
 
-void Database::commit() { execute("COMMIT"); }
+void Database::commit() {
+    execute("COMMIT");
+    committed();
+}
 
-void Database::rollback() { execute("ROLLBACK"); }
+void Database::rollback() {
+    rolledBack();
+    execute("ROLLBACK");
+}
+
+void Database::runAfterCommit(std::function<void()> action) { afterCommit_.push_back(std::move(action)); }
+
+void Database::committed() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterCommit_);
+    for (const auto& action : actions) {
+        try {
+            action();
+        } catch (...) {
+            // The commit stands; the action reports its own failures.
+        }
+    }
+}
 
 bool Database::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // Runs `action` once after the current transaction commits (through commit() or a
+    // Transaction's commit); a rollback drops it. For work that must only follow what is on disk,
+    // outside the transaction; an action that throws is not the commit's failure and is dropped.
+    void runAfterCommit(std::function<void()> action);
 
     bool hasTable(std::string_view table);
     // Column names in table order; empty when the table does not exist.
@@ -70,11 +75,15 @@ private:
     [[noreturn]] void fail(int rc, const std::string& context) const;
     void forget(Statement* statement);
     void moved(Statement* from, Statement* to);
+    friend class Transaction;
+    void committed();
+    void rolledBack() { afterCommit_.clear(); }
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
     std::vector<Statement*> statements_;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace platform::dao

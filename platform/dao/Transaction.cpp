@@ -34,6 +34,7 @@ void Transaction::commit() {
     // A commit that fails leaves the scope active, so its end still rolls back.
     db_.execute(savepoint_ ? kRelease : "COMMIT");
     active_ = false;
+    if (!savepoint_) db_.committed();
 }
 
 void Transaction::rollback() {

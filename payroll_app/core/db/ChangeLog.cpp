@@ -1,0 +1,406 @@
+#include "payroll_app/core/db/ChangeLog.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <utility>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/TableDefinition.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Value.h"
+
+using platform::dao::ColumnType;
+using platform::dao::Database;
+using platform::dao::DatabaseError;
+using platform::dao::Statement;
+using platform::dao::Value;
+
+namespace change_log {
+
+namespace {
+
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kDigestBytes = 32;
+
+UserSource& CurrentUserSlot() {
+    static UserSource source;
+    return source;
+}
+
+SummaryKeeper& KeeperSlot() {
+    static SummaryKeeper keeper;
+    return keeper;
+}
+
+void InitSodium() {
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw DatabaseError(1, "Die Prüfsummen des Änderungsprotokolls können nicht gebildet werden.", "");
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out(2 * n, '0');
+    for (std::size_t i = 0; i < n; ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+// Each part with its length before it, so that no two different rows give the same bytes.
+void Put(std::string& buffer, std::string_view part) {
+    const std::uint32_t n = static_cast<std::uint32_t>(part.size());
+    const char length[4] = {static_cast<char>(n & 255), static_cast<char>((n >> 8) & 255),
+                            static_cast<char>((n >> 16) & 255), static_cast<char>((n >> 24) & 255)};
+    buffer.append(length, 4);
+    buffer.append(part);
+}
+
+void Put(std::string& buffer, std::int64_t number) { Put(buffer, std::to_string(number)); }
+
+// The digest that stands for the personal values in the row's hash: keyed by the row's salt, so
+// that a guessed name cannot be matched against many rows at once.
+std::string PersonalDigest(std::string_view saltHex, std::string_view whose, std::string_view oldValue,
+                           std::string_view newValue, std::string_view reason, std::string& buffer) {
+    buffer.clear();
+    Put(buffer, whose);
+    Put(buffer, oldValue);
+    Put(buffer, newValue);
+    Put(buffer, reason);
+    unsigned char out[kDigestBytes];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size(),
+                       reinterpret_cast<const unsigned char*>(saltHex.data()), saltHex.size());
+    return Hex(out, sizeof out);
+}
+
+struct HashedParts {
+    std::int64_t nr = 0;
+    std::string_view time, user, kind, action;
+    std::int64_t adrId = 0, jahr = 0, monat = 0;
+    std::string_view field, salt, personalDigest;
+};
+
+std::string RowHash(std::string_view previousHash, const HashedParts& p, std::string& buffer) {
+    buffer.clear();
+    Put(buffer, "Tarvenza-Protokoll-1");
+    Put(buffer, previousHash);
+    Put(buffer, p.nr);
+    Put(buffer, p.time);
+    Put(buffer, p.user);
+    Put(buffer, p.kind);
+    Put(buffer, p.action);
+    Put(buffer, p.adrId);
+    Put(buffer, p.jahr);
+    Put(buffer, p.monat);
+    Put(buffer, p.field);
+    Put(buffer, p.salt);
+    Put(buffer, p.personalDigest);
+    unsigned char out[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size());
+    return Hex(out, sizeof out);
+}
+
+std::string NewSalt() {
+    unsigned char salt[kSaltBytes];
+    randombytes_buf(salt, sizeof salt);
+    return Hex(salt, sizeof salt);
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+std::string Sql(const char* head, const char* tail = "") { return std::string(head) + kTableName + tail; }
+
+std::optional<std::string> OptionalString(const Statement& s, int column) {
+    if (s.columnIsNull(column)) return std::nullopt;
+    return s.columnText(column);
+}
+
+// Tells the keeper once per committed transaction that carried rows.
+void PublishAfterCommit(Database& db) {
+    if (!KeeperSlot()) return;
+    db.runAfterCommit([&db] {
+        SummaryKeeper keeper = KeeperSlot();
+        if (keeper) keeper(db, ReadSummary(db));
+    });
+}
+
+const char kColumns[] =
+    "Nr, Zeit, Benutzer, Art, Aktion, AdrId, Wessen, Jahr, Monat, Feld, Alt, Neu, Grund, Salz, Pruefwert, Hash";
+
+Row ReadRow(const Statement& s) {
+    Row r;
+    r.nr = s.columnInt64(0);
+    r.time = s.columnText(1);
+    r.user = s.columnText(2);
+    r.kind = s.columnText(3);
+    r.action = s.columnText(4);
+    r.adrId = static_cast<std::int32_t>(s.columnInt64(5));
+    r.whose = OptionalString(s, 6);
+    r.jahr = static_cast<int>(s.columnInt64(7));
+    r.monat = static_cast<int>(s.columnInt64(8));
+    r.field = s.columnText(9);
+    r.oldValue = OptionalString(s, 10);
+    r.newValue = OptionalString(s, 11);
+    r.reason = OptionalString(s, 12);
+    r.salt = s.columnText(13);
+    r.personalDigest = s.columnText(14);
+    r.hash = s.columnText(15);
+    return r;
+}
+
+}  // namespace
+
+void AddTables(Database& db) {
+    platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, kTableName);
+    t.addColumn({"Nr", ColumnType::Integer32, 0, true});
+    t.addColumn({"Zeit", ColumnType::Text, 20});
+    t.addColumn({"Benutzer", ColumnType::Text, 30});
+    t.addColumn({"Art", ColumnType::Text, 40});
+    t.addColumn({"Aktion", ColumnType::Text, 30});
+    t.addColumn({"AdrId", ColumnType::Integer32});
+    t.addColumn({"Wessen", ColumnType::Text});
+    t.addColumn({"Jahr", ColumnType::Integer16});
+    t.addColumn({"Monat", ColumnType::Integer16});
+    t.addColumn({"Feld", ColumnType::Text, 60});
+    t.addColumn({"Alt", ColumnType::Text});
+    t.addColumn({"Neu", ColumnType::Text});
+    t.addColumn({"Grund", ColumnType::Text});
+    t.addColumn({"Salz", ColumnType::Text, 32});
+    t.addColumn({"Pruefwert", ColumnType::Text, 64});
+    t.addColumn({"Hash", ColumnType::Text, 64});
+    t.createIndex({"Primary", {{"Nr"}}, true, true});
+    t.createIndex({"AdrId", {{"AdrId"}}});
+    t.append();
+}
+
+void EnsureLog(Database& db, const std::string& user) {
+    if (!db.hasTable(kTableName)) AddTables(db);
+    Statement any = db.prepare(Sql("SELECT 1 FROM ", " LIMIT 1"));
+    if (any.step()) return;
+    Entry begun;
+    begun.kind = kKindProtokoll;
+    begun.action = kActionBegun;
+    Append(db, user, begun);
+}
+
+void Append(Database& db, const std::string& user, const Entry& entry) {
+    InitSodium();
+    std::optional<platform::dao::Transaction> own;
+    if (!db.inTransaction()) own.emplace(db);
+
+    std::int64_t nr = 0;
+    std::string previous;
+    {
+        Statement last = db.prepare(Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
+        if (last.step()) {
+            nr = last.columnInt64(0);
+            previous = last.columnText(1);
+        }
+    }
+    Statement add = db.prepare(Sql("INSERT INTO ", " (" ) + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::string time = UtcNow();
+    std::string buffer;
+    const Field act;
+    const std::size_t rows = entry.fields.empty() ? 1 : entry.fields.size();
+    for (std::size_t i = 0; i < rows; ++i) {
+        const Field& f = entry.fields.empty() ? act : entry.fields[i];
+        ++nr;
+        const std::string salt = NewSalt();
+        const std::string digest = PersonalDigest(salt, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
+        HashedParts parts;
+        parts.nr = nr;
+        parts.time = time;
+        parts.user = user;
+        parts.kind = entry.kind;
+        parts.action = entry.action;
+        parts.adrId = entry.adrId;
+        parts.jahr = entry.jahr;
+        parts.monat = entry.monat;
+        parts.field = f.name;
+        parts.salt = salt;
+        parts.personalDigest = digest;
+        std::string hash = RowHash(previous, parts, buffer);
+        add.reset();
+        add.bind(1, Value(nr));
+        add.bind(2, Value(time));
+        add.bind(3, Value(user));
+        add.bind(4, Value(entry.kind));
+        add.bind(5, Value(entry.action));
+        add.bind(6, Value(std::int64_t{entry.adrId}));
+        add.bind(7, Value(entry.whose));
+        add.bind(8, Value(std::int64_t{entry.jahr}));
+        add.bind(9, Value(std::int64_t{entry.monat}));
+        add.bind(10, Value(f.name));
+        add.bind(11, Value(f.oldValue));
+        add.bind(12, Value(f.newValue));
+        add.bind(13, Value(entry.reason));
+        add.bind(14, Value(salt));
+        add.bind(15, Value(digest));
+        add.bind(16, Value(hash));
+        add.execute();
+        previous = std::move(hash);
+    }
+    PublishAfterCommit(db);
+    if (own) own->commit();
+}
+
+void SetCurrentUserSource(UserSource source) { CurrentUserSlot() = std::move(source); }
+void SetCurrentUser(const std::string& user) {
+    CurrentUserSlot() = [user] { return user; };
+}
+std::string CurrentUser() { return CurrentUserSlot() ? CurrentUserSlot()() : std::string(); }
+
+void SetSummaryKeeper(SummaryKeeper keeper) { KeeperSlot() = std::move(keeper); }
+
+Summary ReadSummary(Database& db) {
+    Summary summary;
+    Statement last = db.prepare(Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
+    if (last.step()) {
+        summary.count = last.columnInt64(0);
+        summary.newestHash = last.columnText(1);
+    }
+    return summary;
+}
+
+std::vector<Row> ReadRows(Database& db) {
+    std::vector<Row> rows;
+    Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
+    while (read.step()) rows.push_back(ReadRow(read));
+    return rows;
+}
+
+CheckResult Check(Database& db, const std::optional<Summary>& kept) {
+    InitSodium();
+    CheckResult result;
+    Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
+    std::string previous;
+    std::string buffer;
+    std::int64_t expectedNr = 1;
+    Value v[16];
+    auto text = [&](int i) -> std::string_view {
+        if (const auto* s = std::get_if<std::string>(&v[i])) return *s;
+        return {};
+    };
+    auto number = [&](int i) -> std::int64_t {
+        if (const auto* n = std::get_if<std::int64_t>(&v[i])) return *n;
+        return 0;
+    };
+    while (read.step()) {
+        for (int i = 0; i < 16; ++i) read.readColumnInto(i, v[i]);
+        ++result.rows;
+        if (!result.whole) continue;  // counts the rest
+        const std::int64_t nr = number(0);
+        std::string problem;
+        const bool blanked = std::holds_alternative<std::monostate>(v[6]) &&
+                             std::holds_alternative<std::monostate>(v[10]) &&
+                             std::holds_alternative<std::monostate>(v[11]) &&
+                             std::holds_alternative<std::monostate>(v[12]);
+        if (nr != expectedNr) {
+            problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
+        } else if (!blanked && PersonalDigest(text(13), text(6), text(10), text(11), text(12), buffer) != text(14)) {
+            problem = "Ein Wert der Zeile wurde verändert.";
+        } else {
+            HashedParts parts;
+            parts.nr = nr;
+            parts.time = text(1);
+            parts.user = text(2);
+            parts.kind = text(3);
+            parts.action = text(4);
+            parts.adrId = number(5);
+            parts.jahr = number(7);
+            parts.monat = number(8);
+            parts.field = text(9);
+            parts.salt = text(13);
+            parts.personalDigest = text(14);
+            const std::string hash = RowHash(previous, parts, buffer);
+            if (hash != text(15)) problem = "Die Zeile oder die Zeile davor wurde verändert.";
+            previous = hash;
+        }
+        if (!problem.empty()) {
+            result.whole = false;
+            result.problem = problem;
+            result.firstBad = ReadRow(read);
+        }
+        ++expectedNr;
+    }
+    if (result.whole && kept) {
+        if (result.rows < kept->count) {
+            result.whole = false;
+            result.problem = "Es fehlen die neuesten Zeilen ab Nr. " + std::to_string(result.rows + 1) +
+                             ": vermerkt sind " + std::to_string(kept->count) + " Zeilen, im Protokoll stehen " +
+                             std::to_string(result.rows) + ".";
+        } else if (result.rows == kept->count && previous != kept->newestHash) {
+            result.whole = false;
+            result.problem = "Die neuesten Zeilen wurden ersetzt: die letzte Zeile passt nicht zum vermerkten Stand.";
+        } else if (result.rows > kept->count) {
+            // The note outside may lag behind after it could not be written; the row it names must
+            // still be the one on file.
+            Statement at = db.prepare(Sql("SELECT Hash FROM ", " WHERE Nr = ?"));
+            at.bind(1, Value(kept->count));
+            const bool fits = kept->count == 0 || (at.step() && at.columnText(0) == kept->newestHash);
+            if (!fits) {
+                result.whole = false;
+                result.problem = "Die Zeile " + std::to_string(kept->count) +
+                                 " passt nicht zum vermerkten Stand: Zeilen wurden ersetzt.";
+            }
+        }
+    }
+    return result;
+}
+
+std::string CheckText(const CheckResult& result) {
+    if (result.whole) {
+        return result.rows == 1 ? std::string("Das Änderungsprotokoll ist vollständig: die eine Zeile passt.")
+                                : "Das Änderungsprotokoll ist vollständig: alle " + std::to_string(result.rows) +
+                                      " Zeilen passen.";
+    }
+    std::string text = "Das Änderungsprotokoll wurde verändert.\n";
+    if (result.firstBad) {
+        const Row& r = *result.firstBad;
+        text += "Die erste Zeile, die nicht passt: Nr. " + std::to_string(r.nr) + " vom " + LocalTimeText(r.time) +
+                ", " + r.kind;
+        if (r.whose && !r.whose->empty()) text += ", " + *r.whose;
+        text += ".\n";
+    }
+    text += result.problem;
+    return text;
+}
+
+std::string LocalTimeText(const std::string& utc) {
+    std::tm tm{};
+    if (utc.size() < 19 || std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                                       &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6) {
+        return utc;
+    }
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    const std::time_t t = timegm(&tm);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local);
+    return text;
+}
+
+std::int64_t BlankPersonalValues(Database& db, std::int32_t adrId) {
+    Statement blank =
+        db.prepare(Sql("UPDATE ", " SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL WHERE AdrId = ?"));
+    blank.bind(1, Value(std::int64_t{adrId}));
+    blank.execute();
+    return db.changes();
+}
+
+}  // namespace change_log

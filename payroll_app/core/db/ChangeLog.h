@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::dao {
+class Database;
+}
+
+// The change log of a client file: who changed what, when, from what to what. Rows are only ever
+// appended, in the same transaction as the change they record, so that there is no change without
+// its rows and no row without its change.
+//
+// The rows form a chain: each row's hash (SHA-256) covers its contents and the hash of the row
+// before it, so that editing or deleting a row breaks the chain at that row. The personal values of
+// a row (whose, old, new, reason) enter the hash only through a digest kept in the row, salted per
+// row (keyed BLAKE2b over the four values), never as the values themselves: when the keeping period
+// ends, the values are blanked (BlankPersonalValues) and the chain stays whole. Nothing ever
+// rewrites a stored hash.
+//
+// The number of rows and the newest hash are also kept outside the client file (with the client's
+// row in the administration database, through the SummaryKeeper), so that removing the newest rows
+// is found too. The chain has no secret: one who rewrites the rows and recomputes every hash with
+// this code, and the count kept outside, is not found.
+namespace change_log {
+
+inline constexpr const char* kTableName = "Aenderungsprotokoll";
+
+struct Field {
+    std::string name;
+    std::string oldValue;
+    std::string newValue;
+};
+
+struct Entry {
+    // What record: "Monat", "Dienstnehmer", "Kind", "Mandant", "Zahlungskonto", "SV-Gruppe",
+    // "SV-Symbol", "Abfertigung", "Hinzurechnung", "Urlaubsersatzleistung", "Kündigungsentschädigung",
+    // "Monatsabschluss", "Protokoll", "Aufbewahrung", ...
+    std::string kind;
+    // "angelegt", "geändert", "gelöscht", "aufgerollt", "abgeschlossen", "wieder geöffnet",
+    // "Protokoll begonnen", "entfernt"
+    std::string action;
+    std::int32_t adrId = 0;  // 0: no employee
+    std::string whose;       // the employee's name as shown (personal)
+    int jahr = 0, monat = 0; // 0: no period
+    std::string reason;      // e.g. the recalculation's reason (personal)
+    std::vector<Field> fields;  // one log row per field; none: one row for the act itself
+};
+
+// Row kinds and actions used by more than one writer.
+inline constexpr const char* kKindProtokoll = "Protokoll";
+inline constexpr const char* kActionBegun = "Protokoll begonnen";
+inline constexpr const char* kCreated = "angelegt";
+inline constexpr const char* kChanged = "geändert";
+inline constexpr const char* kDeleted = "gelöscht";
+inline constexpr const char* kRecalculated = "aufgerollt";
+
+// Appends the entry's rows inside the caller's open write transaction on db (the same transaction
+// as the change it records): throws platform::dao::DatabaseError on failure, so the caller's
+// transaction rolls back and leaves neither the change nor its rows. Outside a transaction the rows
+// are one transaction of their own. After the commit that carries them, the SummaryKeeper (if one is
+// set) is told the log's new count and newest hash.
+void Append(platform::dao::Database& db, const std::string& user, const Entry& entry);
+
+// The log's table in a client file (for the upgrade step, the start-up table check and test
+// fixtures). Throws DatabaseError when it exists.
+void AddTables(platform::dao::Database& db);
+// The table when the file lacks it, and its first row "Protokoll begonnen" when the log is empty:
+// for a new file at its creation and for the upgrade step. Inside the caller's transaction.
+void EnsureLog(platform::dao::Database& db, const std::string& user);
+
+// The user the program's changes are logged under: the name the login handed over (the program
+// reads it from the logged-in client's record, g_CurrentMandant.User, through ProgramUserName(),
+// which the start-up sets as the source, so that a login as another user is followed). Empty while
+// no source is set. SetCurrentUser sets a fixed name (tests, tools).
+using UserSource = std::function<std::string()>;
+void SetCurrentUserSource(UserSource source);
+void SetCurrentUser(const std::string& user);
+std::string CurrentUser();
+
+// The log's count and newest hash (64 hex digits; empty when the log is empty). In a whole log the
+// count is the newest row's number.
+struct Summary {
+    std::int64_t count = 0;
+    std::string newestHash;
+    bool operator==(const Summary&) const = default;
+};
+// Throws DatabaseError.
+Summary ReadSummary(platform::dao::Database& db);
+
+// Where the count and newest hash are kept outside the client file. `publish` is called after each
+// commit that carried log rows, with the client file's database and the log's summary as committed;
+// it returns false when it could not keep them (the log itself stays committed). Process-wide; the
+// program sets it after the login, tests may set and clear it.
+using SummaryKeeper = std::function<bool(platform::dao::Database& db, const Summary& summary)>;
+void SetSummaryKeeper(SummaryKeeper keeper);
+
+// One row as stored.
+struct Row {
+    std::int64_t nr = 0;
+    std::string time;  // UTC, "YYYY-MM-DDTHH:MM:SSZ"
+    std::string user;
+    std::string kind;
+    std::string action;
+    std::int32_t adrId = 0;
+    std::optional<std::string> whose;  // nothing once blanked
+    int jahr = 0, monat = 0;
+    std::string field;
+    std::optional<std::string> oldValue, newValue, reason;
+    std::string salt, personalDigest, hash;  // hex
+};
+// Every row in order of number. Throws DatabaseError.
+std::vector<Row> ReadRows(platform::dao::Database& db);
+
+// The result of walking the chain.
+struct CheckResult {
+    bool whole = true;
+    std::int64_t rows = 0;            // rows on file
+    std::optional<Row> firstBad;      // the first row that does not fit (when whole is false and a row is to blame)
+    std::string problem;              // why, in German; empty when whole
+};
+// Walks the chain: every row's number follows the one before it, its personal values (where not
+// blanked) match their digest, its hash is that of its contents and the hash before. Then compares
+// the count and newest hash with `kept` (the summary kept outside), when given: fewer rows or
+// another newest hash is found as a removal of the newest rows. Throws DatabaseError.
+CheckResult Check(platform::dao::Database& db, const std::optional<Summary>& kept);
+// A stored UTC time in the machine's local time, as the log shows it: "16.12.2026 08:58:34".
+std::string LocalTimeText(const std::string& utc);
+// The check's message for the clerk.
+std::string CheckText(const CheckResult& result);
+
+// Sets the personal values (whose, old, new, reason) of every row of employee adrId to NULL, leaving
+// the digests and hashes as they are, so the chain stays whole. For the removal after the keeping
+// period; inside the caller's transaction. Returns the number of rows blanked. Throws DatabaseError.
+std::int64_t BlankPersonalValues(platform::dao::Database& db, std::int32_t adrId);
+
+}  // namespace change_log

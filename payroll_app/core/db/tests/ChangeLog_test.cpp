@@ -1,0 +1,227 @@
+// The change log: rows appended with the change they record, a chain that finds every edited or
+// removed row, personal values that can be blanked without breaking it.
+
+#include "payroll_app/core/db/ChangeLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Value.h"
+#include "platform/testing/TempFolder.h"
+
+using platform::dao::Database;
+using platform::dao::Value;
+
+namespace {
+
+constexpr const char* kKey = "Ahorn-17";
+
+class ChangeLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.create(folder.path() / "Tarv001.mdb", kKey);
+        db.execute("CREATE TABLE Werte (Id INTEGER PRIMARY KEY, Wert TEXT)");
+        change_log::AddTables(db);
+    }
+    void TearDown() override { change_log::SetSummaryKeeper({}); }
+
+    // A change and its rows in one transaction, as a store writes them.
+    void StoreValue(int id, const std::string& value, const change_log::Entry& entry, const std::string& user = "Anna") {
+        platform::dao::Transaction t(db);
+        platform::dao::Statement put = db.prepare("INSERT OR REPLACE INTO Werte (Id, Wert) VALUES (?, ?)");
+        put.bind(1, Value(std::int64_t{id}));
+        put.bind(2, Value(value));
+        put.execute();
+        change_log::Append(db, user, entry);
+        t.commit();
+    }
+
+    static change_log::Entry MonthEntry(const std::string& whose, std::vector<change_log::Field> fields) {
+        change_log::Entry e;
+        e.kind = "Monat";
+        e.action = change_log::kChanged;
+        e.adrId = 7;
+        e.whose = whose;
+        e.jahr = 2026;
+        e.monat = 3;
+        e.fields = std::move(fields);
+        return e;
+    }
+
+    // Five rows: one act and two changes of two fields each.
+    void FillFive() {
+        change_log::Entry begun;
+        begun.kind = change_log::kKindProtokoll;
+        begun.action = change_log::kActionBegun;
+        change_log::Append(db, "Anna", begun);
+        StoreValue(1, "a", MonthEntry("Huber Eva", {{"Bezug", "2.000,00", "2.100,00"}, {"Stunden", "38,50", "40,00"}}));
+        StoreValue(1, "b", MonthEntry("Huber Eva", {{"Bezug", "2.100,00", "2.200,00"}, {"Kinder", "0", "1"}}), "Bernd");
+    }
+
+    TempFolder folder;
+    Database db;
+};
+
+TEST_F(ChangeLogTest, EachFieldIsOneRowWithUserPeriodAndValuesInOrder) {
+    FillFive();
+    const std::vector<change_log::Row> rows = change_log::ReadRows(db);
+    ASSERT_EQ(rows.size(), 5u);
+    struct Expected {
+        const char* user;
+        const char* kind;
+        const char* action;
+        const char* field;
+        const char* oldValue;
+        const char* newValue;
+    };
+    const Expected expected[] = {
+        {"Anna", "Protokoll", "Protokoll begonnen", "", "", ""},
+        {"Anna", "Monat", "geändert", "Bezug", "2.000,00", "2.100,00"},
+        {"Anna", "Monat", "geändert", "Stunden", "38,50", "40,00"},
+        {"Bernd", "Monat", "geändert", "Bezug", "2.100,00", "2.200,00"},
+        {"Bernd", "Monat", "geändert", "Kinder", "0", "1"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].nr, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(rows[i].user, expected[i].user);
+        EXPECT_EQ(rows[i].kind, expected[i].kind);
+        EXPECT_EQ(rows[i].action, expected[i].action);
+        EXPECT_EQ(rows[i].field, expected[i].field);
+        EXPECT_EQ(rows[i].oldValue.value_or("NULL"), expected[i].oldValue);
+        EXPECT_EQ(rows[i].newValue.value_or("NULL"), expected[i].newValue);
+        EXPECT_EQ(rows[i].time.size(), 20u);
+        EXPECT_EQ(rows[i].time.back(), 'Z');
+        EXPECT_EQ(rows[i].hash.size(), 64u);
+        if (i > 0) {
+            EXPECT_EQ(rows[i].adrId, 7);
+            EXPECT_EQ(rows[i].whose.value_or(""), "Huber Eva");
+            EXPECT_EQ(rows[i].jahr, 2026);
+            EXPECT_EQ(rows[i].monat, 3);
+            EXPECT_NE(rows[i].salt, rows[i - 1].salt);
+        }
+    }
+    const change_log::CheckResult check = change_log::Check(db, change_log::Summary{5, rows.back().hash});
+    EXPECT_TRUE(check.whole) << check.problem;
+    EXPECT_EQ(check.rows, 5);
+    EXPECT_EQ(change_log::CheckText(check), "Das Änderungsprotokoll ist vollständig: alle 5 Zeilen passen.");
+    EXPECT_EQ(change_log::ReadSummary(db), (change_log::Summary{5, rows.back().hash}));
+}
+
+TEST_F(ChangeLogTest, AFailedStoreLeavesNeitherTheChangeNorItsRows) {
+    FillFive();
+    try {
+        platform::dao::Transaction t(db);
+        change_log::Append(db, "Anna", MonthEntry("Huber Eva", {{"Bezug", "2.200,00", "9.999,00"}}));
+        db.execute("INSERT INTO Unbekannt VALUES (1)");  // the change itself fails
+        t.commit();
+        FAIL() << "the store went through";
+    } catch (const platform::dao::DatabaseError&) {
+    }
+    EXPECT_EQ(change_log::ReadRows(db).size(), 5u);
+    EXPECT_TRUE(change_log::Check(db, std::nullopt).whole);
+}
+
+// Each tampering done with the database library directly is found, naming the row.
+TEST_F(ChangeLogTest, TheCheckNamesTheFirstRowThatDoesNotFit) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool keptSummary;
+        std::int64_t firstBad;  // 0: no row named, the newest are missing
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"edited old value", "UPDATE Aenderungsprotokoll SET Alt = '1.000,00' WHERE Nr = 2", false, 2,
+         "Ein Wert der Zeile wurde verändert."},
+        {"edited field name", "UPDATE Aenderungsprotokoll SET Feld = 'Kinder' WHERE Nr = 3", false, 3,
+         "Die Zeile oder die Zeile davor wurde verändert."},
+        {"edited user", "UPDATE Aenderungsprotokoll SET Benutzer = 'Anna' WHERE Nr = 4", false, 4,
+         "Die Zeile oder die Zeile davor wurde verändert."},
+        {"edited hash", "UPDATE Aenderungsprotokoll SET Hash = lower(hex(zeroblob(32))) WHERE Nr = 3", false, 3,
+         "Die Zeile oder die Zeile davor wurde verändert."},
+        {"deleted in the middle", "DELETE FROM Aenderungsprotokoll WHERE Nr = 3", false, 4,
+         "Vor dieser Zeile fehlen Zeilen."},
+        {"deleted the last", "DELETE FROM Aenderungsprotokoll WHERE Nr = 5", true, 0,
+         "Es fehlen die neuesten Zeilen ab Nr. 5: vermerkt sind 5 Zeilen, im Protokoll stehen 4."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        FillFive();
+        const change_log::Summary kept = change_log::ReadSummary(db);
+        const std::vector<change_log::Row> before = change_log::ReadRows(db);
+        db.execute(c.sql);
+        const change_log::CheckResult check = change_log::Check(db, c.keptSummary ? std::optional(kept) : std::nullopt);
+        EXPECT_FALSE(check.whole);
+        EXPECT_EQ(check.problem, c.problem);
+        if (c.firstBad == 0) {
+            EXPECT_FALSE(check.firstBad.has_value());
+            continue;
+        }
+        ASSERT_TRUE(check.firstBad.has_value());
+        EXPECT_EQ(check.firstBad->nr, c.firstBad);
+        setenv("TZ", "Europe/Vienna", 1);
+        tzset();
+        const change_log::Row& named = before[static_cast<std::size_t>(c.firstBad - 1)];
+        EXPECT_EQ(change_log::CheckText(check),
+                  "Das Änderungsprotokoll wurde verändert.\nDie erste Zeile, die nicht passt: Nr. " +
+                      std::to_string(c.firstBad) + " vom " + change_log::LocalTimeText(named.time) + ", Monat, Huber Eva.\n" +
+                      c.problem);
+    }
+}
+
+TEST_F(ChangeLogTest, StoredTimesAreShownInLocalTime) {
+    setenv("TZ", "Europe/Vienna", 1);
+    tzset();
+    EXPECT_EQ(change_log::LocalTimeText("2026-12-16T07:58:34Z"), "16.12.2026 08:58:34");
+    EXPECT_EQ(change_log::LocalTimeText("2026-07-01T22:30:00Z"), "02.07.2026 00:30:00");
+}
+
+TEST_F(ChangeLogTest, BlankedPersonalValuesLeaveTheChainWhole) {
+    FillFive();
+    const change_log::Summary kept = change_log::ReadSummary(db);
+    platform::dao::Transaction t(db);
+    EXPECT_EQ(change_log::BlankPersonalValues(db, 7), 4);
+    t.commit();
+    for (const change_log::Row& row : change_log::ReadRows(db)) {
+        if (row.adrId != 7) continue;
+        EXPECT_FALSE(row.whose || row.oldValue || row.newValue || row.reason) << row.nr;
+    }
+    EXPECT_EQ(change_log::ReadSummary(db), kept);
+    const change_log::CheckResult check = change_log::Check(db, kept);
+    EXPECT_TRUE(check.whole) << check.problem;
+}
+
+TEST_F(ChangeLogTest, TheKeeperHearsOfEachCommittedAppendOnly) {
+    std::vector<change_log::Summary> heard;
+    change_log::SetSummaryKeeper([&](Database&, const change_log::Summary& s) {
+        heard.push_back(s);
+        return true;
+    });
+    FillFive();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].count, 1);
+    EXPECT_EQ(heard[1].count, 3);
+    EXPECT_EQ(heard[2], change_log::ReadSummary(db));
+    {
+        platform::dao::Transaction t(db);
+        change_log::Append(db, "Anna", MonthEntry("Huber Eva", {{"Bezug", "1", "2"}}));
+    }  // rolled back
+    StoreValue(2, "c", MonthEntry("Huber Eva", {{"Bezug", "2", "3"}}));
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[3].count, 6);
+}
+
+}  // namespace
