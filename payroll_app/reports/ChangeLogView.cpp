@@ -88,12 +88,6 @@ const char* ColumnCaption(int column) {
     return "";
 }
 
-std::string LocalTimeText(const std::string& utc) {
-    const QDateTime time = UtcTime(utc);
-    if (!time.isValid()) return utc;
-    return time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
-}
-
 QDate LocalDay(const std::string& utc) {
     const QDateTime time = UtcTime(utc);
     return time.isValid() ? time.toLocalTime().date() : QDate();
@@ -116,7 +110,7 @@ std::string ShownValue(const std::string& value) {
 std::string CellText(const change_log::Row& row, int column) {
     switch (column) {
     case Nr: return std::to_string(row.nr);
-    case Zeit: return LocalTimeText(row.time);
+    case Zeit: return change_log::LocalTimeText(row.time);
     case Benutzer: return row.user;
     case Art: return row.kind;
     case Vorgang: return row.action;

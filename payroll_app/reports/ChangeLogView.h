@@ -46,8 +46,6 @@ struct Filter {
 
 bool Matches(const change_log::Row& row, const Filter& filter);
 
-// "DD.MM.YYYY HH:MM:SS" in local time of the log's UTC time; the stored text when unreadable.
-std::string LocalTimeText(const std::string& utc);
 // The local day of the log's UTC time; null when unreadable.
 QDate LocalDay(const std::string& utc);
 // A value as the list shows it: amounts (a number with a decimal point) in German format,

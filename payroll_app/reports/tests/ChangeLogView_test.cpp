@@ -35,10 +35,11 @@
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 
+using change_log::LocalTimeText;
 using change_log_view::ChangeLogDialog;
-using platform::testing::commandOutput;
-using platform::testing::pdfInfo;
-using platform::testing::quoted;
+
+
+
 
 namespace {
 
@@ -99,6 +100,7 @@ protected:
         berger = AddEmployee("Berger-Hinterleitner");
         oeztuerk = AddEmployee("Öztürk-Schwarzenberger");
         platform::dao::Database& db = g_Db.GetDatabase();
+        change_log::EnsureLog(db, kUser);
         change_log::Entry month{"Monat", "angelegt", static_cast<std::int32_t>(berger), "Berger-Hinterleitner", 2018, 3,
                                 "", {{"Bruttobezug", "", "12450.50"}, {"Nettobezug", "", "1834.12"}}};
         change_log::Append(db, "Huber", month);
@@ -233,7 +235,7 @@ TEST_F(ChangeLogViewTest, ShowsTimesInLocalTimeAndAmountsInGermanWhateverTheLoca
 TEST_F(ChangeLogViewTest, PrintsWithoutPreviewToTheSetUpPdfWithTheRowCountAndTheNewestHash) {
     const change_log::Summary summary = change_log::ReadSummary(g_Db.GetDatabase());
     ASSERT_EQ(summary.newestHash.size(), 64u);
-    platform::testing::TempFolder folder;
+    TempFolder folder;
     const fs::path pdf = folder.path() / "protokoll.pdf";
     InViewer([&](ChangeLogDialog& d) {
         Choose(Child<QComboBox>(d, "userBox"), "Maier");
@@ -252,7 +254,7 @@ TEST_F(ChangeLogViewTest, PrintsWithoutPreviewToTheSetUpPdfWithTheRowCountAndThe
 }
 
 TEST_F(ChangeLogViewTest, WritesTheShownRowsAsWorkbookAndCsvAndTellsAFailureOnce) {
-    platform::testing::TempFolder folder;
+    TempFolder folder;
     const fs::path xlsx = folder.path() / "protokoll.xlsx";
     const fs::path csv = folder.path() / "protokoll.csv";
     std::vector<change_log::Row> shown;
@@ -270,6 +272,8 @@ TEST_F(ChangeLogViewTest, WritesTheShownRowsAsWorkbookAndCsvAndTellsAFailureOnce
     });
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
     EXPECT_NE(boxes.texts()[0].find("konnte nicht geschrieben werden"), std::string::npos);
 
     std::string error;

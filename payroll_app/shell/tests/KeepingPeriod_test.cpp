@@ -70,6 +70,10 @@ std::string DecryptedPages(const fs::path& file, const std::string& key, const f
 
 class KeepingPeriodTest : public PayrollDataTest {
 protected:
+    void SetUp() override {
+        PayrollDataTest::SetUp();
+        change_log::EnsureLog(Db(), kUser);
+    }
     platform::dao::Database& Db() { return g_Db.GetDatabase(); }
 
     long Employee(const std::string& name, const std::string& svNumber = "1234010180") {
@@ -176,10 +180,7 @@ TEST_F(KeepingPeriodTest, OffersOnlyThoseWhoseLastMonthAndChangeLieSevenFullYear
         {"Hofer",
          [&](long id) {
              Months(id, 2018, 1, 2);
-             ASSERT_TRUE(g_AdrRs.FindById(id, true));
-             g_AdrRs.EditRecord();
-             g_AdrRs.Austritt = "31.01.2019";
-             ASSERT_TRUE(g_AdrRs.UpdateRecord(true));
+             Db().execute("UPDATE Adressen SET Austritt = '31.01.2019' WHERE Id = " + std::to_string(id));
          },
          2027},
         // No month stored: nothing tells how old his data are.
@@ -222,19 +223,21 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
               payments::StoreResult::Stored);
     TransferFile(altmann, 2018, 12, "20.12.2018 09:00");
     CKindRs kids(g_Db);
+    ASSERT_TRUE(kids.OpenForEmployee(static_cast<std::int32_t>(altmann), true));
     kids.ResetFields();
     kids.AdrId = static_cast<std::int32_t>(altmann);
     kids.Name = child;
     kids.Svnummer = childSv;
     kids.Geburtsdatum = 20120521;
     ASSERT_TRUE(kids.AddRecord(true));
+    kids.DoClose(false);
     // His log rows hold his name and values, and the year of the newest is his last change.
     LoggedChange(altmann, name, "Svnummer", "7391150762", svNumber);
     LoggedChange(altmann, name, "IBAN", "", iban);
     const int lastChange = LocalYearOfNewestRowOf(altmann);
     const QDate today(lastChange + 8, 2, 1);
 
-    platform::testing::TempFolder folder;
+    TempFolder folder;
     const std::string before = DecryptedPages(ClientDatabase(), kDbPassword, folder.path() / "vorher.db");
     ASSERT_FALSE(before.empty());
     for (const char* value : {name, svNumber, iban, child, childSv}) {
@@ -247,12 +250,16 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
     platform::ui::testing::AnsweredMessageBoxes boxes;
     boxes.queueAnswer("&Ja");
     InDialog(today, [&](KeepingPeriodDlg& d) {
-        ASSERT_EQ(Listed(d), Strings{name});
+        // Berger's months are as old as Altmann's change by then; the clerk keeps him.
+        ASSERT_EQ(Listed(d), (Strings{name, "Berger"}));
+        d.findChild<QTreeWidget*>(QStringLiteral("employeeList"))->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         d.findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
         EXPECT_TRUE(d.Removed());
-        EXPECT_EQ(Listed(d), Strings{});
+        EXPECT_EQ(Listed(d), Strings{"Berger"});
     });
     ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
     EXPECT_NE(boxes.texts()[0].find("endgültig entfernen"), std::string::npos);
     EXPECT_EQ(boxes.texts()[1], "1 Dienstnehmer entfernt.");
 
@@ -313,6 +320,8 @@ TEST_F(KeepingPeriodTest, NothingYoungerIsRemovedWhenAnotherUserChangedHimMeanwh
         EXPECT_EQ(Listed(d), Strings{"Altmann"});
     });
     ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
     EXPECT_NE(boxes.texts()[1].find("Brenner"), std::string::npos);
     EXPECT_NE(boxes.texts()[1].find("Es wurde nichts entfernt."), std::string::npos);
     EXPECT_EQ(CountRows("Berechnungsbasis", altmann), 12);
