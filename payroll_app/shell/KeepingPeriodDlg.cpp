@@ -84,6 +84,7 @@ void KeepingPeriodDlg::Reload() {
     const QSignalBlocker quiet(m_pList);
     m_pList->clear();
     for (const keeping_period::DueEmployee& employee : m_due) {
+        // In the order of m_due: the list is not sorted by the clerk.
         auto* item = new QTreeWidgetItem(
             m_pList, {Q(employee.name), Q(employee.svNumber),
                       QString::asprintf("%02d.%04d", employee.lastMonth, employee.lastMonthYear),
@@ -94,18 +95,19 @@ void KeepingPeriodDlg::Reload() {
     m_pRemove->setEnabled(!Ticked().empty());
 }
 
-std::vector<std::int32_t> KeepingPeriodDlg::Ticked() const {
-    std::vector<std::int32_t> ids;
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_pList->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked) ids.push_back(item->data(0, Qt::UserRole).toInt());
+std::vector<keeping_period::DueEmployee> KeepingPeriodDlg::Ticked() const {
+    std::vector<keeping_period::DueEmployee> ticked;
+    for (int i = 0; i < m_pList->topLevelItemCount() && i < static_cast<int>(m_due.size()); ++i) {
+        if (m_pList->topLevelItem(i)->checkState(0) == Qt::Checked) ticked.push_back(m_due[static_cast<std::size_t>(i)]);
     }
-    return ids;
+    return ticked;
 }
 
 void KeepingPeriodDlg::OnRemove() {
-    const std::vector<std::int32_t> ids = Ticked();
-    if (ids.empty()) return;
+    const std::vector<keeping_period::DueEmployee> ticked = Ticked();
+    if (ticked.empty()) return;
+    std::vector<std::int32_t> ids;
+    for (const auto& employee : ticked) ids.push_back(employee.adrId);
     const std::string question =
         (ids.size() == 1 ? std::string("Einen Dienstnehmer") : std::to_string(ids.size()) + " Dienstnehmer") +
         " mit allen Monaten, Aufrollungen und Zahlungsdateizeilen endgültig entfernen?" + Names(m_due, ids) +
@@ -116,7 +118,7 @@ void KeepingPeriodDlg::OnRemove() {
     }
     keeping_period::Removal removal;
     try {
-        removal = keeping_period::RemoveEmployees(m_db, ids, m_nYear, m_user);
+        removal = keeping_period::RemoveEmployees(m_db, ticked, m_nYear, m_user);
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
         Reload();

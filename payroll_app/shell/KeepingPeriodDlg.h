@@ -33,7 +33,7 @@ public:
 
 private:
     void Reload();
-    std::vector<std::int32_t> Ticked() const;
+    std::vector<keeping_period::DueEmployee> Ticked() const;
 
     platform::dao::Database& m_db;
     int m_nYear;

@@ -125,6 +125,24 @@ DatesById ReadDates(Database& db) {
     return dates;
 }
 
+// Every column of the employee's row, each with its kind, so that no two rows read alike unless
+// they are; empty when there is no such row.
+std::string RowImage(Database& db, std::int32_t adrId) {
+    Statement read = db.prepare("SELECT * FROM " + quotedName(CAdrRs::kTableName) + " WHERE Id = ?");
+    read.bind(1, Value(std::int64_t{adrId}));
+    if (!read.step()) return {};
+    std::string image;
+    for (int column = 0; column < read.columnCount(); ++column) {
+        if (read.columnIsNull(column)) {
+            image += "N;";
+            continue;
+        }
+        const std::string text = read.columnText(column);
+        image += std::to_string(text.size()) + ":" + text + ";";
+    }
+    return image;
+}
+
 bool IsDue(const Dates& d, int currentYear) {
     return d.lastMonthYear > 0 && d.lastEntryYear > 0 && d.lastEntryYear <= LastDueYear(currentYear);
 }
@@ -142,8 +160,9 @@ std::vector<DueEmployee> DueEmployees(Database& db, int currentYear) {
         if (found == dates.end() || !IsDue(found->second, currentYear)) continue;
         due.push_back({id, employees.columnIsNull(1) ? std::string() : employees.columnText(1),
                        employees.columnIsNull(2) ? std::string() : employees.columnText(2), found->second.lastMonthYear,
-                       found->second.lastMonth, found->second.lastEntryYear});
+                       found->second.lastMonth, found->second.lastEntryYear, {}});
     }
+    for (DueEmployee& employee : due) employee.loadedRow = RowImage(db, employee.adrId);
     std::sort(due.begin(), due.end(), [](const DueEmployee& a, const DueEmployee& b) {
         return a.name != b.name ? a.name < b.name : a.adrId < b.adrId;
     });
@@ -185,30 +204,28 @@ void DeleteRowsOf(Database& db, const std::string& table, const char* column, st
 
 }  // namespace
 
-Removal RemoveEmployees(Database& db, const std::vector<std::int32_t>& adrIds, int currentYear,
+Removal RemoveEmployees(Database& db, const std::vector<DueEmployee>& chosen, int currentYear,
                         const std::string& user) {
     Removal result;
-    const std::set<std::int32_t> chosen(adrIds.begin(), adrIds.end());
     if (chosen.empty()) return result;
     SecureDelete overwrite(db);
     platform::dao::Transaction transaction(db);
     // Under the write lock: what another user stored meanwhile counts.
     const DatesById dates = ReadDates(db);
-    std::set<std::int32_t> onFile;
-    {
-        Statement read = db.prepare("SELECT Id FROM " + quotedName(CAdrRs::kTableName));
-        while (read.step()) onFile.insert(static_cast<std::int32_t>(read.columnInt64(0)));
-    }
-    for (const std::int32_t id : chosen) {
-        const auto found = dates.find(id);
-        if (!onFile.contains(id) || found == dates.end() || !IsDue(found->second, currentYear)) {
-            result.notDue.push_back(id);
+    std::set<std::int32_t> ids;
+    for (const DueEmployee& employee : chosen) {
+        if (!ids.insert(employee.adrId).second) continue;
+        const auto found = dates.find(employee.adrId);
+        const std::string onFile = RowImage(db, employee.adrId);
+        if (onFile.empty() || onFile != employee.loadedRow || found == dates.end() ||
+            !IsDue(found->second, currentYear)) {
+            result.notDue.push_back(employee.adrId);
         }
     }
     if (!result.notDue.empty()) return result;  // rolled back: nothing was written
 
     const std::vector<std::string> tables = EmployeeTables(db);
-    for (const std::int32_t id : chosen) {
+    for (const std::int32_t id : ids) {
         for (const std::string& table : tables) DeleteRowsOf(db, table, "AdrId", id);
         DeleteRowsOf(db, CAdrRs::kTableName, "Id", id);
         change_log::BlankPersonalValues(db, id);
@@ -216,10 +233,10 @@ Removal RemoveEmployees(Database& db, const std::vector<std::int32_t>& adrIds, i
     change_log::Entry entry;
     entry.kind = kLogKind;
     entry.action = kLogAction;
-    entry.fields.push_back({kLogField, "", std::to_string(chosen.size())});
+    entry.fields.push_back({kLogField, "", std::to_string(ids.size())});
     change_log::Append(db, user, entry);
     transaction.commit();
-    result.removed.assign(chosen.begin(), chosen.end());
+    result.removed.assign(ids.begin(), ids.end());
     return result;
 }
 

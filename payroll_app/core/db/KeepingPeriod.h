@@ -30,6 +30,8 @@ struct DueEmployee {
     std::string svNumber;
     int lastMonthYear = 0, lastMonth = 0;  // his last stored month
     int lastEntryYear = 0;                 // the year of his newest dated record
+    // His master-data row as listed, every column: the removal compares it with the row on file.
+    std::string loadedRow;
     bool operator==(const DueEmployee&) const = default;
 };
 
@@ -39,20 +41,20 @@ std::vector<DueEmployee> DueEmployees(platform::dao::Database& db, int currentYe
 struct Removal {
     // The employees removed; empty when nothing was removed.
     std::vector<std::int32_t> removed;
-    // The chosen employees no longer due when the removal ran (another user changed them, or their
-    // rows are gone): nothing was removed then.
+    // The chosen employees no longer due when the removal ran, or whose master data another user
+    // changed or deleted since they were listed: nothing was removed then.
     std::vector<std::int32_t> notDue;
 };
 
-// Removes the employees `adrIds` in one transaction: his master data, children and account, his
+// Removes the employees `chosen` (as DueEmployees listed them) in one transaction: his master data, children and account, his
 // months, recalculations, severance and additions, his lines of the payment files, and every other
 // row of him in the client file; his change-log rows lose their personal values (their digests stay,
 // so the chain stays whole). The log gains one row (kind "Aufbewahrung", "entfernt") that names how
 // many employees were removed, by `user`, and nobody of them. Inside the transaction every chosen
-// employee is checked again: when one is not due in `currentYear` any more, nothing changes
-// (Removal::notDue names them). Freed space of the file is overwritten, so that nothing of them
+// employee is checked again: when one is not due in `currentYear` any more, or his master-data row
+// is not the one listed, nothing changes (Removal::notDue names them). Freed space of the file is overwritten, so that nothing of them
 // can be read from it afterwards. Throws DatabaseError (rolled back).
-Removal RemoveEmployees(platform::dao::Database& db, const std::vector<std::int32_t>& adrIds, int currentYear,
+Removal RemoveEmployees(platform::dao::Database& db, const std::vector<DueEmployee>& chosen, int currentYear,
                         const std::string& user);
 
 // The log row's kind and the field that counts the employees removed.

@@ -301,20 +301,25 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
     const change_log::CheckResult check = change_log::Check(Db(), change_log::ReadSummary(Db()));
     EXPECT_TRUE(check.whole) << check.problem;
     EXPECT_EQ(check.rows, static_cast<std::int64_t>(rows.size()));
+    EXPECT_EQ(change_log::CheckText(check),
+              "Das Änderungsprotokoll ist vollständig: alle " + std::to_string(rows.size()) + " Zeilen passen.");
 }
 
-TEST_F(KeepingPeriodTest, NothingYoungerIsRemovedWhenAnotherUserChangedHimMeanwhile) {
+TEST_F(KeepingPeriodTest, NothingIsRemovedWhenAnotherUserChangedOneOfThemMeanwhile) {
     const long altmann = Employee("Altmann");
     const long brenner = Employee("Brenner");
     Months(altmann, 2018);
     Months(brenner, 2018);
-    const platform::ui::FixedClock clock(QDate(2026, 3, 1));
+    const std::vector<keeping_period::DueEmployee> listed = keeping_period::DueEmployees(Db(), 2026);
+    ASSERT_EQ(listed.size(), 2u);
     platform::ui::testing::AnsweredMessageBoxes boxes;
     boxes.queueAnswer("&Ja");
     InDialog(QDate(2026, 3, 1), [&](KeepingPeriodDlg& d) {
         ASSERT_EQ(Listed(d), (Strings{"Altmann", "Brenner"}));
-        // Meanwhile his difference of November 2018 is billed in 2019.
+        // Meanwhile Brenner's difference of November 2018 is billed in 2019, and Altmann's town is
+        // changed (without a log row, as a program without the log writes it).
         Recalculation(brenner, 2018, 11, 2019, 2);
+        Db().execute("UPDATE Adressen SET Ort = 'Graz' WHERE Id = " + std::to_string(altmann));
         d.findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
         EXPECT_FALSE(d.Removed());
         EXPECT_EQ(Listed(d), Strings{"Altmann"});
@@ -322,17 +327,26 @@ TEST_F(KeepingPeriodTest, NothingYoungerIsRemovedWhenAnotherUserChangedHimMeanwh
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(unexpectedBoxes, boxes.texts());
     unexpectedBoxes.clear();
-    EXPECT_NE(boxes.texts()[1].find("Brenner"), std::string::npos);
+    EXPECT_NE(boxes.texts()[1].find("   Altmann\n   Brenner\n"), std::string::npos) << boxes.texts()[1];
     EXPECT_NE(boxes.texts()[1].find("Es wurde nichts entfernt."), std::string::npos);
     EXPECT_EQ(CountRows("Berechnungsbasis", altmann), 12);
     EXPECT_EQ(CountRows("Berechnungsbasis", brenner), 12);
+    const std::int64_t logRows = change_log::ReadSummary(Db()).count;
 
     // Called on its own, the removal checks again what it is handed.
-    const keeping_period::Removal removal =
-        keeping_period::RemoveEmployees(Db(), {static_cast<std::int32_t>(brenner)}, 2026, "Huber");
+    const keeping_period::Removal removal = keeping_period::RemoveEmployees(Db(), listed, 2026, "Huber");
     EXPECT_TRUE(removal.removed.empty());
-    EXPECT_EQ(removal.notDue, std::vector<std::int32_t>{static_cast<std::int32_t>(brenner)});
-    EXPECT_EQ(CountRows("Berechnungsbasis", brenner), 12);
+    EXPECT_EQ(removal.notDue, (std::vector<std::int32_t>{static_cast<std::int32_t>(altmann),
+                                                         static_cast<std::int32_t>(brenner)}));
+    EXPECT_EQ(CountRows("Berechnungsbasis", altmann), 12);
+    EXPECT_EQ(change_log::ReadSummary(Db()).count, logRows);
+    // As listed now, Altmann goes; Brenner, kept until the end of 2026 + 7, is not offered.
+    const std::vector<keeping_period::DueEmployee> now = keeping_period::DueEmployees(Db(), 2026);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(keeping_period::RemoveEmployees(Db(), now, 2026, "Huber").removed,
+              std::vector<std::int32_t>{static_cast<std::int32_t>(altmann)});
+    EXPECT_EQ(CountRows("Berechnungsbasis", altmann), 0);
+    EXPECT_EQ(change_log::ReadSummary(Db()).count, logRows + 1);
 }
 
 }  // namespace
