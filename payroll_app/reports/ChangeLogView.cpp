@@ -44,7 +44,7 @@ namespace {
 
 constexpr const char* kCaption = "Änderungsprotokoll";
 constexpr const char* kRemoved = "(entfernt)";
-constexpr const char* kAll_ = "(alle)";
+constexpr const char* kEveryChoice = "(alle)";
 // The grid holds at most this many rows; a longer list is cut and says so.
 constexpr int kMostRows = platform::grid::GridSheet::kMaxRows - 16;
 constexpr int kHeaderRows = 4;
@@ -94,7 +94,9 @@ QDate LocalDay(const std::string& utc) {
 }
 
 std::string ShownValue(const std::string& value) {
-    static const QRegularExpression amount(QStringLiteral("^(-?)([0-9]+)\\.([0-9]+)$"));
+    // An amount written with a decimal point and cents, as a program may store one; values the log
+    // keeps in German already, dates and numbers of other kinds stay as they are.
+    static const QRegularExpression amount(QStringLiteral("^(-?)([0-9]+)\\.([0-9]{2})$"));
     const QRegularExpressionMatch match = amount.match(Q(value));
     if (!match.hasMatch()) return value;
     // The digits as stored, grouped: no rounding through a floating-point number.
@@ -318,19 +320,19 @@ void ChangeLogDialog::FillChoices(const Filter& filter) {
     if (!filter.user.empty()) users.insert(filter.user);
     if (!filter.kind.empty()) kinds.insert(filter.kind);
 
-    m_pEmployee->addItem(QString::fromUtf8(kAll_), -1);
+    m_pEmployee->addItem(QString::fromUtf8(kEveryChoice), -1);
     std::vector<std::pair<std::string, std::int32_t>> byName;
     for (const auto& [id, name] : employees) byName.emplace_back(name.empty() ? "Nr. " + std::to_string(id) : name, id);
     std::sort(byName.begin(), byName.end(),
               [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
     for (const auto& [name, id] : byName) m_pEmployee->addItem(Q(name), id);
-    m_pYear->addItem(QString::fromUtf8(kAll_), 0);
+    m_pYear->addItem(QString::fromUtf8(kEveryChoice), 0);
     for (auto year = years.rbegin(); year != years.rend(); ++year) m_pYear->addItem(QString::number(*year), *year);
-    m_pMonth->addItem(QString::fromUtf8(kAll_), 0);
+    m_pMonth->addItem(QString::fromUtf8(kEveryChoice), 0);
     for (int month = 1; month <= 12; ++month) m_pMonth->addItem(QString::asprintf("%02d", month), month);
-    m_pUser->addItem(QString::fromUtf8(kAll_), QString());
+    m_pUser->addItem(QString::fromUtf8(kEveryChoice), QString());
     for (const std::string& user : users) m_pUser->addItem(Q(user), Q(user));
-    m_pKind->addItem(QString::fromUtf8(kAll_), QString());
+    m_pKind->addItem(QString::fromUtf8(kEveryChoice), QString());
     for (const std::string& kind : kinds) m_pKind->addItem(Q(kind), Q(kind));
 
     const auto choose = [](QComboBox* box, const QVariant& value) {

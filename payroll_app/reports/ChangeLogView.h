@@ -48,8 +48,8 @@ bool Matches(const change_log::Row& row, const Filter& filter);
 
 // The local day of the log's UTC time; null when unreadable.
 QDate LocalDay(const std::string& utc);
-// A value as the list shows it: amounts (a number with a decimal point) in German format,
-// everything else as stored.
+// A value as the list shows it: an amount written with a decimal point and two decimals in German
+// format, everything else (the German amounts the log keeps among them) as stored.
 std::string ShownValue(const std::string& value);
 // What a cell of the column shows for the row; a personal value removed after the keeping period
 // shows as "(entfernt)".
