@@ -7,7 +7,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "bench/support/BenchClientDatabase.h"
 #include "bench/support/BenchFolder.h"
@@ -115,6 +118,82 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file) {
     sqlite3_close(raw);
     return {seconds, written};
 }
+
+// A client file of `employees` employees, none of them billed yet.
+std::unique_ptr<ClientDatabase> MakeClient(const fs::path& file, int employees) {
+    auto client = std::make_unique<ClientDatabase>(file, &calc_test::Wien());
+    client->OpenSets();
+    {
+        platform::dao::Transaction setUp(client->db.GetDatabase());
+        for (int n = 0; n < employees; ++n) {
+            client->adr.ResetFields();
+            client->adr.Suchname = "Mitarbeiter " + std::to_string(n);
+            client->adr.Eintritt = "01.01.2010";
+            client->adr.Svsymbol = n % 4 == 0 ? 20 : 0;
+            client->adr.Bezug = 1800 + (n % 200) * 15.5;
+            client->adr.Pendlerpauschale = n % 7 == 0 ? 1 : 0;
+            client->adr.AddRecord(true);
+        }
+        AddKinderTable(client->db.GetDatabase());
+        client->db.GetDatabase().execute(
+            "INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) SELECT Id, 'Kind', 20150310, "
+            "'', 100, 201901, 0 FROM Adressen WHERE Id % 3 = 0");
+        setUp.commit();
+    }
+    client->adr.DoRequery(false);
+    return client;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The run over every employee with the change log (one row per new month, in the run's
+// transaction) against the same run without it, alternating on fresh files; medians compared.
+// The goal is a run with the log within 1.15 times the run without.
+void BM_BatchRunChangeLog(benchmark::State& state) {
+    const int employees = static_cast<int>(state.range(0));
+    const int year = static_cast<int>(state.range(1));
+    constexpr int kPairs = 3;
+    platform::ui::ScriptedMessages messages;
+    CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<double> with, without;
+        for (int pair = 0; pair < 2 * kPairs; ++pair) {
+            const bool logged = pair % 2 == 0;
+            TempDir folder;
+            auto client = MakeClient(folder.path() / "Tarv001.mdb", employees);
+            std::optional<change_log::OffForMeasurement> off;
+            if (!logged) off.emplace();
+            BatchRun all(client->records, {year, kMonth, 30}, {});
+            const auto t0 = Clock::now();
+            all.RunEmployees(true);
+            const double seconds = Seconds(Clock::now() - t0);
+            off.reset();
+            const bool hasLog = client->db.GetDatabase().hasTable(change_log::kTableName);
+            const std::int64_t logRows =
+                hasLog ? Count(client->db, std::string("SELECT COUNT(*) FROM ") + change_log::kTableName) : 0;
+            if (all.StoredCount() != employees || (logged ? logRows != employees + 1 : logRows != 0) ||
+                !messages.texts().empty()) {
+                state.SkipWithError("the run did not store every employee with (or without) one log row each");
+                return;
+            }
+            (logged ? with : without).push_back(seconds);
+        }
+        const double a = Median(with);
+        const double b = Median(without);
+        state.SetIterationTime(a);
+        state.counters["employees"] = employees;
+        state.counters["with_log_s"] = a;
+        state.counters["without_log_s"] = b;
+        state.counters["with_vs_without"] = a / b;
+        state.ResumeTiming();
+        if (a > 1.15 * b) state.SkipWithError("the run with the log takes more than 1.15 times the run without");
+    }
+}
+BENCHMARK(BM_BatchRunChangeLog)->Args({10000, 2026})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_BatchRun(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));

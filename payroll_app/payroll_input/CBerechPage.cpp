@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <iterator>
 #include <tuple>
 #include <cmath>
@@ -26,7 +27,9 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "payroll_app/payroll_input/RecalculationReasonDlg.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/payroll_input/CAufwandDlg.h"
@@ -875,6 +878,16 @@ int CBerechPage::SaveCalculation() {
             }
             return {};
         };
+        // A recalculation is stored only with the clerk's reason, which the change log keeps.
+        std::optional<change_log::ReasonScope> reason;
+        if (g_Calc.Aufrollung != 0) {
+            const int m = g_Calc.Monat;
+            const std::string month = (m >= 1 && m <= 12 ? std::string(kMonthNames[m - 1]) + " " : std::string()) +
+                                      std::to_string(g_Calc.Jahr);
+            const std::optional<std::string> given = AskRecalculationReason(month, this);
+            if (!given) return 0;
+            reason.emplace(*given);
+        }
         CalculationRecords records = ProgramCalculationRecords();
         const bool stored = m_storedMonth.Store(records, g_Calc, m_state.employeeId, refusal);
         if (symbolGone) ++m_svRefusalsTold;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "payroll_app/core/db/CachedStatements.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -121,6 +122,12 @@ std::string UtcNow() {
     return text;
 }
 
+CachedStatements& Cache() {
+    static CachedStatements cache;
+    return cache;
+}
+enum Slot : std::size_t { kHasTable, kLast, kInsert };
+
 std::string Sql(const char* head, const char* tail = "") { return std::string(head) + kTableName + tail; }
 
 std::optional<std::string> OptionalString(const Statement& s, int column) {
@@ -196,21 +203,48 @@ void EnsureLog(Database& db, const std::string& user) {
     Append(db, user, begun);
 }
 
+namespace {
+int& OffCount() {
+    static int off = 0;
+    return off;
+}
+}  // namespace
+
+OffForMeasurement::OffForMeasurement() { ++OffCount(); }
+OffForMeasurement::~OffForMeasurement() { --OffCount(); }
+bool IsOn() { return OffCount() == 0; }
+
 void Append(Database& db, const std::string& user, const Entry& entry) {
+    if (OffCount() > 0) return;
     InitSodium();
     std::optional<platform::dao::Transaction> own;
     if (!db.inTransaction()) own.emplace(db);
+    // A file the upgrade did not reach (made by a tool, a test) begins its log with its first change;
+    // a log that was removed begins anew, which the count kept outside finds.
+    bool hasTable = false;
+    {
+        Statement& table = Cache().Get(db, kHasTable, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        table.bind(1, Value(std::string(kTableName)));
+        hasTable = table.step();
+        table.reset();
+    }
+    if (!hasTable) {
+        AddTables(db);
+        if (entry.action != kActionBegun) EnsureLog(db, user);
+    }
 
     std::int64_t nr = 0;
     std::string previous;
     {
-        Statement last = db.prepare(Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
+        Statement& last = Cache().Get(db, kLast, Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
         if (last.step()) {
             nr = last.columnInt64(0);
             previous = last.columnText(1);
         }
+        last.reset();  // no read left open between stores
     }
-    Statement add = db.prepare(Sql("INSERT INTO ", " (" ) + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement& add = Cache().Get(db, kInsert, Sql("INSERT INTO ", " (") + kColumns +
+                                                  ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const std::string time = UtcNow();
     std::string buffer;
     const Field act;
@@ -262,6 +296,17 @@ void SetCurrentUser(const std::string& user) {
     CurrentUserSlot() = [user] { return user; };
 }
 std::string CurrentUser() { return CurrentUserSlot() ? CurrentUserSlot()() : std::string(); }
+
+namespace {
+std::string& ReasonSlot() {
+    static std::string reason;
+    return reason;
+}
+}  // namespace
+
+ReasonScope::ReasonScope(std::string reason) : m_previous(std::exchange(ReasonSlot(), std::move(reason))) {}
+ReasonScope::~ReasonScope() { ReasonSlot() = std::move(m_previous); }
+std::string CurrentReason() { return ReasonSlot(); }
 
 void SetSummaryKeeper(SummaryKeeper keeper) { KeeperSlot() = std::move(keeper); }
 

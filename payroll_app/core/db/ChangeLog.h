@@ -60,7 +60,8 @@ inline constexpr const char* kRecalculated = "aufgerollt";
 
 // Appends the entry's rows inside the caller's open write transaction on db (the same transaction
 // as the change it records): throws platform::dao::DatabaseError on failure, so the caller's
-// transaction rolls back and leaves neither the change nor its rows. Outside a transaction the rows
+// transaction rolls back and leaves neither the change nor its rows. A file without the log gets it
+// first, with its row "Protokoll begonnen". Outside a transaction the rows
 // are one transaction of their own. After the commit that carries them, the SummaryKeeper (if one is
 // set) is told the log's new count and newest hash.
 void Append(platform::dao::Database& db, const std::string& user, const Entry& entry);
@@ -80,6 +81,32 @@ using UserSource = std::function<std::string()>;
 void SetCurrentUserSource(UserSource source);
 void SetCurrentUser(const std::string& user);
 std::string CurrentUser();
+
+// The reason the clerk gave for what is stored while the scope lives (a recalculation's): the month
+// log takes it into each row it writes meanwhile. Scopes nest; the innermost holds.
+class ReasonScope {
+public:
+    explicit ReasonScope(std::string reason);
+    ~ReasonScope();
+    ReasonScope(const ReasonScope&) = delete;
+    ReasonScope& operator=(const ReasonScope&) = delete;
+
+private:
+    std::string m_previous;
+};
+std::string CurrentReason();
+
+// While one lives, Append writes nothing: for benchmarks that weigh what the log costs against the
+// same work without it. The program never makes one.
+class OffForMeasurement {
+public:
+    OffForMeasurement();
+    ~OffForMeasurement();
+    OffForMeasurement(const OffForMeasurement&) = delete;
+    OffForMeasurement& operator=(const OffForMeasurement&) = delete;
+};
+// Whether Append writes (no OffForMeasurement lives).
+bool IsOn();
 
 // The log's count and newest hash (64 hex digits; empty when the log is empty). In a whole log the
 // count is the newest row's number.

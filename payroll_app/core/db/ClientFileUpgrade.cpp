@@ -3,6 +3,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/PaymentTables.h"
@@ -51,6 +52,10 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
          [](Database& db) {
              if (!db.hasTable(payments::kEmployeeAccountTable)) payments::AddPaymentTables(db);
          }},
+        // Who changed what from here on; the log's first row tells when it began and who opened
+        // the file then.
+        {7, "Protokoll begonnen",
+         [](Database& db) { change_log::EnsureLog(db, change_log::CurrentUser()); }},
     };
     return steps;
 }

@@ -13,7 +13,9 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -330,6 +332,15 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
 
+    // The month as on file before it is written, for the change log's rows of this store.
+    std::optional<MonthLog> log;
+    try {
+        log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
+    } catch (const platform::dao::DatabaseError& error) {
+        if (show) ShowDaoError(error);
+        return false;
+    }
+
     // A row of the period that is not there starts from the fresh-row values, never from the row
     // a set happened to read last.
     const bool foundBasis = r.abr.FindPeriod(a, c.Jahr, c.Monat, false);
@@ -363,6 +374,15 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         written = AddFromBuffer(r.auf, show, show);
     }
 
+    // The log's rows in the same transaction: a month stored without them is not stored.
+    if (written) {
+        try {
+            log->Append(r.db.GetDatabase(), change_log::CurrentUser(), recalculation);
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            written = false;
+        }
+    }
     if (written && transaction) {
         try {
             transaction->commit();

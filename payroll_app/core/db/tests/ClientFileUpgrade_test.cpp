@@ -25,6 +25,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CKindRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
@@ -137,6 +138,7 @@ protected:
 }  // namespace
 
 TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondOpeningChangesNothing) {
+    change_log::SetCurrentUser("Anna");
     Database db;
     db.open(file, kKey);
     const ClientFileCheck first = UpgradeClientFile(db);
@@ -155,6 +157,16 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
         EXPECT_TRUE(after.at(table).empty()) << table;
         after.erase(table);
     }
+    // The change log begins with the upgrade: one row, of the user who opened the file.
+    ASSERT_EQ(after.count(change_log::kTableName), 1u);
+    const std::vector<change_log::Row> log = change_log::ReadRows(db);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].nr, 1);
+    EXPECT_EQ(log[0].user, "Anna");
+    EXPECT_EQ(log[0].kind, "Protokoll");
+    EXPECT_EQ(log[0].action, "Protokoll begonnen");
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+    after.erase(change_log::kTableName);
     // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
     // amount and tax-free part, the monthly employee bonus), the employees' rows the pensioner's PV
     // relief and the earlier employment, all empty; and the month's inputs as they were on file at
@@ -406,11 +418,16 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     const Tables atBonus = ReadTables(db);
     ASSERT_FALSE(db.hasTable(payments::kEmployeeAccountTable));
 
-    const ClientFileCheck check = UpgradeClientFile(db);
+    // The steps up to the payment tables, as the program of that layout had them.
+    std::vector<ClientFileStep> toPayments;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version <= 5) toPayments.push_back(step);
+    }
+    ASSERT_EQ(toPayments.back().version, 5);
+    const ClientFileCheck check = UpgradeClientFile(db, toPayments);
     EXPECT_EQ(check.result, ClientFileResult::Upgraded);
     EXPECT_EQ(check.fileVersion, 2);
     EXPECT_EQ(ReadClientFileVersion(db), 5);
-    EXPECT_EQ(ProgramClientFileVersion(), 5);
     ExpectEveryOldValueKept(atBonus, ReadTables(db), false);
     EXPECT_EQ(db.columnNames(payments::kEmployeeAccountTable),
               (std::vector<std::string>{"Id", "AdrId", "IBAN", "BIC", "Kontoinhaber"}));
@@ -432,4 +449,47 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
     EXPECT_EQ(payments::StoreClientAccounts(db, {}, {}), payments::StoreResult::ChangedMeanwhile);
     EXPECT_EQ(payments::ReadClientAccounts(db), accounts);
+}
+
+// A file of the payment layout gains the change log, keeps every row, and the log begins with one
+// row "Protokoll begonnen" of the user who opened it; the next opening adds no second one.
+TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheChangeLogWithItsFirstRow) {
+    change_log::SetCurrentUser("Bernd");
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> toPayments;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version <= 5) toPayments.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, toPayments).result, ClientFileResult::Upgraded);
+    const Tables atPayments = ReadTables(db);
+    ASSERT_FALSE(db.hasTable(change_log::kTableName));
+
+    std::vector<change_log::Summary> kept;
+    change_log::SetSummaryKeeper([&](Database&, const change_log::Summary& s) {
+        kept.push_back(s);
+        return true;
+    });
+    const ClientFileCheck check = UpgradeClientFile(db);
+    change_log::SetSummaryKeeper({});
+    EXPECT_EQ(check.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(check.fileVersion, 5);
+    EXPECT_GE(ReadClientFileVersion(db), 7);
+    const Tables now = ReadTables(db);
+    ExpectEveryOldValueKept(atPayments, now, false);
+    EXPECT_EQ(db.columnNames(change_log::kTableName),
+              (std::vector<std::string>{"Nr", "Zeit", "Benutzer", "Art", "Aktion", "AdrId", "Wessen", "Jahr", "Monat",
+                                        "Feld", "Alt", "Neu", "Grund", "Salz", "Pruefwert", "Hash"}));
+    const std::vector<change_log::Row> log = change_log::ReadRows(db);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].user, "Bernd");
+    EXPECT_EQ(log[0].action, "Protokoll begonnen");
+    // The count and newest hash went to the keeper once the upgrade committed.
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], (change_log::Summary{1, log[0].hash}));
+
+    change_log::SetCurrentUser("Carla");
+    change_log::EnsureLog(db, change_log::CurrentUser());
+    EXPECT_EQ(change_log::ReadRows(db).size(), 1u);
+    change_log::SetCurrentUser("");
 }

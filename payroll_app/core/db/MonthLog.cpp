@@ -1,0 +1,178 @@
+#include "payroll_app/core/db/MonthLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CachedStatements.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/SqlName.h"
+#include "platform/dao/Statement.h"
+#include "shared/AmountFormat.h"
+
+using platform::dao::Database;
+using platform::dao::Statement;
+using platform::dao::Value;
+
+namespace {
+
+constexpr const char* kKind = "Monat";
+
+bool IsKey(const std::string& column) {
+    for (const char* key : {"Id", "AdrId", "Jahr", "Monat"}) {
+        if (strcasecmp(column.c_str(), key) == 0) return true;
+    }
+    return false;
+}
+
+CachedStatements& Cache() {
+    static CachedStatements cache;
+    return cache;
+}
+enum Slot : std::size_t { kBasis, kResult, kFigures, kName };
+
+Statement& MonthQuery(Database& db, Slot slot, const std::string& select, const char* table, std::int32_t adrId,
+                      int jahr, int monat) {
+    Statement& read = Cache().Get(db, slot,
+                                  select + " FROM " + platform::dao::quotedName(table) +
+                                      " WHERE AdrId = ? AND Jahr = ? AND Monat = ? LIMIT 1");
+    read.bind(1, Value(std::int64_t{adrId}));
+    read.bind(2, Value(std::int64_t{jahr}));
+    read.bind(3, Value(std::int64_t{monat}));
+    return read;
+}
+
+// Both rows of the month, by column; a result column of the same name as an input is the input's.
+// FALSE, and nothing read, when the month has no input row.
+bool ReadMonth(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::Columns& into) {
+    into.clear();
+    const std::pair<Slot, const char*> tables[] = {{kBasis, CAbrRs::kTableName}, {kResult, CErgRs::kTableName}};
+    for (const auto& [slot, table] : tables) {
+        Statement& read = MonthQuery(db, slot, "SELECT *", table, adrId, jahr, monat);
+        const bool found = read.step();
+        if (!found && slot == kBasis) {
+            read.reset();
+            return false;
+        }
+        if (found) {
+            for (int i = 0; i < read.columnCount(); ++i) {
+                std::string name = read.columnName(i);
+                if (IsKey(name)) continue;
+                into.emplace(std::move(name), read.columnValue(i));
+            }
+        }
+        read.reset();
+    }
+    return true;
+}
+
+// The four figures of the month's result row alone, for a month created.
+void ReadFigures(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::Columns& into) {
+    into.clear();
+    Statement& read =
+        MonthQuery(db, kFigures, "SELECT Bruttobezug, SV, LSt, Nettobezug", CErgRs::kTableName, adrId, jahr, monat);
+    if (read.step()) {
+        for (int i = 0; i < 4; ++i) into.emplace(read.columnName(i), read.columnValue(i));
+    }
+    read.reset();
+}
+
+std::string EmployeeName(Database& db, std::int32_t adrId) {
+    Statement& read =
+        Cache().Get(db, kName, "SELECT Suchname FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?");
+    read.bind(1, Value(std::int64_t{adrId}));
+    std::string name = read.step() ? read.columnText(0) : std::string();
+    read.reset();
+    return name;
+}
+
+std::string Text(const MonthLog::Columns& row, const char* column) {
+    const auto found = row.find(column);
+    return found == row.end() ? std::string() : LogValueText(found->second);
+}
+
+change_log::Entry MonthEntry(Database& db, std::int32_t adrId, int jahr, int monat, const char* action) {
+    change_log::Entry entry;
+    entry.kind = kKind;
+    entry.action = action;
+    entry.adrId = adrId;
+    entry.whose = EmployeeName(db, adrId);
+    entry.jahr = jahr;
+    entry.monat = monat;
+    entry.reason = change_log::CurrentReason();
+    return entry;
+}
+
+// The month in four figures, as a created or deleted month is logged.
+std::string Figures(const MonthLog::Columns& row) {
+    return "Brutto " + Text(row, "Bruttobezug") + ", SV " + Text(row, "SV") + ", LSt " + Text(row, "LSt") + ", Netto " +
+           Text(row, "Nettobezug");
+}
+
+}  // namespace
+
+std::string LogValueText(const Value& value) {
+    if (const auto* n = std::get_if<std::int64_t>(&value)) return std::to_string(*n);
+    if (const auto* t = std::get_if<std::string>(&value)) return *t;
+    if (const auto* d = std::get_if<double>(&value)) {
+        if (!std::isfinite(*d)) return std::to_string(*d);
+        const double cents = *d * 100;
+        if (std::fabs(cents - std::nearbyint(cents)) < 1e-6 * std::max(1.0, std::fabs(cents))) return FormatBetrag(*d);
+        // More places than cents (a rate, a share): as many as it holds, with a decimal comma.
+        char text[64];
+        std::snprintf(text, sizeof text, "%.10f", *d);
+        std::string s = text;
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        for (char& c : s) {
+            if (c == '.') c = ',';
+        }
+        return s;
+    }
+    return {};
+}
+
+MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat)
+    : m_adrId(adrId), m_jahr(jahr), m_monat(monat) {
+    if (!change_log::IsOn()) return;
+    m_found = ReadMonth(db, adrId, jahr, monat, m_before);
+}
+
+void MonthLog::Append(Database& db, const std::string& user, bool recalculation) const {
+    if (!change_log::IsOn()) return;
+    Columns after;
+    if (!m_found) {
+        ReadFigures(db, m_adrId, m_jahr, m_monat, after);
+        change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
+        entry.fields.push_back({"Monat", "", Figures(after)});
+        change_log::Append(db, user, entry);
+        return;
+    }
+    ReadMonth(db, m_adrId, m_jahr, m_monat, after);
+    change_log::Entry entry =
+        MonthEntry(db, m_adrId, m_jahr, m_monat, recalculation ? change_log::kRecalculated : change_log::kChanged);
+    for (const auto& [column, value] : after) {
+        const auto before = m_before.find(column);
+        const Value none;
+        const Value& old = before == m_before.end() ? none : before->second;
+        if (old == value) continue;
+        std::string oldText = LogValueText(old);
+        std::string newText = LogValueText(value);
+        // A number stored as a whole and as a double, or a Null against an empty text, is no change.
+        if (oldText == newText) continue;
+        entry.fields.push_back({column, std::move(oldText), std::move(newText)});
+    }
+    if (entry.fields.empty() && !recalculation) return;
+    change_log::Append(db, user, entry);
+}
+
+void LogMonthDeleted(Database& db, const std::string& user, std::int32_t adrId, int jahr, int monat) {
+    MonthLog::Columns before;
+    if (!ReadMonth(db, adrId, jahr, monat, before)) return;
+    change_log::Entry entry = MonthEntry(db, adrId, jahr, monat, change_log::kDeleted);
+    entry.fields.push_back({"Monat", Figures(before), ""});
+    change_log::Append(db, user, entry);
+}
