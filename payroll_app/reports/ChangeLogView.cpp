@@ -391,6 +391,13 @@ void ChangeLogDialog::LayoutGrid() {
     QFont bold = g.font();
     bold.setBold(true);
     g.setFont(1, 0, kColumns, headerRow(kHeaderRows), bold);
+    // The hash as its digits, each on its own: no "ff" or "fi" drawn as one ligature, so that the
+    // printed digits read (and copy) as stored.
+    QFont digits(QStringLiteral("Liberation Mono"));
+    digits.setStyleHint(QFont::TypeWriter);
+    digits.setStyleStrategy(QFont::PreferNoShaping);
+    digits.setPointSizeF(g.font().pointSizeF());
+    g.setFont(1, headerRow(2), digits);
     g.setFrozen(0, 0);
     g.setUpdatesLocked(false);
 }

@@ -82,7 +82,14 @@ protected:
             a.Eintritt = "01.04.2010";
         });
     }
+    // Months as an old file holds them, stored before its log began: no log rows of them. (The log
+    // dates its rows by the machine's clock, so a month logged here would be a change of today.)
     void Months(long id, int year, int from = 1, int to = 12) {
+        const change_log::OffForMeasurement beforeTheLog;
+        for (int month = from; month <= to; ++month) StoreMonth(id, year, month, 2450.5);
+    }
+    // Months stored now, with their log rows.
+    void LoggedMonths(long id, int year, int from, int to) {
         for (int month = from; month <= to; ++month) StoreMonth(id, year, month, 2450.5);
     }
     // A recalculation of the month, its difference billed in another.
@@ -217,8 +224,8 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
     const char childSv[] = "8462210512";
     const long altmann = Employee(name, svNumber);
     const long berger = Employee("Berger", "1231150385");
-    Months(altmann, 2018, 10, 12);
-    Months(berger, 2026, 1, 2);
+    LoggedMonths(altmann, 2018, 10, 12);
+    LoggedMonths(berger, 2026, 1, 2);
     ASSERT_EQ(payments::StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(altmann), iban, "RLNWATWW", ""}),
               payments::StoreResult::Stored);
     TransferFile(altmann, 2018, 12, "20.12.2018 09:00");
@@ -290,7 +297,7 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
         EXPECT_FALSE(row.whose || row.oldValue || row.newValue || row.reason) << row.nr;
         EXPECT_FALSE(row.personalDigest.empty()) << row.nr;
     }
-    EXPECT_EQ(hisRows, 2);
+    EXPECT_EQ(hisRows, 5);  // three months created, two changes
     const change_log::Row& removal = rows.back();
     EXPECT_EQ(removal.kind, "Aufbewahrung");
     EXPECT_EQ(removal.action, "entfernt");
