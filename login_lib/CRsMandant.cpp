@@ -31,6 +31,9 @@ const FieldDesc kFields[] = {
     {0, "Telefonnummer", dbText, 30, dbVariableField, 1},
     {0, "DVRNR", dbText, 30, dbVariableField, 1},
     {0, "Auszahlungstext", dbText, 50, dbVariableField, 1},
+    // The client file's change log as last noted: its rows and newest hash (ChangeLogNote).
+    {0, "ProtokollZeilen", dbLong, 0, dbFixedField, 0},
+    {0, "ProtokollHash", dbText, 64, dbVariableField, 1},
     {-1, "", 0, 0, 0, 0},
 };
 

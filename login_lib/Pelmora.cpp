@@ -1,6 +1,8 @@
 #include "login_lib/Pelmora.h"
 
 #include "login_lib/CLoginDlg.h"
+#include "login_lib/CRsMandant.h"
+#include "login_lib/ChangeLogNote.h"
 #include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsPassword.h"
 #include "login_lib/CUserDlg.h"
@@ -8,7 +10,9 @@
 #include "platform/ui/ModuleStateGuard.h"
 #include "shared/db/CDb.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 using platform::ui::ModuleStateGuard;
@@ -94,6 +98,50 @@ PELMORA_API int DoMandantenDlg(const char* title, const char* dbFile, MandantRec
         // The record is written only after a successful save; it stays as it was.
     }
     return 1;
+}
+
+namespace {
+
+// The administration database with the client table checked (its note columns added); false when
+// it cannot be opened or checked.
+bool OpenForNote(CDb& db, const char* dbFile) {
+    const PelmoraSettings& settings = PelmoraSettings::instance();
+    if (!settings.OpenDatabase(db, settings.ResolveDatabase(text(dbFile)))) return false;
+    CRsMandant rs(db);
+    return rs.CheckTable();
+}
+
+}  // namespace
+
+PELMORA_API int ReadChangeLogNote(const char* dbFile, int mandant, long long* count, char* hash) {
+    try {
+        CDb db;
+        if (!OpenForNote(db, dbFile)) return -1;
+        const std::optional<pelmora::ChangeLogNote> note = pelmora::ReadChangeLogNote(db.GetDatabase(), mandant);
+        if (!note) return 0;
+        if (count) *count = note->count;
+        if (hash) {
+            const std::size_t n = std::min<std::size_t>(note->newestHash.size(), 64);
+            std::memcpy(hash, note->newestHash.data(), n);
+            hash[n] = '\0';
+        }
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+PELMORA_API int KeepChangeLogNote(const char* dbFile, int mandant, int hasExpected, long long expectedCount,
+                                  const char* expectedHash, long long count, const char* hash) {
+    try {
+        CDb db;
+        if (!OpenForNote(db, dbFile)) return -1;
+        std::optional<pelmora::ChangeLogNote> expected;
+        if (hasExpected) expected = pelmora::ChangeLogNote{expectedCount, text(expectedHash)};
+        return pelmora::KeepChangeLogNote(db.GetDatabase(), mandant, expected, {count, text(hash)}) ? 1 : 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 PELMORA_API int SetProgPath(const char* folder) {

@@ -28,6 +28,15 @@ PELMORA_API int DoMandantenDlg(const char* title, const char* dbFile, MandantRec
 // 200: the program folder, where the help file "tarvenz.chm" lies; always 1. Called first.
 PELMORA_API int SetProgPath(const char* folder);
 
+// 105: the note of client `mandant`'s change log (ChangeLogNote.h): 1 with the count and the
+// newest hash (64 hex digits and a zero in `hash`, which holds 65 bytes), 0 when none is kept yet,
+// -1 when the database cannot be read.
+PELMORA_API int ReadChangeLogNote(const char* dbFile, int mandant, long long* count, char* hash);
+// 106: keeps the note `count`/`hash` when the row still holds the expected one (`hasExpected` 0: no
+// note kept yet): 1 kept, 0 the row holds another note by now, -1 when the database cannot be written.
+PELMORA_API int KeepChangeLogNote(const char* dbFile, int mandant, int hasExpected, long long expectedCount,
+                                  const char* expectedHash, long long count, const char* hash);
+
 // The program's settings, handed over at start before any other call. The data folder; while
 // it is empty the library reads the option "Datenpfad" of the program's profile, and when that
 // is empty too it uses the program's data folder in the user's home.

@@ -1,4 +1,5 @@
 #include "login_lib/CRsMandant.h"
+#include "login_lib/ChangeLogNote.h"
 
 #include "login_lib/MandantRecord.h"
 #include "login_lib/PelmoraSettings.h"
@@ -94,8 +95,10 @@ TEST_F(CRsMandantTest, AnOlderTableGainsTheMissingColumnsAndKeepsItsRows) {
             "VALUES ('999', 'Alt GmbH', 'Graz', 'Graz-Stadt', 4711)");
     open();
     const std::vector<std::string> columns = db.GetDatabase().columnNames("Mandanten");
-    EXPECT_EQ(columns.size(), 20u);
-    EXPECT_NE(std::find(columns.begin(), columns.end(), "Auszahlungstext"), columns.end());
+    EXPECT_EQ(columns.size(), 22u);
+    for (const char* name : {"Auszahlungstext", "ProtokollZeilen", "ProtokollHash"}) {
+        EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end()) << name;
+    }
     EXPECT_TRUE(db.GetDatabase().hasIndex("Mandanten", "Primary"));
 
     fillAll(rs);
@@ -167,4 +170,31 @@ TEST_F(CRsMandantTest, RecordTextsAreWindows1252CutToTheirSlots) {
     buffer.CopyToRecord(record);
     EXPECT_EQ(std::strlen(record.Finanzamt), 33u);
     EXPECT_EQ(static_cast<unsigned char>(record.Finanzamt[11]), 0xFC);  // "ü" of "für"
+}
+
+// The client file's change log is noted with the client's row: nothing until the first note, then
+// each note only over the one its writer read, so that a stale note never replaces a newer one;
+// the client's own values stay as they were.
+TEST_F(CRsMandantTest, TheChangeLogNoteIsKeptOnlyOverTheNoteItsWriterRead) {
+    open();
+    fillAll(rs);
+    ASSERT_TRUE(rs.AddRecord(true));
+    platform::dao::Database& admin = db.GetDatabase();
+    EXPECT_EQ(pelmora::ReadChangeLogNote(admin, 1), std::nullopt);
+    const pelmora::ChangeLogNote first{1, std::string(64, 'a')};
+    const pelmora::ChangeLogNote second{5, std::string(64, 'b')};
+    EXPECT_TRUE(pelmora::KeepChangeLogNote(admin, 1, std::nullopt, first));
+    EXPECT_EQ(pelmora::ReadChangeLogNote(admin, 1), first);
+    EXPECT_FALSE(pelmora::KeepChangeLogNote(admin, 1, std::nullopt, second)) << "read before the first note";
+    EXPECT_FALSE(pelmora::KeepChangeLogNote(admin, 1, second, second)) << "another note expected";
+    EXPECT_EQ(pelmora::ReadChangeLogNote(admin, 1), first);
+    EXPECT_TRUE(pelmora::KeepChangeLogNote(admin, 1, first, second));
+    EXPECT_EQ(pelmora::ReadChangeLogNote(admin, 1), second);
+    EXPECT_FALSE(pelmora::KeepChangeLogNote(admin, 2, std::nullopt, first)) << "no such client";
+
+    CRsMandant other(db);
+    ASSERT_TRUE(other.OpenTable());
+    ASSERT_TRUE(other.FindById(1, true));
+    EXPECT_EQ(other.m_Name1, "Grünwald Bau GmbH");
+    EXPECT_EQ(other.m_Auszahlungstext, "Überweisung auf das Konto");
 }

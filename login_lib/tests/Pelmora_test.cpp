@@ -236,7 +236,8 @@ TEST_F(PelmoraTest, TheSharedLibraryExportsItsInterfaceAndHidesTheRest) {
     void* library = dlopen((fs::path(binDir) / "libpelmora.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"DoLoginDlg", "GetMandant", "DoUserDlg", "IsPassword", "DoMandantenDlg", "SetProgPath",
-                             "SetDataPath", "SetDbPassword", "SetInitialPassword"}) {
+                             "SetDataPath", "SetDbPassword", "SetInitialPassword", "ReadChangeLogNote",
+                             "KeepChangeLogNote"}) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }
     for (const char* hidden : {"_ZN10CRsMandant10CheckTableEv", "_ZN15PelmoraSettings8instanceEv",

@@ -16,6 +16,8 @@
 #include <strings.h>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -666,6 +668,13 @@ bool CQELJahreskontoerstellungDlg::ReplaceYear(long id, const std::vector<Value>
 bool CQELJahreskontoerstellungDlg::DeleteYear(long id) {
     const auto adrId = static_cast<std::int32_t>(id);
     for (int month = 1; month <= 12; ++month) {
+        // The month's row "gelöscht" in the change log, in the delete's transaction.
+        try {
+            LogMonthDeleted(g_Db.GetDatabase(), change_log::CurrentUser(), adrId, m_nYear, month);
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return false;
+        }
         if (g_AbrRs.FindPeriod(adrId, m_nYear, month, false) && !g_AbrRs.DoDelete(true)) return false;
         if (g_AbfRs.FindPeriod(adrId, m_nYear, month) && !g_AbfRs.DoDelete(true)) return false;
         if (g_ErgRs.FindPeriod(adrId, m_nYear, month, false) && !g_ErgRs.DeleteCurrent(true)) return false;

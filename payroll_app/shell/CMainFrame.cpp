@@ -325,7 +325,8 @@ void CMainFrame::CreateMenuBar() {
 
     add(top("&Extras"), {cmd::Dienstnehmerverwaltung, cmd::SvBeitragsgruppen, 0, cmd::Mandantenverwaltung,
                          cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation, 0,
-                         cmd::Aenderungsprotokoll, cmd::Aufbewahrungsfrist, 0, cmd::Optionen});
+                         cmd::Aenderungsprotokoll, cmd::AenderungsprotokollPruefen, cmd::Aufbewahrungsfrist, 0,
+                         cmd::Optionen});
 
     add(top("&?"), {cmd::HelpTopics, cmd::News, 0, cmd::About});
 }

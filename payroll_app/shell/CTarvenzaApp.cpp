@@ -37,6 +37,7 @@
 #include "payroll_app/wage_slips/CDGMExport.h"
 #include "payroll_app/wage_slips/CHinzurechnung.h"
 #include "payroll_app/shell/AppProgramState.h"
+#include "payroll_app/shell/ChangeLogKeeping.h"
 #include "payroll_app/shell/CAboutDlg.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnAuswahl.h"
@@ -186,6 +187,20 @@ bool CTarvenzaApp::InitInstance() {
     CTarvCalc::SetDefaultEnvironment(&g_CalcEnvironment);
 
     change_log::SetCurrentUserSource(&ProgramUserName);
+    // Each commit that carried log rows is noted with the client's row; a note that cannot be
+    // written is told once a session (the check names the lag until a later note catches up).
+    change_log::SetSummaryKeeper([](platform::dao::Database& db, const change_log::Summary& summary) {
+        static bool told = false;
+        const bool kept = change_log::KeepSummary(db, summary, AdminChangeLogNotes(g_nCurrentMandant));
+        if (!kept && !told) {
+            told = true;
+            showMessage("Der Stand des Änderungsprotokolls konnte in der Benutzerverwaltung nicht vermerkt werden.\n"
+                        "Die Änderung selbst ist gespeichert; die Prüfung des Protokolls meldet den fehlenden Vermerk, "
+                        "bis eine spätere Änderung ihn nachholt.",
+                        platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        }
+        return kept;
+    });
     g_nCurrentMandant = RunLogin(g_CurrentMandant);
     if (g_nCurrentMandant == -1) {
         showMessage("Login konnte nicht durchgeführt werden", platform::ui::MB_OK);
@@ -375,6 +390,16 @@ void CTarvenzaApp::ConnectCommands() {
     });
     frame->SetApplicationCommand(cmd::Optionen,
                                  [frame] { frame->OnOptionen([frame] { return CExtrasSheet::RunFor(frame); }); });
+    frame->SetApplicationCommand(cmd::AenderungsprotokollPruefen, [] {
+        try {
+            bool whole = true;
+            const std::string text =
+                change_log::CheckWithNotesText(g_Db.GetDatabase(), AdminChangeLogNotes(g_nCurrentMandant), &whole);
+            showMessage(text, platform::ui::MB_OK | (whole ? platform::ui::MB_ICONINFORMATION : platform::ui::MB_ICONSTOP));
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+        }
+    });
     frame->SetEmployeeSelection([frame](std::vector<unsigned int>& ids, int& fromMonth, int& toMonth) {
         CDnAuswahl dialog(ids, g_AdrRs, g_Calc, frame);
         if (dialog.exec() != QDialog::Accepted) return false;

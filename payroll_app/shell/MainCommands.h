@@ -51,8 +51,9 @@ inline constexpr int Mandantenverwaltung = 32825;
 inline constexpr int Mandantenwechsel = 32806;
 inline constexpr int Kennwortverwaltung = 32815;
 inline constexpr int Datenreorganisation = 32831;
-// The change log's rows, and the removal of employees whose keeping period has ended.
+// The change log's rows, its check, and the removal of employees whose keeping period has ended.
 inline constexpr int Aenderungsprotokoll = 32970;
+inline constexpr int AenderungsprotokollPruefen = 32962;
 inline constexpr int Aufbewahrungsfrist = 32971;
 inline constexpr int Optionen = 32781;
 inline constexpr int HelpTopics = 57667;

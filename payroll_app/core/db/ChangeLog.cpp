@@ -440,6 +440,57 @@ std::string LocalTimeText(const std::string& utc) {
     return text;
 }
 
+namespace {
+// Whether the log holds row `nr` with this hash.
+bool LogHolds(platform::dao::Database& db, const Summary& note) {
+    if (note.count == 0) return true;
+    platform::dao::Statement row =
+        db.prepare(std::string("SELECT Hash FROM ") + kTableName + " WHERE Nr = ?");
+    row.bind(1, platform::dao::Value(note.count));
+    return row.step() && row.columnText(0) == note.newestHash;
+}
+
+}  // namespace
+
+bool KeepSummary(platform::dao::Database& db, const Summary& now, const Notes& notes) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<std::optional<Summary>> read = notes.read();
+        if (!read) return false;
+        const std::optional<Summary>& expected = *read;
+        if (expected) {
+            if (now.count <= expected->count) return true;  // another user noted a newer state
+            try {
+                if (!LogHolds(db, *expected)) return false;
+            } catch (const platform::dao::DatabaseError&) {
+                return false;
+            }
+        }
+        const int kept = notes.keep(expected, now);
+        if (kept == 1) return true;
+        if (kept < 0) return false;
+    }
+    return false;
+}
+
+std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, bool* whole) {
+    const std::optional<std::optional<Summary>> read = notes.read();
+    const std::optional<Summary> kept = read ? *read : std::nullopt;
+    const CheckResult result = Check(db, kept);
+    if (whole) *whole = result.whole;
+    std::string text = CheckText(result);
+    if (!read) {
+        text += "\n\nDer vermerkte Stand des Protokolls konnte aus der Benutzerverwaltung nicht gelesen werden; "
+                "ob die neuesten Zeilen fehlen, ist nicht geprüft.";
+    } else if (!kept) {
+        text += "\n\nIn der Benutzerverwaltung ist noch kein Stand des Protokolls vermerkt; "
+                "ob die neuesten Zeilen fehlen, ist nicht geprüft.";
+    } else if (result.whole && result.rows > kept->count) {
+        text += "\n\nVermerkt sind erst " + std::to_string(kept->count) +
+                " Zeilen: der Stand der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn.";
+    }
+    return text;
+}
+
 std::int64_t BlankPersonalValues(Database& db, std::int32_t adrId) {
     Statement blank =
         db.prepare(Sql("UPDATE ", " SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL WHERE AdrId = ?"));

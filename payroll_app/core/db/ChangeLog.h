@@ -125,6 +125,28 @@ Summary ReadSummary(platform::dao::Database& db);
 using SummaryKeeper = std::function<bool(platform::dao::Database& db, const Summary& summary)>;
 void SetSummaryKeeper(SummaryKeeper keeper);
 
+// Where the count and newest hash of the client file's change log are noted outside it: the
+// client's row in the administration database (the login library's ReadChangeLogNote and
+// KeepChangeLogNote), or a test's stand-in.
+struct Notes {
+    // The note: nothing inside when none is kept yet; nothing at all when it cannot be read.
+    std::function<std::optional<std::optional<Summary>>()> read;
+    // Keeps `now` over `expected`: 1 kept, 0 another note is there by now, -1 failed.
+    std::function<int(const std::optional<Summary>& expected, const Summary& now)> keep;
+};
+
+// After a commit that carried log rows: notes the log's summary `now`. Only forward: a note of more
+// rows (another user's newer one) stays; a note whose row the log no longer holds with its hash stays
+// too, so that the check finds what happened to the log instead of it being noted over. A note
+// another user changed in between is read again once. False when the note could not be read or
+// written: the log stays committed, the note lags behind until the next change notes it, and the
+// check says so.
+bool KeepSummary(platform::dao::Database& db, const Summary& now, const Notes& notes);
+
+// "Extras > Änderungsprotokoll prüfen": walks the chain, compares it with the note and says what it
+// found, in the clerk's words. `whole` tells whether every row fits.
+std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, bool* whole = nullptr);
+
 // One row as stored.
 struct Row {
     std::int64_t nr = 0;

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -15,6 +18,9 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/payroll_input/RecalculationReasonDlg.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
@@ -26,6 +32,7 @@
 #include "shared/ui/CNumEdit.h"
 
 using platform::ui::IDNO;
+using platform::ui::testing::WhenDialogShown;
 using platform::ui::IDYES;
 using Strings = std::vector<std::string>;
 
@@ -494,6 +501,73 @@ TEST_F(CBerechPageTest, ARecalculatedMonthStoresOneRowBilledInTheBillingMonthWhe
     EXPECT_EQ(g_Calc.GetAufrollungDifferenz(), 0);
     page->SwitchAufrollungMode(1);
     EXPECT_EQ(g_Calc.Monat, 6);
+}
+
+// A recalculation asks for its reason before it is stored: "Abbrechen" stores nothing and logs
+// nothing; the reason typed is logged with every row the recalculation writes, under the user who
+// logged in.
+TEST_F(CBerechPageTest, ARecalculationAsksForItsReasonAndCancelStoresNothing) {
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber Eva"; });
+    ChooseEmployee(id);
+    ASSERT_EQ(page->SaveCalculation(), 1);  // March 2018 as it was paid
+    RecalculateMarchInJune(id);
+    page->ApplyInputs(1);
+    g_Calc.SetBezug(3200);
+    g_Calc.CalcMonat();
+    page->StoreAufrollungNew();
+    reasons.reset();  // this test answers the question itself
+    auto logRows = [] { return change_log::ReadRows(g_Db.GetDatabase()); };
+    const std::size_t before = logRows().size();
+
+    bool okWhileEmpty = true;
+    std::string label;
+    {
+        WhenDialogShown cancel(RecalculationReasonDlg::staticMetaObject, [&](QDialog& d) {
+            auto* buttons = d.findChild<QDialogButtonBox*>();
+            okWhileEmpty = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            label = d.findChild<QLabel*>(QStringLiteral("reasonLabel"))->text().toStdString();
+            buttons->button(QDialogButtonBox::Cancel)->click();
+        });
+        EXPECT_EQ(page->SaveCalculation(), 0);
+        EXPECT_TRUE(cancel.ran());
+    }
+    EXPECT_FALSE(okWhileEmpty);
+    EXPECT_EQ(label, "Grund der Aufrollung März 2018:");
+    EXPECT_EQ(logRows().size(), before);
+    EXPECT_EQ(CountRows("Aufrollung", id), 0);
+    platform::dao::Statement bezug =
+        g_Db.GetDatabase().prepare("SELECT Bezug FROM Berechnungsbasis WHERE Jahr = 2018 AND Monat = 3");
+    ASSERT_TRUE(bezug.step());
+    EXPECT_NEAR(bezug.columnDouble(0), 3000, kCent);
+    bezug.reset();
+
+    {
+        WhenDialogShown answer(RecalculationReasonDlg::staticMetaObject, [](QDialog& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("reasonEdit")), QStringLiteral("Nachzahlung KV"));
+            d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_EQ(page->SaveCalculation(), 1);
+        EXPECT_TRUE(answer.ran());
+    }
+    EXPECT_EQ(CountRows("Aufrollung", id), 1);
+    const std::vector<change_log::Row> rows = logRows();
+    ASSERT_GT(rows.size(), before);
+    bool bezugLogged = false;
+    for (std::size_t i = before; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].action, "aufgerollt");
+        EXPECT_EQ(rows[i].reason.value_or(""), "Nachzahlung KV");
+        EXPECT_EQ(rows[i].user, ProgramUserName());
+        EXPECT_EQ(rows[i].whose.value_or(""), "Huber Eva");
+        EXPECT_EQ(rows[i].monat, 3);
+        if (rows[i].field == "Bezug") {
+            bezugLogged = true;
+            EXPECT_EQ(rows[i].oldValue.value_or(""), "3.000,00");
+            EXPECT_EQ(rows[i].newValue.value_or(""), "3.200,00");
+        }
+    }
+    EXPECT_TRUE(bezugLogged);
+    EXPECT_FALSE(ProgramUserName().empty());
+    page->SwitchAufrollungMode(1);
 }
 
 // Every way out of a recalculation ends it in the calculators too: no flag, no billing month, no

@@ -286,6 +286,11 @@ TEST_F(AnnualAccountTest, AnEmployeeWithStoredMonthsIsAskedBeforeTheYearIsReplac
     EXPECT_EQ(stored, id);
     EXPECT_EQ(Months(id, 2018), FullMonths(2018, 1, 6, 3250.5)) << "all twelve months went first";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id)), 6);
+    // The log: twelve months created, the "Nein" nothing, then twelve deleted and six created again.
+    const std::string log = "SELECT COUNT(*) FROM Aenderungsprotokoll WHERE Art = 'Monat' AND AdrId = " +
+                            std::to_string(id) + " AND Aktion = ";
+    EXPECT_EQ(Count(log + "'angelegt'"), 12 + 6);
+    EXPECT_EQ(Count(log + "'gelöscht'"), 12);
 }
 
 // A severance row another user stored after this program read an empty severance table goes with

@@ -1,5 +1,13 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include "payroll_app/payroll_input/RecalculationReasonDlg.h"
+
 #include <QComboBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -47,7 +55,26 @@ void ChooseIndex(QComboBox& box, int index) {
     emit box.activated(index);
 }
 
+RecalculationReasonAnswer::RecalculationReasonAnswer(QString reason) : m_reason(std::move(reason)) {
+    // Looks for the question in every round of whichever loop runs: a modal dialog's loop too.
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<RecalculationReasonDlg*>(widget);
+            if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool()) continue;
+            dialog->setProperty("answered", true);
+            ++m_asked;
+            dialog->findChild<QLineEdit*>(QStringLiteral("reasonEdit"))->setText(m_reason);
+            dialog->accept();
+        }
+    });
+    m_timer.start();
+}
+
+RecalculationReasonAnswer::~RecalculationReasonAnswer() = default;
+
 void InputPageTest::SetUp() {
+    reasons = std::make_unique<RecalculationReasonAnswer>(QStringLiteral("Korrektur"));
     SeedAdministration();
     WriteOption("StartUp", 1);
     ASSERT_TRUE(StartWithLogin());

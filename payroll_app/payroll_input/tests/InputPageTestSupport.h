@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+
 #include <QWidget>
 
 #include <filesystem>
@@ -55,6 +58,20 @@ private:
     std::unique_ptr<MainFramePeriodBoxes> m_pBoxes;
 };
 
+// Answers every recalculation's question for its reason with `reason` and OK while it lives, for the
+// tests about what a recalculation stores; a test about the question itself resets it.
+class RecalculationReasonAnswer : public QObject {
+public:
+    explicit RecalculationReasonAnswer(QString reason);
+    ~RecalculationReasonAnswer() override;
+    int asked() const { return m_asked; }
+
+private:
+    QString m_reason;
+    QTimer m_timer;
+    int m_asked = 0;
+};
+
 // The running program with the calculation window open on the input page, for a client without
 // employees, in March 2018 unless a test chooses another period.
 class InputPageTest : public StartUpTest {
@@ -82,6 +99,7 @@ protected:
 
     CMainFrame* frame = nullptr;
     CBerechPage* page = nullptr;
+    std::unique_ptr<RecalculationReasonAnswer> reasons;
 };
 
 // Another user: record sets of his own on a connection of his own to the client file.

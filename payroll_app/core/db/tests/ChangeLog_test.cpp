@@ -225,3 +225,108 @@ TEST_F(ChangeLogTest, TheKeeperHearsOfEachCommittedAppendOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The note outside the client file, as the administration database keeps it.
+struct NoteStore {
+    std::optional<change_log::Summary> note;
+    bool failing = false;
+    int writes = 0;
+    change_log::Notes Notes() {
+        change_log::Notes n;
+        n.read = [this]() -> std::optional<std::optional<change_log::Summary>> {
+            if (failing) return std::nullopt;
+            return note;
+        };
+        n.keep = [this](const std::optional<change_log::Summary>& expected, const change_log::Summary& now) {
+            if (failing) return -1;
+            if (note != expected) return 0;
+            note = now;
+            ++writes;
+            return 1;
+        };
+        return n;
+    }
+};
+
+}  // namespace
+
+// Two users on one client file, each with a connection of his own: every change is logged once,
+// in the order the changes were committed, the chain stays whole and the note follows the newest.
+TEST_F(ChangeLogTest, TwoUsersOnOneFileLogEachChangeOnceInOrder) {
+    NoteStore notes;
+    change_log::SetSummaryKeeper([&](Database& on, const change_log::Summary& s) {
+        return change_log::KeepSummary(on, s, notes.Notes());
+    });
+    Database second;
+    second.open(folder.path() / "Tarv001.mdb", kKey);
+    struct Step {
+        Database* db;
+        const char* user;
+        const char* value;
+    };
+    const Step steps[] = {{&db, "Anna", "1"}, {&second, "Bernd", "2"}, {&second, "Bernd", "3"},
+                          {&db, "Anna", "4"}, {&second, "Bernd", "5"}, {&db, "Anna", "6"}};
+    for (const Step& step : steps) {
+        platform::dao::Transaction t(*step.db);
+        platform::dao::Statement put = step.db->prepare("INSERT OR REPLACE INTO Werte (Id, Wert) VALUES (1, ?)");
+        put.bind(1, Value(std::string(step.value)));
+        put.execute();
+        change_log::Append(*step.db, step.user, MonthEntry("Huber Eva", {{"Wert", "", step.value}}));
+        t.commit();
+    }
+    const std::vector<change_log::Row> rows = change_log::ReadRows(second);
+    ASSERT_EQ(rows.size(), std::size(steps));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].nr, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(rows[i].user, steps[i].user);
+        EXPECT_EQ(rows[i].newValue.value_or(""), steps[i].value);
+    }
+    EXPECT_EQ(notes.note, change_log::ReadSummary(db));
+    EXPECT_EQ(notes.writes, 6);
+    const change_log::CheckResult check = change_log::Check(db, notes.note);
+    EXPECT_TRUE(check.whole) << check.problem;
+
+    // A user whose note comes late (his commit was earlier) leaves the newer note as it is.
+    const change_log::Summary newest = *notes.note;
+    EXPECT_TRUE(change_log::KeepSummary(second, {3, rows[2].hash}, notes.Notes()));
+    EXPECT_EQ(notes.note, newest);
+}
+
+// The note outside the log: a note that could not be written is caught up by the next one and the
+// check names the lag meanwhile; the newest row deleted and replaced is not noted over, and found.
+TEST_F(ChangeLogTest, TheNoteOutsideFindsReplacedNewestRowsAndCatchesUpAfterAFailure) {
+    NoteStore notes;
+    change_log::SetSummaryKeeper([&](Database& on, const change_log::Summary& s) {
+        return change_log::KeepSummary(on, s, notes.Notes());
+    });
+    FillFive();
+    EXPECT_EQ(notes.note, change_log::ReadSummary(db));
+
+    notes.failing = true;
+    StoreValue(2, "x", MonthEntry("Huber Eva", {{"Bezug", "1", "2"}}));
+    EXPECT_EQ(change_log::ReadRows(db).size(), 6u) << "the change and its row stay committed";
+    EXPECT_EQ(change_log::CheckWithNotesText(db, notes.Notes()),
+              "Das Änderungsprotokoll ist vollständig: alle 6 Zeilen passen.\n\nDer vermerkte Stand des Protokolls "
+              "konnte aus der Benutzerverwaltung nicht gelesen werden; ob die neuesten Zeilen fehlen, ist nicht geprüft.");
+    notes.failing = false;
+    bool whole = false;
+    EXPECT_EQ(change_log::CheckWithNotesText(db, notes.Notes(), &whole),
+              "Das Änderungsprotokoll ist vollständig: alle 6 Zeilen passen.\n\nVermerkt sind erst 5 Zeilen: der Stand "
+              "der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn.");
+    EXPECT_TRUE(whole);
+    StoreValue(2, "y", MonthEntry("Huber Eva", {{"Bezug", "2", "3"}}));
+    EXPECT_EQ(notes.note, change_log::ReadSummary(db));
+
+    // The newest row removed and a new one written in its place: the note keeps the removed row's
+    // hash, and the check finds it.
+    const change_log::Summary noted = *notes.note;
+    db.execute("DELETE FROM Aenderungsprotokoll WHERE Nr = 7");
+    StoreValue(2, "z", MonthEntry("Huber Eva", {{"Bezug", "3", "4"}}));
+    EXPECT_EQ(notes.note, noted);
+    EXPECT_EQ(change_log::CheckWithNotesText(db, notes.Notes(), &whole),
+              "Das Änderungsprotokoll wurde verändert.\nDie neuesten Zeilen wurden ersetzt: die letzte Zeile passt "
+              "nicht zum vermerkten Stand.");
+    EXPECT_FALSE(whole);
+}
