@@ -1473,6 +1473,7 @@ QMenu* CBerechPage::BuildContextMenu(QWidget* parent) {
     QAction* grossToNet = add("Bruttonettoberechnung", kCmdBruttoNetto);
     QAction* netToGross = add("Nettobruttoberechnung", kCmdNettoBrutto);
     QAction* aufrollung = add("Aufrollung...", kCmdAufrollung);
+    QAction* history = add("Verlauf dieses Monats...", kCmdVerlauf);
     menu->addSeparator();
     add("Dienstnehmerverwaltung...", kCmdDienstnehmer);
     add("Änderung der Lohnsteuerberechnung...", kCmdLstBearbeitung);
@@ -1508,6 +1509,8 @@ QMenu* CBerechPage::BuildContextMenu(QWidget* parent) {
         grey();
     }
     aufrollung->setChecked(recalculating);
+    // Only an employee's month has a history.
+    if (m_state.employeeId <= 0) history->setEnabled(false);
     connect(menu, &QMenu::triggered, this, [this](QAction* action) { emit commandChosen(action->data().toInt()); });
     return menu;
 }

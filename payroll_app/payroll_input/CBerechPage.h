@@ -146,6 +146,8 @@ public:
     static constexpr int kCmdLstBearbeitung = 32845;
     static constexpr int kCmdKopieren = 57634;
     static constexpr int kCmdAufrollung = 32959;
+    // The change log's rows of the employee's month shown.
+    static constexpr int kCmdVerlauf = 32972;
     static constexpr int kCmdBeenden = 32776;
 
 signals:

@@ -16,6 +16,8 @@
 #include "payroll_app/payroll_input/CDgaPage.h"
 #include "payroll_app/payroll_input/CLstbearbeitung.h"
 #include "payroll_app/payroll_input/SheetFrame.h"
+#include "payroll_app/reports/ChangeLogView.h"
+#include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CTarvFrame.h"
@@ -110,6 +112,7 @@ void CTarvSheet::OnCommand(int id) {
         {CBemessungsPage::kCmdKopieren, &CTarvSheet::OnCopyResultPage},
         {CBerechPage::kCmdKopieren, &CTarvSheet::OnCopy},
         {CBerechPage::kCmdAufrollung, &CTarvSheet::OnAufrollung},
+        {CBerechPage::kCmdVerlauf, &CTarvSheet::OnMonthHistory},
     };
     for (const Entry& entry : kCommands) {
         if (entry.id == id) {
@@ -246,6 +249,13 @@ void CTarvSheet::OnCopyResultPage() {
 void CTarvSheet::OnHelpInfo() { platform::ui::openHelp(g_strHelpFile, g_nHelpContext); }
 
 void CTarvSheet::OnCopy() { m_pBerechPage->CopyToClipboard(); }
+
+void CTarvSheet::OnMonthHistory() {
+    const int employee = m_pBerechPage->State().employeeId;
+    if (employee <= 0) return;
+    change_log_view::OpenMonthHistory(this, ClientRecordText(g_CurrentMandant.Name1), employee, g_Calc.Jahr,
+                                      g_Calc.Monat);
+}
 
 void CTarvSheet::OnAufrollung() {
     if (m_pBerechPage->State().aufrollungMode == 0) {

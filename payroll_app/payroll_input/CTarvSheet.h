@@ -62,6 +62,8 @@ public:
     void OnHelpInfo();
     void OnCopy();
     void OnAufrollung();
+    // The change log's rows of the employee's month the page shows.
+    void OnMonthHistory();
     void OnPrintPage() override;
     void OnPrintCalculation() override;
 

@@ -27,6 +27,7 @@ enum class ReportCommand {
     SvSymbols,              // the user SV symbols
     ExportMasterData,       // ASCII export of the employees' master data
     ExportPayrollAccounts,  // ASCII export of the payroll accounts
+    ChangeLog,              // "Änderungsprotokoll...": the change log's rows
 };
 
 // The employees chosen for the list reports and the first and last month of their lists.

@@ -325,8 +325,9 @@ void CMainFrame::CreateMenuBar() {
     add(top("&Zahlungsverkehr"), {cmd::SepaUeberweisungen, 0, cmd::Zahlungskonten});
 
     add(top("&Extras"), {cmd::Dienstnehmerverwaltung, cmd::SvBeitragsgruppen, 0, cmd::Mandantenverwaltung,
-                         cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation,
-                         cmd::AenderungsprotokollPruefen, 0, cmd::Optionen});
+                         cmd::Mandantenwechsel, cmd::Kennwortverwaltung, 0, cmd::Datenreorganisation, 0,
+                         cmd::Aenderungsprotokoll, cmd::AenderungsprotokollPruefen, cmd::Aufbewahrungsfrist, 0,
+                         cmd::Optionen});
 
     add(top("&?"), {cmd::HelpTopics, cmd::News, 0, cmd::About});
 }
@@ -487,6 +488,7 @@ void CMainFrame::AnswerCommand(ReportCommand command, std::function<void()> run,
         case ReportCommand::SvSymbols: return cmd::SvBeitragsgruppen;
         case ReportCommand::ExportMasterData: return cmd::ExportStammdaten;
         case ReportCommand::ExportPayrollAccounts: return cmd::ExportLohnkonto;
+        case ReportCommand::ChangeLog: return cmd::Aenderungsprotokoll;
         }
         return 0;
     }();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 
 #include "login_lib/Pelmora.h"
 #ifdef TARV_HAVE_DORVANI
@@ -30,6 +31,7 @@
 #include "payroll_app/payroll_input/TaxTableDlg.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
 #include "payroll_app/reports/AnnualReports.h"
+#include "payroll_app/reports/ChangeLogView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/L16Views.h"
 #include "payroll_app/wage_slips/CDGMBaseView.h"
@@ -47,10 +49,12 @@
 #include "payroll_app/shell/CNewsDlg.h"
 #include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/shell/DataReorganisation.h"
+#include "payroll_app/shell/KeepingPeriodDlg.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/PrintAllPayslips.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DataFolder.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -362,6 +366,19 @@ void CTarvenzaApp::ConnectCommands() {
             ReorganiseData(g_AdrRs, payroll);
         });
     });
+    frame->SetApplicationCommand(cmd::Aufbewahrungsfrist, [frame] {
+        KeepingPeriodDlg dialog(g_Db.GetDatabase(), platform::ui::today().year(), change_log::CurrentUser(), frame);
+        dialog.exec();
+        if (!dialog.Removed()) return;
+        // The removed employees leave the program's record sets and the calculation window.
+        for (CRs* set : std::initializer_list<CRs*>{&g_AdrRs, &g_AbrRs, &g_ErgRs, &g_AufRs, &g_AbfRs, &g_LstRs}) {
+            set->DoRequery(false);
+        }
+        if (CTarvFrame* window = frame->GetCalcWindow(); window != nullptr && window->GetSheet() != nullptr) {
+            window->GetSheet()->DropMonthOfDeletedEmployee();
+        }
+        frame->OnFileNew();
+    });
     frame->SetApplicationCommand(cmd::PrintPayslips, [this, frame] {
         frame->OnPrintAllPayslips([this, frame] {
             CalculationRecords records = ProgramCalculationRecords();
@@ -426,6 +443,7 @@ void CTarvenzaApp::ConnectCommands() {
     RegisterEmployerContributionReports(*frame, g_Calc, m_reportJobs);
     RegisterSvReports(*frame, g_Calc);
     RegisterAnnualReports(*frame, g_Calc);
+    RegisterChangeLogView(*frame);
     RegisterL16View(*frame, g_Calc);
     RegisterNachversteuerungDialog(*frame, g_Calc);
     RegisterDGMExport(*frame);

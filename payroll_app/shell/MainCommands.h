@@ -54,8 +54,10 @@ inline constexpr int Mandantenverwaltung = 32825;
 inline constexpr int Mandantenwechsel = 32806;
 inline constexpr int Kennwortverwaltung = 32815;
 inline constexpr int Datenreorganisation = 32831;
-// Walks the client file's change log and tells whether every row fits.
+// The change log's rows, its check, and the removal of employees whose keeping period has ended.
+inline constexpr int Aenderungsprotokoll = 32970;
 inline constexpr int AenderungsprotokollPruefen = 32962;
+inline constexpr int Aufbewahrungsfrist = 32971;
 inline constexpr int Optionen = 32781;
 inline constexpr int HelpTopics = 57667;
 inline constexpr int About = 57664;

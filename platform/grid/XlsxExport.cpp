@@ -4,13 +4,18 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/grid/GridAddress.h"
+#include "platform/ui/FileReplace.h"
 
 // The workbook is written as its XML parts packed by QuaZip. (libxlsxwriter can't be used here:
 // it calls the system minizip, whose zip functions QuaZip also exports under the same names, so
@@ -142,9 +147,12 @@ std::string worksheet(const GridSheet& sheet, std::vector<std::string>& formats)
     return xml + "</sheetData></worksheet>";
 }
 
-bool writePackage(const std::filesystem::path& path, const std::vector<Part>& parts) {
-    QuaZip zip(QString::fromStdString(path.string()));
-    if (!zip.open(QuaZip::mdCreate)) return false;
+// The package's bytes, or nothing when it could not be packed.
+std::optional<QByteArray> packed(const std::vector<Part>& parts) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate)) return std::nullopt;
     bool ok = true;
     for (const Part& part : parts) {
         QuaZipFile file(&zip);
@@ -156,7 +164,8 @@ bool writePackage(const std::filesystem::path& path, const std::vector<Part>& pa
         if (!ok) break;
     }
     zip.close();
-    return ok && zip.getZipError() == ZIP_OK;
+    if (!ok || zip.getZipError() != ZIP_OK) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -172,20 +181,9 @@ bool writeXlsx(const GridSheet& sheet, const std::filesystem::path& path, const 
         {"xl/styles.xml", styles(formats)},
         {"xl/worksheets/sheet1.xml", std::move(sheetXml)},
     };
-    // Written beside the target and moved over it, so that a failed save leaves an older file whole.
-    std::filesystem::path partial = path;
-    partial += ".tmp";
-    std::error_code ec;
-    if (!writePackage(partial, parts)) {
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+    // Packed whole first, then the file replaced whole: a failed save leaves an older file as it was.
+    const std::optional<QByteArray> bytes = packed(parts);
+    return bytes && platform::ui::replaceFileContents(path, std::string_view(bytes->constData(), bytes->size()));
 }
 
 }  // namespace platform::grid

@@ -31,6 +31,8 @@
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/reports/ChangeLogView.h"
 #include "payroll_app/reports/tests/ReportRecording.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
@@ -1569,5 +1571,45 @@ TEST_F(CTarvSheetTest, AClickOnAnotherInputOfThePageKeepsThePayBeingTyped) {
         messages.clear();
         messages.queueAnswer(IDNO);
     }
+    ChooseEmployee(-1);
+}
+
+// "Verlauf dieses Monats..." shows the change log's rows of the employee's month on the page, and
+// only those; without an employee there is no month's history to show.
+TEST_F(CTarvSheetTest, TheMonthsHistoryShowsTheLogRowsOfTheEmployeesMonthShown) {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    change_log::EnsureLog(db, kUser);
+    const long id = AddEmployee();
+    const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Zweite"; });
+    const auto log = [&db](long adrId, const char* whose, int month, const char* field) {
+        change_log::Append(db, "Huber",
+                           {"Monat", "geändert", static_cast<std::int32_t>(adrId), whose, 2018, month, "", {{field, "1.00", "2.00"}}});
+    };
+    log(id, "Mustermann", 3, "Bruttobezug");
+    log(id, "Mustermann", 4, "Sachbezug");
+    log(other, "Zweite", 3, "Überstunden");
+    log(id, "Mustermann", 3, "Zulage");
+    page->LoadEmployeeList();
+    ChoosePeriod(3, 2018);
+    ChooseEmployee(-1);
+    QAction* item = MenuItem(CBerechPage::kCmdVerlauf);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Verlauf dieses Monats..."));
+    EXPECT_FALSE(item->isEnabled());
+
+    ChooseEmployee(id);
+    change_log_view::Filter filter;
+    Strings fields;
+    WhenDialogShown shown(change_log_view::ChangeLogDialog::staticMetaObject, [&](QDialog& d) {
+        auto& viewer = static_cast<change_log_view::ChangeLogDialog&>(d);
+        filter = viewer.CurrentFilter();
+        for (const change_log::Row& row : viewer.ShownRows()) fields.push_back(row.field);
+    });
+    Choose(CBerechPage::kCmdVerlauf);
+    ASSERT_TRUE(shown.ran());
+    EXPECT_EQ(filter.adrId, std::optional<std::int32_t>(static_cast<std::int32_t>(id)));
+    EXPECT_EQ(filter.jahr, 2018);
+    EXPECT_EQ(filter.monat, 3);
+    EXPECT_EQ(fields, (Strings{"Bruttobezug", "Zulage"}));
     ChooseEmployee(-1);
 }

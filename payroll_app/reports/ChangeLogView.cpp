@@ -1,0 +1,527 @@
+#include "payroll_app/reports/ChangeLogView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/reports/ClientRecordText.h"
+#include "payroll_app/reports/PrintCommand.h"
+#include "payroll_app/reports/ReportHost.h"
+#include "payroll_app/reports/ReportViewHelpers.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/edit/DateEdit.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/CellType.h"
+#include "platform/grid/FileChooser.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/grid/GridPrintFormat.h"
+#include "platform/grid/GridSheet.h"
+#include "platform/grid/XlsxExport.h"
+#include "platform/text/GermanFormat.h"
+#include "platform/ui/FileReplace.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/db/ShowDaoError.h"
+
+using platform::grid::headerRow;
+using platform::grid::kAll;
+
+namespace change_log_view {
+
+namespace {
+
+constexpr const char* kCaption = "Änderungsprotokoll";
+constexpr const char* kRemoved = "(entfernt)";
+constexpr const char* kEveryChoice = "(alle)";
+// The grid holds at most this many rows; a longer list is cut and says so.
+constexpr int kMostRows = platform::grid::GridSheet::kMaxRows - 16;
+constexpr int kHeaderRows = 4;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QDateTime UtcTime(const std::string& utc) {
+    QDateTime time = QDateTime::fromString(Q(utc), Qt::ISODate);
+    if (time.isValid()) time = time.toTimeZone(QTimeZone::utc());
+    return time;
+}
+
+std::string PeriodText(int jahr, int monat) {
+    if (jahr <= 0) return {};
+    if (monat <= 0) return std::to_string(jahr);
+    return QString::asprintf("%02d.%04d", monat, jahr).toStdString();
+}
+
+std::string Personal(const std::optional<std::string>& value) { return value ? *value : kRemoved; }
+
+int CompareText(const std::string& a, const std::string& b) {
+    return Q(a).compare(Q(b), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+const char* ColumnCaption(int column) {
+    switch (column) {
+    case Nr: return "Nr.";
+    case Zeit: return "Zeit";
+    case Benutzer: return "Benutzer";
+    case Art: return "Art";
+    case Vorgang: return "Vorgang";
+    case Dienstnehmer: return "Dienstnehmer";
+    case Zeitraum: return "Zeitraum";
+    case Feld: return "Feld";
+    case Alt: return "Alt";
+    case Neu: return "Neu";
+    case Grund: return "Grund";
+    }
+    return "";
+}
+
+QDate LocalDay(const std::string& utc) {
+    const QDateTime time = UtcTime(utc);
+    return time.isValid() ? time.toLocalTime().date() : QDate();
+}
+
+std::string ShownValue(const std::string& value) {
+    // An amount written with a decimal point and cents, as a program may store one; values the log
+    // keeps in German already, dates and numbers of other kinds stay as they are.
+    static const QRegularExpression amount(QStringLiteral("^(-?)([0-9]+)\\.([0-9]{2})$"));
+    const QRegularExpressionMatch match = amount.match(Q(value));
+    if (!match.hasMatch()) return value;
+    // The digits as stored, grouped: no rounding through a floating-point number.
+    const std::string digits = match.captured(2).toStdString();
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
+        grouped += digits[i];
+    }
+    return match.captured(1).toStdString() + grouped + "," + match.captured(3).toStdString();
+}
+
+std::string CellText(const change_log::Row& row, int column) {
+    switch (column) {
+    case Nr: return std::to_string(row.nr);
+    case Zeit: return change_log::LocalTimeText(row.time);
+    case Benutzer: return row.user;
+    case Art: return row.kind;
+    case Vorgang: return row.action;
+    case Dienstnehmer: return row.adrId > 0 ? Personal(row.whose) : row.whose.value_or("");
+    case Zeitraum: return PeriodText(row.jahr, row.monat);
+    case Feld: return row.field;
+    case Alt: return row.oldValue ? ShownValue(*row.oldValue) : kRemoved;
+    case Neu: return row.newValue ? ShownValue(*row.newValue) : kRemoved;
+    case Grund: return row.reason ? *row.reason : kRemoved;
+    }
+    return {};
+}
+
+bool Matches(const change_log::Row& row, const Filter& filter) {
+    if (filter.adrId && row.adrId != *filter.adrId) return false;
+    if (filter.jahr > 0 && row.jahr != filter.jahr) return false;
+    if (filter.monat > 0 && row.monat != filter.monat) return false;
+    if (!filter.user.empty() && row.user != filter.user) return false;
+    if (!filter.kind.empty() && row.kind != filter.kind) return false;
+    if (filter.from.isValid() || filter.to.isValid()) {
+        const QDate day = LocalDay(row.time);
+        if (!day.isValid()) return false;
+        if (filter.from.isValid() && day < filter.from) return false;
+        if (filter.to.isValid() && day > filter.to) return false;
+    }
+    return true;
+}
+
+void SortRows(std::vector<change_log::Row>& rows, int column, bool descending) {
+    const auto less = [column](const change_log::Row& a, const change_log::Row& b) {
+        switch (column) {
+        case Nr: return a.nr < b.nr;
+        // ISO times in UTC sort as text.
+        case Zeit: return a.time < b.time;
+        case Zeitraum: return std::pair(a.jahr, a.monat) < std::pair(b.jahr, b.monat);
+        default: return CompareText(CellText(a, column), CellText(b, column)) < 0;
+        }
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&less, descending](const auto& a, const auto& b) {
+        return descending ? less(b, a) : less(a, b);
+    });
+}
+
+namespace {
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string CsvText(const std::vector<change_log::Row>& rows) {
+    std::string text = "\xEF\xBB\xBF";
+    for (int column = 1; column <= kColumns; ++column) {
+        if (column > 1) text += ';';
+        text += CsvField(ColumnCaption(column));
+    }
+    text += "\r\n";
+    for (const change_log::Row& row : rows) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if (column > 1) text += ';';
+            text += CsvField(CellText(row, column));
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// ---- The dialog
+
+ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string clientName, const Filter& filter,
+                                 QWidget* parent)
+    : QDialog(parent), m_db(db), m_clientName(std::move(clientName)) {
+    setObjectName(QStringLiteral("ChangeLogDialog"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+
+    auto* filters = new QGridLayout;
+    const auto label = [this, filters](const char* text, int row, int column) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        filters->addWidget(l, row, column);
+        return l;
+    };
+    const auto combo = [this](const char* name) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(10);
+        return box;
+    };
+    m_pEmployee = combo("employeeBox");
+    m_pEmployee->setMinimumContentsLength(22);
+    m_pYear = combo("yearBox");
+    m_pYear->setMinimumContentsLength(6);
+    m_pMonth = combo("monthBox");
+    m_pMonth->setMinimumContentsLength(6);
+    m_pUser = combo("userBox");
+    m_pKind = combo("kindBox");
+    m_pKind->setMinimumContentsLength(16);
+    m_pFrom = new DateEdit(this);
+    m_pFrom->setObjectName(QStringLiteral("fromEdit"));
+    m_pTo = new DateEdit(this);
+    m_pTo->setObjectName(QStringLiteral("toEdit"));
+    m_pSort = combo("sortBox");
+    for (int column = 1; column <= kColumns; ++column) m_pSort->addItem(QString::fromUtf8(ColumnCaption(column)), column);
+    m_pDescending = new QCheckBox(QStringLiteral("absteigend"), this);
+    m_pDescending->setObjectName(QStringLiteral("descendingCheck"));
+
+    label("&Dienstnehmer:", 0, 0)->setBuddy(m_pEmployee);
+    filters->addWidget(m_pEmployee, 0, 1, 1, 3);
+    label("&Zeitraum:", 0, 4)->setBuddy(m_pMonth);
+    filters->addWidget(m_pMonth, 0, 5);
+    filters->addWidget(m_pYear, 0, 6);
+    label("&Benutzer:", 0, 7)->setBuddy(m_pUser);
+    filters->addWidget(m_pUser, 0, 8);
+    label("&Art:", 1, 0)->setBuddy(m_pKind);
+    filters->addWidget(m_pKind, 1, 1);
+    label("&von:", 1, 2)->setBuddy(m_pFrom);
+    filters->addWidget(m_pFrom, 1, 3);
+    label("bi&s:", 1, 4)->setBuddy(m_pTo);
+    filters->addWidget(m_pTo, 1, 5);
+    label("S&ortiert nach:", 1, 6)->setBuddy(m_pSort);
+    filters->addWidget(m_pSort, 1, 7);
+    filters->addWidget(m_pDescending, 1, 8);
+    filters->setColumnStretch(1, 1);
+
+    m_pGrid = new CFPSpreadBaseWnd(this);
+    m_pGrid->setObjectName(QStringLiteral("logGrid"));
+
+    m_pCount = new QLabel(this);
+    m_pCount->setObjectName(QStringLiteral("countLabel"));
+    const auto button = [this](const char* text, const char* name) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* print = button("&Drucken", "printButton");
+    QPushButton* excel = button("&Excel-Datei...", "excelButton");
+    QPushButton* csv = button("&CSV-Datei...", "csvButton");
+    QPushButton* close = button("Schließen", "closeButton");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pCount, 1);
+    for (QPushButton* b : {print, excel, csv, close}) buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_pGrid, 1);
+    layout->addLayout(buttons);
+    resize(1000, 680);
+
+    connect(print, &QPushButton::clicked, this, [this] { Print(); });
+    connect(excel, &QPushButton::clicked, this, [this] { ExportExcel(); });
+    connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    LayoutGrid();
+    if (Load()) FillChoices(filter);
+    for (QComboBox* box : {m_pEmployee, m_pYear, m_pMonth, m_pUser, m_pKind, m_pSort}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+    }
+    connect(m_pDescending, &QCheckBox::toggled, this, [this] { Refresh(); });
+    for (DateEdit* edit : {m_pFrom, m_pTo}) connect(edit, &QLineEdit::editingFinished, this, [this] { Refresh(); });
+    Refresh();
+}
+
+ChangeLogDialog::~ChangeLogDialog() = default;
+
+bool ChangeLogDialog::Load() {
+    try {
+        m_rows = change_log::ReadRows(m_db);
+        m_summary = change_log::ReadSummary(m_db);
+        return true;
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        m_rows.clear();
+        m_summary = {};
+        return false;
+    }
+}
+
+void ChangeLogDialog::FillChoices(const Filter& filter) {
+    m_bFilling = true;
+    // Every employee of the log under the name his newest row shows; one removed after the keeping
+    // period is no one's any more and shows by his number only.
+    std::map<std::int32_t, std::string> employees;
+    std::set<int> years;
+    std::set<std::string> users, kinds;
+    for (const change_log::Row& row : m_rows) {
+        if (row.adrId > 0) {
+            std::string& name = employees[row.adrId];
+            if (row.whose && !row.whose->empty()) name = *row.whose;
+        }
+        if (row.jahr > 0) years.insert(row.jahr);
+        users.insert(row.user);
+        kinds.insert(row.kind);
+    }
+    if (filter.adrId && !employees.contains(*filter.adrId)) employees[*filter.adrId] = {};
+    if (filter.jahr > 0) years.insert(filter.jahr);
+    if (!filter.user.empty()) users.insert(filter.user);
+    if (!filter.kind.empty()) kinds.insert(filter.kind);
+
+    m_pEmployee->addItem(QString::fromUtf8(kEveryChoice), -1);
+    std::vector<std::pair<std::string, std::int32_t>> byName;
+    for (const auto& [id, name] : employees) byName.emplace_back(name.empty() ? "Nr. " + std::to_string(id) : name, id);
+    std::sort(byName.begin(), byName.end(),
+              [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
+    for (const auto& [name, id] : byName) m_pEmployee->addItem(Q(name), id);
+    m_pYear->addItem(QString::fromUtf8(kEveryChoice), 0);
+    for (auto year = years.rbegin(); year != years.rend(); ++year) m_pYear->addItem(QString::number(*year), *year);
+    m_pMonth->addItem(QString::fromUtf8(kEveryChoice), 0);
+    for (int month = 1; month <= 12; ++month) m_pMonth->addItem(QString::asprintf("%02d", month), month);
+    m_pUser->addItem(QString::fromUtf8(kEveryChoice), QString());
+    for (const std::string& user : users) m_pUser->addItem(Q(user), Q(user));
+    m_pKind->addItem(QString::fromUtf8(kEveryChoice), QString());
+    for (const std::string& kind : kinds) m_pKind->addItem(Q(kind), Q(kind));
+
+    const auto choose = [](QComboBox* box, const QVariant& value) {
+        const int index = box->findData(value);
+        box->setCurrentIndex(std::max(index, 0));
+    };
+    choose(m_pEmployee, filter.adrId ? *filter.adrId : -1);
+    choose(m_pYear, filter.jahr);
+    choose(m_pMonth, filter.monat);
+    choose(m_pUser, Q(filter.user));
+    choose(m_pKind, Q(filter.kind));
+    if (filter.from.isValid()) m_pFrom->setParts(filter.from.year(), filter.from.month(), filter.from.day());
+    if (filter.to.isValid()) m_pTo->setParts(filter.to.year(), filter.to.month(), filter.to.day());
+    m_bFilling = false;
+}
+
+Filter ChangeLogDialog::CurrentFilter() const {
+    Filter filter;
+    const int employee = m_pEmployee->currentData().toInt();
+    if (employee >= 0 && m_pEmployee->currentIndex() > 0) filter.adrId = employee;
+    filter.jahr = m_pYear->currentData().toInt();
+    filter.monat = m_pMonth->currentData().toInt();
+    filter.user = m_pUser->currentData().toString().toStdString();
+    filter.kind = m_pKind->currentData().toString().toStdString();
+    if (!m_pFrom->isEmpty()) filter.from = QDate(m_pFrom->year(), m_pFrom->month(), m_pFrom->day());
+    if (!m_pTo->isEmpty()) filter.to = QDate(m_pTo->year(), m_pTo->month(), m_pTo->day());
+    return filter;
+}
+
+void ChangeLogDialog::Refresh() {
+    if (m_bFilling) return;
+    const Filter filter = CurrentFilter();
+    m_shown.clear();
+    for (const change_log::Row& row : m_rows) {
+        if (Matches(row, filter)) m_shown.push_back(row);
+    }
+    SortRows(m_shown, m_pSort->currentData().toInt(), m_pDescending->isChecked());
+    FillGrid();
+}
+
+void ChangeLogDialog::LayoutGrid() {
+    CFPSpreadBaseWnd& g = *m_pGrid;
+    g.setUpdatesLocked(true);
+    g.setColumnCount(kColumns);
+    g.setColumnHeaderRows(kHeaderRows);
+    g.setRowHeadersShown(false);
+    g.setTextOverflow(true);  // the heading texts run on into the empty cells beside them
+    const int digit = g.GetDigitWidth();
+    const int letter = g.GetLetterWidth();
+    const std::pair<int, int> widths[] = {
+        {Nr, 7 * digit},        {Zeit, 20 * digit},     {Benutzer, 12 * letter}, {Art, 14 * letter},
+        {Vorgang, 13 * letter}, {Dienstnehmer, 18 * letter}, {Zeitraum, 9 * digit}, {Feld, 18 * letter},
+        {Alt, 16 * letter},     {Neu, 16 * letter},     {Grund, 22 * letter}};
+    for (const auto& [column, width] : widths) g.setColumnWidth(column, width);
+    g.setLocked(kAll, kAll, kAll, kAll, true);
+    QFont bold = g.font();
+    bold.setBold(true);
+    g.setFont(1, 0, kColumns, headerRow(kHeaderRows), bold);
+    // The hash as its digits, each on its own: no "ff" or "fi" drawn as one ligature, so that the
+    // printed digits read (and copy) as stored.
+    QFont digits(QStringLiteral("Liberation Mono"));
+    digits.setStyleHint(QFont::TypeWriter);
+    digits.setStyleStrategy(QFont::PreferNoShaping);
+    digits.setPointSizeF(g.font().pointSizeF());
+    g.setFont(1, headerRow(2), digits);
+    g.setFrozen(0, 0);
+    g.setUpdatesLocked(false);
+}
+
+std::string ChangeLogDialog::FilterText() const {
+    const Filter f = CurrentFilter();
+    std::vector<std::string> parts;
+    if (f.adrId) parts.push_back("Dienstnehmer " + m_pEmployee->currentText().toStdString());
+    if (f.jahr > 0 || f.monat > 0) {
+        parts.push_back("Zeitraum " + (f.monat > 0 ? QString::asprintf("%02d", f.monat).toStdString() : "alle Monate") +
+                        (f.jahr > 0 ? " " + std::to_string(f.jahr) : ""));
+    }
+    if (!f.user.empty()) parts.push_back("Benutzer " + f.user);
+    if (!f.kind.empty()) parts.push_back("Art " + f.kind);
+    if (f.from.isValid()) parts.push_back("von " + f.from.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    if (f.to.isValid()) parts.push_back("bis " + f.to.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    std::string text = "Auswahl: ";
+    if (parts.empty()) return text + "alle Zeilen";
+    for (std::size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? ", " : "") + parts[i];
+    return text;
+}
+
+void ChangeLogDialog::FillGrid() {
+    CFPSpreadBaseWnd& g = *m_pGrid;
+    g.setUpdatesLocked(true);
+    const int rows = static_cast<int>(std::min<std::size_t>(m_shown.size(), kMostRows));
+    g.setRowCount(rows);
+    g.setCellType(1, 1, kColumns, kAll, platform::grid::CellType::editText(4000));
+    g.setValue(1, headerRow(1), std::string(kCaption) + (m_clientName.empty() ? "" : " - " + m_clientName));
+    g.setValue(1, headerRow(2),
+               "Zeilen im Protokoll: " + platform::formatGermanInteger(m_summary.count) +
+                   "   Neuester Hash: " + (m_summary.newestHash.empty() ? "-" : m_summary.newestHash));
+    g.setValue(1, headerRow(3), FilterText() + "   " + report_view::PrintDate("Druckdatum: "));
+    for (int column = 1; column <= kColumns; ++column) g.setValue(column, headerRow(kHeaderRows), ColumnCaption(column));
+    for (int r = 0; r < rows; ++r) {
+        const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
+        for (int column = 1; column <= kColumns; ++column) g.setValue(column, r + 1, CellText(row, column));
+    }
+    g.setUpdatesLocked(false);
+    std::string count = platform::formatGermanInteger(static_cast<long long>(m_shown.size())) + " von " +
+                        platform::formatGermanInteger(static_cast<long long>(m_rows.size())) + " Zeilen";
+    if (rows < static_cast<int>(m_shown.size())) {
+        count += " (gezeigt werden die ersten " + platform::formatGermanInteger(rows) + "; bitte die Auswahl einschränken)";
+    }
+    m_pCount->setText(Q(count));
+}
+
+bool ChangeLogDialog::Print() {
+    // No preview: the job goes to the printer of the printer set-up (or its PDF file); a failure is
+    // told once when the command ends.
+    PrintCommand command;
+    platform::grid::GridPrintFormat format = platform::grid::GridPrintFormat::report();
+    format.rowHeaders = false;
+    m_pGrid->print(kCaption, format);
+    return command.Finish();
+}
+
+namespace {
+
+void TellNotWritten(const std::string& path) {
+    platform::ui::showMessage("Die Datei " + path + " konnte nicht geschrieben werden.",
+                              platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+bool ChangeLogDialog::ExportExcel(const std::string& path) {
+    const std::string target =
+        path.empty() ? platform::grid::chooseFile(
+                           {platform::grid::FileRequest::Mode::Save, CFPSpreadBaseWnd::kExcelFilter, "xlsx", this})
+                     : path;
+    if (target.empty()) return false;
+    platform::grid::GridSheet sheet;
+    sheet.setHeaderRowCount(0);
+    sheet.setHeaderColumnCount(0);
+    sheet.setColumnCount(kColumns);
+    sheet.setRowCount(static_cast<int>(m_shown.size()) + 1);
+    for (int column = 1; column <= kColumns; ++column) sheet.setValue(column - 1, 0, ColumnCaption(column));
+    for (std::size_t r = 0; r < m_shown.size() && r + 1 < static_cast<std::size_t>(sheet.rowCount()); ++r) {
+        for (int column = 1; column <= kColumns; ++column) {
+            sheet.setValue(column - 1, static_cast<int>(r) + 1, CellText(m_shown[r], column));
+        }
+    }
+    if (static_cast<std::size_t>(sheet.rowCount()) < m_shown.size() + 1 ||
+        !platform::grid::writeXlsx(sheet, target, kCaption)) {
+        TellNotWritten(target);
+        return false;
+    }
+    return true;
+}
+
+bool ChangeLogDialog::ExportCsv(const std::string& path) {
+    const std::string target =
+        path.empty()
+            ? platform::grid::chooseFile({platform::grid::FileRequest::Mode::Save, "CSV-Datei (*.csv)", "csv", this})
+            : path;
+    if (target.empty()) return false;
+    if (!platform::ui::replaceFileContents(target, CsvText(m_shown))) {
+        TellNotWritten(target);
+        return false;
+    }
+    return true;
+}
+
+// ---- Opening it
+
+void OpenChangeLog(QWidget* parent, const std::string& clientName, const Filter& filter) {
+    ChangeLogDialog dialog(g_Db.GetDatabase(), clientName, filter, parent);
+    dialog.exec();
+}
+
+void OpenMonthHistory(QWidget* parent, const std::string& clientName, std::int32_t adrId, int year, int month) {
+    Filter filter;
+    filter.adrId = adrId;
+    filter.jahr = year;
+    filter.monat = month;
+    OpenChangeLog(parent, clientName, filter);
+}
+
+}  // namespace change_log_view
+
+void RegisterChangeLogView(ReportHost& host) {
+    ReportHost* window = &host;
+    host.AnswerCommand(ReportCommand::ChangeLog, [window] {
+        change_log_view::OpenChangeLog(window->DialogParent(), ClientRecordText(window->Client().Name1), {});
+    });
+}

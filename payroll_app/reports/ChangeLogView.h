@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/db/ChangeLog.h"
+
+class CFPSpreadBaseWnd;
+class DateEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ReportHost;
+namespace platform::dao {
+class Database;
+}
+namespace platform::grid {
+class GridSheet;
+}
+
+// The change log as the clerk and the auditor read it: "Extras > Änderungsprotokoll..." shows its
+// rows filtered by employee, period, user, kind and date range, sorted by any column, printed (with
+// the log's row count and newest hash, so that a printed log shows what the file held) and written
+// as an Excel workbook or a CSV file. Times show in local time (the log keeps UTC), amounts in
+// German format whatever the locale. The calculation page opens it on one employee's month.
+namespace change_log_view {
+
+// The columns of the list, in order.
+enum Column { Nr = 1, Zeit, Benutzer, Art, Vorgang, Dienstnehmer, Zeitraum, Feld, Alt, Neu, Grund };
+inline constexpr int kColumns = Grund;
+const char* ColumnCaption(int column);
+
+struct Filter {
+    std::optional<std::int32_t> adrId;  // nothing: every employee
+    int jahr = 0, monat = 0;            // 0: every year, every month
+    std::string user;                   // empty: every user
+    std::string kind;                   // empty: every kind
+    QDate from, to;                     // by the local day of the row; null: open
+};
+
+bool Matches(const change_log::Row& row, const Filter& filter);
+
+// The local day of the log's UTC time; null when unreadable.
+QDate LocalDay(const std::string& utc);
+// A value as the list shows it: an amount written with a decimal point and two decimals in German
+// format, everything else (the German amounts the log keeps among them) as stored.
+std::string ShownValue(const std::string& value);
+// What a cell of the column shows for the row; a personal value removed after the keeping period
+// shows as "(entfernt)".
+std::string CellText(const change_log::Row& row, int column);
+
+// The rows in the order of the column (stable: equal rows keep the log's order).
+void SortRows(std::vector<change_log::Row>& rows, int column, bool descending);
+
+// The rows as a CSV file for a spreadsheet: UTF-8 with a byte-order mark, ';' between fields,
+// CR LF between lines, the captions first.
+std::string CsvText(const std::vector<change_log::Row>& rows);
+
+class ChangeLogDialog : public QDialog {
+    Q_OBJECT
+public:
+    ChangeLogDialog(platform::dao::Database& db, std::string clientName, const Filter& filter,
+                    QWidget* parent = nullptr);
+    ~ChangeLogDialog() override;
+
+    // The rows shown, in their order.
+    const std::vector<change_log::Row>& ShownRows() const { return m_shown; }
+    Filter CurrentFilter() const;
+    CFPSpreadBaseWnd& Grid() { return *m_pGrid; }
+
+    // The buttons' work, also for tests: each tells a failure to the clerk once.
+    bool Print();
+    bool ExportExcel(const std::string& path = {});
+    bool ExportCsv(const std::string& path = {});
+
+private:
+    bool Load();
+    void FillChoices(const Filter& filter);
+    void Refresh();
+    void LayoutGrid();
+    void FillGrid();
+    std::string FilterText() const;
+
+    platform::dao::Database& m_db;
+    std::string m_clientName;
+    std::vector<change_log::Row> m_rows;
+    std::vector<change_log::Row> m_shown;
+    change_log::Summary m_summary;
+    bool m_bFilling = false;
+
+    QComboBox* m_pEmployee = nullptr;
+    QComboBox* m_pYear = nullptr;
+    QComboBox* m_pMonth = nullptr;
+    QComboBox* m_pUser = nullptr;
+    QComboBox* m_pKind = nullptr;
+    DateEdit* m_pFrom = nullptr;
+    DateEdit* m_pTo = nullptr;
+    QComboBox* m_pSort = nullptr;
+    QCheckBox* m_pDescending = nullptr;
+    QLabel* m_pCount = nullptr;
+    CFPSpreadBaseWnd* m_pGrid = nullptr;
+};
+
+// Opens the viewer over the program's client file; `filter` chooses what it shows first.
+void OpenChangeLog(QWidget* parent, const std::string& clientName, const Filter& filter);
+// The history of one employee's month, from the calculation page.
+void OpenMonthHistory(QWidget* parent, const std::string& clientName, std::int32_t adrId, int year, int month);
+
+}  // namespace change_log_view
+
+// "Extras > Änderungsprotokoll..." answered in the window that hosts the reports.
+void RegisterChangeLogView(ReportHost& host);

@@ -1,0 +1,319 @@
+// The change log's viewer in the running program: "Extras > Änderungsprotokoll..." lists the log's
+// rows, filtered, sorted, printed and exported.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/reports/ChangeLogView.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/tests/PayrollDataTest.h"
+#include "platform/edit/DateEdit.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/FileChooser.h"
+#include "platform/grid/GridAddress.h"
+#include "platform/grid/Workbook.h"
+#include "platform/testing/PdfInspection.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TextFitCheck.h"
+#include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
+
+using change_log::LocalTimeText;
+using change_log_view::ChangeLogDialog;
+
+
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The process's time zone for the length of a test.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* was = std::getenv("TZ")) m_was = was;
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone() {
+        if (m_was) qputenv("TZ", m_was->c_str());
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_was;
+};
+
+// A locale that writes amounts otherwise than the German one, for the length of a test.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) : m_was(QLocale()) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_was); }
+
+private:
+    QLocale m_was;
+};
+
+template <class Widget>
+Widget& Child(QDialog& dialog, const char* name) {
+    auto* w = dialog.findChild<Widget*>(QString::fromLatin1(name));
+    if (w == nullptr) throw std::runtime_error(std::string("no child ") + name);
+    return *w;
+}
+
+void Choose(QComboBox& box, const QString& text) {
+    const int index = box.findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box.setCurrentIndex(index);
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class ChangeLogViewTest : public PayrollDataTest {
+protected:
+    void SetUp() override {
+        PayrollDataTest::SetUp();
+        berger = AddEmployee("Berger-Hinterleitner");
+        oeztuerk = AddEmployee("Öztürk-Schwarzenberger");
+        platform::dao::Database& db = g_Db.GetDatabase();
+        change_log::EnsureLog(db, kUser);
+        change_log::Entry month{"Monat", "angelegt", static_cast<std::int32_t>(berger), "Berger-Hinterleitner", 2018, 3,
+                                "", {{"Bruttobezug", "", "12450.50"}, {"Nettobezug", "", "1834.12"}}};
+        change_log::Append(db, "Huber", month);
+        change_log::Entry place{"Dienstnehmer", "geändert", static_cast<std::int32_t>(oeztuerk),
+                                "Öztürk-Schwarzenberger", 0, 0, "", {{"Ort", "Wien", "Graz; Andritz"}}};
+        change_log::Append(db, "Maier", place);
+        change_log::Entry recalculated{"Monat", "aufgerollt", static_cast<std::int32_t>(berger), "Berger-Hinterleitner",
+                                       2018, 2, "Nachzahlung laut Kollektivvertrag",
+                                       {{"Bruttobezug", "2000.00", "-1234567.80"}}};
+        change_log::Append(db, "Huber", recalculated);
+        frame->UpdateCommands();
+    }
+
+    // Opens the viewer through the menu and runs `inside` while it is up.
+    void InViewer(const std::function<void(ChangeLogDialog&)>& inside) {
+        WhenDialogShown shown(ChangeLogDialog::staticMetaObject,
+                              [&inside](QDialog& d) { inside(static_cast<ChangeLogDialog&>(d)); });
+        Run(cmd::Aenderungsprotokoll);
+        EXPECT_TRUE(shown.ran());
+    }
+
+    static std::vector<std::string> Column(ChangeLogDialog& d, int column) {
+        std::vector<std::string> values;
+        for (int row = 1; row <= d.Grid().rowCount(); ++row) values.push_back(d.Grid().value(column, row));
+        return values;
+    }
+
+    long berger = 0;
+    long oeztuerk = 0;
+};
+
+using namespace change_log_view;
+using Strings = std::vector<std::string>;
+
+TEST_F(ChangeLogViewTest, FiltersByEmployeePeriodUserKindAndDaysAndSortsByAnyColumn) {
+    InViewer([&](ChangeLogDialog& d) {
+        const std::size_t all = change_log::ReadRows(g_Db.GetDatabase()).size();
+        ASSERT_GE(all, 4u);  // the log's first row and the three of the test
+        EXPECT_EQ(d.ShownRows().size(), all);
+        EXPECT_EQ(static_cast<std::size_t>(d.Grid().rowCount()), all);
+
+        Choose(Child<QComboBox>(d, "employeeBox"), "Berger-Hinterleitner");
+        EXPECT_EQ(Column(d, Feld), (Strings{"Bruttobezug", "Nettobezug", "Bruttobezug"}));
+        Choose(Child<QComboBox>(d, "monthBox"), "03");
+        Choose(Child<QComboBox>(d, "yearBox"), "2018");
+        EXPECT_EQ(Column(d, Feld), (Strings{"Bruttobezug", "Nettobezug"}));
+        EXPECT_EQ(Column(d, Zeitraum), (Strings{"03.2018", "03.2018"}));
+
+        Choose(Child<QComboBox>(d, "employeeBox"), "(alle)");
+        Choose(Child<QComboBox>(d, "monthBox"), "(alle)");
+        Choose(Child<QComboBox>(d, "yearBox"), "(alle)");
+        Choose(Child<QComboBox>(d, "userBox"), "Maier");
+        EXPECT_EQ(Column(d, Dienstnehmer), (Strings{"Öztürk-Schwarzenberger"}));
+        Choose(Child<QComboBox>(d, "userBox"), "(alle)");
+        Choose(Child<QComboBox>(d, "kindBox"), "Monat");
+        EXPECT_EQ(Column(d, Vorgang), (Strings{"angelegt", "angelegt", "aufgerollt"}));
+
+        // By the local days the rows were written on: a range that ends the day before the first
+        // holds none, one from the first to the last all.
+        QDate first = LocalDay(d.ShownRows().front().time);
+        QDate last = first;
+        for (const change_log::Row& row : d.ShownRows()) {
+            first = std::min(first, LocalDay(row.time));
+            last = std::max(last, LocalDay(row.time));
+        }
+        ASSERT_TRUE(first.isValid());
+        const auto set = [](DateEdit& edit, const QDate& day) {
+            if (day.isValid()) edit.setParts(day.year(), day.month(), day.day());
+            else edit.setParts(-1, -1, -1);
+            emit edit.editingFinished();
+        };
+        DateEdit& from = Child<DateEdit>(d, "fromEdit");
+        DateEdit& to = Child<DateEdit>(d, "toEdit");
+        set(to, first.addDays(-1));
+        EXPECT_EQ(d.Grid().rowCount(), 0);
+        set(from, last.addDays(1));
+        set(to, QDate());
+        EXPECT_EQ(d.Grid().rowCount(), 0);
+        set(from, first);
+        set(to, last);
+        EXPECT_EQ(d.Grid().rowCount(), 3);
+
+        Choose(Child<QComboBox>(d, "sortBox"), "Zeitraum");
+        EXPECT_EQ(Column(d, Zeitraum), (Strings{"02.2018", "03.2018", "03.2018"}));
+        Child<QCheckBox>(d, "descendingCheck").setChecked(true);
+        EXPECT_EQ(Column(d, Zeitraum), (Strings{"03.2018", "03.2018", "02.2018"}));
+        // Equal rows keep the log's order.
+        EXPECT_EQ(Column(d, Feld), (Strings{"Bruttobezug", "Nettobezug", "Bruttobezug"}));
+        Choose(Child<QComboBox>(d, "sortBox"), "Nr.");
+        const Strings numbers = Column(d, Nr);
+        EXPECT_GT(std::stoll(numbers.front()), std::stoll(numbers.back()));
+    });
+}
+
+TEST_F(ChangeLogViewTest, ShowsTimesInLocalTimeAndAmountsInGermanWhateverTheLocale) {
+    const TimeZone vienna("Europe/Vienna");
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        const char* utc;
+        const char* local;
+    };
+    for (const Case& c : {Case{"2026-07-01T10:00:00Z", "01.07.2026 12:00:00"},
+                          Case{"2026-01-15T23:30:05Z", "16.01.2026 00:30:05"},
+                          Case{"2018-12-31T23:59:59Z", "01.01.2019 00:59:59"}}) {
+        EXPECT_EQ(LocalTimeText(c.utc), c.local) << c.utc;
+    }
+    EXPECT_EQ(LocalDay("2026-01-15T23:30:05Z"), QDate(2026, 1, 16));
+
+    struct Value {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Value& v : {Value{"2450.50", "2.450,50"}, Value{"-1234567.80", "-1.234.567,80"}, Value{"0.05", "0,05"},
+                           Value{"999.99", "999,99"}, Value{"2.450,50", "2.450,50"}, Value{"2.450", "2.450"},
+                           Value{"0.125", "0.125"}, Value{"1231150385", "1231150385"}, Value{"01.03.2018", "01.03.2018"},
+                           Value{"Wien", "Wien"}, Value{"1.2.3", "1.2.3"}, Value{"", ""}}) {
+        EXPECT_EQ(ShownValue(v.stored), v.shown) << v.stored;
+    }
+
+    InViewer([&](ChangeLogDialog& d) {
+        Choose(Child<QComboBox>(d, "kindBox"), "Monat");
+        ASSERT_EQ(d.Grid().rowCount(), 3);
+        EXPECT_EQ(Column(d, Neu), (Strings{"12.450,50", "1.834,12", "-1.234.567,80"}));
+        EXPECT_EQ(Column(d, Alt), (Strings{"", "", "2.000,00"}));
+        for (int row = 1; row <= 3; ++row) {
+            const change_log::Row& shown = d.ShownRows()[static_cast<std::size_t>(row - 1)];
+            EXPECT_EQ(d.Grid().value(Zeit, row), LocalTimeText(shown.time));
+            EXPECT_NE(d.Grid().value(Zeit, row), shown.time);
+        }
+    });
+}
+
+TEST_F(ChangeLogViewTest, PrintsWithoutPreviewToTheSetUpPdfWithTheRowCountAndTheNewestHash) {
+    const change_log::Summary summary = change_log::ReadSummary(g_Db.GetDatabase());
+    ASSERT_EQ(summary.newestHash.size(), 64u);
+    TempFolder folder;
+    const fs::path pdf = folder.path() / "protokoll.pdf";
+    InViewer([&](ChangeLogDialog& d) {
+        Choose(Child<QComboBox>(d, "userBox"), "Maier");
+        platform::ui::PdfPrintTarget target(pdf);
+        Child<QPushButton>(d, "printButton").click();
+    });
+    EXPECT_EQ(messages.texts(), Strings{});
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pdfInfo(pdf, "Title"), "Änderungsprotokoll");
+    const std::string text = commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
+    EXPECT_NE(text.find("Zeilen im Protokoll: " + std::to_string(summary.count)), std::string::npos) << text;
+    EXPECT_NE(text.find(summary.newestHash), std::string::npos) << text;
+    EXPECT_NE(text.find("Benutzer Maier"), std::string::npos) << text;
+    EXPECT_NE(text.find("Öztürk-Schwarzenberger"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Berger-Hinterleitner"), std::string::npos) << text;
+}
+
+TEST_F(ChangeLogViewTest, WritesTheShownRowsAsWorkbookAndCsvAndTellsAFailureOnce) {
+    TempFolder folder;
+    const fs::path xlsx = folder.path() / "protokoll.xlsx";
+    const fs::path csv = folder.path() / "protokoll.csv";
+    std::vector<change_log::Row> shown;
+    platform::grid::ScriptedFileChooser files;
+    files.queueAnswer(xlsx.string());
+    files.queueAnswer(csv.string());
+    files.queueAnswer((folder.path() / "fehlt" / "protokoll.csv").string());
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    InViewer([&](ChangeLogDialog& d) {
+        Choose(Child<QComboBox>(d, "kindBox"), "Dienstnehmer");
+        shown = d.ShownRows();
+        Child<QPushButton>(d, "excelButton").click();
+        Child<QPushButton>(d, "csvButton").click();
+        Child<QPushButton>(d, "csvButton").click();
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+    EXPECT_NE(boxes.texts()[0].find("konnte nicht geschrieben werden"), std::string::npos);
+
+    std::string error;
+    auto workbook = platform::grid::Workbook::open(xlsx, &error);
+    ASSERT_NE(workbook, nullptr) << error;
+    platform::grid::WorkbookSheet sheet;
+    ASSERT_TRUE(workbook->readSheet(0, sheet, &error)) << error;
+    std::map<std::pair<int, int>, std::string> cells;
+    for (const auto& cell : sheet.cells) cells[{cell.column, cell.row}] = cell.text;
+    for (int column = 1; column <= kColumns; ++column) {
+        EXPECT_EQ((cells[{column, 1}]), ColumnCaption(column));
+        EXPECT_EQ((cells[{column, 2}]), CellText(shown[0], column)) << column;
+    }
+    EXPECT_EQ((cells[{Alt, 2}]), "Wien");
+    EXPECT_EQ((cells[{Neu, 2}]), "Graz; Andritz");
+
+    const std::string text = ReadFile(csv);
+    const std::string head = "\xEF\xBB\xBFNr.;Zeit;Benutzer;Art;Vorgang;Dienstnehmer;Zeitraum;Feld;Alt;Neu;Grund\r\n";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    EXPECT_EQ(text.substr(head.size()),
+              std::to_string(shown[0].nr) + ";" + LocalTimeText(shown[0].time) +
+                  ";Maier;Dienstnehmer;geändert;Öztürk-Schwarzenberger;;Ort;Wien;\"Graz; Andritz\";\r\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "fehlt"));
+}
+
+TEST_F(ChangeLogViewTest, IsWholeOnA1024By768Screen) {
+    InViewer([&](ChangeLogDialog& d) {
+        const QRect screen(0, 0, 1024, 768);
+        EXPECT_LE(d.minimumSizeHint().width(), screen.width());
+        EXPECT_LE(d.minimumSizeHint().height(), screen.height() - 40);
+        d.setGeometry(QRect(0, 30, std::min(d.width(), 1024), std::min(d.height(), 768 - 30)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << "x" << d.frameGeometry().height();
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&d) || w->parentWidget() != &d) continue;
+            EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(d)), "");
+    });
+}
+
+}  // namespace
