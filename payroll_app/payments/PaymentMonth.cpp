@@ -12,6 +12,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/payments/SepaText.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/MbgmList.h"
@@ -98,10 +99,10 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     mbgm::List mbgmList;
     CAbrRs months(records.db);
     if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?", period)) return result;
+    StoredMonthReader stored(records);
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
         calc.Reset();
-        LoadCalcFromRecords(months, nullptr, calc, records);
-        calc.CalcMonat();
+        stored.Load(months, nullptr, calc);
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
         pay.adrId = months.AdrId;

@@ -157,65 +157,73 @@ std::string Encode(const CTarvCalc& c, std::span<const std::uint32_t> numberOfFi
     return out;
 }
 
+namespace {
+
+// One entry read whole; its value is whatever the type holds.
+struct Entry {
+    std::uint32_t number = 0;
+    std::uint32_t index = 0;
+    std::uint32_t type = 0;
+    std::uint32_t u32 = 0;
+    std::uint64_t u64 = 0;
+    std::uint32_t status = 0;
+    std::span<const unsigned char> text;
+};
+
+bool ReadEntry(Reader& in, Entry& e) {
+    if (!in.U16(e.number) || !in.U16(e.index) || !in.U8(e.type)) return false;
+    switch (e.type) {
+    case kInt: return in.U32(e.u32);
+    case kDouble: return in.U64(e.u64);
+    case kFlag8: return in.U8(e.u32);
+    case kText: return in.U32(e.u32) && in.Bytes(e.u32, e.text);
+    case kDate:
+        return in.U8(e.status) && e.status <= static_cast<std::uint32_t>(platform::DateTime::Status::Null) &&
+               in.U64(e.u64);
+    default: return false;
+    }
+}
+
+void Apply(const Entry& e, std::span<const int> fieldOfNumber, std::span<const CalcField> fields, CTarvCalc& c) {
+    if (e.number >= fieldOfNumber.size()) return;
+    const int position = fieldOfNumber[e.number];
+    if (position < 0 || static_cast<std::size_t>(position) >= fields.size()) return;
+    const CalcField& field = fields[static_cast<std::size_t>(position)];
+    if (CodeOf(field.type) != e.type || !IsMonthFieldName(field.name)) return;
+    // An index the field no longer has gives no element: skipped.
+    const CalcFieldPtr element = field.at(c, static_cast<int>(e.index));
+    if (auto* p = std::get_if<int*>(&element)) {
+        **p = static_cast<int>(e.u32);
+    } else if (auto* p = std::get_if<double*>(&element)) {
+        **p = std::bit_cast<double>(e.u64);
+    } else if (auto* p = std::get_if<std::uint8_t*>(&element)) {
+        **p = static_cast<std::uint8_t>(e.u32);
+    } else if (auto* p = std::get_if<std::string*>(&element)) {
+        (*p)->assign(reinterpret_cast<const char*>(e.text.data()), e.text.size());
+    } else if (auto* p = std::get_if<VXDateTime*>(&element)) {
+        platform::DateTime date = platform::DateTime::fromDayCount(std::bit_cast<double>(e.u64));
+        date.setStatus(static_cast<platform::DateTime::Status>(e.status));
+        **p = VXDateTime(date);
+    }
+}
+
+}  // namespace
+
 bool Decode(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber, CTarvCalc& c) {
-    Reader in(bytes);
-    std::uint32_t format = 0;
-    if (!in.U8(format) || format != kFormat) return false;
+    if (bytes.empty() || bytes[0] != kFormat) return false;
+    // The whole run checked before anything is set: a refused one leaves c as it was.
+    {
+        Reader in(bytes.subspan(1));
+        Entry e;
+        while (!in.AtEnd()) {
+            if (!ReadEntry(in, e)) return false;
+        }
+    }
     ClearMonthFields(c);
     const auto fields = CalcFieldTable::Fields();
-    while (!in.AtEnd()) {
-        std::uint32_t number = 0;
-        std::uint32_t index = 0;
-        std::uint32_t type = 0;
-        if (!in.U16(number) || !in.U16(index) || !in.U8(type)) return false;
-        // The value first, whatever becomes of it: its length must hold for the entries after it.
-        std::uint32_t u32 = 0;
-        std::uint64_t u64 = 0;
-        std::uint32_t status = 0;
-        std::span<const unsigned char> text;
-        switch (type) {
-        case kInt:
-            if (!in.U32(u32)) return false;
-            break;
-        case kDouble:
-            if (!in.U64(u64)) return false;
-            break;
-        case kFlag8:
-            if (!in.U8(u32)) return false;
-            break;
-        case kText:
-            if (!in.U32(u32) || !in.Bytes(u32, text)) return false;
-            break;
-        case kDate:
-            if (!in.U8(status) || status > static_cast<std::uint32_t>(platform::DateTime::Status::Null) ||
-                !in.U64(u64)) {
-                return false;
-            }
-            break;
-        default:
-            return false;
-        }
-        if (number >= fieldOfNumber.size()) continue;
-        const int position = fieldOfNumber[number];
-        if (position < 0 || static_cast<std::size_t>(position) >= fields.size()) continue;
-        const CalcField& field = fields[static_cast<std::size_t>(position)];
-        if (CodeOf(field.type) != type || !IsMonthFieldName(field.name)) continue;
-        const CalcFieldPtr element = field.at(c, static_cast<int>(index));
-        if (auto* p = std::get_if<int*>(&element)) {
-            **p = static_cast<int>(u32);
-        } else if (auto* p = std::get_if<double*>(&element)) {
-            **p = std::bit_cast<double>(u64);
-        } else if (auto* p = std::get_if<std::uint8_t*>(&element)) {
-            **p = static_cast<std::uint8_t>(u32);
-        } else if (auto* p = std::get_if<std::string*>(&element)) {
-            (*p)->assign(reinterpret_cast<const char*>(text.data()), text.size());
-        } else if (auto* p = std::get_if<VXDateTime*>(&element)) {
-            platform::DateTime date = platform::DateTime::fromDayCount(std::bit_cast<double>(u64));
-            date.setStatus(static_cast<platform::DateTime::Status>(status));
-            **p = VXDateTime(date);
-        }
-        // An index the field no longer has: skipped.
-    }
+    Reader in(bytes.subspan(1));
+    Entry e;
+    while (!in.AtEnd() && ReadEntry(in, e)) Apply(e, fieldOfNumber, fields, c);
     return true;
 }
 

@@ -41,8 +41,7 @@ std::string Encode(const CTarvCalc& c, std::span<const std::uint32_t> numberOfFi
 // in CalcFieldTable::Fields() of the field the file numbers n, or -1 for a name this program does
 // not know: such entries are skipped, as are entries whose type or index no longer fit the field.
 // Bytes that do not follow the format (an unknown format, a cut entry, an unknown type, a length
-// beyond the end) give false; c is then left partly set and must be set up again. Never reads
-// outside `bytes`.
+// beyond the end) give false and leave c as it was. Never reads outside `bytes`.
 bool Decode(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber, CTarvCalc& c);
 
 }  // namespace calc_snapshot

@@ -128,8 +128,8 @@ TEST(CalcSnapshotTest, ReorderedAndForeignNumbersReadRight) {
     EXPECT_EQ(without.LSt, 0.0);
 }
 
-// Bytes that do not follow the format are refused, whatever they are cut to or made of, and the
-// decoder never reads past their end (the sanitizer build sees every read).
+// Bytes that do not follow the format are refused, whatever they are cut to or made of, without
+// setting anything, and the decoder never reads past their end (the sanitizer build sees every read).
 TEST(CalcSnapshotTest, TruncatedAndGarbageBytesAreRefused) {
     CTarvCalc full;
     FillSentinel(full);
@@ -171,7 +171,9 @@ TEST(CalcSnapshotTest, TruncatedAndGarbageBytesAreRefused) {
         // A copy of its own, exactly as long as the case: a read past it is a fault the sanitizer sees.
         const std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
         CTarvCalc into;
+        into.LSt = 5.25;
         EXPECT_FALSE(calc_snapshot::Decode(bytes, positions, into));
+        EXPECT_EQ(into.LSt, 5.25) << "a refused run sets nothing";
     }
 
     // Pseudo-random bytes behind a valid format byte: refused or read, never beyond the end.

@@ -2,6 +2,9 @@
 // is refused untouched.
 
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/db/CErgRs.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,10 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
         EXPECT_TRUE(after.at(table).empty()) << table;
         after.erase(table);
     }
+    // The dictionary of the months' results names every field of the calculator once.
+    ASSERT_EQ(after.count(stored_results::kFieldTable), 1u);
+    EXPECT_EQ(after.at(stored_results::kFieldTable).size(), CalcFieldTable::Fields().size());
+    after.erase(stored_results::kFieldTable);
     // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
     // amount and tax-free part, the monthly employee bonus), the employees' rows the pensioner's PV
     // relief and the earlier employment, all empty; and the month's inputs as they were on file at
@@ -166,6 +173,8 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
          {"Praemie00", "Praemie01", "Praemie02", "Praemie03", "Praemie04", "PraemieLStFrei00", "PraemieLStFrei01",
           "PraemieLStFrei02", "PraemieLStFrei03", "PraemieLStFrei04", "PraemieMonatlich"}},
         {CAdrRs::kTableName, {"AlterspensionPV", "AlterspensionVon", "AlterspensionBis", "FruehererAustritt"}},
+        // Filled once the file is open (FillMissingStoredResults), from the month's inputs.
+        {CErgRs::kTableName, {stored_results::kColumn}},
     };
     const std::vector<std::string> inputs = {"FbKinder", "PraemieFreiBisher00", "PraemieFreiBisher01",
                                              "PraemieFreiBisher02", "PraemieFreiBisher03", "PraemieFreiBisher04",
@@ -409,8 +418,8 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     const ClientFileCheck check = UpgradeClientFile(db);
     EXPECT_EQ(check.result, ClientFileResult::Upgraded);
     EXPECT_EQ(check.fileVersion, 2);
-    EXPECT_EQ(ReadClientFileVersion(db), 5);
-    EXPECT_EQ(ProgramClientFileVersion(), 5);
+    EXPECT_EQ(ReadClientFileVersion(db), 6);
+    EXPECT_EQ(ProgramClientFileVersion(), 6);
     ExpectEveryOldValueKept(atBonus, ReadTables(db), false);
     EXPECT_EQ(db.columnNames(payments::kEmployeeAccountTable),
               (std::vector<std::string>{"Id", "AdrId", "IBAN", "BIC", "Kontoinhaber"}));
