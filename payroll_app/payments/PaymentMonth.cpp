@@ -99,10 +99,10 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     mbgm::List mbgmList;
     CAbrRs months(records.db);
     if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?", period)) return result;
-    StoredMonthReader stored(records);
+    StoredMonthReader asBilled(records);
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
         calc.Reset();
-        stored.Load(months, nullptr, calc);
+        asBilled.Load(months, nullptr, calc);
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
         pay.adrId = months.AdrId;

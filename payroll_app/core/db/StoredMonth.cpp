@@ -66,6 +66,7 @@ std::shared_ptr<ResultFieldNumbers> ReadDictionary(Database& db) {
 struct ConnectionCache {
     std::shared_ptr<const ResultFieldNumbers> numbers;
     std::optional<Statement> write;
+    bool hasColumn = false;  // once seen: a column is never taken away
 };
 
 std::map<std::uint64_t, ConnectionCache>& Caches() {
@@ -164,7 +165,9 @@ StoredMonthReader::Found StoredMonthReader::Restore(std::int32_t adrId, int jahr
     if (m_failed) return Found::None;
     try {
         if (!m_read || !m_read->isValid()) {
-            if (!HasColumn(db, CErgRs::kTableName, stored_results::kColumn)) {
+            ConnectionCache& cache = CacheOf(db);
+            if (!cache.hasColumn) cache.hasColumn = HasColumn(db, CErgRs::kTableName, stored_results::kColumn);
+            if (!cache.hasColumn) {
                 m_failed = true;
                 return Found::None;
             }
@@ -246,9 +249,11 @@ void FillMissingStoredResults(CalculationRecords& records) {
         if (!any.step()) return;
     }
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT b.* FROM %s AS b JOIN " + Quoted(CErgRs::kTableName) +
-                        " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat WHERE e." +
-                        Quoted(stored_results::kColumn) + " IS NULL ORDER BY b.AdrId, b.Jahr, b.Monat")) {
+    const std::string basis = Quoted(CAbrRs::kTableName);
+    if (!months.OpenSql("SELECT * FROM %s WHERE EXISTS (SELECT 1 FROM " + Quoted(CErgRs::kTableName) +
+                        " AS e WHERE e.AdrId = " + basis + ".AdrId AND e.Jahr = " + basis + ".Jahr AND e.Monat = " +
+                        basis + ".Monat AND e." + Quoted(stored_results::kColumn) +
+                        " IS NULL) ORDER BY AdrId, Jahr, Monat")) {
         throw platform::dao::DatabaseError(1, "Die Abrechnungen ohne gespeicherte Ergebnisse konnten nicht gelesen werden.",
                                            db.file().string());
     }
