@@ -17,7 +17,6 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
-#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/text/ExportTexts.h"
 #include "shared/NumericHelpers.h"
 
@@ -171,7 +170,8 @@ void DGMExportRecords::AddMonth(CalculationRecords& records, int m) {
     const int abrvon = records.abr.Abrvon;
     const int abrbis = records.abr.Abrbis == 0 ? DaysOfMonth(m, year_) : records.abr.Abrbis;
     calc_.Reset();
-    LoadStoredMonth(records.abr, nullptr, calc_, records);
+    LoadCalcFromRecords(records.abr, nullptr, calc_, records);
+    calc_.CalcMonat();
     DGMExportMonth month = DGMExportMonth::FromCalc(calc_);
     month.month = m;
     month.abrvon = abrvon;
