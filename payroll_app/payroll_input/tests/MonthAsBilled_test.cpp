@@ -363,6 +363,29 @@ TEST_F(MonthAsBilledTest, AStoredWageTaxTheCalculatorNoLongerGivesIsShownAndIsTh
     EXPECT_EQ(row->lstNeu, 28382);
 }
 
+// Kept results that cannot be read are never shown silently as something else: the clerk is told
+// once per run which month it is, and the month is computed from its stored inputs.
+TEST_F(MonthAsBilledTest, DamagedKeptResultsAreNamedOnceAndTheMonthIsComputedFromItsInputs) {
+    const long id = AddEmployee();
+    Bill(id, 5);
+    SetStoredLSt(id, 5, 290.00);
+    // Cut inside its first entry.
+    g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = " +
+                               std::to_string(id));
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChoosePeriod(12, year);
+    ASSERT_TRUE(g_AdrRs.FindById(id, false));
+    boxes.clear();  // the page's own view of the year is a run of its own
+    CL16View l16(g_Calc, ProgramCalculationRecords());
+    l16.FillForm(year);
+    l16.FillForm(year);
+    ASSERT_EQ(boxes.texts().size(), 1u) << "once per run";
+    EXPECT_NE(boxes.texts()[0].find("Mai 2026"), std::string::npos) << boxes.texts()[0];
+    EXPECT_NE(boxes.texts()[0].find("beschädigt"), std::string::npos) << boxes.texts()[0];
+    EXPECT_EQ(Cents(l16.m_dWert[1]), 28382) << "computed from its stored inputs";
+    unexpectedBoxes.clear();  // answered above
+}
+
 // May 2026 billed without a child, the child entered in June from January: the journal, the L16
 // and the payslip printed again show May's Familienbonus Plus as billed, none.
 TEST_F(MonthAsBilledTest, TheReportsShowAMayBilledWithoutAChildAsBilledAfterTheChildIsEntered) {
