@@ -3,7 +3,8 @@
 // run for June 2018 and June 2026. Each list is refilled in its real view (mBGM list of June 2026,
 // SV statement of June 2018, employer-levy year list and employee list of 2026, the employer-levy
 // totals of June 2026). Beside each the floor: the same rows read through the plain SQLite API in
-// one read transaction and put into a grid of the same kind, as many cells as the list fills.
+// one read transaction (the months' rows, their result rows with the results each keeps, the
+// employees) and put into a grid of the same kind, as many cells as the list fills.
 // Floor and list alternate; the counters are the medians of their runs and their ratio. Beside
 // them the journal of June 2026 and that of June 2018 on the same file, alternating: the two
 // columns a month from 2019 shows are to cost little beyond the columns every month has.
@@ -159,6 +160,26 @@ public:
             row.values.resize(columns);
             for (int c = 0; c < columns; ++c) row.values[c] = sqlite3_column_double(s, c);
             rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(s);
+        // The months' result rows with the results each keeps, every byte of them touched.
+        s = Prepare("SELECT * FROM Berechnungsergebnis WHERE Jahr = ? AND Monat BETWEEN ? AND ?");
+        sqlite3_bind_int(s, 1, year);
+        sqlite3_bind_int(s, 2, from);
+        sqlite3_bind_int(s, 3, to);
+        const int resultColumns = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::uint64_t touched = 0;
+            for (int c = 0; c < resultColumns; ++c) {
+                if (sqlite3_column_type(s, c) == SQLITE_BLOB) {
+                    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, c));
+                    const int size = sqlite3_column_bytes(s, c);
+                    for (int i = 0; i < size; ++i) touched += bytes[i];
+                } else {
+                    touched += static_cast<std::uint64_t>(sqlite3_column_double(s, c));
+                }
+            }
+            benchmark::DoNotOptimize(touched);
         }
         sqlite3_finalize(s);
         s = Prepare("SELECT * FROM Adressen");

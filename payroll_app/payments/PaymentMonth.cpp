@@ -18,6 +18,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/payments/SepaText.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/MbgmList.h"
@@ -148,16 +149,6 @@ std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const 
     return ids;
 }
 
-// The stored month on `basis` computed again in calc, as the lists compute it: the one place where
-// a month is computed.
-void ComputeStoredMonth(const CAbrRs& basis, CTarvCalc& calc, CalculationRecords& records, bool hasSeverance) {
-    calc.Reset();
-    StoredMonthLookups known;
-    known.hasSeverance = hasSeverance;
-    LoadCalcFromRecords(basis, nullptr, calc, records, known);
-    calc.CalcMonat();
-}
-
 }  // namespace
 
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
@@ -215,8 +206,12 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
                         period)) {
         return result;
     }
+    StoredMonthReader asBilled(records);
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        ComputeStoredMonth(months, calc, records, !severance || severance->contains(months.AdrId));
+        calc.Reset();
+        StoredMonthLookups known;
+        known.hasSeverance = !severance || severance->contains(months.AdrId);
+        asBilled.Load(months, nullptr, calc, known);
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
         pay.adrId = months.AdrId;

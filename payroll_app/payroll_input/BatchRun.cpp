@@ -411,6 +411,8 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     } catch (const platform::dao::DatabaseError&) {
         return false;  // named among the months not stored
     }
+    // The pay date, as the page keeps it with the month: the last day billed.
+    c.UAUEAusDatum = VXDateTime(c.Jahr, c.Monat, std::max(c.Abrbis, 1));
     c.CalcMonat();
 
     // As the page saves: the rule period the month was computed under, then the rows.

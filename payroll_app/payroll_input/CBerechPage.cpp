@@ -26,6 +26,7 @@
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/ChangeLog.h"
@@ -1031,15 +1032,17 @@ void CBerechPage::StoreAufrollungOld() {
     // The old values under the rules the month was stored with.
     const int code = g_Calc.Svmatrix != 0 ? g_Calc.Svmatrix : g_Calc.GetParamZeitraum(g_Calc.Jahr, g_Calc.Monat);
     g_Calc.LoadParameter(code);
-    g_Calc.CalcMonat();
+    // The old half is the month as billed: its stored results. Only a month stored without them
+    // is computed from its stored inputs.
+    const bool stored = g_ErgRs.AdrId == g_Calc.AdrId && g_ErgRs.Jahr == g_Calc.Jahr && g_ErgRs.Monat == month;
+    StoredMonthReader reader(ProgramCalculationRecords());
+    if (!stored || !reader.RestoreResults(g_Calc.AdrId, g_Calc.Jahr, month, g_Calc)) g_Calc.CalcMonat();
     g_Calc.Aufrollung = 1;
     g_Calc.SetZeitraum(g_Calc.Jahr, month, g_Calc.Abrvon, g_Calc.Abrbis);
     SetPayDate();
     g_Calc.UAUEUrlDatum = VXDateTime(g_Calc.Jahr, 1, 1);
     FillAufrollungHeader(g_Calc, month, g_Calc.Jahr, FrameMonth(), FrameYear());
     FillAufrollungAlt(g_Calc);
-    const bool stored = g_ErgRs.AdrId == g_Calc.AdrId && g_ErgRs.Jahr == g_Calc.Jahr && g_ErgRs.Monat == month;
-    TakeStoredResultsIntoOldHalf(g_Calc, stored ? std::optional<double>(g_ErgRs.LSt) : std::nullopt);
     // The new half: the month under today's rules with the children, earlier bonuses, flag and
     // client rates on file now.
     g_Calc.LoadParameter(0);

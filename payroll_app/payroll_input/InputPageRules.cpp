@@ -259,15 +259,6 @@ void CopyAufrollungAlt(const CTarvCalc& from, CTarvCalc& to) {
     for (const AufrollungField& field : kAufrollungFields) to.*field.alt = from.*field.alt;
 }
 
-void TakeStoredResultsIntoOldHalf(CTarvCalc& calc, std::optional<double> storedLSt) {
-    if (!storedLSt) return;
-    const double others = calc.GetLStSZ() + calc.LStSonstBezuege;
-    const double computed = others + calc.AufrollungLStalt;
-    // Cents compared: the same month computed the same way keeps its old half untouched.
-    if (std::llround(*storedLSt * 100) == std::llround(computed * 100)) return;
-    calc.AufrollungLStalt = RoundValue(*storedLSt - others, 2);
-}
-
 void FillAufrollungNeu(CTarvCalc& calc) {
     calc.AufrollungSVSymbolneu = calc.SvSymbol;
     for (const AufrollungField& field : kAufrollungFields) calc.*field.neu = field.value(calc);

@@ -150,8 +150,3 @@ void FillAufrollungAlt(CTarvCalc& calc);
 void FillAufrollungNeu(CTarvCalc& calc);
 // The old half of `from` (each old value and the old SV symbol) into `to`.
 void CopyAufrollungAlt(const CTarvCalc& from, CTarvCalc& to);
-// The old half is what was billed and paid: where the month's stored wage tax differs from the
-// one computed again from its stored inputs (a later correction of the calculator), the stored
-// one stands, so that the correction shows as a difference. `storedLSt`: the stored total of
-// the month's wage tax (current, special payments and other pay), or nothing.
-void TakeStoredResultsIntoOldHalf(CTarvCalc& calc, std::optional<double> storedLSt);

@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/payroll_input/InputPageRules.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
@@ -85,15 +86,16 @@ void StoredMonthGuard::TakeOldHalfFromFile(CalculationRecords& records, CTarvCal
     old.Reset();
     old.ClearAufrollung();
     if (records.abr.FindPeriod(adrId, calc.Jahr, calc.Monat, false)) {
-        // As the recalculation computes the month when it is chosen, and as the reports do.
+        // The month as the other user stored it, as billed: its stored results, never the month
+        // computed again (a later correction of the calculator shows as a difference).
         old.AdrId = adrId;
         const bool withResult = records.erg.FindPeriod(adrId, calc.Jahr, calc.Monat, false);
         LoadCalcFromRecords(records.abr, withResult ? &records.erg : nullptr, old, records);
         const int code = old.Svmatrix != 0 ? old.Svmatrix : old.GetParamZeitraum(old.Jahr, old.Monat);
         old.LoadParameter(code);
-        old.CalcMonat();
+        StoredMonthReader stored(records);
+        if (!withResult || !stored.RestoreResults(adrId, old.Jahr, old.Monat, old)) old.CalcMonat();
         FillAufrollungAlt(old);
-        TakeStoredResultsIntoOldHalf(old, withResult ? std::optional<double>(records.erg.LSt) : std::nullopt);
     }
     CopyAufrollungAlt(old, calc);
 }

@@ -21,6 +21,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/ExportTextMessages.h"
 #include "payroll_app/reports/AsciiExport.h"
@@ -335,6 +336,7 @@ std::vector<std::string> CExportLohnkonto::Lines(int& written, platform::ExportT
     // The program's calculator stays as it is: each month is recomputed in a copy.
     CTarvCalc calc = m_program;
     CalculationRecords records = ProgramCalculationRecords();
+    StoredMonthReader stored(records);
     for (long id : CheckedEmployees()) {
         if (!g_AdrRs.FindById(id, true)) continue;
         if (!texts.check(EmployeeName(), "Dienstnehmer", g_AdrRs.Suchname) ||
@@ -347,8 +349,7 @@ std::vector<std::string> CExportLohnkonto::Lines(int& written, platform::ExportT
         for (int month = from; month <= to; ++month) {
             if (!records.abr.FindPeriod(static_cast<std::int32_t>(id), year, month, false)) continue;
             calc.Reset();
-            LoadCalcFromRecords(records.abr, nullptr, calc, records);
-            calc.CalcMonat();
+            stored.Load(records.abr, nullptr, calc);
             account.months[static_cast<std::size_t>(month - 1)] = payroll_account::ExportMonthOf(calc);
         }
         const std::vector<std::string> rows =

@@ -206,7 +206,7 @@ std::map<std::int32_t, EmployerLevyValues> CDgListeView::SumChosenMonths(StoredM
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
         const auto employee = sums.find(months.AdrId);
         if (employee == sums.end()) continue;
-        run.Compute(months, m_calc);
+        run.Load(months, m_calc);
         employee->second += EmployerLevyValuesOf(m_calc);
     }
     months.DoClose(false);

@@ -89,7 +89,7 @@ void CDgaGesamt::Calculate() {
     }
     m_totals = DgaTotals{};
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        run.Compute(months, m_calc);
+        run.Load(months, m_calc);
         AddDgaMonth(m_totals, m_calc);
     }
     if (m_totals.rows > 0) {

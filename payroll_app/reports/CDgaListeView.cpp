@@ -134,7 +134,7 @@ std::array<EmployerLevyValues, 12> CDgaListeView::SumYear(int year) {
     }
     for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
         const int month = months.Monat;
-        run.Compute(months, m_calc);
+        run.Load(months, m_calc);
         sums[month - 1] += EmployerLevyValuesOf(m_calc);
     }
     return sums;

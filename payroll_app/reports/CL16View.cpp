@@ -11,6 +11,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/L16MonthValues.h"
 #include "payroll_app/reports/ReportHost.h"
@@ -127,9 +128,8 @@ void CL16View::AccumulateMonth(int month) {
     const std::int32_t adrId = Employee().Id;
     if (adrId <= 0 || !abr.FindPeriod(adrId, m_nJahr, month, false)) return;
     m_Calc.Reset();
-    LoadCalcFromRecords(abr, nullptr, m_Calc, m_records);
-    l16_familienbonus::LoadMonthChildren(adrId, m_Calc);
-    m_Calc.CalcMonat();
+    // The month as billed: its family bonus with the children it was billed with.
+    m_stored.Load(abr, nullptr, m_Calc);
     m_familienbonus.AddMonth(m_Calc);
     L16Month m = L16Month::FromCalc(m_Calc);
     m.month = month;

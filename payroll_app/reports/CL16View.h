@@ -4,6 +4,7 @@
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/CL16SpreadView.h"
 #include "payroll_app/reports/L16Familienbonus.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
@@ -63,6 +64,8 @@ private:
     CTarvCalc m_Calc;
     CAbfRs m_abf;  // dated by m_Calc
     CalculationRecords m_records;
+    // The months as billed, read through one statement for the view's life.
+    StoredMonthReader m_stored{m_records};
     bool m_bEmployeeChosen = true;
     CAdrRs m_nobody;  // the empty employee shown while none is chosen
 };

@@ -11,6 +11,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/grid/CellType.h"
@@ -207,8 +208,7 @@ void CLohnkontoView::AccumulateMonth(int month) {
     const std::int32_t adrId = m_records.adr.Id;
     if (!m_bEmployeeChosen || adrId <= 0 || !m_records.abr.FindPeriod(adrId, m_Calc.Jahr, month, false)) return;
     m_Calc.Reset();
-    LoadCalcFromRecords(m_records.abr, nullptr, m_Calc, m_records);
-    m_Calc.CalcMonat();
+    m_stored.Load(m_records.abr, nullptr, m_Calc);
     m_month = AccountMonthOf(m_Calc);
     // The account shows nothing below zero, and its totals add what it shows, in whole cents.
     for (int row = 0; row <= kAccountRows; ++row) {

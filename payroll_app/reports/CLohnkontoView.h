@@ -4,6 +4,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
@@ -56,6 +57,8 @@ private:
 
     CTarvCalc m_Calc;
     CalculationRecords m_records;
+    // The months as billed, read through one statement for the view's life.
+    StoredMonthReader m_stored{m_records};
     bool m_bEmployeeChosen = true;
     payroll_account::AccountMonth m_month;
     std::array<Money, payroll_account::kAccountRows + 1> m_totals{};

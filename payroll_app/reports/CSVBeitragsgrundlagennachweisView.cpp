@@ -9,6 +9,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ContributionBaseLines.h"
 #include "payroll_app/reports/MbgmList.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
@@ -176,10 +177,10 @@ void CSVBeitragsgrundlagennachweisView::Fill() {
         return GroupCodeOf(GetSVSymbolText(text, code, calc));
     };
     LineCollector collector(m_bGeringfuegig, employee, group);
-    const auto compute = [this, &rows]() -> std::optional<Bases> {
+    StoredMonthReader stored(m_records);
+    const auto compute = [this, &rows, &stored]() -> std::optional<Bases> {
         m_calc.Reset();
-        LoadCalcFromRecords(rows, nullptr, m_calc, m_records);
-        m_calc.CalcMonat();
+        stored.Load(rows, nullptr, m_calc);
         if (!(m_calc.CalcBruttobezug(false) > 0)) return std::nullopt;
         return Bases{payroll_account::GeneralContributionBase(m_calc), payroll_account::SpecialContributionBase(m_calc)};
     };

@@ -295,7 +295,7 @@ void CSVBeitragsnachweisView::BuildStatement() {
         run.emplace(m_records, year);
         if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return;
         for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-            run->Compute(months, m_calc);
+            run->Load(months, m_calc);
             builder.AddEmployee(months.Svsymbol, months.AdrId);
         }
         months.DoClose(false);
@@ -375,7 +375,7 @@ void CSVBeitragsnachweisView::BuildMbgmList() {
             return;
         }
         for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-            run.Compute(months, m_calc);
+            run.Load(months, m_calc);
             mbgm::Employee employee;
             if (const StoredMonthRun::Employee* known = run.FindEmployee(months.AdrId)) {
                 employee = {known->suchname, known->svnummer, known->sozStellung};

@@ -5,13 +5,14 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/db/CDb.h"
 
-StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records(records) {
+StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records(records), m_stored(records) {
     platform::dao::Database& db = records.db.GetDatabase();
     try {
         m_transaction.emplace(db);
@@ -54,10 +55,9 @@ const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId)
     return found == m_employees.end() ? nullptr : &found->second;
 }
 
-void StoredMonthRun::Compute(const CAbrRs& basis, CTarvCalc& c) {
+void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
     c.Reset();
     StoredMonthLookups known;
     known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
-    LoadCalcFromRecords(basis, nullptr, c, m_records, known);
-    c.CalcMonat();
+    m_stored.Load(basis, nullptr, c, known);
 }

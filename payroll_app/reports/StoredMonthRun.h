@@ -9,6 +9,7 @@
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Transaction.h"
 
 class CAbrRs;
@@ -34,12 +35,13 @@ public:
 
     // The employee with this Id; nullptr when the file has none.
     const Employee* FindEmployee(std::int32_t adrId) const;
-    // Computes the stored month on `basis` in c: reset, set up as LoadCalcFromRecords does and
-    // CalcMonat, with what the month took from outside its row as it was billed.
-    void Compute(const CAbrRs& basis, CTarvCalc& c);
+    // The stored month on `basis` in c as it was billed: reset, its inputs from the row, then its
+    // results as stored (StoredMonthReader).
+    void Load(const CAbrRs& basis, CTarvCalc& c);
 
 private:
     CalculationRecords m_records;
+    StoredMonthReader m_stored;
     std::optional<platform::dao::Transaction> m_transaction;
     std::unordered_map<std::int32_t, Employee> m_employees;
     // AdrId, Jahr, Monat of the severance rows; unknown when they could not be read.

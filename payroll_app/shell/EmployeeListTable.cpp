@@ -5,6 +5,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ EmployeeListTable BuildEmployeeList(const std::vector<unsigned int>& ids, int fr
     EmployeeListTable table;
     CTarvCalc calc(billing);
     const int year = billing.Jahr;
+    StoredMonthReader stored(records);
     for (const unsigned int id : ids) {
         EmployeeListColumn column;
         const auto adrId = static_cast<std::int32_t>(id);
@@ -70,8 +72,7 @@ EmployeeListTable BuildEmployeeList(const std::vector<unsigned int>& ids, int fr
         for (int month = fromMonth; month <= toMonth; ++month) {
             if (!records.abr.FindPeriod(adrId, year, month, false)) continue;
             calc.Reset();
-            LoadCalcFromRecords(records.abr, nullptr, calc, records);
-            calc.CalcMonat();
+            stored.Load(records.abr, nullptr, calc);
             const EmployeeListValues values = EmployeeListMonthValues(calc);
             for (const int row : kEmployeeListValueRows) {
                 column.sums[row] += values[row];

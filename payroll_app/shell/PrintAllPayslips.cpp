@@ -6,6 +6,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Value.h"
 
 int PrintAllPayslips(QWidget* window, const CTarvCalc& billing, CalculationRecords& records, int copies,
@@ -19,7 +20,8 @@ int PrintAllPayslips(QWidget* window, const CTarvCalc& billing, CalculationRecor
     }
     CTarvCalc calc(billing);
     bool found = months.MoveFirstRecord(false);
-    // Computes the next stored month of an employee still in the employee table.
+    StoredMonthReader stored(records);
+    // Sets up the next stored month, as billed, of an employee still in the employee table.
     const auto next = [&](CTarvCalc& payslip, ReportEmployee& employee) {
         for (; found; found = months.MoveNextRecord(false)) {
             const std::int32_t adrId = months.AdrId;
@@ -28,8 +30,7 @@ int PrintAllPayslips(QWidget* window, const CTarvCalc& billing, CalculationRecor
             calc.Reset();
             // A month without result row prints without texts, never with another employee's.
             const bool result = records.erg.FindPeriod(adrId, year, month, false);
-            LoadCalcFromRecords(months, result ? &records.erg : nullptr, calc, records);
-            calc.CalcMonat();
+            stored.Load(months, result ? &records.erg : nullptr, calc);
             payslip = calc;
             found = months.MoveNextRecord(false);
             return true;

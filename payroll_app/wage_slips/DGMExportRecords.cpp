@@ -17,6 +17,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/text/ExportTexts.h"
 #include "shared/NumericHelpers.h"
 
@@ -170,8 +171,7 @@ void DGMExportRecords::AddMonth(CalculationRecords& records, int m) {
     const int abrvon = records.abr.Abrvon;
     const int abrbis = records.abr.Abrbis == 0 ? DaysOfMonth(m, year_) : records.abr.Abrbis;
     calc_.Reset();
-    LoadCalcFromRecords(records.abr, nullptr, calc_, records);
-    calc_.CalcMonat();
+    LoadStoredMonth(records.abr, nullptr, calc_, records);
     DGMExportMonth month = DGMExportMonth::FromCalc(calc_);
     month.month = m;
     month.abrvon = abrvon;

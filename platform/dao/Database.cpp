@@ -6,6 +6,7 @@
 #include "platform/dao/TextCollation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -88,6 +89,8 @@ void Database::connect(const fs::path& file, std::string_view key, const std::st
     }
     db_ = db;
     file_ = file;
+    static std::atomic<std::uint64_t> connections{0};
+    connectionNumber_ = ++connections;
 }
 
 void Database::create(const fs::path& file, std::string_view key) {

@@ -3,6 +3,7 @@
 #include "platform/dao/Statement.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,6 +39,9 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
+    // A number no other connection of the process has had: it changes with every open or
+    // create, so that what a caller keeps of one file is never taken for another's.
+    std::uint64_t connectionNumber() const { return connectionNumber_; }
 
     // Re-encrypts the whole file under a new, non-empty key.
     void changeKey(std::string_view newKey);
@@ -86,6 +90,7 @@ private:
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
     std::vector<Statement*> statements_;
     std::vector<std::pair<const void*, std::function<void()>>> afterCommit_;
+    std::uint64_t connectionNumber_ = 0;
 };
 
 }  // namespace platform::dao

@@ -100,6 +100,15 @@ void Statement::bind(int index, const Value& value) {
     if (rc != SQLITE_OK) fail(rc);
 }
 
+void Statement::bindBlob(int index, std::span<const unsigned char> bytes) {
+    requireValid();
+    // A zero-length blob is a value, never NULL: the engine wants a pointer for it.
+    static const unsigned char kNone = 0;
+    const int rc = sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &kNone : bytes.data(), bytes.size(),
+                                       SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
 void Statement::clearBindings() {
     requireValid();
     sqlite3_clear_bindings(stmt_);
@@ -177,6 +186,14 @@ std::string Statement::columnText(int column) const {
     const int bytes = sqlite3_column_bytes(stmt_, column);
     if (text == nullptr) return {};
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+}
+
+std::span<const unsigned char> Statement::columnBlob(int column) const {
+    requireRow(column);
+    const void* bytes = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (bytes == nullptr || size <= 0) return {};
+    return {static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size)};
 }
 
 Value Statement::columnValue(int column) const {

@@ -3,6 +3,7 @@
 #include "platform/dao/Value.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ public:
 
     // Parameters are numbered from 1 in the order of the '?' in the text.
     void bind(int index, const Value& value);
+    // Bytes kept as they are (a BLOB), copied by the engine.
+    void bindBlob(int index, std::span<const unsigned char> bytes);
     void clearBindings();
 
     // Runs to the next row: true when one is ready, false when the statement is done.
@@ -47,6 +50,9 @@ public:
     std::int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
     std::string columnText(int column) const;
+    // The column's bytes as stored, without a copy: valid until the next step(), reset() or read
+    // of the same column in another form. Empty for NULL.
+    std::span<const unsigned char> columnBlob(int column) const;
     Value columnValue(int column) const;
     // columnValue into `value`, reusing the text's storage it may hold already.
     void readColumnInto(int column, Value& value) const;

@@ -9,6 +9,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
@@ -585,8 +586,7 @@ bool CAbrRs::IsSvSymbolInUse(int code) {
 void CAbrRs::FillSechstelRow(GridCellWriter& grid, CTarvCalc& c, bool withDetails, int buak,
                              CalculationRecords& records) {
     c.Reset();
-    LoadCalcFromRecords(*this, nullptr, c, records);
-    c.CalcMonat();
+    LoadStoredMonth(*this, nullptr, c, records);
     WriteSechstelRow(grid, c, c.GetBruttobezugGesamt(), withDetails, buak);
 }
 

@@ -1,6 +1,9 @@
 #include "payroll_app/core/db/CErgRs.h"
 
 #include "payroll_app/core/db/RecordSetSteps.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "platform/dao/DatabaseError.h"
+#include "shared/db/ShowDaoError.h"
 #include "shared/db/FieldDesc.h"
 
 using platform::dao::Value;
@@ -82,7 +85,15 @@ bool CErgRs::CheckTable() {
         info.unique = true;
         CreateUniqueIndex(info, kDuplicatesTable);
     }
-    return CloseTableDef(opened);
+    if (!CloseTableDef(opened)) return false;
+    // The column that keeps each month as billed, and the names of the fields it numbers, once
+    // the table's definition is written.
+    try {
+        AddStoredResultLayout(database());
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
+    return true;
 }
 
 bool CErgRs::OpenTable() { return CRs::OpenTable(kTableName, true); }

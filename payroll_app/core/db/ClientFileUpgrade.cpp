@@ -9,6 +9,7 @@
 #include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/PraemieColumns.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -53,6 +54,10 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
          [](Database& db) {
              if (!db.hasTable(payments::kEmployeeAccountTable)) payments::AddPaymentTables(db);
          }},
+        // Each month keeps its results as billed: the column and the names of the fields it
+        // numbers. The months stored before get theirs computed once from the inputs they keep,
+        // once the file is open (FillMissingStoredResults).
+        {6, "Monatsergebnisse", AddStoredResultLayout},
         // Who changed what from here on; the log's first row tells when it began and who opened
         // the file then.
         {7, "Protokoll begonnen",

@@ -15,6 +15,7 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/PraemieColumns.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
@@ -453,6 +454,8 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         disagreements.push_back(std::move(month));
     }
     transaction.commit();
+    // Then every month without its results as billed gets them, from the inputs it now keeps.
+    FillMissingStoredResults(records);
     return disagreements;
 }
 

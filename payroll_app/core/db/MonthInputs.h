@@ -137,7 +137,8 @@ struct CalculationRecords;
 
 // After the upgrade: each month from 2019 on whose family-bonus part is still empty is computed
 // again with the inputs it now keeps; its part is stored, and where its wage tax then differs from
-// the stored one it is returned, each month once (the next call finds its part stored). Throws
+// the stored one it is returned, each month once (the next call finds its part stored). Then every
+// month stored without its results as billed gets them (FillMissingStoredResults). Throws
 // platform::dao::DatabaseError.
 std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records);
 // The list told to the clerk: employee, month and both figures.

@@ -19,6 +19,7 @@
 #include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/MonthPartsLog.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
@@ -375,6 +376,15 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     FillResult(r.erg, a, c);
     written = written && Write(r.abr, foundBasis, show);
     written = written && Write(r.erg, foundResult, show);
+    // The month as billed, whole, beside its result row: what every report shows of it later.
+    if (written) {
+        try {
+            WriteStoredResults(r.db.GetDatabase(), a, c.Jahr, c.Monat, c);
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            written = false;
+        }
+    }
     // A recalculation row is always added, never updated.
     const bool recalculation = c.Aufrollung != 0;
     if (written && recalculation && RecalculationChanged(c)) {

@@ -812,7 +812,10 @@ TEST_F(CBerechPageTest, TheOldHalfUsesTheRulesTheMonthWasStoredWith) {
     ASSERT_EQ(page->SaveCalculation(), 1);
     for (const auto& [svmatrix, ceiling] : {std::pair{201701, 4980.0}, std::pair{0, 5130.0}}) {
         SCOPED_TRACE(svmatrix);
+        // A month stored under those rules before months kept their results: its old half is
+        // computed from its stored inputs under the rules it was stored with.
         g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET Svmatrix = " + std::to_string(svmatrix));
+        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL");
         ASSERT_TRUE(g_AbrRs.OpenTable());
         ChoosePeriod(6, 2018);
         ChooseEmployee(id);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,13 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/calc/CalcSnapshot.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/shell/PrintAllPayslips.h"
+#include "payroll_app/reports/CDgaGesamt.h"
 #include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/CLohnkontoView.h"
@@ -138,6 +146,74 @@ protected:
             for (const std::string& line : pageLines(pdf, p)) lines.push_back(line);
         }
         return lines;
+    }
+
+    // The stored month's wage tax as a later correction of the calculator would no longer give
+    // it: in its kept results and in its result row, the net following.
+    void SetStoredLSt(long id, int month, double lst) {
+        CalculationRecords records = ProgramCalculationRecords();
+        StoredMonthReader reader(records);
+        CTarvCalc stored;
+        stored.Reset();
+        ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, month, stored));
+        const double others = stored.GetLStSZ() + stored.LStSonstBezuege;
+        stored.Nettobezug -= lst - (others + stored.LSt);
+        stored.LSt = lst - others;
+        WriteStoredResults(g_Db.GetDatabase(), static_cast<std::int32_t>(id), year, month, stored);
+        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET LSt = " + std::to_string(lst) +
+                                   " WHERE Jahr = " + std::to_string(year) + " AND Monat = " + std::to_string(month) +
+                                   " AND AdrId = " + std::to_string(id));
+        g_ErgRs.DoRequery(false);
+    }
+
+    // The journal's text of the employee's line in a column.
+    std::string JournalText(long id, int month, int column) {
+        CJournalView journal(g_Calc, ProgramCalculationRecords());
+        journal.SetupColumns();
+        journal.FillJournal(year, month);
+        for (int i = 0; i < journal.topLevelItemCount(); ++i) {
+            if (journal.topLevelItem(i)->data(0, Qt::UserRole).toLongLong() == id) {
+                return journal.topLevelItem(i)->text(column).toStdString();
+            }
+        }
+        return "missing";
+    }
+
+    // The L16 of the year as it fills its slots and the Familienbonus Plus block.
+    std::pair<long long, long long> L16WageTaxAndFamilienbonus(long id) {
+        ChoosePeriod(12, year);
+        EXPECT_TRUE(g_AdrRs.FindById(id, false));
+        CL16View l16(g_Calc, ProgramCalculationRecords());
+        l16.FillForm(year);
+        return {Cents(l16.m_dWert[1]), l16.m_familienbonus.total.Cents()};
+    }
+
+    // Every payslip of the month printed again ("Alle Abrechnungen drucken"), each row a line.
+    Strings Reprint(int month) {
+        const char* binDir = std::getenv("TARV_BIN_DIR");
+        EXPECT_NE(binDir, nullptr);
+        g_strVorlagenDir = (std::filesystem::path(binDir ? binDir : ".") / "vorlagen").string();
+        CTarvCalc billing = g_Calc;
+        billing.Jahr = year;
+        billing.Monat = month;
+        CalculationRecords records = ProgramCalculationRecords();
+        const std::filesystem::path pdf = folder.path() / "abrechnungen.pdf";
+        {
+            platform::ui::PdfPrintTarget target(pdf);
+            EXPECT_GE(PrintAllPayslips(nullptr, billing, records, 1), 1);
+        }
+        Strings lines;
+        for (int p = 1; p <= std::atoi(pdfInfo(pdf, "Pages").c_str()); ++p) {
+            for (const std::string& line : pageLines(pdf, p)) lines.push_back(line);
+        }
+        return lines;
+    }
+
+    static bool HasLineContaining(const Strings& lines, const std::string& part) {
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
     }
 
     static bool HasLineStarting(const Strings& lines, const std::string& start) {
@@ -258,19 +334,143 @@ TEST_F(MonthAsBilledTest, EveryStoredInputChangedAfterBillingLeavesTheOldHalfAsB
     }
 }
 
-// A month whose stored wage tax differs from what today's calculator gives (a later correction
-// of the calculator): the recalculation takes the stored figure as its old half and writes the
-// difference.
-TEST_F(MonthAsBilledTest, AStoredWageTaxTheCalculatorNoLongerGivesIsTheOldHalf) {
+// A month whose kept results differ from what today's calculator gives (a later correction of
+// the calculator): the journal, the L16, the payroll account, the payslip printed again and the
+// employer-levy totals show the wage tax as billed; a recalculation with nothing changed takes it as its old half and writes
+// exactly the difference.
+TEST_F(MonthAsBilledTest, AStoredWageTaxTheCalculatorNoLongerGivesIsShownAndIsTheOldHalf) {
     const long id = AddEmployee();
     Bill(id, 5);
-    g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET LSt = 290.00 WHERE Jahr = 2026 AND Monat = 5 AND AdrId = " +
-                               std::to_string(id));
+    ASSERT_EQ(StoredLSt(id, 5), 28382);
+    SetStoredLSt(id, 5, 290.00);
+
+    EXPECT_EQ(JournalText(id, 5, 4), "290,00");
+    EXPECT_EQ(L16WageTaxAndFamilienbonus(id).first, 29000);
+    EXPECT_TRUE(HasLineStarting(PayrollAccount(id), "Lohnsteuer 290,00")) << "May as billed";
+    const Strings slip = Reprint(5);
+    EXPECT_TRUE(HasLineContaining(slip, "290,00"));
+    EXPECT_FALSE(HasLineContaining(slip, "283,82")) << "never the month computed again";
+    // The employer-levy totals of May sum the wage tax as billed.
+    ChoosePeriod(5, year);
+    CDgaGesamt levies(g_Calc);
+    levies.Calculate();
+    EXPECT_EQ(levies.Totals().amounts.lst.Rounded().Cents(), 29000);
+
     Recalculate(id, 6, 5);
     const std::optional<DifferenceRow> row = Difference(id);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->lstAlt, 29000);
     EXPECT_EQ(row->lstNeu, 28382);
+}
+
+// Kept results that cannot be read are never shown silently as something else: the clerk is told
+// once per run which month it is, and the month is computed from its stored inputs.
+TEST_F(MonthAsBilledTest, DamagedKeptResultsAreNamedOnceAndTheMonthIsComputedFromItsInputs) {
+    const long id = AddEmployee();
+    Bill(id, 5);
+    SetStoredLSt(id, 5, 290.00);
+    // Cut inside its first entry.
+    g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = " +
+                               std::to_string(id));
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChoosePeriod(12, year);
+    ASSERT_TRUE(g_AdrRs.FindById(id, false));
+    boxes.clear();  // the page's own view of the year is a run of its own
+    CL16View l16(g_Calc, ProgramCalculationRecords());
+    l16.FillForm(year);
+    l16.FillForm(year);
+    ASSERT_EQ(boxes.texts().size(), 1u) << "once per run";
+    EXPECT_NE(boxes.texts()[0].find("Mai 2026"), std::string::npos) << boxes.texts()[0];
+    EXPECT_NE(boxes.texts()[0].find("beschädigt"), std::string::npos) << boxes.texts()[0];
+    EXPECT_EQ(Cents(l16.m_dWert[1]), 28382) << "computed from its stored inputs";
+    unexpectedBoxes.clear();  // answered above
+}
+
+// May 2026 billed without a child, the child entered in June from January: the journal, the L16
+// and the payslip printed again show May's Familienbonus Plus as billed, none.
+TEST_F(MonthAsBilledTest, TheReportsShowAMayBilledWithoutAChildAsBilledAfterTheChildIsEntered) {
+    const long id = AddEmployee();
+    Bill(id, 5);
+    AddChild(id, 20150310, 100, 202601);
+    EXPECT_EQ(JournalText(id, 5, CJournalView::kFamilienbonusColumn), "0,00");
+    EXPECT_EQ(L16WageTaxAndFamilienbonus(id), std::make_pair(28382LL, 0LL));
+    const Strings slip = Reprint(5);
+    EXPECT_FALSE(HasLineContaining(slip, "Familienbonus Plus"));
+    EXPECT_TRUE(HasLineContaining(slip, "283,82"));
+}
+
+// A file of the layout before the months kept their results, with a two-child employee's months
+// of 2026 billed: the upgrade keeps every row, and on opening each month gains its results,
+// computed once from the inputs it keeps; the journal and the L16 show the Familienbonus Plus as
+// billed (333,36, then 225,02 once Anna is 18 in May), and a recalculation with nothing changed
+// writes no difference row.
+TEST_F(MonthAsBilledTest, MonthsStoredBeforeTheirResultsWereKeptGainThemFromTheirInputs) {
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Bezug = 4500; });
+    AddChild(id, 20080520, 100, 202401);
+    AddChild(id, 20151103, 100, 202601);
+    for (int month = 1; month <= 7; ++month) Bill(id, month);
+
+    platform::dao::Database& db = g_Db.GetDatabase();
+    // Every value of every row but the kept results.
+    const auto rows = [&db](const char* table) {
+        platform::dao::Statement read = db.prepare(std::string("SELECT * FROM ") + table + " ORDER BY Id");
+        std::vector<std::vector<Value>> all;
+        while (read.step()) {
+            std::vector<Value> row;
+            for (int i = 0; i < read.columnCount(); ++i) {
+                if (read.columnName(i) != stored_results::kColumn) row.push_back(read.columnValue(i));
+            }
+            all.push_back(std::move(row));
+        }
+        return all;
+    };
+    // The months as the layout before left them: no results kept (the column empty, as the
+    // upgrade's own test shows it added to a file of that layout), no names of fields, layout 5.
+    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL");
+    db.execute("DROP TABLE Ergebnisfelder");
+    db.execute("PRAGMA user_version = 5");
+    const auto basisBefore = rows("Berechnungsbasis");
+    const auto resultsBefore = rows("Berechnungsergebnis");
+
+    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    EXPECT_EQ(ReadClientFileVersion(db), 6);
+    for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
+        set->DoRequery(false);
+    }
+    CalculationRecords records = ProgramCalculationRecords();
+    EXPECT_EQ(UpgradedMonthsText(CompleteUpgradedMonths(records)), "");
+    EXPECT_EQ(rows("Berechnungsbasis"), basisBefore) << "every old row kept";
+    EXPECT_EQ(rows("Berechnungsergebnis"), resultsBefore) << "every old row kept";
+
+    // Each month's kept results are the month computed from its stored inputs.
+    StoredMonthReader reader(records);
+    for (int month = 1; month <= 7; ++month) {
+        SCOPED_TRACE("month " + std::to_string(month));
+        ASSERT_TRUE(g_AbrRs.FindPeriod(static_cast<std::int32_t>(id), year, month, false));
+        CTarvCalc computed;
+        computed.Reset();
+        LoadCalcFromRecords(g_AbrRs, nullptr, computed, records);
+        computed.LoadParameter(computed.Svmatrix);
+        computed.CalcMonat();
+        CTarvCalc kept;
+        kept.Reset();
+        LoadCalcFromRecords(g_AbrRs, nullptr, kept, records);
+        ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, month, kept));
+        std::vector<std::string> changed = calc_test::ChangedFields(computed, kept);
+        std::erase_if(changed, [](const std::string& name) { return !calc_snapshot::IsMonthField(name); });
+        EXPECT_EQ(changed, Strings{});
+    }
+
+    const auto fabo = [](int month) { return month <= 5 ? "333,36" : "225,02"; };
+    long long total = 0;
+    for (int month = 1; month <= 7; ++month) {
+        EXPECT_EQ(JournalText(id, month, CJournalView::kFamilienbonusColumn), fabo(month)) << month;
+        total += month <= 5 ? 33336 : 22502;
+    }
+    EXPECT_EQ(L16WageTaxAndFamilienbonus(id).second, total);
+
+    Recalculate(id, 7, 5);
+    EXPECT_FALSE(Difference(id).has_value()) << "nothing changed";
 }
 
 // March 2026 billed with a profit share of 3.000,00 uses the year's limit; 3.000,00 typed into

@@ -6,6 +6,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "platform/grid/TSpread.h"
@@ -36,6 +37,14 @@ protected:
         if (change) change(c);
         c.CalcMonat();
         CalculationRecords records = ProgramCalculationRecords();
+        EXPECT_TRUE(StoreCalculation(c.AdrId, c, records));
+        // A month keeps the results it was billed with. The calculator set up by hand here lacks what
+        // the page derives from the inputs, so the month is billed as its stored inputs compute it.
+        c.Reset();
+        EXPECT_TRUE(records.abr.FindPeriod(c.AdrId, year, month, false));
+        const bool result = records.erg.FindPeriod(c.AdrId, year, month, false);
+        LoadCalcFromRecords(records.abr, result ? &records.erg : nullptr, c, records);
+        c.CalcMonat();
         EXPECT_TRUE(StoreCalculation(c.AdrId, c, records));
         return c;
     }

@@ -333,6 +333,10 @@ protected:
         join.bind(2, platform::dao::Value(static_cast<std::int64_t>(month)));
         join.bind(3, platform::dao::Value(static_cast<std::int64_t>(adrId)));
         join.step();
+        // His months count as billed with the fund: as months stored before they kept their
+        // results, they are computed from the inputs they keep.
+        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = " +
+                                   std::to_string(adrId));
     }
 
     long berger = 0, kern = 0, winter = 0, lang = 0;

@@ -148,6 +148,10 @@ protected:
         join.bind(3, platform::dao::Value(static_cast<std::int64_t>(day)));
         join.bind(4, platform::dao::Value(static_cast<std::int64_t>(adrId)));
         join.step();
+        // His months count as billed with the fund: as months stored before they kept their
+        // results, they are computed from the inputs they keep.
+        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = " +
+                                   std::to_string(adrId));
     }
 
     // Stores a month as the calculation window would after the change.

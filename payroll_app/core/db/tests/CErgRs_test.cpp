@@ -37,6 +37,8 @@ const std::vector<std::string> kDeclared = {
     "Text1 VARCHAR(40)",
     "Text2 VARCHAR(40)",
     "Text3 VARCHAR(40)",
+    // The month as billed, whole (StoredMonth.h).
+    "Ergebnisse BLOB",
 };
 
 Value Int(std::int64_t v) { return Value(v); }
@@ -66,7 +68,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CErgRsTest, CheckCreatesTheEighteenColumnsAndBothIndexesOnce) {
+TEST_F(CErgRsTest, CheckCreatesTheNineteenColumnsAndBothIndexesOnce) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "created" : "checked again");
         ASSERT_TRUE(rs.CheckTable());
@@ -165,7 +167,7 @@ TEST_F(CErgRsTest, AWriteStoresEveryColumnWithTheTextDefaultsAndBlankExtraTexts)
         {"LSt", Value(12.34)},            {"Abzuegegesamt", Value(229.4)}, {"Aufwandentschaedigung", Value(30.5)},
         {"Nettobezug", Value(1001.2)},    {"Sonderzahlungstext", Str("SZ LSt u. SV als Sonderzahlung")},
         {"Bezugstext", Str("Bezug")},     {"Text1", Str("")},          {"Text2", Str("")},
-        {"Text3", Str("")},
+        {"Text3", Str("")},               {"Ergebnisse", Value()},
     };
     EXPECT_EQ(Stored(1), expected);
 

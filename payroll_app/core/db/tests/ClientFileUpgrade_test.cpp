@@ -2,6 +2,9 @@
 // is refused untouched.
 
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/db/CErgRs.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,10 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     EXPECT_EQ(log[0].action, "Protokoll begonnen");
     EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
     after.erase(change_log::kTableName);
+    // The dictionary of the months' results names every field of the calculator once.
+    ASSERT_EQ(after.count(stored_results::kFieldTable), 1u);
+    EXPECT_EQ(after.at(stored_results::kFieldTable).size(), CalcFieldTable::Fields().size());
+    after.erase(stored_results::kFieldTable);
     // Every old row keeps every value; the month table's rows gain the bonus columns (five kinds,
     // amount and tax-free part, the monthly employee bonus), the employees' rows the pensioner's PV
     // relief and the earlier employment, all empty; and the month's inputs as they were on file at
@@ -179,6 +186,8 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
          {"Praemie00", "Praemie01", "Praemie02", "Praemie03", "Praemie04", "PraemieLStFrei00", "PraemieLStFrei01",
           "PraemieLStFrei02", "PraemieLStFrei03", "PraemieLStFrei04", "PraemieMonatlich"}},
         {CAdrRs::kTableName, {"AlterspensionPV", "AlterspensionVon", "AlterspensionBis", "FruehererAustritt"}},
+        // Filled once the file is open (FillMissingStoredResults), from the month's inputs.
+        {CErgRs::kTableName, {stored_results::kColumn}},
     };
     const std::vector<std::string> inputs = {"FbKinder", "PraemieFreiBisher00", "PraemieFreiBisher01",
                                              "PraemieFreiBisher02", "PraemieFreiBisher03", "PraemieFreiBisher04",

@@ -14,6 +14,7 @@
 
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
 
 using platform::dao::Value;
@@ -198,7 +199,12 @@ TEST_F(StoreCalculationTest, AStoredMonthLoadsIntoAFreshCalculatorAndStoresAgain
         again.CalcMonat();
         EXPECT_EQ(Differences(computed, again), std::vector<std::string>{});
 
-        ASSERT_TRUE(StoreCalculation(adrId, again, records));
+        // The month as billed, its results as stored, stores again unchanged, its kept results too.
+        CTarvCalc billed(&Vienna());
+        billed.Reset();
+        LoadStoredMonth(abr, &erg, billed, records);
+        EXPECT_EQ(Differences(computed, billed), std::vector<std::string>{});
+        ASSERT_TRUE(StoreCalculation(adrId, billed, records));
         EXPECT_EQ(Changes(stored, Tables()), std::vector<std::string>{});
     }
     EXPECT_TRUE(messages.texts().empty());

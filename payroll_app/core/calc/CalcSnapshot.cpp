@@ -1,0 +1,230 @@
+#include "payroll_app/core/calc/CalcSnapshot.h"
+
+#include <bit>
+#include <cstring>
+#include <variant>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
+
+namespace calc_snapshot {
+
+namespace {
+
+// The type byte of an entry; fixed here, whatever the enum's order becomes.
+enum TypeCode : unsigned char { kInt = 1, kDouble = 2, kFlag8 = 3, kText = 4, kDate = 5 };
+
+constexpr TypeCode CodeOf(CalcFieldType type) {
+    switch (type) {
+    case CalcFieldType::Int: return kInt;
+    case CalcFieldType::Double: return kDouble;
+    case CalcFieldType::Flag8: return kFlag8;
+    case CalcFieldType::Text: return kText;
+    case CalcFieldType::Date: return kDate;
+    }
+    return kInt;
+}
+
+constexpr bool IsMonthFieldName(std::string_view name) {
+    if (name.starts_with("Aufrollung")) return false;
+    return name != "ZeitraumVontag" && name != "ZeitraumBistag" && name != "ZeitraumMonat" && name != "ZeitraumJahr" &&
+           name != "Bundesland";
+}
+
+void PutU16(std::string& out, std::uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutU64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutDouble(std::string& out, double v) { PutU64(out, std::bit_cast<std::uint64_t>(v)); }
+
+// A bounded reader: every read says whether the bytes hold it.
+class Reader {
+public:
+    explicit Reader(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+    bool U8(std::uint32_t& v) {
+        if (m_bytes.size() - m_at < 1) return false;
+        v = m_bytes[m_at++];
+        return true;
+    }
+    bool U16(std::uint32_t& v) {
+        if (m_bytes.size() - m_at < 2) return false;
+        v = static_cast<std::uint32_t>(m_bytes[m_at]) | static_cast<std::uint32_t>(m_bytes[m_at + 1]) << 8;
+        m_at += 2;
+        return true;
+    }
+    bool U32(std::uint32_t& v) {
+        if (m_bytes.size() - m_at < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(m_bytes[m_at + i]) << (8 * i);
+        m_at += 4;
+        return true;
+    }
+    bool U64(std::uint64_t& v) {
+        if (m_bytes.size() - m_at < 8) return false;
+        v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(m_bytes[m_at + i]) << (8 * i);
+        m_at += 8;
+        return true;
+    }
+    bool Bytes(std::size_t n, std::span<const unsigned char>& out) {
+        if (m_bytes.size() - m_at < n) return false;
+        out = m_bytes.subspan(m_at, n);
+        m_at += n;
+        return true;
+    }
+
+private:
+    std::span<const unsigned char> m_bytes;
+    std::size_t m_at = 0;
+};
+
+template <class T>
+bool IsCleared(const T& value) {
+    if constexpr (std::is_same_v<T, double>) {
+        // Bit for bit: -0.0 is kept as it is.
+        return std::bit_cast<std::uint64_t>(value) == 0;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return value.empty();
+    } else if constexpr (std::is_same_v<T, VXDateTime>) {
+        return value == VXDateTime();
+    } else {
+        return value == T{};
+    }
+}
+
+}  // namespace
+
+bool IsMonthField(std::string_view name) { return IsMonthFieldName(name); }
+
+void ClearMonthFields(CTarvCalc& c) {
+#define TARV_CALC_FIELD(type, name, policy) \
+    if constexpr (IsMonthFieldName(#name)) c.name = {};
+#define TARV_CALC_ARRAY(type, name, count, policy) \
+    if constexpr (IsMonthFieldName(#name)) c.name = {};
+#include "payroll_app/core/calc/CTarvCalcFields.def"
+#undef TARV_CALC_FIELD
+#undef TARV_CALC_ARRAY
+}
+
+std::string Encode(const CTarvCalc& c, std::span<const std::uint32_t> numberOfField) {
+    std::string out;
+    out.reserve(4096);
+    out.push_back(static_cast<char>(kFormat));
+    const auto fields = CalcFieldTable::Fields();
+    for (std::size_t k = 0; k < fields.size() && k < numberOfField.size(); ++k) {
+        const CalcField& field = fields[k];
+        const std::uint32_t number = numberOfField[k];
+        if (number == 0 || number > kMaxNumber || !IsMonthFieldName(field.name)) continue;
+        for (int i = 0; i < field.count && static_cast<std::uint32_t>(i) <= kMaxNumber; ++i) {
+            const CalcFieldConstPtr element = field.constAt(c, i);
+            std::visit(
+                [&](const auto& p) {
+                    using P = std::decay_t<decltype(p)>;
+                    if constexpr (!std::is_same_v<P, std::monostate>) {
+                        if (IsCleared(*p)) return;
+                        PutU16(out, number);
+                        PutU16(out, static_cast<std::uint32_t>(i));
+                        out.push_back(static_cast<char>(CodeOf(field.type)));
+                        using T = std::decay_t<decltype(*p)>;
+                        if constexpr (std::is_same_v<T, int>) {
+                            PutU32(out, static_cast<std::uint32_t>(*p));
+                        } else if constexpr (std::is_same_v<T, double>) {
+                            PutDouble(out, *p);
+                        } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+                            out.push_back(static_cast<char>(*p));
+                        } else if constexpr (std::is_same_v<T, std::string>) {
+                            PutU32(out, static_cast<std::uint32_t>(p->size()));
+                            out += *p;
+                        } else {
+                            out.push_back(static_cast<char>(p->status()));
+                            PutDouble(out, p->dayCount());
+                        }
+                    }
+                },
+                element);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// One entry read whole; its value is whatever the type holds.
+struct Entry {
+    std::uint32_t number = 0;
+    std::uint32_t index = 0;
+    std::uint32_t type = 0;
+    std::uint32_t u32 = 0;
+    std::uint64_t u64 = 0;
+    std::uint32_t status = 0;
+    std::span<const unsigned char> text;
+};
+
+bool ReadEntry(Reader& in, Entry& e) {
+    if (!in.U16(e.number) || !in.U16(e.index) || !in.U8(e.type)) return false;
+    switch (e.type) {
+    case kInt: return in.U32(e.u32);
+    case kDouble: return in.U64(e.u64);
+    case kFlag8: return in.U8(e.u32);
+    case kText: return in.U32(e.u32) && in.Bytes(e.u32, e.text);
+    case kDate:
+        return in.U8(e.status) && e.status <= static_cast<std::uint32_t>(platform::DateTime::Status::Null) &&
+               in.U64(e.u64);
+    default: return false;
+    }
+}
+
+void Apply(const Entry& e, std::span<const int> fieldOfNumber, std::span<const CalcField> fields, CTarvCalc& c) {
+    if (e.number >= fieldOfNumber.size()) return;
+    const int position = fieldOfNumber[e.number];
+    if (position < 0 || static_cast<std::size_t>(position) >= fields.size()) return;
+    const CalcField& field = fields[static_cast<std::size_t>(position)];
+    if (CodeOf(field.type) != e.type || !IsMonthFieldName(field.name)) return;
+    // An index the field no longer has gives no element: skipped.
+    const CalcFieldPtr element = field.at(c, static_cast<int>(e.index));
+    if (auto* p = std::get_if<int*>(&element)) {
+        **p = static_cast<int>(e.u32);
+    } else if (auto* p = std::get_if<double*>(&element)) {
+        **p = std::bit_cast<double>(e.u64);
+    } else if (auto* p = std::get_if<std::uint8_t*>(&element)) {
+        **p = static_cast<std::uint8_t>(e.u32);
+    } else if (auto* p = std::get_if<std::string*>(&element)) {
+        (*p)->assign(reinterpret_cast<const char*>(e.text.data()), e.text.size());
+    } else if (auto* p = std::get_if<VXDateTime*>(&element)) {
+        platform::DateTime date = platform::DateTime::fromDayCount(std::bit_cast<double>(e.u64));
+        date.setStatus(static_cast<platform::DateTime::Status>(e.status));
+        **p = VXDateTime(date);
+    }
+}
+
+}  // namespace
+
+bool Decode(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber, CTarvCalc& c) {
+    if (bytes.empty() || bytes[0] != kFormat) return false;
+    // The whole run checked before anything is set: a refused one leaves c as it was.
+    {
+        Reader in(bytes.subspan(1));
+        Entry e;
+        while (!in.AtEnd()) {
+            if (!ReadEntry(in, e)) return false;
+        }
+    }
+    ClearMonthFields(c);
+    const auto fields = CalcFieldTable::Fields();
+    Reader in(bytes.subspan(1));
+    Entry e;
+    while (!in.AtEnd() && ReadEntry(in, e)) Apply(e, fieldOfNumber, fields, c);
+    return true;
+}
+
+}  // namespace calc_snapshot

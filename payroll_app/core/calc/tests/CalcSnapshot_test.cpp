@@ -1,0 +1,193 @@
+#include "payroll_app/core/calc/CalcSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+
+namespace {
+
+using calc_test::ChangedFields;
+using calc_test::FillSentinel;
+
+// The numbers a file that met the fields in table order gives them: 1, 2, 3, ...
+std::vector<std::uint32_t> NumbersInTableOrder() {
+    std::vector<std::uint32_t> numbers(CalcFieldTable::Fields().size());
+    std::iota(numbers.begin(), numbers.end(), 1u);
+    return numbers;
+}
+
+// Number n -> position of the field that number names, from the numbers the encoder used.
+std::vector<int> PositionsOf(const std::vector<std::uint32_t>& numbers) {
+    const std::uint32_t top = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+    std::vector<int> positions(top + 1, -1);
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        if (numbers[k] != 0) positions[numbers[k]] = static_cast<int>(k);
+    }
+    return positions;
+}
+
+std::span<const unsigned char> Bytes(const std::string& s) {
+    return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
+}
+
+// The month fields that differ; the others belong to the calculator that shows the month.
+std::vector<std::string> ChangedMonthFields(const CTarvCalc& a, const CTarvCalc& b) {
+    std::vector<std::string> changed = ChangedFields(a, b);
+    std::erase_if(changed, [](const std::string& name) { return !calc_snapshot::IsMonthField(name); });
+    return changed;
+}
+
+// Every field of the table, arrays, texts and dates filled: read back field by field the same,
+// into a calculator that held other values before.
+TEST(CalcSnapshotTest, AFullyPopulatedCalculatorReadsBackFieldByField) {
+    CTarvCalc full;
+    FillSentinel(full);
+    // Values that only a bit-exact copy keeps, and the dates' other states.
+    full.LSt = 0.1 + 0.2;
+    full.DGSV = -0.0;
+    full.Bruttobezug = std::numeric_limits<double>::denorm_min();
+    full.Sonderzahlungstext = std::string("mit \0 Null und Umlaut \xC3\xA4", 25);
+    const auto numbers = NumbersInTableOrder();
+    const std::string blob = calc_snapshot::Encode(full, numbers);
+
+    CTarvCalc back;
+    back.Reset();
+    back.Bezugstext = "anderer Text";
+    back.Praemie[4] = 123;
+    ASSERT_TRUE(calc_snapshot::Decode(Bytes(blob), PositionsOf(numbers), back));
+    EXPECT_EQ(ChangedMonthFields(full, back), std::vector<std::string>{});
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(back.DGSV), std::bit_cast<std::uint64_t>(-0.0));
+    EXPECT_EQ(back.Sonderzahlungstext.size(), 25u);
+
+    // The screen's period and a recalculation's halves are left as the showing calculator holds them.
+    CTarvCalc shown;
+    shown.ZeitraumMonat = 7;
+    shown.Bundesland = 3;
+    shown.AufrollungLStalt = 11.5;
+    ASSERT_TRUE(calc_snapshot::Decode(Bytes(blob), PositionsOf(numbers), shown));
+    EXPECT_EQ(shown.ZeitraumMonat, 7);
+    EXPECT_EQ(shown.Bundesland, 3);
+    EXPECT_EQ(shown.AufrollungLStalt, 11.5);
+    EXPECT_EQ(shown.LSt, full.LSt);
+
+    // Cleared values take no room: a fresh calculator is the format byte alone.
+    CTarvCalc cleared;
+    calc_snapshot::ClearMonthFields(cleared);
+    EXPECT_EQ(calc_snapshot::Encode(cleared, numbers).size(), 1u);
+}
+
+// A file whose dictionary met the fields in another order, and one that knows a field this
+// program does not (a later program's): the fields read back by name, the unknown one skipped.
+TEST(CalcSnapshotTest, ReorderedAndForeignNumbersReadRight) {
+    CTarvCalc full;
+    FillSentinel(full);
+    std::vector<std::uint32_t> reordered = NumbersInTableOrder();
+    std::reverse(reordered.begin(), reordered.end());
+    for (auto& n : reordered) n += 5;  // numbers 1-5 belong to fields of a later program
+    const std::string blob = calc_snapshot::Encode(full, reordered);
+    // Entries of those foreign fields, each type once, written as a later program would.
+    std::string foreign = blob;
+    const auto entry = [&foreign](unsigned number, unsigned char type, std::string value) {
+        foreign += static_cast<char>(number);
+        foreign += '\0';
+        foreign += '\3';
+        foreign += '\0';
+        foreign += static_cast<char>(type);
+        foreign += value;
+    };
+    entry(1, 1, std::string(4, '\x7f'));
+    entry(2, 2, std::string(8, '\x11'));
+    entry(3, 3, "\x01");
+    entry(4, 4, std::string("\x03\0\0\0abc", 7));
+    entry(5, 5, std::string(9, '\0'));
+
+    CTarvCalc back;
+    ASSERT_TRUE(calc_snapshot::Decode(Bytes(foreign), PositionsOf(reordered), back));
+    EXPECT_EQ(ChangedMonthFields(full, back), std::vector<std::string>{});
+
+    // A number the file's dictionary has but this program's table does not map.
+    std::vector<int> positions = PositionsOf(reordered);
+    const std::size_t lstPosition = static_cast<std::size_t>(
+        std::find_if(CalcFieldTable::Fields().begin(), CalcFieldTable::Fields().end(),
+                     [](const CalcField& f) { return f.name == "LSt"; }) -
+        CalcFieldTable::Fields().begin());
+    positions[reordered[lstPosition]] = -1;
+    CTarvCalc without;
+    ASSERT_TRUE(calc_snapshot::Decode(Bytes(blob), positions, without));
+    EXPECT_EQ(ChangedMonthFields(full, without), std::vector<std::string>{"LSt"});
+    EXPECT_EQ(without.LSt, 0.0);
+}
+
+// Bytes that do not follow the format are refused, whatever they are cut to or made of, without
+// setting anything, and the decoder never reads past their end (the sanitizer build sees every read).
+TEST(CalcSnapshotTest, TruncatedAndGarbageBytesAreRefused) {
+    CTarvCalc full;
+    FillSentinel(full);
+    const auto numbers = NumbersInTableOrder();
+    const std::string blob = calc_snapshot::Encode(full, numbers);
+    const std::vector<int> positions = PositionsOf(numbers);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string header(1, static_cast<char>(calc_snapshot::kFormat));
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"unknown format", std::string(1, '\x02') + blob.substr(1)},
+        {"entry head cut", header + std::string("\x01\x00\x00", 3)},
+        {"int cut", header + std::string("\x01\x00\x00\x00\x01\x05\x00", 7)},
+        {"double cut", header + std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00", 12)},
+        {"flag missing", header + std::string("\x01\x00\x00\x00\x03", 5)},
+        {"text longer than the bytes", header + std::string("\x01\x00\x00\x00\x04\xff\xff\xff\xff" "abc", 12)},
+        {"text length cut", header + std::string("\x01\x00\x00\x00\x04\x03\x00", 7)},
+        {"date of an unknown state", header + std::string("\x01\x00\x00\x00\x05\x07", 6) + std::string(8, '\0')},
+        {"date cut", header + std::string("\x01\x00\x00\x00\x05\x00\x00\x00", 8)},
+        {"unknown type", header + std::string("\x01\x00\x00\x00\x09\x00\x00\x00\x00", 9)},
+        {"type zero", header + std::string("\x01\x00\x00\x00\x00", 5)},
+    };
+    // The real bytes cut at every length that ends inside an entry.
+    int cuts = 0;
+    for (std::size_t n = 2; n < blob.size() && cuts < 400; n += 7, ++cuts) {
+        std::string cut = blob.substr(0, n);
+        CTarvCalc probe;
+        // A cut that happens to fall between two entries is a shorter, well-formed month.
+        if (calc_snapshot::Decode(Bytes(cut), positions, probe)) continue;
+        cases.push_back({"cut", cut});
+    }
+    ASSERT_GT(cases.size(), 12u + 50u) << "most cuts fall inside an entry";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A copy of its own, exactly as long as the case: a read past it is a fault the sanitizer sees.
+        const std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
+        CTarvCalc into;
+        into.LSt = 5.25;
+        EXPECT_FALSE(calc_snapshot::Decode(bytes, positions, into));
+        EXPECT_EQ(into.LSt, 5.25) << "a refused run sets nothing";
+    }
+
+    // Pseudo-random bytes behind a valid format byte: refused or read, never beyond the end.
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<unsigned char> bytes(1 + round % 64);
+        bytes[0] = calc_snapshot::kFormat;
+        for (std::size_t i = 1; i < bytes.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[i] = static_cast<unsigned char>(seed >> 16);
+        }
+        CTarvCalc into;
+        (void)calc_snapshot::Decode(bytes, positions, into);
+    }
+}
+
+}  // namespace
