@@ -851,11 +851,17 @@ bool CBerechPage::ResetInputs(int all) {
 
 bool CBerechPage::PromptSave() {
     EndGridEdit();
-    // A month shown as closed is only looked at: there is nothing to store.
     const bool current = m_state.changed != 0 && m_state.employeeId >= 0 && BelongsToCalculatedFor() &&
-                         m_state.calculatedForYear == g_Calc.Jahr && m_state.calculatedForMonth == g_Calc.Monat &&
-                         !m_bMonthClosed;
-    if (current) {
+                         m_state.calculatedForYear == g_Calc.Jahr && m_state.calculatedForMonth == g_Calc.Monat;
+    if (current && m_bMonthClosed) {
+        // What was typed into a closed month cannot be stored here; it is dropped only when the
+        // clerk says so, else the month stays on the screen (for the recalculation, say).
+        const int answer = showMessage(closed_months::DiscardQuestion(g_Calc.Jahr, g_Calc.Monat),
+                                       platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION |
+                                           platform::ui::MB_DEFBUTTON2);
+        if (answer != platform::ui::IDYES) return false;
+        m_state.calculatedForEmployee = -2;
+    } else if (current) {
         const int answer = showMessage("Soll die Abrechnung gespeichert werden?",
                                        platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
         if (answer == platform::ui::IDYES && SaveCalculation() == 0) return false;

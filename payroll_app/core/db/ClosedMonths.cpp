@@ -99,6 +99,12 @@ std::string MonthText(int jahr, int monat) {
     return text;
 }
 
+std::string DiscardQuestion(int jahr, int monat) {
+    return "Der Monat " + MonthText(jahr, monat) +
+           " ist abgeschlossen; die Eingaben lassen sich nur über die Aufrollung speichern.\nSollen die Eingaben "
+           "verworfen werden?";
+}
+
 std::string StoreRefusal(Database& db, const CTarvCalc& c) {
     if (c.Aufrollung == 0) {
         if (!IsClosed(db, c.Jahr, c.Monat)) return {};

@@ -47,4 +47,7 @@ std::string StoreRefusal(platform::dao::Database& db, const CTarvCalc& calc);
 // "03/2018"
 std::string MonthText(int jahr, int monat);
 
+// Asked when the clerk leaves a closed month with something typed into it.
+std::string DiscardQuestion(int jahr, int monat);
+
 }  // namespace closed_months

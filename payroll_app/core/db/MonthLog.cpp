@@ -9,6 +9,8 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CachedStatements.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/MonthPartsLog.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
@@ -61,7 +63,12 @@ bool ReadMonth(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::
         if (found) {
             for (int i = 0; i < read.columnCount(); ++i) {
                 std::string name = read.columnName(i);
-                if (IsKey(name)) continue;
+                // The kept results are the calculator's whole state, not a field the clerk sees;
+                // the termination payments and additions are logged as records of their own.
+                if (IsKey(name) || name == stored_results::kColumn ||
+                    !month_parts_log::KindOfColumn(table, name).empty()) {
+                    continue;
+                }
                 into.emplace(std::move(name), read.columnValue(i));
             }
         }

@@ -252,7 +252,7 @@ TEST_P(PaymentFileTest, TheMonthsFileIsValidPaysEveryStoredAmountAndEachAuthorit
     ASSERT_EQ(g.value(1, june), "LSt");
     const long long lst = Cents(g, 3, june), db = Cents(g, 3, june + 1), dz = Cents(g, 3, june + 2);
     const long long komm = Cents(g, 5, june), ubahn = Cents(g, 5, june + 1);
-    CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien"}, nullptr);
+    CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""}, nullptr);
     sv.OnInitialUpdate();
     ASSERT_TRUE(sv.ShowsMbgm());
     const long long health = sv.MbgmLines().Total().Cents();
@@ -327,7 +327,7 @@ TEST_F(PaymentMonthBefore2019Test, TheHealthInsurerIsPaidTheSvStatementsTotal) {
         ChoosePeriod(c.month, 2018);
         WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
                            [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
-        CSVBeitragsnachweisView statement(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien"},
+        CSVBeitragsnachweisView statement(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
                                           nullptr);
         statement.OnInitialUpdate();
         ASSERT_TRUE(ok.ran());

@@ -170,10 +170,26 @@ TEST_F(ClosedMonthTest, TheBatchRunAndThePageLeaveAClosedMonthAsItIs) {
         EXPECT_EQ(boxes.texts(), Strings{kPageRefusal});
         ForgetAnsweredBoxes(boxes.texts());
         EXPECT_EQ(MonthTables(), closed);
-        // Leaving the closed month asks nothing: there is nothing to store.
+        // What was typed is dropped only when the clerk says so: "Nein" keeps the month and
+        // what was typed on the screen, "Ja" leaves it.
+        boxes.clear();
+        boxes.queueAnswer(QStringLiteral("&Nein"));
         ChooseEmployee(-1);
-        EXPECT_EQ(boxes.texts(), Strings{kPageRefusal});
+        EXPECT_EQ(boxes.texts(), Strings{closed_months::DiscardQuestion(2018, 3)});
+        EXPECT_EQ(Control<CCurrencyEdit>("lstFreiEdit")->value(), 250.0);
+        EXPECT_TRUE(PageShowsClosed());
+        boxes.clear();
+        boxes.queueAnswer(QStringLiteral("&Ja"));
+        ChooseEmployee(-1);
+        EXPECT_EQ(boxes.texts(), Strings{closed_months::DiscardQuestion(2018, 3)});
+        ForgetAnsweredBoxes(Strings{closed_months::DiscardQuestion(2018, 3), closed_months::DiscardQuestion(2018, 3)});
+        EXPECT_EQ(MonthTables(), closed);
     }
+    // A closed month looked at and left untouched asks nothing.
+    AnsweredMessageBoxes quiet;
+    ChooseEmployee(huber);
+    ChooseEmployee(-1);
+    EXPECT_EQ(quiet.texts(), Strings{});
     EXPECT_EQ(unexpectedBoxes, Strings{});
 
     // Another month stays open.

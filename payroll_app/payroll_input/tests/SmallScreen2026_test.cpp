@@ -251,7 +251,7 @@ TEST_F(SmallScreen2026Test, EveryScreenOfTheNewRulesIsWholeAt1024x768) {
          [this] {
              auto view = std::make_unique<CSVBeitragsnachweisView>(
                  g_Calc, ProgramCalculationRecords(),
-                 CSVBeitragsnachweisView::Client{"Muster Handelsgesellschaft m.b.H.", "Zweigstelle", "4711", "Wien"},
+                 CSVBeitragsnachweisView::Client{"Muster Handelsgesellschaft m.b.H.", "Zweigstelle", "4711", "Wien", ""},
                  nullptr);
              view->OnInitialUpdate();
              EXPECT_TRUE(view->ShowsMbgm());

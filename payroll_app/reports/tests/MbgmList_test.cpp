@@ -81,7 +81,7 @@ protected:
     }
     std::unique_ptr<CSVBeitragsnachweisView> Open() {
         auto view = std::make_unique<CSVBeitragsnachweisView>(
-            g_Calc, ProgramCalculationRecords(), CSVBeitragsnachweisView::Client{"Moser Bau GmbH", "Zweigstelle", "4711", "Wien"},
+            g_Calc, ProgramCalculationRecords(), CSVBeitragsnachweisView::Client{"Moser Bau GmbH", "Zweigstelle", "4711", "Wien", ""},
             nullptr);
         view->OnInitialUpdate();
         return view;

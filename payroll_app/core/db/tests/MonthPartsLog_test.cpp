@@ -13,6 +13,8 @@
 
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
 
 namespace {
@@ -148,6 +150,13 @@ TEST_F(MonthPartsLogTest, EachPartEnteredChangedOrTakenOutWritesItsRowsWithTheMo
         for (const std::string& row : step.contained) EXPECT_TRUE(Contains(rows, row)) << row;
         if (step.exactly != 0) {
             EXPECT_EQ(rows.size(), step.exactly) << ::testing::PrintToString(rows);
+        }
+        // The month's own rows name none of the parts' fields again, nor the kept results.
+        const std::vector<change_log::Row> all = change_log::ReadRows(db.GetDatabase());
+        for (std::size_t i = before; i < all.size(); ++i) {
+            if (all[i].kind != "Monat") continue;
+            EXPECT_EQ(month_parts_log::KindOfColumn(CAbrRs::kTableName, all[i].field), "") << all[i].field;
+            EXPECT_NE(all[i].field, stored_results::kColumn);
         }
     }
     EXPECT_TRUE(change_log::Check(db.GetDatabase(), std::nullopt).whole);
