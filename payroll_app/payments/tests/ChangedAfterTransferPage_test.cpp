@@ -10,7 +10,9 @@
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/PaymentDialogs.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "platform/testing/TempFolder.h"
@@ -68,9 +70,12 @@ protected:
         SepaTransferDialog dialog(std::move(setup));
         ASSERT_TRUE(dialog.WriteFile());
         ASSERT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), 1u);
-        ASSERT_EQ(boxes.texts().size(), 1u);
+        // The file is told, then the month offered for closing, which the clerk leaves open.
+        ASSERT_EQ(boxes.texts().size(), 2u);
         EXPECT_EQ(boxes.texts().front().rfind("Die Überweisungsdatei " + file.string() + " wurde geschrieben.", 0), 0u)
             << boxes.texts().front();
+        EXPECT_EQ(boxes.texts().back(), month_closing::OfferQuestion(2026, 6));
+        ASSERT_FALSE(closed_months::IsClosed(Db(), 2026, 6));
         EXPECT_TRUE(unexpectedBoxes.empty() || unexpectedBoxes == boxes.texts());
         unexpectedBoxes.clear();
     }

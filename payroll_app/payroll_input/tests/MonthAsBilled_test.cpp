@@ -433,7 +433,7 @@ TEST_F(MonthAsBilledTest, MonthsStoredBeforeTheirResultsWereKeptGainThemFromThei
     const auto resultsBefore = rows("Berechnungsergebnis");
 
     ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
-    EXPECT_EQ(ReadClientFileVersion(db), 6);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
     for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
         set->DoRequery(false);
     }

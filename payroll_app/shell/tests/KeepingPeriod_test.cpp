@@ -297,7 +297,7 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
         EXPECT_FALSE(row.whose || row.oldValue || row.newValue || row.reason) << row.nr;
         EXPECT_FALSE(row.personalDigest.empty()) << row.nr;
     }
-    EXPECT_EQ(hisRows, 5);  // three months created, two changes
+    EXPECT_EQ(hisRows, 7);  // three months created, his bank account (IBAN, BIC), two changes
     const change_log::Row& removal = rows.back();
     EXPECT_EQ(removal.kind, "Aufbewahrung");
     EXPECT_EQ(removal.action, "entfernt");
