@@ -26,7 +26,8 @@ std::string KindOfColumn(const std::string& table, const std::string& column);
 // throw platform::dao::DatabaseError.
 class MonthPartsWrite {
 public:
-    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat);
+    // basisOnFile false: the caller knows the month has no basis row yet, so it is not read.
+    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool basisOnFile = true);
     void Finish();
 
 private:
@@ -34,7 +35,7 @@ private:
         std::optional<record_log::Row> severance;  // the Abfertigung row
         std::optional<record_log::Row> basis;      // the parts' columns of the Berechnungsbasis row
     };
-    Rows Read() const;
+    Rows Read(bool basisOnFile) const;
 
     platform::dao::Database& m_db;
     std::int32_t m_adrId;

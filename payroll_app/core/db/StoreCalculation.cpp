@@ -346,7 +346,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     std::optional<month_parts_log::MonthPartsWrite> parts;
     try {
         log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
-        parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
+        parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat, log->OnFile());
     } catch (const platform::dao::DatabaseError& error) {
         if (show) ShowDaoError(error);
         return false;
