@@ -133,15 +133,17 @@ std::string KindOfColumn(const std::string& table, const std::string& column) {
 }
 
 MonthPartsWrite::MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat,
-                                 bool basisOnFile)
-    : m_db(db), m_adrId(adrId), m_jahr(jahr), m_monat(monat) {
+                                 bool basisOnFile, bool severanceWritten)
+    : m_db(db), m_adrId(adrId), m_jahr(jahr), m_monat(monat), m_severanceWritten(severanceWritten) {
     // Read only for the log: without it there is nothing to compare.
     if (change_log::IsOn()) m_before = Read(basisOnFile);
 }
 
 MonthPartsWrite::Rows MonthPartsWrite::Read(bool basisOnFile) const {
     Rows rows;
-    rows.severance = PeriodRow(m_db, kSeveranceRow, CAbfRs::kTableName, "*", m_adrId, m_jahr, m_monat);
+    if (m_severanceWritten) {
+        rows.severance = PeriodRow(m_db, kSeveranceRow, CAbfRs::kTableName, "*", m_adrId, m_jahr, m_monat);
+    }
     if (basisOnFile) {
         rows.basis = PeriodRow(m_db, kBasisRow, CAbrRs::kTableName, BasisColumns(), m_adrId, m_jahr, m_monat);
     }

@@ -27,7 +27,10 @@ std::string KindOfColumn(const std::string& table, const std::string& column);
 class MonthPartsWrite {
 public:
     // basisOnFile false: the caller knows the month has no basis row yet, so it is not read.
-    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool basisOnFile = true);
+    // severanceWritten false: the caller neither writes nor deletes the month's severance row, so
+    // its parts stay as they are and are neither read nor logged.
+    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool basisOnFile = true,
+                    bool severanceWritten = true);
     void Finish();
 
 private:
@@ -40,6 +43,7 @@ private:
     platform::dao::Database& m_db;
     std::int32_t m_adrId;
     int m_jahr, m_monat;
+    bool m_severanceWritten;
     Rows m_before;
 };
 
