@@ -100,18 +100,29 @@ bool MakesPresent(const std::string& kind, const std::string& column) {
     return true;
 }
 
-// The columns of one kind; nothing when the part is not there.
-std::optional<record_log::Row> PartOf(const std::optional<record_log::Row>& row, const std::string& table,
-                                      const std::string& kind) {
+// The kind of each column of a row, worked out once for all the kinds asked of it.
+std::vector<std::string> KindsOf(const std::optional<record_log::Row>& row, const std::string& table) {
+    std::vector<std::string> kinds;
+    if (!row) return kinds;
+    kinds.reserve(row->size());
+    for (const auto& column : *row) kinds.push_back(KindOfColumn(table, column.first));
+    return kinds;
+}
+
+// The columns of one kind; nothing when the part is not there. `kinds`: KindsOf the row.
+std::optional<record_log::Row> PartOf(const std::optional<record_log::Row>& row,
+                                      const std::vector<std::string>& kinds, const std::string& kind) {
     if (!row) return std::nullopt;
-    record_log::Row part;
     bool present = false;
-    for (const auto& [column, value] : *row) {
-        if (KindOfColumn(table, column) != kind) continue;
-        present = present || (MakesPresent(kind, column) && !record_log::IsBlank(value));
-        part.emplace_back(column, value);
+    for (std::size_t i = 0; i < row->size() && !present; ++i) {
+        const auto& [column, value] = (*row)[i];
+        present = kinds[i] == kind && MakesPresent(kind, column) && !record_log::IsBlank(value);
     }
     if (!present) return std::nullopt;
+    record_log::Row part;
+    for (std::size_t i = 0; i < row->size(); ++i) {
+        if (kinds[i] == kind) part.push_back((*row)[i]);
+    }
     return part;
 }
 
@@ -158,10 +169,12 @@ void MonthPartsWrite::Finish() {
     const std::pair<const char*, std::optional<record_log::Row> Rows::*> tables[] = {
         {CAbfRs::kTableName, &Rows::severance}, {CAbrRs::kTableName, &Rows::basis}};
     for (const auto& [table, rows] : tables) {
+        const std::vector<std::string> kindsBefore = KindsOf(m_before.*rows, table);
+        const std::vector<std::string> kindsAfter = KindsOf(after.*rows, table);
         for (const char* kind : {record_log::kSeverance, record_log::kHolidayCompensation,
                                  record_log::kNoticeSettlement, record_log::kAddition}) {
-            const std::optional<record_log::Row> before = PartOf(m_before.*rows, table, kind);
-            const std::optional<record_log::Row> now = PartOf(after.*rows, table, kind);
+            const std::optional<record_log::Row> before = PartOf(m_before.*rows, kindsBefore, kind);
+            const std::optional<record_log::Row> now = PartOf(after.*rows, kindsAfter, kind);
             if (!before && !now) continue;
             if (!named) {
                 whose = record_log::EmployeeName(m_db, m_adrId);
