@@ -30,6 +30,9 @@ public:
     };
     void Append(platform::dao::Database& db, const std::string& user, bool recalculation, const Figures& written) const;
 
+    // Whether the month's basis row was on file when made (false too while the log is off).
+    bool OnFile() const { return m_found; }
+
     // The columns of a row by name, for a table of the month.
     using Columns = std::map<std::string, platform::dao::Value>;
 

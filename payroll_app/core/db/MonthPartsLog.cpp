@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
+#include <strings.h>
 #include <string_view>
 #include <set>
 #include <utility>
@@ -9,6 +11,8 @@
 
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CachedStatements.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
@@ -27,17 +31,29 @@ constexpr std::array<const char*, 9> kAdditionColumns{"Trinkgeldpauschale", "Zuk
                                                      "AvBemessung",        "AvBemessungSz",     "eCardAnzahl",
                                                      "eCardBetrag",        "N80Anzahl",         "N80Betrag"};
 
+CachedStatements& Cache() {
+    static CachedStatements cache;
+    return cache;
+}
+enum Slot : std::size_t { kSeveranceRow, kBasisRow };
+
 // The period's row of a table, the first by Id as the set finds it; `columns` empty: every column.
-std::optional<record_log::Row> PeriodRow(platform::dao::Database& db, const char* table, const std::string& columns,
-                                         std::int32_t adrId, int jahr, int monat) {
-    Statement read = db.prepare("SELECT " + columns + " FROM " + platform::dao::quotedName(table) +
-                                " WHERE AdrId = ? AND Jahr = ? AND Monat = ? ORDER BY Id LIMIT 1");
+// Prepared once per connection: it runs twice for every month stored.
+std::optional<record_log::Row> PeriodRow(platform::dao::Database& db, Slot slot, const char* table,
+                                         const std::string& columns, std::int32_t adrId, int jahr, int monat) {
+    Statement& read = Cache().Get(db, slot,
+                                  "SELECT " + columns + " FROM " + platform::dao::quotedName(table) +
+                                      " WHERE AdrId = ? AND Jahr = ? AND Monat = ? ORDER BY Id LIMIT 1");
     read.bind(1, Value(std::int64_t{adrId}));
     read.bind(2, Value(std::int64_t{jahr}));
     read.bind(3, Value(std::int64_t{monat}));
-    if (!read.step()) return std::nullopt;
+    if (!read.step()) {
+        read.reset();
+        return std::nullopt;
+    }
     record_log::Row row;
     for (int c = 0; c < read.columnCount(); ++c) row.emplace_back(read.columnName(c), read.columnValue(c));
+    read.reset();  // no read left open between stores
     return row;
 }
 
@@ -56,79 +72,109 @@ const std::string& BasisColumns() {
 // listed: any column of the part.
 // Column names compare without regard to case, as the database compares them (older files
 // spell some of them otherwise).
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return lower;
+bool SameName(std::string_view name, const char* other) {
+    const std::size_t n = std::strlen(other);
+    return name.size() == n && strncasecmp(name.data(), other, n) == 0;
+}
+
+bool StartsWith(std::string_view name, const char* head) {
+    const std::size_t n = std::strlen(head);
+    return name.size() >= n && strncasecmp(name.data(), head, n) == 0;
+}
+
+template <std::size_t N>
+bool OneOf(std::string_view name, const std::array<const char*, N>& names) {
+    for (const char* other : names) {
+        if (SameName(name, other)) return true;
+    }
+    return false;
 }
 
 bool MakesPresent(const std::string& kind, const std::string& column) {
-    static const std::set<std::string> severance{"gesabfertigung", "frwabfertigung"};
-    static const std::set<std::string> holiday{"uauebrutto1bezug", "uauebrutto2bezug", "uauedavonsz"};
-    static const std::set<std::string> notice{"bpkueent", "bpkueentszanteil"};
-    const std::string name = Lower(column);
-    if (kind == record_log::kSeverance) return severance.count(name) != 0;
-    if (kind == record_log::kHolidayCompensation) return holiday.count(name) != 0;
-    if (kind == record_log::kNoticeSettlement) return notice.count(name) != 0;
+    static const std::array<const char*, 2> severance{"GesAbfertigung", "FrwAbfertigung"};
+    static const std::array<const char*, 3> holiday{"UAUEBrutto1Bezug", "UAUEBrutto2Bezug", "UAUEdavonSZ"};
+    static const std::array<const char*, 2> notice{"BPKueent", "BPKueentszanteil"};
+    if (kind == record_log::kSeverance) return OneOf(column, severance);
+    if (kind == record_log::kHolidayCompensation) return OneOf(column, holiday);
+    if (kind == record_log::kNoticeSettlement) return OneOf(column, notice);
     return true;
 }
 
-// The columns of one kind; nothing when the part is not there.
-std::optional<record_log::Row> PartOf(const std::optional<record_log::Row>& row, const std::string& table,
-                                      const std::string& kind) {
+// The kind of each column of a row, worked out once for all the kinds asked of it.
+std::vector<std::string> KindsOf(const std::optional<record_log::Row>& row, const std::string& table) {
+    std::vector<std::string> kinds;
+    if (!row) return kinds;
+    kinds.reserve(row->size());
+    for (const auto& column : *row) kinds.push_back(KindOfColumn(table, column.first));
+    return kinds;
+}
+
+// The columns of one kind; nothing when the part is not there. `kinds`: KindsOf the row.
+std::optional<record_log::Row> PartOf(const std::optional<record_log::Row>& row,
+                                      const std::vector<std::string>& kinds, const std::string& kind) {
     if (!row) return std::nullopt;
-    record_log::Row part;
     bool present = false;
-    for (const auto& [column, value] : *row) {
-        if (KindOfColumn(table, column) != kind) continue;
-        present = present || (MakesPresent(kind, column) && !record_log::IsBlank(value));
-        part.emplace_back(column, value);
+    for (std::size_t i = 0; i < row->size() && !present; ++i) {
+        const auto& [column, value] = (*row)[i];
+        present = kinds[i] == kind && MakesPresent(kind, column) && !record_log::IsBlank(value);
     }
     if (!present) return std::nullopt;
+    record_log::Row part;
+    for (std::size_t i = 0; i < row->size(); ++i) {
+        if (kinds[i] == kind) part.push_back((*row)[i]);
+    }
     return part;
 }
 
 }  // namespace
 
 std::string KindOfColumn(const std::string& table, const std::string& column) {
-    const std::string name = Lower(column);
     if (table == CAbfRs::kTableName) {
         for (const char* key : {"id", "adrid", "version", "jahr", "monat"}) {
-            if (name == key) return {};
+            if (SameName(column, key)) return {};
         }
-        if (name.rfind("uaue", 0) == 0 || name.rfind("ueue", 0) == 0) return record_log::kHolidayCompensation;
+        if (StartsWith(column, "uaue") || StartsWith(column, "ueue")) return record_log::kHolidayCompensation;
         return record_log::kSeverance;
     }
     if (table == CAbrRs::kTableName) {
-        for (const char* c : kNoticeColumns) {
-            if (name == Lower(c)) return record_log::kNoticeSettlement;
-        }
-        for (const char* c : kAdditionColumns) {
-            if (name == Lower(c)) return record_log::kAddition;
-        }
+        if (OneOf(column, kNoticeColumns)) return record_log::kNoticeSettlement;
+        if (OneOf(column, kAdditionColumns)) return record_log::kAddition;
     }
     return {};
 }
 
-MonthPartsWrite::MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat)
-    : m_db(db), m_adrId(adrId), m_jahr(jahr), m_monat(monat), m_before(Read()) {}
+MonthPartsWrite::MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat,
+                                 bool basisOnFile, bool severanceWritten)
+    : m_db(db), m_adrId(adrId), m_jahr(jahr), m_monat(monat), m_severanceWritten(severanceWritten) {
+    // Read only for the log: without it there is nothing to compare.
+    if (change_log::IsOn()) m_before = Read(basisOnFile);
+}
 
-MonthPartsWrite::Rows MonthPartsWrite::Read() const {
-    return {PeriodRow(m_db, CAbfRs::kTableName, "*", m_adrId, m_jahr, m_monat),
-            PeriodRow(m_db, CAbrRs::kTableName, BasisColumns(), m_adrId, m_jahr, m_monat)};
+MonthPartsWrite::Rows MonthPartsWrite::Read(bool basisOnFile) const {
+    Rows rows;
+    if (m_severanceWritten) {
+        rows.severance = PeriodRow(m_db, kSeveranceRow, CAbfRs::kTableName, "*", m_adrId, m_jahr, m_monat);
+    }
+    if (basisOnFile) {
+        rows.basis = PeriodRow(m_db, kBasisRow, CAbrRs::kTableName, BasisColumns(), m_adrId, m_jahr, m_monat);
+    }
+    return rows;
 }
 
 void MonthPartsWrite::Finish() {
-    const Rows after = Read();
+    if (!change_log::IsOn()) return;
+    const Rows after = Read(true);
     std::string whose;
     bool named = false;
     const std::pair<const char*, std::optional<record_log::Row> Rows::*> tables[] = {
         {CAbfRs::kTableName, &Rows::severance}, {CAbrRs::kTableName, &Rows::basis}};
     for (const auto& [table, rows] : tables) {
+        const std::vector<std::string> kindsBefore = KindsOf(m_before.*rows, table);
+        const std::vector<std::string> kindsAfter = KindsOf(after.*rows, table);
         for (const char* kind : {record_log::kSeverance, record_log::kHolidayCompensation,
                                  record_log::kNoticeSettlement, record_log::kAddition}) {
-            const std::optional<record_log::Row> before = PartOf(m_before.*rows, table, kind);
-            const std::optional<record_log::Row> now = PartOf(after.*rows, table, kind);
+            const std::optional<record_log::Row> before = PartOf(m_before.*rows, kindsBefore, kind);
+            const std::optional<record_log::Row> now = PartOf(after.*rows, kindsAfter, kind);
             if (!before && !now) continue;
             if (!named) {
                 whose = record_log::EmployeeName(m_db, m_adrId);

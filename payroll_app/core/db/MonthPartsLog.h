@@ -26,7 +26,11 @@ std::string KindOfColumn(const std::string& table, const std::string& column);
 // throw platform::dao::DatabaseError.
 class MonthPartsWrite {
 public:
-    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat);
+    // basisOnFile false: the caller knows the month has no basis row yet, so it is not read.
+    // severanceWritten false: the caller neither writes nor deletes the month's severance row, so
+    // its parts stay as they are and are neither read nor logged.
+    MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool basisOnFile = true,
+                    bool severanceWritten = true);
     void Finish();
 
 private:
@@ -34,11 +38,12 @@ private:
         std::optional<record_log::Row> severance;  // the Abfertigung row
         std::optional<record_log::Row> basis;      // the parts' columns of the Berechnungsbasis row
     };
-    Rows Read() const;
+    Rows Read(bool basisOnFile) const;
 
     platform::dao::Database& m_db;
     std::int32_t m_adrId;
     int m_jahr, m_monat;
+    bool m_severanceWritten;
     Rows m_before;
 };
 

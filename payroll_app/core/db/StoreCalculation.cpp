@@ -346,7 +346,6 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     std::optional<month_parts_log::MonthPartsWrite> parts;
     try {
         log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
-        parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
     } catch (const platform::dao::DatabaseError& error) {
         if (show) ShowDaoError(error);
         return false;
@@ -359,6 +358,15 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     const bool foundResult = r.erg.FindPeriod(a, c.Jahr, c.Monat, false);
     if (!foundResult) r.erg.ResetFields();
     const bool foundSeverance = r.abf.FindPeriod(a, c.Jahr, c.Monat);
+    // A store that neither writes nor deletes the month's severance row leaves it as it is: its
+    // parts have nothing to log and are not read.
+    try {
+        parts.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat, log->OnFile(),
+                      foundSeverance || HasTerminationPayment(c));
+    } catch (const platform::dao::DatabaseError& error) {
+        if (show) ShowDaoError(error);
+        return false;
+    }
 
     FillBasis(r.abr, a, c);
     bool written = true;
