@@ -37,6 +37,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaGesamt.h"
@@ -388,6 +389,12 @@ void BM_List(benchmark::State& state) {
         PlainRead plain(file.Path());
         std::vector<std::unique_ptr<QWidget>> keep;
         const std::function<void()> list = c.make(employees, keep);
+        // The mBGM list, once made, offers to close the month: answered "Nein" (the fallback), the
+        // one message the making may show.
+        {
+            const std::vector<std::string> shown = messages.texts();
+            if (shown.size() == 1 && shown.front() == month_closing::OfferQuestion(c.year, c.from)) messages.clear();
+        }
         CFPSpreadView floorView;
         std::vector<double> lists, floors;
         for (int run = 0; run < kRuns; ++run) {
@@ -401,7 +408,7 @@ void BM_List(benchmark::State& state) {
         }
         keep.clear();
         if (!messages.texts().empty()) {
-            state.SkipWithError("a message box came up");
+            state.SkipWithError(("a message box came up: " + messages.texts().front()).c_str());
             return;
         }
         const double listS = Median(lists), floorS = Median(floors);

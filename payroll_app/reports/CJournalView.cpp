@@ -11,6 +11,13 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/PraemieColumns.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
+#include "shared/db/CDb.h"
 #include "shared/ui/EmployeeImages.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/ui/Clock.h"
@@ -72,6 +79,9 @@ void CJournalView::FillJournal(int year, int month) {
     const bool credits = resultYear >= kCreditsFromYear;
     setColumnHidden(kFamilienbonusColumn, !credits);
     setColumnHidden(kPraemienColumn, !credits);
+    // The month's stored parts of every employee in one read, not a row read per line.
+    std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> monthCredits;
+    if (credits) monthCredits = CreditsOfStoredMonths(resultYear, month);
     int index = 0;
     for (bool found = adr.MoveFirstRecord(false); found; found = adr.MoveNextRecord(false)) {
         // Leavers of earlier years than the program's stay out, whatever month is shown.
@@ -88,7 +98,14 @@ void CJournalView::FillJournal(int year, int month) {
             SetListItemText(this, index, c, QString::fromStdString(stored ? FormatBetrag(amounts[c - 2]) : "0,00"));
         }
         std::pair<long long, long long> creditCents{0, 0};
-        if (credits && stored) creditCents = CreditsOfStoredMonth(adr.Id, resultYear, month);
+        if (credits && stored) {
+            if (monthCredits) {
+                const auto known = monthCredits->find(adr.Id);
+                if (known != monthCredits->end()) creditCents = known->second;
+            } else {
+                creditCents = CreditsOfStoredMonth(adr.Id, resultYear, month);
+            }
+        }
         SetListItemText(this, index, kFamilienbonusColumn,
                         QString::fromStdString(credits ? FormatBetrag(static_cast<double>(creditCents.first) / 100) : ""));
         SetListItemText(this, index, kPraemienColumn,
@@ -108,6 +125,32 @@ std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t 
     long long praemien = 0;
     for (const double frei : row.PraemieLStFrei) praemien += std::llround(RoundValue(frei, 2) * 100);
     return {std::llround(RoundValue(row.Familienbonus, 2) * 100), praemien};
+}
+
+std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>>
+CJournalView::CreditsOfStoredMonths(int year, int month) {
+    try {
+        std::string columns = "AdrId, Familienbonus";
+        for (const char* column : praemie_columns::kLStFrei) columns += std::string(", ") + column;
+        platform::dao::Statement read = m_records.db.GetDatabase().prepare(
+            "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " WHERE Jahr = ? AND Monat = ?");
+        read.bind(1, platform::dao::Value(std::int64_t{year}));
+        read.bind(2, platform::dao::Value(std::int64_t{month}));
+        std::unordered_map<std::int32_t, std::pair<long long, long long>> credits;
+        while (read.step()) {
+            // As CreditsOfStoredMonth: each bonus to the cent as the payslip prints it, summed in cents.
+            long long praemien = 0;
+            for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
+                praemien += std::llround(RoundValue(read.columnDouble(2 + k), 2) * 100);
+            }
+            credits.emplace(static_cast<std::int32_t>(read.columnInt64(0)),
+                            std::pair<long long, long long>{std::llround(RoundValue(read.columnDouble(1), 2) * 100), praemien});
+        }
+        return credits;
+    } catch (const platform::dao::DatabaseError&) {
+        // Each line then reads its own row, as before.
+        return std::nullopt;
+    }
 }
 
 bool CJournalView::event(QEvent* event) {

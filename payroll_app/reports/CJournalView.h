@@ -3,6 +3,8 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
@@ -45,6 +47,9 @@ protected:
 private:
     // The Familienbonus Plus and the tax-free bonuses of the employee's stored month, in cents.
     std::pair<long long, long long> CreditsOfStoredMonth(std::int32_t adrId, int year, int month);
+    // The same parts of every employee's month, by AdrId; nullopt when they could not be read.
+    std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> CreditsOfStoredMonths(int year,
+                                                                                                          int month);
 
     const CTarvCalc& m_program;
     CalculationRecords m_records;

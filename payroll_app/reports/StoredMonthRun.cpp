@@ -12,6 +12,9 @@
 #include "platform/dao/Value.h"
 #include "shared/db/CDb.h"
 
+#include <cstdint>
+#include <variant>
+
 StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records(records), m_stored(records) {
     platform::dao::Database& db = records.db.GetDatabase();
     try {
@@ -19,12 +22,9 @@ StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records
     } catch (const platform::dao::DatabaseError&) {
         // Without it every read still answers; only not all as of one moment.
     }
-    CAdrRs employees(records.db);
-    if (employees.OpenTable()) {
-        for (bool found = employees.MoveFirstRecord(false); found; found = employees.MoveNextRecord(false)) {
-            m_employees[employees.Id] = {employees.Suchname, employees.Svnummer, employees.SozStellung};
-        }
-        employees.DoClose(false);
+    if (!ReadEmployees(db)) {
+        m_employees.clear();
+        ReadEmployeesThroughRecordSet();
     }
     try {
         platform::dao::Statement read = db.prepare("SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) +
@@ -38,6 +38,59 @@ StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records
         m_severance = std::move(rows);
     } catch (const platform::dao::DatabaseError&) {
         // Unknown: each month then looks for its own row, as the program's set finds it.
+    }
+}
+
+bool StoredMonthRun::ReadEmployees(platform::dao::Database& db) {
+    // Only the three columns the lines show, not every column of the employee table. A row whose
+    // values are not the plain kinds the record set reads the same way (an empty Id, a number
+    // stored as text, ...) leaves it to the record set, which reads and reports them as always.
+    try {
+        platform::dao::Statement read =
+            db.prepare("SELECT Id, Suchname, Svnummer, SozStellung, Version FROM " + std::string(CAdrRs::kTableName));
+        const auto text = [&read](int column, std::string& out) {
+            if (read.columnIsNull(column)) {
+                out.clear();
+                return true;
+            }
+            const platform::dao::Value value = read.columnValue(column);
+            const auto* stored = std::get_if<std::string>(&value);
+            if (stored == nullptr) return false;
+            out = *stored;
+            return true;
+        };
+        const auto whole = [&read](int column, std::int64_t& out) {
+            const platform::dao::Value value = read.columnValue(column);
+            const auto* stored = std::get_if<std::int64_t>(&value);
+            if (stored == nullptr) return false;
+            out = *stored;
+            return true;
+        };
+        while (read.step()) {
+            std::int64_t id = 0, sozStellung = 0, version = 0;
+            Employee employee;
+            if (!whole(0, id) || id < INT32_MIN || id > INT32_MAX || !text(1, employee.suchname) ||
+                !text(2, employee.svnummer) || !whole(3, sozStellung) || sozStellung < INT16_MIN ||
+                sozStellung > INT16_MAX || !whole(4, version)) {
+                return false;
+            }
+            // Rows written before the column came read it as its default, as the record set has them.
+            employee.sozStellung = version <= 3 ? 2 : static_cast<int>(sozStellung);
+            m_employees[static_cast<std::int32_t>(id)] = std::move(employee);
+        }
+        return true;
+    } catch (const platform::dao::DatabaseError&) {
+        return false;
+    }
+}
+
+void StoredMonthRun::ReadEmployeesThroughRecordSet() {
+    CAdrRs employees(m_records.db);
+    if (employees.OpenTable()) {
+        for (bool found = employees.MoveFirstRecord(false); found; found = employees.MoveNextRecord(false)) {
+            m_employees[employees.Id] = {employees.Suchname, employees.Svnummer, employees.SozStellung};
+        }
+        employees.DoClose(false);
     }
 }
 

@@ -14,6 +14,9 @@
 
 class CAbrRs;
 class CTarvCalc;
+namespace platform::dao {
+class Database;
+}
 
 // One run of a list over stored months: what it reads once for the whole run instead of once a
 // line (the employees' master data, which months have a severance row), and one read transaction
@@ -40,6 +43,10 @@ public:
     void Load(const CAbrRs& basis, CTarvCalc& c);
 
 private:
+    // The employees in one plain read; false when a row needs the record set's reading.
+    bool ReadEmployees(platform::dao::Database& db);
+    void ReadEmployeesThroughRecordSet();
+
     CalculationRecords m_records;
     StoredMonthReader m_stored;
     std::optional<platform::dao::Transaction> m_transaction;
