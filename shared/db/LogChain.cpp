@@ -53,8 +53,14 @@ std::string NewSalt() {
 
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
                            std::string_view newValue, std::string_view reason) {
-    InitSodium();
     std::string buffer;
+    return PersonalDigest(salt, whose, oldValue, newValue, reason, buffer);
+}
+
+std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
+                           std::string_view newValue, std::string_view reason, std::string& buffer) {
+    InitSodium();
+    buffer.clear();
     Put(buffer, whose);
     Put(buffer, oldValue);
     Put(buffer, newValue);
@@ -66,8 +72,13 @@ std::string PersonalDigest(std::string_view salt, std::string_view whose, std::s
 }
 
 std::string RowHash(std::string_view previousHash, const HashedParts& p) {
-    InitSodium();
     std::string buffer;
+    return RowHash(previousHash, p, buffer);
+}
+
+std::string RowHash(std::string_view previousHash, const HashedParts& p, std::string& buffer) {
+    InitSodium();
+    buffer.clear();
     Put(buffer, "Tarvenza-Protokoll-1");
     Put(buffer, previousHash);
     Put(buffer, p.nr);

@@ -25,8 +25,12 @@ std::string NewSalt();
 // The digest of a row's personal values, keyed by its salt (hex).
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
                            std::string_view newValue, std::string_view reason);
+// The same with a buffer the caller keeps, for a run of many rows.
+std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
+                           std::string_view newValue, std::string_view reason, std::string& buffer);
 // The row's hash (64 hex digits) after `previousHash` ("" for the first row).
 std::string RowHash(std::string_view previousHash, const HashedParts& parts);
+std::string RowHash(std::string_view previousHash, const HashedParts& parts, std::string& buffer);
 // The time now in UTC, as a row keeps it: "YYYY-MM-DDTHH:MM:SSZ".
 std::string UtcNow();
 

@@ -1,7 +1,5 @@
 #include "payroll_app/core/db/ChangeLog.h"
 
-#include <sodium.h>
-
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +13,7 @@
 #include "platform/dao/TableDefinition.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
+#include "shared/db/LogChain.h"
 
 using platform::dao::ColumnType;
 using platform::dao::Database;
@@ -26,9 +25,6 @@ namespace change_log {
 
 namespace {
 
-constexpr std::size_t kSaltBytes = 16;
-constexpr std::size_t kDigestBytes = 32;
-
 UserSource& CurrentUserSlot() {
     static UserSource source;
     return source;
@@ -37,89 +33,6 @@ UserSource& CurrentUserSlot() {
 SummaryKeeper& KeeperSlot() {
     static SummaryKeeper keeper;
     return keeper;
-}
-
-void InitSodium() {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready) throw DatabaseError(1, "Die Prüfsummen des Änderungsprotokolls können nicht gebildet werden.", "");
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out(2 * n, '0');
-    for (std::size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 15];
-    }
-    return out;
-}
-
-// Each part with its length before it, so that no two different rows give the same bytes.
-void Put(std::string& buffer, std::string_view part) {
-    const std::uint32_t n = static_cast<std::uint32_t>(part.size());
-    const char length[4] = {static_cast<char>(n & 255), static_cast<char>((n >> 8) & 255),
-                            static_cast<char>((n >> 16) & 255), static_cast<char>((n >> 24) & 255)};
-    buffer.append(length, 4);
-    buffer.append(part);
-}
-
-void Put(std::string& buffer, std::int64_t number) { Put(buffer, std::to_string(number)); }
-
-// The digest that stands for the personal values in the row's hash: keyed by the row's salt, so
-// that a guessed name cannot be matched against many rows at once.
-std::string PersonalDigest(std::string_view saltHex, std::string_view whose, std::string_view oldValue,
-                           std::string_view newValue, std::string_view reason, std::string& buffer) {
-    buffer.clear();
-    Put(buffer, whose);
-    Put(buffer, oldValue);
-    Put(buffer, newValue);
-    Put(buffer, reason);
-    unsigned char out[kDigestBytes];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size(),
-                       reinterpret_cast<const unsigned char*>(saltHex.data()), saltHex.size());
-    return Hex(out, sizeof out);
-}
-
-struct HashedParts {
-    std::int64_t nr = 0;
-    std::string_view time, user, kind, action;
-    std::int64_t adrId = 0, jahr = 0, monat = 0;
-    std::string_view field, salt, personalDigest;
-};
-
-std::string RowHash(std::string_view previousHash, const HashedParts& p, std::string& buffer) {
-    buffer.clear();
-    Put(buffer, "Tarvenza-Protokoll-1");
-    Put(buffer, previousHash);
-    Put(buffer, p.nr);
-    Put(buffer, p.time);
-    Put(buffer, p.user);
-    Put(buffer, p.kind);
-    Put(buffer, p.action);
-    Put(buffer, p.adrId);
-    Put(buffer, p.jahr);
-    Put(buffer, p.monat);
-    Put(buffer, p.field);
-    Put(buffer, p.salt);
-    Put(buffer, p.personalDigest);
-    unsigned char out[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size());
-    return Hex(out, sizeof out);
-}
-
-std::string NewSalt() {
-    unsigned char salt[kSaltBytes];
-    randombytes_buf(salt, sizeof salt);
-    return Hex(salt, sizeof salt);
-}
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
 }
 
 CachedStatements& Cache() {
@@ -220,7 +133,6 @@ bool IsOn() { return OffCount() == 0; }
 
 void Append(Database& db, const std::string& user, const Entry& entry) {
     if (OffCount() > 0) return;
-    InitSodium();
     std::optional<platform::dao::Transaction> own;
     if (!db.inTransaction()) own.emplace(db);
     // A file the upgrade did not reach (made by a tool, a test) begins its log with its first change;
@@ -246,16 +158,17 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     }
     Statement& add = Cache().Get(db, kInsert, Sql("INSERT INTO ", " (") + kColumns +
                                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const std::string time = UtcNow();
+    const std::string time = log_chain::UtcNow();
     std::string buffer;
     const Field act;
     const std::size_t rows = entry.fields.empty() ? 1 : entry.fields.size();
     for (std::size_t i = 0; i < rows; ++i) {
         const Field& f = entry.fields.empty() ? act : entry.fields[i];
         ++nr;
-        const std::string salt = NewSalt();
-        const std::string digest = PersonalDigest(salt, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
-        HashedParts parts;
+        const std::string salt = log_chain::NewSalt();
+        const std::string digest =
+            log_chain::PersonalDigest(salt, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
+        log_chain::HashedParts parts;
         parts.nr = nr;
         parts.time = time;
         parts.user = user;
@@ -267,7 +180,7 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         parts.field = f.name;
         parts.salt = salt;
         parts.personalDigest = digest;
-        std::string hash = RowHash(previous, parts, buffer);
+        std::string hash = log_chain::RowHash(previous, parts, buffer);
         add.reset();
         add.bind(1, Value(nr));
         add.bind(2, Value(time));
@@ -329,7 +242,6 @@ std::vector<Row> ReadRows(Database& db) {
 }
 
 CheckResult Check(Database& db, const std::optional<Summary>& kept) {
-    InitSodium();
     CheckResult result;
     Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
     std::string previous;
@@ -356,10 +268,11 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
                              std::holds_alternative<std::monostate>(v[12]);
         if (nr != expectedNr) {
             problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
-        } else if (!blanked && PersonalDigest(text(13), text(6), text(10), text(11), text(12), buffer) != text(14)) {
+        } else if (!blanked &&
+                   log_chain::PersonalDigest(text(13), text(6), text(10), text(11), text(12), buffer) != text(14)) {
             problem = "Ein Wert der Zeile wurde verändert.";
         } else {
-            HashedParts parts;
+            log_chain::HashedParts parts;
             parts.nr = nr;
             parts.time = text(1);
             parts.user = text(2);
@@ -371,7 +284,7 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
             parts.field = text(9);
             parts.salt = text(13);
             parts.personalDigest = text(14);
-            const std::string hash = RowHash(previous, parts, buffer);
+            const std::string hash = log_chain::RowHash(previous, parts, buffer);
             if (hash != text(15)) problem = "Die Zeile oder die Zeile davor wurde verändert.";
             previous = hash;
         }
