@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <numeric>
 #include <optional>
 #include <iterator>
 #include <tuple>
@@ -23,7 +25,9 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/core/calc/CalcFieldTable.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/CalcSnapshot.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
@@ -218,6 +222,16 @@ std::string GoneSvSymbolText(int code, const std::string& employee) {
     if (!employee.empty()) return MissingUserSvSymbolText(code, employee);
     return "Das SV-Symbol " + std::to_string(code) +
            " ist nicht mehr vorhanden (inzwischen von einem anderen Benutzer gelöscht?).";
+}
+
+// The month's fields of a calculator as bytes: whether a dialog changed any of them.
+std::string MonthFieldsOf(const CTarvCalc& c) {
+    static const std::vector<std::uint32_t> numbers = [] {
+        std::vector<std::uint32_t> all(CalcFieldTable::Fields().size());
+        std::iota(all.begin(), all.end(), 1U);
+        return all;
+    }();
+    return calc_snapshot::Encode(c, numbers);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text = "") {
@@ -479,13 +493,38 @@ bool CBerechPage::BelongsToCalculatedFor() const {
 }
 
 void CBerechPage::OnInputChanged() {
+    LeaveMonthAsBilled();
     ApplyInputs(1);
     MarkChangedByUser();
 }
 
 // Any change of the inputs of a shown calculation is unsaved work, whether or not the net moved.
+// A month shown as billed is computed first: what is offered for saving is what the screen shows.
 void CBerechPage::MarkChangedByUser() {
+    if (m_state.asBilled) {
+        LeaveMonthAsBilled();
+        ApplyInputs(1);
+    }
     if (BelongsToCalculatedFor()) m_state.changed = 1;
+}
+
+void CBerechPage::CalculatorChanged() {
+    LeaveMonthAsBilled();
+    ApplyInputs(1);
+}
+
+bool CBerechPage::RestoreMonthAsBilled() {
+    StoredMonthReader reader(ProgramCalculationRecords());
+    m_state.asBilled = reader.RestoreResults(m_state.employeeId, g_Calc.Jahr, g_Calc.Monat, g_Calc);
+    return m_state.asBilled;
+}
+
+void CBerechPage::LeaveMonthAsBilled() {
+    if (!m_state.asBilled) return;
+    m_state.asBilled = false;
+    // The stored results hold the rule values of the month as billed; today's calculator takes
+    // the period's values as they are now.
+    g_Calc.LoadParameter(0);
 }
 
 void CBerechPage::LoadEmployeeList() {
@@ -708,6 +747,10 @@ int CBerechPage::LoadStoredMonth() {
     // The flags, like the children and the earlier bonuses, are the ones the month was billed with.
 
     ShowControlValues();
+    // The month is shown as it was billed and paid: its stored results, never the month computed
+    // again with today's calculator (a later correction of it, or a child entered since, would
+    // show figures nobody was paid). Only a month whose results cannot be read is computed.
+    if (m_state.aufrollungMode == 0) RestoreMonthAsBilled();
     ApplyInputs(1);
     if (m_state.aufrollungMode != 0) StoreAufrollungOld();
     ShowControlValues();
@@ -789,6 +832,7 @@ bool CBerechPage::ResetInputs(int all) {
     if (!PromptSave()) return false;
     m_state.altersteilzeit = 0;
     m_state.changed = 0;
+    m_state.asBilled = false;
 
     if (all == 1) {
         m_state.employeeId = -1;
@@ -873,8 +917,11 @@ bool CBerechPage::PromptSave() {
 
 int CBerechPage::SaveCalculation() {
     EndGridEdit();
-    g_Calc.CalcParamZeitraum();
-    g_Calc.Svmatrix = g_Calc.ParamZeitraum;
+    // A month shown as billed is stored as it was billed, under the rule period it was billed with.
+    if (!m_state.asBilled) {
+        g_Calc.CalcParamZeitraum();
+        g_Calc.Svmatrix = g_Calc.ParamZeitraum;
+    }
     // Without an employee there is nowhere to store the month.
     if (m_state.employeeId != -1) {
         // What refuses the month is read in the store's own transaction, before anything is
@@ -905,6 +952,8 @@ int CBerechPage::SaveCalculation() {
         const bool stored = m_storedMonth.Store(records, g_Calc, m_state.employeeId, refusal);
         if (symbolGone) ++m_svRefusalsTold;
         if (!stored) return 0;
+        // What the calculator holds is now the month as billed: nothing computes it again.
+        if (m_state.aufrollungMode == 0) m_state.asBilled = true;
         // The mark of a month changed after its transfer follows the store.
         UpdateEmployeeInfo();
     }
@@ -923,6 +972,8 @@ bool CBerechPage::SwitchAufrollungMode(int mode) {
         if (m_state.aufrollungMode != 0) return true;
         // The billing month shown is offered for saving before the calculator leaves it.
         if (!PromptSave()) return false;
+        // The recalculation computes the month's new half with today's calculator.
+        LeaveMonthAsBilled();
         m_state.aufrollungMode = 1;
         m_pAufrollungBox->show();
         m_pAufrollungLabel->show();
@@ -1143,9 +1194,16 @@ void CBerechPage::ApplyInputs(int) {
     m_state.children = static_cast<int>(m_pChildrenEdit->value());
     m_state.kilometerPendlereuro = static_cast<int>(m_pKmEdit->value());
     const PageInputs in = ReadInputs();
-    WriteInputs(in, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr, g_Calc, g_CalcJahr);
-    for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) g_Calc.Praemie[k] = m_pPraemieEdits[k]->value();
-    g_Calc.PraemieMonatlich = m_pPraemieMonatlichCheck->isChecked() ? 1 : 0;
+    const EmployeeMasterData* employee = m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr;
+    if (m_state.asBilled) {
+        // The month keeps the inputs it was billed with; the annual view takes the page's.
+        const auto unused = std::make_unique<CTarvCalc>(g_Calc);
+        WriteInputs(in, employee, *unused, g_CalcJahr);
+    } else {
+        WriteInputs(in, employee, g_Calc, g_CalcJahr);
+        for (std::size_t k = 0; k < m_pPraemieEdits.size(); ++k) g_Calc.Praemie[k] = m_pPraemieEdits[k]->value();
+        g_Calc.PraemieMonatlich = m_pPraemieMonatlichCheck->isChecked() ? 1 : 0;
+    }
     if (m_state.view == 1) {
         RecalcMonthly();
     } else {
@@ -1156,26 +1214,30 @@ void CBerechPage::ApplyInputs(int) {
 void CBerechPage::RecalcMonthly() {
     UpdateDaysLabel();
     if (SvSymbolGone(g_Calc)) return;
-    g_Calc.Pendlerpauschale = m_pPendlerCheck->isChecked();
-    g_Calc.Kilometer = m_pKilometerBox->currentIndex();
-    g_Calc.Zumutbar = m_pNichtZumutbarCheck->isChecked();
-    g_Calc.PendlerpauschaleEinschleifung = m_pEinschleifungBox->currentIndex();
-    g_Calc.KilometerPendlereuro = m_state.kilometerPendlereuro;
+    // A month shown as billed is shown with its stored results, computed by nobody.
+    const bool billed = m_state.asBilled;
+    if (!billed) {
+        g_Calc.Pendlerpauschale = m_pPendlerCheck->isChecked();
+        g_Calc.Kilometer = m_pKilometerBox->currentIndex();
+        g_Calc.Zumutbar = m_pNichtZumutbarCheck->isChecked();
+        g_Calc.PendlerpauschaleEinschleifung = m_pEinschleifungBox->currentIndex();
+        g_Calc.KilometerPendlereuro = m_state.kilometerPendlereuro;
 
-    if (m_state.direction == 1) {
-        if (m_state.employeeId != -1 && m_employee) ApplyECardFee(*m_employee, g_Calc);
-        g_Calc.CalcMonat();
-    } else {
-        g_Calc.Nettobezug = m_pMonthGrid->Amount(kMonthlyNetRow);
-        // Without a pay that reaches the target the month stays computed for the nearest pay,
-        // and the grid shows the net that pay gives.
-        g_Calc.CalcNettoBrutto();
+        if (m_state.direction == 1) {
+            if (m_state.employeeId != -1 && m_employee) ApplyECardFee(*m_employee, g_Calc);
+            g_Calc.CalcMonat();
+        } else {
+            g_Calc.Nettobezug = m_pMonthGrid->Amount(kMonthlyNetRow);
+            // Without a pay that reaches the target the month stays computed for the nearest pay,
+            // and the grid shows the net that pay gives.
+            g_Calc.CalcNettoBrutto();
+        }
     }
 
     for (int row = 1; row < kMonthlyNetRow; ++row) {
         if (row != 12) m_pMonthGrid->WriteAmount(row, MonthlyGridAmount(g_Calc, row));
     }
-    if (m_pMonthGrid->WriteAmount(kMonthlyNetRow, g_Calc.Nettobezug) && BelongsToCalculatedFor()) {
+    if (m_pMonthGrid->WriteAmount(kMonthlyNetRow, g_Calc.Nettobezug) && !billed && BelongsToCalculatedFor()) {
         m_state.changed = 1;
     }
     if (g_Calc.Jahr < kEuroAbJahr) {
@@ -1549,6 +1611,7 @@ void CBerechPage::keyPressEvent(QKeyEvent* event) {
 }
 
 void CBerechPage::ApplyGridRules(PayGrid* grid, int row) {
+    LeaveMonthAsBilled();
     const double amount = grid->Amount(row);
     if (grid == m_pMonthGrid) {
         const std::string cleared = ClearBeforeMonthlyAmount(g_Calc, row);
@@ -1582,6 +1645,10 @@ void CBerechPage::EndGridEdit() {
 void CBerechPage::OnGridEditEnded(PayGrid* grid, int column, int row) {
     if (grid != VisibleGrid() || column != PayGrid::kAmount) return;
     grid->setActiveCell(PayGrid::kAmount, m_state.direction == 1 ? 1 : 3);
+    // An edit that leaves the amount of a month shown as billed as it was changes nothing.
+    if (m_state.asBilled && grid == m_pMonthGrid && grid->Amount(row) == RoundValue(MonthlyGridAmount(g_Calc, row), 2)) {
+        return;
+    }
     ApplyGridRules(grid, row);
     if (grid == m_pMonthGrid) {
         RecalcMonthly();
@@ -1605,13 +1672,23 @@ void CBerechPage::OnGridLeaveCell(PayGrid* grid, int column, int row) {
 
 void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     if (grid != VisibleGrid() || column != PayGrid::kButton || !grid->IsButtonEnabled(row)) return;
+    // A dialog of the monthly grid edits the month's calculator: one that changed nothing of a
+    // month shown as billed leaves it as billed, one that changed it has it computed from now on.
+    const bool billed = m_state.asBilled && grid == m_pMonthGrid;
+    const std::string before = billed ? MonthFieldsOf(g_Calc) : std::string();
+    const auto changedMonth = [&] {
+        if (!billed) return true;
+        if (MonthFieldsOf(g_Calc) == before) return false;
+        LeaveMonthAsBilled();
+        return true;
+    };
     if (row == 1) {
         // The pay dialog writes the view's calculator on OK only; then the view is recomputed.
         if (grid == m_pYearGrid) {
             if (RunLohnGehaltDlg(this, g_CalcJahr)) RecalcAnnual();
         } else {
             const HelpContextScope help(MonthlyButtonHelp(row));
-            if (RunLohnGehaltDlg(this, g_Calc)) {
+            if (RunLohnGehaltDlg(this, g_Calc) && changedMonth()) {
                 RecalcMonthly();
                 MarkChangedByUser();
             }
@@ -1625,6 +1702,7 @@ void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
             RecalcAnnual();
         } else {
             CUeberSheet::RunFor(this, g_Calc);
+            changedMonth();
             RecalcMonthly();
         }
         return;
@@ -1634,16 +1712,18 @@ void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
         return;
     }
     if (row == 10 || row == 19) {
-        if (CAufwandDlg::RunFor(this, row == 10 ? CAufwandDlg::kLiableTab : CAufwandDlg::kFreeTab)) RecalcMonthly();
+        if (CAufwandDlg::RunFor(this, row == 10 ? CAufwandDlg::kLiableTab : CAufwandDlg::kFreeTab) && changedMonth()) {
+            RecalcMonthly();
+        }
         return;
     }
     if (row == 3 || row == 4 || row == 6 || row == 8 || row == 17) {
         const HelpContextScope help(MonthlyButtonHelp(row));
-        if (CDiversDlg::RunFor(this, row)) RecalcMonthly();
+        if (CDiversDlg::RunFor(this, row) && changedMonth()) RecalcMonthly();
         return;
     }
     if (row == 7) {
-        if (RunSVHinzurechnung(this, g_Calc, m_state.employeeId != -1)) {
+        if (RunSVHinzurechnung(this, g_Calc, m_state.employeeId != -1) && changedMonth()) {
             RecalcMonthly();
             MarkChangedByUser();
         }
@@ -1652,6 +1732,7 @@ void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     if (row == 9) {
         CSZSheet::RunFor(this, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr);
         // Whatever closed the sheet, what its pages wrote into g_Calc enters the month.
+        changedMonth();
         ApplyInputs(1);
         return;
     }
@@ -1674,6 +1755,7 @@ void CBerechPage::OpenMonthValueDialog(int row) {
 }
 
 void CBerechPage::OnSvSymbolChanged() {
+    LeaveMonthAsBilled();
     const int symbol = ShownSvSymbol();
     m_svSymbol = symbol;
     m_refusedSvSymbol = 0;  // the clerk's choice: a symbol gone is told again
@@ -1716,6 +1798,7 @@ void CBerechPage::OnNichtZumutbarClicked() {
 }
 
 void CBerechPage::OnPensionistClicked() {
+    LeaveMonthAsBilled();
     const int liable = m_pPensionistCheck->isChecked() ? 0 : 1;
     g_Calc.DBpflichtig = g_Calc.DZpflichtig = g_Calc.Kompflichtig = liable;
     m_pPendlerCheck->setChecked(false);
@@ -1726,6 +1809,7 @@ void CBerechPage::OnPensionistClicked() {
 
 // The holiday pay lies in one of two fields, by BUAK membership: it follows the box.
 void CBerechPage::OnBuakClicked() {
+    LeaveMonthAsBilled();
     const bool buak = m_pBuakCheck->isChecked() && g_Calc.ParamZeitraum > 201200;
     g_Calc.Buak = buak;
     double& now = buak ? g_Calc.SZVarTab000Buak : g_Calc.SZVarTab000;

@@ -43,6 +43,9 @@ struct BerechPageState {
     double altersteilzeit = 0;
     // The employee leaves in the month calculated; no calculation reads it.
     int exitThisMonth = 0;
+    // The month shown is a stored month as it was billed: the calculator holds its stored results
+    // and nothing computes it again until the clerk changes one of its inputs.
+    bool asBilled = false;
 };
 
 // The first page of the calculation window: one employee's month. It chooses the employee and
@@ -95,8 +98,12 @@ public:
     void StoreAufrollungOld();
     void StoreAufrollungNew();
     void UpdateEmployeeInfo();
-    // Writes the inputs into both calculators and computes the month.
+    // Writes the inputs into both calculators and shows the month: computed, or, for a stored
+    // month the clerk has not changed, as it was billed (its stored results; nothing computed).
     void ApplyInputs(int update);
+    // A command beside the page changed the month's calculator (a benefit taken over, the wage
+    // tax settings): the month is computed with today's calculator.
+    void CalculatorChanged();
     void RefillSVSymbolCombo();
     // A day box changed: the period's days, the calculator's saved period and pay date.
     void OnDayChanged();
@@ -162,6 +169,12 @@ protected:
 private:
     void CreateControls();
     void ConnectControls();
+    // A stored month is shown with its stored results; false when it has none that can be read
+    // (a damaged record is named to the clerk), and the month is then computed.
+    bool RestoreMonthAsBilled();
+    // The clerk changed the month shown as billed: from now on it is computed with today's
+    // calculator, the rules of its period as they are today.
+    void LeaveMonthAsBilled();
     // A user's change of an input: recomputes and marks a shown calculation as changed.
     void OnInputChanged();
     void ToNoEmployee();

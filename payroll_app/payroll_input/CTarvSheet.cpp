@@ -161,10 +161,13 @@ void CTarvSheet::SetPeriod(int month, int year) { m_pBerechPage->SetPeriod(month
 
 int CTarvSheet::SaveCalculation() { return m_pBerechPage->SaveCalculation(); }
 
-void CTarvSheet::ApplyInputs(int update) { m_pBerechPage->ApplyInputs(update); }
+// The main window's commands call it after they changed the month's calculator.
+void CTarvSheet::ApplyInputs(int) { m_pBerechPage->CalculatorChanged(); }
 
 void CTarvSheet::MasterDataStored() {
-    if (m_pBerechPage->State().employeeId == -1) return;
+    // A month shown as billed stays as it was billed and paid: only its recalculation takes what
+    // is on file now.
+    if (m_pBerechPage->State().employeeId == -1 || m_pBerechPage->State().asBilled) return;
     TakeTodaysMonthInputs(g_Db, g_Calc);
     m_pBerechPage->ApplyInputs(1);
 }
@@ -234,7 +237,7 @@ void CTarvSheet::OnEmployeeAdmin() {
 
 void CTarvSheet::OnLstBearbeitung() {
     CLstbearbeitung dialog(this, g_Calc);
-    if (dialog.exec() == QDialog::Accepted) m_pBerechPage->ApplyInputs(1);
+    if (dialog.exec() == QDialog::Accepted) m_pBerechPage->CalculatorChanged();
 }
 
 void CTarvSheet::OnCopyResultPage() {

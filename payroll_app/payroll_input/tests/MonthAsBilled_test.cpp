@@ -22,7 +22,9 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
@@ -149,7 +151,7 @@ protected:
     }
 
     // The stored month's wage tax as a later correction of the calculator would no longer give
-    // it: in its kept results and in its result row, the net following.
+    // it: in its kept results and in its result row, the deductions and the net following.
     void SetStoredLSt(long id, int month, double lst) {
         CalculationRecords records = ProgramCalculationRecords();
         StoredMonthReader reader(records);
@@ -157,12 +159,15 @@ protected:
         stored.Reset();
         ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, month, stored));
         const double others = stored.GetLStSZ() + stored.LStSonstBezuege;
-        stored.Nettobezug -= lst - (others + stored.LSt);
         stored.LSt = lst - others;
+        stored.CalcAbzuegeGesamt();
+        stored.CalcNettobezug();
         WriteStoredResults(g_Db.GetDatabase(), static_cast<std::int32_t>(id), year, month, stored);
-        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET LSt = " + std::to_string(lst) +
-                                   " WHERE Jahr = " + std::to_string(year) + " AND Monat = " + std::to_string(month) +
-                                   " AND AdrId = " + std::to_string(id));
+        auto row = Query("UPDATE Berechnungsergebnis SET LSt = ?, Abzuegegesamt = ?, Nettobezug = ? WHERE AdrId = ? "
+                         "AND Jahr = ? AND Monat = ?",
+                         {Value(lst), Value(stored.Abzuegegesamt), Value(stored.Nettobezug), Value(std::int64_t{id}),
+                          Value(std::int64_t{year}), Value(std::int64_t{month})});
+        row.execute();
         g_ErgRs.DoRequery(false);
     }
 
@@ -556,4 +561,177 @@ TEST_F(MonthAsBilledTest, MonthsBilledBeforeTheUpgradeKeepTheirFamilienbonusAsBi
 
     Recalculate(id, 7, 5);
     EXPECT_FALSE(Difference(id).has_value()) << "nothing changed";
+}
+
+// The calculation page shows a stored month as it was billed, whichever way the clerk comes to
+// it: May 2026 billed without a child and kept with a wage tax today's calculator no longer gives
+// (290,00), the child entered in June from January. The page shows the kept figures (no
+// Familienbonus Plus), leaving it asks nothing and writes nothing; only a change the clerk types
+// computes the month with today's calculator.
+class MonthShownAsBilledTest : public MonthAsBilledTest {
+protected:
+    PayGrid& MonthGrid() { return *page->findChild<PayGrid*>(QStringLiteral("monthGrid")); }
+
+    // Every column of the employee's month rows, the kept results with them, and the change log.
+    std::pair<std::vector<std::vector<Value>>, std::size_t> OnFile(long id) {
+        std::vector<std::vector<Value>> rows;
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis", "Abfertigung", "Aufrollung"}) {
+            auto read = Query(std::string("SELECT * FROM ") + table + " WHERE AdrId = ? ORDER BY rowid",
+                              {Value(std::int64_t{id})});
+            while (read.step()) {
+                std::vector<Value> row{Value(std::string(table))};
+                for (int i = 0; i < read.columnCount(); ++i) row.push_back(read.columnValue(i));
+                rows.push_back(std::move(row));
+            }
+        }
+        return {rows, change_log::ReadRows(g_Db.GetDatabase()).size()};
+    }
+
+    // The page's month and its grid hold the kept wage tax and net, and no Familienbonus Plus.
+    void ExpectShownAsBilled(long id, long long lst, long long net) {
+        EXPECT_EQ(page->State().employeeId, id);
+        EXPECT_EQ(g_Calc.Monat, 5);
+        EXPECT_EQ(Cents(g_Calc.GetLStSZ() + g_Calc.LStSonstBezuege + g_Calc.LSt), lst);
+        EXPECT_EQ(Cents(g_Calc.Nettobezug), net);
+        EXPECT_EQ(Cents(g_Calc.Familienbonus), 0);
+        EXPECT_EQ(Cents(MonthGrid().Amount(14)), lst) << "the grid's Lohnsteuer";
+        EXPECT_EQ(Cents(MonthGrid().Amount(20)), net) << "the grid's net";
+        EXPECT_EQ(page->State().changed, 0);
+    }
+
+    long StoredNet(long id) {
+        auto read = Query("SELECT Nettobezug FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = 5",
+                          {Value(std::int64_t{id})});
+        return read.step() ? static_cast<long>(Cents(read.columnDouble(0))) : -1;
+    }
+};
+
+TEST_F(MonthShownAsBilledTest, EveryWayOntoThePageShowsAStoredMonthAsBilledAndLeavingWritesNothing) {
+    const long id = AddEmployee();
+    const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+    page->LoadEmployeeList();
+    struct Case {
+        const char* name;
+        std::function<void()> reach;  // ends with May of the employee on the page
+        bool otherUserStored = false;  // another user stored May (3.120,00, kept with 300,00 wage tax)
+    };
+    long long today = 0;  // the wage tax today's calculator gives May with its stored inputs
+    const auto open = [&] {
+        ChoosePeriod(5, year);
+        ChooseEmployee(id);
+    };
+    const Case cases[] = {
+        {"the employee opened", open},
+        {"the month switched", [&] {
+             open();
+             ChoosePeriod(6, year);
+             ChoosePeriod(5, year);
+         }},
+        {"the employee switched", [&] {
+             open();
+             ChooseEmployee(other);
+             ChooseEmployee(id);
+         }},
+        {"a result page and back", [&] {
+             open();
+             ASSERT_TRUE(page->OnKillActive());
+             ASSERT_TRUE(page->OnSetActive());
+         }},
+        {"after \"Speichern\"", [&] {
+             open();
+             ASSERT_EQ(page->SaveCalculation(), 1);
+             ASSERT_TRUE(page->OnKillActive());
+             ASSERT_TRUE(page->OnSetActive());
+         }},
+        {"after another user stored the month", [&] {
+             OtherUserRecords user;
+             ASSERT_TRUE(user.Open(ClientDatabase(), kDbPassword));
+             ASSERT_TRUE(user.StoreMonth(id, year, 5, 3120.00));
+             EXPECT_TRUE(user.db.Close(true));
+             today = StoredLSt(id, 5);
+             SetStoredLSt(id, 5, 300.00);
+             open();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute("DELETE FROM Kinder");
+        Bill(id, 5);
+        ASSERT_EQ(StoredLSt(id, 5), 28382);
+        SetStoredLSt(id, 5, 290.00);
+        AddChild(id, 20150310, 100, 202601);
+        ChoosePeriod(3, 2018);
+        today = 28382;
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        const auto before = OnFile(id);
+        c.reach();
+        if (!c.otherUserStored) EXPECT_EQ(OnFile(id), before) << "nothing written on the way";
+        const long long lst = c.otherUserStored ? 30000 : 29000;
+        ASSERT_EQ(StoredLSt(id, 5), lst);
+        const long net = StoredNet(id);
+        ExpectShownAsBilled(id, lst, net);
+        const auto onFile = OnFile(id);
+
+        // Leaving asks nothing and writes nothing.
+        ASSERT_TRUE(page->OnKillActive());
+        ASSERT_TRUE(page->OnSetActive());
+        ExpectShownAsBilled(id, lst, net);
+        ChoosePeriod(6, year);
+        ChooseEmployee(-1);
+        EXPECT_EQ(boxes.texts(), Strings{});
+        EXPECT_EQ(OnFile(id), onFile) << "nothing stored";
+
+        // A change typed into the month computes it with today's calculator: the same inputs give
+        // 283,82 again, and the month is offered for saving.
+        open();
+        ExpectShownAsBilled(id, lst, net);
+        auto* taxFree = Control<CCurrencyEdit>("lstFreiEdit");
+        taxFree->selectAll();
+        QTest::keyClicks(taxFree, "0");
+        EXPECT_EQ(Cents(g_Calc.GetLStSZ() + g_Calc.LStSonstBezuege + g_Calc.LSt), today);
+        EXPECT_EQ(Cents(MonthGrid().Amount(14)), today);
+        EXPECT_EQ(page->State().changed, 1);
+        boxes.queueAnswer("&Nein");
+        ChooseEmployee(-1);
+        EXPECT_EQ(boxes.texts(), Strings{"Soll die Abrechnung gespeichert werden?"});
+        EXPECT_EQ(OnFile(id), onFile);
+        unexpectedBoxes.clear();  // answered above
+
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+    }
+}
+
+// Kept results that cannot be read: the page names the month once, however often the clerk
+// goes to a result page and back, and shows it computed from its stored inputs; leaving it asks
+// nothing.
+TEST_F(MonthShownAsBilledTest, DamagedKeptResultsAreNamedOnceAndTheMonthIsComputedFromItsInputs) {
+    const long id = AddEmployee();
+    Bill(id, 5);
+    SetStoredLSt(id, 5, 290.00);
+    g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = " +
+                               std::to_string(id));
+    const auto onFile = OnFile(id);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChoosePeriod(5, year);
+    ChooseEmployee(id);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(page->OnKillActive());
+        ASSERT_TRUE(page->OnSetActive());
+    }
+    ASSERT_EQ(boxes.texts().size(), 1u) << "named once";
+    EXPECT_NE(boxes.texts()[0].find("Mai 2026"), std::string::npos) << boxes.texts()[0];
+    EXPECT_NE(boxes.texts()[0].find("beschädigt"), std::string::npos) << boxes.texts()[0];
+    EXPECT_EQ(Cents(g_Calc.GetLStSZ() + g_Calc.LStSonstBezuege + g_Calc.LSt), 28382) << "computed from its inputs";
+    EXPECT_EQ(Cents(MonthGrid().Amount(14)), 28382);
+    EXPECT_EQ(page->State().changed, 0);
+    boxes.clear();
+    ChooseEmployee(-1);
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(OnFile(id), onFile);
+    unexpectedBoxes.clear();  // answered above
 }
