@@ -24,6 +24,7 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoredMonth.h"
@@ -734,4 +735,42 @@ TEST_F(MonthShownAsBilledTest, DamagedKeptResultsAreNamedOnceAndTheMonthIsComput
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(OnFile(id), onFile);
     unexpectedBoxes.clear();  // answered above
+}
+
+// The program's own calculation sheet: its result pages and the employee administration.
+class MonthShownAsBilledInTheSheetTest : public MonthShownAsBilledTest {
+protected:
+    bool PageAlone() const override { return false; }
+};
+
+// May shown as billed stays so while the clerk goes through the result pages and back, and when
+// the administration stores the child entered in June: the sheet neither computes it again nor
+// offers it for saving.
+TEST_F(MonthShownAsBilledInTheSheetTest, TheResultPagesAndAChildStoredInTheAdministrationLeaveItAsBilled) {
+    auto* sheet = dynamic_cast<CTarvSheet*>(frame->GetCalcWindow()->GetSheet());
+    ASSERT_NE(sheet, nullptr);
+    const long id = AddEmployee();
+    Bill(id, 5);
+    SetStoredLSt(id, 5, 290.00);
+    const long net = StoredNet(id);
+    const auto onFile = OnFile(id);
+
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    ChoosePeriod(5, year);
+    ChooseEmployee(id);
+    ExpectShownAsBilled(id, 29000, net);
+    for (const int tab : {1, 2, 0, 2, 0}) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        sheet->SetActivePage(tab);
+        ASSERT_EQ(sheet->ActivePage(), tab);
+        ExpectShownAsBilled(id, 29000, net);
+    }
+    AddChild(id, 20150310, 100, 202601);
+    sheet->MasterDataStored();
+    ExpectShownAsBilled(id, 29000, net);
+    // "Speichern" stores the month as shown: as billed, without the child.
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ChooseEmployee(-1);
+    EXPECT_EQ(boxes.texts(), Strings{});
+    EXPECT_EQ(OnFile(id), onFile);
 }
