@@ -18,7 +18,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -475,8 +474,9 @@ BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)-
 // The journal's floor: the rows the journal shows read through the plain SQLite API in one read
 // transaction of its own connection (the employees; the month's result rows; from 2019, when the
 // journal shows the month's Familienbonus and tax-free bonuses, its input rows), the columns it
-// shows, then one line of the same cells per employee in a tree widget of the same kind, put in
-// at once.
+// shows, the month's rows found through their period index; then one line of the same cells per
+// employee in a tree widget of the same kind, put in at once. The statements are prepared once,
+// as the journal keeps its own.
 class JournalFloor {
 public:
     explicit JournalFloor(const fs::path& file) {
@@ -484,83 +484,66 @@ public:
             sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
             throw std::runtime_error("the plain connection does not open");
         }
+        const std::string lines =
+            "SELECT a.Id, a.Suchname, a.Ausgetreten, a.Austritt, e.AdrId, e.Bruttobezug, e.SV, e.LSt, e.Abzuegegesamt, "
+            "e.Aufwandentschaedigung, e.Nettobezug";
+        const std::string results = " FROM Adressen AS a LEFT JOIN Berechnungsergebnis AS e ON e.AdrId = a.Id AND "
+                                    "e.Jahr = ?1 AND e.Monat = ?2";
+        std::string credits = ", b.AdrId, b.Familienbonus";
+        for (const char* column : praemie_columns::kLStFrei) credits += std::string(", b.") + column;
+        m_lines = Prepare(lines + results);
+        m_linesWithCredits = Prepare(lines + credits + results +
+                                     " LEFT JOIN Berechnungsbasis AS b ON b.AdrId = a.Id AND b.Jahr = ?1 AND b.Monat = ?2");
         m_view.setColumnCount(CJournalView::kColumns);
         m_view.setRootIsDecorated(false);
         m_images[0] = EmployeeListImage(0);
         m_images[1] = EmployeeListImage(1);
     }
-    ~JournalFloor() { sqlite3_close(m_db); }
+    ~JournalFloor() {
+        sqlite3_finalize(m_lines);
+        sqlite3_finalize(m_linesWithCredits);
+        sqlite3_close(m_db);
+    }
 
     int Fill(int year, int month) {
-        struct Employee {
-            std::int64_t id = 0;
-            QString name, exit;
-            bool left = false;
-        };
-        std::vector<Employee> staff;
-        std::unordered_map<std::int64_t, std::array<double, 6>> results;
-        std::unordered_map<std::int64_t, std::array<double, 2>> credits;
         const bool withCredits = year >= CJournalView::kCreditsFromYear;
+        sqlite3_stmt* s = withCredits ? m_linesWithCredits : m_lines;
+        QList<QTreeWidgetItem*> items;
         Exec("BEGIN");
-        sqlite3_stmt* s = Prepare("SELECT Id, Suchname, Ausgetreten, Austritt FROM Adressen");
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            Employee e;
-            e.id = sqlite3_column_int64(s, 0);
-            e.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1));
-            e.left = sqlite3_column_int(s, 2) != 0;
-            e.exit = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)), sqlite3_column_bytes(s, 3));
-            staff.push_back(std::move(e));
-        }
-        sqlite3_finalize(s);
-        s = Prepare("SELECT AdrId, Bruttobezug, SV, LSt, Abzuegegesamt, Aufwandentschaedigung, Nettobezug "
-                    "FROM Berechnungsergebnis WHERE Jahr = ? AND Monat = ?");
         sqlite3_bind_int(s, 1, year);
         sqlite3_bind_int(s, 2, month);
         while (sqlite3_step(s) == SQLITE_ROW) {
-            std::array<double, 6>& line = results[sqlite3_column_int64(s, 0)];
-            for (int c = 0; c < 6; ++c) line[c] = sqlite3_column_double(s, 1 + c);
-        }
-        sqlite3_finalize(s);
-        if (withCredits) {
-            std::string sql = "SELECT AdrId, Familienbonus";
-            for (const char* column : praemie_columns::kLStFrei) sql += std::string(", ") + column;
-            s = Prepare((sql + " FROM Berechnungsbasis WHERE Jahr = ? AND Monat = ?").c_str());
-            sqlite3_bind_int(s, 1, year);
-            sqlite3_bind_int(s, 2, month);
-            while (sqlite3_step(s) == SQLITE_ROW) {
+            const bool left = sqlite3_column_int(s, 2) != 0;
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, Text(s, 1));
+            item->setIcon(0, m_images[left ? 1 : 0]);
+            item->setData(0, Qt::UserRole, static_cast<qlonglong>(sqlite3_column_int64(s, 0)));
+            item->setText(1, left ? Text(s, 3) : QStringLiteral(" "));
+            const bool stored = sqlite3_column_type(s, 4) != SQLITE_NULL;
+            for (int c = 0; c < 6; ++c) item->setText(2 + c, Amount(stored ? sqlite3_column_double(s, 5 + c) : 0));
+            if (withCredits) {
                 double bonuses = 0;
                 for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
-                    bonuses += sqlite3_column_double(s, 2 + k);
+                    bonuses += sqlite3_column_double(s, 13 + k);
                 }
-                credits[sqlite3_column_int64(s, 0)] = {sqlite3_column_double(s, 1), bonuses};
+                item->setText(8, Amount(sqlite3_column_double(s, 12)));
+                item->setText(9, Amount(bonuses));
             }
-            sqlite3_finalize(s);
+            items.push_back(item);
         }
+        sqlite3_reset(s);
         Exec("COMMIT");
         m_view.clear();
         m_view.setColumnHidden(8, !withCredits);
         m_view.setColumnHidden(9, !withCredits);
-        QList<QTreeWidgetItem*> items;
-        items.reserve(static_cast<qsizetype>(staff.size()));
-        for (const Employee& e : staff) {
-            auto* item = new QTreeWidgetItem;
-            item->setText(0, e.name);
-            item->setIcon(0, m_images[e.left ? 1 : 0]);
-            item->setData(0, Qt::UserRole, static_cast<qlonglong>(e.id));
-            item->setText(1, e.left ? e.exit : QStringLiteral(" "));
-            const auto found = results.find(e.id);
-            for (int c = 0; c < 6; ++c) item->setText(2 + c, Amount(found != results.end() ? found->second[c] : 0));
-            if (withCredits) {
-                const auto known = credits.find(e.id);
-                for (int c = 0; c < 2; ++c) item->setText(8 + c, Amount(known != credits.end() ? known->second[c] : 0));
-            }
-            items.push_back(item);
-        }
         m_view.addTopLevelItems(items);
         return m_view.topLevelItemCount();
     }
 
 private:
+    static QString Text(sqlite3_stmt* s, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)), sqlite3_column_bytes(s, column));
+    }
     // Two decimals, plain: the cost of a text per cell without the program's own formatting.
     static QString Amount(double value) {
         char buffer[64];
@@ -570,12 +553,14 @@ private:
     void Exec(const char* sql) {
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* Prepare(const std::string& sql) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
         return s;
     }
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_lines = nullptr;
+    sqlite3_stmt* m_linesWithCredits = nullptr;
     QTreeWidget m_view;
     QIcon m_images[2];
 };
