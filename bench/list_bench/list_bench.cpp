@@ -7,13 +7,18 @@
 // employees) and put into a grid of the same kind, as many cells as the list fills.
 // Floor and list alternate; the counters are the medians of their runs and their ratio. Beside
 // them the journal of June 2026 and that of June 2018 on the same file, alternating: the two
-// columns a month from 2019 shows are to cost little beyond the columns every month has.
+// columns a month from 2019 shows are to cost little beyond the columns every month has. And each
+// of the two journals against its own floor: the rows it shows read plainly and put into a tree
+// widget of the same kind.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +42,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/reports/CDgListeView.h"
@@ -52,6 +58,7 @@
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
+#include "shared/ui/EmployeeImages.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -463,6 +470,143 @@ void BM_Journal2026vs2018(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The journal's floor: the rows the journal shows read through the plain SQLite API in one read
+// transaction of its own connection (the employees; the month's result rows; from 2019, when the
+// journal shows the month's Familienbonus and tax-free bonuses, its input rows), the columns it
+// shows, the month's rows found through their period index; then one line of the same cells per
+// employee in a tree widget of the same kind, put in at once. The statements are prepared once,
+// as the journal keeps its own.
+class JournalFloor {
+public:
+    explicit JournalFloor(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
+            throw std::runtime_error("the plain connection does not open");
+        }
+        const std::string lines =
+            "SELECT a.Id, a.Suchname, a.Ausgetreten, a.Austritt, e.AdrId, e.Bruttobezug, e.SV, e.LSt, e.Abzuegegesamt, "
+            "e.Aufwandentschaedigung, e.Nettobezug";
+        const std::string results = " FROM Adressen AS a LEFT JOIN Berechnungsergebnis AS e ON e.AdrId = a.Id AND "
+                                    "e.Jahr = ?1 AND e.Monat = ?2";
+        std::string credits = ", b.AdrId, b.Familienbonus";
+        for (const char* column : praemie_columns::kLStFrei) credits += std::string(", b.") + column;
+        m_lines = Prepare(lines + results);
+        m_linesWithCredits = Prepare(lines + credits + results +
+                                     " LEFT JOIN Berechnungsbasis AS b ON b.AdrId = a.Id AND b.Jahr = ?1 AND b.Monat = ?2");
+        m_view.setColumnCount(CJournalView::kColumns);
+        m_view.setRootIsDecorated(false);
+        m_images[0] = EmployeeListImage(0);
+        m_images[1] = EmployeeListImage(1);
+    }
+    ~JournalFloor() {
+        sqlite3_finalize(m_lines);
+        sqlite3_finalize(m_linesWithCredits);
+        sqlite3_close(m_db);
+    }
+
+    int Fill(int year, int month) {
+        const bool withCredits = year >= CJournalView::kCreditsFromYear;
+        sqlite3_stmt* s = withCredits ? m_linesWithCredits : m_lines;
+        QList<QTreeWidgetItem*> items;
+        Exec("BEGIN");
+        sqlite3_bind_int(s, 1, year);
+        sqlite3_bind_int(s, 2, month);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const bool left = sqlite3_column_int(s, 2) != 0;
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, Text(s, 1));
+            item->setIcon(0, m_images[left ? 1 : 0]);
+            item->setData(0, Qt::UserRole, static_cast<qlonglong>(sqlite3_column_int64(s, 0)));
+            item->setText(1, left ? Text(s, 3) : QStringLiteral(" "));
+            const bool stored = sqlite3_column_type(s, 4) != SQLITE_NULL;
+            for (int c = 0; c < 6; ++c) item->setText(2 + c, Amount(stored ? sqlite3_column_double(s, 5 + c) : 0));
+            if (withCredits) {
+                double bonuses = 0;
+                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
+                    bonuses += sqlite3_column_double(s, 13 + k);
+                }
+                item->setText(8, Amount(sqlite3_column_double(s, 12)));
+                item->setText(9, Amount(bonuses));
+            }
+            items.push_back(item);
+        }
+        sqlite3_reset(s);
+        Exec("COMMIT");
+        m_view.clear();
+        m_view.setColumnHidden(8, !withCredits);
+        m_view.setColumnHidden(9, !withCredits);
+        m_view.addTopLevelItems(items);
+        return m_view.topLevelItemCount();
+    }
+
+private:
+    static QString Text(sqlite3_stmt* s, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)), sqlite3_column_bytes(s, column));
+    }
+    // Two decimals, plain: the cost of a text per cell without the program's own formatting.
+    static QString Amount(double value) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+        return QString::fromLatin1(buffer, end - buffer);
+    }
+    void Exec(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        return s;
+    }
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_lines = nullptr;
+    sqlite3_stmt* m_linesWithCredits = nullptr;
+    QTreeWidget m_view;
+    QIcon m_images[2];
+};
+
+// The journal of June of a year against its floor, refilled in turn on the same file; the
+// counters are the medians of their runs and their ratio, as BM_List's.
+void BM_JournalVsFloor(benchmark::State& state) {
+    const int year = static_cast<int>(state.range(0));
+    const int employees = static_cast<int>(state.range(1));
+    platform::ui::ScriptedMessages messages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClientFile file(employees);
+        g_Calc = Period(2026, 6);
+        CJournalView view(g_Calc, ProgramCalculationRecords());
+        view.SetupColumns();
+        JournalFloor floor(file.Path());
+        std::vector<double> lists, floors;
+        bool complete = true;
+        for (int run = 0; run < kRuns; ++run) {
+            int shown = 0;
+            floors.push_back(Time([&] { shown = floor.Fill(year, 6); }));
+            complete = complete && shown == employees;
+            lists.push_back(Time([&] { view.FillJournal(year, 6); }));
+            complete = complete && view.topLevelItemCount() == employees;
+        }
+        if (!complete || !messages.texts().empty()) {
+            state.SkipWithError("the journal or its floor did not show every employee once, or a message box came up");
+            return;
+        }
+        const double listS = Median(lists), floorS = Median(floors);
+        state.SetIterationTime(listS);
+        state.counters["employees"] = employees;
+        state.counters["list_ms"] = 1000 * listS;
+        state.counters["floor_ms"] = 1000 * floorS;
+        state.counters["list_vs_floor"] = listS / floorS;
+        state.counters["list_us_per_employee"] = 1e6 * listS / employees;
+        state.ResumeTiming();
+    }
+    state.SetLabel("journal_" + std::to_string(year));
+}
+BENCHMARK(BM_JournalVsFloor)
+    ->ArgsProduct({{2018, 2026}, {100, 1000, 10000}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -17,6 +18,7 @@
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/text/DateTime.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/EmployeeImages.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
@@ -29,7 +31,88 @@ namespace {
 
 constexpr const char* kAmountSample = "301.234.567,89-";
 
+// An amount to the cent as the payslip prints it, in whole cents.
+long long CentsOf(double amount) { return std::llround(RoundValue(amount, 2) * 100); }
+
+// The text of an amount as the lists show it, German whatever the locale.
+QString Amount(double amount) { return QString::fromLatin1(FormatBetrag(amount)); }
+
+// A journal line: its picture, the picture's number and the employee's Id come from the line
+// itself, and every column but the name is right-aligned, instead of a value stored in each cell.
+class JournalItem : public QTreeWidgetItem {
+public:
+    JournalItem(std::int32_t id, int image, const QIcon& icon) : m_id(id), m_image(image), m_icon(icon) {}
+
+    QVariant data(int column, int role) const override {
+        if (role == Qt::TextAlignmentRole && column > 0) return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+        if (column == 0) {
+            if (role == Qt::DecorationRole) return m_icon;
+            if (role == ListImageRole) return m_image;
+            if (role == Qt::UserRole) return static_cast<qlonglong>(m_id);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    std::int32_t m_id;
+    int m_image;
+    QIcon m_icon;
+};
+
+// Resets a kept statement at the end of its read, however the read ends, so that it holds no
+// lock of the file until the next fill.
+class ReadDone {
+public:
+    explicit ReadDone(platform::dao::Statement& statement) : m_statement(statement) {}
+    ~ReadDone() {
+        try {
+            m_statement.reset();
+        } catch (const platform::dao::DatabaseError&) {
+        }
+    }
+    ReadDone(const ReadDone&) = delete;
+    ReadDone& operator=(const ReadDone&) = delete;
+
+private:
+    platform::dao::Statement& m_statement;
+};
+
 }  // namespace
+
+CJournalView::ReadScope::ReadScope(platform::dao::Database& db) : m_db(db), m_began(!db.inTransaction()) {
+    if (m_began) m_db.execute("BEGIN");
+}
+
+CJournalView::ReadScope::~ReadScope() {
+    if (!m_began || !m_db.inTransaction()) return;
+    try {
+        m_db.execute("ROLLBACK");
+    } catch (const platform::dao::DatabaseError&) {
+        // Closing the connection ends it as well; a read has nothing to keep.
+    }
+}
+
+platform::dao::Statement& CJournalView::Kept(Read read, platform::dao::Database& db, const std::string& sql) {
+    if (m_readsConnection != db.connectionNumber()) {
+        for (auto& kept : m_reads) kept.reset();
+        m_readsConnection = db.connectionNumber();
+    }
+    std::optional<platform::dao::Statement>& kept = m_reads[read];
+    if (!kept || !kept->isValid()) {
+        kept.reset();
+        kept.emplace(db.prepare(sql));
+    } else {
+        kept->reset();
+        kept->clearBindings();
+    }
+    return *kept;
+}
+
+void CJournalView::ReadScope::Finish() {
+    if (!m_began || !m_db.inTransaction()) return;
+    m_db.execute("COMMIT");
+    m_began = false;
+}
 
 CJournalView::CJournalView(const CTarvCalc& program, CalculationRecords records, QWidget* parent)
     : QTreeWidget(parent), m_program(program), m_records(records) {
@@ -40,6 +123,10 @@ CJournalView::CJournalView(const CTarvCalc& program, CalculationRecords records,
     setSortingEnabled(false);
     header()->setSectionsClickable(false);
     setIconSize(QSize(16, 16));
+    // Every line is as high as the next: the view need not ask each line for its height.
+    setUniformRowHeights(true);
+    m_images[0] = EmployeeListImage(0);
+    m_images[1] = EmployeeListImage(1);
 }
 
 void CJournalView::OnInitialUpdate() {
@@ -71,49 +158,163 @@ void CJournalView::FillJournal(int year, int month) {
     const QDate today = platform::ui::today();
     if (year == 0) year = today.year();
     if (month == 0) month = today.month();
-    clear();
+    const int resultYear = std::min(year, kLastResultYear);
+    const bool credits = resultYear >= kCreditsFromYear;
+    std::vector<Line> lines;
+    if (!ReadLines(resultYear, month, credits, lines)) {
+        lines.clear();
+        ReadLinesThroughRecordSets(resultYear, month, credits, lines);
+    }
+    ShowLines(lines, credits);
+}
+
+bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line>& lines) {
+    // Each table once, in one read, all as of one moment: a read transaction of its own unless the
+    // connection is in one already. It takes no write lock, so another user's store waits at most
+    // for this read, never for a lock it could not get. The month's rows are found through their
+    // period index, so that the read costs the same whatever other months the file holds.
+    platform::dao::Database& db = m_records.db.GetDatabase();
+    try {
+        ReadScope scope(db);
+        const std::string period = " AND %.Jahr = ? AND %.Monat = ?";
+        const auto on = [&period](const char* alias) {
+            std::string text = period;
+            for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%')) text.replace(at, 1, alias);
+            return text;
+        };
+        std::string sql =
+            "SELECT a.Id, a.Suchname, a.Ausgetreten, a.Austritt, e.rowid, e.Bruttobezug, e.SV, e.LSt, e.Abzuegegesamt, "
+            "e.Aufwandentschaedigung, e.Nettobezug";
+        if (credits) {
+            sql += ", b.rowid, b.Familienbonus";
+            for (const char* column : praemie_columns::kLStFrei) sql += std::string(", b.") + column;
+        }
+        sql += " FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " AS a LEFT JOIN " +
+               platform::dao::quotedName(CErgRs::kTableName) + " AS e ON e.AdrId = a.Id" + on("e");
+        if (credits) {
+            sql += " LEFT JOIN " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b ON b.AdrId = a.Id" + on("b");
+        }
+        // The employees in the order they were entered, as the program's record set holds them.
+        sql += " ORDER BY a.rowid";
+        platform::dao::Statement& read = Kept(credits ? kLinesWithCredits : kLines, db, sql);
+        const ReadDone done(read);
+        for (int k = 0; k < (credits ? 2 : 1); ++k) {
+            read.bind(1 + 2 * k, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(year)}));
+            read.bind(2 + 2 * k, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(month)}));
+        }
+        constexpr int kResult = 4;
+        constexpr int kCredits = kResult + 1 + kResultColumns;
+        // A value of a kind the record sets read otherwise (a number stored as text, ...) leaves
+        // the run to them, which read and report it as always.
+        platform::dao::Value value;
+        const auto take = [&](int column, auto& out) {
+            read.readColumnInto(column, value);
+            return CRs::TakeValue(value, out);
+        };
+        std::int32_t lastId = 0;
+        bool any = false;
+        while (read.step()) {
+            Line line;
+            std::int16_t ausgetreten = 0;
+            if (!take(0, line.id) || !take(2, ausgetreten)) return false;
+            // A second row of the same month (an old file's) joins the employee once more: the
+            // first, as a search of the record set finds it.
+            if (any && line.id == lastId) continue;
+            any = true;
+            lastId = line.id;
+            take(3, line.exit);
+            // Leavers of earlier years than the program's stay out, whatever month is shown.
+            line.left = ausgetreten != 0;
+            if (line.left) {
+                platform::DateTime exit = platform::DateTime::invalid();
+                ParseDateString(exit, line.exit);
+                if ((exit.isValid() ? exit.year() : -1) < m_program.Jahr) continue;
+            }
+            take(1, line.name);
+            line.stored = !read.columnIsNull(kResult);
+            if (line.stored) {
+                for (int c = 0; c < kResultColumns; ++c) {
+                    if (!take(kResult + 1 + c, line.amounts[c])) return false;
+                }
+            }
+            if (credits && line.stored && !read.columnIsNull(kCredits)) {
+                double familienbonus = 0;
+                if (!take(kCredits + 1, familienbonus)) return false;
+                long long praemien = 0;
+                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
+                    double frei = 0;
+                    if (!take(kCredits + 2 + k, frei)) return false;
+                    praemien += CentsOf(frei);
+                }
+                line.credits = {CentsOf(familienbonus), praemien};
+            }
+            lines.push_back(std::move(line));
+        }
+        scope.Finish();
+        return true;
+    } catch (const platform::dao::DatabaseError&) {
+        // The record sets read it again, and show what fails.
+        return false;
+    }
+}
+
+void CJournalView::TakeCredits(int year, int month, std::vector<Line>& lines) {
+    // The month's stored parts of every employee in one read, not a row read per line.
+    const std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> monthCredits =
+        CreditsOfStoredMonths(year, month);
+    for (Line& line : lines) {
+        if (!line.stored) continue;
+        if (monthCredits) {
+            const auto known = monthCredits->find(line.id);
+            if (known != monthCredits->end()) line.credits = known->second;
+        } else {
+            line.credits = CreditsOfStoredMonth(line.id, year, month);
+        }
+    }
+}
+
+void CJournalView::ReadLinesThroughRecordSets(int year, int month, bool credits, std::vector<Line>& lines) {
     CAdrRs& adr = m_records.adr;
     CErgRs& results = m_records.erg;
-    const int resultYear = std::min(year, kLastResultYear);
-    const QIcon images[] = {EmployeeListImage(0), EmployeeListImage(1)};
-    const bool credits = resultYear >= kCreditsFromYear;
+    for (bool found = adr.MoveFirstRecord(false); found; found = adr.MoveNextRecord(false)) {
+        if (adr.Ausgetreten != 0 && adr.AustrittJahr < m_program.Jahr) continue;
+        Line line;
+        line.id = adr.Id;
+        line.name = adr.Suchname;
+        line.left = adr.Ausgetreten != 0;
+        line.exit = adr.Austritt;
+        line.stored = results.FindPeriod(adr.Id, year, month, false);
+        if (line.stored) {
+            line.amounts = {results.Bruttobezug, results.SV, results.LSt, results.Abzuegegesamt,
+                            results.Aufwandentschaedigung, results.Nettobezug};
+        }
+        lines.push_back(std::move(line));
+    }
+    if (credits) TakeCredits(year, month, lines);
+}
+
+void CJournalView::ShowLines(const std::vector<Line>& lines, bool credits) {
+    clear();
     setColumnHidden(kFamilienbonusColumn, !credits);
     setColumnHidden(kPraemienColumn, !credits);
-    // The month's stored parts of every employee in one read, not a row read per line.
-    std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> monthCredits;
-    if (credits) monthCredits = CreditsOfStoredMonths(resultYear, month);
-    int index = 0;
-    for (bool found = adr.MoveFirstRecord(false); found; found = adr.MoveNextRecord(false)) {
-        // Leavers of earlier years than the program's stay out, whatever month is shown.
-        if (adr.Ausgetreten != 0 && adr.AustrittJahr < m_program.Jahr) continue;
-        const int image = adr.Ausgetreten != 0 ? 1 : 0;
-        SetListItemText(this, index, 0, QString::fromStdString(adr.Suchname), image);
-        QTreeWidgetItem* item = topLevelItem(index);
-        item->setIcon(0, images[image]);
-        SetListItemText(this, index, 1, adr.Ausgetreten != 0 ? QString::fromStdString(adr.Austritt) : QStringLiteral(" "));
-        const bool stored = results.FindPeriod(adr.Id, resultYear, month, false);
-        const double amounts[] = {results.Bruttobezug, results.SV, results.LSt,
-                                  results.Abzuegegesamt, results.Aufwandentschaedigung, results.Nettobezug};
-        for (int c = 2; c < kFamilienbonusColumn; ++c) {
-            SetListItemText(this, index, c, QString::fromStdString(stored ? FormatBetrag(amounts[c - 2]) : "0,00"));
+    const QString noExit = QStringLiteral(" ");
+    const QString zero = QStringLiteral("0,00");
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const Line& line : lines) {
+        auto* item = new JournalItem(line.id, line.left ? 1 : 0, m_images[line.left ? 1 : 0]);
+        item->setText(0, QString::fromStdString(line.name));
+        item->setText(1, line.left ? QString::fromStdString(line.exit) : noExit);
+        for (int c = 0; c < kResultColumns; ++c) item->setText(2 + c, line.stored ? Amount(line.amounts[c]) : zero);
+        // Earlier months have no such columns: their cells stay empty.
+        if (credits) {
+            item->setText(kFamilienbonusColumn, Amount(static_cast<double>(line.credits.first) / 100));
+            item->setText(kPraemienColumn, Amount(static_cast<double>(line.credits.second) / 100));
         }
-        std::pair<long long, long long> creditCents{0, 0};
-        if (credits && stored) {
-            if (monthCredits) {
-                const auto known = monthCredits->find(adr.Id);
-                if (known != monthCredits->end()) creditCents = known->second;
-            } else {
-                creditCents = CreditsOfStoredMonth(adr.Id, resultYear, month);
-            }
-        }
-        SetListItemText(this, index, kFamilienbonusColumn,
-                        QString::fromStdString(credits ? FormatBetrag(static_cast<double>(creditCents.first) / 100) : ""));
-        SetListItemText(this, index, kPraemienColumn,
-                        QString::fromStdString(credits ? FormatBetrag(static_cast<double>(creditCents.second) / 100) : ""));
-        for (int c = 1; c < kColumns; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        item->setData(0, Qt::UserRole, static_cast<qlonglong>(adr.Id));
-        ++index;
+        items.push_back(item);
     }
+    // All lines in one insertion: the view takes them in once, not once a line.
+    addTopLevelItems(items);
 }
 
 std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t adrId, int year, int month) {
@@ -123,8 +324,8 @@ std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t 
     const CAbrRs& row = m_records.abr;
     // Each bonus to the cent as the payslip prints it, then summed in whole cents.
     long long praemien = 0;
-    for (const double frei : row.PraemieLStFrei) praemien += std::llround(RoundValue(frei, 2) * 100);
-    return {std::llround(RoundValue(row.Familienbonus, 2) * 100), praemien};
+    for (const double frei : row.PraemieLStFrei) praemien += CentsOf(frei);
+    return {CentsOf(row.Familienbonus), praemien};
 }
 
 std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>>
@@ -132,8 +333,11 @@ CJournalView::CreditsOfStoredMonths(int year, int month) {
     try {
         std::string columns = "AdrId, Familienbonus";
         for (const char* column : praemie_columns::kLStFrei) columns += std::string(", ") + column;
-        platform::dao::Statement read = m_records.db.GetDatabase().prepare(
-            "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " WHERE Jahr = ? AND Monat = ?");
+        platform::dao::Statement& read =
+            Kept(kCredits, m_records.db.GetDatabase(),
+                             "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
+                                 " WHERE Jahr = ? AND Monat = ?");
+        const ReadDone readDone(read);
         read.bind(1, platform::dao::Value(std::int64_t{year}));
         read.bind(2, platform::dao::Value(std::int64_t{month}));
         std::unordered_map<std::int32_t, std::pair<long long, long long>> credits;
@@ -141,10 +345,10 @@ CJournalView::CreditsOfStoredMonths(int year, int month) {
             // As CreditsOfStoredMonth: each bonus to the cent as the payslip prints it, summed in cents.
             long long praemien = 0;
             for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
-                praemien += std::llround(RoundValue(read.columnDouble(2 + k), 2) * 100);
+                praemien += CentsOf(read.columnDouble(2 + k));
             }
             credits.emplace(static_cast<std::int32_t>(read.columnInt64(0)),
-                            std::pair<long long, long long>{std::llround(RoundValue(read.columnDouble(1), 2) * 100), praemien});
+                            std::pair<long long, long long>{CentsOf(read.columnDouble(1)), praemien});
         }
         return credits;
     } catch (const platform::dao::DatabaseError&) {

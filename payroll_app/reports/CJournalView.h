@@ -1,17 +1,25 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/ReportTabView.h"
+#include "platform/dao/Statement.h"
 
 class CTarvCalc;
+namespace platform::dao {
+class Database;
+}
 
 // The tab "Berechnungsjournal": every employee of the client with the results stored for one
 // month (gross, SV, wage tax, deductions, expense allowance, net). From 2019 two more columns show
@@ -45,6 +53,39 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static constexpr int kResultColumns = 6;
+    // One employee's line as read: the stored results of the month, when there are any.
+    struct Line {
+        std::int32_t id = 0;
+        std::string name;
+        bool left = false;
+        std::string exit;
+        bool stored = false;
+        std::array<double, kResultColumns> amounts{};
+        std::pair<long long, long long> credits{0, 0};  // cents
+    };
+    // A read transaction of the journal's own, taking no write lock, unless the connection is in
+    // a transaction already.
+    class ReadScope {
+    public:
+        explicit ReadScope(platform::dao::Database& db);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+        void Finish();
+
+    private:
+        platform::dao::Database& m_db;
+        bool m_began;
+    };
+
+    // Each table in one plain read; false when a row needs the record sets' reading or a read failed.
+    bool ReadLines(int year, int month, bool credits, std::vector<Line>& lines);
+    void ReadLinesThroughRecordSets(int year, int month, bool credits, std::vector<Line>& lines);
+    // The Familienbonus and tax-free bonuses of the lines with a stored month.
+    void TakeCredits(int year, int month, std::vector<Line>& lines);
+    void ShowLines(const std::vector<Line>& lines, bool credits);
+
     // The Familienbonus Plus and the tax-free bonuses of the employee's stored month, in cents.
     std::pair<long long, long long> CreditsOfStoredMonth(std::int32_t adrId, int year, int month);
     // The same parts of every employee's month, by AdrId; nullopt when they could not be read.
@@ -53,6 +94,13 @@ private:
 
     const CTarvCalc& m_program;
     CalculationRecords m_records;
+    // The reads of a fill, prepared once per connection and kept for the next.
+    enum Read { kLines, kLinesWithCredits, kCredits, kReads };
+    platform::dao::Statement& Kept(Read read, platform::dao::Database& db, const std::string& sql);
+    std::array<std::optional<platform::dao::Statement>, kReads> m_reads;
+    std::uint64_t m_readsConnection = 0;
+    // The pictures of an employee in service and of one who has left.
+    QIcon m_images[2];
     // The period last filled, as asked for (0: today's).
     int m_nYear = 0;
     int m_nMonth = 0;

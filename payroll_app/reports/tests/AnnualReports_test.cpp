@@ -50,6 +50,7 @@
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/AmountFormat.h"
+#include "shared/db/CDb.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/ListHelpers.h"
 
@@ -796,6 +797,44 @@ TEST_F(JournalTest, ShowsTheStoredResultsAndLooksUpTheLastRuleYearForLaterYears)
     ASSERT_TRUE(g_AdrRs.UpdateRecord(true));
     view->FillJournal(2026, 3);
     EXPECT_EQ(Amounts(Row(*view, "Huber")), stored);
+}
+
+// The journal shows the employees as the file holds them when it is filled: one another user
+// deleted since the program read its employee list no longer cuts the list short at his place,
+// and one he entered since is there.
+TEST_F(JournalTest, ShowsTheEmployeesAnotherUserDeletedOrEnteredAsTheFileHoldsThem) {
+    const long huber = AddEmployee("Huber");
+    const long maier = AddEmployee("Maier");
+    const long pichler = AddEmployee("Pichler");
+    Store(huber, 2018, 3, 2100);
+    const CTarvCalc march = Store(pichler, 2018, 3, 2345.67);
+    const std::vector<std::string> stored = Stored(march);
+    auto view = Journal();
+    ASSERT_EQ(view->topLevelItemCount(), 3);
+    {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        other.GetDatabase().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(maier));
+        CAdrRs employees;
+        employees.SetDatabase(other);
+        ASSERT_TRUE(employees.OpenTable());
+        employees.ResetFields();
+        employees.Suchname = "Zach";
+        ASSERT_TRUE(employees.AddRecord(true));
+        employees.DoClose(true);
+        ASSERT_TRUE(other.Close(true));
+    }
+    view->FillJournal(2018, 3);
+    QStringList names;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) names << view->topLevelItem(i)->text(0);
+    EXPECT_EQ(names.join(",").toStdString(), "Huber,Pichler,Zach");
+    ASSERT_NE(Row(*view, "Pichler"), nullptr);
+    EXPECT_EQ(Amounts(Row(*view, "Pichler")), stored);
+    EXPECT_EQ(Row(*view, "Pichler")->data(0, Qt::UserRole).toLongLong(), pichler);
+    ASSERT_NE(Row(*view, "Zach"), nullptr);
+    EXPECT_EQ(Amounts(Row(*view, "Zach")), std::vector<std::string>(6, "0,00"));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 TEST_F(JournalTest, TheBatchRunOpensTheJournalAndRefillsItAfterOk) {
