@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "payroll_app/core/db/CAbfRs.h"
@@ -13,6 +14,7 @@
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/CLstRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -58,6 +60,20 @@ void RemoveOrphanedChildren(platform::dao::Database& db) {
     transaction.commit();
 }
 
+// The log row "gelöscht" of each computed month of the employee, in the transaction that deletes
+// them. Throws DatabaseError.
+void LogMonthsDeleted(platform::dao::Database& db, std::int32_t adrId) {
+    std::vector<std::pair<int, int>> months;
+    {
+        platform::dao::Statement read = db.prepare(std::string("SELECT Jahr, Monat FROM ") + CAbrRs::kTableName +
+                                                   " WHERE AdrId = ? ORDER BY Jahr, Monat");
+        read.bind(1, platform::dao::Value(std::int64_t{adrId}));
+        while (read.step()) months.emplace_back(static_cast<int>(read.columnInt64(0)), static_cast<int>(read.columnInt64(1)));
+    }
+    const std::string user = change_log::CurrentUser();
+    for (const auto& [jahr, monat] : months) LogMonthDeleted(db, user, adrId, jahr, monat);
+}
+
 }  // namespace
 
 void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
@@ -72,6 +88,7 @@ void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
         try {
             platform::dao::Transaction transaction(adr.database());
             gone = !adr.HasRowWithId(adrId);
+            if (gone) LogMonthsDeleted(adr.database(), adrId);
             if (gone && payroll.abr.DeleteEmployee(adrId) && payroll.erg.DeleteEmployee(adrId) &&
                 payroll.auf.DeleteEmployee(adrId) && payroll.abf.DeleteEmployee(adrId) &&
                 payroll.lst.DeleteEmployee(adrId)) {

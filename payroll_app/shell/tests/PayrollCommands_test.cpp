@@ -173,13 +173,16 @@ TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmplo
     EXPECT_EQ(messages.texts().back(), "Datenreorganisation beendet");
 }
 
-// The children the reorganisation removes with their employee gone are logged, each with every
-// field it held, in the transaction that removes them: a log that cannot be written leaves every
-// child where it was and is told once.
-TEST_F(PayrollCommandsTest, TheReorganisationLogsEachChildItRemovesInTheRemovalsTransaction) {
+// The months and children the reorganisation removes with their employee gone are logged, each
+// child with every field it held, in the transactions that remove them: a log that cannot be
+// written leaves every month and child where it was and is told once.
+TEST_F(PayrollCommandsTest, TheReorganisationLogsEachMonthAndChildItRemovesInTheRemovalsTransaction) {
     platform::dao::Database& db = g_Db.GetDatabase();
     const long kept = AddEmployee("Berger");
     const long gone = AddEmployee("Aigner");
+    StoreMonth(kept, 2018, 1, 2400);
+    StoreMonth(gone, 2018, 1, 2400);
+    StoreMonth(gone, 2018, 2, 2400);
     const auto addChild = [&db](long adrId, const char* values) {
         db.execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (" +
                    std::to_string(adrId) + ", " + values + ")");
@@ -199,19 +202,42 @@ TEST_F(PayrollCommandsTest, TheReorganisationLogsEachChildItRemovesInTheRemovals
         }
         return rows;
     };
+    const auto monthsDeleted = [&db] {
+        Strings rows;
+        for (const change_log::Row& r : change_log::ReadRows(db)) {
+            if (r.kind != "Monat" || r.action != "gelöscht") continue;
+            rows.push_back(r.user + " | " + std::to_string(r.adrId) + " | " + std::to_string(r.jahr) + "/" +
+                           std::to_string(r.monat) + " | " + r.field + " | " + r.oldValue.value_or("-").substr(0, 6));
+        }
+        return rows;
+    };
     ASSERT_EQ(childRows(), Strings{});
 
-    db.execute("CREATE TRIGGER Voll BEFORE INSERT ON Aenderungsprotokoll BEGIN SELECT RAISE(ABORT, 'voll'); END");
-    messages.queueAnswer(platform::ui::IDYES);
-    Run(cmd::Datenreorganisation);
-    db.execute("DROP TRIGGER Voll");
+    const std::string g = std::to_string(gone);
+    const Strings monthsLogged{"Huber | " + g + " | 2018/1 | Monat | Brutto", "Huber | " + g + " | 2018/2 | Monat | Brutto"};
+    // The log refuses the rows of one kind: what they belong to stays, told once.
+    const auto refusing = [&](const char* kind) {
+        db.execute(std::string("CREATE TRIGGER Voll BEFORE INSERT ON Aenderungsprotokoll WHEN NEW.Art = '") + kind +
+                   "' BEGIN SELECT RAISE(ABORT, 'voll'); END");
+        messages.clear();
+        messages.queueAnswer(platform::ui::IDYES);
+        Run(cmd::Datenreorganisation);
+        db.execute("DROP TRIGGER Voll");
+        int errors = 0;
+        for (const std::string& text : messages.texts()) {
+            errors += text.find("Erweiterte Informationen anzeigen?") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 1) << kind;
+    };
+    refusing("Monat");
+    EXPECT_EQ(CountRows("Berechnungsbasis", gone), 2);
+    EXPECT_EQ(monthsDeleted(), Strings{});
+    EXPECT_EQ(children(gone), 2);
+    refusing("Kind");
+    EXPECT_EQ(CountRows("Berechnungsbasis", gone), 0);
+    EXPECT_EQ(monthsDeleted(), monthsLogged);
     EXPECT_EQ(children(gone), 2);
     EXPECT_EQ(children(999), 1);
-    int errors = 0;
-    for (const std::string& text : messages.texts()) {
-        errors += text.find("Erweiterte Informationen anzeigen?") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(errors, 1);
     EXPECT_EQ(childRows(), Strings{});
 
     messages.clear();
@@ -221,7 +247,8 @@ TEST_F(PayrollCommandsTest, TheReorganisationLogsEachChildItRemovesInTheRemovals
     EXPECT_EQ(children(gone), 0);
     EXPECT_EQ(children(999), 0);
     EXPECT_EQ(children(kept), 1);
-    const std::string g = std::to_string(gone);
+    EXPECT_EQ(CountRows("Berechnungsbasis", kept), 1);
+    EXPECT_EQ(monthsDeleted(), monthsLogged);
     EXPECT_EQ(childRows(), (Strings{
                                "Huber | gelöscht | " + g + " | Name | Anna | ",
                                "Huber | gelöscht | " + g + " | Geburtsdatum | 20080520 | ",
