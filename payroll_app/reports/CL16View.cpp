@@ -11,6 +11,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/L16Log.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ClientRecordText.h"
@@ -18,7 +19,6 @@
 #include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/dao/DatabaseError.h"
-#include "platform/dao/Transaction.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -83,17 +83,8 @@ bool CL16View::Print() {
 
 bool CL16View::LogMade() {
     if (m_nShownAdrId <= 0) return true;  // a form without an employee is nobody's L16
-    change_log::Entry made;
-    made.kind = kLogKind;
-    made.action = kLogAction;
-    made.adrId = m_nShownAdrId;
-    made.whose = m_strShownName;
-    made.jahr = m_nJahr;
     try {
-        platform::dao::Database& db = m_records.db.GetDatabase();
-        platform::dao::Transaction transaction(db);
-        change_log::Append(db, change_log::CurrentUser(), made);
-        transaction.commit();
+        l16_log::LogMade(m_records.db.GetDatabase(), change_log::CurrentUser(), {{m_nShownAdrId, m_strShownName, m_nJahr}});
         return true;
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);

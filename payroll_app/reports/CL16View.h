@@ -28,9 +28,6 @@ class CL16View : public report_view::ReportView<CL16SpreadView> {
     Q_OBJECT
 public:
     static constexpr int kHelpTopic = 280;
-    // The change log's row of a made L16.
-    static constexpr const char* kLogKind = "L16";
-    static constexpr const char* kLogAction = "erstellt";
 
     // host: the window whose shown year the first fill reads; may be null.
     CL16View(const CTarvCalc& program, CalculationRecords records, const ReportHost* host = nullptr,
