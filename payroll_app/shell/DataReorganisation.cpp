@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "payroll_app/core/db/CAbfRs.h"
