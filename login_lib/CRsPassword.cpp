@@ -1,5 +1,6 @@
 #include "login_lib/CRsPassword.h"
 
+#include "login_lib/AdminChangeLog.h"
 #include "login_lib/AdminTableCheck.h"
 #include "login_lib/PasswordHash.h"
 #include "login_lib/PelmoraSettings.h"
@@ -7,6 +8,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/FieldDesc.h"
@@ -37,7 +39,8 @@ bool CRsPassword::CheckTable() {
     if (checked == 0) return false;
     if (checked == -1) return !IsPasswordColumnTooNarrow() || WidenPasswordColumn();
 
-    // A new table: the first user, so that the first login can work.
+    // A new table: the first user, so that the first login can work. He is logged like every user
+    // made later, in the transaction that adds him (before any login: under no user's name).
     if (!OpenTable()) return false;
     m_User = "QEL";
     if (!SetPassword(PelmoraSettings::instance().GetInitialPassword())) {
@@ -45,9 +48,22 @@ bool CRsPassword::CheckTable() {
         DropNewTable();
         return false;
     }
-    const bool ok = AddRecord(true);
+    bool added = false;
+    try {
+        platform::dao::Transaction transaction(m_Db.GetDatabase());
+        if (AddRecord(true)) {
+            namespace log = pelmora::admin_log;
+            log::Append(m_Db.GetDatabase(), {log::kUser, "angelegt", m_User,
+                                             {{log::kUser, "", m_User}, {log::kPasswordField, "", log::kPasswordChanged}}});
+            transaction.commit();
+            added = true;
+        }
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
     DoClose(true);
-    return ok;
+    if (!added) DropNewTable();
+    return added;
 }
 
 // A table made without its first user would let nobody log in; without the table the next

@@ -14,8 +14,9 @@ class CRsPassword : public CRs {
 public:
     explicit CRsPassword(CDb& db);
 
-    // Creates the table with the first user "QEL" (password: the setting, empty by default),
-    // adds missing columns, and widens a Password column too narrow for a hash.
+    // Creates the table with the first user "QEL" (password: the setting, empty by default), whom
+    // the administration log records as made; adds missing columns, and widens a Password column
+    // too narrow for a hash. A first user who cannot be stored or logged leaves no table (told).
     bool CheckTable();
     bool OpenTable();
     bool AddRecord(bool showError);

@@ -8,6 +8,7 @@
 #include "login_lib/CAuswahl.h"
 #include "login_lib/CMandantDlg.h"
 #include "login_lib/CRsMandant.h"
+#include "login_lib/CRsPassword.h"
 #include "login_lib/CUserDlg.h"
 #include "login_lib/PelmoraSettings.h"
 #include "login_lib/tests/LoginTestSupport.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,10 +50,12 @@ void selectUser(QWidget& dialog, const QString& user) {
 class AdminChangeLogTest : public AdminDbTest {
 protected:
     // "QEL" (password "Geheim1") and "anna" ("a1"); the client "Moser Bau GmbH" (1, the current
-    // one) and "Bauer KG" (2); "QEL" is logged in.
+    // one) and "Bauer KG" (2); "QEL" is logged in. The log holds the first start's rows
+    // (kFirstStart): "QEL" made with the new database, before anybody logged in.
     void seed() {
         PelmoraSettings::instance().SetInitialPassword("Geheim1");
         setProfileDataPath(folder.path().string());
+        log::SetLoggedInUser("");
         createTables();
         addUser("anna", "a1");
         addClient("Moser Bau GmbH", "Linz", [](CRsMandant& rs) { rs.m_Finanzamt = "Finanzamt Linz"; });
@@ -61,6 +65,10 @@ protected:
         });
         log::SetLoggedInUser("QEL");
     }
+
+    static inline const Strings kFirstStart{" | Protokoll | Protokoll begonnen |  |  |  | ",
+                                            " | Benutzer | angelegt | QEL | Benutzer |  | QEL",
+                                            " | Benutzer | angelegt | QEL | Kennwort |  | Kennwort geändert"};
 
     // Every log row as "user | kind | action | whose | field | old | new".
     Strings rows() {
@@ -170,11 +178,10 @@ protected:
 }  // namespace
 
 TEST_F(AdminChangeLogTest, EachUserAndClientStoredChangedOrDeletedLeavesItsRowsAndNoPassword) {
-    const std::string begun = "QEL | Protokoll | Protokoll begonnen |  |  |  | ";
     struct Case {
         const char* name;
         Act act;
-        Strings logged;  // after "Protokoll begonnen"
+        Strings logged;  // after the first start's rows
         std::size_t questions = 0;
     };
     const Case cases[] = {
@@ -203,7 +210,7 @@ TEST_F(AdminChangeLogTest, EachUserAndClientStoredChangedOrDeletedLeavesItsRowsA
         platform::ui::testing::AnsweredMessageBoxes boxes;
         run(c.act);
         EXPECT_EQ(boxes.texts().size(), c.questions);
-        Strings expected{begun};
+        Strings expected = kFirstStart;
         expected.insert(expected.end(), c.logged.begin(), c.logged.end());
         EXPECT_EQ(rows(), expected);
         EXPECT_EQ(firstBadRow(), std::nullopt);
@@ -246,7 +253,7 @@ TEST_F(AdminChangeLogTest, AStoreThatFailsLeavesNoLogRowAndALogThatCannotBeWritt
             click(d, "speichernButton");
         });
         const Strings logBefore = rows();
-        ASSERT_EQ(logBefore.size(), 3u);
+        ASSERT_EQ(logBefore.size(), kFirstStart.size() + 2);
         const auto snapshot = [this] {
             CDb db;
             EXPECT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
@@ -291,7 +298,8 @@ TEST_F(AdminChangeLogTest, ARowEditedOrDeletedBehindTheProgramsBackIsFoundByItsN
     seed();
     run(AddUser());
     run(ChangeClient());
-    ASSERT_EQ(rows().size(), 5u);
+    // The first start's three rows, the new user's two, the client's two.
+    ASSERT_EQ(rows().size(), 7u);
     ASSERT_EQ(firstBadRow(), std::nullopt);
     struct Case {
         const char* name;
@@ -299,9 +307,10 @@ TEST_F(AdminChangeLogTest, ARowEditedOrDeletedBehindTheProgramsBackIsFoundByItsN
         std::int64_t firstBad;
     };
     const Case cases[] = {
-        {"a new value edited", "UPDATE Aenderungsprotokoll SET Neu = 'Gmunden' WHERE Nr = 4", 4},
-        {"the user edited", "UPDATE Aenderungsprotokoll SET Benutzer = 'anna' WHERE Nr = 2", 2},
-        {"a row deleted in the middle", "DELETE FROM Aenderungsprotokoll WHERE Nr = 3", 3},
+        {"a new value edited", "UPDATE Aenderungsprotokoll SET Neu = 'Gmunden' WHERE Nr = 6", 6},
+        {"the user edited", "UPDATE Aenderungsprotokoll SET Benutzer = 'anna' WHERE Nr = 4", 4},
+        {"a row deleted in the middle", "DELETE FROM Aenderungsprotokoll WHERE Nr = 5", 5},
+        {"the first user's row edited", "UPDATE Aenderungsprotokoll SET Neu = 'Admin' WHERE Nr = 2", 2},
     };
     const std::filesystem::path kept = folder / "kept.mdb";
     std::filesystem::copy_file(dbFile(), kept);
@@ -311,4 +320,51 @@ TEST_F(AdminChangeLogTest, ARowEditedOrDeletedBehindTheProgramsBackIsFoundByItsN
         execute(c.sql);
         EXPECT_EQ(firstBadRow(), c.firstBad);
     }
+}
+
+// The first user of a new administration database is logged as every user made later, in the
+// transaction that adds him; a log that cannot be written leaves no table without him (the next
+// start makes it again) and is told once.
+TEST_F(AdminChangeLogTest, TheFirstUserOfANewDatabaseIsLoggedInTheTransactionThatAddsHim) {
+    PelmoraSettings::instance().SetInitialPassword("Geheim1");
+    log::SetLoggedInUser("");
+    {
+        // A database whose log is there already and refuses every new row.
+        CDb db;
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        log::Append(db.GetDatabase(), {log::kClient, "angelegt", "Moser Bau GmbH", {}});
+    }
+    const Strings before = rows();
+    ASSERT_EQ(before, (Strings{" | Protokoll | Protokoll begonnen |  |  |  | ",
+                               " | Mandant | angelegt | Moser Bau GmbH |  |  | "}));
+    execute("CREATE TRIGGER Fehler BEFORE INSERT ON Aenderungsprotokoll BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    const auto check = [this] {
+        CDb db;
+        EXPECT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        CRsPassword users(db);
+        const bool checked = users.CheckTable();
+        return std::make_pair(checked, db.GetDatabase().hasTable("Password"));
+    };
+    {
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        EXPECT_EQ(check(), std::make_pair(false, false));
+        // Told once: one error box (with its details asked for).
+        std::size_t errors = 0;
+        for (const std::string& text : boxes.texts()) {
+            errors += text.find("Erweiterte Informationen anzeigen?") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 1u);
+    }
+    EXPECT_EQ(rows(), before);
+    execute("DROP TRIGGER Fehler");
+
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    EXPECT_EQ(check(), std::make_pair(true, true));
+    EXPECT_EQ(check(), std::make_pair(true, true));  // a second check makes and logs nobody
+    EXPECT_TRUE(boxes.texts().empty());
+    Strings expected = before;
+    expected.push_back(" | Benutzer | angelegt | QEL | Benutzer |  | QEL");
+    expected.push_back(" | Benutzer | angelegt | QEL | Kennwort |  | Kennwort geändert");
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(firstBadRow(), std::nullopt);
 }

@@ -3,7 +3,6 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/CL16View.h"
-#include "payroll_app/reports/PrintCommand.h"
 #include "payroll_app/reports/CDnAuswahlView.h"
 
 CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records, const ReportHost* host,
@@ -13,10 +12,7 @@ CL16BaseView::CL16BaseView(const CTarvCalc& program, CalculationRecords records,
     m_pForm = new CL16View(program, records, host, ReportParent());
     SetReport(m_pForm);
     connect(List(), &CDnAuswahlView::employeeChosen, this, [this](int) { FillForm(BoxYear()); });
-    connect(List(), &CDnAuswahlView::printRequested, this, [this] {
-        PrintCommand print;
-        m_pForm->PrintForm();
-    });
+    connect(List(), &CDnAuswahlView::printRequested, this, [this] { m_pForm->Print(); });
 }
 
 void CL16BaseView::OnInitialUpdate() {

@@ -10,13 +10,18 @@
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/L16Log.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/L16MonthValues.h"
 #include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
+#include "platform/dao/DatabaseError.h"
 #include "shared/NumericHelpers.h"
+#include "shared/db/CDb.h"
+#include "shared/db/ShowDaoError.h"
 
 namespace {
 
@@ -58,13 +63,46 @@ void CL16View::OnInitialUpdate() {
     FillForm(year != 0 ? year : m_program.Jahr);
 }
 
+bool CL16View::OnCommand(int command) {
+    if (command != report_view::kPrintCommand) return ReportView::OnCommand(command);
+    Print();
+    return true;
+}
+
+bool CL16View::Print() {
+    bool printed = false;
+    {
+        PrintCommand print;
+        printed = PrintForm();
+        // Only what reached the printer or the file counts as made; a command inside another
+        // answers for its part, the outer one tells a failure of the whole.
+        printed = print.Finish() && printed;
+    }
+    return printed && LogMade();
+}
+
+bool CL16View::LogMade() {
+    if (m_nShownAdrId <= 0) return true;  // a form without an employee is nobody's L16
+    try {
+        l16_log::LogMade(m_records.db.GetDatabase(), change_log::CurrentUser(), {{m_nShownAdrId, m_strShownName, m_nJahr}});
+        return true;
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
+    }
+}
+
 void CL16View::ResetToProgramPeriod() {
     m_Calc = m_program;
     ResetForm();
+    m_nShownAdrId = 0;
+    m_strShownName.clear();
 }
 
 void CL16View::FillForm(int year) {
     ComputeYear();
+    m_nShownAdrId = Employee().Id;
+    m_strShownName = Employee().Suchname;
     CFPSpreadBaseWnd& g = grid();
     g.setUpdatesLocked(true);
     // Texts, boxes and rows change with the year within each of the five forms too (children from

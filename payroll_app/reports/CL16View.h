@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -15,8 +18,12 @@ struct L16Month;
 // The L16 of the employee that the employee record set holds: every stored month of the year
 // recomputed in a calculator of the view's own (a copy of the program's, taken at each fill, with
 // a severance record set dated by it), added into the form's value slots and written into the
-// layout of the year. Nothing is stored and the program's calculator stays as it is. The right
-// pane of CL16BaseView.
+// layout of the year. Showing it stores nothing and the program's calculator stays as it is. The
+// right pane of CL16BaseView.
+//
+// Printing it (to paper or to a PDF file) makes the employee's L16 of the year: once the print is
+// out, the change log gains one row of it (kind "L16", "erstellt", the employee, the year), in a
+// transaction of its own. The keeping period counts that row as the employee's last entry.
 class CL16View : public report_view::ReportView<CL16SpreadView> {
     Q_OBJECT
 public:
@@ -27,6 +34,12 @@ public:
              QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
+    bool OnCommand(int command) override;
+
+    // Prints the form as one print command and, once it is out, logs the making of the shown
+    // employee's L16. False when the print failed or was cancelled (told by the print command), or
+    // the log row could not be written (told here).
+    bool Print();
 
     void FillForm(int year);
     // Whether the employee record set holds the employee to show; without one the form shows no
@@ -46,6 +59,8 @@ protected:
     int HelpTopic() const override { return kHelpTopic; }
 
 private:
+    // The log row of the shown employee's L16 of the year, after it was printed.
+    bool LogMade();
     void ComputeYear();
     void AccumulateMonth(int month);
     void WriteHeader2001();
@@ -68,4 +83,8 @@ private:
     StoredMonthReader m_stored{m_records};
     bool m_bEmployeeChosen = true;
     CAdrRs m_nobody;  // the empty employee shown while none is chosen
+    // Whose L16 of which year the form shows, as the last fill took them (the employee record set
+    // may have moved on since).
+    std::int32_t m_nShownAdrId = 0;
+    std::string m_strShownName;
 };

@@ -1,17 +1,82 @@
 #include "payroll_app/shell/DataReorganisation.h"
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/CLstRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/MonthLog.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "platform/dao/Value.h"
+#include "shared/db/RowDiff.h"
 #include "shared/db/ShowDaoError.h"
+
+namespace {
+
+// The children of employees the employee table no longer holds, whether or not a month of theirs
+// was ever stored, in one transaction: each child's row goes with its log rows ("Kind",
+// "gelöscht", every field it held as the old value), so that the log tells who was removed. What
+// is an orphan is read in that transaction: a child another user added meanwhile to an employee
+// on file stays. Throws DatabaseError (rolled back: no child removed, no row logged).
+void RemoveOrphanedChildren(platform::dao::Database& db) {
+    platform::dao::Transaction transaction(db);
+    std::vector<std::int64_t> orphans;
+    {
+        platform::dao::Statement read = db.prepare(std::string("SELECT Id FROM ") + CKindRs::kTableName +
+                                                   " WHERE AdrId NOT IN (SELECT Id FROM Adressen) ORDER BY AdrId, Id");
+        while (read.step()) orphans.push_back(read.columnInt64(0));
+    }
+    platform::dao::Statement remove = db.prepare(std::string("DELETE FROM ") + CKindRs::kTableName + " WHERE Id = ?");
+    for (const std::int64_t id : orphans) {
+        const std::optional<row_diff::Row> child = row_diff::ReadRow(db, CKindRs::kTableName, id);
+        if (!child) continue;
+        remove.reset();
+        remove.bind(1, platform::dao::Value(id));
+        remove.execute();
+        change_log::Entry removed;
+        removed.kind = record_log::kChild;
+        removed.action = change_log::kDeleted;
+        if (const platform::dao::Value* adrId = row_diff::Find(*child, "AdrId")) {
+            if (const auto* number = std::get_if<std::int64_t>(adrId)) removed.adrId = static_cast<std::int32_t>(*number);
+        }
+        for (const row_diff::Change& field : row_diff::ColumnsSet(*child, record_log::KeyColumns())) {
+            removed.fields.push_back({field.column, field.newValue, ""});
+        }
+        record_log::Log(db, removed);
+    }
+    transaction.commit();
+}
+
+// The log row "gelöscht" of each computed month of the employee, in the transaction that deletes
+// them. Throws DatabaseError.
+void LogMonthsDeleted(platform::dao::Database& db, std::int32_t adrId) {
+    std::vector<std::pair<int, int>> months;
+    {
+        platform::dao::Statement read = db.prepare(std::string("SELECT Jahr, Monat FROM ") + CAbrRs::kTableName +
+                                                   " WHERE AdrId = ? ORDER BY Jahr, Monat");
+        read.bind(1, platform::dao::Value(std::int64_t{adrId}));
+        while (read.step()) months.emplace_back(static_cast<int>(read.columnInt64(0)), static_cast<int>(read.columnInt64(1)));
+    }
+    const std::string user = change_log::CurrentUser();
+    for (const auto& [jahr, monat] : months) LogMonthDeleted(db, user, adrId, jahr, monat);
+}
+
+}  // namespace
 
 void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
     bool found = payroll.abr.MoveFirstRecord(false);
@@ -25,6 +90,7 @@ void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
         try {
             platform::dao::Transaction transaction(adr.database());
             gone = !adr.HasRowWithId(adrId);
+            if (gone) LogMonthsDeleted(adr.database(), adrId);
             if (gone && payroll.abr.DeleteEmployee(adrId) && payroll.erg.DeleteEmployee(adrId) &&
                 payroll.auf.DeleteEmployee(adrId) && payroll.abf.DeleteEmployee(adrId) &&
                 payroll.lst.DeleteEmployee(adrId)) {
@@ -48,10 +114,8 @@ void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
         }
         found = payroll.abr.MoveFirstRecord(false);
     }
-    // The children of employees the employee table no longer holds, whether or not a month of
-    // theirs was ever stored.
     try {
-        adr.database().execute("DELETE FROM Kinder WHERE AdrId NOT IN (SELECT Id FROM Adressen)");
+        RemoveOrphanedChildren(adr.database());
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
     }

@@ -22,14 +22,18 @@
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/L16Log.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/ExportTextMessages.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/DGMExportAssembly.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FieldWidth.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/db/ShowDaoError.h"
 #include "shared/ui/EmployeeImages.h"
 #include "shared/ui/ListHelpers.h"
 #include "platform/text/Transliteration.h"
@@ -289,6 +293,7 @@ bool CDGMExport::RunExport() {
     DGMExportRecords builder(m_nYear, m_Employer, g_Calc);
     std::ostringstream employees(std::ios::binary);
     CalculationRecords records = ProgramCalculationRecords();
+    std::vector<l16_log::Made> made;
     for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_pList->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked) continue;
@@ -296,6 +301,7 @@ bool CDGMExport::RunExport() {
         if (g_AdrRs.FindById(id, true) && builder.PrepareEmployee(records) &&
             builder.WriteEmployeeRecord(employees, m_nWritten, texts)) {
             ++m_nWritten;
+            made.push_back({id, g_AdrRs.Suchname, m_nYear});
         }
         if (texts.unwritable()) {
             ShowUnwritableExportText(*texts.unwritable());
@@ -322,6 +328,13 @@ bool CDGMExport::RunExport() {
     job.lzSV = m_pLzSV->isChecked();
     if (!DGMExportAssembly(job).Run(employees.str(), employerLine)) return false;
     m_Transliterated = texts.transliterated();
+    // The report is written: each employee's L16 in it is made. A log that cannot take them is
+    // told; the file written stays.
+    try {
+        l16_log::LogMade(g_Db.GetDatabase(), change_log::CurrentUser(), made);
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <ctime>
+#include <utility>
 
 #include "platform/dao/DatabaseError.h"
 
@@ -97,7 +98,15 @@ std::string RowHash(std::string_view previousHash, const HashedParts& p, std::st
     return Hex(out, sizeof out);
 }
 
+namespace {
+FixedTime* g_fixedTime = nullptr;
+}  // namespace
+
+FixedTime::FixedTime(std::string utc) : time_(std::move(utc)), previous_(g_fixedTime) { g_fixedTime = this; }
+FixedTime::~FixedTime() { g_fixedTime = previous_; }
+
 std::string UtcNow() {
+    if (g_fixedTime != nullptr) return g_fixedTime->time_;
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);

@@ -34,4 +34,20 @@ std::string RowHash(std::string_view previousHash, const HashedParts& parts, std
 // The time now in UTC, as a row keeps it: "YYYY-MM-DDTHH:MM:SSZ".
 std::string UtcNow();
 
+// Test seam: while one lives, UtcNow answers its time instead of the machine's, so that a test can
+// make rows of another day (what the keeping period counts is their date). They nest; the newest
+// holds. Made and ended on one thread while no other writes rows.
+class FixedTime {
+public:
+    explicit FixedTime(std::string utc);
+    ~FixedTime();
+    FixedTime(const FixedTime&) = delete;
+    FixedTime& operator=(const FixedTime&) = delete;
+
+private:
+    friend std::string UtcNow();
+    std::string time_;
+    FixedTime* previous_;
+};
+
 }  // namespace log_chain

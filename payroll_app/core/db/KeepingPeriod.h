@@ -16,9 +16,9 @@ class Database;
 // His dated records: his stored months and their results, his severance and additions rows, his
 // recalculations (the month recalculated and the month the difference was billed in), the payment
 // files he was paid in (their month and the day each was made), his entry and leaving dates, and
-// the change log's rows of him (their local time). The making of his wage slips (L16) is not
-// recorded in the client file and cannot count. An employee without a stored month is never due:
-// nothing tells how old his data are.
+// the change log's rows of him (their local time): every store and recalculation of his, and every
+// L16 of his that was made (printed, or written into the annual employer report), whose row is
+// dated by the day it was made, not by the year it is of. An employee without a stored month is never due: nothing tells how old his data are.
 namespace keeping_period {
 
 // The last year whose records are due in `currentYear`.

@@ -12,6 +12,8 @@
 
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/reports/CDnAuswahlView.h"
 #include "payroll_app/reports/CL16BaseView.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/L16Views.h"
@@ -287,6 +289,116 @@ TEST_F(L16ViewTest, PrintsThePeriodAndTheGrossToPdfWithoutAPreview) {
     const std::string all = commandOutput("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null");
     EXPECT_NE(all.find("vom 01.01.2018 bis 31.12.2018"), std::string::npos) << all;
     EXPECT_NE(all.find("2.000,00"), std::string::npos) << all;
+}
+
+// Printing the form makes the employee's L16 of the year: once it is out, the change log holds
+// one row of it in a transaction of its own; a print that fails or is cancelled makes nothing, and
+// a row that cannot be written is told once.
+TEST_F(L16ViewTest, APrintedL16IsLoggedOnceAndOnlyWhenItIsOut) {
+    const long huber = AddEmployee("Huber");
+    Store(huber, 2018, 1, 2000);
+    ChooseYear(2018);
+    platform::dao::Database& db = g_Db.GetDatabase();
+    const auto l16Rows = [&db] {
+        std::vector<std::string> rows;
+        for (const change_log::Row& r : change_log::ReadRows(db)) {
+            if (r.kind != "L16") continue;
+            rows.push_back(r.user + " | " + r.action + " | " + std::to_string(r.adrId) + " | " + r.whose.value_or("-") +
+                           " | " + std::to_string(r.jahr) + "/" + std::to_string(r.monat) + " | " + r.field);
+        }
+        return rows;
+    };
+    const std::string made = "Huber | erstellt | " + std::to_string(huber) + " | Huber | 2018/0 | ";
+    struct Case {
+        const char* name;
+        std::function<void(CL16View&, const std::filesystem::path&)> print;
+        std::vector<std::string> logged;
+        std::vector<std::string> boxes;  // a part of each box's text
+    };
+    const Case cases[] = {
+        {"the print command",
+         [](CL16View& v, const std::filesystem::path& pdf) {
+             platform::ui::PdfPrintTarget target(pdf);
+             EXPECT_TRUE(v.OnCommand(701));
+         },
+         {made},
+         {}},
+        {"printed twice: made twice",
+         [](CL16View& v, const std::filesystem::path& pdf) {
+             platform::ui::PdfPrintTarget target(pdf);
+             EXPECT_TRUE(v.Print());
+             EXPECT_TRUE(v.Print());
+         },
+         {made, made},
+         {}},
+        {"a print into a missing folder",
+         [](CL16View& v, const std::filesystem::path& pdf) {
+             platform::ui::PdfPrintTarget target(pdf.parent_path() / "fehlt" / "l16.pdf");
+             EXPECT_FALSE(v.Print());
+         },
+         {},
+         {"Fehler beim Drucken"}},
+        {"a log that cannot be written",
+         [&db](CL16View& v, const std::filesystem::path& pdf) {
+             db.execute("CREATE TRIGGER Voll BEFORE INSERT ON Aenderungsprotokoll BEGIN SELECT RAISE(ABORT, 'voll'); END");
+             platform::ui::PdfPrintTarget target(pdf);
+             EXPECT_FALSE(v.Print());
+             db.execute("DROP TRIGGER Voll");
+         },
+         {},
+         {"Erweiterte Informationen anzeigen?"}},
+        {"a form without an employee",
+         [](CL16View& v, const std::filesystem::path& pdf) {
+             v.SetEmployeeChosen(false);
+             v.FillForm(2018);
+             platform::ui::PdfPrintTarget target(pdf);
+             EXPECT_TRUE(v.Print());
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = l16Rows();
+        auto view = Form(huber);
+        messages.clear();
+        TempFolder folder;
+        c.print(*view, folder / "l16.pdf");
+        std::vector<std::string> logged = l16Rows();
+        logged.erase(logged.begin(), logged.begin() + static_cast<std::ptrdiff_t>(before.size()));
+        EXPECT_EQ(logged, c.logged);
+        const std::vector<std::string> shown = messages.texts();
+        ASSERT_EQ(shown.size(), c.boxes.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i].find(c.boxes[i]), std::string::npos) << shown[i];
+        const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
+        EXPECT_TRUE(check.whole) << check.problem;
+    }
+}
+
+// The list's own print command makes the L16 of the employee it has chosen.
+TEST_F(L16ViewTest, TheListsPrintCommandLogsTheChosenEmployeesL16) {
+    RegisterL16View(*frame, g_Calc);
+    const long aigner = AddEmployee("Aigner");
+    const long berger = AddEmployee("Berger");
+    Store(aigner, 2018, 3, 2100);
+    Store(berger, 2018, 3, 2300);
+    frame->UpdateCommands();
+    Run(kL16Command);
+    auto* tab = dynamic_cast<CL16BaseView*>(frame->GetTabView()->GetView(ReportTab::L16));
+    ASSERT_NE(tab, nullptr);
+    auto* list = tab->findChild<CDnAuswahlView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(tab->Form()->grid().value(1, 6), "Aigner");
+    TempFolder folder;
+    {
+        platform::ui::PdfPrintTarget target(folder / "l16.pdf");
+        list->Print();
+    }
+    std::vector<std::pair<std::int32_t, int>> made;
+    for (const change_log::Row& r : change_log::ReadRows(g_Db.GetDatabase())) {
+        if (r.kind == "L16") made.emplace_back(r.adrId, r.jahr);
+    }
+    EXPECT_EQ(made, (std::vector<std::pair<std::int32_t, int>>{{static_cast<std::int32_t>(aigner), 2018}}));
 }
 
 TEST_F(L16ViewTest, TheTabCommandOpensTheSplitterAndThePeriodChangeRefillsIt) {

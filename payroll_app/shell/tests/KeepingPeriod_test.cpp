@@ -25,6 +25,7 @@
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/KeepingPeriod.h"
 #include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/reports/CL16View.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/KeepingPeriodDlg.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -33,7 +34,9 @@
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/LogChain.h"
 
 namespace {
 
@@ -116,6 +119,18 @@ protected:
         file.lines = {{static_cast<std::int32_t>(id), 183412}};
         payments::AddTransferFile(Db(), file);
     }
+    // The employee's L16 of `year`, printed from its form at `made` (UTC, as the log keeps it).
+    void L16(long id, int year, const std::string& made) {
+        ASSERT_TRUE(g_AdrRs.FindById(id, false));
+        g_Calc.SetAbrechnungsjahr(year);
+        CL16View form(g_Calc, ProgramCalculationRecords());
+        form.resize(1200, 900);
+        form.OnInitialUpdate();
+        TempFolder folder;
+        const platform::ui::PdfPrintTarget pdf(folder.path() / "l16.pdf");
+        const log_chain::FixedTime at(made);
+        ASSERT_TRUE(form.Print());
+    }
     // A change of the employee's master data, logged as the program logs it (now).
     void LoggedChange(long id, const std::string& name, const std::string& field, const std::string& from,
                       const std::string& to) {
@@ -190,6 +205,9 @@ TEST_F(KeepingPeriodTest, OffersOnlyThoseWhoseLastMonthAndChangeLieSevenFullYear
              Db().execute("UPDATE Adressen SET Austritt = '31.01.2019' WHERE Id = " + std::to_string(id));
          },
          2027},
+        // His L16 of 2018 was made in 2019: a record of 2019.
+        {"Ilg", [&](long id) { Months(id, 2018), L16(id, 2018, "2019-01-21T09:30:00Z"); }, 2027},
+        {"Jost", [&](long id) { Months(id, 2018), L16(id, 2018, "2018-12-19T09:30:00Z"); }, 2026},
         // No month stored: nothing tells how old his data are.
         {"Eder", [](long) {}, 0},
     };
@@ -202,7 +220,8 @@ TEST_F(KeepingPeriodTest, OffersOnlyThoseWhoseLastMonthAndChangeLieSevenFullYear
         }
         EXPECT_EQ(DueNames(year), due) << year;
     }
-    InDialog(QDate(2026, 3, 1), [](KeepingPeriodDlg& d) { EXPECT_EQ(Listed(d), (Strings{"Altmann", "Gruber"})); });
+    InDialog(QDate(2026, 3, 1),
+             [](KeepingPeriodDlg& d) { EXPECT_EQ(Listed(d), (Strings{"Altmann", "Gruber", "Jost"})); });
 }
 
 TEST_F(KeepingPeriodTest, AChangeLoggedLaterKeepsHimAsLongAsTheChange) {

@@ -14,6 +14,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/PayGrid.h"
@@ -170,6 +171,102 @@ TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmplo
     Run(cmd::Datenreorganisation);
     EXPECT_EQ(Rows(kept), full);
     EXPECT_EQ(messages.texts().back(), "Datenreorganisation beendet");
+}
+
+// The months and children the reorganisation removes with their employee gone are logged, each
+// child with every field it held, in the transactions that remove them: a log that cannot be
+// written leaves every month and child where it was and is told once.
+TEST_F(PayrollCommandsTest, TheReorganisationLogsEachMonthAndChildItRemovesInTheRemovalsTransaction) {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    const long kept = AddEmployee("Berger");
+    const long gone = AddEmployee("Aigner");
+    StoreMonth(kept, 2018, 1, 2400);
+    StoreMonth(gone, 2018, 1, 2400);
+    StoreMonth(gone, 2018, 2, 2400);
+    const auto addChild = [&db](long adrId, const char* values) {
+        db.execute("INSERT INTO Kinder (AdrId, Name, Geburtsdatum, Svnummer, Prozent, Von, Bis) VALUES (" +
+                   std::to_string(adrId) + ", " + values + ")");
+    };
+    addChild(kept, "'Clara', 20100102, NULL, 100, 202401, 0");
+    addChild(gone, "'Anna', 20080520, '1234200508', 100, 202401, 202612");
+    addChild(gone, "'Emil', 20120704, NULL, 50, 202401, 0");
+    addChild(999, "'Ben', 20151103, NULL, 100, 202401, 0");  // his employee went before any month
+    DeleteEmployee(gone);
+    const auto children = [this](long adrId) { return CountRows("Kinder", adrId); };
+    const auto childRows = [&db] {
+        Strings rows;
+        for (const change_log::Row& r : change_log::ReadRows(db)) {
+            if (r.kind != "Kind") continue;
+            rows.push_back(r.user + " | " + r.action + " | " + std::to_string(r.adrId) + " | " + r.field + " | " +
+                           r.oldValue.value_or("-") + " | " + r.newValue.value_or("-"));
+        }
+        return rows;
+    };
+    const auto monthsDeleted = [&db] {
+        Strings rows;
+        for (const change_log::Row& r : change_log::ReadRows(db)) {
+            if (r.kind != "Monat" || r.action != "gelöscht") continue;
+            rows.push_back(r.user + " | " + std::to_string(r.adrId) + " | " + std::to_string(r.jahr) + "/" +
+                           std::to_string(r.monat) + " | " + r.field + " | " + r.oldValue.value_or("-").substr(0, 6));
+        }
+        return rows;
+    };
+    ASSERT_EQ(childRows(), Strings{});
+
+    const std::string g = std::to_string(gone);
+    const Strings monthsLogged{"Huber | " + g + " | 2018/1 | Monat | Brutto", "Huber | " + g + " | 2018/2 | Monat | Brutto"};
+    // The log refuses the rows of one kind: what they belong to stays, told once.
+    const auto refusing = [&](const char* kind) {
+        db.execute(std::string("CREATE TRIGGER Voll BEFORE INSERT ON Aenderungsprotokoll WHEN NEW.Art = '") + kind +
+                   "' BEGIN SELECT RAISE(ABORT, 'voll'); END");
+        messages.clear();
+        messages.queueAnswer(platform::ui::IDYES);
+        Run(cmd::Datenreorganisation);
+        db.execute("DROP TRIGGER Voll");
+        int errors = 0;
+        for (const std::string& text : messages.texts()) {
+            errors += text.find("Erweiterte Informationen anzeigen?") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 1) << kind;
+    };
+    refusing("Monat");
+    EXPECT_EQ(CountRows("Berechnungsbasis", gone), 2);
+    EXPECT_EQ(monthsDeleted(), Strings{});
+    EXPECT_EQ(children(gone), 2);
+    refusing("Kind");
+    EXPECT_EQ(CountRows("Berechnungsbasis", gone), 0);
+    EXPECT_EQ(monthsDeleted(), monthsLogged);
+    EXPECT_EQ(children(gone), 2);
+    EXPECT_EQ(children(999), 1);
+    EXPECT_EQ(childRows(), Strings{});
+
+    messages.clear();
+    messages.queueAnswer(platform::ui::IDYES);
+    Run(cmd::Datenreorganisation);
+    EXPECT_EQ(messages.texts().back(), "Datenreorganisation beendet");
+    EXPECT_EQ(children(gone), 0);
+    EXPECT_EQ(children(999), 0);
+    EXPECT_EQ(children(kept), 1);
+    EXPECT_EQ(CountRows("Berechnungsbasis", kept), 1);
+    EXPECT_EQ(monthsDeleted(), monthsLogged);
+    EXPECT_EQ(childRows(), (Strings{
+                               "Huber | gelöscht | " + g + " | Name | Anna | ",
+                               "Huber | gelöscht | " + g + " | Geburtsdatum | 20080520 | ",
+                               "Huber | gelöscht | " + g + " | Svnummer | 1234200508 | ",
+                               "Huber | gelöscht | " + g + " | Prozent | 100 | ",
+                               "Huber | gelöscht | " + g + " | Von | 202401 | ",
+                               "Huber | gelöscht | " + g + " | Bis | 202612 | ",
+                               "Huber | gelöscht | " + g + " | Name | Emil | ",
+                               "Huber | gelöscht | " + g + " | Geburtsdatum | 20120704 | ",
+                               "Huber | gelöscht | " + g + " | Prozent | 50 | ",
+                               "Huber | gelöscht | " + g + " | Von | 202401 | ",
+                               "Huber | gelöscht | 999 | Name | Ben | ",
+                               "Huber | gelöscht | 999 | Geburtsdatum | 20151103 | ",
+                               "Huber | gelöscht | 999 | Prozent | 100 | ",
+                               "Huber | gelöscht | 999 | Von | 202401 | ",
+                           }));
+    const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
+    EXPECT_TRUE(check.whole) << check.problem;
 }
 
 TEST_F(PayrollCommandsTest, PrintAllPrintsEveryStoredMonthInACalculatorOfItsOwn) {

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -71,6 +73,15 @@ protected:
     void SetFolder(QWidget& dialog) { Child<QLineEdit>(dialog, "ausgabeverzeichnis")->setText(QString::fromStdString(output.path().string())); }
     bool ErstellenEnabled(QWidget& dialog) { return Child<QPushButton>(dialog, "erstellen")->isEnabled(); }
     std::string Report() const { return ReadBytes(output / "L0122018.ASC"); }
+
+    // The L16s the change log holds as made: employee and year.
+    static std::vector<std::pair<std::int32_t, int>> L16sMade() {
+        std::vector<std::pair<std::int32_t, int>> made;
+        for (const change_log::Row& r : change_log::ReadRows(g_Db.GetDatabase())) {
+            if (r.kind == "L16" && r.action == "erstellt") made.emplace_back(r.adrId, r.jahr);
+        }
+        return made;
+    }
 
     long gruber = 0, huber = 0;
     TempFolder output;
@@ -168,6 +179,8 @@ TEST_F(CDGMExportTest, CommandWritesTheCheckedEmployeeOfTwo) {
     ASSERT_EQ(messages.texts(), std::vector<std::string>{"Die Datei: <L0122018.ASC>\nwurde im Verzeichnis: <" +
                                                         output.path().string() + "> erstellt.\n\n" +
                                                         "1 Dienstnehmer von 2 Gesamtdienstnehmer übernommen"});
+    // The reported employee's L16 of the year is made.
+    EXPECT_EQ(L16sMade(), (std::vector<std::pair<std::int32_t, int>>{{static_cast<std::int32_t>(gruber), 2018}}));
     const std::vector<std::string> lines = Lines(Report());
     ASSERT_EQ(lines.size(), 10u) << Report();
     EXPECT_EQ(lines[0], "S0190012345201902152018");
@@ -220,6 +233,7 @@ TEST_F(CDGMExportTest, NothingToReportWritesNoFile) {
         Child<QPushButton>(dialog, "erstellen")->click();
         EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(output.empty());
+        EXPECT_TRUE(L16sMade().empty());
     }
 }
 
