@@ -143,6 +143,30 @@ std::string KindOfColumn(const std::string& table, const std::string& column) {
     return {};
 }
 
+std::vector<change_log::Entry> DeletedParts(const std::string& table, const record_log::Row& row, std::int32_t adrId,
+                                            const std::string& whose, int jahr, int monat) {
+    std::vector<change_log::Entry> entries;
+    const std::optional<record_log::Row> whole = row;
+    const std::vector<std::string> kinds = KindsOf(whole, table);
+    for (const char* kind : {record_log::kSeverance, record_log::kHolidayCompensation, record_log::kNoticeSettlement,
+                             record_log::kAddition}) {
+        const std::optional<record_log::Row> part = PartOf(whole, kinds, kind);
+        if (!part) continue;
+        change_log::Entry entry;
+        entry.kind = kind;
+        entry.action = change_log::kDeleted;
+        entry.adrId = adrId;
+        entry.whose = whose;
+        entry.jahr = jahr;
+        entry.monat = monat;
+        for (const row_diff::Change& field : row_diff::ColumnsSet(*part, record_log::KeyColumns())) {
+            entry.fields.push_back({field.column, field.newValue, ""});
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 MonthPartsWrite::MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat,
                                  bool basisOnFile, bool severanceWritten)
     : m_db(db), m_adrId(adrId), m_jahr(jahr), m_monat(monat), m_severanceWritten(severanceWritten) {

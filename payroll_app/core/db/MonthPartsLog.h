@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "payroll_app/core/db/RecordChangeLog.h"
 
@@ -20,6 +21,13 @@ namespace month_parts_log {
 
 // The kind of record a column of the table belongs to; empty for none of these parts.
 std::string KindOfColumn(const std::string& table, const std::string& column);
+
+// The log entries "gelöscht" of the parts one row of `table` (Abfertigung or Berechnungsbasis)
+// holds, one entry per part there, each with every field the part held as its old value: for a
+// delete that removes the rows themselves, not a store that clears a part. `whose`, jahr and monat
+// name the entry's employee and period. No entry for a part the row does not hold.
+std::vector<change_log::Entry> DeletedParts(const std::string& table, const record_log::Row& row, std::int32_t adrId,
+                                            const std::string& whose, int jahr, int monat);
 
 // The parts of one month for the length of its store: read as the file holds them when made,
 // and logged by Finish against what the file holds then. Inside the store's transaction; both

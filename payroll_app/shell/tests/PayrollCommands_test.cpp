@@ -176,7 +176,7 @@ TEST_F(PayrollCommandsTest, TheReorganisationRemovesExactlyTheRowsOfDeletedEmplo
 // The months and children the reorganisation removes with their employee gone are logged, each
 // child with every field it held, in the transactions that remove them: a log that cannot be
 // written leaves every month and child where it was and is told once.
-TEST_F(PayrollCommandsTest, TheReorganisationLogsEachMonthAndChildItRemovesInTheRemovalsTransaction) {
+TEST_F(PayrollCommandsTest, TheReorganisationLogsEachRowItRemovesInTheRemovalsTransaction) {
     platform::dao::Database& db = g_Db.GetDatabase();
     const long kept = AddEmployee("Berger");
     const long gone = AddEmployee("Aigner");
@@ -191,6 +191,19 @@ TEST_F(PayrollCommandsTest, TheReorganisationLogsEachMonthAndChildItRemovesInThe
     addChild(gone, "'Anna', 20080520, '1234200508', 100, 202401, 202612");
     addChild(gone, "'Emil', 20120704, NULL, 50, 202401, 0");
     addChild(999, "'Ben', 20151103, NULL, 100, 202401, 0");  // his employee went before any month
+    // The gone employee's termination payments, additions and recalculation, in every table that
+    // holds them: a notice settlement and additions in January's basis row, a severance and a
+    // holiday compensation in February's Abfertigung row, a recalculation of January billed in
+    // February, and a wage-tax addition.
+    db.execute("UPDATE Berechnungsbasis SET BPTage = 12, BPKueent = 1500.5, Trinkgeldpauschale = 45 WHERE AdrId = " +
+               std::to_string(gone) + " AND Monat = 1");
+    db.execute("INSERT INTO Abfertigung (AdrId, Jahr, Monat, GesAbfertigung, UAUEBrutto1bezug, UAUEArbeitstage) "
+               "VALUES (" + std::to_string(gone) + ", 2018, 2, 7200, 850.25, 5)");
+    db.execute("INSERT INTO Aufrollung (AdrId, AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat, "
+               "AufrollungDBalt, AufrollungDBneu) VALUES (" + std::to_string(gone) + ", 2018, 1, 2018, 2, 90.5, 95)");
+    db.execute("INSERT INTO Hinzurechnung (AdrId, Jahr, Zeitraum, Bemessung, Hinzurechnung, Memo) VALUES (" +
+               std::to_string(gone) + ", 2018, 3, 1200, 300, 'Sachbezug')");
+    for (CRs* rs : std::initializer_list<CRs*>{&g_AbrRs, &g_AufRs, &g_AbfRs, &g_LstRs}) rs->DoRequery(false);
     DeleteEmployee(gone);
     const auto children = [this](long adrId) { return CountRows("Kinder", adrId); };
     const auto childRows = [&db] {
@@ -205,9 +218,21 @@ TEST_F(PayrollCommandsTest, TheReorganisationLogsEachMonthAndChildItRemovesInThe
     const auto monthsDeleted = [&db] {
         Strings rows;
         for (const change_log::Row& r : change_log::ReadRows(db)) {
-            if (r.kind != "Monat" || r.action != "gelöscht") continue;
+            if (r.kind != "Monat" || r.action != "gelöscht" || r.field != "Monat") continue;
             rows.push_back(r.user + " | " + std::to_string(r.adrId) + " | " + std::to_string(r.jahr) + "/" +
                            std::to_string(r.monat) + " | " + r.field + " | " + r.oldValue.value_or("-").substr(0, 6));
+        }
+        return rows;
+    };
+    // The rows "gelöscht" of the termination payments, additions and recalculations (a
+    // recalculation is a change of the month it recalculated).
+    const auto partRows = [&db] {
+        Strings rows;
+        for (const change_log::Row& r : change_log::ReadRows(db)) {
+            if (r.action != "gelöscht" || r.kind == "Kind" || r.field == "Monat") continue;
+            rows.push_back(r.user + " | " + r.kind + " | " + std::to_string(r.adrId) + " | " + std::to_string(r.jahr) +
+                           "/" + std::to_string(r.monat) + " | " + r.field + " | " + r.oldValue.value_or("-") +
+                           " | " + r.newValue.value_or("-"));
         }
         return rows;
     };
@@ -229,16 +254,41 @@ TEST_F(PayrollCommandsTest, TheReorganisationLogsEachMonthAndChildItRemovesInThe
         }
         EXPECT_EQ(errors, 1) << kind;
     };
-    refusing("Monat");
-    EXPECT_EQ(CountRows("Berechnungsbasis", gone), 2);
-    EXPECT_EQ(monthsDeleted(), Strings{});
-    EXPECT_EQ(children(gone), 2);
+    const std::vector<int> goneRows = Rows(gone);
+    ASSERT_EQ(goneRows, (std::vector<int>{2, 2, 1, 1, 1}));
+    for (const char* kind : {"Monat", "Abfertigung", "Urlaubsersatzleistung", "Kündigungsentschädigung",
+                             "Hinzurechnung"}) {
+        refusing(kind);
+        EXPECT_EQ(Rows(gone), goneRows) << kind;
+        EXPECT_EQ(monthsDeleted(), Strings{}) << kind;
+        EXPECT_EQ(partRows(), Strings{}) << kind;
+        EXPECT_EQ(children(gone), 2) << kind;
+    }
     refusing("Kind");
-    EXPECT_EQ(CountRows("Berechnungsbasis", gone), 0);
+    EXPECT_EQ(Rows(gone), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(monthsDeleted(), monthsLogged);
     EXPECT_EQ(children(gone), 2);
     EXPECT_EQ(children(999), 1);
     EXPECT_EQ(childRows(), Strings{});
+    EXPECT_EQ(partRows(), (Strings{
+                              "Huber | Kündigungsentschädigung | " + g + " | 2018/1 | BPTage | 12 | ",
+                              "Huber | Kündigungsentschädigung | " + g + " | 2018/1 | BPKueent | 1.500,50 | ",
+                              "Huber | Hinzurechnung | " + g + " | 2018/1 | Trinkgeldpauschale | 45,00 | ",
+                              "Huber | Abfertigung | " + g + " | 2018/2 | GesAbfertigung | 7.200,00 | ",
+                              "Huber | Urlaubsersatzleistung | " + g + " | 2018/2 | UAUEArbeitstage | 5 | ",
+                              "Huber | Urlaubsersatzleistung | " + g + " | 2018/2 | UAUEBrutto1bezug | 850,25 | ",
+                              "Huber | Monat | " + g + " | 2018/1 | AufrollungJahr | 2018 | ",
+                              "Huber | Monat | " + g + " | 2018/1 | AufrollungMonat | 1 | ",
+                              "Huber | Monat | " + g + " | 2018/1 | AufrollungAbrJahr | 2018 | ",
+                              "Huber | Monat | " + g + " | 2018/1 | AufrollungAbrMonat | 2 | ",
+                              "Huber | Monat | " + g + " | 2018/1 | AufrollungDBalt | 90,50 | ",
+                              "Huber | Monat | " + g + " | 2018/1 | AufrollungDBneu | 95,00 | ",
+                              "Huber | Hinzurechnung | " + g + " | 2018/3 | Jahr | 2018 | ",
+                              "Huber | Hinzurechnung | " + g + " | 2018/3 | Zeitraum | 3 | ",
+                              "Huber | Hinzurechnung | " + g + " | 2018/3 | Bemessung | 1.200,00 | ",
+                              "Huber | Hinzurechnung | " + g + " | 2018/3 | Hinzurechnung | 300,00 | ",
+                              "Huber | Hinzurechnung | " + g + " | 2018/3 | Memo | Sachbezug | ",
+                          }));
 
     messages.clear();
     messages.queueAnswer(platform::ui::IDYES);
