@@ -439,8 +439,11 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
     PaymentBlock net;
     net.id = file.messageId + "-N";
     net.categoryPurpose = "SALA";
+    net.transfers.reserve(m.employees.size());
+    plan.lines.reserve(m.employees.size() + kAccountRoles);
+    std::string unnamed;
     for (const EmployeePay& e : m.employees) {
-        const std::string owner = e.name.empty() ? "Dienstnehmer " + std::to_string(e.adrId) : e.name;
+        const std::string& owner = e.name.empty() ? (unnamed = "Dienstnehmer " + std::to_string(e.adrId)) : e.name;
         const auto account = employeeAccounts.find(e.adrId);
         plan.lines.push_back({e.adrId, e.PaidOut()});
         if (e.PaidOut() <= 0) {
