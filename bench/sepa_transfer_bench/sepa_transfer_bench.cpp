@@ -129,75 +129,235 @@ std::int64_t Program(Firm& firm, const fs::path& file) {
     return plan.file.ControlSum();
 }
 
-// The floor: the month's rows (input, result, employee and account) through the plain API, and the
-// same elements through a bare writer.
-std::int64_t Floor(const fs::path& database, const fs::path& file) {
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
-        throw std::runtime_error("the floor database does not open");
+// The floor's connection: opened and keyed once, as the program's client file is, so that the
+// key derivation of the open is no part of either's time.
+class FloorDatabase {
+public:
+    explicit FloorDatabase(const fs::path& database) {
+        if (sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK ||
+            sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(raw);
+            throw std::runtime_error("the floor database does not open");
+        }
     }
-    sqlite3_stmt* read = nullptr;
-    const char* sql =
-        "SELECT b.*, e.Nettobezug, a.Suchname, a.Strasse, a.Plz, a.Ort, k.IBAN, k.BIC FROM Berechnungsbasis b "
+    ~FloorDatabase() { sqlite3_close(raw); }
+    FloorDatabase(const FloorDatabase&) = delete;
+    FloorDatabase& operator=(const FloorDatabase&) = delete;
+    sqlite3* raw = nullptr;
+};
+
+sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_bind_int(statement, 1, kYear);
+    sqlite3_bind_int(statement, 2, kMonth);
+    return statement;
+}
+
+// One employee's transfer as the floor writes it.
+struct FloorRow {
+    int adrId = 0;
+    std::int64_t cents = 0;
+    QString name, street, building, postcode, town, iban, bic;
+};
+
+void FloorAccount(QXmlStreamWriter& x, const QString& element, const QString& iban) {
+    x.writeStartElement(element);
+    x.writeStartElement("Id");
+    x.writeTextElement("IBAN", iban);
+    x.writeEndElement();
+    x.writeEndElement();
+}
+
+void FloorTransfer(QXmlStreamWriter& x, const QString& endToEnd, std::int64_t cents, const QString& bic, const QString& name,
+                   const FloorRow* address, const QString& iban, const QString& purpose, const QString& reference,
+                   const QString& remittance) {
+    x.writeStartElement("CdtTrfTxInf");
+    x.writeStartElement("PmtId");
+    x.writeTextElement("EndToEndId", endToEnd);
+    x.writeEndElement();
+    x.writeStartElement("Amt");
+    x.writeStartElement("InstdAmt");
+    x.writeAttribute("Ccy", "EUR");
+    x.writeCharacters(QString::fromStdString(payments::CentsText(cents)));
+    x.writeEndElement();
+    x.writeEndElement();
+    if (!bic.isEmpty()) {
+        x.writeStartElement("CdtrAgt");
+        x.writeStartElement("FinInstnId");
+        x.writeTextElement("BICFI", bic);
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+    x.writeStartElement("Cdtr");
+    x.writeTextElement("Nm", name);
+    if (address != nullptr) {
+        x.writeStartElement("PstlAdr");
+        x.writeTextElement("StrtNm", address->street);
+        if (!address->building.isEmpty()) x.writeTextElement("BldgNb", address->building);
+        x.writeTextElement("PstCd", address->postcode);
+        x.writeTextElement("TwnNm", address->town);
+        x.writeTextElement("Ctry", "AT");
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    FloorAccount(x, "CdtrAcct", iban);
+    if (!purpose.isEmpty()) {
+        x.writeStartElement("Purp");
+        x.writeTextElement("Cd", purpose);
+        x.writeEndElement();
+    }
+    x.writeStartElement("RmtInf");
+    if (!reference.isEmpty()) {
+        x.writeStartElement("Strd");
+        x.writeStartElement("CdtrRefInf");
+        x.writeStartElement("Tp");
+        x.writeStartElement("CdOrPrtry");
+        x.writeTextElement("Cd", "SCOR");
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeTextElement("Ref", reference);
+        x.writeEndElement();
+        x.writeEndElement();
+    } else {
+        x.writeTextElement("Ustrd", remittance);
+    }
+    x.writeEndElement();
+    x.writeEndElement();
+}
+
+void FloorBlockHead(QXmlStreamWriter& x, const QString& id, int count, std::int64_t sum, const QString& category) {
+    x.writeStartElement("PmtInf");
+    x.writeTextElement("PmtInfId", id);
+    x.writeTextElement("PmtMtd", "TRF");
+    x.writeTextElement("NbOfTxs", QString::number(count));
+    x.writeTextElement("CtrlSum", QString::fromStdString(payments::CentsText(sum)));
+    x.writeStartElement("PmtTpInf");
+    x.writeStartElement("SvcLvl");
+    x.writeTextElement("Cd", "SEPA");
+    x.writeEndElement();
+    if (!category.isEmpty()) {
+        x.writeStartElement("CtgyPurp");
+        x.writeTextElement("Cd", category);
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeStartElement("ReqdExctnDt");
+    x.writeTextElement("Dt", "2026-07-10");
+    x.writeEndElement();
+    x.writeStartElement("Dbtr");
+    x.writeTextElement("Nm", "Bench GmbH");
+    x.writeStartElement("PstlAdr");
+    x.writeTextElement("TwnNm", "Wien");
+    x.writeTextElement("Ctry", "AT");
+    x.writeEndElement();
+    x.writeEndElement();
+    FloorAccount(x, "DbtrAcct", "AT611904300234573201");
+    x.writeStartElement("DbtrAgt");
+    x.writeStartElement("FinInstnId");
+    x.writeStartElement("Othr");
+    x.writeTextElement("Id", "NOTPROVIDED");
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeTextElement("ChrgBr", "SLEV");
+}
+
+// The floor: the rows the program reads through the plain API on a connection kept open (the
+// month's input rows with every column, their result rows with the kept results the
+// authorities' amounts come from, the employees, their accounts, the month's severance and
+// recalculation rows), and the file's elements (group header, the net pays' block and the
+// authorities' block) through a bare writer into a file.
+std::int64_t Floor(sqlite3* db, const fs::path& file) {
+    sqlite3_stmt* read = Prepare(db,
+        "SELECT b.*, e.Nettobezug, e.Ergebnisse, a.Suchname, a.Svnummer, a.SozStellung, a.Strasse, a.Plz, a.Ort, "
+        "a.Nation, k.IBAN, k.BIC, k.Kontoinhaber FROM Berechnungsbasis b "
         "JOIN Berechnungsergebnis e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat "
         "JOIN Adressen a ON a.Id = b.AdrId LEFT JOIN Bankverbindungen k ON k.AdrId = b.AdrId "
-        "WHERE b.Jahr = ? AND b.Monat = ?";
-    if (sqlite3_prepare_v2(raw, sql, -1, &read, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(raw));
-    sqlite3_bind_int(read, 1, kYear);
-    sqlite3_bind_int(read, 2, kMonth);
+        "WHERE b.Jahr = ? AND b.Monat = ?");
+    const int columns = sqlite3_column_count(read);
+    const int inputs = columns - 12;
+    std::vector<FloorRow> rows;
+    double inputSum = 0;
+    std::int64_t kept = 0;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const auto text = [read](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, c))); };
+        // Every input value read, as the month's calculator is given them; the kept results' bytes.
+        for (int c = 0; c < inputs; ++c) inputSum += sqlite3_column_double(read, c);
+        kept += sqlite3_column_bytes(read, inputs + 1) + (sqlite3_column_blob(read, inputs + 1) != nullptr);
+        FloorRow row;
+        row.adrId = sqlite3_column_int(read, 1);
+        row.cents = static_cast<std::int64_t>(sqlite3_column_double(read, inputs) * 100 + 0.5);
+        row.name = text(inputs + 2);
+        benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 3));
+        benchmark::DoNotOptimize(sqlite3_column_int(read, inputs + 4));
+        const QString street = text(inputs + 5);
+        const qsizetype space = street.lastIndexOf(' ');
+        row.street = street.left(space);
+        row.building = street.mid(space + 1);
+        row.postcode = text(inputs + 6);
+        row.town = text(inputs + 7);
+        benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 8));
+        row.iban = text(inputs + 9);
+        row.bic = text(inputs + 10);
+        benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 11));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(read);
+    for (const char* sql : {"SELECT AdrId FROM Abfertigung WHERE Jahr = ? AND Monat = ?",
+                            "SELECT DISTINCT AdrId FROM Aufrollung WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?"}) {
+        sqlite3_stmt* other = Prepare(db, sql);
+        while (sqlite3_step(other) == SQLITE_ROW) kept += sqlite3_column_int(other, 0);
+        sqlite3_finalize(other);
+    }
+    benchmark::DoNotOptimize(inputSum);
+    std::int64_t net = 0;
+    for (const FloorRow& row : rows) net += row.cents;
+    // The authorities' amounts stand in for the ones the kept results give.
+    const std::int64_t authority[4] = {net / 5 + kept % 7, net / 6, net / 30, net / 500};
+    const std::int64_t authorities = authority[0] + authority[1] + authority[2] + authority[3];
+
     QByteArray bytes;
     QXmlStreamWriter x(&bytes);
     x.setAutoFormatting(true);
+    x.setAutoFormattingIndent(1);
     x.writeStartDocument();
     x.writeDefaultNamespace("urn:iso:std:iso:20022:tech:xsd:pain.001.001.09");
     x.writeStartElement("Document");
     x.writeStartElement("CstmrCdtTrfInitn");
-    x.writeStartElement("PmtInf");
-    const int columns = sqlite3_column_count(read);
-    std::int64_t sum = 0;
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        const auto text = [read](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, c))); };
-        const auto cents = static_cast<std::int64_t>(sqlite3_column_double(read, columns - 7) * 100 + 0.5);
-        sum += cents;
-        x.writeStartElement("CdtTrfTxInf");
-        x.writeStartElement("PmtId");
-        x.writeTextElement("EndToEndId", QStringLiteral("DN%1-2026-06").arg(sqlite3_column_int(read, 1)));
-        x.writeEndElement();
-        x.writeStartElement("Amt");
-        x.writeStartElement("InstdAmt");
-        x.writeAttribute("Ccy", "EUR");
-        x.writeCharacters(QString::fromStdString(payments::CentsText(cents)));
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeStartElement("Cdtr");
-        x.writeTextElement("Nm", text(columns - 6));
-        x.writeStartElement("PstlAdr");
-        x.writeTextElement("StrtNm", text(columns - 5));
-        x.writeTextElement("PstCd", text(columns - 4));
-        x.writeTextElement("TwnNm", text(columns - 3));
-        x.writeTextElement("Ctry", "AT");
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeStartElement("CdtrAcct");
-        x.writeStartElement("Id");
-        x.writeTextElement("IBAN", text(columns - 2));
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeStartElement("RmtInf");
-        x.writeTextElement("Ustrd", QStringLiteral("Lohn/Gehalt 06/2026"));
-        x.writeEndElement();
-        x.writeEndElement();
+    x.writeStartElement("GrpHdr");
+    x.writeTextElement("MsgId", "LOHN202606-1-20260709090000");
+    x.writeTextElement("CreDtTm", "2026-07-09T09:00:00");
+    x.writeTextElement("NbOfTxs", QString::number(rows.size() + 4));
+    x.writeTextElement("CtrlSum", QString::fromStdString(payments::CentsText(net + authorities)));
+    x.writeStartElement("InitgPty");
+    x.writeTextElement("Nm", "Bench GmbH");
+    x.writeEndElement();
+    x.writeEndElement();
+    FloorBlockHead(x, "LOHN202606-1-20260709090000-N", static_cast<int>(rows.size()), net, "SALA");
+    const QString remittance = QStringLiteral("Lohn/Gehalt 06/2026");
+    for (const FloorRow& row : rows) {
+        FloorTransfer(x, QStringLiteral("DN%1-2026-06").arg(row.adrId), row.cents, row.bic, row.name, &row, row.iban, {}, {},
+                      remittance);
     }
+    x.writeEndElement();
+    FloorBlockHead(x, "LOHN202606-1-20260709090000-A", 4, authorities, {});
+    FloorTransfer(x, "081234567", authority[0], "BUNDATWW", "Finanzamt Oesterreich", nullptr, "AT880100000005504116", "TAXS", {},
+                  "2606+123456789L+12345678DB+1234567DZ");
+    FloorTransfer(x, "SV-2026-06", authority[1], {}, "Oesterreichische Gesundheitskasse", nullptr, "AT021200000000009001", {},
+                  "110001234567", {});
+    FloorTransfer(x, "KOMMST-2026-06", authority[2], {}, "Stadt Wien", nullptr, "AT021200000000009002", {}, {},
+                  "Kommunalsteuer 06/2026");
+    FloorTransfer(x, "DGA-2026-06", authority[3], {}, "Magistrat der Stadt Wien", nullptr, "AT021200000000009003", {}, {},
+                  "Dienstgeberabgabe Wien 06/2026");
     x.writeEndElement();
     x.writeEndElement();
     x.writeEndElement();
     x.writeEndDocument();
-    sqlite3_finalize(read);
-    sqlite3_close(raw);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.constData(), bytes.size());
-    return sum;
+    return net + authorities;
 }
 
 void BM_SepaTransferFile(benchmark::State& state) {
@@ -205,12 +365,13 @@ void BM_SepaTransferFile(benchmark::State& state) {
     Firm firm(employees);
     const fs::path file = firm.folder.path() / "juni.xml";
     const fs::path floorFile = firm.folder.path() / "floor.xml";
+    FloorDatabase floorDatabase(firm.folder.path() / "Tarv001.mdb");
     // Floor and program alternate, so that a slow spell of the shared machine strikes both; the
     // medians of the runs are compared.
     std::vector<double> programs, floors;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        benchmark::DoNotOptimize(Floor(firm.folder.path() / "Tarv001.mdb", floorFile));
+        benchmark::DoNotOptimize(Floor(floorDatabase.raw, floorFile));
         floors.push_back(Seconds(Clock::now() - t0));
         t0 = Clock::now();
         benchmark::DoNotOptimize(Program(firm, file));

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcSnapshot.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -25,6 +26,7 @@
 #include "payroll_app/reports/SvStatementBuilder.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -105,8 +107,7 @@ std::map<std::int32_t, double> StoredNets(platform::dao::Database& db, const std
 
 // What the file and the lists need of an employee.
 struct Employee {
-    std::string name, insuranceNumber;
-    int sozStellung = 2;
+    mbgm::Employee listed;  // name, insurance number, position
     std::string street, postcode, town, nation;
 };
 
@@ -117,9 +118,9 @@ std::unordered_map<std::int32_t, Employee> Employees(platform::dao::Database& db
                                 CAdrRs::kTableName);
     while (read.step()) {
         Employee& e = employees[static_cast<std::int32_t>(read.columnInt64(0))];
-        e.name = read.columnText(1);
-        e.insuranceNumber = read.columnText(2);
-        if (!read.columnIsNull(3)) e.sozStellung = static_cast<int>(read.columnInt64(3));
+        e.listed.name = read.columnText(1);
+        e.listed.insuranceNumber = read.columnText(2);
+        if (!read.columnIsNull(3)) e.listed.sozStellung = static_cast<int>(read.columnInt64(3));
         e.street = read.columnText(4);
         e.postcode = read.columnText(5);
         e.town = read.columnText(6);
@@ -149,6 +150,90 @@ std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const 
     return ids;
 }
 
+// The month's rows as billed, each loaded into the calculator in turn: in one pass of one plain
+// statement over the input rows and their stored results, in the order the record set reads
+// them. A row the plain read cannot take as the record set reads it (an unusual value, no stored
+// results or results that do not decode) is read again through the record set and loaded as
+// every stored month is, which computes or reports it as it always has.
+class MonthRows {
+public:
+    MonthRows(CalculationRecords& records, StoredMonthReader& asBilled, const std::vector<Value>& period, bool bySymbol)
+        : m_records(records), m_asBilled(asBilled), m_basis(records.db) {
+        platform::dao::Database& db = records.db.GetDatabase();
+        const std::string basis = platform::dao::quotedName(CAbrRs::kTableName);
+        const std::string result = platform::dao::quotedName(CErgRs::kTableName);
+        m_first = CAbrRs::PlainColumnCount();
+        // A file without a column of the set or without the stored results fails here: then the
+        // whole month goes through the record set.
+        m_read.emplace(db.prepare("SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e.rowid, e.Nettobezug, e." +
+                                  platform::dao::quotedName(stored_results::kColumn) + " FROM " + basis + " AS b LEFT JOIN " +
+                                  result + " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat" +
+                                  " WHERE b.Jahr = ? AND b.Monat = ? ORDER BY " + (bySymbol ? "b.Svsymbol, " : "") +
+                                  "b.rowid"));
+        m_read->bind(1, period[0]);
+        m_read->bind(2, period[1]);
+        m_numbers = ReadResultFieldNumbers(db);
+    }
+
+    // The next row into c; false after the last.
+    bool Next(CTarvCalc& c, const std::optional<std::set<std::int32_t>>& severance) {
+        Statement& read = *m_read;
+        if (!read.step()) return false;
+        const std::int64_t rowid = read.columnInt64(m_first);
+        if (m_last && rowid == *m_last) {
+            // One input row met twice: a period with more than one result row, which the
+            // start-up check does not let in. Not paid twice.
+            throw platform::dao::DatabaseError(1, "Ein Abrechnungsmonat hat mehr als ein gespeichertes Ergebnis.",
+                                               m_records.db.GetDatabase().file().string());
+        }
+        m_last = rowid;
+        c.Reset();
+        m_storedNet.reset();
+        const bool results = !read.columnIsNull(m_first + 1);
+        if (results) m_storedNet = read.columnDouble(m_first + 2);
+        if (m_basis.ReadPlain(read, 0) && results && !read.columnIsNull(m_first + 3)) {
+            StoredMonthLookups known;
+            known.hasSeverance = !severance || severance->contains(m_basis.AdrId);
+            LoadCalcFromRecords(m_basis, nullptr, c, m_records, known);
+            if (calc_snapshot::Decode(read.columnBlob(m_first + 3), m_numbers->fieldOfNumber, c)) {
+                m_adrId = m_basis.AdrId;
+                m_svsymbol = m_basis.Svsymbol;
+                return true;
+            }
+            c.Reset();
+        }
+        CAbrRs row(m_records.db);
+        if (!row.OpenSql("SELECT * FROM %s WHERE rowid = ?", {Value(rowid)}) || !row.MoveFirstRecord(false)) {
+            throw platform::dao::DatabaseError(1, "Ein Abrechnungsmonat konnte nicht gelesen werden.",
+                                               m_records.db.GetDatabase().file().string());
+        }
+        StoredMonthLookups known;
+        known.hasSeverance = !severance || severance->contains(row.AdrId);
+        m_asBilled.Load(row, nullptr, c, known);
+        m_adrId = row.AdrId;
+        m_svsymbol = row.Svsymbol;
+        row.DoClose(false);
+        return true;
+    }
+
+    std::int32_t AdrId() const { return m_adrId; }
+    int Svsymbol() const { return m_svsymbol; }
+    // The month's net pay as its result row keeps it; none without a result row.
+    const std::optional<double>& StoredNet() const { return m_storedNet; }
+
+private:
+    CalculationRecords& m_records;
+    StoredMonthReader& m_asBilled;
+    CAbrRs m_basis;  // a buffer only, never opened
+    std::optional<Statement> m_read;
+    std::shared_ptr<const ResultFieldNumbers> m_numbers;
+    int m_first = 0;
+    std::optional<std::int64_t> m_last;
+    std::int32_t m_adrId = 0;
+    int m_svsymbol = 0;
+    std::optional<double> m_storedNet;
+};
+
 }  // namespace
 
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
@@ -167,7 +252,6 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         // Without it every read still answers; only not all as of one moment.
     }
     const std::unordered_map<std::int32_t, Employee> employees = Employees(db);
-    const std::map<std::int32_t, double> stored = StoredNets(db, period);
     const std::set<std::int32_t> recalculated = RecalculatedEmployees(db, period);
     std::optional<std::set<std::int32_t>> severance;
     try {
@@ -190,7 +274,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     lookups.sozStellung = [&employees](long adrId) -> std::optional<int> {
         const auto employee = employees.find(static_cast<std::int32_t>(adrId));
         if (employee == employees.end()) return std::nullopt;
-        return employee->second.sozStellung;
+        return employee->second.listed.sozStellung;
     };
     lookups.symbolText = [](int code, const CTarvCalc& c) {
         std::string text;
@@ -198,48 +282,38 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     };
     sv_statement::Builder builder(calc, lookups);
     EmployerLevyValues levies;
-    mbgm::List mbgmList;
-    CAbrRs months(records.db);
-    // The statement's months in its order: a group's rate is that of the first month met in it.
-    if (!months.OpenSql(statement ? "SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol"
-                                  : "SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
-                        period)) {
-        return result;
-    }
-    StoredMonthReader asBilled(records);
-    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-        calc.Reset();
-        StoredMonthLookups known;
-        known.hasSeverance = !severance || severance->contains(months.AdrId);
-        asBilled.Load(months, nullptr, calc, known);
+    // The mBGM list's total is the sum of its lines' whole cents.
+    Money health;
+    mbgm::Line line;
+    const mbgm::Employee unknown;
+    result.employees.reserve(employees.size());
+    // What every month adds once it is loaded into calc.
+    const auto take = [&](std::int32_t adrId, int svsymbol, const std::optional<double>& storedNet) {
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay;
-        pay.adrId = months.AdrId;
-        mbgm::Employee employee;
-        if (const auto found = employees.find(months.AdrId); found != employees.end()) {
-            const Employee& e = found->second;
-            employee = {e.name, e.insuranceNumber, e.sozStellung};
-            pay.name = e.name;
-            pay.street = e.street;
-            pay.postcode = e.postcode;
-            pay.town = e.town;
-            pay.nation = e.nation;
+        pay.adrId = adrId;
+        const auto found = employees.find(adrId);
+        const Employee* e = found != employees.end() ? &found->second : nullptr;
+        if (e != nullptr) {
+            pay.name = e->listed.name;
+            pay.street = e->street;
+            pay.postcode = e->postcode;
+            pay.town = e->town;
+            pay.nation = e->nation;
         }
         if (statement) {
-            builder.AddEmployee(months.Svsymbol, months.AdrId);
-        } else {
-            mbgm::Line line;
-            if (mbgm::LineOf(calc, employee, flagsOf(months.Svsymbol), line)) mbgmList.Add(std::move(line));
+            builder.AddEmployee(svsymbol, adrId);
+        } else if (mbgm::LineOf(calc, e != nullptr ? e->listed : unknown, flagsOf(svsymbol), line)) {
+            health += line.Total();
         }
         pay.specialPayment = SpecialPaymentOf(calc);
-        const auto net = stored.find(months.AdrId);
-        const double netAmount = net != stored.end() ? net->second : calc.CalcNettobezug();
+        const double netAmount = storedNet ? *storedNet : calc.CalcNettobezug();
         double difference = 0;
-        if (recalculated.contains(months.AdrId)) {
+        if (recalculated.contains(adrId)) {
             CTarvCalc copy(calc);
             copy.ClearAufrollung();
             CAufRs rs(records.db);
-            if (rs.AddEmployeePeriodToCalc(copy, months.AdrId, year, month)) {
+            if (rs.AddEmployeePeriodToCalc(copy, adrId, year, month)) {
                 difference = copy.AufrollungNettoneu - copy.AufrollungNettoalt;
             }
         }
@@ -247,8 +321,35 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         pay.netCents = Money::FromAmount(netAmount).Cents();
         pay.recalcCents = Money::FromAmount(netAmount + difference).Cents() - pay.netCents;
         result.employees.push_back(std::move(pay));
+    };
+    StoredMonthReader asBilled(records);
+    std::optional<MonthRows> rows;
+    try {
+        rows.emplace(records, asBilled, period, statement);
+    } catch (const platform::dao::DatabaseError&) {
+        // A file the plain read does not fit: every month through the record set below.
     }
-    months.DoClose(false);
+    if (rows) {
+        while (rows->Next(calc, severance)) take(rows->AdrId(), rows->Svsymbol(), rows->StoredNet());
+    } else {
+        const std::map<std::int32_t, double> stored = StoredNets(db, period);
+        CAbrRs months(records.db);
+        // The statement's months in its order: a group's rate is that of the first month met in it.
+        if (!months.OpenSql(statement ? "SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol"
+                                      : "SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
+                            period)) {
+            return result;
+        }
+        for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+            calc.Reset();
+            StoredMonthLookups known;
+            known.hasSeverance = !severance || severance->contains(months.AdrId);
+            asBilled.Load(months, nullptr, calc, known);
+            const auto net = stored.find(months.AdrId);
+            take(months.AdrId, months.Svsymbol, net != stored.end() ? std::optional<double>(net->second) : std::nullopt);
+        }
+        months.DoClose(false);
+    }
     if (reading) {
         try {
             reading->commit();
@@ -265,8 +366,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     a.komm = Shown(levies.komm).Cents();
     a.ubahn = Shown(levies.ubahn).Cents();
     // The malus and fee amounts the clerk types into the statement are not the program's to know.
-    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents()
-                         : mbgmList.Total().Cents();
+    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents() : health.Cents();
     return result;
 }
 
@@ -339,8 +439,11 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
     PaymentBlock net;
     net.id = file.messageId + "-N";
     net.categoryPurpose = "SALA";
+    net.transfers.reserve(m.employees.size());
+    plan.lines.reserve(m.employees.size() + kAccountRoles);
+    std::string unnamed;
     for (const EmployeePay& e : m.employees) {
-        const std::string owner = e.name.empty() ? "Dienstnehmer " + std::to_string(e.adrId) : e.name;
+        const std::string& owner = e.name.empty() ? (unnamed = "Dienstnehmer " + std::to_string(e.adrId)) : e.name;
         const auto account = employeeAccounts.find(e.adrId);
         plan.lines.push_back({e.adrId, e.PaidOut()});
         if (e.PaidOut() <= 0) {

@@ -63,8 +63,9 @@ struct PaymentMonth {
     AuthorityAmounts authorities;
 };
 
-// Reads every stored month of the period in one read transaction: each is computed again for the
-// authorities' amounts (as the lists do); the net pay is the stored one. The health insurer is
+// Reads every stored month of the period in one read transaction, in one pass over the month's
+// rows and their kept results: each month as billed gives the authorities' amounts (as the lists
+// take them); the net pay is the stored one. The health insurer is
 // owed the mBGM list's total, before 2019 the SV statement's total (without the malus and fee
 // amounts the clerk types into the statement). userFlags: the flags of a user SV symbol.
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,

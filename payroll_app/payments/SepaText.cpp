@@ -40,20 +40,18 @@ const char* Replacement(char32_t c) {
     }
 }
 
-}  // namespace
-
-SepaText ToSepaText(std::string_view utf8, std::size_t maxLength) {
-    SepaText out;
+// Every character outside the set replaced as the header says; changed when any was.
+std::string Transliterated(std::string_view utf8, bool& changed) {
     const QString composed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
                                  .normalized(QString::NormalizationForm_C);
-    if (composed.toUtf8() != QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size()))) out.changed = true;
+    if (composed.toUtf8() != QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size()))) changed = true;
     std::string text;
     for (char32_t c : composed.toUcs4()) {
         if (InSet(c)) {
             text.push_back(static_cast<char>(c));
             continue;
         }
-        out.changed = true;
+        changed = true;
         // A pasted invisible character (a zero-width space, a soft hyphen) is left off.
         if (QChar::category(c) == QChar::Other_Format) continue;
         if (const char* r = Replacement(c)) {
@@ -64,6 +62,20 @@ SepaText ToSepaText(std::string_view utf8, std::size_t maxLength) {
         bool usable = !base.empty();
         for (char b : base) usable = usable && InSet(static_cast<unsigned char>(b));
         text += usable ? base : std::string(" ");
+    }
+    return text;
+}
+
+}  // namespace
+
+SepaText ToSepaText(std::string_view utf8, std::size_t maxLength) {
+    SepaText out;
+    std::string text;
+    if (IsSepaText(utf8)) {
+        // Already of the set, as nearly every name and text is: nothing to compose or replace.
+        text.assign(utf8);
+    } else {
+        text = Transliterated(utf8, out.changed);
     }
     const std::size_t first = text.find_first_not_of(' ');
     const std::size_t last = text.find_last_not_of(' ');

@@ -14,6 +14,8 @@
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
+#include "platform/dao/Statement.h"
 #include "shared/db/FieldDesc.h"
 #include "shared/db/ShowDaoError.h"
 
@@ -377,6 +379,52 @@ double sum(std::span<const double> values) {
     return total;
 }
 
+// A column of the plain read and the buffer member it fills: a number (short, long or double,
+// the families' and the bonuses' elements among the doubles) or a text.
+struct PlainColumn {
+    std::string name;
+    std::int16_t CAbrRs::*shortMember = nullptr;
+    std::int32_t CAbrRs::*longMember = nullptr;
+    double CAbrRs::*doubleMember = nullptr;
+    std::span<double> (*elements)(CAbrRs&) = nullptr;
+    std::size_t element = 0;
+    std::string CAbrRs::*textMember = nullptr;
+};
+
+// Every column Exchange reads, in the order of the plain read's columns; "Version" last.
+const std::vector<PlainColumn>& PlainColumnList() {
+    static const std::vector<PlainColumn> list = [] {
+        std::vector<PlainColumn> columns;
+        columns.push_back({.name = "Id", .longMember = &CAbrRs::Id});
+        for (const ShortColumn& c : kShorts) columns.push_back({.name = c.column, .shortMember = c.member});
+        for (const LongColumn& c : kLongs) columns.push_back({.name = c.column, .longMember = c.member});
+        for (const DoubleColumn& c : kDoubles) columns.push_back({.name = c.column, .doubleMember = c.member});
+        CAbrRs sizes;
+        for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
+            for (std::size_t i = 0; i < kFamilies[f].members(sizes).size(); ++i) {
+                columns.push_back({.name = familyColumn(f, i), .elements = kFamilies[f].members, .element = i});
+            }
+        }
+        using Elements = std::span<double> (*)(CAbrRs&);
+        const Elements bonuses[] = {[](CAbrRs& r) { return std::span<double>(r.Praemie); },
+                                    [](CAbrRs& r) { return std::span<double>(r.PraemieLStFrei); },
+                                    [](CAbrRs& r) { return std::span<double>(r.PraemieFreiBisher); }};
+        for (std::size_t k = 0; k < std::size(sizes.Praemie); ++k) {
+            columns.push_back({.name = praemie_columns::kBetrag[k], .elements = bonuses[0], .element = k});
+            columns.push_back({.name = praemie_columns::kLStFrei[k], .elements = bonuses[1], .element = k});
+            columns.push_back({.name = month_input_columns::kPraemieFreiBisher[k], .elements = bonuses[2], .element = k});
+        }
+        columns.push_back({.name = praemie_columns::kMonatlich, .shortMember = &CAbrRs::PraemieMonatlich});
+        columns.push_back({.name = month_input_columns::kKinder, .textMember = &CAbrRs::FbKinder});
+        columns.push_back({.name = month_input_columns::kLandarbeiter, .shortMember = &CAbrRs::Landarbeiter});
+        columns.push_back({.name = month_input_columns::kSvGruppe, .textMember = &CAbrRs::SvGruppe});
+        columns.push_back({.name = month_input_columns::kFamilienbonus, .doubleMember = &CAbrRs::Familienbonus});
+        columns.push_back({.name = month_input_columns::kAlterspensionPV, .shortMember = &CAbrRs::AlterspensionPV});
+        return columns;
+    }();
+    return list;
+}
+
 }  // namespace
 
 CAbrRs::CAbrRs() { ResetFields(); }
@@ -508,6 +556,47 @@ bool CAbrRs::Exchange(int direction) {
         SetFieldShort(month_input_columns::kAlterspensionPV, AlterspensionPV);
         SetFieldShort("Version", kVersion);
     }
+    return true;
+}
+
+std::string CAbrRs::PlainColumns(std::string_view alias) {
+    std::string list;
+    for (const PlainColumn& column : PlainColumnList()) {
+        list += std::string(alias) + "." + platform::dao::quotedName(column.name) + ", ";
+    }
+    return list + std::string(alias) + "." + platform::dao::quotedName("Version");
+}
+
+int CAbrRs::PlainColumnCount() { return static_cast<int>(PlainColumnList().size()) + 1; }
+
+bool CAbrRs::ReadPlain(const platform::dao::Statement& row, int first) {
+    // The values as Exchange takes them from a row it has read; a value it would report instead
+    // (a number stored as text, one beyond its member's range) gives false.
+    ResetFields();
+    Value value;
+    int at = first;
+    for (const PlainColumn& column : PlainColumnList()) {
+        row.readColumnInto(at++, value);
+        bool taken = true;
+        if (column.textMember != nullptr) {
+            taken = TakeValue(value, this->*column.textMember);
+        } else if (column.doubleMember != nullptr) {
+            taken = TakeValue(value, this->*column.doubleMember);
+        } else if (column.elements != nullptr) {
+            taken = TakeValue(value, column.elements(*this)[column.element]);
+        } else if (column.shortMember != nullptr) {
+            taken = TakeValue(value, this->*column.shortMember);
+        } else {
+            taken = TakeValue(value, this->*column.longMember);
+        }
+        if (!taken) return false;
+    }
+    AufwandLStfreiSumme = sum(AufwandLStfrei);
+    AufwandLStpflichtigSumme = sum(AufwandLStpflichtig);
+    std::int16_t version = 0;
+    row.readColumnInto(at, value);
+    if (!TakeValue(value, version)) return false;
+    UpgradeVersion(version);
     return true;
 }
 

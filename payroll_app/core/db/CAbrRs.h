@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dao/Value.h"
 #include "shared/db/CRs.h"
 
 class CTarvCalc;
+namespace platform::dao {
+class Statement;
+}
 class GridCellWriter;
 struct CalculationRecords;
 
@@ -43,6 +47,16 @@ public:
     // direction kRead: current row -> buffer; kWrite: buffer -> row being added or edited.
     bool Exchange(int direction);
     void UpgradeVersion(int version);
+
+    // A run over many months may read the rows with a plain statement instead: these columns,
+    // each named after `alias.`, PlainColumnCount of them, then ReadPlain fills the buffer from
+    // the statement's row (its columns from `first` on) as Exchange fills it from a row of the set.
+    // False for a row with a value Exchange would report instead (a number stored as text, one
+    // beyond its member's range): that row goes through the set. A file without one of the
+    // columns fails the statement's prepare.
+    static std::string PlainColumns(std::string_view alias);
+    static int PlainColumnCount();
+    bool ReadPlain(const platform::dao::Statement& row, int first);
 
     bool MoveFirstRecord(bool showError);
     bool MoveNextRecord(bool showError);

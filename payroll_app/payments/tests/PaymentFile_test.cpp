@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "payroll_app/core/CIniFile.h"
+#include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/payments/PaymentMonth.h"
 #include "payroll_app/payments/SepaTransfer.h"
@@ -22,6 +25,7 @@
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 
 #include <QPushButton>
@@ -289,6 +293,114 @@ TEST_P(PaymentFileTest, TheMonthsFileIsValidPaysEveryStoredAmountAndEachAuthorit
 INSTANTIATE_TEST_SUITE_P(Clients, PaymentFileTest,
                          ::testing::Values(Region{"Wien", 9, true}, Region{"Tirol", 2, false}),
                          [](const ::testing::TestParamInfo<Region>& info) { return std::string(info.param.name); });
+
+// The month is read in one pass of a plain statement; a row that pass cannot take as the record
+// set reads it goes through the record set. Every kind of row is paid as it was billed and each
+// authority what its list (read through the record set) shows: a month without kept results and
+// one without a result row computed from their inputs, one with damaged results named to the
+// clerk once and computed, a number stored as text reported as the record set reports it, a whole
+// number column holding a fraction read as the record set rounds it.
+class PaymentMonthReadTest : public EmployerContributionTest {
+protected:
+    void SetUp() override {
+        EmployerContributionTest::SetUp();
+        ChoosePeriod(6, 2026);
+    }
+    void Execute(const std::string& sql) { g_Db.GetDatabase().execute(sql); }
+};
+
+TEST_F(PaymentMonthReadTest, RowsTheOnePassCannotTakeArePaidAsTheRecordSetReadsThem) {
+    struct Row {
+        const char* name;
+        const char* change;  // SQL on the month's rows, "%" the employee's Id; empty: none
+        bool hasResultRow;
+    } const rows[] = {
+        {"Aigner", "", true},
+        {"Binder", "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %", true},
+        {"Czerny", "UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = %", true},
+        {"Doppler", "DELETE FROM Berechnungsergebnis WHERE AdrId = %", false},
+        {"Ebner", "UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = %", true},
+        {"Frank", "UPDATE Berechnungsbasis SET Kinder = 0.4, Pendlerpauschale = 2.6 WHERE AdrId = %", true},
+        {"Gruber", "", true},
+    };
+    std::map<long, const Row*> ids;
+    int n = 0;
+    for (const Row& row : rows) {
+        const long id = AddEmployee(row.name, [](CAdrRs& a) { a.SozStellung = 2; });
+        Store(id, 2026, 6, 2113.57 + 377.11 * n++);
+        ids[id] = &row;
+    }
+    // A refund billed in June beside the month without a result row.
+    const long doppler = std::next(ids.begin(), 3)->first;
+    AddRecalculation(doppler, 2026, 6, [](CTarvCalc& c) {
+        c.AufrollungNettoalt = 500.00;
+        c.AufrollungNettoneu = 512.34;
+    });
+    for (const auto& [id, row] : ids) {
+        std::string sql = row->change;
+        if (const std::size_t at = sql.find('%'); at != std::string::npos) sql.replace(at, 1, std::to_string(id));
+        if (!sql.empty()) Execute(sql);
+    }
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+
+    // What the month pays each employee, read through the record set as the payslip is.
+    std::map<long, long long> paidOut;
+    for (const auto& [id, row] : ids) {
+        SCOPED_TRACE(row->name);
+        CalculationRecords records = ProgramCalculationRecords();
+        CAbrRs month(records.db);
+        ASSERT_TRUE(month.OpenSql("SELECT * FROM %s WHERE AdrId = ? AND Jahr = 2026 AND Monat = 6",
+                                  {platform::dao::Value(std::int64_t{id})}));
+        ASSERT_TRUE(month.MoveFirstRecord(false));
+        CTarvCalc c;
+        c.Reset();
+        LoadStoredMonth(month, nullptr, c, records);
+        const std::optional<std::int64_t> stored = StoredPaidOut(g_Db, static_cast<std::int32_t>(id), 2026, 6);
+        EXPECT_EQ(stored.has_value(), row->hasResultRow);
+        paidOut[id] = stored ? *stored : Money::FromAmount(c.CalcNettobezug() + (512.34 - 500.00)).Cents();
+    }
+    CDgaListeView levies(g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH");
+    levies.resize(900, 700);
+    levies.OnInitialUpdate();
+    const TSpread& g = levies.grid();
+    const int june = 5 + 4 * 5;
+    ASSERT_EQ(g.value(1, june), "LSt");
+    CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""}, nullptr);
+    sv.OnInitialUpdate();
+    ASSERT_TRUE(sv.ShowsMbgm());
+
+    boxes.clear();
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    const PaymentMonth month = LoadPaymentMonth(records, calc, 2026, 6, {});
+    ASSERT_EQ(month.employees.size(), ids.size());
+    for (const EmployeePay& pay : month.employees) {
+        SCOPED_TRACE(pay.name);
+        ASSERT_EQ(ids.count(pay.adrId), 1u);
+        EXPECT_EQ(pay.name, ids.at(pay.adrId)->name) << "in the order of the names";
+        EXPECT_EQ(pay.PaidOut(), paidOut.at(pay.adrId));
+        EXPECT_EQ(pay.recalcCents != 0, pay.adrId == doppler);
+    }
+    EXPECT_EQ(month.authorities.lst, Cents(g, 3, june));
+    EXPECT_EQ(month.authorities.db, Cents(g, 3, june + 1));
+    EXPECT_EQ(month.authorities.dz, Cents(g, 3, june + 2));
+    EXPECT_EQ(month.authorities.komm, Cents(g, 5, june));
+    EXPECT_EQ(month.authorities.health, sv.MbgmLines().Total().Cents());
+    EXPECT_GT(month.authorities.health, 0);
+    // The damaged month named once, the text where a number belongs reported as always.
+    const std::vector<std::string>& told = boxes.texts();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const std::string& t) {
+                                return t.find("beschädigt") != std::string::npos && t.find("Czerny") != std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(told);
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const std::string& t) { return t.find("Gewerkschaft") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(told);
+    unexpectedBoxes.clear();  // answered above
+}
 
 // Before the mBGM the health insurer is paid what the SV statement ("Beitragsnachweisung") of the
 // month shows: its groups charge each group's bases at the group's rate, rounded once, and its
