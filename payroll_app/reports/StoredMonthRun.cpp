@@ -91,10 +91,6 @@ StoredMonthRun::StoredMonthRun(StoredMonthSource& source, int year) : m_source(s
     } catch (const platform::dao::DatabaseError&) {
         // Without it every read still answers; only not all as of one moment.
     }
-    if (!ReadEmployees(db)) {
-        m_employees.clear();
-        ReadEmployeesThroughRecordSet();
-    }
     try {
         platform::dao::Statement& read = source.Severance(db);
         const Rewound rewound(read);
@@ -177,7 +173,14 @@ StoredMonthRun::~StoredMonthRun() {
     }
 }
 
-const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId) const {
+const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId) {
+    if (!m_employeesRead) {
+        m_employeesRead = true;
+        if (!ReadEmployees(m_source.m_records.db.GetDatabase())) {
+            m_employees.clear();
+            ReadEmployeesThroughRecordSet();
+        }
+    }
     const auto found = m_employees.find(adrId);
     return found == m_employees.end() ? nullptr : &found->second;
 }

@@ -50,8 +50,8 @@ private:
 };
 
 // One run of a list over stored months: what it reads once for the whole run instead of once a
-// line (the employees' master data, which months have a severance row, the months' rows in one
-// statement), and one read transaction around it, so that every table is read once and all of
+// line (the employees' master data when the list shows them, which months have a severance row,
+// the months' rows in one statement), and one read transaction around it, so that every table is read once and all of
 // them as of one moment; another user's store waits only for the end of the run. Lives for one run.
 class StoredMonthRun {
 public:
@@ -62,14 +62,15 @@ public:
         int sozStellung = 2;
     };
 
-    // Begins the read transaction and reads the employees and the severance rows of `year`.
+    // Begins the read transaction and reads the severance rows of `year`.
     StoredMonthRun(StoredMonthSource& source, int year);
     ~StoredMonthRun();
     StoredMonthRun(const StoredMonthRun&) = delete;
     StoredMonthRun& operator=(const StoredMonthRun&) = delete;
 
-    // The employee with this Id; nullptr when the file has none.
-    const Employee* FindEmployee(std::int32_t adrId) const;
+    // The employee with this Id; nullptr when the file has none. The employees are read at the
+    // first call, once for the run: a list that shows none of them reads none.
+    const Employee* FindEmployee(std::int32_t adrId);
 
     // The run's months `from` to `to` of its year (ordered by the columns of `order` when given),
     // read forward in one statement; false when they cannot be read (the record set's box).
@@ -90,6 +91,7 @@ private:
     StoredMonthSource& m_source;
     int m_year;
     bool m_began = false;  // the run began the read transaction and ends it
+    bool m_employeesRead = false;
     std::unordered_map<std::int32_t, Employee> m_employees;
     // AdrId, Jahr, Monat of the severance rows; unknown when they could not be read.
     std::optional<std::set<std::tuple<std::int32_t, int, int>>> m_severance;
