@@ -3,8 +3,10 @@
 // run for June 2018 and June 2026. Each list is refilled in its real view (mBGM list of June 2026,
 // SV statement of June 2018, employer-levy year list and employee list of 2026, the employer-levy
 // totals of June 2026). Beside each the floor: the same rows read through the plain SQLite API in
-// one read transaction (the months' rows, their result rows with the results each keeps, the
-// employees) and put into a grid of the same kind, as many cells as the list fills.
+// one read transaction (the months' rows, their result rows with the results each keeps, and the
+// employees where the list needs them: the mBGM list and the employee list show their names, the
+// SV statement counts heads by their position; the year list and the totals need none) and put
+// into a grid of the same kind, as many cells as the list fills.
 // Floor and list alternate; the counters are the medians of their runs and their ratio. Beside
 // them the journal of June 2026 and that of June 2018 on the same file, alternating: the two
 // columns a month from 2019 shows are to cost little beyond the columns every month has. And each
@@ -145,8 +147,9 @@ public:
         std::string name, number;
     };
 
-    // Rows of `year` and months from..to; the employees by Id.
-    void Read(int year, int from, int to, std::vector<Row>& rows, std::unordered_map<std::int64_t, Employee>& employees) {
+    // Rows of `year` and months from..to; with `withEmployees` the employees by Id.
+    void Read(int year, int from, int to, bool withEmployees, std::vector<Row>& rows,
+              std::unordered_map<std::int64_t, Employee>& employees) {
         Exec("BEGIN");
         sqlite3_stmt* s = Prepare("SELECT * FROM Berechnungsbasis WHERE Jahr = ? AND Monat BETWEEN ? AND ?");
         sqlite3_bind_int(s, 1, year);
@@ -190,6 +193,10 @@ public:
             benchmark::DoNotOptimize(touched);
         }
         sqlite3_finalize(s);
+        if (!withEmployees) {
+            Exec("COMMIT");
+            return;
+        }
         s = Prepare("SELECT * FROM Adressen");
         const int adrColumns = sqlite3_column_count(s);
         int idColumn = 0, nameColumn = 0, numberColumn = 0;
@@ -306,6 +313,7 @@ void FloorSums(CFPSpreadView& view, const std::vector<PlainRead::Row>& rows, int
 struct Case {
     const char* name;
     int year, from, to;
+    bool employees;  // the list reads the employees
     // Refills the list once; the view is made before the runs.
     std::function<std::function<void()>(int employees, std::vector<std::unique_ptr<QWidget>>& keep)> make;
     std::function<void(CFPSpreadView&, const std::vector<PlainRead::Row>&,
@@ -314,7 +322,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"mbgm_2026", 2026, 6, 6,
+    {"mbgm_2026", 2026, 6, 6, true,
      [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
          static CTarvCalc period = Period(2026, 6);
          period = Period(2026, 6);
@@ -326,7 +334,7 @@ const Case kCases[] = {
      [](CFPSpreadView& v, const auto& rows, const auto& employees) {
          FloorLines(v, rows, employees, CSVBeitragsnachweisView::kMbgmColumns);
      }},
-    {"sv_statement_2018", 2018, 6, 6,
+    {"sv_statement_2018", 2018, 6, 6, true,
      [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
          static CTarvCalc period = Period(2018, 6);
          period = Period(2018, 6);
@@ -344,7 +352,7 @@ const Case kCases[] = {
      [](CFPSpreadView& v, const auto& rows, const auto&) {
          FloorSums(v, rows, CSVBeitragsnachweisView::kColumns, [](const PlainRead::Row& r) { return r.symbol; });
      }},
-    {"levy_year_list_2026", 2026, 1, 12,
+    {"levy_year_list_2026", 2026, 1, 12, false,
      [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
          static CTarvCalc period = Period(2026, 6);
          period = Period(2026, 6);
@@ -356,7 +364,7 @@ const Case kCases[] = {
      [](CFPSpreadView& v, const auto& rows, const auto&) {
          FloorSums(v, rows, CDgaListeView::kColumns, [](const PlainRead::Row& r) { return r.month; });
      }},
-    {"levy_employee_list_2026", 2026, 6, 6,
+    {"levy_employee_list_2026", 2026, 6, 6, true,
      [](int employees, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
          static CTarvCalc period = Period(2026, 6);
          period = Period(2026, 6);
@@ -371,7 +379,7 @@ const Case kCases[] = {
          // One column of 32 cells per employee: as many cells as the list's columns.
          FloorLines(v, rows, employees, 32);
      }},
-    {"levy_totals_2026", 2026, 6, 6,
+    {"levy_totals_2026", 2026, 6, 6, false,
      [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
          g_Calc = Period(2026, 6);
          auto* dialog = new CDgaGesamt(g_Calc);
@@ -408,7 +416,7 @@ void BM_List(benchmark::State& state) {
             floors.push_back(Time([&] {
                 std::vector<PlainRead::Row> rows;
                 std::unordered_map<std::int64_t, PlainRead::Employee> staff;
-                plain.Read(c.year, c.from, c.to, rows, staff);
+                plain.Read(c.year, c.from, c.to, c.employees, rows, staff);
                 c.floor(floorView, rows, staff);
             }));
             lists.push_back(Time(list));

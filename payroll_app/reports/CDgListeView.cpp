@@ -179,8 +179,9 @@ void CDgListeView::FillReport(int) {
     WriteLabels();
     EmployerLevyValues total;
     WriteColumn(1, "Gesamt", total);
-    StoredMonthRun run(m_records, year);
-    const std::map<std::int32_t, EmployerLevyValues> sums = SumChosenMonths(run, year);
+    if (!m_source) m_source = std::make_unique<StoredMonthSource>(m_records);
+    StoredMonthRun run(*m_source, year);
+    const std::map<std::int32_t, EmployerLevyValues> sums = SumChosenMonths(run);
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
         const auto id = static_cast<std::int32_t>(m_ids[i]);
         const auto found = sums.find(id);
@@ -193,23 +194,18 @@ void CDgListeView::FillReport(int) {
     g.setUpdatesLocked(false);
 }
 
-std::map<std::int32_t, EmployerLevyValues> CDgListeView::SumChosenMonths(StoredMonthRun& run, int year) {
+std::map<std::int32_t, EmployerLevyValues> CDgListeView::SumChosenMonths(StoredMonthRun& run) {
     std::map<std::int32_t, EmployerLevyValues> sums;
     for (const unsigned int id : m_ids) sums.emplace(static_cast<std::int32_t>(id), EmployerLevyValues{});
     if (sums.empty() || m_nVonMonat > m_nBisMonat) return sums;
-    CAbrRs months(m_records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat BETWEEN ? AND ?",
-                        {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{m_nVonMonat}),
-                         platform::dao::Value(std::int64_t{m_nBisMonat})})) {
-        return sums;
-    }
-    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+    if (!run.OpenMonths(m_nVonMonat, m_nBisMonat)) return sums;
+    while (run.NextMonth()) {
+        const CAbrRs& months = run.Month();
         const auto employee = sums.find(months.AdrId);
         if (employee == sums.end()) continue;
         run.Load(months, m_calc);
         employee->second += EmployerLevyValuesOf(m_calc);
     }
-    months.DoClose(false);
     return sums;
 }
 

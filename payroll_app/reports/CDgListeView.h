@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,9 @@
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/reports/ReportTabView.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
-
-class StoredMonthRun;
 
 // The tab "Dienstgeberliste": for the employees and the month range of the employee selection,
 // what the employer paid (social insurance, tax office, municipality, total cost), one column per
@@ -52,7 +52,7 @@ private:
     void WriteLabels();
     void WriteColumn(int column, const std::string& name, const EmployerLevyValues& v);
     // The sums of each chosen employee's stored months of the chosen range, read in one run.
-    std::map<std::int32_t, EmployerLevyValues> SumChosenMonths(StoredMonthRun& run, int year);
+    std::map<std::int32_t, EmployerLevyValues> SumChosenMonths(StoredMonthRun& run);
     void Print();
 
     const ReportHost& m_host;
@@ -65,4 +65,6 @@ private:
     std::vector<unsigned int> m_ids;
     int m_nVonMonat = 0;
     int m_nBisMonat = 0;
+    // The statements of the runs over the chosen months, kept while the view lives.
+    std::unique_ptr<StoredMonthSource> m_source;
 };

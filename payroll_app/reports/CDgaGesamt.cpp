@@ -81,14 +81,12 @@ void CDgaGesamt::Calculate() {
     m_calc.SetAbrechnungsbistag(DaysOfMonth(m_nMonat, m_nJahr));
     const BagatellParameters period = BagatellParametersOf(m_calc);
 
-    StoredMonthRun run(ProgramCalculationRecords(), m_nJahr);
-    CAbrRs months(g_Db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
-                        {platform::dao::Value(std::int64_t{m_nJahr}), platform::dao::Value(std::int64_t{m_nMonat})})) {
-        return;
-    }
+    if (!m_source) m_source = std::make_unique<StoredMonthSource>(ProgramCalculationRecords());
+    StoredMonthRun run(*m_source, m_nJahr);
+    if (!run.OpenMonths(m_nMonat, m_nMonat)) return;
     m_totals = DgaTotals{};
-    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+    while (run.NextMonth()) {
+        const CAbrRs& months = run.Month();
         run.Load(months, m_calc);
         AddDgaMonth(m_totals, m_calc);
     }

@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/reports/CLLPrint.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 
 class CFPSpreadBaseWnd;
 class QCheckBox;
@@ -71,6 +74,8 @@ private:
     bool m_bAufrollung = false;
     CFPSpreadBaseWnd* m_pGrid;
     QCheckBox* m_pBagatell;
+    // The statements of the month's runs, kept while the dialog lives.
+    std::unique_ptr<StoredMonthSource> m_source;
 };
 
 // Runs the dialog on the program's billing period.

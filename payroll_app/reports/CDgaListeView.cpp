@@ -126,13 +126,11 @@ void CDgaListeView::FillYear(int labelYear, int) {
 
 std::array<EmployerLevyValues, 12> CDgaListeView::SumYear(int year) {
     std::array<EmployerLevyValues, 12> sums;
-    StoredMonthRun run(m_records, year);
-    CAbrRs months(m_records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat BETWEEN 1 AND 12",
-                        {platform::dao::Value(std::int64_t{year})})) {
-        return sums;
-    }
-    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+    if (!m_source) m_source = std::make_unique<StoredMonthSource>(m_records);
+    StoredMonthRun run(*m_source, year);
+    if (!run.OpenMonths(1, 12)) return sums;
+    while (run.NextMonth()) {
+        const CAbrRs& months = run.Month();
         const int month = months.Monat;
         run.Load(months, m_calc);
         sums[month - 1] += EmployerLevyValuesOf(m_calc);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -8,6 +9,7 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/ReportTabView.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
@@ -52,4 +54,6 @@ private:
     CTarvCalc m_calc;
     CalculationRecords m_records;
     std::string m_clientName;
+    // The statements of the year's runs, kept while the view lives.
+    std::unique_ptr<StoredMonthSource> m_source;
 };

@@ -102,6 +102,11 @@ CSVBeitragsnachweisView::~CSVBeitragsnachweisView() {
     if (m_holdPeriod) m_holdPeriod(false);
 }
 
+StoredMonthSource& CSVBeitragsnachweisView::Source() {
+    if (!m_source) m_source = std::make_unique<StoredMonthSource>(m_records);
+    return *m_source;
+}
+
 void CSVBeitragsnachweisView::OnInitialUpdate() {
     LayoutStatement(0);
     BuildStatement();
@@ -283,24 +288,20 @@ void CSVBeitragsnachweisView::BuildStatement() {
     Builder builder(m_calc, lookups);
 
     LayoutStatement(0);
-    const std::vector<platform::dao::Value> period = {platform::dao::Value(std::int64_t{year}),
-                                                      platform::dao::Value(std::int64_t{month})};
-    CAbrRs months(m_records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return;
-    if (months.MoveFirstRecord(false)) {
+    const std::optional<bool> anyMonth = Source().HasMonths(year, month);
+    if (!anyMonth) return;
+    if (*anyMonth) {
         // The clerk answers the question before the run: its read transaction must not keep
         // another user's store waiting on him.
-        months.DoClose(false);
         RunDialog(false);
-        run.emplace(m_records, year);
-        if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol", period)) return;
-        for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+        run.emplace(Source(), year);
+        if (!run->OpenMonths(month, month, "Svsymbol")) return;
+        while (run->NextMonth()) {
+            const CAbrRs& months = run->Month();
             run->Load(months, m_calc);
             builder.AddEmployee(months.Svsymbol, months.AdrId);
         }
-        months.DoClose(false);
     } else {
-        months.DoClose(false);
         CAufRs recalculations(m_records.db);
         if (!recalculations.OpenSql("SELECT * FROM %s WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?",
                                     {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
@@ -311,7 +312,7 @@ void CSVBeitragsnachweisView::BuildStatement() {
         if (any) RunDialog(true);
     }
     if (m_nMitAufrollung) {
-        if (!run) run.emplace(m_records, year);
+        if (!run) run.emplace(Source(), year);
         AddRecalculations(builder, false);
         AddRecalculations(builder, true);
     }
@@ -363,18 +364,17 @@ void CSVBeitragsnachweisView::Output(const Statement& s) {
 
 void CSVBeitragsnachweisView::BuildMbgmList() {
     m_mbgm = mbgm::List();
-    LayoutMbgmList(0);
     const int year = m_calc.Jahr;
     const int month = m_calc.Monat;
     std::vector<mbgm::Line> lines;
     {
-        StoredMonthRun run(m_records, year);
-        CAbrRs months(m_records.db);
-        if (!months.OpenSql("SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
-                            {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+        StoredMonthRun run(Source(), year);
+        if (!run.OpenMonths(month, month)) {
+            LayoutMbgmList(0);
             return;
         }
-        for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+        while (run.NextMonth()) {
+            const CAbrRs& months = run.Month();
             run.Load(months, m_calc);
             mbgm::Employee employee;
             if (const StoredMonthRun::Employee* known = run.FindEmployee(months.AdrId)) {
@@ -383,7 +383,6 @@ void CSVBeitragsnachweisView::BuildMbgmList() {
             mbgm::Line line;
             if (mbgm::LineOf(m_calc, employee, UserFlags(months.Svsymbol), line)) lines.push_back(std::move(line));
         }
-        months.DoClose(false);
     }
     std::stable_sort(lines.begin(), lines.end(), [](const mbgm::Line& a, const mbgm::Line& b) { return a.name < b.name; });
     for (mbgm::Line& line : lines) m_mbgm.Add(std::move(line));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -12,6 +13,7 @@
 #include "payroll_app/reports/ReportViewHelpers.h"
 
 class ReportHost;
+class StoredMonthSource;
 
 // The tab "SV - Beitragsnachweis": the monthly SV contribution statement of the program's billing
 // period, recomputed from the stored months (and, if asked, the recalculations billed in the
@@ -75,6 +77,8 @@ private:
     void BuildMbgmList();
     void LayoutMbgmList(int lineCount);
     void OutputMbgmList();
+    // The statements the runs over the stored months read with, kept while the view lives.
+    StoredMonthSource& Source();
 
     const CTarvCalc& m_program;
     CTarvCalc m_calc;
@@ -87,6 +91,7 @@ private:
     int m_nExtraRows = 0;
     bool m_bMbgm = false;
     mbgm::List m_mbgm;
+    std::unique_ptr<StoredMonthSource> m_source;
 };
 
 // Registers the view class of the tab "SV - Beitragsnachweis" and command 32840 (user SV symbols).

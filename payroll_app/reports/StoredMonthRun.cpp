@@ -11,24 +11,89 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/db/CDb.h"
+#include "shared/db/ShowDaoError.h"
 
 #include <cstdint>
 #include <variant>
 
-StoredMonthRun::StoredMonthRun(CalculationRecords records, int year) : m_records(records), m_stored(records) {
-    platform::dao::Database& db = records.db.GetDatabase();
+namespace {
+
+// Puts a kept statement back before its first row, whatever way its use ends.
+class Rewound {
+public:
+    explicit Rewound(platform::dao::Statement& statement) : m_statement(statement) { m_statement.reset(); }
+    ~Rewound() {
+        try {
+            m_statement.reset();
+        } catch (const platform::dao::DatabaseError&) {
+            // A statement whose connection went has nothing to put back.
+        }
+    }
+    Rewound(const Rewound&) = delete;
+    Rewound& operator=(const Rewound&) = delete;
+
+private:
+    platform::dao::Statement& m_statement;
+};
+
+}  // namespace
+
+StoredMonthSource::StoredMonthSource(CalculationRecords records)
+    : m_records(records), m_stored(records), m_months(records.db) {}
+
+StoredMonthSource::~StoredMonthSource() = default;
+
+platform::dao::Statement& StoredMonthSource::Kept(std::optional<platform::dao::Statement>& kept,
+                                                  platform::dao::Database& db, const std::string& sql) {
+    if (m_connection != db.connectionNumber()) {
+        m_employees.reset();
+        m_severance.reset();
+        m_any.reset();
+        m_connection = db.connectionNumber();
+    }
+    if (!kept || !kept->isValid()) kept.emplace(db.prepare(sql));
+    return *kept;
+}
+
+platform::dao::Statement& StoredMonthSource::Employees(platform::dao::Database& db) {
+    return Kept(m_employees, db,
+                "SELECT Id, Suchname, Svnummer, SozStellung, Version FROM " + std::string(CAdrRs::kTableName));
+}
+
+platform::dao::Statement& StoredMonthSource::Severance(platform::dao::Database& db) {
+    return Kept(m_severance, db, "SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) + " WHERE Jahr = ?");
+}
+
+std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
     try {
-        m_transaction.emplace(db);
+        platform::dao::Statement& any =
+            Kept(m_any, m_records.db.GetDatabase(),
+                 "SELECT 1 FROM " + std::string(CAbrRs::kTableName) + " WHERE Jahr = ? AND Monat = ? LIMIT 1");
+        const Rewound rewound(any);
+        any.bind(1, platform::dao::Value(std::int64_t{year}));
+        any.bind(2, platform::dao::Value(std::int64_t{month}));
+        return any.step();
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return std::nullopt;
+    }
+}
+
+StoredMonthRun::StoredMonthRun(StoredMonthSource& source, int year) : m_source(source), m_year(year) {
+    platform::dao::Database& db = source.m_records.db.GetDatabase();
+    // A read transaction, not the write lock a store takes: another user's store may still
+    // prepare its change meanwhile and commits once the run has read.
+    try {
+        if (!db.inTransaction()) {
+            db.execute("BEGIN");
+            m_began = true;
+        }
     } catch (const platform::dao::DatabaseError&) {
         // Without it every read still answers; only not all as of one moment.
     }
-    if (!ReadEmployees(db)) {
-        m_employees.clear();
-        ReadEmployeesThroughRecordSet();
-    }
     try {
-        platform::dao::Statement read = db.prepare("SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) +
-                                                   " WHERE Jahr = ?");
+        platform::dao::Statement& read = source.Severance(db);
+        const Rewound rewound(read);
         read.bind(1, platform::dao::Value(std::int64_t{year}));
         std::set<std::tuple<std::int32_t, int, int>> rows;
         while (read.step()) {
@@ -46,8 +111,8 @@ bool StoredMonthRun::ReadEmployees(platform::dao::Database& db) {
     // values are not the plain kinds the record set reads the same way (an empty Id, a number
     // stored as text, ...) leaves it to the record set, which reads and reports them as always.
     try {
-        platform::dao::Statement read =
-            db.prepare("SELECT Id, Suchname, Svnummer, SozStellung, Version FROM " + std::string(CAdrRs::kTableName));
+        platform::dao::Statement& read = m_source.Employees(db);
+        const Rewound rewound(read);
         const auto text = [&read](int column, std::string& out) {
             if (read.columnIsNull(column)) {
                 out.clear();
@@ -85,7 +150,7 @@ bool StoredMonthRun::ReadEmployees(platform::dao::Database& db) {
 }
 
 void StoredMonthRun::ReadEmployeesThroughRecordSet() {
-    CAdrRs employees(m_records.db);
+    CAdrRs employees(m_source.m_records.db);
     if (employees.OpenTable()) {
         for (bool found = employees.MoveFirstRecord(false); found; found = employees.MoveNextRecord(false)) {
             m_employees[employees.Id] = {employees.Suchname, employees.Svnummer, employees.SozStellung};
@@ -95,22 +160,44 @@ void StoredMonthRun::ReadEmployeesThroughRecordSet() {
 }
 
 StoredMonthRun::~StoredMonthRun() {
-    if (!m_transaction) return;
+    if (!m_began) return;
+    platform::dao::Database& db = m_source.m_records.db.GetDatabase();
     try {
-        m_transaction->commit();
+        if (db.inTransaction()) db.commit();
     } catch (const platform::dao::DatabaseError&) {
-        // A read transaction has nothing to keep; its destructor rolls it back.
+        // A read transaction has nothing to keep.
+        try {
+            db.rollback();
+        } catch (const platform::dao::DatabaseError&) {
+        }
     }
 }
 
-const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId) const {
+const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId) {
+    if (!m_employeesRead) {
+        m_employeesRead = true;
+        if (!ReadEmployees(m_source.m_records.db.GetDatabase())) {
+            m_employees.clear();
+            ReadEmployeesThroughRecordSet();
+        }
+    }
     const auto found = m_employees.find(adrId);
     return found == m_employees.end() ? nullptr : &found->second;
 }
+
+bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
+    std::string text = "SELECT * FROM %s WHERE Jahr = ? AND Monat BETWEEN ? AND ?";
+    if (!order.empty()) text += " ORDER BY " + order;
+    return m_source.m_months.OpenForward(text, {platform::dao::Value(std::int64_t{m_year}),
+                                                platform::dao::Value(std::int64_t{from}),
+                                                platform::dao::Value(std::int64_t{to})});
+}
+
+bool StoredMonthRun::NextMonth() { return m_source.m_months.ReadForward(false); }
 
 void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
     c.Reset();
     StoredMonthLookups known;
     known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
-    m_stored.Load(basis, nullptr, c, known);
+    m_source.m_stored.Load(basis, nullptr, c, known);
 }

@@ -8,19 +8,51 @@
 #include <unordered_map>
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
+#include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
-#include "platform/dao/Transaction.h"
+#include "platform/dao/Statement.h"
 
-class CAbrRs;
 class CTarvCalc;
 namespace platform::dao {
 class Database;
 }
 
+// What a list keeps from one run over stored months to the next, for as long as it lives: the
+// statements it reads with (the months' rows, their stored results, the employees, the severance
+// rows), prepared once and kept while the connection stays the same.
+class StoredMonthSource {
+public:
+    explicit StoredMonthSource(CalculationRecords records);
+    ~StoredMonthSource();
+    StoredMonthSource(const StoredMonthSource&) = delete;
+    StoredMonthSource& operator=(const StoredMonthSource&) = delete;
+
+    // Whether the file holds a stored month of `year` and `month`; nothing when that cannot be
+    // read (its box shown).
+    std::optional<bool> HasMonths(int year, int month);
+
+private:
+    friend class StoredMonthRun;
+    // The kept statements, prepared again on another connection than the last run's.
+    platform::dao::Statement& Employees(platform::dao::Database& db);
+    platform::dao::Statement& Severance(platform::dao::Database& db);
+    platform::dao::Statement& Kept(std::optional<platform::dao::Statement>& kept, platform::dao::Database& db,
+                                   const std::string& sql);
+
+    CalculationRecords m_records;
+    StoredMonthReader m_stored;
+    CAbrRs m_months;
+    std::optional<platform::dao::Statement> m_employees;
+    std::optional<platform::dao::Statement> m_severance;
+    std::optional<platform::dao::Statement> m_any;
+    std::uint64_t m_connection = 0;
+};
+
 // One run of a list over stored months: what it reads once for the whole run instead of once a
-// line (the employees' master data, which months have a severance row), and one read transaction
-// around it, so that every table is read once and all of them as of one moment. Lives for one run.
+// line (the employees' master data when the list shows them, which months have a severance row,
+// the months' rows in one statement), and one read transaction around it, so that every table is read once and all of
+// them as of one moment; another user's store waits only for the end of the run. Lives for one run.
 class StoredMonthRun {
 public:
     // What the lists show and the months need of an employee's master data.
@@ -30,14 +62,23 @@ public:
         int sozStellung = 2;
     };
 
-    // Begins the read transaction and reads the employees and the severance rows of `year`.
-    StoredMonthRun(CalculationRecords records, int year);
+    // Begins the read transaction and reads the severance rows of `year`.
+    StoredMonthRun(StoredMonthSource& source, int year);
     ~StoredMonthRun();
     StoredMonthRun(const StoredMonthRun&) = delete;
     StoredMonthRun& operator=(const StoredMonthRun&) = delete;
 
-    // The employee with this Id; nullptr when the file has none.
-    const Employee* FindEmployee(std::int32_t adrId) const;
+    // The employee with this Id; nullptr when the file has none. The employees are read at the
+    // first call, once for the run: a list that shows none of them reads none.
+    const Employee* FindEmployee(std::int32_t adrId);
+
+    // The run's months `from` to `to` of its year (ordered by the columns of `order` when given),
+    // read forward in one statement; false when they cannot be read (the record set's box).
+    bool OpenMonths(int from, int to, const std::string& order = {});
+    // The next of them into Month(); false after the last.
+    bool NextMonth();
+    const CAbrRs& Month() const { return m_source.m_months; }
+
     // The stored month on `basis` in c as it was billed: reset, its inputs from the row, then its
     // results as stored (StoredMonthReader).
     void Load(const CAbrRs& basis, CTarvCalc& c);
@@ -47,9 +88,10 @@ private:
     bool ReadEmployees(platform::dao::Database& db);
     void ReadEmployeesThroughRecordSet();
 
-    CalculationRecords m_records;
-    StoredMonthReader m_stored;
-    std::optional<platform::dao::Transaction> m_transaction;
+    StoredMonthSource& m_source;
+    int m_year;
+    bool m_began = false;  // the run began the read transaction and ends it
+    bool m_employeesRead = false;
     std::unordered_map<std::int32_t, Employee> m_employees;
     // AdrId, Jahr, Monat of the severance rows; unknown when they could not be read.
     std::optional<std::set<std::tuple<std::int32_t, int, int>>> m_severance;

@@ -256,39 +256,45 @@ bool CRs::OpenTable(const std::string& table, bool showError) {
     return DoOpen("SELECT * FROM " + table, showError);
 }
 
-bool CRs::DoOpen(const std::string& sql, bool showError, const std::vector<Value>& params) {
-    try {
-        const std::string_view text = trim(sql);
-        const std::string_view prefix = "select * from ";
-        if (text.size() <= prefix.size() || lower(text.substr(0, prefix.size())) != prefix) {
+void CRs::parseSelect(const std::string& sql, std::string& table, std::string& where, std::string& sort) {
+    const std::string_view text = trim(sql);
+    const std::string_view prefix = "select * from ";
+    if (text.size() <= prefix.size() || lower(text.substr(0, prefix.size())) != prefix) {
+        throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
+    }
+    std::string_view rest = trim(text.substr(prefix.size()));
+    const std::size_t nameEnd = std::min(rest.find_first_of(" \t\r\n"), rest.size());
+    table = std::string(rest.substr(0, nameEnd));
+    platform::dao::quotedName(table);  // refuses anything but a plain name
+    rest = trim(rest.substr(nameEnd));
+
+    where.clear();
+    sort.clear();
+    const std::size_t order = findKeyword(rest, "order");
+    if (order != std::string::npos) {
+        const std::size_t by = findKeyword(rest, "by", order);
+        if (by == std::string::npos) throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
+        sort = std::string(trim(rest.substr(by + 2)));
+        rest = trim(rest.substr(0, order));
+    }
+    if (!rest.empty()) {
+        if (findKeyword(rest, "where") != 0) {
             throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
         }
-        std::string_view rest = trim(text.substr(prefix.size()));
-        const std::size_t nameEnd = std::min(rest.find_first_of(" \t\r\n"), rest.size());
-        const std::string table(rest.substr(0, nameEnd));
-        platform::dao::quotedName(table);  // refuses anything but a plain name
-        rest = trim(rest.substr(nameEnd));
+        where = std::string(trim(rest.substr(5)));
+    }
+    if (!sort.empty() && orderClause(sort).empty()) {
+        throw DatabaseError(kMisuse, "Die Sortierung wird nicht unterstützt.", "Öffnen: " + sql);
+    }
+}
 
-        std::string where;
-        std::string sort;
-        const std::size_t order = findKeyword(rest, "order");
-        if (order != std::string::npos) {
-            const std::size_t by = findKeyword(rest, "by", order);
-            if (by == std::string::npos) throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
-            sort = std::string(trim(rest.substr(by + 2)));
-            rest = trim(rest.substr(0, order));
-        }
-        if (!rest.empty()) {
-            if (findKeyword(rest, "where") != 0) {
-                throw DatabaseError(kMisuse, "Die Abfrage wird nicht unterstützt.", "Öffnen: " + sql);
-            }
-            where = std::string(trim(rest.substr(5)));
-        }
-        if (!sort.empty() && orderClause(sort).empty()) {
-            throw DatabaseError(kMisuse, "Die Sortierung wird nicht unterstützt.", "Öffnen: " + sql);
-        }
-
+bool CRs::DoOpen(const std::string& sql, bool showError, const std::vector<Value>& params) {
+    try {
+        std::string table, where, sort;
+        parseSelect(sql, table, where, sort);
         m_bOpen = false;
+        m_bForward = false;
+        m_pForward = nullptr;
         forgetStatements();
         m_strTable = table;
         m_strWhere = where;
@@ -313,6 +319,120 @@ bool CRs::DoOpenOnTable(const std::string& format, const std::string& table, boo
     std::string sql = format;
     if (const std::size_t pos = sql.find("%s"); pos != std::string::npos) sql.replace(pos, 2, table);
     return DoOpen(sql, showError, params);
+}
+
+bool CRs::DoOpenForward(const std::string& format, const std::string& table, bool showError,
+                        const std::vector<Value>& params) {
+    std::string sql = format;
+    if (const std::size_t pos = sql.find("%s"); pos != std::string::npos) sql.replace(pos, 2, table);
+    try {
+        std::string name, where, sort;
+        parseSelect(sql, name, where, sort);
+        platform::dao::Database& db = database();
+        // The columns and the statement of the last run stay while the set reads the same table
+        // on the same connection: columns are only ever added, and the row's values are taken by
+        // name, so a column another user's program added meanwhile is only not read.
+        const bool keep = m_bForward && m_strTable == name && m_nForwardConnection == db.connectionNumber() &&
+                          !m_Columns.empty();
+        m_bOpen = false;
+        m_bForward = false;
+        m_bForwardByKey = false;
+        if (!keep) {
+            forgetStatements();
+            m_strTable = name;
+            loadColumns();
+            m_nForwardConnection = db.connectionNumber();
+        }
+        m_strWhere = where;
+        m_Params = params;
+        m_strSort = sort;
+        m_EditMode = EditMode::None;
+        m_Keys.clear();
+        m_bKeyPositionsValid = false;
+        m_nPosition = 0;
+        m_bHaveRow = false;
+        // The rows in the order the keyset of DoOpen would hold them.
+        m_ForwardKeys.clear();
+        m_nForwardAt = 0;
+        const std::string order = orderClause(m_strSort);
+        if (order.empty()) {
+            std::string text = "SELECT rowid, * FROM " + platform::dao::quotedName(m_strTable);
+            if (!m_strWhere.empty()) text += " WHERE (" + m_strWhere + ")";
+            PreparedStatement& run = prepared(text + " ORDER BY rowid");
+            run.statement.reset();
+            for (std::size_t i = 0; i < m_Params.size(); ++i) run.statement.bind(static_cast<int>(i) + 1, m_Params[i]);
+            m_pForward = &run;
+        } else {
+            // Sorted by other columns: the keys alone, so that the engine sorts the keys and not
+            // whole rows, then each row by its key.
+            std::string text = "SELECT rowid FROM " + platform::dao::quotedName(m_strTable);
+            if (!m_strWhere.empty()) text += " WHERE (" + m_strWhere + ")";
+            platform::dao::Statement& keys = prepared(text + " ORDER BY " + order + ", rowid").statement;
+            const Finished finished(keys);
+            for (std::size_t i = 0; i < m_Params.size(); ++i) keys.bind(static_cast<int>(i) + 1, m_Params[i]);
+            while (keys.step()) m_ForwardKeys.push_back(keys.columnInt64(0));
+            m_pForward = &preparedShape(
+                "R", [&] { return "SELECT * FROM " + platform::dao::quotedName(m_strTable) + " WHERE rowid = ?"; });
+            m_bForwardByKey = true;
+        }
+        m_bOpen = true;
+        m_bForward = true;
+        return true;
+    } catch (const DatabaseError& error) {
+        m_bOpen = false;
+        m_bForward = false;
+        m_pForward = nullptr;
+        return report(error, showError);
+    }
+}
+
+bool CRs::DoReadForward(bool showError) {
+    if (!m_bOpen || !m_bForward || m_pForward == nullptr) return false;
+    try {
+        platform::dao::Statement& run = m_pForward->statement;
+        m_bHaveRow = false;
+        if (m_bForwardByKey) {
+            while (m_nForwardAt < m_ForwardKeys.size()) {
+                const std::int64_t key = m_ForwardKeys[m_nForwardAt++];
+                const Finished finished(run);
+                run.bind(1, Value(key));
+                // A row another user deleted since the keys were read is passed over.
+                if (!run.step()) continue;
+                m_Keys.assign(1, key);
+                m_bKeyPositionsValid = false;
+                m_nPosition = 0;
+                takeRow(*m_pForward, 0);
+                m_bHaveRow = true;
+                return true;
+            }
+            m_Keys.clear();
+            m_pForward = nullptr;
+            return false;
+        }
+        if (!run.step()) {
+            run.reset();
+            m_Keys.clear();
+            m_pForward = nullptr;
+            return false;
+        }
+        // The row is the set's only one: current, and read, as a move would leave it.
+        m_Keys.assign(1, run.columnInt64(0));
+        m_bKeyPositionsValid = false;
+        m_nPosition = 0;
+        takeRow(*m_pForward, 1);
+        m_bHaveRow = true;
+        return true;
+    } catch (const DatabaseError& error) {
+        if (m_pForward != nullptr && m_pForward->statement.isValid()) {
+            try {
+                m_pForward->statement.reset();
+            } catch (const DatabaseError&) {
+            }
+        }
+        m_pForward = nullptr;
+        m_Keys.clear();
+        return report(error, showError);
+    }
 }
 
 void CRs::loadColumns() {
@@ -365,6 +485,8 @@ void CRs::fetchCurrent() {
 
 bool CRs::DoClose(bool) {
     m_bOpen = false;
+    m_bForward = false;
+    m_pForward = nullptr;
     forgetStatements();
     m_Keys.clear();
     m_bKeyPositionsValid = false;

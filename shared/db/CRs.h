@@ -79,6 +79,15 @@ public:
     // substitution, never a printf format).
     bool DoOpenOnTable(const std::string& format, const std::string& table, bool showError,
                        const std::vector<platform::dao::Value>& params = {});
+    // A run that reads the rows of the same kind of text once, forward, in one statement: each
+    // DoReadForward puts the next row into the buffer as a move puts it (the rows in the order
+    // DoOpen would hold them), and the set's Exchange reads it. Nothing else works on the set
+    // during the run (no move, find or edit); DoOpenForward again starts the next run, on the
+    // statement and columns of the last while it reads the same table on the same connection.
+    // FALSE after a failure (its box when asked for) and, for DoReadForward, after the last row.
+    bool DoOpenForward(const std::string& format, const std::string& table, bool showError,
+                       const std::vector<platform::dao::Value>& params = {});
+    bool DoReadForward(bool showError);
     bool DoClose(bool showError);
     bool DoRequery(bool showError);
     // "Suchname,Ort": the rows come in that order from now on. Always TRUE.
@@ -245,6 +254,7 @@ private:
     const std::unordered_map<std::int64_t, std::size_t>& keyPositions();
     void loadKeys();
     void loadColumns();
+    static void parseSelect(const std::string& sql, std::string& table, std::string& where, std::string& sort);
     void fetchCurrent();
     void requireCurrent(const char* operation);
     void requireOpen(const char* operation) const;
@@ -288,6 +298,13 @@ private:
     std::unordered_map<std::int64_t, std::size_t> m_KeyPositions;
     bool m_bKeyPositionsValid = false;
     bool m_bHaveRow = false;
+    // A forward run (DoOpenForward): its statement, and the connection its columns were read on.
+    bool m_bForward = false;
+    PreparedStatement* m_pForward = nullptr;
+    bool m_bForwardByKey = false;  // sorted by other columns: the keys read first, then row by row
+    std::vector<std::int64_t> m_ForwardKeys;
+    std::size_t m_nForwardAt = 0;
+    std::uint64_t m_nForwardConnection = 0;
 
     EditMode m_EditMode = EditMode::None;
     // The values set since DoAddNew or DoEdit, by column; m_PendingSet marks them and

@@ -476,6 +476,12 @@ bool CAbrRs::OpenSql(const std::string& format, const std::vector<Value>& params
     return DoOpenOnTable(format, kTableName, true, params);
 }
 
+bool CAbrRs::OpenForward(const std::string& format, const std::vector<Value>& params) {
+    return DoOpenForward(format, kTableName, true, params);
+}
+
+bool CAbrRs::ReadForward(bool showError) { return DoReadForward(showError) && Exchange(kRead); }
+
 void CAbrRs::ResetFields() {
     ClearColumns(*this, kShorts);
     ClearColumns(*this, kLongs);

@@ -42,6 +42,10 @@ public:
     bool OpenTable();
     // The first "%s" of the program's own text becomes the table name; values for '?' go in params.
     bool OpenSql(const std::string& format, const std::vector<platform::dao::Value>& params = {});
+    // A list's run over the rows of such a text, forward in one statement (CRs::DoOpenForward):
+    // ReadForward puts the next row into the buffer; false after the last.
+    bool OpenForward(const std::string& format, const std::vector<platform::dao::Value>& params = {});
+    bool ReadForward(bool showError);
 
     void ResetFields();
     // direction kRead: current row -> buffer; kWrite: buffer -> row being added or edited.

@@ -492,3 +492,66 @@ TEST_F(CRsTest, AnAddAfterAnotherUsersDeleteOfTheCurrentRowSucceedsOnce) {
     ASSERT_TRUE(count.step());
     EXPECT_EQ(count.columnInt64(0), 1);
 }
+
+// A list reads its rows forward in one statement, run after run on the same set: the rows and
+// their order are those the keyset of DoOpen gives (sorted or not), each run sees what other
+// users wrote before it (a row added, a column added to the table), no read stays open after the
+// last row, and the set starts again on a connection opened anew.
+TEST_F(CRsTest, AForwardRunReadsTheRowsOfTheKeysetInItsOrderAndSeesOtherUsersBetweenRuns) {
+    add({{"Zott", "Wien"}, {"Adler", "Linz"}, {"Müller", "Graz"}, {"Berg", "Linz"}});
+    const auto forward = [](CRs& rs, const std::string& sql, const std::vector<platform::dao::Value>& params) {
+        std::vector<std::string> names;
+        if (!rs.DoOpenForward(sql, "Adressen", true, params)) return std::vector<std::string>{"(not opened)"};
+        while (rs.DoReadForward(true)) names.push_back(name(rs));
+        return names;
+    };
+    const auto keyset = [this](const std::string& sql, const std::vector<platform::dao::Value>& params) {
+        CRs rs(db);
+        std::string text = sql;
+        text.replace(text.find("%s"), 2, "Adressen");
+        return rs.DoOpen(text, true, params) ? walk(rs) : std::vector<std::string>{"(not opened)"};
+    };
+    const struct {
+        const char* sql;
+        std::vector<platform::dao::Value> params;
+    } texts[] = {
+        {"SELECT * FROM %s", {}},
+        {"SELECT * FROM %s WHERE Ort = ?", {std::string("Linz")}},
+        {"SELECT * FROM %s ORDER BY Suchname", {}},
+        {"SELECT * FROM %s WHERE Ort <> ? ORDER BY Ort DESC", {std::string("Wien")}},
+    };
+    CRs rs(db);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.sql);
+            const std::vector<std::string> expected = keyset(t.sql, t.params);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(forward(rs, t.sql, t.params), expected);
+        }
+        // Another user, between this run and the next: a row and a column added. Nothing of the
+        // runs keeps his writes waiting.
+        platform::dao::Database other;
+        other.setBusyTimeout(std::chrono::milliseconds(0));
+        other.open(folder / "Tarv001.mdb", kDefaultDbPassword);
+        other.beginTransaction();
+        other.execute("INSERT INTO Adressen (Suchname, Ort) VALUES ('Anna" + std::to_string(run) + "', 'Linz')");
+        if (run == 0) other.execute("ALTER TABLE Adressen ADD COLUMN Neu INTEGER");
+        EXPECT_NO_THROW(other.commit());
+        other.close();
+    }
+    EXPECT_EQ(forward(rs, "SELECT * FROM %s WHERE Ort = ? ORDER BY Suchname", {std::string("Linz")}),
+              (std::vector<std::string>{"Adler", "Anna0", "Anna1", "Anna2", "Berg"}));
+    // The buffer holds every column of the row read, as a move leaves it.
+    ASSERT_TRUE(rs.DoOpenForward("SELECT * FROM %s WHERE Suchname = ?", "Adressen", true, {std::string("Müller")}));
+    ASSERT_TRUE(rs.DoReadForward(true));
+    std::string ort;
+    EXPECT_TRUE(rs.GetFieldText("Ort", ort));
+    EXPECT_EQ(ort, "Graz");
+    EXPECT_FALSE(rs.DoReadForward(true));
+
+    ASSERT_TRUE(db.Close(true));
+    ASSERT_TRUE(db.Open());
+    EXPECT_EQ(forward(rs, "SELECT * FROM %s WHERE Ort = ?", {std::string("Graz")}), (std::vector<std::string>{"Müller"}));
+    EXPECT_TRUE(messages.texts().empty());
+}
