@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/EmployeeRowsLog.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/shell/CAdrSheet.h"
@@ -777,13 +778,17 @@ void CAdrPage::OnDelete() {
     const RowWritten deleted =
         WriteLoadedRow(g_AdrRs, m_loadedRow, "Der Dienstnehmer " + m_pLoaded->Suchname, RowAction::Delete,
                        [id, &payroll] {
-                           // One log row for him; his children, account and months go with him.
+                           // One log row for him; his children, account and payroll rows go
+                           // with him, each logged "gelöscht" with every field it held, read
+                           // here before they go. A log that refuses throws: told once, and
+                           // the transaction rolls back with nothing deleted.
                            platform::dao::Database& db = g_Db.GetDatabase();
+                           const auto adrId = static_cast<std::int32_t>(id);
+                           const std::string whose = record_log::EmployeeName(db, adrId);
                            record_log::RowWrite log(db, CAdrRs::kTableName,
-                                                    {record_log::kEmployee, static_cast<std::int32_t>(id),
-                                                     record_log::EmployeeName(db, static_cast<std::int32_t>(id)), 0,
-                                                     0, "Suchname"},
-                                                    id);
+                                                    {record_log::kEmployee, adrId, whose, 0, 0, "Suchname"}, id);
+                           employee_rows_log::LogChildrenAndAccountDeleted(db, adrId, whose);
+                           employee_rows_log::LogPayrollRowsDeleted(db, adrId, whose);
                            if (!(g_AdrRs.FindById(id, true) && g_AdrRs.DeleteCurrentEmployee(true, payroll) &&
                                  DeleteKinderOf(g_Db, id))) {
                                return false;

@@ -67,7 +67,8 @@ public:
     // Berechnungsergebnis, Aufrollung, Abfertigung, Hinzurechnung, each under its own progress;
     // all in one transaction (a savepoint within an open one): a failure anywhere leaves all six
     // tables as they were and the employee current. After success the set's first row is
-    // current; the buffer keeps the deleted employee.
+    // current; the buffer keeps the deleted employee. Writes no log row: the caller logs what
+    // goes (employee_rows_log) in the same transaction before calling.
     bool DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll);
 
     // Whether the employee in the buffer belongs in the employee lists of a year: everyone but

@@ -190,7 +190,9 @@ TEST_F(MasterDataLogTest, EachStoreChangeAndDeleteOnTheSheetWritesItsRows) {
         {"an employee's town changed", TypeAndSave("ortEdit", "Graz"), nullptr,
          {"Anna | Dienstnehmer | geändert | Huber | Ort | Wien | Graz"}, 1},
         {"an employee deleted, his children and account with him", DeleteEmployee(), "&Ja",
-         {"Anna | Dienstnehmer | gelöscht | Huber | Suchname | Huber | "}, 1},
+         {"Anna | Dienstnehmer | gelöscht | Huber | Suchname | Huber | ", "Anna | Kind | gelöscht | Huber | Name | Lena | ",
+          "Anna | Bankverbindung | gelöscht | Huber | IBAN | AT611904300234573201 | "},
+         6},
         {"his bank account changed", TypeAndSave("ibanEdit", "AT48 3200 0000 1234 5864"), nullptr,
          {"Anna | Bankverbindung | geändert | Huber | IBAN | AT611904300234573201 | AT483200000012345864"}, 1},
         {"his bank account given a holder", TypeAndSave("holderEdit", "Maria Huber"), nullptr,
@@ -277,6 +279,133 @@ TEST_F(MasterDataLogTest, AStoreThatFailsLeavesNoRowAndARowThatCannotBeWrittenNo
         EXPECT_EQ(Rows(), logBefore);
         EXPECT_EQ(Tables(), tablesBefore);
     }
+}
+
+// Deleting an employee on the address page removes his children, his bank account and his
+// payroll rows with him: each goes with its rows "gelöscht" (every field it held as the old
+// value), written in the delete's own transaction. A log that refuses any one kind of them leaves
+// him and everything of his on file, and the clerk is told once.
+TEST_F(MasterDataLogTest, DeletingAnEmployeeLogsEveryRowOfHisThatGoesWithHim) {
+    const platform::ui::FixedClock clock(QDate(2026, 12, 16));
+    Seed();
+    platform::dao::Database& db = g_Db.GetDatabase();
+    const std::string h = std::to_string(huber);
+    // A computed November with a notice settlement and additions in its basis row, a severance and
+    // a holiday compensation in its Abfertigung row, a recalculation of October billed in
+    // November, and a wage-tax addition.
+    db.execute("INSERT INTO Berechnungsbasis (AdrId, Jahr, Monat, BPTage, BPKueent, Trinkgeldpauschale) VALUES (" + h +
+               ", 2025, 11, 12, 1500.5, 45)");
+    db.execute("INSERT INTO Berechnungsergebnis (AdrId, Jahr, Monat, Bruttobezug, SV, LSt, Nettobezug) VALUES (" + h +
+               ", 2025, 11, 3000, 540.3, 310.25, 2149.45)");
+    db.execute("INSERT INTO Abfertigung (AdrId, Jahr, Monat, GesAbfertigung, UAUEBrutto1bezug, UAUEArbeitstage) "
+               "VALUES (" + h + ", 2025, 11, 7200, 850.25, 5)");
+    db.execute("INSERT INTO Aufrollung (AdrId, AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat, "
+               "AufrollungDBalt, AufrollungDBneu) VALUES (" + h + ", 2025, 10, 2025, 11, 90.5, 95)");
+    db.execute("INSERT INTO Hinzurechnung (AdrId, Jahr, Zeitraum, Bemessung, Hinzurechnung, Memo) VALUES (" + h +
+               ", 2025, 3, 1200, 300, 'Sachbezug')");
+    for (CRs* rs : std::initializer_list<CRs*>{&g_AbrRs, &g_ErgRs, &g_AufRs, &g_AbfRs, &g_LstRs}) {
+        ASSERT_TRUE(rs->DoRequery(true));
+    }
+    logged = Rows().size();
+    // All of his rows, in every table the delete empties.
+    const auto his = [&db, h] {
+        Strings rows;
+        for (const char* table : {"Adressen", "Kinder", payments::kEmployeeAccountTable, "Berechnungsbasis",
+                                  "Berechnungsergebnis", "Abfertigung", "Aufrollung", "Hinzurechnung"}) {
+            platform::dao::Statement read = db.prepare(std::string("SELECT * FROM ") + table + " WHERE " +
+                                                       (std::string(table) == "Adressen" ? "Id" : "AdrId") + " = " + h);
+            while (read.step()) {
+                std::string row = table;
+                for (int c = 0; c < read.columnCount(); ++c) row += "|" + read.columnText(c);
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    };
+    const Strings onFile = his();
+    ASSERT_EQ(onFile.size(), 8u);
+    // The new log rows of one kind, with the period they name.
+    const auto rowsOf = [this, &db](const std::string& kind) {
+        Strings rows;
+        const std::vector<change_log::Row> all = change_log::ReadRows(db);
+        for (std::size_t k = std::min(logged, all.size()); k < all.size(); ++k) {
+            const change_log::Row& r = all[k];
+            if (r.kind != kind) continue;
+            rows.push_back(r.user + " | " + r.action + " | " + r.whose.value_or("") + " | " + std::to_string(r.jahr) +
+                           "/" + std::to_string(r.monat) + " | " + r.field + " | " + r.oldValue.value_or("") + " | " +
+                           r.newValue.value_or(""));
+        }
+        return rows;
+    };
+    const auto deleteHim = [this] {
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        boxes.queueAnswer(QStringLiteral("&Ja"));
+        RunSheet([&](CAdrSheet& sheet) { DeleteEmployee()(sheet, huber); });
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        return boxes.texts();
+    };
+
+    struct Kind {
+        const char* kind;
+        Strings rows;  // its rows written by the delete, in order
+    };
+    const Kind kinds[] = {
+        {"Dienstnehmer", {"Anna | gelöscht | Huber | 0/0 | Suchname | Huber | "}},
+        {"Kind",
+         {"Anna | gelöscht | Huber | 0/0 | Name | Lena | ", "Anna | gelöscht | Huber | 0/0 | Geburtsdatum | 20120304 | ",
+          "Anna | gelöscht | Huber | 0/0 | Prozent | 100 | ", "Anna | gelöscht | Huber | 0/0 | Von | 201203 | "}},
+        {"Bankverbindung", {"Anna | gelöscht | Huber | 0/0 | IBAN | AT611904300234573201 | "}},
+        {"Monat",
+         {"Anna | gelöscht | Huber | 2025/11 | Monat | Brutto 3.000,00, SV 540,30, LSt 310,25, Netto 2.149,45 | ",
+          "Anna | gelöscht | Huber | 2025/10 | AufrollungJahr | 2025 | ",
+          "Anna | gelöscht | Huber | 2025/10 | AufrollungMonat | 10 | ",
+          "Anna | gelöscht | Huber | 2025/10 | AufrollungAbrJahr | 2025 | ",
+          "Anna | gelöscht | Huber | 2025/10 | AufrollungAbrMonat | 11 | ",
+          "Anna | gelöscht | Huber | 2025/10 | AufrollungDBalt | 90,50 | ",
+          "Anna | gelöscht | Huber | 2025/10 | AufrollungDBneu | 95,00 | "}},
+        {"Kündigungsentschädigung",
+         {"Anna | gelöscht | Huber | 2025/11 | BPTage | 12 | ", "Anna | gelöscht | Huber | 2025/11 | BPKueent | 1.500,50 | "}},
+        {"Abfertigung", {"Anna | gelöscht | Huber | 2025/11 | GesAbfertigung | 7.200,00 | "}},
+        {"Urlaubsersatzleistung",
+         {"Anna | gelöscht | Huber | 2025/11 | UAUEArbeitstage | 5 | ",
+          "Anna | gelöscht | Huber | 2025/11 | UAUEBrutto1bezug | 850,25 | "}},
+        {"Hinzurechnung",
+         {"Anna | gelöscht | Huber | 2025/11 | Trinkgeldpauschale | 45,00 | ",
+          "Anna | gelöscht | Huber | 2025/3 | Jahr | 2025 | ", "Anna | gelöscht | Huber | 2025/3 | Zeitraum | 3 | ",
+          "Anna | gelöscht | Huber | 2025/3 | Bemessung | 1.200,00 | ",
+          "Anna | gelöscht | Huber | 2025/3 | Hinzurechnung | 300,00 | ",
+          "Anna | gelöscht | Huber | 2025/3 | Memo | Sachbezug | "}},
+    };
+
+    // The log refuses one kind: he and all of his stay, no row is logged, the clerk is told once.
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(std::string("refused: ") + k.kind);
+        const Strings logBefore = Rows();
+        db.execute(std::string("CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Aenderungsprotokoll WHEN NEW.Art = '") +
+                   k.kind + "' BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+        const Strings boxes = deleteHim();
+        db.execute("DROP TRIGGER Fehler");
+        std::size_t errors = 0;
+        for (const std::string& text : boxes) {
+            errors += text.find("Erweiterte Informationen anzeigen?") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(Rows(), logBefore);
+        EXPECT_EQ(his(), onFile);
+    }
+
+    const Strings boxes = deleteHim();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(his(), Strings{});
+    std::size_t written = 0;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        EXPECT_EQ(rowsOf(k.kind), k.rows);
+        written += k.rows.size();
+    }
+    EXPECT_EQ(NewRows().size(), written) << ::testing::PrintToString(NewRows());
+    EXPECT_TRUE(change_log::Check(db, std::nullopt).whole);
 }
 
 // The client's own options (his federal state and the other defaults kept per client) changed in
