@@ -284,7 +284,8 @@ void Requery(CalculationRecords& r) {
 
 }  // namespace
 
-bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors, StoreScope scope) {
+bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors, StoreScope scope,
+                      const CheckedInCallersTransaction& checked) {
     if (a == -1) return false;
     const bool show = errors == StoreErrors::ShowBox;
     const bool callerUndoes = scope == StoreScope::CallersTransaction && r.db.GetDatabase().inTransaction();
@@ -305,8 +306,12 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
             if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
-        // Nor is a closed month overwritten or added to, whatever the caller checked before.
-        if (const std::string closed = closed_months::StoreRefusal(r.db.GetDatabase(), c); !closed.empty()) {
+        // Nor is a closed month overwritten or added to, whatever the caller checked before, unless
+        // the caller read it in the very transaction this store writes into.
+        const bool openChecked = callerUndoes && c.Aufrollung == 0 && checked.openJahr != 0 &&
+                                 checked.openJahr == c.Jahr && checked.openMonat == c.Monat;
+        if (const std::string closed = openChecked ? std::string() : closed_months::StoreRefusal(r.db.GetDatabase(), c);
+            !closed.empty()) {
             if (show) platform::ui::showMessage(closed, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
