@@ -193,7 +193,31 @@ void CRs::forgetStatements() {
 void CRs::clearPending() {
     m_Pending.resize(m_Columns.size());
     m_PendingSet.assign(m_Columns.size(), 0);
+    m_PendingBlob.assign(m_Columns.size(), 0);
     m_PendingColumns.clear();
+}
+
+void CRs::bindPending(platform::dao::Statement& statement, int at, std::size_t index) {
+    if (index < m_PendingBlob.size() && m_PendingBlob[index]) {
+        const std::string& bytes = std::get<std::string>(m_Pending[index]);
+        statement.bindBlob(at, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+        return;
+    }
+    statement.bind(at, m_Pending[index]);
+}
+
+bool CRs::SetFieldBlob(std::string_view column, std::string bytes) {
+    if (!m_bOpen || m_EditMode == EditMode::None || m_PendingSet.size() != m_Columns.size()) return false;
+    const auto it = m_ColumnIndex.find(column);
+    if (it == m_ColumnIndex.end()) return false;
+    const std::size_t index = it->second;
+    if (!m_PendingSet[index]) {
+        m_PendingSet[index] = 1;
+        m_PendingColumns.push_back(index);
+    }
+    m_Pending[index] = std::move(bytes);
+    m_PendingBlob[index] = 1;
+    return true;
 }
 
 void CRs::takeRow(PreparedStatement& source, int first) {
@@ -636,7 +660,7 @@ bool CRs::DoUpdate(bool showError) {
                 return "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
             });
             int bindIndex = 1;
-            for (const std::size_t index : m_PendingColumns) insert.bind(bindIndex++, m_Pending[index]);
+            for (const std::size_t index : m_PendingColumns) bindPending(insert, bindIndex++, index);
             insert.execute();
             m_Keys.push_back(database().lastInsertId());
             if (m_bKeyPositionsValid) m_KeyPositions.emplace(m_Keys.back(), m_Keys.size() - 1);
@@ -653,7 +677,7 @@ bool CRs::DoUpdate(bool showError) {
                            " WHERE rowid = ?";
                 });
                 int bindIndex = 1;
-                for (const std::size_t index : m_PendingColumns) update.bind(bindIndex++, m_Pending[index]);
+                for (const std::size_t index : m_PendingColumns) bindPending(update, bindIndex++, index);
                 update.bind(bindIndex, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
                 update.execute();
             }
@@ -723,6 +747,7 @@ bool CRs::setColumn(ColumnRef column, Value value) {
             m_PendingColumns.push_back(index);
         }
         m_Pending[index] = std::move(value);
+        m_PendingBlob[index] = 0;
         return true;
     } catch (const DatabaseError& error) {
         return report(error, true);
@@ -856,6 +881,7 @@ bool CRs::setNumber(ColumnRef column, Number value) {
         m_PendingColumns.push_back(index);
     }
     m_Pending[index] = value;
+    m_PendingBlob[index] = 0;
     return true;
 }
 

@@ -117,6 +117,11 @@ public:
     bool SetFieldDouble(std::string_view column, double value);
     bool GetFieldText(std::string_view column, std::string& value);
     bool SetFieldText(std::string_view column, const std::string& value);
+    // Bytes into a column of the row being added or edited, kept as a blob, in the same write as
+    // the row's other columns. FALSE, with nothing set and nothing shown, when the set's table has
+    // no such column (one added to the file after the set was opened) or no row is being added or
+    // edited: the caller then writes the bytes on its own.
+    bool SetFieldBlob(std::string_view column, std::string bytes);
 
     // A column by name and by its position in the set's table, as ColumnPositions found it: the
     // table sets read and write the same column lists for every row and look the names up once.
@@ -294,7 +299,10 @@ private:
     // m_PendingColumns lists them in column order when written.
     std::vector<platform::dao::Value> m_Pending;
     std::vector<char> m_PendingSet;
+    std::vector<char> m_PendingBlob;  // the pending values written as blobs
     std::vector<std::size_t> m_PendingColumns;
+    // The pending value of the column into the statement's value at.
+    void bindPending(platform::dao::Statement& statement, int at, std::size_t index);
     void clearPending();
     long m_nPositionBeforeAdd = -1;
 };

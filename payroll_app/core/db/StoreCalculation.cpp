@@ -273,6 +273,16 @@ bool Write(Rs& set, bool found, bool showErrors) {
     return found ? UpdateFromBuffer(set, showErrors, showErrors) : AddFromBuffer(set, showErrors, showErrors);
 }
 
+// The result row from the buffer into the row found, or into a new one, with the month's kept
+// results in the same write where the set's table has their column (`carried` tells).
+bool WriteResult(CErgRs& set, bool found, bool showErrors, std::string results, bool& carried) {
+    carried = false;
+    if (!(found ? set.DoEdit(showErrors) : set.DoAddNew(showErrors))) return false;
+    set.Exchange(CErgRs::kWrite);
+    carried = set.SetFieldBlob(stored_results::kColumn, std::move(results));
+    return set.DoUpdate(showErrors);
+}
+
 // The rows each set reaches again match the database after a rollback: rows it added are gone,
 // rows it deleted are back.
 void Requery(CalculationRecords& r) {
@@ -387,10 +397,21 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         written = r.abf.DoDelete(show);
     }
     FillResult(r.erg, a, c);
-    written = written && Write(r.abr, foundBasis, show);
-    written = written && Write(r.erg, foundResult, show);
-    // The month as billed, whole, beside its result row: what every report shows of it later.
+    // The month as billed, whole, in its result row: what every report shows of it later. Written
+    // with the row's other columns; by itself after the row only when the set cannot carry it.
+    std::optional<std::string> results;
     if (written) {
+        try {
+            results.emplace(StoredResultBytes(r.db.GetDatabase(), c));
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            written = false;
+        }
+    }
+    written = written && Write(r.abr, foundBasis, show);
+    bool resultsWritten = false;
+    written = written && WriteResult(r.erg, foundResult, show, std::move(*results), resultsWritten);
+    if (written && !resultsWritten) {
         try {
             WriteStoredResults(r.db.GetDatabase(), a, c.Jahr, c.Monat, c);
         } catch (const platform::dao::DatabaseError& error) {
