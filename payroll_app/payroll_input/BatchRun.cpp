@@ -119,6 +119,7 @@ public:
         m_members.push_back({std::move(employee), searchName, State::Pending, onlyWhenNotStored});
         // The period was found open in this very transaction: the store need not read it again.
         CheckedInCallersTransaction checked;
+        checked.setsUnused = true;
         if (m_closedRead && !m_closed) {
             checked.openJahr = m_run.m_period.year;
             checked.openMonat = m_run.m_period.month;

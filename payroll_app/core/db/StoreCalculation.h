@@ -30,6 +30,10 @@ struct CheckedInCallersTransaction {
     // The period (year and month) the caller found open, i.e. not closed; 0: none.
     int openJahr = 0;
     int openMonat = 0;
+    // The caller relies on no set's place or buffer after the store (a run over many employees):
+    // a month none of whose rows is on file is then told by one look at the three tables instead
+    // of a search through each set. Asked inside the store's transaction whatever the scope.
+    bool setsUnused = false;
 };
 
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no
