@@ -436,7 +436,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
             written = false;
         }
     }
-    written = written && Write(r.abr, foundBasis, show);
+    written = written && r.abr.WriteBuffer(foundBasis, show);
     bool resultsWritten = false;
     written = written && WriteResult(r.erg, foundResult, show, std::move(*results), resultsWritten);
     if (written && !resultsWritten) {
