@@ -1,11 +1,14 @@
 // Figures for the batch payroll run of June 2018 and June 2026 (a third of the staff with a child
 // for the Familienbonus Plus): 1,000 and 10,000 employees in an encrypted client database,
 // first every employee computed and stored, then the run for those not yet calculated (lookups
-// only). Beside them the floor: the same Berechnungsbasis and Berechnungsergebnis rows inserted
-// through the plain SQLite API in one transaction into a database of the same kind. Run and
-// floor alternate over five rounds, each on a database made afresh; the counters are the medians
-// ("batch_vs_floor" the median of the rounds' ratios). The run keeps pace when batch_vs_floor is
-// at least 0.7 and all_ms_per_employee at 10,000 is at most 1.2 times that at 1,000.
+// only). Beside them the floor: every row the run wrote (its Berechnungsbasis, Berechnungsergebnis
+// and change-log rows) inserted again through the plain SQLite API in one transaction into a
+// database of the same kind, with the same tables and indexes. Run and floor alternate over five
+// rounds, each on a database made afresh; the counters are the medians ("batch_vs_floor" the median
+// of the rounds' ratios). Each round also runs without the change log against the floor without
+// the log rows ("batch_vs_floor_without_log"), so that the run's own path and the log's share are
+// both seen. The run keeps pace when batch_vs_floor is at least 0.7 and all_ms_per_employee at
+// 10,000 is at most 1.2 times that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -53,7 +56,8 @@ using bench_support::TempDir;
 constexpr int kMonth = 6;
 // Rounds of run and floor in turn; the counters are their medians.
 constexpr int kRounds = 5;
-const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName};
+// The tables the run writes, in the order it writes each employee's rows.
+const char* const kTables[] = {CAbrRs::kTableName, CErgRs::kTableName, change_log::kTableName};
 
 std::int64_t Count(CDb& db, const std::string& sql) {
     auto s = db.GetDatabase().prepare(sql);
@@ -72,10 +76,15 @@ void Exec(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// The rows the batch stored, inserted again through the plain API in one transaction; returns
-// the seconds the inserts took and the number of rows.
-std::pair<double, long> Floor(CDb& source, const fs::path& file) {
-    { ClientDatabase schema(file, &calc_test::Wien()); }  // the same tables and indexes, encrypted alike
+// The rows the batch stored (with the log, when `withLog`), inserted again through the plain API in
+// one transaction, row by row in the order the run wrote them; returns the seconds the inserts took
+// and the number of rows.
+std::pair<double, long> Floor(CDb& source, const fs::path& file, bool withLog) {
+    {
+        // The same tables and indexes, encrypted alike; the log's table made before the clock runs.
+        ClientDatabase schema(file, &calc_test::Wien());
+        if (withLog) change_log::AddTables(schema.db.GetDatabase());
+    }
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
         sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
@@ -84,13 +93,14 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file) {
     std::vector<std::vector<std::vector<platform::dao::Value>>> rows;
     std::vector<sqlite3_stmt*> inserts;
     for (const char* table : kTables) {
+        if (!withLog && std::string(table) == change_log::kTableName) continue;
         std::string columns, marks;
         for (const std::string& c : source.GetDatabase().columnNames(table)) {
             if (c == "Id") continue;
             columns += (columns.empty() ? "[" : ", [") + c + "]";
             marks += marks.empty() ? "?" : ", ?";
         }
-        auto select = source.GetDatabase().prepare("SELECT " + columns + " FROM [" + table + "] ORDER BY Id");
+        auto select = source.GetDatabase().prepare("SELECT " + columns + " FROM [" + table + "] ORDER BY rowid");
         rows.emplace_back();
         while (select.step()) {
             std::vector<platform::dao::Value> row;
@@ -107,7 +117,8 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file) {
     long written = 0;
     const auto t0 = Clock::now();
     Exec(raw, "BEGIN IMMEDIATE");
-    const std::size_t employees = rows[0].size();
+    std::size_t employees = 0;
+    for (const auto& table : rows) employees = std::max(employees, table.size());
     for (std::size_t n = 0; n < employees; ++n) {
         for (std::size_t t = 0; t < inserts.size(); ++t) {
             if (n >= rows[t].size()) continue;
@@ -155,19 +166,22 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// One round: a client database of `employees` made afresh, the run for all, the run for those not
-// yet calculated, then the floor of the rows the run stored. False, with the reason in `error`,
-// when the run did not store one basis and one result row per employee.
+// One round: a client database of `employees` made afresh, the run for all (with the change log,
+// or without it when `withLog` is false), the run for those not yet calculated, then the floor of
+// the rows the run stored. False, with the reason in `error`, when the run did not store one basis,
+// one result and (with the log) one log row per employee.
 struct Round {
     double allSeconds = 0, lookupSeconds = 0, floorSeconds = 0;
     long rowsStored = 0, floorRows = 0;
 };
-bool RunRound(int employees, int year, Round& round, std::string& error) {
+bool RunRound(int employees, int year, bool withLog, Round& round, std::string& error) {
     platform::ui::ScriptedMessages messages;
     TempDir folder;
     auto made = MakeClient(folder.path() / "Tarv001.mdb", employees);
     ClientDatabase& client = *made;
 
+    std::optional<change_log::OffForMeasurement> off;
+    if (!withLog) off.emplace();
     BatchRun all(client.records, {year, kMonth, 30}, {});
     const auto t0 = Clock::now();
     all.RunEmployees(true);
@@ -177,17 +191,28 @@ bool RunRound(int employees, int year, Round& round, std::string& error) {
     const auto t1 = Clock::now();
     notYet.RunEmployees(false);
     round.lookupSeconds = Seconds(Clock::now() - t1);
+    off.reset();
 
     const std::int64_t basis = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsbasis");
     const std::int64_t results = Count(client.db, "SELECT COUNT(DISTINCT AdrId) FROM Berechnungsergebnis");
+    const bool hasLog = client.db.GetDatabase().hasTable(change_log::kTableName);
+    const std::int64_t logRows =
+        hasLog ? Count(client.db, std::string("SELECT COUNT(*) FROM ") + change_log::kTableName) : 0;
     round.rowsStored = static_cast<long>(
-        Count(client.db, "SELECT (SELECT COUNT(*) FROM Berechnungsbasis) + (SELECT COUNT(*) FROM Berechnungsergebnis)"));
+        Count(client.db, "SELECT (SELECT COUNT(*) FROM Berechnungsbasis) + (SELECT COUNT(*) FROM Berechnungsergebnis)") +
+        logRows);
+    // With the log: one row per new month and the log's first row.
+    const std::int64_t expectedLog = withLog ? employees + 1 : 0;
     if (all.StoredCount() != employees || notYet.StoredCount() != 0 || basis != employees || results != employees ||
-        round.rowsStored != 2 * employees || !messages.texts().empty()) {
-        error = "the run did not store one basis and one result row per employee";
+        logRows != expectedLog || round.rowsStored != 2 * employees + expectedLog || !messages.texts().empty()) {
+        error = "the run did not store one basis, one result and one log row per employee";
         return false;
     }
-    std::tie(round.floorSeconds, round.floorRows) = Floor(client.db, folder.path() / "Tarv002.mdb");
+    std::tie(round.floorSeconds, round.floorRows) = Floor(client.db, folder.path() / "Tarv002.mdb", withLog);
+    if (round.floorRows != round.rowsStored) {
+        error = "the floor did not write every row the run wrote";
+        return false;
+    }
     return true;
 }
 
@@ -249,21 +274,34 @@ void BM_BatchRun(benchmark::State& state) {
     CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
     for (auto _ : state) {
         state.PauseTiming();
-        // The run and its floor alternate, round by round; each ratio compares a run with the floor
-        // right after it, and the counters are the medians of the rounds.
+        // The run and its floor alternate, round by round, with the log and without it; each ratio
+        // compares a run with the floor right after it, and the counters are the medians of the
+        // rounds.
         std::vector<double> all, lookup, batchRate, floorRate, ratio;
+        std::vector<double> allBare, batchBareRate, floorBareRate, bareRatio;
         for (int r = 0; r < kRounds; ++r) {
-            Round round;
-            std::string error;
-            if (!RunRound(employees, year, round, error)) {
-                state.SkipWithError(error.c_str());
-                return;
+            for (const bool withLog : {true, false}) {
+                Round round;
+                std::string error;
+                if (!RunRound(employees, year, withLog, round, error)) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                const double batch = static_cast<double>(round.rowsStored) / round.allSeconds;
+                const double floor = static_cast<double>(round.floorRows) / round.floorSeconds;
+                if (withLog) {
+                    all.push_back(round.allSeconds);
+                    lookup.push_back(round.lookupSeconds);
+                    batchRate.push_back(batch);
+                    floorRate.push_back(floor);
+                    ratio.push_back(batch / floor);
+                } else {
+                    allBare.push_back(round.allSeconds);
+                    batchBareRate.push_back(batch);
+                    floorBareRate.push_back(floor);
+                    bareRatio.push_back(batch / floor);
+                }
             }
-            all.push_back(round.allSeconds);
-            lookup.push_back(round.lookupSeconds);
-            batchRate.push_back(static_cast<double>(round.rowsStored) / round.allSeconds);
-            floorRate.push_back(static_cast<double>(round.floorRows) / round.floorSeconds);
-            ratio.push_back(batchRate.back() / floorRate.back());
         }
         const double allSeconds = Median(all);
         const double lookupSeconds = Median(lookup);
@@ -276,6 +314,10 @@ void BM_BatchRun(benchmark::State& state) {
         state.counters["batch_rows_per_s"] = Median(batchRate);
         state.counters["floor_rows_per_s"] = Median(floorRate);
         state.counters["batch_vs_floor"] = Median(ratio);
+        state.counters["without_log_ms_per_employee"] = 1000 * Median(allBare) / employees;
+        state.counters["batch_without_log_rows_per_s"] = Median(batchBareRate);
+        state.counters["floor_without_log_rows_per_s"] = Median(floorBareRate);
+        state.counters["batch_vs_floor_without_log"] = Median(bareRatio);
         state.ResumeTiming();
     }
 }

@@ -117,7 +117,14 @@ public:
             return;
         }
         m_members.push_back({std::move(employee), searchName, State::Pending, onlyWhenNotStored});
-        if (m_run.ComputeAndStore(m_members.back().employee, StoreScope::CallersTransaction)) {
+        // The period was found open in this very transaction: the store need not read it again.
+        CheckedInCallersTransaction checked;
+        checked.setsUnused = true;
+        if (m_closedRead && !m_closed) {
+            checked.openJahr = m_run.m_period.year;
+            checked.openMonat = m_run.m_period.month;
+        }
+        if (m_run.ComputeAndStore(m_members.back().employee, StoreScope::CallersTransaction, checked)) {
             m_members.back().state = State::Stored;
             ++m_run.m_nStored;
         } else {
@@ -178,15 +185,17 @@ private:
 
     // Whether the period is closed, read once in each transaction of the block: it holds the
     // file's write lock, so no other user closes the month while it lasts. Without a transaction
-    // it is read for each employee.
+    // it is read for each employee. A read that failed counts as not read: the store reads it
+    // again and fails, named among the failures.
     bool PeriodClosed() {
         if (m_transaction && m_closedRead) return m_closed;
         try {
             m_closed = closed_months::IsClosed(m_run.m_records.db.GetDatabase(), m_run.m_period.year, m_run.m_period.month);
+            m_closedRead = m_transaction.has_value();
         } catch (const platform::dao::DatabaseError&) {
-            m_closed = false;  // the store reads it again and fails, named among the failures
+            m_closed = false;
+            m_closedRead = false;
         }
-        m_closedRead = m_transaction.has_value();
         return m_closed;
     }
 
@@ -367,7 +376,7 @@ void BatchRun::RunSingle(const std::string& searchName) {
     }
 }
 
-bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
+bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope, const CheckedInCallersTransaction& checked) {
     // A calculator of its own, with the program's settings through the default environment.
     // The days the page shows only decide who is computed: each employee is billed from the 1st
     // (a later entry fails the employment test) to the month's end or his own exit day.
@@ -418,7 +427,7 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope) {
     // As the page saves: the rule period the month was computed under, then the rows.
     c.CalcParamZeitraum();
     c.Svmatrix = c.ParamZeitraum;
-    return StoreCalculation(c.AdrId, c, m_records, StoreErrors::Quiet, scope);
+    return StoreCalculation(c.AdrId, c, m_records, StoreErrors::Quiet, scope, checked);
 }
 
 std::string BatchFailureMessage(const std::vector<std::string>& failed) {

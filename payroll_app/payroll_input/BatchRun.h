@@ -123,7 +123,8 @@ private:
     void RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored);
     // Computes the employee's month in a calculator of its own and stores it; false when the
     // store failed.
-    bool ComputeAndStore(const EmployeeMasterData& employee, StoreScope scope);
+    bool ComputeAndStore(const EmployeeMasterData& employee, StoreScope scope,
+                         const CheckedInCallersTransaction& checked = {});
     void SetRange(int lower, int upper);
     void Step(const std::string& searchName);
 

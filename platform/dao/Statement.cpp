@@ -100,6 +100,24 @@ void Statement::bind(int index, const Value& value) {
     if (rc != SQLITE_OK) fail(rc);
 }
 
+void Statement::bindInt64(int index, std::int64_t value) {
+    requireValid();
+    if (const int rc = sqlite3_bind_int64(stmt_, index, value); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindDouble(int index, double value) {
+    requireValid();
+    if (const int rc = sqlite3_bind_double(stmt_, index, value); rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindText(int index, std::string_view text) {
+    requireValid();
+    // An empty text is a text, never NULL: the engine wants a pointer for it.
+    const int rc = sqlite3_bind_text64(stmt_, index, text.data() != nullptr ? text.data() : "", text.size(),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
 void Statement::bindBlob(int index, std::span<const unsigned char> bytes) {
     requireValid();
     // A zero-length blob is a value, never NULL: the engine wants a pointer for it.

@@ -29,6 +29,10 @@ public:
 
     // Parameters are numbered from 1 in the order of the '?' in the text.
     void bind(int index, const Value& value);
+    // The same for a value whose type the caller knows: no Value is made for it.
+    void bindInt64(int index, std::int64_t value);
+    void bindDouble(int index, double value);
+    void bindText(int index, std::string_view text);
     // Bytes kept as they are (a BLOB), copied by the engine.
     void bindBlob(int index, std::span<const unsigned char> bytes);
     void clearBindings();

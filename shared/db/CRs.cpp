@@ -145,6 +145,7 @@ CRs::PreparedStatement& CRs::prepared(const std::string& sql) {
         if (found->second.statement.isValid()) return found->second;
         m_Shapes.clear();
         for (LastWrite& last : m_LastWrite) last = {};
+        m_DirectWrites.clear();
         m_Statements.erase(found);  // its database was closed in the meantime
     }
     return m_Statements.emplace(sql, PreparedStatement{db.prepare(sql), {}, {}}).first->second;
@@ -186,6 +187,7 @@ platform::dao::Statement& CRs::writeStatement(Build&& build) {
 
 void CRs::forgetStatements() {
     for (LastWrite& last : m_LastWrite) last = {};
+    m_DirectWrites.clear();
     m_Shapes.clear();
     m_Statements.clear();
 }
@@ -193,7 +195,31 @@ void CRs::forgetStatements() {
 void CRs::clearPending() {
     m_Pending.resize(m_Columns.size());
     m_PendingSet.assign(m_Columns.size(), 0);
+    m_PendingBlob.assign(m_Columns.size(), 0);
     m_PendingColumns.clear();
+}
+
+void CRs::bindPending(platform::dao::Statement& statement, int at, std::size_t index) {
+    if (index < m_PendingBlob.size() && m_PendingBlob[index]) {
+        const std::string& bytes = std::get<std::string>(m_Pending[index]);
+        statement.bindBlob(at, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+        return;
+    }
+    statement.bind(at, m_Pending[index]);
+}
+
+bool CRs::SetFieldBlob(std::string_view column, std::string bytes) {
+    if (!m_bOpen || m_EditMode == EditMode::None || m_PendingSet.size() != m_Columns.size()) return false;
+    const auto it = m_ColumnIndex.find(column);
+    if (it == m_ColumnIndex.end()) return false;
+    const std::size_t index = it->second;
+    if (!m_PendingSet[index]) {
+        m_PendingSet[index] = 1;
+        m_PendingColumns.push_back(index);
+    }
+    m_Pending[index] = std::move(bytes);
+    m_PendingBlob[index] = 1;
+    return true;
 }
 
 void CRs::takeRow(PreparedStatement& source, int first) {
@@ -758,11 +784,8 @@ bool CRs::DoUpdate(bool showError) {
                 return "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
             });
             int bindIndex = 1;
-            for (const std::size_t index : m_PendingColumns) insert.bind(bindIndex++, m_Pending[index]);
+            for (const std::size_t index : m_PendingColumns) bindPending(insert, bindIndex++, index);
             insert.execute();
-            m_Keys.push_back(database().lastInsertId());
-            if (m_bKeyPositionsValid) m_KeyPositions.emplace(m_Keys.back(), m_Keys.size() - 1);
-            m_nPosition = m_nPositionBeforeAdd;
         } else if (m_EditMode == EditMode::Edit) {
             if (!m_PendingColumns.empty()) {
                 platform::dao::Statement& update = writeStatement([&] {
@@ -775,16 +798,109 @@ bool CRs::DoUpdate(bool showError) {
                            " WHERE rowid = ?";
                 });
                 int bindIndex = 1;
-                for (const std::size_t index : m_PendingColumns) update.bind(bindIndex++, m_Pending[index]);
+                for (const std::size_t index : m_PendingColumns) bindPending(update, bindIndex++, index);
                 update.bind(bindIndex, Value(m_Keys[static_cast<std::size_t>(m_nPosition)]));
                 update.execute();
             }
         } else {
             throw DatabaseError(kMisuse, "Speichern ohne Neu oder Bearbeiten.", context("Speichern"));
         }
-        m_EditMode = EditMode::None;
-        clearPending();
-        m_bHaveRow = false;  // the current row is read afresh when next asked for
+        finishWrite();
+        return true;
+    } catch (const DatabaseError& error) {
+        return report(error, showError);
+    }
+}
+
+void CRs::finishWrite() {
+    if (m_EditMode == EditMode::AddNew) {
+        m_Keys.push_back(database().lastInsertId());
+        if (m_bKeyPositionsValid) m_KeyPositions.emplace(m_Keys.back(), m_Keys.size() - 1);
+        m_nPosition = m_nPositionBeforeAdd;
+    }
+    m_EditMode = EditMode::None;
+    clearPending();
+    m_bHaveRow = false;  // the current row is read afresh when next asked for
+}
+
+void CRs::DirectRow::Long(std::int64_t value) {
+    ++m_next;
+    m_statement.bindInt64(static_cast<int>(m_next), value);
+}
+
+void CRs::DirectRow::Double(double value) {
+    ++m_next;
+    m_statement.bindDouble(static_cast<int>(m_next), value);
+}
+
+void CRs::DirectRow::Text(const std::string& value) {
+    const ColumnInfo& info = m_set.m_Columns[m_positions.at(m_next)];
+    ++m_next;
+    if (info.isText && info.size > 0) {
+        m_statement.bindText(static_cast<int>(m_next), cutToCharacters(value, info.size));
+    } else {
+        m_statement.bindText(static_cast<int>(m_next), value);
+    }
+}
+
+bool CRs::WriteDirect(const void* list, const std::vector<std::size_t>& positions,
+                      const std::function<void(DirectRow&)>& fill, bool showError) {
+    try {
+        requireOpen("Speichern");
+        if (m_EditMode == EditMode::None) {
+            throw DatabaseError(kMisuse, "Speichern ohne Neu oder Bearbeiten.", context("Speichern"));
+        }
+        for (const std::size_t index : positions) {
+            if (index >= m_Columns.size()) {
+                throw DatabaseError(kNotFound, "Ein Feld ist nicht vorhanden.", context("Speichern"));
+            }
+        }
+        const bool insert = m_EditMode == EditMode::AddNew;
+        PreparedStatement* prepared = nullptr;
+        for (const DirectWrite& direct : m_DirectWrites) {
+            if (direct.list == list && direct.insert == insert && direct.statement->statement.isValid()) {
+                prepared = direct.statement;
+            }
+        }
+        if (prepared == nullptr) {
+            const std::string table = platform::dao::quotedName(m_strTable);
+            std::string sql;
+            if (insert) {
+                std::string columns, marks;
+                for (const std::size_t index : positions) {
+                    columns += (columns.empty() ? "" : ", ") + platform::dao::quotedName(m_Columns[index].name);
+                    marks += marks.empty() ? "?" : ", ?";
+                }
+                sql = positions.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                        : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+            } else {
+                std::string assignments;
+                for (const std::size_t index : positions) {
+                    assignments += (assignments.empty() ? "" : ", ") + platform::dao::quotedName(m_Columns[index].name) +
+                                   " = ?";
+                }
+                sql = "UPDATE " + table + " SET " + assignments + " WHERE rowid = ?";
+            }
+            prepared = &this->prepared(sql);
+            std::erase_if(m_DirectWrites, [&](const DirectWrite& d) { return d.list == list && d.insert == insert; });
+            m_DirectWrites.push_back({list, insert, prepared});
+        }
+        database();  // still open
+        platform::dao::Statement& statement = prepared->statement;
+        DirectRow row(*this, statement, positions);
+        fill(row);
+        if (row.m_next != positions.size()) {
+            throw DatabaseError(kMisuse, "Die Werte passen nicht zu den Feldern.", context("Speichern"));
+        }
+        if (!insert) {
+            if (positions.empty()) {
+                finishWrite();
+                return true;
+            }
+            statement.bindInt64(static_cast<int>(positions.size()) + 1, m_Keys[static_cast<std::size_t>(m_nPosition)]);
+        }
+        statement.execute();
+        finishWrite();
         return true;
     } catch (const DatabaseError& error) {
         return report(error, showError);
@@ -845,6 +961,7 @@ bool CRs::setColumn(ColumnRef column, Value value) {
             m_PendingColumns.push_back(index);
         }
         m_Pending[index] = std::move(value);
+        m_PendingBlob[index] = 0;
         return true;
     } catch (const DatabaseError& error) {
         return report(error, true);
@@ -978,6 +1095,7 @@ bool CRs::setNumber(ColumnRef column, Number value) {
         m_PendingColumns.push_back(index);
     }
     m_Pending[index] = value;
+    m_PendingBlob[index] = 0;
     return true;
 }
 

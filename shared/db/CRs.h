@@ -126,6 +126,11 @@ public:
     bool SetFieldDouble(std::string_view column, double value);
     bool GetFieldText(std::string_view column, std::string& value);
     bool SetFieldText(std::string_view column, const std::string& value);
+    // Bytes into a column of the row being added or edited, kept as a blob, in the same write as
+    // the row's other columns. FALSE, with nothing set and nothing shown, when the set's table has
+    // no such column (one added to the file after the set was opened) or no row is being added or
+    // edited: the caller then writes the bytes on its own.
+    bool SetFieldBlob(std::string_view column, std::string bytes);
 
     // A column by name and by its position in the set's table, as ColumnPositions found it: the
     // table sets read and write the same column lists for every row and look the names up once.
@@ -158,6 +163,32 @@ public:
     // A name the table lacks gets kNoColumn.
     const std::vector<std::size_t>& ColumnPositions(const void* list, std::size_t count,
                                                      const std::function<std::string_view(std::size_t)>& nameAt);
+
+    // The row being added (after DoAddNew) or edited (after DoEdit) written straight from the
+    // caller's typed values, for a table set whose write is one fixed list of columns: `list`
+    // tells the list apart (as for ColumnPositions), `positions` are its columns in the set's
+    // table, every one of them present, and `fill` hands one value per position, in their order,
+    // to the row. The statement is prepared once per list and kept. Texts are cut to their
+    // column's size as SetFieldText cuts them. Values set through the setters since DoAddNew or
+    // DoEdit are not written. Afterwards the set stands as after DoUpdate; FALSE, after the box
+    // when asked, when the write fails.
+    class DirectRow {
+    public:
+        void Long(std::int64_t value);
+        void Double(double value);
+        void Text(const std::string& value);
+
+    private:
+        friend class CRs;
+        DirectRow(CRs& set, platform::dao::Statement& statement, const std::vector<std::size_t>& positions)
+            : m_set(set), m_statement(statement), m_positions(positions) {}
+        CRs& m_set;
+        platform::dao::Statement& m_statement;
+        const std::vector<std::size_t>& m_positions;
+        std::size_t m_next = 0;
+    };
+    bool WriteDirect(const void* list, const std::vector<std::size_t>& positions,
+                     const std::function<void(DirectRow&)>& fill, bool showError);
 
     // -1: the table exists; 1: it will be created by CloseTableDef; 0: failed.
     int OpenTableDef(const std::string& table, bool showError, bool create);
@@ -295,6 +326,14 @@ private:
         std::vector<std::size_t> columns;   // the same in column order, as the statement names them
     };
     LastWrite m_LastWrite[2];  // insert, update
+    struct DirectWrite {
+        const void* list = nullptr;
+        bool insert = false;
+        PreparedStatement* statement = nullptr;
+    };
+    std::vector<DirectWrite> m_DirectWrites;  // into m_Statements
+    // The end of a write, as DoUpdate ends it: an added row joins the set's rows.
+    void finishWrite();
     std::unordered_map<std::int64_t, std::size_t> m_KeyPositions;
     bool m_bKeyPositionsValid = false;
     bool m_bHaveRow = false;
@@ -311,7 +350,10 @@ private:
     // m_PendingColumns lists them in column order when written.
     std::vector<platform::dao::Value> m_Pending;
     std::vector<char> m_PendingSet;
+    std::vector<char> m_PendingBlob;  // the pending values written as blobs
     std::vector<std::size_t> m_PendingColumns;
+    // The pending value of the column into the statement's value at.
+    void bindPending(platform::dao::Statement& statement, int at, std::size_t index);
     void clearPending();
     long m_nPositionBeforeAdd = -1;
 };

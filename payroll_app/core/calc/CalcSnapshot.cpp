@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <variant>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -116,44 +117,76 @@ void ClearMonthFields(CTarvCalc& c) {
 #undef TARV_CALC_ARRAY
 }
 
+namespace {
+
+template <class T>
+constexpr TypeCode CodeOfValue() {
+    if constexpr (std::is_same_v<T, int>) return kInt;
+    else if constexpr (std::is_same_v<T, double>) return kDouble;
+    else if constexpr (std::is_same_v<T, std::uint8_t>) return kFlag8;
+    else if constexpr (std::is_same_v<T, std::string>) return kText;
+    else {
+        static_assert(std::is_same_v<T, VXDateTime>);
+        return kDate;
+    }
+}
+
+// One element's entry, unless it holds its cleared value.
+template <class T>
+void PutEntry(std::string& out, std::uint32_t number, std::uint32_t index, const T& value) {
+    if (IsCleared(value)) return;
+    PutU16(out, number);
+    PutU16(out, index);
+    out.push_back(static_cast<char>(CodeOfValue<T>()));
+    if constexpr (std::is_same_v<T, int>) {
+        PutU32(out, static_cast<std::uint32_t>(value));
+    } else if constexpr (std::is_same_v<T, double>) {
+        PutDouble(out, value);
+    } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+        out.push_back(static_cast<char>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        PutU32(out, static_cast<std::uint32_t>(value.size()));
+        out += value;
+    } else {
+        out.push_back(static_cast<char>(value.status()));
+        PutDouble(out, value.dayCount());
+    }
+}
+
+// The file's number of the field at `position` in the table, 0 when it has none.
+std::uint32_t NumberAt(std::span<const std::uint32_t> numberOfField, std::size_t position) {
+    if (position >= numberOfField.size()) return 0;
+    const std::uint32_t number = numberOfField[position];
+    return number > kMaxNumber ? 0 : number;
+}
+
+}  // namespace
+
 std::string Encode(const CTarvCalc& c, std::span<const std::uint32_t> numberOfField) {
+    // Walks the fields straight from their list, in the table's order (the positions of
+    // numberOfField), with each member's own type: the store writes this for every month.
     std::string out;
     out.reserve(4096);
     out.push_back(static_cast<char>(kFormat));
-    const auto fields = CalcFieldTable::Fields();
-    for (std::size_t k = 0; k < fields.size() && k < numberOfField.size(); ++k) {
-        const CalcField& field = fields[k];
-        const std::uint32_t number = numberOfField[k];
-        if (number == 0 || number > kMaxNumber || !IsMonthFieldName(field.name)) continue;
-        for (int i = 0; i < field.count && static_cast<std::uint32_t>(i) <= kMaxNumber; ++i) {
-            const CalcFieldConstPtr element = field.constAt(c, i);
-            std::visit(
-                [&](const auto& p) {
-                    using P = std::decay_t<decltype(p)>;
-                    if constexpr (!std::is_same_v<P, std::monostate>) {
-                        if (IsCleared(*p)) return;
-                        PutU16(out, number);
-                        PutU16(out, static_cast<std::uint32_t>(i));
-                        out.push_back(static_cast<char>(CodeOf(field.type)));
-                        using T = std::decay_t<decltype(*p)>;
-                        if constexpr (std::is_same_v<T, int>) {
-                            PutU32(out, static_cast<std::uint32_t>(*p));
-                        } else if constexpr (std::is_same_v<T, double>) {
-                            PutDouble(out, *p);
-                        } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-                            out.push_back(static_cast<char>(*p));
-                        } else if constexpr (std::is_same_v<T, std::string>) {
-                            PutU32(out, static_cast<std::uint32_t>(p->size()));
-                            out += *p;
-                        } else {
-                            out.push_back(static_cast<char>(p->status()));
-                            PutDouble(out, p->dayCount());
-                        }
-                    }
-                },
-                element);
-        }
-    }
+    std::size_t position = 0;
+    std::uint32_t number = 0;
+#define TARV_CALC_FIELD(type, name, policy)                                                 \
+    if constexpr (IsMonthFieldName(#name)) {                                                \
+        if ((number = NumberAt(numberOfField, position)) != 0) PutEntry(out, number, 0, c.name); \
+    }                                                                                       \
+    ++position;
+#define TARV_CALC_ARRAY(type, name, count, policy)                                              \
+    if constexpr (IsMonthFieldName(#name)) {                                                    \
+        if ((number = NumberAt(numberOfField, position)) != 0) {                                \
+            for (std::size_t i = 0; i < c.name.size() && i <= kMaxNumber; ++i) {                \
+                PutEntry(out, number, static_cast<std::uint32_t>(i), c.name[i]);                 \
+            }                                                                                   \
+        }                                                                                       \
+    }                                                                                           \
+    ++position;
+#include "payroll_app/core/calc/CTarvCalcFields.def"
+#undef TARV_CALC_FIELD
+#undef TARV_CALC_ARRAY
     return out;
 }
 

@@ -5,6 +5,9 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/GridCellWriter.h"
@@ -504,6 +507,79 @@ void CAbrRs::ResetFields() {
     IsUeberstundenteiler = 1;
     Unterbrechungsgrund = -1;
     LStpflichtig = DBpflichtig = DZpflichtig = Kompflichtig = 1;
+}
+
+namespace {
+
+// Every column a write stores, in one order, each with its member's value: put(name, value) with
+// a whole number, an amount or a text.
+template <class Put>
+void ForEachWrittenColumn(CAbrRs& r, Put&& put) {
+    for (const auto& c : kShorts) put(c.column, std::int64_t{r.*c.member});
+    for (const auto& c : kLongs) put(c.column, std::int64_t{r.*c.member});
+    for (const auto& c : kDoubles) put(c.column, r.*c.member);
+    for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
+        const std::span<double> values = kFamilies[f].members(r);
+        for (std::size_t i = 0; i < values.size(); ++i) put(familyColumn(f, i).c_str(), values[i]);
+    }
+    for (std::size_t k = 0; k < std::size(r.Praemie); ++k) {
+        put(praemie_columns::kBetrag[k], r.Praemie[k]);
+        put(praemie_columns::kLStFrei[k], r.PraemieLStFrei[k]);
+        put(month_input_columns::kPraemieFreiBisher[k], r.PraemieFreiBisher[k]);
+    }
+    put(praemie_columns::kMonatlich, std::int64_t{r.PraemieMonatlich});
+    put(month_input_columns::kKinder, r.FbKinder);
+    put(month_input_columns::kLandarbeiter, std::int64_t{r.Landarbeiter});
+    put(month_input_columns::kSvGruppe, r.SvGruppe);
+    put(month_input_columns::kFamilienbonus, r.Familienbonus);
+    put(month_input_columns::kAlterspensionPV, std::int64_t{r.AlterspensionPV});
+    put("Version", std::int64_t{CAbrRs::kVersion});
+}
+
+// The names of the written columns, in the order ForEachWrittenColumn hands them.
+const std::vector<std::string_view>& WrittenColumnNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        CAbrRs any;
+        ForEachWrittenColumn(any, [&all](std::string_view name, const auto&) { all.push_back(name); });
+        return all;
+    }();
+    return names;
+}
+
+}  // namespace
+
+bool CAbrRs::WriteBuffer(bool edit, bool showError) {
+    if (!(edit ? DoEdit(showError) : DoAddNew(showError))) return false;
+    const std::vector<std::string_view>& names = WrittenColumnNames();
+    const std::vector<std::size_t>& at =
+        ColumnPositions(&names, names.size(), [&names](std::size_t i) { return names[i]; });
+    // Straight from the members when every column is there once; else through the setters,
+    // which report a missing column.
+    std::vector<char> seen(ColumnCount(), 0);
+    bool whole = true;
+    for (const std::size_t index : at) {
+        if (index >= seen.size() || seen[index]) {
+            whole = false;
+            break;
+        }
+        seen[index] = 1;
+    }
+    if (!whole) {
+        Exchange(kWrite);
+        return DoUpdate(showError);
+    }
+    return WriteDirect(
+        &names, at,
+        [this](DirectRow& row) {
+            ForEachWrittenColumn(*this, [&row](std::string_view, const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::int64_t>) row.Long(value);
+                else if constexpr (std::is_same_v<T, double>) row.Double(value);
+                else row.Text(value);
+            });
+        },
+        showError);
 }
 
 bool CAbrRs::Exchange(int direction) {

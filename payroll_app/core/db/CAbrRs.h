@@ -67,6 +67,10 @@ public:
     // A miss leaves the buffer as it was.
     bool FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError);
     bool AddRecord(bool showError);
+    // The buffer into the current row (edit) or a new one, bound straight from the members: what
+    // UpdateRecord or AddRecord write, without a conversion of each value on the way. A table that
+    // lacks a column of the buffer is written through the setters, which report it.
+    bool WriteBuffer(bool edit, bool showError);
     bool UpdateRecord(bool showError);
     // Deletes every row of the employee in this set, under a reorganisation progress; FALSE after
     // the error box.

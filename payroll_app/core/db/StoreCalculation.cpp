@@ -12,6 +12,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/CachedStatements.h"
 #include "payroll_app/core/db/CalculationColumns.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/ClosedMonths.h"
@@ -21,6 +22,7 @@
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
@@ -273,6 +275,41 @@ bool Write(Rs& set, bool found, bool showErrors) {
     return found ? UpdateFromBuffer(set, showErrors, showErrors) : AddFromBuffer(set, showErrors, showErrors);
 }
 
+// Whether the file holds none of the month's rows (basis, result, severance): one statement,
+// prepared once per connection, over the three tables' rows of the employee and period. A failed
+// look counts as rows held: the sets' searches then answer.
+bool NoRowsOfMonth(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat) {
+    static CachedStatements statements;
+    try {
+        const auto period = [](const char* table) {
+            return std::string("EXISTS (SELECT 1 FROM ") + platform::dao::quotedName(table) +
+                   " WHERE AdrId = ?1 AND Jahr = ?2 AND Monat = ?3)";
+        };
+        platform::dao::Statement& look =
+            statements.Get(db, 0,
+                           "SELECT " + period(CAbrRs::kTableName) + " OR " + period(CErgRs::kTableName) + " OR " +
+                               period(CAbfRs::kTableName));
+        look.bind(1, platform::dao::Value(std::int64_t{adrId}));
+        look.bind(2, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(jahr)}));
+        look.bind(3, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(monat)}));
+        const bool none = look.step() && look.columnInt64(0) == 0;
+        look.reset();  // no read left open between stores
+        return none;
+    } catch (const platform::dao::DatabaseError&) {
+        return false;
+    }
+}
+
+// The result row from the buffer into the row found, or into a new one, with the month's kept
+// results in the same write where the set's table has their column (`carried` tells).
+bool WriteResult(CErgRs& set, bool found, bool showErrors, std::string results, bool& carried) {
+    carried = false;
+    if (!(found ? set.DoEdit(showErrors) : set.DoAddNew(showErrors))) return false;
+    set.Exchange(CErgRs::kWrite);
+    carried = set.SetFieldBlob(stored_results::kColumn, std::move(results));
+    return set.DoUpdate(showErrors);
+}
+
 // The rows each set reaches again match the database after a rollback: rows it added are gone,
 // rows it deleted are back.
 void Requery(CalculationRecords& r) {
@@ -284,7 +321,8 @@ void Requery(CalculationRecords& r) {
 
 }  // namespace
 
-bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors, StoreScope scope) {
+bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors, StoreScope scope,
+                      const CheckedInCallersTransaction& checked) {
     if (a == -1) return false;
     const bool show = errors == StoreErrors::ShowBox;
     const bool callerUndoes = scope == StoreScope::CallersTransaction && r.db.GetDatabase().inTransaction();
@@ -305,8 +343,12 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
             if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
-        // Nor is a closed month overwritten or added to, whatever the caller checked before.
-        if (const std::string closed = closed_months::StoreRefusal(r.db.GetDatabase(), c); !closed.empty()) {
+        // Nor is a closed month overwritten or added to, whatever the caller checked before, unless
+        // the caller read it in the very transaction this store writes into.
+        const bool openChecked = callerUndoes && c.Aufrollung == 0 && checked.openJahr != 0 &&
+                                 checked.openJahr == c.Jahr && checked.openMonat == c.Monat;
+        if (const std::string closed = openChecked ? std::string() : closed_months::StoreRefusal(r.db.GetDatabase(), c);
+            !closed.empty()) {
             if (show) platform::ui::showMessage(closed, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
@@ -353,11 +395,12 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
 
     // A row of the period that is not there starts from the fresh-row values, never from the row
     // a set happened to read last.
-    const bool foundBasis = r.abr.FindPeriod(a, c.Jahr, c.Monat, false);
+    const bool noRows = checked.setsUnused && NoRowsOfMonth(r.db.GetDatabase(), a, c.Jahr, c.Monat);
+    const bool foundBasis = !noRows && r.abr.FindPeriod(a, c.Jahr, c.Monat, false);
     if (!foundBasis) r.abr.ResetFields();
-    const bool foundResult = r.erg.FindPeriod(a, c.Jahr, c.Monat, false);
+    const bool foundResult = !noRows && r.erg.FindPeriod(a, c.Jahr, c.Monat, false);
     if (!foundResult) r.erg.ResetFields();
-    const bool foundSeverance = r.abf.FindPeriod(a, c.Jahr, c.Monat);
+    const bool foundSeverance = !noRows && r.abf.FindPeriod(a, c.Jahr, c.Monat);
     // A store that neither writes nor deletes the month's severance row leaves it as it is: its
     // parts have nothing to log and are not read.
     try {
@@ -382,10 +425,21 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         written = r.abf.DoDelete(show);
     }
     FillResult(r.erg, a, c);
-    written = written && Write(r.abr, foundBasis, show);
-    written = written && Write(r.erg, foundResult, show);
-    // The month as billed, whole, beside its result row: what every report shows of it later.
+    // The month as billed, whole, in its result row: what every report shows of it later. Written
+    // with the row's other columns; by itself after the row only when the set cannot carry it.
+    std::optional<std::string> results;
     if (written) {
+        try {
+            results.emplace(StoredResultBytes(r.db.GetDatabase(), c));
+        } catch (const platform::dao::DatabaseError& error) {
+            if (show) ShowDaoError(error);
+            written = false;
+        }
+    }
+    written = written && r.abr.WriteBuffer(foundBasis, show);
+    bool resultsWritten = false;
+    written = written && WriteResult(r.erg, foundResult, show, std::move(*results), resultsWritten);
+    if (written && !resultsWritten) {
         try {
             WriteStoredResults(r.db.GetDatabase(), a, c.Jahr, c.Monat, c);
         } catch (const platform::dao::DatabaseError& error) {

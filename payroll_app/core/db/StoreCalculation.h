@@ -21,6 +21,21 @@ enum class StoreErrors { ShowBox, Quiet };
 // replays its block). Outside a transaction both are one transaction of their own.
 enum class StoreScope { OwnSavepoint, CallersTransaction };
 
+// What a caller writing many months into one transaction of its own (StoreScope::CallersTransaction)
+// has already read inside that very transaction, so that the store does not read it again for each
+// month. The transaction holds the file's lock from that read until its end: no other user changes
+// it meanwhile. Read again by the store whenever it writes in a transaction or savepoint of its
+// own, and for any other period or a recalculation.
+struct CheckedInCallersTransaction {
+    // The period (year and month) the caller found open, i.e. not closed; 0: none.
+    int openJahr = 0;
+    int openMonat = 0;
+    // The caller relies on no set's place or buffer after the store (a run over many employees):
+    // a month none of whose rows is on file is then told by one look at the three tables instead
+    // of a search through each set. Asked inside the store's transaction whatever the scope.
+    bool setsUnused = false;
+};
+
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no
 // employee chosen), when Adressen holds no row of adrId or the month is closed (both checked inside the
 // transaction; told with a message box under StoreErrors::ShowBox) or a write fails; the four record sets are then queried again, so their rows
@@ -31,4 +46,5 @@ enum class StoreScope { OwnSavepoint, CallersTransaction };
 // month in the caller's transaction and the record sets as they are, for the caller's rollback.
 // Moves the record sets: a caller looping over one of them loses its place.
 bool StoreCalculation(std::int32_t adrId, CTarvCalc& c, CalculationRecords& records,
-                      StoreErrors errors = StoreErrors::ShowBox, StoreScope scope = StoreScope::OwnSavepoint);
+                      StoreErrors errors = StoreErrors::ShowBox, StoreScope scope = StoreScope::OwnSavepoint,
+                      const CheckedInCallersTransaction& checked = {});

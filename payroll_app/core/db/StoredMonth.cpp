@@ -121,7 +121,7 @@ std::shared_ptr<const ResultFieldNumbers> ReadResultFieldNumbers(Database& db) {
     return numbers;
 }
 
-void WriteStoredResults(Database& db, std::int32_t adrId, int jahr, int monat, const CTarvCalc& c) {
+std::string StoredResultBytes(Database& db, const CTarvCalc& c) {
     std::shared_ptr<const ResultFieldNumbers> numbers = ReadResultFieldNumbers(db);
     if (!numbers->complete) {
         // A file whose start-up check could not give the names: given here, in the store's own
@@ -129,12 +129,16 @@ void WriteStoredResults(Database& db, std::int32_t adrId, int jahr, int monat, c
         AddStoredResultLayout(db);
         numbers = ReadDictionary(db);
     }
+    return calc_snapshot::Encode(c, numbers->numberOfField);
+}
+
+void WriteStoredResults(Database& db, std::int32_t adrId, int jahr, int monat, const CTarvCalc& c) {
+    const std::string bytes = StoredResultBytes(db, c);
     ConnectionCache& cache = CacheOf(db);
     if (!cache.write || !cache.write->isValid()) {
         cache.write.emplace(db.prepare("UPDATE " + Quoted(CErgRs::kTableName) + " SET " +
                                        Quoted(stored_results::kColumn) + " = ? WHERE AdrId = ? AND Jahr = ? AND Monat = ?"));
     }
-    const std::string bytes = calc_snapshot::Encode(c, numbers->numberOfField);
     Statement& write = *cache.write;
     write.reset();
     write.bindBlob(1, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});

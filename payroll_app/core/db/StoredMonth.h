@@ -46,6 +46,11 @@ struct ResultFieldNumbers {
 // Throws platform::dao::DatabaseError.
 std::shared_ptr<const ResultFieldNumbers> ReadResultFieldNumbers(platform::dao::Database& db);
 
+// The bytes WriteStoredResults keeps for c's month fields, for a writer that puts them into the
+// month's Berechnungsergebnis row with the row's other columns (one write instead of two). Inside
+// the caller's transaction; throws platform::dao::DatabaseError.
+std::string StoredResultBytes(platform::dao::Database& db, const CTarvCalc& c);
+
 // Keeps c's month fields in the month's Berechnungsergebnis row (which the caller has written in
 // the same transaction). Throws platform::dao::DatabaseError.
 void WriteStoredResults(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, const CTarvCalc& c);

@@ -555,3 +555,40 @@ TEST_F(CRsTest, AForwardRunReadsTheRowsOfTheKeysetInItsOrderAndSeesOtherUsersBet
     EXPECT_EQ(forward(rs, "SELECT * FROM %s WHERE Ort = ?", {std::string("Graz")}), (std::vector<std::string>{"Müller"}));
     EXPECT_TRUE(messages.texts().empty());
 }
+
+// Bytes set as a blob go in with the row's other columns, in an added and in an edited row, and
+// stay bytes (the file's type is blob, every byte kept, a zero byte too); a column the set does not
+// know, or no row being written, sets nothing and shows nothing; a later setter of the same column
+// writes its own value again.
+TEST_F(CRsTest, BlobBytesGoInWithTheRowAndAnUnknownColumnSetsNothing) {
+    db.GetDatabase().execute("ALTER TABLE Adressen ADD COLUMN Daten BLOB");
+    CRs rs(db);
+    ASSERT_TRUE(rs.OpenTable("Adressen", true));
+    const std::string bytes("\x01\0\xff" "abc", 6);
+    EXPECT_FALSE(rs.SetFieldBlob("Daten", bytes));  // no row being written
+    ASSERT_TRUE(rs.DoAddNew(true));
+    rs.SetFieldText("Suchname", "Anna");
+    EXPECT_TRUE(rs.SetFieldBlob("Daten", bytes));
+    EXPECT_FALSE(rs.SetFieldBlob("Fehlt", bytes));
+    ASSERT_TRUE(rs.DoUpdate(true));
+    const auto stored = [this](const char* suchname) {
+        auto read = db.GetDatabase().prepare("SELECT typeof(Daten), hex(Daten) FROM Adressen WHERE Suchname = ?");
+        read.bind(1, platform::dao::Value(std::string(suchname)));
+        EXPECT_TRUE(read.step());
+        return read.columnText(0) + " " + read.columnText(1);
+    };
+    EXPECT_EQ(stored("Anna"), "blob 0100FF616263");
+
+    ASSERT_TRUE(rs.DoFindFirst({{"Suchname", std::string("Anna")}}, true));
+    ASSERT_TRUE(rs.DoEdit(true));
+    EXPECT_TRUE(rs.SetFieldBlob("Daten", std::string("\x02", 1)));
+    ASSERT_TRUE(rs.DoUpdate(true));
+    EXPECT_EQ(stored("Anna"), "blob 02");
+
+    ASSERT_TRUE(rs.DoEdit(true));
+    EXPECT_TRUE(rs.SetFieldBlob("Daten", bytes));
+    rs.SetFieldText("Daten", "Text");
+    ASSERT_TRUE(rs.DoUpdate(true));
+    EXPECT_EQ(stored("Anna"), "text 54657874");
+    EXPECT_TRUE(messages.texts().empty());
+}

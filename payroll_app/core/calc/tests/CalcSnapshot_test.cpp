@@ -86,6 +86,74 @@ TEST(CalcSnapshotTest, AFullyPopulatedCalculatorReadsBackFieldByField) {
     EXPECT_EQ(calc_snapshot::Encode(cleared, numbers).size(), 1u);
 }
 
+// The bytes, entry by entry, as the field table describes each field (name, type, elements),
+// walked here independently of the encoder: every month field's non-cleared element once, in table
+// order, under the number the file gives it; fields the file does not number left out.
+std::string EncodeByTable(const CTarvCalc& c, const std::vector<std::uint32_t>& numbers) {
+    const auto put = [](std::string& out, std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string out(1, '\x01');
+    const auto fields = CalcFieldTable::Fields();
+    for (std::size_t k = 0; k < fields.size() && k < numbers.size(); ++k) {
+        if (numbers[k] == 0 || !calc_snapshot::IsMonthField(fields[k].name)) continue;
+        for (int i = 0; i < fields[k].count; ++i) {
+            std::string value;
+            unsigned char type = 0;
+            const CalcFieldConstPtr element = fields[k].constAt(c, i);
+            if (auto* p = std::get_if<const int*>(&element); p && **p != 0) {
+                type = 1;
+                put(value, static_cast<std::uint32_t>(**p), 4);
+            } else if (auto* d = std::get_if<const double*>(&element); d && std::bit_cast<std::uint64_t>(**d) != 0) {
+                type = 2;
+                put(value, std::bit_cast<std::uint64_t>(**d), 8);
+            } else if (auto* f = std::get_if<const std::uint8_t*>(&element); f && **f != 0) {
+                type = 3;
+                put(value, **f, 1);
+            } else if (auto* t = std::get_if<const std::string*>(&element); t && !(*t)->empty()) {
+                type = 4;
+                put(value, (*t)->size(), 4);
+                value += **t;
+            } else if (auto* dt = std::get_if<const VXDateTime*>(&element); dt && !(**dt == VXDateTime())) {
+                type = 5;
+                put(value, static_cast<std::uint64_t>((*dt)->status()), 1);
+                put(value, std::bit_cast<std::uint64_t>((*dt)->dayCount()), 8);
+            }
+            if (type == 0) continue;
+            put(out, numbers[k], 2);
+            put(out, static_cast<std::uint64_t>(i), 2);
+            out.push_back(static_cast<char>(type));
+            out += value;
+        }
+    }
+    return out;
+}
+
+// The encoder writes exactly the table's walk: a full calculator, one with a few values, and a
+// file that numbers only some fields (every third left out) or fewer than the table holds.
+TEST(CalcSnapshotTest, EncodesEveryFieldAsTheFieldTableDescribesIt) {
+    CTarvCalc full;
+    FillSentinel(full);
+    full.DGSV = -0.0;
+    full.Sonderzahlungstext = std::string("mit \0 Null", 10);
+    CTarvCalc few;
+    few.Reset();
+    few.LSt = 12.34;
+    few.Praemie[2] = 3000;
+    few.Bezugstext = "Gehalt";
+    std::vector<std::uint32_t> some = NumbersInTableOrder();
+    for (std::size_t k = 0; k < some.size(); k += 3) some[k] = 0;
+    std::vector<std::uint32_t> shorter = NumbersInTableOrder();
+    shorter.resize(shorter.size() / 2);
+    std::vector<std::uint32_t> reversed = NumbersInTableOrder();
+    std::reverse(reversed.begin(), reversed.end());
+    for (const CTarvCalc* c : {&full, &few}) {
+        for (const auto& numbers : {NumbersInTableOrder(), some, shorter, reversed}) {
+            EXPECT_EQ(calc_snapshot::Encode(*c, numbers), EncodeByTable(*c, numbers));
+        }
+    }
+}
+
 // A file whose dictionary met the fields in another order, and one that knows a field this
 // program does not (a later program's): the fields read back by name, the unknown one skipped.
 TEST(CalcSnapshotTest, ReorderedAndForeignNumbersReadRight) {

@@ -860,3 +860,49 @@ TEST_F(CAbrRsTest, CheckFailsWithTheBoxWhenTheTableCannotBeMade) {
     EXPECT_FALSE(rs.CheckTable());
     EXPECT_FALSE(messages.texts().empty());
 }
+
+// A write straight from the members stores what the setters store, column for column (every
+// column a different value, texts longer than their columns cut alike), as a new row and over the
+// current one.
+TEST_F(CAbrRsTest, AWriteStraightFromTheMembersStoresWhatTheSettersStore) {
+    OpenChecked();
+    Row numbered = NumberedRow(CAbrRs::kVersion);
+    numbered["AdrId"] = 9;
+    Insert(numbered);
+    ASSERT_TRUE(rs.DoRequery(true));
+    ASSERT_TRUE(rs.FindPeriod(9, static_cast<int>(numbered["Jahr"]), static_cast<int>(numbered["Monat"]), false));
+    rs.FbKinder = std::string(300, 'K') + "ä";
+    rs.SvGruppe = "Gruppe ä";
+    rs.Praemie[3] = 1234.5;
+    rs.PraemieFreiBisher[1] = -7.25;
+    const auto stored = [this](std::int64_t id) {
+        auto row = db.GetDatabase().prepare("SELECT * FROM Berechnungsbasis WHERE Id = ?");
+        row.bind(1, platform::dao::Value(id));
+        std::map<std::string, platform::dao::Value> values;
+        EXPECT_TRUE(row.step());
+        for (int i = 0; i < row.columnCount(); ++i) {
+            if (row.columnName(i) != "Id" && row.columnName(i) != "AdrId") values[row.columnName(i)] = row.columnValue(i);
+        }
+        return values;
+    };
+    rs.AdrId = 10;
+    ASSERT_TRUE(rs.AddRecord(true));
+    const auto viaSetters = stored(db.GetDatabase().lastInsertId());
+    rs.AdrId = 11;
+    ASSERT_TRUE(rs.WriteBuffer(false, true));
+    const std::int64_t direct = db.GetDatabase().lastInsertId();
+    EXPECT_EQ(stored(direct), viaSetters);
+    EXPECT_EQ(StoredEmployeesAndMonths().size(), 3u);
+
+    ASSERT_TRUE(rs.FindPeriod(11, static_cast<int>(numbered["Jahr"]), static_cast<int>(numbered["Monat"]), false));
+    ASSERT_EQ(rs.Id, direct);
+    rs.Bezug = 77.5;
+    rs.SvGruppe = "neu";
+    ASSERT_TRUE(rs.WriteBuffer(true, true));
+    auto edited = viaSetters;
+    edited["Bezug"] = platform::dao::Value(77.5);
+    edited["SvGruppe"] = platform::dao::Value(std::string("neu"));
+    EXPECT_EQ(stored(direct), edited);
+    EXPECT_EQ(StoredEmployeesAndMonths().size(), 3u);
+    EXPECT_TRUE(messages.texts().empty());
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CalcFieldTable.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
@@ -601,4 +602,88 @@ TEST_F(StoreCalculationTest, AClosedDatabaseFailsWithTheBoxAndChangesNothing) {
     EXPECT_FALSE(messages.texts().empty());
     ASSERT_TRUE(db.Open());
     EXPECT_TRUE(TableRows(db, "Berechnungsbasis").empty());
+}
+
+// A run over many employees stores into its own transaction and hands over what it read there:
+// the month is stored over whatever of it is on file (nothing, another user's severance row alone,
+// a whole month stored before), never beside it or leaving a row behind; and the closed months are
+// read again unless the caller found this very period open in the transaction the store writes into.
+TEST_F(StoreCalculationTest, AStoreIntoARunsTransactionFindsTheMonthOnFileAndReadsTheClosedMonthsUnlessTheRunDid) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    const auto count = [this](const char* table) {
+        auto rows = db.GetDatabase().prepare(std::string("SELECT count(*) FROM ") + table +
+                                             " WHERE Jahr = 2018 AND Monat = 3");
+        rows.step();
+        return rows.columnInt64(0);
+    };
+    struct OnFile {
+        const char* name;
+        std::function<void()> before;
+    };
+    const std::vector<OnFile> cases = {
+        {"nothing", [] {}},
+        {"a severance row alone, written by another user",
+         [&] {
+             CDb other;
+             ASSERT_TRUE(other.Open(db.GetDbFile()));
+             other.GetDatabase().execute("INSERT INTO Abfertigung (AdrId, Jahr, Monat, GesAbfertigung) VALUES (" +
+                                         std::to_string(adrId) + ", 2018, 3, 500)");
+         }},
+        {"the month stored before", [&] {
+             CTarvCalc c = Salary(adrId, 2018, 3);
+             c.GesAbfertigung = 900;
+             ASSERT_TRUE(StoreCalculation(adrId, c, records));
+         }},
+    };
+    CheckedInCallersTransaction run;
+    run.openJahr = 2018;
+    run.openMonat = 3;
+    run.setsUnused = true;
+    for (const OnFile& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis", "Abfertigung"}) {
+            db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        k.before();
+        platform::dao::Transaction transaction(db.GetDatabase());
+        CTarvCalc c = Salary(adrId, 2018, 3);
+        ASSERT_TRUE(StoreCalculation(adrId, c, records, StoreErrors::Quiet, StoreScope::CallersTransaction, run));
+        transaction.commit();
+        EXPECT_EQ(count("Berechnungsbasis"), 1);
+        EXPECT_EQ(count("Berechnungsergebnis"), 1);
+        EXPECT_EQ(count("Abfertigung"), 0);
+    }
+
+    // March closed: a store the run found March open for is one the run read in its transaction;
+    // for any other store the closed month is read again and refuses it.
+    closed_months::AddClosedMonthTable(db.GetDatabase());
+    ASSERT_EQ(closed_months::Close(db.GetDatabase(), "Prüfer", 2018, 3), closed_months::Result::Done);
+    ASSERT_EQ(closed_months::Close(db.GetDatabase(), "Prüfer", 2018, 4), closed_months::Result::Done);
+    CheckedInCallersTransaction otherPeriod = run;
+    otherPeriod.openMonat = 2;
+    struct Refused {
+        const char* name;
+        int month;
+        StoreScope scope;
+        CheckedInCallersTransaction checked;
+    };
+    const std::vector<Refused> refused = {
+        {"another period than the one found open", 3, StoreScope::CallersTransaction, otherPeriod},
+        {"the period found open, but a month of April", 4, StoreScope::CallersTransaction, run},
+        {"a savepoint of the store's own", 3, StoreScope::OwnSavepoint, run},
+        {"nothing handed over", 3, StoreScope::CallersTransaction, {}},
+    };
+    for (const Refused& k : refused) {
+        SCOPED_TRACE(k.name);
+        platform::dao::Transaction transaction(db.GetDatabase());
+        CTarvCalc c = Salary(adrId, 2018, k.month);
+        c.SetBezug(4000);
+        c.CalcMonat();
+        EXPECT_FALSE(StoreCalculation(adrId, c, records, StoreErrors::Quiet, k.scope, k.checked));
+    }
+    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf}) set->DoRequery(false);
+    ASSERT_TRUE(erg.FindPeriod(adrId, 2018, 3, false));
+    EXPECT_EQ(erg.Bruttobezug, 3000);
+    EXPECT_FALSE(erg.FindPeriod(adrId, 2018, 4, false));
+    EXPECT_TRUE(messages.texts().empty());
 }
