@@ -109,6 +109,20 @@ void Statement::bindBlob(int index, std::span<const unsigned char> bytes) {
     if (rc != SQLITE_OK) fail(rc);
 }
 
+void Statement::bindInt64(int index, std::int64_t value) {
+    requireValid();
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindText(int index, std::string_view text) {
+    requireValid();
+    // An empty text is a value, never NULL: the engine wants a pointer for it.
+    const int rc = sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
 void Statement::clearBindings() {
     requireValid();
     sqlite3_clear_bindings(stmt_);

@@ -31,6 +31,10 @@ public:
     void bind(int index, const Value& value);
     // Bytes kept as they are (a BLOB), copied by the engine.
     void bindBlob(int index, std::span<const unsigned char> bytes);
+    // The same as bind() with a Value of the number or the text, without making one: for writers
+    // of many rows. The text is copied by the engine.
+    void bindInt64(int index, std::int64_t value);
+    void bindText(int index, std::string_view text);
     void clearBindings();
 
     // Runs to the next row: true when one is ready, false when the statement is done.
