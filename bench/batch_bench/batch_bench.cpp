@@ -222,7 +222,8 @@ bool RunRound(int employees, int year, bool withLog, Round& round, std::string& 
 void BM_BatchRunChangeLog(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     const int year = static_cast<int>(state.range(1));
-    constexpr int kPairs = 3;
+    // Five pairs: on a machine shared with other work one slow run moves a median of three.
+    constexpr int kPairs = 5;
     platform::ui::ScriptedMessages messages;
     CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
     for (auto _ : state) {
@@ -253,11 +254,17 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
         }
         const double a = Median(with);
         const double b = Median(without);
+        // Beside the ratio of the medians, the median of each pair's own ratio (a run with the log
+        // against the run without right after it), which a change of the machine's load between
+        // pairs moves less.
+        std::vector<double> pairRatios;
+        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) pairRatios.push_back(with[i] / without[i]);
         state.SetIterationTime(a);
         state.counters["employees"] = employees;
         state.counters["with_log_s"] = a;
         state.counters["without_log_s"] = b;
         state.counters["with_vs_without"] = a / b;
+        state.counters["pair_ratio_median"] = Median(pairRatios);
         state.ResumeTiming();
         if (a > 1.15 * b) {
             state.SkipWithError(("the run with the log takes " + std::to_string(a / b) + " times the run without (" +

@@ -32,6 +32,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 std::string columnSql(const ColumnDefinition& c) {
     const std::string name = quotedName(c.name);
     if (c.autoIncrement) return name + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    if (c.rowKey) return name + " INTEGER PRIMARY KEY";
     switch (c.type) {
     case ColumnType::Integer16: return name + " SMALLINT";
     case ColumnType::Integer32: return name + " INTEGER";
@@ -84,7 +85,7 @@ bool TableDefinition::hasIndex(std::string_view index) const {
 void TableDefinition::addColumn(const ColumnDefinition& column) {
     const std::string sql = columnSql(column);  // refuses a name that is not plain
     if (hasColumn(column.name)) refuse("Das Feld ist bereits vorhanden.", name_, column.name);
-    if (column.autoIncrement) {
+    if (column.autoIncrement || column.rowKey) {
         if (column.type != ColumnType::Integer32) {
             refuse("Nur ein Feld vom Typ Long kann ein Zählerfeld sein.", name_, column.name);
         }
@@ -93,7 +94,7 @@ void TableDefinition::addColumn(const ColumnDefinition& column) {
                    column.name);
         }
         if (std::any_of(newColumns_.begin(), newColumns_.end(),
-                        [](const ColumnDefinition& c) { return c.autoIncrement; })) {
+                        [](const ColumnDefinition& c) { return c.autoIncrement || c.rowKey; })) {
             refuse("Eine Tabelle kann nur ein Zählerfeld haben.", name_, column.name);
         }
     }

@@ -17,6 +17,9 @@ struct ColumnDefinition {
     int size = 0;                // longest text in characters; 0: no limit
     bool autoIncrement = false;  // the row id: numbered by the database, a number never reused
     bool allowZeroLength = true;
+    // The row id, numbered by the caller (INTEGER PRIMARY KEY): unique without an index of its
+    // own, and without the engine's record of the highest number that autoIncrement keeps.
+    bool rowKey = false;
 };
 
 struct IndexField {

@@ -1,5 +1,6 @@
 #include "shared/db/LogChain.h"
 
+#include <nettle/sha2.h>
 #include <sodium.h>
 
 #include <ctime>
@@ -47,9 +48,21 @@ void Put(std::string& buffer, std::int64_t number) { Put(buffer, std::to_string(
 
 std::string NewSalt() {
     InitSodium();
-    unsigned char salt[kSaltBytes];
-    randombytes_buf(salt, sizeof salt);
-    return Hex(salt, sizeof salt);
+    // Drawn from the system's generator a page at a time: a batch run logs thousands of rows, and
+    // each draw is a call into the kernel. No byte is handed out twice.
+    struct Pool {
+        unsigned char bytes[4096];
+        std::size_t used = sizeof bytes;
+    };
+    thread_local Pool pool;
+    if (pool.used + kSaltBytes > sizeof pool.bytes) {
+        randombytes_buf(pool.bytes, sizeof pool.bytes);
+        pool.used = 0;
+    }
+    const std::string salt = Hex(pool.bytes + pool.used, kSaltBytes);
+    sodium_memzero(pool.bytes + pool.used, kSaltBytes);
+    pool.used += kSaltBytes;
+    return salt;
 }
 
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
@@ -93,8 +106,13 @@ std::string RowHash(std::string_view previousHash, const HashedParts& p, std::st
     Put(buffer, p.field);
     Put(buffer, p.salt);
     Put(buffer, p.personalDigest);
-    unsigned char out[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size());
+    // The same SHA-256 as libsodium's, from the library that uses the processor's SHA instructions
+    // where it has them: the hash is written for every row a batch run logs.
+    sha256_ctx sha;
+    sha256_init(&sha);
+    sha256_update(&sha, buffer.size(), reinterpret_cast<const std::uint8_t*>(buffer.data()));
+    unsigned char out[SHA256_DIGEST_SIZE];
+    sha256_digest(&sha, sizeof out, out);
     return Hex(out, sizeof out);
 }
 

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "payroll_app/core/db/CachedStatements.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/TableDefinition.h"
 #include "platform/dao/Transaction.h"
@@ -89,25 +91,52 @@ Row ReadRow(const Statement& s) {
 
 void AddTables(Database& db) {
     platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, kTableName);
-    t.addColumn({"Nr", ColumnType::Integer32, 0, true});
-    t.addColumn({"Zeit", ColumnType::Text, 20});
-    t.addColumn({"Benutzer", ColumnType::Text, 30});
-    t.addColumn({"Art", ColumnType::Text, 40});
-    t.addColumn({"Aktion", ColumnType::Text, 30});
+    // Every row is written once and read whole (the check, the viewer, the keeping period), so the
+    // table keeps nothing beside its rows: the number is the row id, given by the log as one more
+    // than the newest row's (no index of its own, no engine's record of the highest number), no
+    // index by employee, and no length rule per text, which the log's own values keep anyway.
+    platform::dao::ColumnDefinition nr{"Nr", ColumnType::Integer32};
+    nr.rowKey = true;
+    t.addColumn(nr);
+    t.addColumn({"Zeit", ColumnType::Text});
+    t.addColumn({"Benutzer", ColumnType::Text});
+    t.addColumn({"Art", ColumnType::Text});
+    t.addColumn({"Aktion", ColumnType::Text});
     t.addColumn({"AdrId", ColumnType::Integer32});
     t.addColumn({"Wessen", ColumnType::Text});
     t.addColumn({"Jahr", ColumnType::Integer16});
     t.addColumn({"Monat", ColumnType::Integer16});
-    t.addColumn({"Feld", ColumnType::Text, 60});
+    t.addColumn({"Feld", ColumnType::Text});
     t.addColumn({"Alt", ColumnType::Text});
     t.addColumn({"Neu", ColumnType::Text});
     t.addColumn({"Grund", ColumnType::Text});
-    t.addColumn({"Salz", ColumnType::Text, 32});
-    t.addColumn({"Pruefwert", ColumnType::Text, 64});
-    t.addColumn({"Hash", ColumnType::Text, 64});
-    t.createIndex({"Primary", {{"Nr"}}, true, true});
-    t.createIndex({"AdrId", {{"AdrId"}}});
+    t.addColumn({"Salz", ColumnType::Text});
+    t.addColumn({"Pruefwert", ColumnType::Text});
+    t.addColumn({"Hash", ColumnType::Text});
     t.append();
+}
+
+bool HasFirstLayout(Database& db) {
+    if (!db.hasTable(kTableName)) return false;
+    if (db.hasIndex(kTableName, "Primary")) return true;
+    Statement made = db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    made.bind(1, Value(std::string(kTableName)));
+    return made.step() && made.columnText(0).find("AUTOINCREMENT") != std::string::npos;
+}
+
+void MoveToRowKeyLayout(Database& db) {
+    if (!HasFirstLayout(db)) return;
+    const std::string log = platform::dao::quotedName(kTableName);
+    const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
+    // The old table and its indexes step aside; the rows move over as they are, in their order.
+    db.execute("ALTER TABLE " + log + " RENAME TO " + aside);
+    for (const char* index : {"Primary", "AdrId"}) {
+        db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTableName, index) + "]");
+    }
+    AddTables(db);
+    db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
+               " ORDER BY Nr");
+    db.execute("DROP TABLE " + aside);
 }
 
 void EnsureLog(Database& db, const std::string& user) {
@@ -140,8 +169,11 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     // newest row cannot be read: the common store pays for no lookup of the table.
     std::int64_t nr = 0;
     std::string previous;
+    static const std::string lastSql = Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1");
+    static const std::string insertSql =
+        Sql("INSERT INTO ", " (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     const auto readNewest = [&] {
-        Statement& last = Cache().Get(db, kLast, Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
+        Statement& last = Cache().Get(db, kLast, lastSql);
         if (last.step()) {
             nr = last.columnInt64(0);
             previous = last.columnText(1);
@@ -156,8 +188,7 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         if (entry.action != kActionBegun) EnsureLog(db, user);
         readNewest();
     }
-    Statement& add = Cache().Get(db, kInsert, Sql("INSERT INTO ", " (") + kColumns +
-                                                  ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement& add = Cache().Get(db, kInsert, insertSql);
     const std::string time = log_chain::UtcNow();
     std::string buffer;
     const Field act;
@@ -182,22 +213,22 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         parts.personalDigest = digest;
         std::string hash = log_chain::RowHash(previous, parts, buffer);
         add.reset();
-        add.bind(1, Value(nr));
-        add.bind(2, Value(time));
-        add.bind(3, Value(user));
-        add.bind(4, Value(entry.kind));
-        add.bind(5, Value(entry.action));
-        add.bind(6, Value(std::int64_t{entry.adrId}));
-        add.bind(7, Value(entry.whose));
-        add.bind(8, Value(std::int64_t{entry.jahr}));
-        add.bind(9, Value(std::int64_t{entry.monat}));
-        add.bind(10, Value(f.name));
-        add.bind(11, Value(f.oldValue));
-        add.bind(12, Value(f.newValue));
-        add.bind(13, Value(entry.reason));
-        add.bind(14, Value(salt));
-        add.bind(15, Value(digest));
-        add.bind(16, Value(hash));
+        add.bindInt64(1, nr);
+        add.bindText(2, time);
+        add.bindText(3, user);
+        add.bindText(4, entry.kind);
+        add.bindText(5, entry.action);
+        add.bindInt64(6, entry.adrId);
+        add.bindText(7, entry.whose);
+        add.bindInt64(8, entry.jahr);
+        add.bindInt64(9, entry.monat);
+        add.bindText(10, f.name);
+        add.bindText(11, f.oldValue);
+        add.bindText(12, f.newValue);
+        add.bindText(13, entry.reason);
+        add.bindText(14, salt);
+        add.bindText(15, digest);
+        add.bindText(16, hash);
         add.execute();
         previous = std::move(hash);
     }
@@ -406,11 +437,25 @@ std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, 
 }
 
 std::int64_t BlankPersonalValues(Database& db, std::int32_t adrId) {
-    Statement blank =
-        db.prepare(Sql("UPDATE ", " SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL WHERE AdrId = ?"));
-    blank.bind(1, Value(std::int64_t{adrId}));
-    blank.execute();
-    return db.changes();
+    return BlankPersonalValues(db, std::set<std::int32_t>{adrId});
+}
+
+std::int64_t BlankPersonalValues(Database& db, const std::set<std::int32_t>& adrIds) {
+    // The log has no index by employee: one pass over it for up to a few hundred employees.
+    constexpr std::size_t kPerPass = 500;
+    std::int64_t blanked = 0;
+    for (auto from = adrIds.begin(); from != adrIds.end();) {
+        std::vector<std::int32_t> ids;
+        while (from != adrIds.end() && ids.size() < kPerPass) ids.push_back(*from++);
+        std::string marks;
+        for (std::size_t i = 0; i < ids.size(); ++i) marks += i == 0 ? "?" : ", ?";
+        Statement blank = db.prepare(
+            Sql("UPDATE ", " SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL WHERE AdrId IN (") + marks + ")");
+        for (std::size_t i = 0; i < ids.size(); ++i) blank.bindInt64(static_cast<int>(i) + 1, ids[i]);
+        blank.execute();
+        blanked += db.changes();
+    }
+    return blanked;
 }
 
 }  // namespace change_log

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ void Append(platform::dao::Database& db, const std::string& user, const Entry& e
 // The log's table in a client file (for the upgrade step, the start-up table check and test
 // fixtures). Throws DatabaseError when it exists.
 void AddTables(platform::dao::Database& db);
+// Whether the file's log has the first layout (its number counted by the engine, with an index of
+// its own). Throws DatabaseError.
+bool HasFirstLayout(platform::dao::Database& db);
+// A log of the first layout moves to the present one, every row as it was (its number, values
+// and hash): for the upgrade step. Nothing for a file without the log or with the present layout.
+// Inside the caller's transaction. Throws DatabaseError.
+void MoveToRowKeyLayout(platform::dao::Database& db);
 // The table when the file lacks it, and its first row "Protokoll begonnen" when the log is empty:
 // for a new file at its creation and for the upgrade step. Inside the caller's transaction.
 void EnsureLog(platform::dao::Database& db, const std::string& user);
@@ -185,5 +193,7 @@ std::string CheckText(const CheckResult& result);
 // the digests and hashes as they are, so the chain stays whole. For the removal after the keeping
 // period; inside the caller's transaction. Returns the number of rows blanked. Throws DatabaseError.
 std::int64_t BlankPersonalValues(platform::dao::Database& db, std::int32_t adrId);
+// The same for several employees at once, in as few passes over the log as it can.
+std::int64_t BlankPersonalValues(platform::dao::Database& db, const std::set<std::int32_t>& adrIds);
 
 }  // namespace change_log

@@ -67,6 +67,9 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
          [](Database& db) {
              if (!db.hasTable(closed_months::kTableName)) closed_months::AddClosedMonthTable(db);
          }},
+        // The change log's number becomes the row id alone, without an index or a counter of its
+        // own beside it: a row is written with less work. Every row stays as it was.
+        {9, "Protokoll ohne Nummernindex", change_log::MoveToRowKeyLayout},
     };
     return steps;
 }

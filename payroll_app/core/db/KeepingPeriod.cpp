@@ -228,8 +228,8 @@ Removal RemoveEmployees(Database& db, const std::vector<DueEmployee>& chosen, in
     for (const std::int32_t id : ids) {
         for (const std::string& table : tables) DeleteRowsOf(db, table, "AdrId", id);
         DeleteRowsOf(db, CAdrRs::kTableName, "Id", id);
-        change_log::BlankPersonalValues(db, id);
     }
+    change_log::BlankPersonalValues(db, ids);
     change_log::Entry entry;
     entry.kind = kLogKind;
     entry.action = kLogAction;

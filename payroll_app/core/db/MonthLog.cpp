@@ -37,14 +37,20 @@ CachedStatements& Cache() {
 }
 enum Slot : std::size_t { kBasis, kResult, kFigures, kName };
 
-Statement& MonthQuery(Database& db, Slot slot, const std::string& select, const char* table, std::int32_t adrId,
-                      int jahr, int monat) {
-    Statement& read = Cache().Get(db, slot,
-                                  select + " FROM " + platform::dao::quotedName(table) +
-                                      " WHERE AdrId = ? AND Jahr = ? AND Monat = ? LIMIT 1");
-    read.bind(1, Value(std::int64_t{adrId}));
-    read.bind(2, Value(std::int64_t{jahr}));
-    read.bind(3, Value(std::int64_t{monat}));
+std::string MonthSql(const char* select, const char* table) {
+    return std::string(select) + " FROM " + platform::dao::quotedName(table) +
+           " WHERE AdrId = ? AND Jahr = ? AND Monat = ? LIMIT 1";
+}
+
+// The month's row of the slot's table; the text of each is made once.
+Statement& MonthQuery(Database& db, Slot slot, std::int32_t adrId, int jahr, int monat) {
+    static const std::string sql[] = {MonthSql("SELECT *", CAbrRs::kTableName),
+                                      MonthSql("SELECT *", CErgRs::kTableName),
+                                      MonthSql("SELECT Bruttobezug, SV, LSt, Nettobezug", CErgRs::kTableName)};
+    Statement& read = Cache().Get(db, slot, sql[slot]);
+    read.bindInt64(1, adrId);
+    read.bindInt64(2, jahr);
+    read.bindInt64(3, monat);
     return read;
 }
 
@@ -54,7 +60,7 @@ bool ReadMonth(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::
     into.clear();
     const std::pair<Slot, const char*> tables[] = {{kBasis, CAbrRs::kTableName}, {kResult, CErgRs::kTableName}};
     for (const auto& [slot, table] : tables) {
-        Statement& read = MonthQuery(db, slot, "SELECT *", table, adrId, jahr, monat);
+        Statement& read = MonthQuery(db, slot, adrId, jahr, monat);
         const bool found = read.step();
         if (!found && slot == kBasis) {
             read.reset();
@@ -80,8 +86,7 @@ bool ReadMonth(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::
 // The four figures of the month's result row alone, for a month created.
 void ReadFigures(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog::Columns& into) {
     into.clear();
-    Statement& read =
-        MonthQuery(db, kFigures, "SELECT Bruttobezug, SV, LSt, Nettobezug", CErgRs::kTableName, adrId, jahr, monat);
+    Statement& read = MonthQuery(db, kFigures, adrId, jahr, monat);
     if (read.step()) {
         for (int i = 0; i < 4; ++i) into.emplace(read.columnName(i), read.columnValue(i));
     }
@@ -89,9 +94,10 @@ void ReadFigures(Database& db, std::int32_t adrId, int jahr, int monat, MonthLog
 }
 
 std::string EmployeeName(Database& db, std::int32_t adrId) {
-    Statement& read =
-        Cache().Get(db, kName, "SELECT Suchname FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?");
-    read.bind(1, Value(std::int64_t{adrId}));
+    static const std::string sql =
+        "SELECT Suchname FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?";
+    Statement& read = Cache().Get(db, kName, sql);
+    read.bindInt64(1, adrId);
     std::string name = read.step() ? read.columnText(0) : std::string();
     read.reset();
     return name;
@@ -119,6 +125,10 @@ std::string FiguresText(const MonthLog::Columns& row) {
     return "Brutto " + Text(row, "Bruttobezug") + ", SV " + Text(row, "SV") + ", LSt " + Text(row, "LSt") + ", Netto " +
            Text(row, "Nettobezug");
 }
+std::string FiguresText(const MonthLog::Figures& f) {
+    return "Brutto " + LogValueText(Value(f.gross)) + ", SV " + LogValueText(Value(f.sv)) + ", LSt " +
+           LogValueText(Value(f.wageTax)) + ", Netto " + LogValueText(Value(f.net));
+}
 
 }  // namespace
 
@@ -142,9 +152,9 @@ std::string LogValueText(const Value& value) {
     return {};
 }
 
-MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat)
+MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat, bool mayBeOnFile)
     : m_adrId(adrId), m_jahr(jahr), m_monat(monat) {
-    if (!change_log::IsOn()) return;
+    if (!change_log::IsOn() || !mayBeOnFile) return;
     m_found = ReadMonth(db, adrId, jahr, monat, m_before);
 }
 
@@ -155,11 +165,7 @@ void MonthLog::Append(Database& db, const std::string& user, bool recalculation,
         return;
     }
     change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
-    const Columns figures = {{"Bruttobezug", Value(written.gross)},
-                             {"SV", Value(written.sv)},
-                             {"LSt", Value(written.wageTax)},
-                             {"Nettobezug", Value(written.net)}};
-    entry.fields.push_back({"Monat", "", FiguresText(figures)});
+    entry.fields.push_back({"Monat", "", FiguresText(written)});
     change_log::Append(db, user, entry);
 }
 

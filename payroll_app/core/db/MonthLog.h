@@ -15,8 +15,10 @@ class Database;
 class MonthLog {
 public:
     // The month's rows as the file holds them now, before the store writes: inside the store's
-    // transaction, so that what another user wrote before is the "before". Throws DatabaseError.
-    MonthLog(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat);
+    // transaction, so that what another user wrote before is the "before". mayBeOnFile false: the
+    // caller found no basis row of the month in this transaction, so the month is new and not read
+    // again. Throws DatabaseError.
+    MonthLog(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool mayBeOnFile = true);
 
     // After the store wrote the month, in its transaction: a month that was not on file gets one row
     // "angelegt" with its gross, SV, wage tax and net; one that was gets one row per field that

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 #include <string_view>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -39,14 +40,22 @@ enum Slot : std::size_t { kSeveranceRow, kBasisRow };
 
 // The period's row of a table, the first by Id as the set finds it; `columns` empty: every column.
 // Prepared once per connection: it runs twice for every month stored.
-std::optional<record_log::Row> PeriodRow(platform::dao::Database& db, Slot slot, const char* table,
-                                         const std::string& columns, std::int32_t adrId, int jahr, int monat) {
-    Statement& read = Cache().Get(db, slot,
-                                  "SELECT " + columns + " FROM " + platform::dao::quotedName(table) +
-                                      " WHERE AdrId = ? AND Jahr = ? AND Monat = ? ORDER BY Id LIMIT 1");
-    read.bind(1, Value(std::int64_t{adrId}));
-    read.bind(2, Value(std::int64_t{jahr}));
-    read.bind(3, Value(std::int64_t{monat}));
+std::string PeriodSql(const std::string& columns, const char* table) {
+    return "SELECT " + columns + " FROM " + platform::dao::quotedName(table) +
+           " WHERE AdrId = ? AND Jahr = ? AND Monat = ? ORDER BY Id LIMIT 1";
+}
+
+const std::string& BasisColumns();
+
+std::optional<record_log::Row> PeriodRow(platform::dao::Database& db, Slot slot, std::int32_t adrId, int jahr,
+                                         int monat) {
+    // The texts are made once.
+    static const std::string sql[] = {PeriodSql("*", CAbfRs::kTableName),
+                                      PeriodSql(BasisColumns(), CAbrRs::kTableName)};
+    Statement& read = Cache().Get(db, slot, sql[slot]);
+    read.bindInt64(1, adrId);
+    read.bindInt64(2, jahr);
+    read.bindInt64(3, monat);
     if (!read.step()) {
         read.reset();
         return std::nullopt;
@@ -100,13 +109,26 @@ bool MakesPresent(const std::string& kind, const std::string& column) {
     return true;
 }
 
-// The kind of each column of a row, worked out once for all the kinds asked of it.
+// The kind of each column of a row, worked out once for all the kinds asked of it, and again only
+// when the table's columns are others than the last time.
 std::vector<std::string> KindsOf(const std::optional<record_log::Row>& row, const std::string& table) {
-    std::vector<std::string> kinds;
-    if (!row) return kinds;
-    kinds.reserve(row->size());
-    for (const auto& column : *row) kinds.push_back(KindOfColumn(table, column.first));
-    return kinds;
+    if (!row) return {};
+    struct Known {
+        std::vector<std::string> columns, kinds;
+    };
+    static std::map<std::string, Known> known;
+    Known& k = known[table];
+    bool same = k.columns.size() == row->size();
+    for (std::size_t i = 0; same && i < row->size(); ++i) same = k.columns[i] == (*row)[i].first;
+    if (!same) {
+        k.columns.clear();
+        k.kinds.clear();
+        for (const auto& column : *row) {
+            k.columns.push_back(column.first);
+            k.kinds.push_back(KindOfColumn(table, column.first));
+        }
+    }
+    return k.kinds;
 }
 
 // The columns of one kind; nothing when the part is not there. `kinds`: KindsOf the row.
@@ -169,7 +191,12 @@ std::vector<change_log::Entry> DeletedParts(const std::string& table, const reco
 
 MonthPartsWrite::MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat,
                                  bool basisOnFile, bool severanceWritten)
-    : m_db(db), m_adrId(adrId), m_jahr(jahr), m_monat(monat), m_severanceWritten(severanceWritten) {
+    : m_db(db),
+      m_adrId(adrId),
+      m_jahr(jahr),
+      m_monat(monat),
+      m_severanceWritten(severanceWritten),
+      m_basisOnFile(basisOnFile) {
     // Read only for the log: without it there is nothing to compare.
     if (change_log::IsOn()) m_before = Read(basisOnFile);
 }
@@ -177,17 +204,46 @@ MonthPartsWrite::MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId
 MonthPartsWrite::Rows MonthPartsWrite::Read(bool basisOnFile) const {
     Rows rows;
     if (m_severanceWritten) {
-        rows.severance = PeriodRow(m_db, kSeveranceRow, CAbfRs::kTableName, "*", m_adrId, m_jahr, m_monat);
+        rows.severance = PeriodRow(m_db, kSeveranceRow, m_adrId, m_jahr, m_monat);
     }
     if (basisOnFile) {
-        rows.basis = PeriodRow(m_db, kBasisRow, CAbrRs::kTableName, BasisColumns(), m_adrId, m_jahr, m_monat);
+        rows.basis = PeriodRow(m_db, kBasisRow, m_adrId, m_jahr, m_monat);
     }
     return rows;
 }
 
+namespace {
+
+// Whether the basis row as written leaves every column of the notice settlement and the additions
+// blank (zero): then it holds none of these parts, whatever the column's type on file.
+bool PartsBlank(const CAbrRs& b) {
+    static_assert(kNoticeColumns.size() + kAdditionColumns.size() == 14, "every part's column is asked below");
+    return b.BPTage == 0 && b.BPKueent == 0 && b.BPKueentszanteil == 0 && b.BPLStbisher == 0 &&
+           b.BPLStbgbisher == 0 && b.Trinkgeldpauschale == 0 && b.Zukunftssicherung == 0 && b.Altersteilzeit == 0 &&
+           b.AvBemessung == 0 && b.AvBemessungSz == 0 && b.eCardAnzahl == 0 && b.eCardBetrag == 0 &&
+           b.N80Anzahl == 0 && b.N80Betrag == 0;
+}
+
+}  // namespace
+
+void MonthPartsWrite::Finish(const CAbrRs& written) {
+    if (!change_log::IsOn()) return;
+    if (m_basisOnFile || !PartsBlank(written)) {
+        Finish();
+        return;
+    }
+    // A new month without these parts: only the severance row can hold one.
+    Rows after;
+    if (m_severanceWritten) after.severance = PeriodRow(m_db, kSeveranceRow, m_adrId, m_jahr, m_monat);
+    Log(after);
+}
+
 void MonthPartsWrite::Finish() {
     if (!change_log::IsOn()) return;
-    const Rows after = Read(true);
+    Log(Read(true));
+}
+
+void MonthPartsWrite::Log(const Rows& after) {
     std::string whose;
     bool named = false;
     const std::pair<const char*, std::optional<record_log::Row> Rows::*> tables[] = {

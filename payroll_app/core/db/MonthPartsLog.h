@@ -7,6 +7,7 @@
 
 #include "payroll_app/core/db/RecordChangeLog.h"
 
+class CAbrRs;
 namespace platform::dao {
 class Database;
 }
@@ -40,6 +41,10 @@ public:
     MonthPartsWrite(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool basisOnFile = true,
                     bool severanceWritten = true);
     void Finish();
+    // The same after a store that wrote the month's basis row from `written`: a month that had no
+    // basis row before and whose parts `written` leaves blank gains no part, so its row is not read
+    // back; otherwise as Finish().
+    void Finish(const CAbrRs& written);
 
 private:
     struct Rows {
@@ -47,11 +52,13 @@ private:
         std::optional<record_log::Row> basis;      // the parts' columns of the Berechnungsbasis row
     };
     Rows Read(bool basisOnFile) const;
+    void Log(const Rows& after);
 
     platform::dao::Database& m_db;
     std::int32_t m_adrId;
     int m_jahr, m_monat;
     bool m_severanceWritten;
+    bool m_basisOnFile;
     Rows m_before;
 };
 

@@ -386,12 +386,6 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     // its termination payments and additions, which the log keeps as records of their own.
     std::optional<MonthLog> log;
     std::optional<month_parts_log::MonthPartsWrite> parts;
-    try {
-        log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat);
-    } catch (const platform::dao::DatabaseError& error) {
-        if (show) ShowDaoError(error);
-        return false;
-    }
 
     // A row of the period that is not there starts from the fresh-row values, never from the row
     // a set happened to read last.
@@ -401,6 +395,13 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     const bool foundResult = !noRows && r.erg.FindPeriod(a, c.Jahr, c.Monat, false);
     if (!foundResult) r.erg.ResetFields();
     const bool foundSeverance = !noRows && r.abf.FindPeriod(a, c.Jahr, c.Monat);
+    // A month whose basis row was not found here is new: the log does not read it again.
+    try {
+        log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat, foundBasis);
+    } catch (const platform::dao::DatabaseError& error) {
+        if (show) ShowDaoError(error);
+        return false;
+    }
     // A store that neither writes nor deletes the month's severance row leaves it as it is: its
     // parts have nothing to log and are not read.
     try {
@@ -461,7 +462,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         try {
             log->Append(r.db.GetDatabase(), change_log::CurrentUser(), recalculation,
                         {r.erg.Bruttobezug, r.erg.SV, r.erg.LSt, r.erg.Nettobezug});
-            parts->Finish();
+            parts->Finish(r.abr);
         } catch (const platform::dao::DatabaseError& error) {
             if (show) ShowDaoError(error);
             written = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,30 @@ TEST_F(ChangeLogTest, BlankedPersonalValuesLeaveTheChainWhole) {
         EXPECT_FALSE(row.whose || row.oldValue || row.newValue || row.reason) << row.nr;
     }
     EXPECT_EQ(change_log::ReadSummary(db), kept);
+    const change_log::CheckResult check = change_log::Check(db, kept);
+    EXPECT_TRUE(check.whole) << check.problem;
+}
+
+// The removal after the keeping period blanks many employees at once: every row of each of them,
+// none of anyone else's, however many are named.
+TEST_F(ChangeLogTest, BlankingManyEmployeesAtOnceReachesEachOfThemOnly) {
+    FillFive();
+    change_log::Entry other = MonthEntry("Maier Karl", {{"Bezug", "1", "2"}});
+    for (const std::int32_t id : {3, 1200, 1201}) {
+        other.adrId = id;
+        StoreValue(2, "x", other);
+    }
+    std::set<std::int32_t> named;
+    for (std::int32_t id = 1000; id <= 2199; ++id) named.insert(id);  // more than one pass's share
+    named.insert(7);
+    const change_log::Summary kept = change_log::ReadSummary(db);
+    platform::dao::Transaction t(db);
+    EXPECT_EQ(change_log::BlankPersonalValues(db, named), 6);
+    t.commit();
+    for (const change_log::Row& row : change_log::ReadRows(db)) {
+        const bool blanked = !row.whose && !row.oldValue && !row.newValue && !row.reason;
+        EXPECT_EQ(blanked, named.count(row.adrId) == 1) << row.nr;
+    }
     const change_log::CheckResult check = change_log::Check(db, kept);
     EXPECT_TRUE(check.whole) << check.problem;
 }

@@ -36,6 +36,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/TableDefinition.h"
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
 
@@ -583,5 +584,105 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheLogLayoutGainsTheClosingMarkKeepsEveryRo
     before.erase(change_log::kTableName);
     after.erase(change_log::kTableName);
     ExpectEveryOldValueKept(before, after, false);
+    change_log::SetCurrentUser("");
+}
+
+namespace {
+
+// The change log as the files of step 7 and 8 hold it: its number counted by the engine, with a
+// unique index of its own beside the one by employee.
+void AddFirstLayoutLog(Database& db) {
+    platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, change_log::kTableName);
+    t.addColumn({"Nr", platform::dao::ColumnType::Integer32, 0, true});
+    for (const char* column : {"Zeit", "Benutzer", "Art", "Aktion"}) t.addColumn({column, platform::dao::ColumnType::Text});
+    t.addColumn({"AdrId", platform::dao::ColumnType::Integer32});
+    t.addColumn({"Wessen", platform::dao::ColumnType::Text});
+    t.addColumn({"Jahr", platform::dao::ColumnType::Integer16});
+    t.addColumn({"Monat", platform::dao::ColumnType::Integer16});
+    for (const char* column : {"Feld", "Alt", "Neu", "Grund", "Salz", "Pruefwert", "Hash"}) {
+        t.addColumn({column, platform::dao::ColumnType::Text});
+    }
+    t.createIndex({"Primary", {{"Nr"}}, true, true});
+    t.createIndex({"AdrId", {{"AdrId"}}});
+    t.append();
+}
+
+}  // namespace
+
+// A file whose log has the first layout moves to the present one: every row with its number,
+// values and hash as it was (a blanked one too), the chain still whole against the count kept
+// outside, no index left beside the rows; the next change continues the chain, rows written
+// before and after the step check as one, and an employee's personal values are still blanked.
+TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInThePresentOne) {
+    change_log::SetCurrentUser("Bernd");
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> beforeRowKey;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version < 9) beforeRowKey.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, beforeRowKey).result, ClientFileResult::Upgraded);
+    ASSERT_LT(ReadClientFileVersion(db), 9);
+    // The log as the program of those steps made it, with rows of two employees.
+    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+    AddFirstLayoutLog(db);
+    ASSERT_TRUE(change_log::HasFirstLayout(db));
+    change_log::EnsureLog(db, "Bernd");
+    for (int n = 0; n < 5; ++n) {
+        change_log::Entry entry;
+        entry.kind = "Monat";
+        entry.action = change_log::kChanged;
+        entry.adrId = 7 + n % 2;
+        entry.whose = n % 2 == 0 ? "Huber Eva" : "Maier Karl";
+        entry.jahr = 2026;
+        entry.monat = 1 + n;
+        entry.fields = {{"Bezug", std::to_string(1000 + n), std::to_string(2000 + n)}};
+        change_log::Append(db, "Anna", entry);
+    }
+    change_log::BlankPersonalValues(db, 8);
+    const Tables atFirstLayout = ReadTables(db);
+    const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
+    const change_log::Summary kept = change_log::ReadSummary(db);
+    ASSERT_EQ(kept.count, 6);
+    ASSERT_TRUE(change_log::Check(db, kept).whole);
+
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    EXPECT_FALSE(change_log::HasFirstLayout(db));
+    EXPECT_FALSE(db.hasIndex(change_log::kTableName, "Primary"));
+    EXPECT_FALSE(db.hasIndex(change_log::kTableName, "AdrId"));
+    EXPECT_FALSE(db.hasTable(std::string(change_log::kTableName) + "_Alt"));
+    ExpectEveryOldValueKept(atFirstLayout, ReadTables(db), false);
+    const std::vector<change_log::Row> rowsAfter = change_log::ReadRows(db);
+    ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
+    for (std::size_t i = 0; i < rowsBefore.size(); ++i) {
+        EXPECT_EQ(rowsAfter[i].nr, rowsBefore[i].nr);
+        EXPECT_EQ(rowsAfter[i].hash, rowsBefore[i].hash);
+        EXPECT_EQ(rowsAfter[i].whose, rowsBefore[i].whose);
+    }
+    EXPECT_TRUE(change_log::Check(db, kept).whole);
+
+    change_log::Entry next;
+    next.kind = "Monat";
+    next.action = change_log::kCreated;
+    next.adrId = 7;
+    next.whose = "Huber Eva";
+    next.jahr = 2026;
+    next.monat = 7;
+    next.fields = {{"Monat", "", "Brutto 2.000,00"}};
+    change_log::Append(db, "Carla", next);
+    const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
+    EXPECT_TRUE(check.whole) << check.problem;
+    EXPECT_EQ(check.rows, 7);
+    EXPECT_EQ(change_log::ReadRows(db).back().nr, 7);
+    // The personal values of one employee are still found and blanked.
+    EXPECT_EQ(change_log::BlankPersonalValues(db, 7), 4);
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+
+    // A second opening changes nothing; a file made by the present program has the present layout.
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Current);
+    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+    change_log::EnsureLog(db, "Bernd");
+    EXPECT_FALSE(change_log::HasFirstLayout(db));
     change_log::SetCurrentUser("");
 }

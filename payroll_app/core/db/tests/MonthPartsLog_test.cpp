@@ -163,6 +163,53 @@ TEST_F(MonthPartsLogTest, EachPartEnteredChangedOrTakenOutWritesItsRowsWithTheMo
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// A month stored for the first time logs each part it carries as entered, and none when it
+// carries none: the store knows what it wrote, the parts are found all the same.
+TEST_F(MonthPartsLogTest, AMonthStoredTheFirstTimeLogsThePartsItCarries) {
+    struct Case {
+        const char* name;
+        std::function<void(CTarvCalc&, const CTarvCalc&)> entered;
+        Strings rows;  // the parts' rows, in order
+    };
+    const Case cases[] = {
+        {"no part", [](CTarvCalc&, const CTarvCalc&) {}, {}},
+        {"an addition",
+         [](CTarvCalc& c, const CTarvCalc&) { c.Trinkgeldpauschale = 50; },
+         {"Hinzurechnung | angelegt | Trinkgeldpauschale |  | 50,00"}},
+        {"a notice settlement",
+         [](CTarvCalc& c, const CTarvCalc&) {
+             c.Kueent = 3000;
+             c.KueentTage = 30;
+         },
+         {"Kündigungsentschädigung | angelegt | BPTage |  | 30", "Kündigungsentschädigung | angelegt | BPKueent |  | 3.000,00"}},
+        {"a severance alone",
+         [](CTarvCalc& c, const CTarvCalc& p) { Severance(c, 0, p); },
+         {"Abfertigung | angelegt | GesAbfertigung |  | 12.000,00"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::int32_t adrId = AddEmployee("Huber Eva");
+        const std::size_t before = LogRows();
+        CTarvCalc c = Month(adrId, [&](CTarvCalc& month) { k.entered(month, program); });
+        ASSERT_TRUE(StoreCalculation(adrId, c, records));
+        Strings rows = PartRows(before);
+        for (const std::string& row : k.rows) EXPECT_TRUE(Contains(rows, row)) << row << ::testing::PrintToString(rows);
+        Strings kinds;
+        for (const std::string& row : rows) {
+            const std::string kind = row.substr(0, row.find(" | "));
+            if (kinds.empty() || kinds.back() != kind) kinds.push_back(kind);
+        }
+        Strings expectedKinds;
+        for (const std::string& row : k.rows) {
+            const std::string kind = row.substr(0, row.find(" | "));
+            if (expectedKinds.empty() || expectedKinds.back() != kind) expectedKinds.push_back(kind);
+        }
+        EXPECT_EQ(kinds, expectedKinds) << ::testing::PrintToString(rows);
+    }
+    EXPECT_TRUE(change_log::Check(db.GetDatabase(), std::nullopt).whole);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(MonthPartsLogTest, AStoreThatFailsLeavesNoRowAndARowThatCannotBeWrittenNoPart) {
     struct Case {
         const char* name;

@@ -1,0 +1,89 @@
+// The hashes that chain a change log's rows: the rows on file were hashed by earlier versions of
+// this code, so every byte that enters a hash and the hash function itself must stay as they are.
+
+#include "shared/db/LogChain.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The bytes a row's hash covers, laid out independently of the code under test: each part with
+// its length (four bytes, lowest first) before it, numbers as decimal text.
+std::string Part(const std::string& text) {
+    const auto n = static_cast<std::uint32_t>(text.size());
+    std::string bytes{static_cast<char>(n & 255), static_cast<char>((n >> 8) & 255),
+                      static_cast<char>((n >> 16) & 255), static_cast<char>((n >> 24) & 255)};
+    return bytes + text;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char out[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char b : out) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+struct RowCase {
+    const char* previous;
+    std::int64_t nr;
+    const char *time, *user, *kind, *action;
+    std::int64_t adrId, jahr, monat;
+    const char *field, *salt;
+    const char *whose, *oldValue, *newValue, *reason;
+    const char* digest;  // as written by the versions before
+    const char* hash;    // as written by the versions before
+};
+
+const RowCase kRows[] = {
+    {"", 1, "2026-12-16T10:00:00Z", "Anna", "Protokoll", "Protokoll begonnen", 0, 0, 0, "",
+     "00112233445566778899aabbccddeeff", "", "", "", "",
+     "84819c669a084450bf0c9ef6bd4fae682841ad792e0de799cc2a3b9efcc66109",
+     "e7f8d452c1f65497f5e1f181a53e7ccc7f7fd053783701841ea3821ea807f05c"},
+    {"e7f8d452c1f65497f5e1f181a53e7ccc7f7fd053783701841ea3821ea807f05c", 123456, "2026-06-30T23:59:59Z", "Bernd",
+     "Monat", "angelegt", 4711, 2026, 6, "Monat", "ffeeddccbbaa99887766554433221100", "Huber Eva", "",
+     "Brutto 2.345,67, SV 412,30, LSt 123,45, Netto 1.809,92", "Korrektur Überstunden",
+     "8091b9bb2e41ea368ce62b6428f3dd3d3a4bb0a512a825a06a9ac0c4a21a9c7f",
+     "3fb36f687c8c243905f623f9a22d428403038a77ff90e49c924dbca43a91a97a"},
+};
+
+}  // namespace
+
+// A row hashed today gives the hash a row of the same contents was given before, and that hash
+// is the bare SHA-256 of the documented bytes: rows written before and after a change of this
+// code check as one chain.
+TEST(LogChainTest, RowHashesStayThoseOfTheRowsOnFile) {
+    for (const RowCase& c : kRows) {
+        SCOPED_TRACE(c.nr);
+        const std::string digest = log_chain::PersonalDigest(c.salt, c.whose, c.oldValue, c.newValue, c.reason);
+        EXPECT_EQ(digest, c.digest);
+        log_chain::HashedParts parts;
+        parts.nr = c.nr;
+        parts.time = c.time;
+        parts.user = c.user;
+        parts.kind = c.kind;
+        parts.action = c.action;
+        parts.adrId = c.adrId;
+        parts.jahr = c.jahr;
+        parts.monat = c.monat;
+        parts.field = c.field;
+        parts.salt = c.salt;
+        parts.personalDigest = digest;
+        std::string buffer = "left over from the row before";
+        EXPECT_EQ(log_chain::RowHash(c.previous, parts), c.hash);
+        EXPECT_EQ(log_chain::RowHash(c.previous, parts, buffer), c.hash);
+        const std::string bytes = Part("Tarvenza-Protokoll-1") + Part(c.previous) + Part(std::to_string(c.nr)) +
+                                  Part(c.time) + Part(c.user) + Part(c.kind) + Part(c.action) +
+                                  Part(std::to_string(c.adrId)) + Part(std::to_string(c.jahr)) +
+                                  Part(std::to_string(c.monat)) + Part(c.field) + Part(c.salt) + Part(digest);
+        EXPECT_EQ(Sha256Hex(bytes), c.hash);
+    }
+}
