@@ -44,8 +44,9 @@ public:
     // storing failed. ApplyInputs writes the inputs into the calculators and, with 1, recomputes.
     virtual int SaveCalculation() { return 1; }
     virtual void ApplyInputs(int /*update*/) {}
-    // The employee administration stored master data (a child the family bonus counts): the month
-    // on screen takes the inputs on file now and is computed again before it is offered for saving.
+    // The employee administration stored master data (a child the family bonus counts): a month on
+    // screen that the clerk has changed takes the inputs on file now and is computed again before it
+    // is offered for saving; a stored month shown as billed stays as billed.
     virtual void MasterDataStored() {}
     // 1 gross to net, 0 net to gross.
     virtual void SetCalcDirection(int /*direction*/) {}
