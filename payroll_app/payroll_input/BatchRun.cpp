@@ -454,30 +454,24 @@ std::string BatchClosingMessage(const BatchRun& run) {
             text += "\n" + e.searchName + " (Austritt " + e.date + ")";
         }
     }
-    if (run.SkippedCount() > 0) {
+    // One paragraph per kind of employee the run left out, with how many and why.
+    const auto leftOut = [&text, &run](int n, const char* one, const char* many) {
+        if (n == 0) return;
         if (!text.empty()) text += "\n\n";
-        char skipped[200];
-        const int n = run.SkippedCount();
-        std::snprintf(skipped, sizeof skipped,
-                      n == 1 ? "%d Dienstnehmer wurde nicht abgerechnet: seine Abrechnung für %02d.%04d wurde "
-                               "inzwischen von einem anderen Benutzer gespeichert."
-                             : "%d Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung für %02d.%04d wurde "
-                               "inzwischen von einem anderen Benutzer gespeichert.",
-                      n, run.Period().month, run.Period().year);
-        text += skipped;
-    }
-    if (run.ClosedCount() > 0) {
-        if (!text.empty()) text += "\n\n";
-        char closed[200];
-        const int n = run.ClosedCount();
-        std::snprintf(closed, sizeof closed,
-                      n == 1 ? "%d Dienstnehmer wurde nicht abgerechnet: der Monat %02d/%04d ist abgeschlossen und "
-                               "wird nur über die Aufrollung geändert."
-                             : "%d Dienstnehmer wurden nicht abgerechnet: der Monat %02d/%04d ist abgeschlossen und "
-                               "wird nur über die Aufrollung geändert.",
-                      n, run.Period().month, run.Period().year);
-        text += closed;
-    }
+        char line[200];
+        std::snprintf(line, sizeof line, n == 1 ? one : many, n, run.Period().month, run.Period().year);
+        text += line;
+    };
+    leftOut(run.SkippedCount(),
+            "%d Dienstnehmer wurde nicht abgerechnet: seine Abrechnung für %02d.%04d wurde "
+            "inzwischen von einem anderen Benutzer gespeichert.",
+            "%d Dienstnehmer wurden nicht abgerechnet: ihre Abrechnung für %02d.%04d wurde "
+            "inzwischen von einem anderen Benutzer gespeichert.");
+    leftOut(run.ClosedCount(),
+            "%d Dienstnehmer wurde nicht abgerechnet: der Monat %02d/%04d ist abgeschlossen und "
+            "wird nur über die Aufrollung geändert.",
+            "%d Dienstnehmer wurden nicht abgerechnet: der Monat %02d/%04d ist abgeschlossen und "
+            "wird nur über die Aufrollung geändert.");
     if (!run.Unreadable().empty()) {
         if (!text.empty()) text += "\n\n";
         text += "Folgende Dienstnehmer wurden nicht abgerechnet, da ihre Stammdaten nicht gelesen werden konnten "

@@ -26,6 +26,28 @@
 
 inline const calc_test::FakeEnvironment& Vienna() { return calc_test::Wien(); }
 
+// A full month of the employee, the program's period `program` set to it, as the calculation
+// window starts one.
+inline CTarvCalc StartMonth(CTarvCalc& program, std::int32_t adrId, int year, int month) {
+    program.SetAbrechnungsjahr(year);
+    program.SetAbrechnungsmonat(month);
+    program.SetAbrechnungsvontag(1);
+    program.SetAbrechnungsbistag(DaysOfMonth(month, year));
+    CTarvCalc c(&Vienna());
+    c.AdrId = adrId;
+    c.SetAbrechnungsjahr(year);
+    c.SetAbrechnungsmonat(month);
+    c.SetAbrechnungsvontag(1);
+    c.SetAbrechnungsbistag(DaysOfMonth(month, year));
+    c.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
+    // Without a commuter allowance the window shows no distance band and no table choice.
+    c.Kilometer = -1;
+    c.Zumutbar = 0;
+    c.Bezugstext = "Gehalt";
+    c.Sonderzahlungstext = "Sonderzahlung";
+    return c;
+}
+
 // Every row of a table in Id order, every column by name.
 inline std::vector<ValueRow> TableRows(CDb& db, const std::string& table) {
     auto select = db.GetDatabase().prepare("SELECT * FROM " + table + " ORDER BY Id");
@@ -104,25 +126,7 @@ protected:
 
     // A full month of the employee, the program's period set to it, as the calculation window
     // starts one.
-    CTarvCalc MakeMonth(std::int32_t adrId, int year, int month) {
-        program.SetAbrechnungsjahr(year);
-        program.SetAbrechnungsmonat(month);
-        program.SetAbrechnungsvontag(1);
-        program.SetAbrechnungsbistag(DaysOfMonth(month, year));
-        CTarvCalc c(&Vienna());
-        c.AdrId = adrId;
-        c.SetAbrechnungsjahr(year);
-        c.SetAbrechnungsmonat(month);
-        c.SetAbrechnungsvontag(1);
-        c.SetAbrechnungsbistag(DaysOfMonth(month, year));
-        c.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-        // Without a commuter allowance the window shows no distance band and no table choice.
-        c.Kilometer = -1;
-        c.Zumutbar = 0;
-        c.Bezugstext = "Gehalt";
-        c.Sonderzahlungstext = "Sonderzahlung";
-        return c;
-    }
+    CTarvCalc MakeMonth(std::int32_t adrId, int year, int month) { return StartMonth(program, adrId, year, month); }
 
     StoredTables Tables() {
         return {TableRows(db, CAbrRs::kTableName), TableRows(db, CErgRs::kTableName),

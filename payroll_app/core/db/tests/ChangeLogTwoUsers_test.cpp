@@ -66,20 +66,7 @@ struct UserProgram {
 
     // A month of the employee as the calculation window starts one, with the pay `bezug`.
     CTarvCalc Month(std::int32_t adrId, int year, int month, double bezug) {
-        program.SetAbrechnungsjahr(year);
-        program.SetAbrechnungsmonat(month);
-        program.SetAbrechnungsvontag(1);
-        program.SetAbrechnungsbistag(DaysOfMonth(month, year));
-        CTarvCalc c(&Vienna());
-        c.AdrId = adrId;
-        c.SetAbrechnungsjahr(year);
-        c.SetAbrechnungsmonat(month);
-        c.SetAbrechnungsvontag(1);
-        c.SetAbrechnungsbistag(DaysOfMonth(month, year));
-        c.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-        c.Kilometer = -1;
-        c.Zumutbar = 0;
-        c.Bezugstext = "Gehalt";
+        CTarvCalc c = StartMonth(program, adrId, year, month);
         c.SetBezug(bezug);
         return c;
     }
