@@ -16,6 +16,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
@@ -23,6 +24,7 @@
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
@@ -675,5 +677,77 @@ TEST_F(AnnualAccountTest, ReplacingAYearAnotherUserChangedMeanwhileWaitsForTheCl
         g_AdrRs.DoRequery(false);
         g_AbrRs.DoRequery(false);
         g_ErgRs.DoRequery(false);
+    }
+}
+
+// A closed month changes only through the recalculation: replacing the year of an employee leaves
+// it as it was, whether the new span still holds it or ends before it; the clerk is told when the
+// replacement cannot go through.
+TEST_F(AnnualAccountTest, ReplacingAYearLeavesAClosedMonthAsItIs) {
+    struct Case {
+        const char* name;
+        int closed;       // the month closed after the year was first stored
+        const char* exit;  // the new span's end
+    };
+    const Case cases[] = {
+        {"closed month within the new span", 3, "30.06.2018"},
+        {"closed month after the new span ends", 9, "30.06.2018"},
+        {"closed month, the span as it was", 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee("Huber");
+        const auto choose = [id](Dialog& d) {
+            Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+            Click(d, "okButton");
+        };
+        ASSERT_TRUE(Run(choose));
+        ASSERT_EQ(Months(id, 2018), FullMonths(2018, 1, 12, 3000));
+        ASSERT_EQ(closed_months::Close(g_Db.GetDatabase(), "Maier", 2018, c.closed), closed_months::Result::Done);
+        const std::string month = " WHERE AdrId = " + std::to_string(id) + " AND Jahr = 2018 AND Monat = " +
+                                  std::to_string(c.closed);
+        const auto closedRows = [&] {
+            std::vector<std::vector<platform::dao::Value>> rows;
+            for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+                platform::dao::Statement read = g_Db.GetDatabase().prepare(std::string("SELECT * FROM ") + table + month);
+                while (read.step()) {
+                    rows.emplace_back();
+                    for (int i = 0; i < read.columnCount(); ++i) rows.back().push_back(read.columnValue(i));
+                }
+            }
+            return rows;
+        };
+        const auto before = closedRows();
+        ASSERT_EQ(before.size(), 2u) << "the month's basis and result rows";
+
+        // He earns more, and may leave on 30 June; the clerk replaces the year.
+        g_Db.GetDatabase().execute("UPDATE Adressen SET Bezug = 3250.5, Ausgetreten = " +
+                                   std::string(*c.exit != '\0' ? "1" : "0") + ", Austritt = '" + c.exit +
+                                   "' WHERE Id = " + std::to_string(id));
+        g_AdrRs.DoRequery(false);
+        messages.clear();
+        messages.queueAnswer(platform::ui::IDYES);
+        bool open = false;
+        const bool replaced = Run([&](Dialog& d) {
+            choose(d);
+            open = d.isVisible();
+            if (open) d.reject();
+        });
+        const auto after = closedRows();
+        EXPECT_EQ(after.size(), 2u) << "the closed month kept";
+        EXPECT_TRUE(after == before) << "the closed month as it was";
+        if (!replaced) {
+            EXPECT_TRUE(open);
+            EXPECT_GE(messages.texts().size(), 2u) << "the clerk is told why";
+        }
+        EXPECT_TRUE(closed_months::IsClosed(g_Db.GetDatabase(), 2018, c.closed));
+        ASSERT_EQ(closed_months::Reopen(g_Db.GetDatabase(), "Maier", 2018, c.closed), closed_months::Result::Done);
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis");
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis");
+        g_Db.GetDatabase().execute("DELETE FROM Adressen");
+        g_AdrRs.DoRequery(false);
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+        messages.clear();
     }
 }
