@@ -17,6 +17,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/MonthLog.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -676,6 +677,24 @@ bool CQELJahreskontoerstellungDlg::ReplaceYear(long id, const std::vector<Value>
 bool CQELJahreskontoerstellungDlg::DeleteYear(long id) {
     const auto adrId = static_cast<std::int32_t>(id);
     for (int month = 1; month <= 12; ++month) {
+        // A closed month is neither deleted nor billed again here: it changes only through the
+        // recalculation. Read in the delete's transaction, so that a month closed meanwhile counts.
+        try {
+            const bool held = g_AbrRs.FindPeriod(adrId, m_nYear, month, false) ||
+                              g_ErgRs.FindPeriod(adrId, m_nYear, month, false) || g_AbfRs.FindPeriod(adrId, m_nYear, month);
+            if (held && closed_months::IsClosed(g_Db.GetDatabase(), m_nYear, month)) {
+                CTarvCalc closed;
+                closed.Jahr = m_nYear;
+                closed.Monat = month;
+                closed.Aufrollung = 0;
+                platform::ui::showMessage(closed_months::StoreRefusal(g_Db.GetDatabase(), closed),
+                                          platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+                return false;
+            }
+        } catch (const platform::dao::DatabaseError& error) {
+            ShowDaoError(error);
+            return false;
+        }
         // The month's row "gelöscht" in the change log, in the delete's transaction.
         try {
             LogMonthDeleted(g_Db.GetDatabase(), change_log::CurrentUser(), adrId, m_nYear, month);

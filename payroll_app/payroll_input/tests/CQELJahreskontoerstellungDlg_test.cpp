@@ -738,7 +738,11 @@ TEST_F(AnnualAccountTest, ReplacingAYearLeavesAClosedMonthAsItIs) {
         EXPECT_TRUE(after == before) << "the closed month as it was";
         if (!replaced) {
             EXPECT_TRUE(open);
-            EXPECT_GE(messages.texts().size(), 2u) << "the clerk is told why";
+            ASSERT_GE(messages.texts().size(), 2u) << "the clerk is told why";
+            EXPECT_NE(messages.texts().back().find("Der Monat " + closed_months::MonthText(2018, c.closed) +
+                                                   " ist abgeschlossen."),
+                      std::string::npos)
+                << messages.texts().back();
         }
         EXPECT_TRUE(closed_months::IsClosed(g_Db.GetDatabase(), 2018, c.closed));
         ASSERT_EQ(closed_months::Reopen(g_Db.GetDatabase(), "Maier", 2018, c.closed), closed_months::Result::Done);
