@@ -481,26 +481,31 @@ TEST_F(MonthAsBilledTest, MonthsStoredBeforeTheirResultsWereKeptGainThemFromThei
 
 // March 2026 billed with a profit share of 3.000,00 uses the year's limit; 3.000,00 typed into
 // April is taxed whole, whether April was billed before March or another user bills March while
-// April is open.
+// April is open, before or after the profit share is typed.
 TEST_F(MonthAsBilledTest, AProfitShareAfterMarchsIsTaxedAlsoWhenMarchIsBilledMeanwhile) {
+    enum class March { BilledBefore, ByOtherUserBeforeTyping, ByOtherUserAfterTyping };
     struct Case {
         const char* name;
-        bool marchByOtherUserWhileAprilOpen;
+        March march;
     };
-    for (const Case& c : {Case{"April billed before March", false}, Case{"another user bills March meanwhile", true}}) {
+    for (const Case& c : {Case{"April billed before March", March::BilledBefore},
+                          Case{"another user bills March meanwhile", March::ByOtherUserBeforeTyping},
+                          Case{"another user bills March after the profit share was typed", March::ByOtherUserAfterTyping}}) {
         SCOPED_TRACE(c.name);
         const long id = AddEmployee();
         Bill(id, 4);
-        if (!c.marchByOtherUserWhileAprilOpen) Bill(id, 3, 3000);
+        if (c.march == March::BilledBefore) Bill(id, 3, 3000);
         ChoosePeriod(4, 2026);
         ChooseEmployee(id);
-        if (c.marchByOtherUserWhileAprilOpen) {
+        const auto otherBillsMarch = [&] {
             OtherUserRecords other;
             ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
             ASSERT_TRUE(other.StoreMonth(id, 2026, 3, 3000.00, [](CTarvCalc& calc) { calc.Praemie[3] = 3000; }));
             EXPECT_TRUE(other.db.Close(true));
-        }
+        };
+        if (c.march == March::ByOtherUserBeforeTyping) otherBillsMarch();
         TypeProfitShare(3000);
+        if (c.march == March::ByOtherUserAfterTyping) otherBillsMarch();
         ASSERT_EQ(page->SaveCalculation(), 1);
         ChooseEmployee(-1);
         auto read = Query("SELECT Monat, Praemie03, PraemieLStFrei03 FROM Berechnungsbasis WHERE AdrId = ? AND "
@@ -511,7 +516,50 @@ TEST_F(MonthAsBilledTest, AProfitShareAfterMarchsIsTaxedAlsoWhenMarchIsBilledMea
             rows.push_back({read.columnInt64(0), Cents(read.columnDouble(1)), Cents(read.columnDouble(2))});
         }
         EXPECT_EQ(rows, (std::vector<std::array<long long, 3>>{{3, 300000, 300000}, {4, 300000, 0}}));
+        // The wage tax stored is that of the whole profit share taxed.
+        auto taxed = Query("SELECT LSt FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = 4",
+                           {Value(std::int64_t{id})});
+        ASSERT_TRUE(taxed.step());
+        CTarvCalc alone;
+        alone.SetAbrechnungsjahr(2026);
+        alone.SetAbrechnungsmonat(4);
+        alone.Reset();
+        alone.SetBezug(3000.00);
+        alone.Praemie[3] = 3000;
+        alone.PraemieFreiBisher[3] = 3000;
+        alone.CalcMonat();
+        EXPECT_EQ(Cents(taxed.columnDouble(0)), Cents(alone.GetLStSZ() + alone.LStSonstBezuege + alone.LSt));
     }
+}
+
+// A recalculated month with a profit share whose earlier tax-free bonuses another user changed
+// while it was open is not stored with the old ones: the clerk is told which month to compute again.
+TEST_F(MonthAsBilledTest, ARecalculatedBonusIsRefusedWhenAnotherUserBillsAnEarlierBonusMeanwhile) {
+    const long id = AddEmployee();
+    Bill(id, 4, 3000);
+    const long long billed = StoredLSt(id, 4);
+    ChoosePeriod(6, year);
+    ChooseEmployee(id);
+    page->SwitchAufrollungMode(0);
+    ChooseIndex(*Control<QComboBox>("aufrollungBox"), 3);
+    ASSERT_EQ(g_Calc.Monat, 4);
+    {
+        OtherUserRecords other;
+        ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+        ASSERT_TRUE(other.StoreMonth(id, 2026, 3, 3000.00, [](CTarvCalc& calc) { calc.Praemie[3] = 3000; }));
+        EXPECT_TRUE(other.db.Close(true));
+    }
+    page->ApplyInputs(1);
+    page->StoreAufrollungNew();
+    {
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        EXPECT_EQ(page->SaveCalculation(), 0);
+        ASSERT_FALSE(boxes.texts().empty());
+        EXPECT_NE(boxes.texts().front().find("4/2026"), std::string::npos) << boxes.texts().front();
+        unexpectedBoxes.clear();
+    }
+    EXPECT_EQ(StoredLSt(id, 4), billed) << "April as billed";
+    EXPECT_FALSE(Difference(id).has_value());
 }
 
 // A file of the layout before the months kept their inputs, with a two-child employee's months
