@@ -612,6 +612,41 @@ TEST_F(MonthAsBilledTest, MonthsBilledBeforeTheUpgradeKeepTheirFamilienbonusAsBi
     EXPECT_FALSE(Difference(id).has_value()) << "nothing changed";
 }
 
+// A file of the previous layout whose May 2026 was billed without a child, the child entered from
+// January afterwards: at the upgrade May takes the child on file then, and since its stored wage
+// tax no longer agrees it is named once (employee, month, both figures); the stored one holds.
+TEST_F(MonthAsBilledTest, AnUpgradedMonthWhoseWageTaxNoLongerAgreesIsNamedOnce) {
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long other = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+    Bill(id, 5);
+    Bill(other, 5);
+    ASSERT_EQ(StoredLSt(id, 5), 28382);
+    AddChild(id, 20150310, 100, 202601);
+
+    platform::dao::Database& db = g_Db.GetDatabase();
+    db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = NULL, "
+               "PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, Landarbeiter = NULL, SvGruppe = NULL, "
+               "Familienbonus = NULL");
+    db.execute("PRAGMA user_version = 2");
+    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
+        set->DoRequery(false);
+    }
+    CalculationRecords records = ProgramCalculationRecords();
+    const std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].adrId, id);
+    EXPECT_EQ(listed[0].suchname, "Huber");
+    EXPECT_EQ(listed[0].jahr * 100 + listed[0].monat, 202605);
+    EXPECT_EQ(Cents(listed[0].lstStored), 28382);
+    EXPECT_EQ(Cents(listed[0].lstComputed), 11714);
+    EXPECT_NE(UpgradedMonthsText(listed).find("\nHuber, 05.2026: gespeichert 283,82, berechnet 117,14"),
+              std::string::npos)
+        << UpgradedMonthsText(listed);
+    EXPECT_EQ(UpgradedMonthsText(CompleteUpgradedMonths(records)), "") << "named once";
+    EXPECT_EQ(StoredLSt(id, 5), 28382) << "the stored wage tax holds";
+}
+
 // The calculation page shows a stored month as it was billed, whichever way the clerk comes to
 // it: May 2026 billed without a child and kept with a wage tax today's calculator no longer gives
 // (290,00), the child entered in June from January. The page shows the kept figures (no
