@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "payroll_app/payments/PaymentMonth.h"
@@ -194,6 +196,87 @@ TEST(SepaTransferTest, ABlockWithoutTransfersIsLeftOut) {
     EXPECT_EQ(payments_test::SchemaErrors(bytes), "");
     EXPECT_EQ(bytes.count("<PmtInf>"), 1);
     EXPECT_TRUE(bytes.contains("<NbOfTxs>1</NbOfTxs>"));
+}
+
+// What cannot be paid is named with its owner and reason, one line each, and everything else is
+// still paid: a month of two employees and every authority, with one thing missing at a time.
+TEST(TransferPlanTest, EachPersonAndAuthorityThatCannotBePaidIsNamedAndTheRestPaid) {
+    PaymentMonth base;
+    base.year = 2026;
+    base.month = 6;
+    base.employees = {{1, "Huber Maria", "Am Anger 1", "6020", "Innsbruck", "A", 250000, 0, ""},
+                      {2, "Bauer Karl", "Am Anger 2", "6020", "Innsbruck", "A", 180000, 0, ""}};
+    base.authorities = {50000, 10000, 1000, 90000, 7000, 200};
+    ClientData client;
+    client.name = "Moser Bau GmbH";
+    client.town = "Innsbruck";
+    client.postcode = "6020";
+    client.finanzamtnummer = 81;
+    client.steuernummer = 1234567;
+    client.contributionAccount = "1234567";
+    ClientAccounts accounts;
+    Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+    Of(accounts, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
+    Of(accounts, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
+    Of(accounts, AccountRole::Gemeinde) = {"Stadtgemeinde Innsbruck", "DE89370400440532013000", ""};
+    Of(accounts, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien", "BE68539007547034", ""};
+    const std::map<std::int32_t, EmployeeAccount> employees = {{1, {1, "AT611904300234573201", "", ""}},
+                                                               {2, {2, "DE89370400440532013000", "", ""}}};
+
+    struct Case {
+        const char* name;
+        std::function<void(PaymentMonth&, ClientData&, ClientAccounts&, std::map<std::int32_t, EmployeeAccount>&)> take;
+        std::string owner, reason;
+    };
+    using Month = PaymentMonth;
+    using Accounts = std::map<std::int32_t, EmployeeAccount>;
+    const std::string noAccount = "kein Empfängerkonto (IBAN) hinterlegt, ";
+    const Case cases[] = {
+        {"an employee without an IBAN", [](Month&, ClientData&, ClientAccounts&, Accounts& e) { e.erase(2); },
+         "Bauer Karl", "keine IBAN hinterlegt"},
+        {"an employee with a wrong IBAN",
+         [](Month&, ClientData&, ClientAccounts&, Accounts& e) { e[2].iban = "DE89370400440532013001"; }, "Bauer Karl",
+         "die IBAN ist ungültig"},
+        {"a net pay below 0", [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].netCents = -500; },
+         "Bauer Karl", "Auszahlungsbetrag -5,00 EUR: nichts zu überweisen"},
+        {"a refund that leaves 0",
+         [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].recalcCents = -180000; }, "Bauer Karl",
+         "Auszahlungsbetrag 0,00 EUR: nichts zu überweisen"},
+        {"the tax office without an account",
+         [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Finanzamt) = {}; }, "Finanzamt",
+         noAccount + "610,00 EUR"},
+        {"the tax office without the tax number",
+         [](Month&, ClientData& c, ClientAccounts&, Accounts&) { c.steuernummer = 0; }, "Finanzamt",
+         "Finanzamts- und Steuernummer fehlen, 610,00 EUR"},
+        {"the health insurer without an account",
+         [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Krankenkasse).iban = ""; },
+         "Krankenkasse", noAccount + "900,00 EUR"},
+        {"the health insurer without the contribution account",
+         [](Month&, ClientData& c, ClientAccounts&, Accounts&) { c.contributionAccount = ""; }, "Krankenkasse",
+         "keine Beitragskontonummer (Kontonummer) hinterlegt, 900,00 EUR"},
+        {"the municipality with a wrong IBAN",
+         [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Gemeinde).iban = "DE89370400440532013001"; },
+         "Gemeinde", noAccount + "70,00 EUR"},
+        {"Vienna's levy without an account",
+         [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Dienstgeberabgabe) = {}; },
+         "Dienstgeberabgabe Wien", noAccount + "2,00 EUR"},
+    };
+    const QDateTime created(QDate(2026, 7, 9), QTime(10, 15));
+    const int all = PlanTransfers(base, client, accounts, employees, QDate(2026, 7, 10), created, 0).file.Transactions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentMonth m = base;
+        ClientData cd = client;
+        ClientAccounts a = accounts;
+        std::map<std::int32_t, EmployeeAccount> e = employees;
+        c.take(m, cd, a, e);
+        const TransferPlan plan = PlanTransfers(m, cd, a, e, QDate(2026, 7, 10), created, 0);
+        ASSERT_EQ(plan.unpayable.size(), 1u);
+        EXPECT_EQ(plan.unpayable[0].owner, c.owner);
+        EXPECT_EQ(plan.unpayable[0].reason, c.reason);
+        EXPECT_EQ(plan.file.Transactions(), all - 1) << "the rest is paid";
+        EXPECT_EQ(payments_test::SchemaErrors(WritePain001(plan.file)), "");
+    }
 }
 
 }  // namespace
