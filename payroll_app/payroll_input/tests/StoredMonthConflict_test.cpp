@@ -15,6 +15,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
@@ -124,6 +125,47 @@ TEST_F(StoredMonthConflictTest, AMonthAnotherUserStoredMeanwhileIsOverwrittenOnl
             EXPECT_EQ(messages.texts(), Strings{});
             EXPECT_NEAR(StoredTaxFree(id), 300, kCent);
         }
+    }
+}
+
+// The change log of a store over another user's change: "Nein" leaves no row of this user's; "Ja"
+// logs the change from what the other user left on file, not from what the page had read.
+TEST_F(StoredMonthConflictTest, AStoreOverAnotherUsersChangeLogsFromTheFileOrNothing) {
+    struct Case {
+        const char* name;
+        int answer;
+        std::vector<std::string> rows;  // this user's rows of the month, "field old new"
+    };
+    const Case cases[] = {
+        {"Nein", IDNO, {}},
+        {"Ja", IDYES, {"LStfrei 99,00 250,00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseEmployee(-1);
+        const long id = AddEmployee();
+        ChooseEmployee(id);
+        TypeTaxFree("100");
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        AsOtherUser("UPDATE Berechnungsbasis SET LStfrei = 99 WHERE AdrId = ?", id);
+        const std::size_t before = change_log::ReadRows(g_Db.GetDatabase()).size();
+        TypeTaxFree("250");
+        messages.clear();
+        messages.queueAnswer(c.answer);
+        EXPECT_EQ(page->SaveCalculation(), c.answer == IDYES ? 1 : 0);
+        EXPECT_EQ(messages.texts(), Strings{kOverwrite});
+        const std::vector<change_log::Row> log = change_log::ReadRows(g_Db.GetDatabase());
+        std::vector<std::string> taxFree;
+        for (std::size_t i = before; i < log.size(); ++i) {
+            EXPECT_EQ(log[i].adrId, id);
+            EXPECT_EQ(log[i].action, "geändert");
+            if (log[i].field == "LStfrei") {
+                taxFree.push_back(log[i].field + " " + log[i].oldValue.value_or("") + " " + log[i].newValue.value_or(""));
+            }
+        }
+        EXPECT_EQ(taxFree, c.rows);
+        if (c.answer == IDNO) EXPECT_EQ(log.size(), before) << "no row without its change";
+        EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
     }
 }
 
