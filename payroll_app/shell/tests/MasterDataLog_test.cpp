@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,6 +19,7 @@
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/shell/CAdrPage.h"
+#include "payroll_app/shell/CDnPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CExtrasSheet.h"
 #include "payroll_app/shell/CKinderPage.h"
@@ -119,6 +121,31 @@ protected:
         };
     }
 
+    // A new employee Gruber, his bank account typed with him.
+    static Act NewEmployeeWithAccount() {
+        return [](CAdrSheet& sheet, long) {
+            CAdrPage& page = *sheet.AdrPage();
+            Type(*Control<QLineEdit>(page, "name1Edit"), "Gruber");
+            Type(*Control<QLineEdit>(page, "plzEdit"), "4020");
+            Type(*Control<QLineEdit>(page, "ortEdit"), "Linz");
+            Type(*Control<QLineEdit>(page, "ibanEdit"), "AT48 3200 0000 1234 5864");
+            sheet.PressApply();
+        };
+    }
+
+    // Huber's SV group chosen on the payroll page, then saved.
+    static Act ChooseSvGroup(int code) {
+        return [code](CAdrSheet& sheet, long id) {
+            ChooseInList(*sheet.AdrPage(), id);
+            ASSERT_TRUE(sheet.SetActivePage(sheet.DnPage()));
+            auto* box = Control<QComboBox>(*sheet.DnPage(), "svSymbolBox");
+            const int index = box->findData(code);
+            ASSERT_GE(index, 0);
+            ChooseIndex(*box, index);
+            sheet.PressApply();
+        };
+    }
+
     static Act DeleteEmployee() {
         return [](CAdrSheet& sheet, long id) {
             ChooseInList(*sheet.AdrPage(), id);
@@ -193,6 +220,12 @@ TEST_F(MasterDataLogTest, EachStoreChangeAndDeleteOnTheSheetWritesItsRows) {
          {"Anna | Dienstnehmer | gelöscht | Huber | Suchname | Huber | ", "Anna | Kind | gelöscht | Huber | Name | Lena | ",
           "Anna | Bankverbindung | gelöscht | Huber | IBAN | AT611904300234573201 | "},
          6},
+        {"a new employee with his bank account", NewEmployeeWithAccount(), nullptr,
+         {"Anna | Dienstnehmer | angelegt | Gruber | Name1 |  | Gruber",
+          "Anna | Bankverbindung | angelegt | Gruber | IBAN |  | AT483200000012345864"},
+         0},
+        {"his SV group changed", ChooseSvGroup(10), nullptr, {"Anna | Dienstnehmer | geändert | Huber | Svsymbol | 0 | 10"},
+         1},
         {"his bank account changed", TypeAndSave("ibanEdit", "AT48 3200 0000 1234 5864"), nullptr,
          {"Anna | Bankverbindung | geändert | Huber | IBAN | AT611904300234573201 | AT483200000012345864"}, 1},
         {"his bank account given a holder", TypeAndSave("holderEdit", "Maria Huber"), nullptr,
@@ -222,6 +255,44 @@ TEST_F(MasterDataLogTest, EachStoreChangeAndDeleteOnTheSheetWritesItsRows) {
         }
         EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
     }
+}
+
+// A new employee's bank account typed with him on the address page is stored as his, without
+// spaces, shown again in groups of four, and logged under his name; a wrong IBAN is refused with
+// its reason before anything is stored.
+TEST_F(MasterDataLogTest, ANewEmployeesBankAccountIsHisAndLoggedUnderHisName) {
+    Seed();
+    const auto count = [](const std::string& sql) {
+        platform::dao::Statement read = g_Db.GetDatabase().prepare(sql);
+        return read.step() ? read.columnInt64(0) : -1;
+    };
+    RunSheet([&](CAdrSheet& sheet) { NewEmployeeWithAccount()(sheet, huber); });
+    EXPECT_EQ(unexpectedBoxes, Strings{});
+    const std::int64_t gruber = count("SELECT Id FROM Adressen WHERE Suchname = 'Gruber'");
+    ASSERT_GT(gruber, 0);
+    const std::optional<payments::EmployeeAccount> account =
+        payments::ReadEmployeeAccount(g_Db.GetDatabase(), static_cast<std::int32_t>(gruber));
+    ASSERT_TRUE(account.has_value()) << "the account is his";
+    EXPECT_EQ(account->iban, "AT483200000012345864");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM " + std::string(payments::kEmployeeAccountTable) +
+                    " WHERE AdrId NOT IN (SELECT Id FROM Adressen)"),
+              0)
+        << "no account of nobody";
+    for (const change_log::Row& row : change_log::ReadRows(g_Db.GetDatabase())) {
+        if (row.kind != "Bankverbindung") continue;
+        EXPECT_NE(row.adrId, 0) << row.nr;
+        EXPECT_EQ(row.whose.value_or(""), row.adrId == huber ? "Huber" : "Gruber") << row.nr;
+    }
+    RunSheet([&](CAdrSheet& sheet) {
+        ChooseInList(*sheet.AdrPage(), gruber);
+        EXPECT_EQ(Control<QLineEdit>(*sheet.AdrPage(), "ibanEdit")->text().toStdString(), "AT48 3200 0000 1234 5864");
+        Type(*Control<QLineEdit>(*sheet.AdrPage(), "ibanEdit"), "AT48 3200 0000 1234 5865");
+        EXPECT_EQ(Control<QLabel>(*sheet.AdrPage(), "ibanReason")->text().toStdString(),
+                  "Die Prüfziffern der IBAN stimmen nicht: sie ist vertippt.");
+    });
+    EXPECT_EQ(payments::ReadEmployeeAccount(g_Db.GetDatabase(), static_cast<std::int32_t>(gruber))->iban,
+              "AT483200000012345864");
+    unexpectedBoxes.clear();
 }
 
 TEST_F(MasterDataLogTest, AStoreThatFailsLeavesNoRowAndARowThatCannotBeWrittenNoChange) {
