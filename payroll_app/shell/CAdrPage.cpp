@@ -648,6 +648,8 @@ bool CAdrPage::Save() {
     bool logFailed = false;
     CAdrRs::MergeResult merged = CAdrRs::MergeResult::Failed;
     const std::int32_t storedSymbol = m_bNew ? -1 : m_pLoaded->Svsymbol;
+    // The row written: a new employee's is the one just added, whatever the set's buffer holds.
+    std::int64_t storedId = m_nChosenId;
     try {
         // The client symbol checked before the questions is read again in the write's own
         // transaction: another user may delete it while the clerk answers one.
@@ -668,6 +670,7 @@ bool CAdrPage::Save() {
             }
             if (written) {
                 const std::int64_t id = m_bNew ? g_Db.GetDatabase().lastInsertId() : m_nChosenId;
+                storedId = id;
                 log.subject().adrId = static_cast<std::int32_t>(id);
                 try {
                     log.Finish(id);
@@ -707,10 +710,11 @@ bool CAdrPage::Save() {
             return false;
         }
     }
-    if (written && !StoreAccount(g_AdrRs.Id)) {
+    if (written && !StoreAccount(static_cast<std::int32_t>(storedId))) {
         // The employee is stored; his account waits on the page for another attempt.
+        if (m_bNew) g_AdrRs.FindById(storedId, false);
         m_bNew = false;
-        m_nChosenId = g_AdrRs.Id;
+        m_nChosenId = storedId;
         m_loadedRow.Take(g_AdrRs);
         m_pLoaded->CopyBuffer(g_AdrRs);
         m_pShown->CopyBuffer(g_AdrRs);

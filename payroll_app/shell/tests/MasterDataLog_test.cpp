@@ -283,15 +283,20 @@ TEST_F(MasterDataLogTest, ANewEmployeesBankAccountIsHisAndLoggedUnderHisName) {
         EXPECT_NE(row.adrId, 0) << row.nr;
         EXPECT_EQ(row.whose.value_or(""), row.adrId == huber ? "Huber" : "Gruber") << row.nr;
     }
+    // Huber's account is shown in groups of four; a mistyped one is refused with its reason.
+    const std::size_t rows = Rows().size();
     RunSheet([&](CAdrSheet& sheet) {
-        ChooseInList(*sheet.AdrPage(), gruber);
-        EXPECT_EQ(Control<QLineEdit>(*sheet.AdrPage(), "ibanEdit")->text().toStdString(), "AT48 3200 0000 1234 5864");
-        Type(*Control<QLineEdit>(*sheet.AdrPage(), "ibanEdit"), "AT48 3200 0000 1234 5865");
+        ChooseInList(*sheet.AdrPage(), huber);
+        auto* iban = Control<QLineEdit>(*sheet.AdrPage(), "ibanEdit");
+        EXPECT_EQ(iban->text().toStdString(), "AT61 1904 3002 3457 3201");
+        Type(*iban, "AT61 1904 3002 3457 3202");
         EXPECT_EQ(Control<QLabel>(*sheet.AdrPage(), "ibanReason")->text().toStdString(),
                   "Die Prüfziffern der IBAN stimmen nicht: sie ist vertippt.");
+        sheet.PressApply();
     });
-    EXPECT_EQ(payments::ReadEmployeeAccount(g_Db.GetDatabase(), static_cast<std::int32_t>(gruber))->iban,
-              "AT483200000012345864");
+    EXPECT_EQ(payments::ReadEmployeeAccount(g_Db.GetDatabase(), static_cast<std::int32_t>(huber))->iban,
+              "AT611904300234573201");
+    EXPECT_EQ(Rows().size(), rows);
     unexpectedBoxes.clear();
 }
 
