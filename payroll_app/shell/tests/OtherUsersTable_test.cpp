@@ -21,6 +21,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 #include "payroll_app/payroll_input/StoredMonthGuard.h"
@@ -227,6 +228,12 @@ std::vector<RecordKind> OtherUsersTest::Kinds() {
 
 }  // namespace
 
+// Every row of the client file's change log; none when it has no log yet.
+std::vector<change_log::Row> LogRows() {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    return db.hasTable(change_log::kTableName) ? change_log::ReadRows(db) : std::vector<change_log::Row>{};
+}
+
 // The clients and users of the administration database are edited in the login library's own
 // dialogs; their table over the same cells is CMandantDlgTest and CUserDlgTest of its tests.
 TEST_F(OtherUsersTest, NoStoreOrDeleteGoesOverAnotherUsersChangeOrDeletionWithoutTheClerksChoice) {
@@ -245,7 +252,15 @@ TEST_F(OtherUsersTest, NoStoreOrDeleteGoesOverAnotherUsersChangeOrDeletionWithou
                 if (action == Action::Delete && k.askedBeforeDelete) boxes.queueAnswer("&Ja");
                 for (int i = 0; i < 3; ++i) boxes.queueAnswer("&Nein");
                 const Meanwhile meanwhile = other == Other::Changes ? k.change : k.remove;
+                ASSERT_TRUE(g_Db.GetDatabase().hasTable(change_log::kTableName)) << "the file keeps a change log";
+                const std::vector<change_log::Row> logBefore = LogRows();
                 (action == Action::Store ? k.store : k.erase)(meanwhile);
+                // Nothing the clerk declined is in the change log: no row without its change.
+                const std::vector<change_log::Row> logAfter = LogRows();
+                for (std::size_t i = logBefore.size(); i < logAfter.size(); ++i) {
+                    ADD_FAILURE() << "log row " << logAfter[i].nr << ": " << logAfter[i].kind << " "
+                                  << logAfter[i].action << " " << logAfter[i].field;
+                }
 
                 if (other == Other::Changes) {
                     EXPECT_EQ(k.onFile(), std::optional<std::string>(k.his)) << "his change stays";
