@@ -37,6 +37,7 @@
 #include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/CLohnkontoView.h"
+#include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "platform/text/GermanFormat.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -403,6 +404,44 @@ TEST_F(MonthAsBilledTest, TheReportsShowAMayBilledWithoutAChildAsBilledAfterTheC
     const Strings slip = Reprint(5);
     EXPECT_FALSE(HasLineContaining(slip, "Familienbonus Plus"));
     EXPECT_TRUE(HasLineContaining(slip, "283,82"));
+}
+
+// May 2026 billed under a client SV group whose rates change afterwards: the journal's SV column,
+// the mBGM list and the payroll account show May's SV as billed.
+TEST_F(MonthAsBilledTest, TheListsShowTheSvAsBilledAfterTheClientGroupsRatesChanged) {
+    const auto exec = [](const std::string& sql) { g_Db.GetDatabase().execute(sql); };
+    exec("INSERT INTO SVSymbole (Id, Text, DNSV, DNSVSZ, DGSV, DGSVSZ, KU, WF, LKU, SW, AV, UV) VALUES "
+         "(1, 'Gruppe', 18.07, 17.07, 21.23, 21.23, 0, 0, 1, 0, 1, 1)");
+    g_SVSymboleRs.DoRequery(false);
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Svsymbol = 1001; });
+    Bill(id, 5);
+    auto billed = Query("SELECT SV FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = 5",
+                        {Value(std::int64_t{id})});
+    ASSERT_TRUE(billed.step());
+    const long long sv = Cents(billed.columnDouble(0));
+    ASSERT_GT(sv, 0);
+    const auto mbgmTotal = [this] {
+        ChoosePeriod(5, year);
+        CSVBeitragsnachweisView list(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
+                                     nullptr);
+        list.OnInitialUpdate();
+        EXPECT_TRUE(list.ShowsMbgm());
+        return list.MbgmLines().Total().Cents();
+    };
+    const long long total = mbgmTotal();
+    ASSERT_GT(total, sv);
+
+    exec("UPDATE SVSymbole SET DNSV = 15.12, DGSV = 19.00 WHERE Id = 1");
+    g_SVSymboleRs.DoRequery(false);
+    EXPECT_EQ(JournalText(id, 5, 3), platform::formatGermanNumber(static_cast<double>(sv) / 100, 2));
+    EXPECT_EQ(mbgmTotal(), total) << "the mBGM list as billed";
+    const std::string svText = platform::formatGermanNumber(static_cast<double>(sv) / 100, 2);
+    bool svAsBilled = false;
+    const Strings account = PayrollAccount(id);
+    for (const std::string& line : account) {
+        if (line.rfind("Sozialversicherung ", 0) == 0 && line.find(" " + svText) != std::string::npos) svAsBilled = true;
+    }
+    EXPECT_TRUE(svAsBilled) << svText << "\n" << ::testing::PrintToString(account);
 }
 
 // A file of the layout before the months kept their results, with a two-child employee's months
