@@ -6,6 +6,8 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
@@ -400,6 +404,52 @@ TEST_F(PaymentMonthReadTest, RowsTheOnePassCannotTakeArePaidAsTheRecordSetReadsT
               1)
         << ::testing::PrintToString(told);
     unexpectedBoxes.clear();  // answered above
+}
+
+// The month is read again for every file, on the connection the program keeps open: what another
+// user stored in between shows, and a read that fails part-way (here the lookup of a user SV
+// symbol) leaves nothing of it behind that keeps the other user from writing or the next read from
+// running.
+TEST_F(PaymentMonthReadTest, EachReadShowsTheFileAsItIsAndAFailedOneHoldsNoLock) {
+    std::map<std::string, long> ids;
+    int n = 0;
+    for (const char* name : {"Aigner", "Binder", "Czerny"}) {
+        ids[name] = AddEmployee(name, [](CAdrRs& a) { a.SozStellung = 2; });
+        Store(ids[name], 2026, 6, 2113.57 + 377.11 * n++);
+    }
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    const auto paidOut = [&](const std::function<sv_statement::UserSymbolFlags(int)>& userFlags) {
+        std::map<std::string, std::int64_t> paid;
+        for (const EmployeePay& pay : LoadPaymentMonth(records, calc, 2026, 6, userFlags).employees) paid[pay.name] = pay.PaidOut();
+        return paid;
+    };
+    const std::map<std::string, std::int64_t> before = paidOut({});
+    ASSERT_EQ(before.size(), 3u);
+
+    int lookups = 0;
+    EXPECT_THROW(paidOut([&lookups](int) -> sv_statement::UserSymbolFlags {
+                     ++lookups;
+                     throw platform::dao::DatabaseError(5, "Die Datenbank ist gesperrt.", "SV-Symbole");
+                 }),
+                 platform::dao::DatabaseError);
+    ASSERT_EQ(lookups, 1) << "the read failed part-way";
+
+    platform::dao::Database other;
+    other.open(ClientDatabase(), kDbPassword);
+    other.setBusyTimeout(std::chrono::milliseconds(0));
+    const std::string june = " AND Jahr = 2026 AND Monat = 6";
+    EXPECT_NO_THROW({
+        other.execute("UPDATE Berechnungsergebnis SET Nettobezug = 1234.56 WHERE AdrId = " + std::to_string(ids["Binder"]) +
+                      june);
+        other.execute("UPDATE Adressen SET Suchname = 'Czerny-Huber' WHERE Id = " + std::to_string(ids["Czerny"]));
+        other.execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(ids["Aigner"]) + june);
+    }) << "the failed read keeps the file locked";
+    other.close();
+
+    const std::map<std::string, std::int64_t> after = paidOut({});
+    const std::map<std::string, std::int64_t> expected = {{"Binder", 123456}, {"Czerny-Huber", before.at("Czerny")}};
+    EXPECT_EQ(after, expected);
 }
 
 // Before the mBGM the health insurer is paid what the SV statement ("Beitragsnachweisung") of the
