@@ -452,6 +452,56 @@ TEST_F(PaymentMonthReadTest, EachReadShowsTheFileAsItIsAndAFailedOneHoldsNoLock)
     EXPECT_EQ(after, expected);
 }
 
+// Employees of an old client file have no social position: their rows are from before the column
+// (and maybe before the row version). The record set and the lists read them as salaried
+// employees; the month's payments pay them and the health insurer as the lists do.
+TEST_F(PaymentMonthReadTest, AnOldFilesEmployeeWithoutASocialPositionIsPaidAsTheListsReadHim) {
+    struct Row {
+        const char* name;
+        const char* change;  // on his employee row, "%" his Id; empty: none
+        int position;        // as the record set reads it
+        const char* group;   // his line's group on the mBGM list
+    } const rows[] = {
+        {"Aigner", "UPDATE Adressen SET SozStellung = NULL, Version = NULL WHERE Id = %", 2, "B002"},
+        {"Binder", "UPDATE Adressen SET SozStellung = NULL, Version = 3 WHERE Id = %", 2, "B002"},
+        {"Czerny", "", 1, "B001"},
+    };
+    std::map<long, const Row*> ids;
+    int n = 0;
+    for (const Row& row : rows) {
+        const long id = AddEmployee(row.name, [&row](CAdrRs& a) { a.SozStellung = static_cast<std::int16_t>(row.position); });
+        Store(id, 2026, 6, 2113.57 + 377.11 * n++);
+        ids[id] = &row;
+        std::string sql = row.change;
+        if (const std::size_t at = sql.find('%'); at != std::string::npos) sql.replace(at, 1, std::to_string(id));
+        if (!sql.empty()) Execute(sql);
+    }
+    CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""}, nullptr);
+    sv.OnInitialUpdate();
+    ASSERT_TRUE(sv.ShowsMbgm());
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    const PaymentMonth month = LoadPaymentMonth(records, calc, 2026, 6, {});
+    ASSERT_EQ(month.employees.size(), ids.size());
+    for (const EmployeePay& pay : month.employees) {
+        const Row& row = *ids.at(pay.adrId);
+        SCOPED_TRACE(row.name);
+        CAdrRs employee(records.db);
+        ASSERT_TRUE(employee.OpenTable());
+        ASSERT_TRUE(employee.FindById(pay.adrId, false));
+        EXPECT_EQ(employee.SozStellung, row.position);
+        employee.DoClose(false);
+        const auto line = std::find_if(sv.MbgmLines().lines.begin(), sv.MbgmLines().lines.end(),
+                                       [&row](const mbgm::Line& l) { return l.name == row.name; });
+        ASSERT_NE(line, sv.MbgmLines().lines.end());
+        EXPECT_EQ(line->tariffGroup, row.group);
+        EXPECT_EQ(pay.name, row.name);
+        EXPECT_EQ(pay.PaidOut(), StoredPaidOut(g_Db, pay.adrId, 2026, 6));
+    }
+    EXPECT_EQ(month.authorities.health, sv.MbgmLines().Total().Cents());
+    EXPECT_GT(month.authorities.health, 0);
+}
+
 // Before the mBGM the health insurer is paid what the SV statement ("Beitragsnachweisung") of the
 // month shows: its groups charge each group's bases at the group's rate, rounded once, and its
 // levies each levy's base, so its total is not the sum of the employees' own rounded contributions
