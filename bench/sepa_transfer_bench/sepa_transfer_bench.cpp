@@ -2,8 +2,9 @@
 // what the authorities are owed, computed again as their lists do; the employees' accounts; the
 // transfers planned and written, the file replaced) for 100 to 10,000 employees. Beside it the
 // floor: the same rows read through the plain SQLite API and the same elements written by a bare
-// QXmlStreamWriter into a file that replaces the last as safely as the program's does. The ratio says how far the program is from the floor; the time per
-// employee shows whether it grows with the firm.
+// QXmlStreamWriter into a file that replaces the last as safely as the program's does. The ratio
+// says how far the program is from the floor; the time per employee shows whether it grows with
+// the firm.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -278,7 +279,10 @@ void FloorReplaceFile(const fs::path& file, const QByteArray& bytes) {
     const char* data = bytes.constData();
     for (qsizetype left = bytes.size(); left > 0;) {
         const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
-        if (n <= 0) throw std::runtime_error("the floor's file is not written");
+        if (n <= 0) {
+            ::close(fd);
+            throw std::runtime_error("the floor's file is not written");
+        }
         data += n;
         left -= n;
     }
@@ -407,10 +411,11 @@ void BM_SepaTransferFile(benchmark::State& state) {
     state.counters["program_vs_floor"] = program / floor;
     state.counters["us_per_employee"] = program / employees * 1e6;
 }
-// More runs where one run is short, so that the medians of the small firm stand on enough of them.
+// More runs where one run is short, so that the medians of the small firm stand on enough of them;
+// nine for the large one, whose medians five runs on a busy machine left to chance.
 BENCHMARK(BM_SepaTransferFile)->Arg(100)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SepaTransferFile)->Arg(1000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SepaTransferFile)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SepaTransferFile)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
