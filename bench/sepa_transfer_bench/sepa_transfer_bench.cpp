@@ -2,19 +2,22 @@
 // what the authorities are owed, computed again as their lists do; the employees' accounts; the
 // transfers planned and written, the file replaced) for 100 to 10,000 employees. Beside it the
 // floor: the same rows read through the plain SQLite API and the same elements written by a bare
-// QXmlStreamWriter into a file. The ratio says how far the program is from the floor; the time per
-// employee shows whether it grows with the firm.
+// QXmlStreamWriter into a file that replaces the last as safely as the program's does. The ratio
+// says how far the program is from the floor; the time per employee shows whether it grows with
+// the firm.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QXmlStreamWriter>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -264,11 +267,35 @@ void FloorBlockHead(QXmlStreamWriter& x, const QString& id, int count, std::int6
     x.writeTextElement("ChrgBr", "SLEV");
 }
 
+// The file written as safely as the program writes its own: the bytes into a new file beside it,
+// forced to the disk, then put in the old one's place, so that a failed write keeps the old file.
+// A plain write into the old file would be cheaper by the flush and the rename the program cannot
+// do without.
+void FloorReplaceFile(const fs::path& file, const QByteArray& bytes) {
+    fs::path temporary = file;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("the floor's file does not open");
+    const char* data = bytes.constData();
+    for (qsizetype left = bytes.size(); left > 0;) {
+        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
+        if (n <= 0) {
+            ::close(fd);
+            throw std::runtime_error("the floor's file is not written");
+        }
+        data += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        throw std::runtime_error("the floor's file is not replaced");
+    }
+}
+
 // The floor: the rows the program reads through the plain API on a connection kept open (the
 // month's input rows with every column, their result rows with the kept results the
 // authorities' amounts come from, the employees, their accounts, the month's severance and
 // recalculation rows), and the file's elements (group header, the net pays' block and the
-// authorities' block) through a bare writer into a file.
+// authorities' block) through a bare writer into a file that replaces the last.
 std::int64_t Floor(sqlite3* db, const fs::path& file) {
     sqlite3_stmt* read = Prepare(db,
         "SELECT b.*, e.Nettobezug, e.Ergebnisse, a.Suchname, a.Svnummer, a.SozStellung, a.Strasse, a.Plz, a.Ort, "
@@ -355,8 +382,7 @@ std::int64_t Floor(sqlite3* db, const fs::path& file) {
     x.writeEndElement();
     x.writeEndElement();
     x.writeEndDocument();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.constData(), bytes.size());
+    FloorReplaceFile(file, bytes);
     return net + authorities;
 }
 
@@ -385,7 +411,11 @@ void BM_SepaTransferFile(benchmark::State& state) {
     state.counters["program_vs_floor"] = program / floor;
     state.counters["us_per_employee"] = program / employees * 1e6;
 }
-BENCHMARK(BM_SepaTransferFile)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// More runs where one run is short, so that the medians of the small firm stand on enough of them;
+// nine for the large one, whose medians five runs on a busy machine left to chance.
+BENCHMARK(BM_SepaTransferFile)->Arg(100)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SepaTransferFile)->Arg(1000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SepaTransferFile)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

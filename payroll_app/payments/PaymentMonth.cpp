@@ -91,14 +91,69 @@ private:
     std::unordered_set<std::string> told;
 };
 
+using platform::dao::Database;
 using platform::dao::Statement;
 using platform::dao::Value;
 
+// The month's reads, prepared once per connection and kept: for a small firm, preparing and
+// freeing them again for every file took as long as reading its rows. A statement is only ever
+// used on the connection it was prepared on (the key is the connection's number, which no other
+// connection of the process has had) and, like any statement, reads what the file holds when it
+// runs. A closed connection finalizes its statements; they are dropped here when the next
+// connection comes.
+struct MonthReads {
+    std::optional<Statement> employees, recalculated, severance, storedNets;
+    std::optional<Statement> rows[2];  // in the record set's order, in SV-symbol order
+
+    bool AnyValid() const {
+        for (const std::optional<Statement>* s : {&employees, &recalculated, &severance, &storedNets, &rows[0], &rows[1]}) {
+            if (*s && (*s)->isValid()) return true;
+        }
+        return false;
+    }
+};
+
+MonthReads& ReadsOf(Database& db) {
+    static std::map<std::uint64_t, MonthReads> kept;
+    const std::uint64_t key = db.connectionNumber();
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    std::erase_if(kept, [](const auto& entry) { return !entry.second.AnyValid(); });
+    return kept[key];
+}
+
+// sql: what makes the statement's text, only when it is prepared.
+template <class Sql>
+Statement& Kept(std::optional<Statement>& kept, Database& db, const Sql& sql) {
+    if (!kept || !kept->isValid()) kept.emplace(db.prepare(sql()));
+    return *kept;
+}
+
+// Puts a kept statement back before its first row, whatever way its use ends, so that it holds
+// no read of the file between runs.
+class Rewound {
+public:
+    explicit Rewound(Statement& statement) : m_statement(statement) { m_statement.reset(); }
+    ~Rewound() {
+        try {
+            m_statement.reset();
+        } catch (const platform::dao::DatabaseError&) {
+            // A statement whose connection went has nothing to put back.
+        }
+    }
+    Rewound(const Rewound&) = delete;
+    Rewound& operator=(const Rewound&) = delete;
+
+private:
+    Statement& m_statement;
+};
+
 // The stored month's net pays, by AdrId: one read for the month.
-std::map<std::int32_t, double> StoredNets(platform::dao::Database& db, const std::vector<Value>& period) {
+std::map<std::int32_t, double> StoredNets(Database& db, const std::vector<Value>& period) {
     std::map<std::int32_t, double> stored;
-    Statement read = db.prepare(std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName +
-                                " WHERE Jahr = ? AND Monat = ?");
+    Statement& read = Kept(ReadsOf(db).storedNets, db, [] {
+        return std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName + " WHERE Jahr = ? AND Monat = ?";
+    });
+    const Rewound rewound(read);
     read.bind(1, period[0]);
     read.bind(2, period[1]);
     while (read.step()) stored[static_cast<std::int32_t>(read.columnInt64(0))] = read.columnDouble(1);
@@ -112,10 +167,12 @@ struct Employee {
 };
 
 // Every employee, by Id: one read for the run.
-std::unordered_map<std::int32_t, Employee> Employees(platform::dao::Database& db) {
+std::unordered_map<std::int32_t, Employee> Employees(Database& db) {
     std::unordered_map<std::int32_t, Employee> employees;
-    Statement read = db.prepare(std::string("SELECT Id, Suchname, Svnummer, SozStellung, Strasse, Plz, Ort, Nation FROM ") +
-                                CAdrRs::kTableName);
+    Statement& read = Kept(ReadsOf(db).employees, db, [] {
+        return std::string("SELECT Id, Suchname, Svnummer, SozStellung, Strasse, Plz, Ort, Nation FROM ") + CAdrRs::kTableName;
+    });
+    const Rewound rewound(read);
     while (read.step()) {
         Employee& e = employees[static_cast<std::int32_t>(read.columnInt64(0))];
         e.listed.name = read.columnText(1);
@@ -130,9 +187,12 @@ std::unordered_map<std::int32_t, Employee> Employees(platform::dao::Database& db
 }
 
 // The employees whose month has a severance row: one read for the month.
-std::set<std::int32_t> SeveranceRows(platform::dao::Database& db, const std::vector<Value>& period) {
+std::set<std::int32_t> SeveranceRows(Database& db, const std::vector<Value>& period) {
     std::set<std::int32_t> ids;
-    Statement read = db.prepare(std::string("SELECT AdrId FROM ") + CAbfRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
+    Statement& read = Kept(ReadsOf(db).severance, db, [] {
+        return std::string("SELECT AdrId FROM ") + CAbfRs::kTableName + " WHERE Jahr = ? AND Monat = ?";
+    });
+    const Rewound rewound(read);
     read.bind(1, period[0]);
     read.bind(2, period[1]);
     while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
@@ -140,10 +200,13 @@ std::set<std::int32_t> SeveranceRows(platform::dao::Database& db, const std::vec
 }
 
 // The employees with recalculation rows billed in the month: one read for the month.
-std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const std::vector<Value>& period) {
+std::set<std::int32_t> RecalculatedEmployees(Database& db, const std::vector<Value>& period) {
     std::set<std::int32_t> ids;
-    Statement read = db.prepare(std::string("SELECT DISTINCT AdrId FROM ") + CAufRs::kTableName +
-                                " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?");
+    Statement& read = Kept(ReadsOf(db).recalculated, db, [] {
+        return std::string("SELECT DISTINCT AdrId FROM ") + CAufRs::kTableName +
+               " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?";
+    });
+    const Rewound rewound(read);
     read.bind(1, period[0]);
     read.bind(2, period[1]);
     while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
@@ -158,26 +221,17 @@ std::set<std::int32_t> RecalculatedEmployees(platform::dao::Database& db, const 
 class MonthRows {
 public:
     MonthRows(CalculationRecords& records, StoredMonthReader& asBilled, const std::vector<Value>& period, bool bySymbol)
-        : m_records(records), m_asBilled(asBilled), m_basis(records.db) {
-        platform::dao::Database& db = records.db.GetDatabase();
-        const std::string basis = platform::dao::quotedName(CAbrRs::kTableName);
-        const std::string result = platform::dao::quotedName(CErgRs::kTableName);
+        : m_records(records), m_asBilled(asBilled), m_basis(records.db), m_read(Read(records.db.GetDatabase(), bySymbol)),
+          m_rewound(m_read) {
         m_first = CAbrRs::PlainColumnCount();
-        // A file without a column of the set or without the stored results fails here: then the
-        // whole month goes through the record set.
-        m_read.emplace(db.prepare("SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e.rowid, e.Nettobezug, e." +
-                                  platform::dao::quotedName(stored_results::kColumn) + " FROM " + basis + " AS b LEFT JOIN " +
-                                  result + " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat" +
-                                  " WHERE b.Jahr = ? AND b.Monat = ? ORDER BY " + (bySymbol ? "b.Svsymbol, " : "") +
-                                  "b.rowid"));
-        m_read->bind(1, period[0]);
-        m_read->bind(2, period[1]);
-        m_numbers = ReadResultFieldNumbers(db);
+        m_read.bind(1, period[0]);
+        m_read.bind(2, period[1]);
+        m_numbers = ReadResultFieldNumbers(records.db.GetDatabase());
     }
 
     // The next row into c; false after the last.
     bool Next(CTarvCalc& c, const std::optional<std::set<std::int32_t>>& severance) {
-        Statement& read = *m_read;
+        Statement& read = m_read;
         if (!read.step()) return false;
         const std::int64_t rowid = read.columnInt64(m_first);
         if (m_last && rowid == *m_last) {
@@ -222,10 +276,24 @@ public:
     const std::optional<double>& StoredNet() const { return m_storedNet; }
 
 private:
+    // A file without a column of the set or without the stored results fails here: then the whole
+    // month goes through the record set.
+    static Statement& Read(Database& db, bool bySymbol) {
+        return Kept(ReadsOf(db).rows[bySymbol ? 1 : 0], db, [bySymbol] {
+            return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e.rowid, e.Nettobezug, e." +
+                   platform::dao::quotedName(stored_results::kColumn) + " FROM " +
+                   platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
+                   platform::dao::quotedName(CErgRs::kTableName) +
+                   " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat" +
+                   " WHERE b.Jahr = ? AND b.Monat = ? ORDER BY " + (bySymbol ? "b.Svsymbol, " : "") + "b.rowid";
+        });
+    }
+
     CalculationRecords& m_records;
     StoredMonthReader& m_asBilled;
     CAbrRs m_basis;  // a buffer only, never opened
-    std::optional<Statement> m_read;
+    Statement& m_read;
+    const Rewound m_rewound;
     std::shared_ptr<const ResultFieldNumbers> m_numbers;
     int m_first = 0;
     std::optional<std::int64_t> m_last;
@@ -241,7 +309,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     PaymentMonth result;
     result.year = year;
     result.month = month;
-    platform::dao::Database& db = records.db.GetDatabase();
+    Database& db = records.db.GetDatabase();
     const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
     // One read transaction for the whole run: every table as of one moment, each read once, and
     // no lock taken again for every row.

@@ -6,6 +6,8 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
@@ -400,6 +404,102 @@ TEST_F(PaymentMonthReadTest, RowsTheOnePassCannotTakeArePaidAsTheRecordSetReadsT
               1)
         << ::testing::PrintToString(told);
     unexpectedBoxes.clear();  // answered above
+}
+
+// The month is read again for every file, on the connection the program keeps open: what another
+// user stored in between shows, and a read that fails part-way (here the lookup of a user SV
+// symbol) leaves nothing of it behind that keeps the other user from writing or the next read from
+// running.
+TEST_F(PaymentMonthReadTest, EachReadShowsTheFileAsItIsAndAFailedOneHoldsNoLock) {
+    std::map<std::string, long> ids;
+    int n = 0;
+    for (const char* name : {"Aigner", "Binder", "Czerny"}) {
+        ids[name] = AddEmployee(name, [](CAdrRs& a) { a.SozStellung = 2; });
+        Store(ids[name], 2026, 6, 2113.57 + 377.11 * n++);
+    }
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    const auto paidOut = [&](const std::function<sv_statement::UserSymbolFlags(int)>& userFlags) {
+        std::map<std::string, std::int64_t> paid;
+        for (const EmployeePay& pay : LoadPaymentMonth(records, calc, 2026, 6, userFlags).employees) paid[pay.name] = pay.PaidOut();
+        return paid;
+    };
+    const std::map<std::string, std::int64_t> before = paidOut({});
+    ASSERT_EQ(before.size(), 3u);
+
+    int lookups = 0;
+    EXPECT_THROW(paidOut([&lookups](int) -> sv_statement::UserSymbolFlags {
+                     ++lookups;
+                     throw platform::dao::DatabaseError(5, "Die Datenbank ist gesperrt.", "SV-Symbole");
+                 }),
+                 platform::dao::DatabaseError);
+    ASSERT_EQ(lookups, 1) << "the read failed part-way";
+
+    platform::dao::Database other;
+    other.open(ClientDatabase(), kDbPassword);
+    other.setBusyTimeout(std::chrono::milliseconds(0));
+    const std::string june = " AND Jahr = 2026 AND Monat = 6";
+    EXPECT_NO_THROW({
+        other.execute("UPDATE Berechnungsergebnis SET Nettobezug = 1234.56 WHERE AdrId = " + std::to_string(ids["Binder"]) +
+                      june);
+        other.execute("UPDATE Adressen SET Suchname = 'Czerny-Huber' WHERE Id = " + std::to_string(ids["Czerny"]));
+        other.execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(ids["Aigner"]) + june);
+    }) << "the failed read keeps the file locked";
+    other.close();
+
+    const std::map<std::string, std::int64_t> after = paidOut({});
+    const std::map<std::string, std::int64_t> expected = {{"Binder", 123456}, {"Czerny-Huber", before.at("Czerny")}};
+    EXPECT_EQ(after, expected);
+}
+
+// Employees of an old client file have no social position: their rows are from before the column
+// (and maybe before the row version). The record set and the lists read them as salaried
+// employees; the month's payments pay them and the health insurer as the lists do.
+TEST_F(PaymentMonthReadTest, AnOldFilesEmployeeWithoutASocialPositionIsPaidAsTheListsReadHim) {
+    struct Row {
+        const char* name;
+        const char* change;  // on his employee row, "%" his Id; empty: none
+        int position;        // as the record set reads it
+        const char* group;   // his line's group on the mBGM list
+    } const rows[] = {
+        {"Aigner", "UPDATE Adressen SET SozStellung = NULL, Version = NULL WHERE Id = %", 2, "B002"},
+        {"Binder", "UPDATE Adressen SET SozStellung = NULL, Version = 3 WHERE Id = %", 2, "B002"},
+        {"Czerny", "", 1, "B001"},
+    };
+    std::map<long, const Row*> ids;
+    int n = 0;
+    for (const Row& row : rows) {
+        const long id = AddEmployee(row.name, [&row](CAdrRs& a) { a.SozStellung = static_cast<std::int16_t>(row.position); });
+        Store(id, 2026, 6, 2113.57 + 377.11 * n++);
+        ids[id] = &row;
+        std::string sql = row.change;
+        if (const std::size_t at = sql.find('%'); at != std::string::npos) sql.replace(at, 1, std::to_string(id));
+        if (!sql.empty()) Execute(sql);
+    }
+    CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""}, nullptr);
+    sv.OnInitialUpdate();
+    ASSERT_TRUE(sv.ShowsMbgm());
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    const PaymentMonth month = LoadPaymentMonth(records, calc, 2026, 6, {});
+    ASSERT_EQ(month.employees.size(), ids.size());
+    for (const EmployeePay& pay : month.employees) {
+        const Row& row = *ids.at(pay.adrId);
+        SCOPED_TRACE(row.name);
+        CAdrRs employee(records.db);
+        ASSERT_TRUE(employee.OpenTable());
+        ASSERT_TRUE(employee.FindById(pay.adrId, false));
+        EXPECT_EQ(employee.SozStellung, row.position);
+        employee.DoClose(false);
+        const auto line = std::find_if(sv.MbgmLines().lines.begin(), sv.MbgmLines().lines.end(),
+                                       [&row](const mbgm::Line& l) { return l.name == row.name; });
+        ASSERT_NE(line, sv.MbgmLines().lines.end());
+        EXPECT_EQ(line->tariffGroup, row.group);
+        EXPECT_EQ(pay.name, row.name);
+        EXPECT_EQ(pay.PaidOut(), StoredPaidOut(g_Db, pay.adrId, 2026, 6));
+    }
+    EXPECT_EQ(month.authorities.health, sv.MbgmLines().Total().Cents());
+    EXPECT_GT(month.authorities.health, 0);
 }
 
 // Before the mBGM the health insurer is paid what the SV statement ("Beitragsnachweisung") of the
