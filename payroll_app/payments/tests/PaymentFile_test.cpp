@@ -23,7 +23,7 @@
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
