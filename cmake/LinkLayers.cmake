@@ -3,11 +3,13 @@
 # any of the FORBIDDEN targets, directly or through the libraries it links: a lower layer that
 # reached up into the window would drag the whole program into its tests and its users.
 # The link graph is walked once every folder has been read; what each target of the folder reaches
-# is written to link-layers/<folder>.txt in the build folder, and the test tarv_link_layers_test
-# reads it together with the linker lines of build.ninja and names every target that breaks the
-# rule, with the chain that leads there.
+# is written to a file of the folder in link-layers/ of the build folder, and the test
+# tarv_link_layers_test reads it together with the linker lines of build.ninja and names every
+# target that breaks the rule, with the chain that leads there.
 
 set(TARV_LINK_LAYER_DIR ${CMAKE_BINARY_DIR}/link-layers)
+# Only the rules of this configure count.
+file(REMOVE_RECURSE ${TARV_LINK_LAYER_DIR})
 
 # The targets a link item names: generator expressions are opened up, so that a library linked
 # only under a condition still counts.
