@@ -22,7 +22,7 @@
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/PaymentDialogs.h"
 #include "payroll_app/payments/tests/SchemaValidation.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"

@@ -25,7 +25,7 @@
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "payroll_app/core/db/PaymentTables.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "shared/db/CDb.h"
 
 using namespace payments;

@@ -15,7 +15,7 @@
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CDnAuswahl.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"

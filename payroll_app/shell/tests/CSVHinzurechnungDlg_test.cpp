@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/ui/CCurrencyEdit.h"
 

@@ -17,7 +17,7 @@
 #include "payroll_app/reports/CL16BaseView.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/L16Views.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "platform/dao/Statement.h"

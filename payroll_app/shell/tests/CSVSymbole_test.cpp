@@ -18,7 +18,7 @@
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/db/CDb.h"
 #include "shared/db/LoadedRow.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/Statement.h"
 #include "shared/ui/CDateEdit.h"

@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"

@@ -17,7 +17,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/reports/tests/ReportRecording.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"

@@ -19,7 +19,7 @@
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
 #include "payroll_app/reports/L16Views.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/CDnAuswahl.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"

@@ -19,7 +19,7 @@
 #include "payroll_app/reports/AsciiExportDialogs.h"
 #include "login_lib/RecordText.h"
 #include "payroll_app/reports/ClientRecordText.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/text/Transliteration.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PastedCharacters.h"

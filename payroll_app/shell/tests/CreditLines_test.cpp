@@ -22,7 +22,7 @@
 #include "payroll_app/reports/CLLPrint.h"
 #include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"

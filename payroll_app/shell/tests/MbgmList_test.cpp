@@ -14,7 +14,7 @@
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"

@@ -19,7 +19,7 @@
 #include "payroll_app/reports/CSVHinzurechnungDlg.h"
 #include "payroll_app/reports/CSVSymbole.h"
 #include "payroll_app/reports/ClientRecordText.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TextFitCheck.h"
 #include "platform/testing/WorkingFolder.h"

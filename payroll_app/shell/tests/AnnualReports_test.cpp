@@ -36,7 +36,7 @@
 #include "payroll_app/reports/ContributionBaseLines.h"
 #include "payroll_app/reports/L16Views.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
-#include "payroll_app/reports/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/reports/CDnAuswahlView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CTarvFrame.h"
