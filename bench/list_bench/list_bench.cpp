@@ -125,17 +125,38 @@ private:
     fs::path m_file;
 };
 
-// The plain read: the period's Berechnungsbasis rows and the employees' rows, every column, in
-// one read transaction of its own connection.
-class PlainRead {
+// A plain SQLite connection of its own to the client file, read-only, keyed as the program keys
+// it: what every floor reads through.
+class PlainConnection {
 public:
-    explicit PlainRead(const fs::path& file) {
+    explicit PlainConnection(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
             sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
             throw std::runtime_error("the plain connection does not open");
         }
     }
-    ~PlainRead() { sqlite3_close(m_db); }
+    ~PlainConnection() { sqlite3_close(m_db); }
+    PlainConnection(const PlainConnection&) = delete;
+    PlainConnection& operator=(const PlainConnection&) = delete;
+
+    void Exec(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        return s;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// The plain read: the period's Berechnungsbasis rows and the employees' rows, every column, in
+// one read transaction of its own connection.
+class PlainRead : public PlainConnection {
+public:
+    using PlainConnection::PlainConnection;
 
     struct Row {
         std::int64_t adrId = 0;
@@ -218,16 +239,6 @@ public:
         Exec("COMMIT");
     }
 
-private:
-    void Exec(const char* sql) {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    sqlite3_stmt* Prepare(const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-        return s;
-    }
-    sqlite3* m_db = nullptr;
 };
 
 // The host a list is made with: the chosen employees are all of the file, June.
@@ -269,6 +280,29 @@ double Time(const std::function<void()>& run) {
     const auto t0 = Clock::now();
     run();
     return Seconds(Clock::now() - t0);
+}
+
+// The floor and the list in turn, kRuns times each: the medians of their times.
+struct Medians {
+    double list = 0, floor = 0;
+};
+Medians Alternate(const std::function<void()>& floor, const std::function<void()>& list) {
+    std::vector<double> lists, floors;
+    for (int run = 0; run < kRuns; ++run) {
+        floors.push_back(Time(floor));
+        lists.push_back(Time(list));
+    }
+    return {Median(lists), Median(floors)};
+}
+
+// What every list reports beside its floor; the list's median is the benchmark's time.
+void CountAgainstFloor(benchmark::State& state, int employees, const Medians& m) {
+    state.SetIterationTime(m.list);
+    state.counters["employees"] = employees;
+    state.counters["list_ms"] = 1000 * m.list;
+    state.counters["floor_ms"] = 1000 * m.floor;
+    state.counters["list_vs_floor"] = m.list / m.floor;
+    state.counters["list_us_per_employee"] = 1e6 * m.list / employees;
 }
 
 // One line of `columns` cells per row read, into a grid of its own.
@@ -411,28 +445,20 @@ void BM_List(benchmark::State& state) {
             if (shown.size() == 1 && shown.front() == month_closing::OfferQuestion(c.year, c.from)) messages.clear();
         }
         CFPSpreadView floorView;
-        std::vector<double> lists, floors;
-        for (int run = 0; run < kRuns; ++run) {
-            floors.push_back(Time([&] {
+        const Medians medians = Alternate(
+            [&] {
                 std::vector<PlainRead::Row> rows;
                 std::unordered_map<std::int64_t, PlainRead::Employee> staff;
                 plain.Read(c.year, c.from, c.to, c.employees, rows, staff);
                 c.floor(floorView, rows, staff);
-            }));
-            lists.push_back(Time(list));
-        }
+            },
+            list);
         keep.clear();
         if (!messages.texts().empty()) {
             state.SkipWithError(("a message box came up: " + messages.texts().front()).c_str());
             return;
         }
-        const double listS = Median(lists), floorS = Median(floors);
-        state.SetIterationTime(listS);
-        state.counters["employees"] = employees;
-        state.counters["list_ms"] = 1000 * listS;
-        state.counters["floor_ms"] = 1000 * floorS;
-        state.counters["list_vs_floor"] = listS / floorS;
-        state.counters["list_us_per_employee"] = 1e6 * listS / employees;
+        CountAgainstFloor(state, employees, medians);
         state.ResumeTiming();
     }
     state.SetLabel(c.name);
@@ -485,13 +511,9 @@ BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)-
 // shows, the month's rows found through their period index; then one line of the same cells per
 // employee in a tree widget of the same kind, put in at once. The statements are prepared once,
 // as the journal keeps its own.
-class JournalFloor {
+class JournalFloor : public PlainConnection {
 public:
-    explicit JournalFloor(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
-            throw std::runtime_error("the plain connection does not open");
-        }
+    explicit JournalFloor(const fs::path& file) : PlainConnection(file) {
         const std::string lines =
             "SELECT a.Id, a.Suchname, a.Ausgetreten, a.Austritt, e.AdrId, e.Bruttobezug, e.SV, e.LSt, e.Abzuegegesamt, "
             "e.Aufwandentschaedigung, e.Nettobezug";
@@ -510,7 +532,6 @@ public:
     ~JournalFloor() {
         sqlite3_finalize(m_lines);
         sqlite3_finalize(m_linesWithCredits);
-        sqlite3_close(m_db);
     }
 
     int Fill(int year, int month) {
@@ -558,15 +579,6 @@ private:
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
         return QString::fromLatin1(buffer, end - buffer);
     }
-    void Exec(const char* sql) {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-        return s;
-    }
-    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_lines = nullptr;
     sqlite3_stmt* m_linesWithCredits = nullptr;
     QTreeWidget m_view;
@@ -586,26 +598,17 @@ void BM_JournalVsFloor(benchmark::State& state) {
         CJournalView view(g_Calc, ProgramCalculationRecords());
         view.SetupColumns();
         JournalFloor floor(file.Path());
-        std::vector<double> lists, floors;
         bool complete = true;
-        for (int run = 0; run < kRuns; ++run) {
-            int shown = 0;
-            floors.push_back(Time([&] { shown = floor.Fill(year, 6); }));
-            complete = complete && shown == employees;
-            lists.push_back(Time([&] { view.FillJournal(year, 6); }));
-            complete = complete && view.topLevelItemCount() == employees;
-        }
+        const Medians medians = Alternate([&] { complete = floor.Fill(year, 6) == employees && complete; },
+                                          [&] {
+                                              view.FillJournal(year, 6);
+                                              complete = view.topLevelItemCount() == employees && complete;
+                                          });
         if (!complete || !messages.texts().empty()) {
             state.SkipWithError("the journal or its floor did not show every employee once, or a message box came up");
             return;
         }
-        const double listS = Median(lists), floorS = Median(floors);
-        state.SetIterationTime(listS);
-        state.counters["employees"] = employees;
-        state.counters["list_ms"] = 1000 * listS;
-        state.counters["floor_ms"] = 1000 * floorS;
-        state.counters["list_vs_floor"] = listS / floorS;
-        state.counters["list_us_per_employee"] = 1e6 * listS / employees;
+        CountAgainstFloor(state, employees, medians);
         state.ResumeTiming();
     }
     state.SetLabel("journal_" + std::to_string(year));

@@ -15,6 +15,7 @@
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -59,60 +60,7 @@ private:
     QIcon m_icon;
 };
 
-// Resets a kept statement at the end of its read, however the read ends, so that it holds no
-// lock of the file until the next fill.
-class ReadDone {
-public:
-    explicit ReadDone(platform::dao::Statement& statement) : m_statement(statement) {}
-    ~ReadDone() {
-        try {
-            m_statement.reset();
-        } catch (const platform::dao::DatabaseError&) {
-        }
-    }
-    ReadDone(const ReadDone&) = delete;
-    ReadDone& operator=(const ReadDone&) = delete;
-
-private:
-    platform::dao::Statement& m_statement;
-};
-
 }  // namespace
-
-CJournalView::ReadScope::ReadScope(platform::dao::Database& db) : m_db(db), m_began(!db.inTransaction()) {
-    if (m_began) m_db.execute("BEGIN");
-}
-
-CJournalView::ReadScope::~ReadScope() {
-    if (!m_began || !m_db.inTransaction()) return;
-    try {
-        m_db.execute("ROLLBACK");
-    } catch (const platform::dao::DatabaseError&) {
-        // Closing the connection ends it as well; a read has nothing to keep.
-    }
-}
-
-platform::dao::Statement& CJournalView::Kept(Read read, platform::dao::Database& db, const std::string& sql) {
-    if (m_readsConnection != db.connectionNumber()) {
-        for (auto& kept : m_reads) kept.reset();
-        m_readsConnection = db.connectionNumber();
-    }
-    std::optional<platform::dao::Statement>& kept = m_reads[read];
-    if (!kept || !kept->isValid()) {
-        kept.reset();
-        kept.emplace(db.prepare(sql));
-    } else {
-        kept->reset();
-        kept->clearBindings();
-    }
-    return *kept;
-}
-
-void CJournalView::ReadScope::Finish() {
-    if (!m_began || !m_db.inTransaction()) return;
-    m_db.execute("COMMIT");
-    m_began = false;
-}
 
 CJournalView::CJournalView(const CTarvCalc& program, CalculationRecords records, QWidget* parent)
     : QTreeWidget(parent), m_program(program), m_records(records) {
@@ -175,7 +123,7 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
     // period index, so that the read costs the same whatever other months the file holds.
     platform::dao::Database& db = m_records.db.GetDatabase();
     try {
-        ReadScope scope(db);
+        platform::dao::ReadScope scope(db);
         const std::string period = " AND %.Jahr = ? AND %.Monat = ?";
         const auto on = [&period](const char* alias) {
             std::string text = period;
@@ -196,8 +144,8 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
         }
         // The employees in the order they were entered, as the program's record set holds them.
         sql += " ORDER BY a.rowid";
-        platform::dao::Statement& read = Kept(credits ? kLinesWithCredits : kLines, db, sql);
-        const ReadDone done(read);
+        platform::dao::Statement& read = m_reads.Get(db, credits ? kLinesWithCredits : kLines, sql);
+        const platform::dao::Rewound done(read);
         for (int k = 0; k < (credits ? 2 : 1); ++k) {
             read.bind(1 + 2 * k, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(year)}));
             read.bind(2 + 2 * k, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(month)}));
@@ -250,7 +198,7 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
             }
             lines.push_back(std::move(line));
         }
-        scope.Finish();
+        scope.commit();
         return true;
     } catch (const platform::dao::DatabaseError&) {
         // The record sets read it again, and show what fails.
@@ -334,10 +282,10 @@ CJournalView::CreditsOfStoredMonths(int year, int month) {
         std::string columns = "AdrId, Familienbonus";
         for (const char* column : praemie_columns::kLStFrei) columns += std::string(", ") + column;
         platform::dao::Statement& read =
-            Kept(kCredits, m_records.db.GetDatabase(),
-                             "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
+            m_reads.Get(m_records.db.GetDatabase(), kCredits,
+                        "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
                                  " WHERE Jahr = ? AND Monat = ?");
-        const ReadDone readDone(read);
+        const platform::dao::Rewound readDone(read);
         read.bind(1, platform::dao::Value(std::int64_t{year}));
         read.bind(2, platform::dao::Value(std::int64_t{month}));
         std::unordered_map<std::int32_t, std::pair<long long, long long>> credits;

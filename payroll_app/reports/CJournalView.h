@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/db/CachedStatements.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/ReportTabView.h"
 #include "platform/dao/Statement.h"
@@ -64,21 +65,6 @@ private:
         std::array<double, kResultColumns> amounts{};
         std::pair<long long, long long> credits{0, 0};  // cents
     };
-    // A read transaction of the journal's own, taking no write lock, unless the connection is in
-    // a transaction already.
-    class ReadScope {
-    public:
-        explicit ReadScope(platform::dao::Database& db);
-        ~ReadScope();
-        ReadScope(const ReadScope&) = delete;
-        ReadScope& operator=(const ReadScope&) = delete;
-        void Finish();
-
-    private:
-        platform::dao::Database& m_db;
-        bool m_began;
-    };
-
     // Each table in one plain read; false when a row needs the record sets' reading or a read failed.
     bool ReadLines(int year, int month, bool credits, std::vector<Line>& lines);
     void ReadLinesThroughRecordSets(int year, int month, bool credits, std::vector<Line>& lines);
@@ -95,10 +81,8 @@ private:
     const CTarvCalc& m_program;
     CalculationRecords m_records;
     // The reads of a fill, prepared once per connection and kept for the next.
-    enum Read { kLines, kLinesWithCredits, kCredits, kReads };
-    platform::dao::Statement& Kept(Read read, platform::dao::Database& db, const std::string& sql);
-    std::array<std::optional<platform::dao::Statement>, kReads> m_reads;
-    std::uint64_t m_readsConnection = 0;
+    enum Read : std::size_t { kLines, kLinesWithCredits, kCredits };
+    CachedStatements m_reads;
     // The pictures of an employee in service and of one who has left.
     QIcon m_images[2];
     // The period last filled, as asked for (0: today's).
