@@ -507,10 +507,10 @@ BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)-
 
 // The journal's floor: the rows the journal shows read through the plain SQLite API in one read
 // transaction of its own connection (the employees; the month's result rows; from 2019, when the
-// journal shows the month's Familienbonus and tax-free bonuses, its input rows), the columns it
-// shows, the month's rows found through their period index; then one line of the same cells per
-// employee in a tree widget of the same kind, put in at once. The statements are prepared once,
-// as the journal keeps its own.
+// journal shows the month's Familienbonus and tax-free bonuses, those columns of its input rows,
+// as the file's index of them by period holds them), the columns it shows, the month's rows found
+// through their period index; then one line of the same cells per employee in a tree widget of
+// the same kind, put in at once. The statements are prepared once, as the journal keeps its own.
 class JournalFloor : public PlainConnection {
 public:
     explicit JournalFloor(const fs::path& file) : PlainConnection(file) {
@@ -519,11 +519,10 @@ public:
             "e.Aufwandentschaedigung, e.Nettobezug";
         const std::string results = " FROM Adressen AS a LEFT JOIN Berechnungsergebnis AS e ON e.AdrId = a.Id AND "
                                     "e.Jahr = ?1 AND e.Monat = ?2";
-        std::string credits = ", b.AdrId, b.Familienbonus";
-        for (const char* column : praemie_columns::kLStFrei) credits += std::string(", b.") + column;
+        std::string credits = "SELECT AdrId, Familienbonus";
+        for (const char* column : praemie_columns::kLStFrei) credits += std::string(", ") + column;
         m_lines = Prepare(lines + results);
-        m_linesWithCredits = Prepare(lines + credits + results +
-                                     " LEFT JOIN Berechnungsbasis AS b ON b.AdrId = a.Id AND b.Jahr = ?1 AND b.Monat = ?2");
+        m_credits = Prepare(credits + " FROM Berechnungsbasis WHERE Jahr = ?1 AND Monat = ?2 ORDER BY AdrId");
         m_view.setColumnCount(CJournalView::kColumns);
         m_view.setRootIsDecorated(false);
         m_images[0] = EmployeeListImage(0);
@@ -531,14 +530,28 @@ public:
     }
     ~JournalFloor() {
         sqlite3_finalize(m_lines);
-        sqlite3_finalize(m_linesWithCredits);
+        sqlite3_finalize(m_credits);
     }
 
     int Fill(int year, int month) {
         const bool withCredits = year >= CJournalView::kCreditsFromYear;
-        sqlite3_stmt* s = withCredits ? m_linesWithCredits : m_lines;
+        sqlite3_stmt* s = m_lines;
         QList<QTreeWidgetItem*> items;
         Exec("BEGIN");
+        // The month's parts by employee, ascending.
+        std::vector<std::pair<std::int64_t, std::pair<double, double>>> credits;
+        if (withCredits) {
+            sqlite3_bind_int(m_credits, 1, year);
+            sqlite3_bind_int(m_credits, 2, month);
+            while (sqlite3_step(m_credits) == SQLITE_ROW) {
+                double bonuses = 0;
+                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
+                    bonuses += sqlite3_column_double(m_credits, 2 + k);
+                }
+                credits.push_back({sqlite3_column_int64(m_credits, 0), {sqlite3_column_double(m_credits, 1), bonuses}});
+            }
+            sqlite3_reset(m_credits);
+        }
         sqlite3_bind_int(s, 1, year);
         sqlite3_bind_int(s, 2, month);
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -551,12 +564,12 @@ public:
             const bool stored = sqlite3_column_type(s, 4) != SQLITE_NULL;
             for (int c = 0; c < 6; ++c) item->setText(2 + c, Amount(stored ? sqlite3_column_double(s, 5 + c) : 0));
             if (withCredits) {
-                double bonuses = 0;
-                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
-                    bonuses += sqlite3_column_double(s, 13 + k);
-                }
-                item->setText(8, Amount(sqlite3_column_double(s, 12)));
-                item->setText(9, Amount(bonuses));
+                const std::int64_t id = sqlite3_column_int64(s, 0);
+                const auto found = std::lower_bound(credits.begin(), credits.end(), id,
+                                                    [](const auto& credit, std::int64_t key) { return credit.first < key; });
+                const bool known = stored && found != credits.end() && found->first == id;
+                item->setText(8, Amount(known ? found->second.first : 0));
+                item->setText(9, Amount(known ? found->second.second : 0));
             }
             items.push_back(item);
         }
@@ -580,7 +593,7 @@ private:
         return QString::fromLatin1(buffer, end - buffer);
     }
     sqlite3_stmt* m_lines = nullptr;
-    sqlite3_stmt* m_linesWithCredits = nullptr;
+    sqlite3_stmt* m_credits = nullptr;
     QTreeWidget m_view;
     QIcon m_images[2];
 };

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,14 +73,15 @@ private:
 
     // The Familienbonus Plus and the tax-free bonuses of the employee's stored month, in cents.
     std::pair<long long, long long> CreditsOfStoredMonth(std::int32_t adrId, int year, int month);
-    // The same parts of every employee's month, by AdrId; nullopt when they could not be read.
-    std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> CreditsOfStoredMonths(int year,
-                                                                                                          int month);
+    // The same parts of every employee's month, ascending by AdrId; nullopt when they could not
+    // be read.
+    using MonthCredits = std::vector<std::pair<std::int32_t, std::pair<long long, long long>>>;
+    std::optional<MonthCredits> CreditsOfStoredMonths(int year, int month);
 
     const CTarvCalc& m_program;
     CalculationRecords m_records;
     // The reads of a fill, prepared once per connection and kept for the next.
-    enum Read : std::size_t { kLines, kLinesWithCredits, kCredits };
+    enum Read : std::size_t { kLines, kCredits };
     CachedStatements m_reads;
     // The pictures of an employee in service and of one who has left.
     QIcon m_images[2];

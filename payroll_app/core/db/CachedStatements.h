@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Statement.h"
@@ -17,16 +16,16 @@
 // Database, is a connection of its own and gets statements of its own. The statements of a
 // connection closed since are dropped. Only on the user-interface thread, as the record sets.
 class CachedStatements {
-    // Never a name `slots`: Qt code includes this header, where that is a keyword.
-    using Statements = std::vector<std::optional<platform::dao::Statement>>;
+    // By slot, in nodes that stay where they are: a statement handed out stays valid while others
+    // are prepared. (Never a name `slots`: Qt code includes this header, where that is a keyword.)
+    using Statements = std::map<std::size_t, std::optional<platform::dao::Statement>>;
 
 public:
     // The statement of `slot` on db, prepared from sql when it is not yet (or no longer) valid;
-    // reset, with its bound values cleared. Throws DatabaseError.
+    // reset, with its bound values cleared. It stays where it is, and valid, until the connection
+    // closes or its slot is asked for with another text. Throws DatabaseError.
     platform::dao::Statement& Get(platform::dao::Database& db, std::size_t slot, const std::string& sql) {
-        Statements& kept = OfConnection(db.connectionNumber());
-        if (kept.size() <= slot) kept.resize(slot + 1);
-        std::optional<platform::dao::Statement>& s = kept[slot];
+        std::optional<platform::dao::Statement>& s = OfConnection(db.connectionNumber())[slot];
         if (!s || !s->isValid() || s->sql() != sql) {
             s.reset();
             s.emplace(db.prepare(sql));
@@ -47,7 +46,7 @@ private:
         // A new connection: those whose statements were all finalized by their close are gone.
         std::erase_if(m_byConnection, [](const auto& entry) {
             return std::none_of(entry.second.begin(), entry.second.end(),
-                                [](const auto& s) { return s && s->isValid(); });
+                                [](const auto& kept) { return kept.second && kept.second->isValid(); });
         });
         return m_byConnection[connection];
     }

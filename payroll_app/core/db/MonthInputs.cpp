@@ -345,6 +345,19 @@ void AddMonthInputColumns(Database& db) {
     transaction.commit();
 }
 
+void AddMonthPartsIndex(Database& db) {
+    if (!db.hasTable(CAbrRs::kTableName) || db.hasIndex(CAbrRs::kTableName, kPartsIndex)) return;
+    platform::dao::Transaction transaction(db);
+    platform::dao::TableDefinition table = platform::dao::TableDefinition::open(db, CAbrRs::kTableName);
+    platform::dao::IndexDefinition index;
+    index.name = kPartsIndex;
+    // A month's rows side by side, in the order of their employees; the parts beside each.
+    index.fields = {{"Jahr"}, {"Monat"}, {"AdrId"}, {kFamilienbonus}};
+    for (const char* column : praemie_columns::kLStFrei) index.fields.push_back({column});
+    table.createIndex(index);
+    transaction.commit();
+}
+
 void FillMonthInputsOfOldRows(Database& db) {
     const std::string basis = Quoted(CAbrRs::kTableName);
     // Every month keeps the tax-free part of its year's earlier bonuses, in whole cents.

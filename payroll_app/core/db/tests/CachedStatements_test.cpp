@@ -91,4 +91,21 @@ TEST(CachedStatementsTest, KeepsStatementsOnlyForConnectionsStillOpen) {
     EXPECT_EQ(cache.KeptConnections(), 2u);
 }
 
+// A reader holds one statement while it prepares the next: the first stays where it is, valid,
+// with its row.
+TEST(CachedStatementsTest, AStatementHandedOutStaysUsableWhileOthersArePrepared) {
+    TempFolder folder;
+    const auto file = MakeFile(folder, "file");
+    Database db;
+    db.open(file, "k");
+    CachedStatements cache;
+    platform::dao::Statement& first = cache.Get(db, 0, kRead);
+    ASSERT_TRUE(first.step());
+    for (std::size_t slot = 1; slot < 40; ++slot) cache.Get(db, slot, "SELECT count(*) FROM t");
+    EXPECT_EQ(&cache.Get(db, 0, kRead), &first);
+    ASSERT_TRUE(first.isValid());
+    ASSERT_TRUE(first.step());
+    EXPECT_EQ(first.columnText(0), "file");
+}
+
 }  // namespace
