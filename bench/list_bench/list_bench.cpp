@@ -44,6 +44,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payroll_input/BatchRun.h"
@@ -507,8 +508,8 @@ BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)-
 
 // The journal's floor: the rows the journal shows read through the plain SQLite API in one read
 // transaction of its own connection (the employees; the month's result rows; from 2019, when the
-// journal shows the month's Familienbonus and tax-free bonuses, those columns of its input rows,
-// as the file's index of them by period holds them), the columns it shows, the month's rows found
+// journal shows the month's Familienbonus and tax-free bonuses, those columns of its input rows
+// that have a part, as the file's index of them by period holds them), the columns it shows, the month's rows found
 // through their period index; then one line of the same cells per employee in a tree widget of
 // the same kind, put in at once. The statements are prepared once, as the journal keeps its own.
 class JournalFloor : public PlainConnection {
@@ -522,7 +523,8 @@ public:
         std::string credits = "SELECT AdrId, Familienbonus";
         for (const char* column : praemie_columns::kLStFrei) credits += std::string(", ") + column;
         m_lines = Prepare(lines + results);
-        m_credits = Prepare(credits + " FROM Berechnungsbasis WHERE Jahr = ?1 AND Monat = ?2 ORDER BY AdrId");
+        m_credits = Prepare(credits + " FROM Berechnungsbasis WHERE Jahr = ?1 AND Monat = ?2 AND " + MonthHasPartsCondition() +
+                            " ORDER BY AdrId");
         m_view.setColumnCount(CJournalView::kColumns);
         m_view.setRootIsDecorated(false);
         m_images[0] = EmployeeListImage(0);

@@ -110,10 +110,13 @@ void CJournalView::FillJournal(int year, int month) {
     const int resultYear = std::min(year, kLastResultYear);
     const bool credits = resultYear >= kCreditsFromYear;
     std::vector<Line> lines;
+    // As many as the last fill had, as a rule the same employees: the lines are not moved as they grow.
+    lines.reserve(m_lastLineCount);
     if (!ReadLines(resultYear, month, credits, lines)) {
         lines.clear();
         ReadLinesThroughRecordSets(resultYear, month, credits, lines);
     }
+    m_lastLineCount = lines.size();
     ShowLines(lines, credits);
 }
 
@@ -257,14 +260,15 @@ std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t 
 
 std::optional<CJournalView::MonthCredits> CJournalView::CreditsOfStoredMonths(int year, int month) {
     try {
-        // Only the columns the journal shows, by period and employee: the parts index holds them
-        // all, so that the month's wide rows are not read at all.
+        // Only the columns the journal shows, of the months with a part, by period and employee:
+        // the parts index holds just these, so that the month's wide rows are not read at all. A
+        // line whose month is not among them has no part: 0.
         std::string columns = std::string("AdrId, ") + month_input_columns::kFamilienbonus;
         for (const char* column : praemie_columns::kLStFrei) columns += std::string(", ") + column;
         platform::dao::Statement& read =
             m_reads.Get(m_records.db.GetDatabase(), kCredits,
                         "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
-                            " WHERE Jahr = ? AND Monat = ? ORDER BY AdrId");
+                            " WHERE Jahr = ? AND Monat = ? AND " + MonthHasPartsCondition() + " ORDER BY AdrId");
         const platform::dao::Rewound readDone(read);
         read.bind(1, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(year)}));
         read.bind(2, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(month)}));

@@ -88,4 +88,5 @@ private:
     // The period last filled, as asked for (0: today's).
     int m_nYear = 0;
     int m_nMonth = 0;
+    std::size_t m_lastLineCount = 0;
 };

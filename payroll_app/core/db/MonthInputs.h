@@ -48,8 +48,8 @@ inline constexpr const char* kSvGruppe = "SvGruppe";
 inline constexpr const char* kFamilienbonus = "Familienbonus";
 inline constexpr const char* kAlterspensionPV = "AlterspensionPV";
 // The index that holds, by period and employee, the parts of each month's wage tax the journal
-// shows (the Familienbonus Plus and the tax-free part of each bonus), so that a month's parts are
-// read from it alone and not from the wide month rows.
+// shows (the Familienbonus Plus and the tax-free part of each bonus) for the months that have
+// any, so that a month's parts are read from it alone and not from the wide month rows.
 inline constexpr const char* kPartsIndex = "JahrMonatAnteile";
 }  // namespace month_input_columns
 
@@ -120,8 +120,13 @@ std::optional<std::pair<int, UserSvSymbol>> SvGruppeOfText(const std::string& te
 // platform::dao::DatabaseError.
 void AddMonthInputColumns(platform::dao::Database& db);
 
-// Gives Berechnungsbasis, once it has the columns, the index kPartsIndex over every row it holds
-// (a savepoint of its own inside a caller's transaction); nothing else changes. Throws
+// The condition of a Berechnungsbasis row that has a part to show: the rows kPartsIndex holds.
+// A read of the parts that names it is answered from the index alone; a row it leaves out has
+// every part 0 (or empty).
+std::string MonthHasPartsCondition();
+
+// Gives Berechnungsbasis, once it has the columns, the index kPartsIndex over every row with a
+// part (a savepoint of its own inside a caller's transaction); nothing else changes. Throws
 // platform::dao::DatabaseError.
 void AddMonthPartsIndex(platform::dao::Database& db);
 

@@ -728,13 +728,13 @@ TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepi
         return fields;
     };
     EXPECT_EQ(fieldsOf(db), expected);
-    // Every row is in it, with its parts.
-    const auto parts = [&db](const std::string& through) {
+    // Every row with a part is in it, with its parts; the rows it leaves out have none.
+    const auto parts = [&db](const std::string& through, const std::string& which) {
         std::vector<std::vector<Value>> rows;
         platform::dao::Statement read = db.prepare(
             "SELECT Jahr, Monat, AdrId, Familienbonus, PraemieLStFrei00, PraemieLStFrei01, PraemieLStFrei02, "
             "PraemieLStFrei03, PraemieLStFrei04 FROM Berechnungsbasis " +
-            through + " ORDER BY Jahr, Monat, AdrId");
+            through + " WHERE " + which + " ORDER BY Jahr, Monat, AdrId");
         while (read.step()) {
             std::vector<Value> row;
             for (int c = 0; c < read.columnCount(); ++c) row.push_back(read.columnValue(c));
@@ -742,9 +742,16 @@ TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepi
         }
         return rows;
     };
-    const auto indexed = parts("INDEXED BY [Berechnungsbasis.JahrMonatAnteile]");
-    EXPECT_EQ(indexed.size(), atPrevious.at(CAbrRs::kTableName).size());
-    EXPECT_EQ(indexed, parts("NOT INDEXED"));
+    const std::string withParts = MonthHasPartsCondition();
+    const auto indexed = parts("INDEXED BY [Berechnungsbasis.JahrMonatAnteile]", withParts);
+    EXPECT_FALSE(indexed.empty());
+    EXPECT_EQ(indexed, parts("NOT INDEXED", withParts));
+    const auto none = [](const Value& v) {
+        return std::holds_alternative<std::monostate>(v) || v == Value(0.0) || v == Value(std::int64_t{0});
+    };
+    for (const auto& row : parts("NOT INDEXED", "NOT " + withParts + " OR " + withParts + " IS NULL")) {
+        for (std::size_t c = 3; c < row.size(); ++c) EXPECT_TRUE(none(row[c]));
+    }
 
     EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Current);
     db.close();
