@@ -88,5 +88,6 @@ private:
     // The period last filled, as asked for (0: today's).
     int m_nYear = 0;
     int m_nMonth = 0;
+    // The lines the last fill showed: the next makes room for as many at once.
     std::size_t m_lastLineCount = 0;
 };
