@@ -44,6 +44,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payroll_input/BatchRun.h"
@@ -125,17 +126,38 @@ private:
     fs::path m_file;
 };
 
-// The plain read: the period's Berechnungsbasis rows and the employees' rows, every column, in
-// one read transaction of its own connection.
-class PlainRead {
+// A plain SQLite connection of its own to the client file, read-only, keyed as the program keys
+// it: what every floor reads through.
+class PlainConnection {
 public:
-    explicit PlainRead(const fs::path& file) {
+    explicit PlainConnection(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
             sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
             throw std::runtime_error("the plain connection does not open");
         }
     }
-    ~PlainRead() { sqlite3_close(m_db); }
+    ~PlainConnection() { sqlite3_close(m_db); }
+    PlainConnection(const PlainConnection&) = delete;
+    PlainConnection& operator=(const PlainConnection&) = delete;
+
+    void Exec(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        return s;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// The plain read: the period's Berechnungsbasis rows and the employees' rows, every column, in
+// one read transaction of its own connection.
+class PlainRead : public PlainConnection {
+public:
+    using PlainConnection::PlainConnection;
 
     struct Row {
         std::int64_t adrId = 0;
@@ -218,16 +240,6 @@ public:
         Exec("COMMIT");
     }
 
-private:
-    void Exec(const char* sql) {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    sqlite3_stmt* Prepare(const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-        return s;
-    }
-    sqlite3* m_db = nullptr;
 };
 
 // The host a list is made with: the chosen employees are all of the file, June.
@@ -269,6 +281,29 @@ double Time(const std::function<void()>& run) {
     const auto t0 = Clock::now();
     run();
     return Seconds(Clock::now() - t0);
+}
+
+// The floor and the list in turn, kRuns times each: the medians of their times.
+struct Medians {
+    double list = 0, floor = 0;
+};
+Medians Alternate(const std::function<void()>& floor, const std::function<void()>& list) {
+    std::vector<double> lists, floors;
+    for (int run = 0; run < kRuns; ++run) {
+        floors.push_back(Time(floor));
+        lists.push_back(Time(list));
+    }
+    return {Median(lists), Median(floors)};
+}
+
+// What every list reports beside its floor; the list's median is the benchmark's time.
+void CountAgainstFloor(benchmark::State& state, int employees, const Medians& m) {
+    state.SetIterationTime(m.list);
+    state.counters["employees"] = employees;
+    state.counters["list_ms"] = 1000 * m.list;
+    state.counters["floor_ms"] = 1000 * m.floor;
+    state.counters["list_vs_floor"] = m.list / m.floor;
+    state.counters["list_us_per_employee"] = 1e6 * m.list / employees;
 }
 
 // One line of `columns` cells per row read, into a grid of its own.
@@ -411,28 +446,20 @@ void BM_List(benchmark::State& state) {
             if (shown.size() == 1 && shown.front() == month_closing::OfferQuestion(c.year, c.from)) messages.clear();
         }
         CFPSpreadView floorView;
-        std::vector<double> lists, floors;
-        for (int run = 0; run < kRuns; ++run) {
-            floors.push_back(Time([&] {
+        const Medians medians = Alternate(
+            [&] {
                 std::vector<PlainRead::Row> rows;
                 std::unordered_map<std::int64_t, PlainRead::Employee> staff;
                 plain.Read(c.year, c.from, c.to, c.employees, rows, staff);
                 c.floor(floorView, rows, staff);
-            }));
-            lists.push_back(Time(list));
-        }
+            },
+            list);
         keep.clear();
         if (!messages.texts().empty()) {
             state.SkipWithError(("a message box came up: " + messages.texts().front()).c_str());
             return;
         }
-        const double listS = Median(lists), floorS = Median(floors);
-        state.SetIterationTime(listS);
-        state.counters["employees"] = employees;
-        state.counters["list_ms"] = 1000 * listS;
-        state.counters["floor_ms"] = 1000 * floorS;
-        state.counters["list_vs_floor"] = listS / floorS;
-        state.counters["list_us_per_employee"] = 1e6 * listS / employees;
+        CountAgainstFloor(state, employees, medians);
         state.ResumeTiming();
     }
     state.SetLabel(c.name);
@@ -481,27 +508,23 @@ BENCHMARK(BM_Journal2026vs2018)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)-
 
 // The journal's floor: the rows the journal shows read through the plain SQLite API in one read
 // transaction of its own connection (the employees; the month's result rows; from 2019, when the
-// journal shows the month's Familienbonus and tax-free bonuses, its input rows), the columns it
-// shows, the month's rows found through their period index; then one line of the same cells per
-// employee in a tree widget of the same kind, put in at once. The statements are prepared once,
-// as the journal keeps its own.
-class JournalFloor {
+// journal shows the month's Familienbonus and tax-free bonuses, those columns of its input rows
+// that have a part, as the file's index of them by period holds them), the columns it shows, the month's rows found
+// through their period index; then one line of the same cells per employee in a tree widget of
+// the same kind, put in at once. The statements are prepared once, as the journal keeps its own.
+class JournalFloor : public PlainConnection {
 public:
-    explicit JournalFloor(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
-            throw std::runtime_error("the plain connection does not open");
-        }
+    explicit JournalFloor(const fs::path& file) : PlainConnection(file) {
         const std::string lines =
             "SELECT a.Id, a.Suchname, a.Ausgetreten, a.Austritt, e.AdrId, e.Bruttobezug, e.SV, e.LSt, e.Abzuegegesamt, "
             "e.Aufwandentschaedigung, e.Nettobezug";
         const std::string results = " FROM Adressen AS a LEFT JOIN Berechnungsergebnis AS e ON e.AdrId = a.Id AND "
                                     "e.Jahr = ?1 AND e.Monat = ?2";
-        std::string credits = ", b.AdrId, b.Familienbonus";
-        for (const char* column : praemie_columns::kLStFrei) credits += std::string(", b.") + column;
+        std::string credits = "SELECT AdrId, Familienbonus";
+        for (const char* column : praemie_columns::kLStFrei) credits += std::string(", ") + column;
         m_lines = Prepare(lines + results);
-        m_linesWithCredits = Prepare(lines + credits + results +
-                                     " LEFT JOIN Berechnungsbasis AS b ON b.AdrId = a.Id AND b.Jahr = ?1 AND b.Monat = ?2");
+        m_credits = Prepare(credits + " FROM Berechnungsbasis WHERE Jahr = ?1 AND Monat = ?2 AND " + MonthHasPartsCondition() +
+                            " ORDER BY AdrId");
         m_view.setColumnCount(CJournalView::kColumns);
         m_view.setRootIsDecorated(false);
         m_images[0] = EmployeeListImage(0);
@@ -509,15 +532,28 @@ public:
     }
     ~JournalFloor() {
         sqlite3_finalize(m_lines);
-        sqlite3_finalize(m_linesWithCredits);
-        sqlite3_close(m_db);
+        sqlite3_finalize(m_credits);
     }
 
     int Fill(int year, int month) {
         const bool withCredits = year >= CJournalView::kCreditsFromYear;
-        sqlite3_stmt* s = withCredits ? m_linesWithCredits : m_lines;
+        sqlite3_stmt* s = m_lines;
         QList<QTreeWidgetItem*> items;
         Exec("BEGIN");
+        // The month's parts by employee, ascending.
+        std::vector<std::pair<std::int64_t, std::pair<double, double>>> credits;
+        if (withCredits) {
+            sqlite3_bind_int(m_credits, 1, year);
+            sqlite3_bind_int(m_credits, 2, month);
+            while (sqlite3_step(m_credits) == SQLITE_ROW) {
+                double bonuses = 0;
+                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
+                    bonuses += sqlite3_column_double(m_credits, 2 + k);
+                }
+                credits.push_back({sqlite3_column_int64(m_credits, 0), {sqlite3_column_double(m_credits, 1), bonuses}});
+            }
+            sqlite3_reset(m_credits);
+        }
         sqlite3_bind_int(s, 1, year);
         sqlite3_bind_int(s, 2, month);
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -530,12 +566,12 @@ public:
             const bool stored = sqlite3_column_type(s, 4) != SQLITE_NULL;
             for (int c = 0; c < 6; ++c) item->setText(2 + c, Amount(stored ? sqlite3_column_double(s, 5 + c) : 0));
             if (withCredits) {
-                double bonuses = 0;
-                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
-                    bonuses += sqlite3_column_double(s, 13 + k);
-                }
-                item->setText(8, Amount(sqlite3_column_double(s, 12)));
-                item->setText(9, Amount(bonuses));
+                const std::int64_t id = sqlite3_column_int64(s, 0);
+                const auto found = std::lower_bound(credits.begin(), credits.end(), id,
+                                                    [](const auto& credit, std::int64_t key) { return credit.first < key; });
+                const bool known = stored && found != credits.end() && found->first == id;
+                item->setText(8, Amount(known ? found->second.first : 0));
+                item->setText(9, Amount(known ? found->second.second : 0));
             }
             items.push_back(item);
         }
@@ -558,17 +594,8 @@ private:
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
         return QString::fromLatin1(buffer, end - buffer);
     }
-    void Exec(const char* sql) {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
-        return s;
-    }
-    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_lines = nullptr;
-    sqlite3_stmt* m_linesWithCredits = nullptr;
+    sqlite3_stmt* m_credits = nullptr;
     QTreeWidget m_view;
     QIcon m_images[2];
 };
@@ -586,26 +613,17 @@ void BM_JournalVsFloor(benchmark::State& state) {
         CJournalView view(g_Calc, ProgramCalculationRecords());
         view.SetupColumns();
         JournalFloor floor(file.Path());
-        std::vector<double> lists, floors;
         bool complete = true;
-        for (int run = 0; run < kRuns; ++run) {
-            int shown = 0;
-            floors.push_back(Time([&] { shown = floor.Fill(year, 6); }));
-            complete = complete && shown == employees;
-            lists.push_back(Time([&] { view.FillJournal(year, 6); }));
-            complete = complete && view.topLevelItemCount() == employees;
-        }
+        const Medians medians = Alternate([&] { complete = floor.Fill(year, 6) == employees && complete; },
+                                          [&] {
+                                              view.FillJournal(year, 6);
+                                              complete = view.topLevelItemCount() == employees && complete;
+                                          });
         if (!complete || !messages.texts().empty()) {
             state.SkipWithError("the journal or its floor did not show every employee once, or a message box came up");
             return;
         }
-        const double listS = Median(lists), floorS = Median(floors);
-        state.SetIterationTime(listS);
-        state.counters["employees"] = employees;
-        state.counters["list_ms"] = 1000 * listS;
-        state.counters["floor_ms"] = 1000 * floorS;
-        state.counters["list_vs_floor"] = listS / floorS;
-        state.counters["list_us_per_employee"] = 1e6 * listS / employees;
+        CountAgainstFloor(state, employees, medians);
         state.ResumeTiming();
     }
     state.SetLabel("journal_" + std::to_string(year));

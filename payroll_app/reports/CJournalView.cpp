@@ -12,9 +12,11 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/PraemieColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -59,60 +61,7 @@ private:
     QIcon m_icon;
 };
 
-// Resets a kept statement at the end of its read, however the read ends, so that it holds no
-// lock of the file until the next fill.
-class ReadDone {
-public:
-    explicit ReadDone(platform::dao::Statement& statement) : m_statement(statement) {}
-    ~ReadDone() {
-        try {
-            m_statement.reset();
-        } catch (const platform::dao::DatabaseError&) {
-        }
-    }
-    ReadDone(const ReadDone&) = delete;
-    ReadDone& operator=(const ReadDone&) = delete;
-
-private:
-    platform::dao::Statement& m_statement;
-};
-
 }  // namespace
-
-CJournalView::ReadScope::ReadScope(platform::dao::Database& db) : m_db(db), m_began(!db.inTransaction()) {
-    if (m_began) m_db.execute("BEGIN");
-}
-
-CJournalView::ReadScope::~ReadScope() {
-    if (!m_began || !m_db.inTransaction()) return;
-    try {
-        m_db.execute("ROLLBACK");
-    } catch (const platform::dao::DatabaseError&) {
-        // Closing the connection ends it as well; a read has nothing to keep.
-    }
-}
-
-platform::dao::Statement& CJournalView::Kept(Read read, platform::dao::Database& db, const std::string& sql) {
-    if (m_readsConnection != db.connectionNumber()) {
-        for (auto& kept : m_reads) kept.reset();
-        m_readsConnection = db.connectionNumber();
-    }
-    std::optional<platform::dao::Statement>& kept = m_reads[read];
-    if (!kept || !kept->isValid()) {
-        kept.reset();
-        kept.emplace(db.prepare(sql));
-    } else {
-        kept->reset();
-        kept->clearBindings();
-    }
-    return *kept;
-}
-
-void CJournalView::ReadScope::Finish() {
-    if (!m_began || !m_db.inTransaction()) return;
-    m_db.execute("COMMIT");
-    m_began = false;
-}
 
 CJournalView::CJournalView(const CTarvCalc& program, CalculationRecords records, QWidget* parent)
     : QTreeWidget(parent), m_program(program), m_records(records) {
@@ -161,10 +110,13 @@ void CJournalView::FillJournal(int year, int month) {
     const int resultYear = std::min(year, kLastResultYear);
     const bool credits = resultYear >= kCreditsFromYear;
     std::vector<Line> lines;
+    // As many as the last fill had, as a rule the same employees: the lines are not moved as they grow.
+    lines.reserve(m_lastLineCount);
     if (!ReadLines(resultYear, month, credits, lines)) {
         lines.clear();
         ReadLinesThroughRecordSets(resultYear, month, credits, lines);
     }
+    m_lastLineCount = lines.size();
     ShowLines(lines, credits);
 }
 
@@ -175,35 +127,20 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
     // period index, so that the read costs the same whatever other months the file holds.
     platform::dao::Database& db = m_records.db.GetDatabase();
     try {
-        ReadScope scope(db);
-        const std::string period = " AND %.Jahr = ? AND %.Monat = ?";
-        const auto on = [&period](const char* alias) {
-            std::string text = period;
-            for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%')) text.replace(at, 1, alias);
-            return text;
-        };
-        std::string sql =
+        platform::dao::ReadScope scope(db);
+        const std::string sql =
             "SELECT a.Id, a.Suchname, a.Ausgetreten, a.Austritt, e.rowid, e.Bruttobezug, e.SV, e.LSt, e.Abzuegegesamt, "
-            "e.Aufwandentschaedigung, e.Nettobezug";
-        if (credits) {
-            sql += ", b.rowid, b.Familienbonus";
-            for (const char* column : praemie_columns::kLStFrei) sql += std::string(", b.") + column;
-        }
-        sql += " FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " AS a LEFT JOIN " +
-               platform::dao::quotedName(CErgRs::kTableName) + " AS e ON e.AdrId = a.Id" + on("e");
-        if (credits) {
-            sql += " LEFT JOIN " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b ON b.AdrId = a.Id" + on("b");
-        }
-        // The employees in the order they were entered, as the program's record set holds them.
-        sql += " ORDER BY a.rowid";
-        platform::dao::Statement& read = Kept(credits ? kLinesWithCredits : kLines, db, sql);
-        const ReadDone done(read);
-        for (int k = 0; k < (credits ? 2 : 1); ++k) {
-            read.bind(1 + 2 * k, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(year)}));
-            read.bind(2 + 2 * k, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(month)}));
-        }
+            "e.Aufwandentschaedigung, e.Nettobezug FROM " +
+            platform::dao::quotedName(CAdrRs::kTableName) + " AS a LEFT JOIN " +
+            platform::dao::quotedName(CErgRs::kTableName) +
+            " AS e ON e.AdrId = a.Id AND e.Jahr = ? AND e.Monat = ?"
+            // The employees in the order they were entered, as the program's record set holds them.
+            " ORDER BY a.rowid";
+        platform::dao::Statement& read = m_reads.Get(db, kLines, sql);
+        const platform::dao::Rewound done(read);
+        read.bind(1, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(year)}));
+        read.bind(2, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(month)}));
         constexpr int kResult = 4;
-        constexpr int kCredits = kResult + 1 + kResultColumns;
         // A value of a kind the record sets read otherwise (a number stored as text, ...) leaves
         // the run to them, which read and report it as always.
         platform::dao::Value value;
@@ -237,20 +174,12 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
                     if (!take(kResult + 1 + c, line.amounts[c])) return false;
                 }
             }
-            if (credits && line.stored && !read.columnIsNull(kCredits)) {
-                double familienbonus = 0;
-                if (!take(kCredits + 1, familienbonus)) return false;
-                long long praemien = 0;
-                for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
-                    double frei = 0;
-                    if (!take(kCredits + 2 + k, frei)) return false;
-                    praemien += CentsOf(frei);
-                }
-                line.credits = {CentsOf(familienbonus), praemien};
-            }
             lines.push_back(std::move(line));
         }
-        scope.Finish();
+        // The parts from the month's rows, read apart from the wide rows (see TakeCredits), as of
+        // the same moment.
+        if (credits) TakeCredits(year, month, lines);
+        scope.commit();
         return true;
     } catch (const platform::dao::DatabaseError&) {
         // The record sets read it again, and show what fails.
@@ -260,13 +189,13 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
 
 void CJournalView::TakeCredits(int year, int month, std::vector<Line>& lines) {
     // The month's stored parts of every employee in one read, not a row read per line.
-    const std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> monthCredits =
-        CreditsOfStoredMonths(year, month);
+    const std::optional<MonthCredits> monthCredits = CreditsOfStoredMonths(year, month);
     for (Line& line : lines) {
         if (!line.stored) continue;
         if (monthCredits) {
-            const auto known = monthCredits->find(line.id);
-            if (known != monthCredits->end()) line.credits = known->second;
+            const auto known = std::lower_bound(monthCredits->begin(), monthCredits->end(), line.id,
+                                                [](const auto& credit, std::int32_t id) { return credit.first < id; });
+            if (known != monthCredits->end() && known->first == line.id) line.credits = known->second;
         } else {
             line.credits = CreditsOfStoredMonth(line.id, year, month);
         }
@@ -303,14 +232,15 @@ void CJournalView::ShowLines(const std::vector<Line>& lines, bool credits) {
     items.reserve(static_cast<qsizetype>(lines.size()));
     for (const Line& line : lines) {
         auto* item = new JournalItem(line.id, line.left ? 1 : 0, m_images[line.left ? 1 : 0]);
-        item->setText(0, QString::fromStdString(line.name));
-        item->setText(1, line.left ? QString::fromStdString(line.exit) : noExit);
-        for (int c = 0; c < kResultColumns; ++c) item->setText(2 + c, line.stored ? Amount(line.amounts[c]) : zero);
-        // Earlier months have no such columns: their cells stay empty.
+        // The last column first: the line's cells are then made at once, not one more per column.
+        // Earlier months have no credit columns: their cells stay empty.
         if (credits) {
-            item->setText(kFamilienbonusColumn, Amount(static_cast<double>(line.credits.first) / 100));
             item->setText(kPraemienColumn, Amount(static_cast<double>(line.credits.second) / 100));
+            item->setText(kFamilienbonusColumn, Amount(static_cast<double>(line.credits.first) / 100));
         }
+        for (int c = kResultColumns - 1; c >= 0; --c) item->setText(2 + c, line.stored ? Amount(line.amounts[c]) : zero);
+        item->setText(1, line.left ? QString::fromStdString(line.exit) : noExit);
+        item->setText(0, QString::fromStdString(line.name));
         items.push_back(item);
     }
     // All lines in one insertion: the view takes them in once, not once a line.
@@ -328,27 +258,41 @@ std::pair<long long, long long> CJournalView::CreditsOfStoredMonth(std::int32_t 
     return {CentsOf(row.Familienbonus), praemien};
 }
 
-std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>>
-CJournalView::CreditsOfStoredMonths(int year, int month) {
+std::optional<CJournalView::MonthCredits> CJournalView::CreditsOfStoredMonths(int year, int month) {
     try {
-        std::string columns = "AdrId, Familienbonus";
+        // Only the columns the journal shows, of the months with a part, by period and employee:
+        // the parts index holds just these, so that the month's wide rows are not read at all. A
+        // line whose month is not among them has no part: 0.
+        std::string columns = std::string("AdrId, ") + month_input_columns::kFamilienbonus;
         for (const char* column : praemie_columns::kLStFrei) columns += std::string(", ") + column;
         platform::dao::Statement& read =
-            Kept(kCredits, m_records.db.GetDatabase(),
-                             "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
-                                 " WHERE Jahr = ? AND Monat = ?");
-        const ReadDone readDone(read);
-        read.bind(1, platform::dao::Value(std::int64_t{year}));
-        read.bind(2, platform::dao::Value(std::int64_t{month}));
-        std::unordered_map<std::int32_t, std::pair<long long, long long>> credits;
+            m_reads.Get(m_records.db.GetDatabase(), kCredits,
+                        "SELECT " + columns + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
+                            " WHERE Jahr = ? AND Monat = ? AND " + MonthHasPartsCondition() + " ORDER BY AdrId");
+        const platform::dao::Rewound readDone(read);
+        read.bind(1, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(year)}));
+        read.bind(2, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(month)}));
+        // A value of a kind the record set reads otherwise leaves each line to it.
+        platform::dao::Value value;
+        const auto take = [&](int column, auto& out) {
+            read.readColumnInto(column, value);
+            return CRs::TakeValue(value, out);
+        };
+        MonthCredits credits;
+        std::int32_t adrId = 0;
+        double familienbonus = 0;
         while (read.step()) {
+            if (!take(0, adrId) || !take(1, familienbonus)) return std::nullopt;
             // As CreditsOfStoredMonth: each bonus to the cent as the payslip prints it, summed in cents.
             long long praemien = 0;
             for (int k = 0; k < static_cast<int>(praemie_columns::kLStFrei.size()); ++k) {
-                praemien += CentsOf(read.columnDouble(2 + k));
+                double frei = 0;
+                if (!take(2 + k, frei)) return std::nullopt;
+                praemien += CentsOf(frei);
             }
-            credits.emplace(static_cast<std::int32_t>(read.columnInt64(0)),
-                            std::pair<long long, long long>{CentsOf(read.columnDouble(1)), praemien});
+            // A second row of the same month (an old file's): the first, as a search finds it.
+            if (!credits.empty() && credits.back().first == adrId) continue;
+            credits.emplace_back(adrId, std::pair<long long, long long>{CentsOf(familienbonus), praemien});
         }
         return credits;
     } catch (const platform::dao::DatabaseError&) {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/db/CachedStatements.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/reports/ReportTabView.h"
 #include "platform/dao/Statement.h"
@@ -64,21 +64,6 @@ private:
         std::array<double, kResultColumns> amounts{};
         std::pair<long long, long long> credits{0, 0};  // cents
     };
-    // A read transaction of the journal's own, taking no write lock, unless the connection is in
-    // a transaction already.
-    class ReadScope {
-    public:
-        explicit ReadScope(platform::dao::Database& db);
-        ~ReadScope();
-        ReadScope(const ReadScope&) = delete;
-        ReadScope& operator=(const ReadScope&) = delete;
-        void Finish();
-
-    private:
-        platform::dao::Database& m_db;
-        bool m_began;
-    };
-
     // Each table in one plain read; false when a row needs the record sets' reading or a read failed.
     bool ReadLines(int year, int month, bool credits, std::vector<Line>& lines);
     void ReadLinesThroughRecordSets(int year, int month, bool credits, std::vector<Line>& lines);
@@ -88,20 +73,21 @@ private:
 
     // The Familienbonus Plus and the tax-free bonuses of the employee's stored month, in cents.
     std::pair<long long, long long> CreditsOfStoredMonth(std::int32_t adrId, int year, int month);
-    // The same parts of every employee's month, by AdrId; nullopt when they could not be read.
-    std::optional<std::unordered_map<std::int32_t, std::pair<long long, long long>>> CreditsOfStoredMonths(int year,
-                                                                                                          int month);
+    // The same parts of every employee's month, ascending by AdrId; nullopt when they could not
+    // be read.
+    using MonthCredits = std::vector<std::pair<std::int32_t, std::pair<long long, long long>>>;
+    std::optional<MonthCredits> CreditsOfStoredMonths(int year, int month);
 
     const CTarvCalc& m_program;
     CalculationRecords m_records;
     // The reads of a fill, prepared once per connection and kept for the next.
-    enum Read { kLines, kLinesWithCredits, kCredits, kReads };
-    platform::dao::Statement& Kept(Read read, platform::dao::Database& db, const std::string& sql);
-    std::array<std::optional<platform::dao::Statement>, kReads> m_reads;
-    std::uint64_t m_readsConnection = 0;
+    enum Read : std::size_t { kLines, kCredits };
+    CachedStatements m_reads;
     // The pictures of an employee in service and of one who has left.
     QIcon m_images[2];
     // The period last filled, as asked for (0: today's).
     int m_nYear = 0;
     int m_nMonth = 0;
+    // The lines the last fill showed: the next makes room for as many at once.
+    std::size_t m_lastLineCount = 0;
 };

@@ -8,6 +8,7 @@
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/db/CDb.h"
@@ -16,27 +17,7 @@
 #include <cstdint>
 #include <variant>
 
-namespace {
-
-// Puts a kept statement back before its first row, whatever way its use ends.
-class Rewound {
-public:
-    explicit Rewound(platform::dao::Statement& statement) : m_statement(statement) { m_statement.reset(); }
-    ~Rewound() {
-        try {
-            m_statement.reset();
-        } catch (const platform::dao::DatabaseError&) {
-            // A statement whose connection went has nothing to put back.
-        }
-    }
-    Rewound(const Rewound&) = delete;
-    Rewound& operator=(const Rewound&) = delete;
-
-private:
-    platform::dao::Statement& m_statement;
-};
-
-}  // namespace
+using platform::dao::Rewound;
 
 StoredMonthSource::StoredMonthSource(CalculationRecords records)
     : m_records(records), m_stored(records), m_months(records.db) {}
@@ -84,10 +65,7 @@ StoredMonthRun::StoredMonthRun(StoredMonthSource& source, int year) : m_source(s
     // A read transaction, not the write lock a store takes: another user's store may still
     // prepare its change meanwhile and commits once the run has read.
     try {
-        if (!db.inTransaction()) {
-            db.execute("BEGIN");
-            m_began = true;
-        }
+        m_read.emplace(db);
     } catch (const platform::dao::DatabaseError&) {
         // Without it every read still answers; only not all as of one moment.
     }
@@ -160,16 +138,11 @@ void StoredMonthRun::ReadEmployeesThroughRecordSet() {
 }
 
 StoredMonthRun::~StoredMonthRun() {
-    if (!m_began) return;
-    platform::dao::Database& db = m_source.m_records.db.GetDatabase();
+    if (!m_read) return;
     try {
-        if (db.inTransaction()) db.commit();
+        m_read->commit();
     } catch (const platform::dao::DatabaseError&) {
-        // A read transaction has nothing to keep.
-        try {
-            db.rollback();
-        } catch (const platform::dao::DatabaseError&) {
-        }
+        // A read transaction has nothing to keep: the scope rolls it back.
     }
 }
 

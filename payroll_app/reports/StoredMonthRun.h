@@ -11,6 +11,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
+#include "platform/dao/ReadScope.h"
 #include "platform/dao/Statement.h"
 
 class CTarvCalc;
@@ -90,7 +91,7 @@ private:
 
     StoredMonthSource& m_source;
     int m_year;
-    bool m_began = false;  // the run began the read transaction and ends it
+    std::optional<platform::dao::ReadScope> m_read;  // the run's read transaction, when it could begin
     bool m_employeesRead = false;
     std::unordered_map<std::int32_t, Employee> m_employees;
     // AdrId, Jahr, Monat of the severance rows; unknown when they could not be read.

@@ -450,6 +450,12 @@ bool CAbrRs::CheckTable() {
         ShowDaoError(error);
         return false;
     }
+    try {
+        AddMonthPartsIndex(database());
+    } catch (const platform::dao::DatabaseError& error) {
+        // Without it every month still reads, only from its whole row.
+        ShowDaoError(error);
+    }
     return true;
 }
 

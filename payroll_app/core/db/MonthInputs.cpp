@@ -345,6 +345,26 @@ void AddMonthInputColumns(Database& db) {
     transaction.commit();
 }
 
+std::string MonthHasPartsCondition() {
+    std::string condition = "(" + Quoted(kFamilienbonus) + " <> 0";
+    for (const char* column : praemie_columns::kLStFrei) condition += " OR " + Quoted(column) + " <> 0";
+    return condition + ")";
+}
+
+void AddMonthPartsIndex(Database& db) {
+    if (!db.hasTable(CAbrRs::kTableName) || db.hasIndex(CAbrRs::kTableName, kPartsIndex)) return;
+    // A month's rows side by side, in the order of their employees, the parts beside each; only
+    // the rows with a part, so that a month without any costs its read nothing.
+    std::string columns = Quoted("Jahr") + ", " + Quoted("Monat") + ", " + Quoted("AdrId") + ", " + Quoted(kFamilienbonus);
+    for (const char* column : praemie_columns::kLStFrei) columns += ", " + Quoted(column);
+    platform::dao::Transaction transaction(db);
+    // The object's name as the table definitions give it (table and index, a dot between), in
+    // brackets: both parts are plain names.
+    db.execute("CREATE INDEX [" + platform::dao::indexObjectName(CAbrRs::kTableName, kPartsIndex) + "]" +
+               " ON " + Quoted(CAbrRs::kTableName) + " (" + columns + ") WHERE " + MonthHasPartsCondition());
+    transaction.commit();
+}
+
 void FillMonthInputsOfOldRows(Database& db) {
     const std::string basis = Quoted(CAbrRs::kTableName);
     // Every month keeps the tax-free part of its year's earlier bonuses, in whole cents.

@@ -47,6 +47,10 @@ inline constexpr const char* kLandarbeiter = "Landarbeiter";
 inline constexpr const char* kSvGruppe = "SvGruppe";
 inline constexpr const char* kFamilienbonus = "Familienbonus";
 inline constexpr const char* kAlterspensionPV = "AlterspensionPV";
+// The index that holds, by period and employee, the parts of each month's wage tax the journal
+// shows (the Familienbonus Plus and the tax-free part of each bonus) for the months that have
+// any, so that a month's parts are read from it alone and not from the wide month rows.
+inline constexpr const char* kPartsIndex = "JahrMonatAnteile";
 }  // namespace month_input_columns
 
 // The first year with the Familienbonus Plus: months before it read no children.
@@ -115,6 +119,16 @@ std::optional<std::pair<int, UserSvSymbol>> SvGruppeOfText(const std::string& te
 // inside a caller's transaction); every row is kept and reads empty inputs there. Throws
 // platform::dao::DatabaseError.
 void AddMonthInputColumns(platform::dao::Database& db);
+
+// The condition of a Berechnungsbasis row that has a part to show: the rows kPartsIndex holds.
+// A read of the parts that names it is answered from the index alone; a row it leaves out has
+// every part 0 (or empty).
+std::string MonthHasPartsCondition();
+
+// Gives Berechnungsbasis, once it has the columns, the index kPartsIndex over every row with a
+// part (a savepoint of its own inside a caller's transaction); nothing else changes. Throws
+// platform::dao::DatabaseError.
+void AddMonthPartsIndex(platform::dao::Database& db);
 
 // The upgrade of a file whose months did not keep their inputs: each month takes the inputs on
 // file now (the children for months from 2019 on, the earlier bonuses of its year, the flag, the

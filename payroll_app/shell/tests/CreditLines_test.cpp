@@ -552,3 +552,65 @@ TEST_F(PraemienLinesTest, TheJournalShowsTheFamilienbonusAndTheTaxFreeBonusesOfT
     EXPECT_EQ(view.topLevelItem(0)->text(CJournalView::kFamilienbonusColumn), "0,00");
     EXPECT_EQ(view.topLevelItem(0)->text(CJournalView::kPraemienColumn), "0,00");
 }
+
+// Each line of the journal shows the parts of its own employee's month, whoever else the month
+// holds: one with children and a bonus, one without a stored month, one with a bonus and no
+// children. A part the file holds as text is read as the program's month record reads it.
+TEST_F(PraemienLinesTest, TheJournalShowsEachEmployeeThePartsOfHisOwnMonth) {
+    AddEmployee("Berger");
+    const long huber = AddEmployee("Huber");
+    const PraemieCase gruberMonth{2026, 5, {0, 0, 0, 120000}};
+    const PraemieCase huberMonth{2026, 5, {0, 0, 200000, 350000}};
+    StoreMonth(gruberMonth);
+    Store(huber, 2026, 5, 3000, [&huberMonth](CTarvCalc& c) {
+        for (std::size_t k = 0; k < 4; ++k) c.Praemie[k] = static_cast<double>(huberMonth.cents[k]) / 100;
+    });
+    const auto sum = [](const std::array<long long, 4>& cents) { return cents[0] + cents[1] + cents[2] + cents[3]; };
+    struct Line {
+        std::string name;
+        long long familienbonus, praemien;  // cents
+    };
+    const std::vector<Line> expected = {
+        {"Gruber", FamilienbonusCents(2026, 5), sum(PraemieFreiCents(gruberMonth))},
+        {"Berger", 0, 0},
+        {"Huber", 0, sum(PraemieFreiCents(huberMonth))},
+    };
+    ASSERT_GT(expected[0].praemien, 0);
+    ASSERT_GT(expected[2].praemien, 0);
+    ASSERT_NE(expected[0].praemien, expected[2].praemien);
+    const auto shown = [](CJournalView& view) {
+        std::vector<Line> lines;
+        for (int i = 0; i < view.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = view.topLevelItem(i);
+            lines.push_back({row->text(0).toStdString(),
+                             ParseCents(row->text(CJournalView::kFamilienbonusColumn).toStdString()).value_or(-1),
+                             ParseCents(row->text(CJournalView::kPraemienColumn).toStdString()).value_or(-1)});
+        }
+        return lines;
+    };
+    const auto expectLines = [](const std::vector<Line>& got, const std::vector<Line>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(want[i].name);
+            EXPECT_EQ(got[i].name, want[i].name);
+            EXPECT_EQ(got[i].familienbonus, want[i].familienbonus);
+            EXPECT_EQ(got[i].praemien, want[i].praemien);
+        }
+    };
+    CJournalView view(g_Calc, ProgramCalculationRecords());
+    view.OnInitialUpdate();
+    view.FillJournal(2026, 5);
+    expectLines(shown(view), expected);
+
+    // Huber's profit share held as text, as a tool may have written it: the record's reading.
+    g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET PraemieLStFrei03 = '" +
+                               std::to_string(huberMonth.cents[3] / 100) + "' WHERE AdrId = " + std::to_string(huber) +
+                               " AND Jahr = 2026 AND Monat = 5");
+    ASSERT_TRUE(g_AbrRs.FindPeriod(static_cast<std::int32_t>(huber), 2026, 5, false));
+    long long asRead = 0;
+    for (const double frei : g_AbrRs.PraemieLStFrei) asRead += std::llround(frei * 100);
+    std::vector<Line> afterText = expected;
+    afterText[2].praemien = asRead;
+    view.FillJournal(2026, 5);
+    expectLines(shown(view), afterText);
+}

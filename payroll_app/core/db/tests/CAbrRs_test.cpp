@@ -19,6 +19,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Progress.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "shared/db/CDb.h"
 #include "shared/db/FieldDesc.h"
 
@@ -468,7 +469,7 @@ Row Month(int adrId, int jahr, int monat, double bezug = 0) {
 
 }  // namespace
 
-TEST_F(CAbrRsTest, CheckCreatesEveryColumnInTableOrderWithBothIndexesOnce) {
+TEST_F(CAbrRsTest, CheckCreatesEveryColumnInTableOrderWithItsIndexesOnce) {
     ASSERT_TRUE(rs.CheckTable());
     const auto declaredType = [](int type) {
         return type == dbInteger ? "SMALLINT" : type == dbLong ? "INTEGER" : type == dbText ? "TEXT" : "DOUBLE";
@@ -482,6 +483,7 @@ TEST_F(CAbrRsTest, CheckCreatesEveryColumnInTableOrderWithBothIndexesOnce) {
         EXPECT_EQ(actual, expected);
         EXPECT_TRUE(db.GetDatabase().hasIndex("Berechnungsbasis", "Primary"));
         EXPECT_TRUE(db.GetDatabase().hasIndex("Berechnungsbasis", CAbrRs::kPeriodIndex));
+        EXPECT_TRUE(db.GetDatabase().hasIndex("Berechnungsbasis", month_input_columns::kPartsIndex));
         if (pass == 0) {
             ASSERT_TRUE(rs.CheckTable());
         }

@@ -39,6 +39,7 @@
 #include "platform/dao/TableDefinition.h"
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
+#include "shared/db/CDb.h"
 
 namespace fs = std::filesystem;
 using platform::dao::Database;
@@ -685,4 +686,82 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     change_log::EnsureLog(db, "Bernd");
     EXPECT_FALSE(change_log::HasFirstLayout(db));
     change_log::SetCurrentUser("");
+}
+
+// A file of the layout before the parts index gains it over every month it holds, every old row
+// kept: a month's parts read through the index are those of its rows. A second opening changes
+// nothing, and a file made by the present program has the index from its table check.
+TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepingEveryRow) {
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> beforeIndex;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version < 11) beforeIndex.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, beforeIndex).result, ClientFileResult::Upgraded);
+    const int previous = ReadClientFileVersion(db);
+    ASSERT_LT(previous, 11);
+    ASSERT_FALSE(db.hasIndex(CAbrRs::kTableName, month_input_columns::kPartsIndex));
+    // Months billed with parts of each kind, beside months without.
+    db.execute("UPDATE Berechnungsbasis SET Familienbonus = 166.68, PraemieLStFrei00 = 1000.05, PraemieLStFrei04 = 0.01 "
+               "WHERE rowid % 3 = 0");
+    db.execute("UPDATE Berechnungsbasis SET PraemieLStFrei02 = 3000 WHERE rowid % 3 = 1");
+    const Tables atPrevious = ReadTables(db);
+    ASSERT_GE(atPrevious.at(CAbrRs::kTableName).size(), 3u);
+
+    const ClientFileCheck check = UpgradeClientFile(db);
+    EXPECT_EQ(check.result, ClientFileResult::Upgraded);
+    EXPECT_EQ(check.fileVersion, previous);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    ExpectEveryOldValueKept(atPrevious, ReadTables(db), false);
+
+    const std::vector<std::string> expected = {"Jahr", "Monat", "AdrId", "Familienbonus", "PraemieLStFrei00",
+                                               "PraemieLStFrei01", "PraemieLStFrei02", "PraemieLStFrei03",
+                                               "PraemieLStFrei04"};
+    const auto fieldsOf = [](Database& on) {
+        std::vector<std::string> fields;
+        const auto index =
+            platform::dao::TableDefinition::open(on, CAbrRs::kTableName).index(month_input_columns::kPartsIndex);
+        if (index) {
+            for (const platform::dao::IndexField& f : index->fields) fields.push_back(f.column);
+        }
+        return fields;
+    };
+    EXPECT_EQ(fieldsOf(db), expected);
+    // Every row with a part is in it, with its parts; the rows it leaves out have none.
+    const auto parts = [&db](const std::string& through, const std::string& which) {
+        std::vector<std::vector<Value>> rows;
+        platform::dao::Statement read = db.prepare(
+            "SELECT Jahr, Monat, AdrId, Familienbonus, PraemieLStFrei00, PraemieLStFrei01, PraemieLStFrei02, "
+            "PraemieLStFrei03, PraemieLStFrei04 FROM Berechnungsbasis " +
+            through + " WHERE " + which + " ORDER BY Jahr, Monat, AdrId");
+        while (read.step()) {
+            std::vector<Value> row;
+            for (int c = 0; c < read.columnCount(); ++c) row.push_back(read.columnValue(c));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    const std::string withParts = MonthHasPartsCondition();
+    const auto indexed = parts("INDEXED BY [Berechnungsbasis.JahrMonatAnteile]", withParts);
+    EXPECT_FALSE(indexed.empty());
+    EXPECT_EQ(indexed, parts("NOT INDEXED", withParts));
+    const auto none = [](const Value& v) {
+        return std::holds_alternative<std::monostate>(v) || v == Value(0.0) || v == Value(std::int64_t{0});
+    };
+    for (const auto& row : parts("NOT INDEXED", "NOT " + withParts + " OR " + withParts + " IS NULL")) {
+        for (std::size_t c = 3; c < row.size(); ++c) EXPECT_TRUE(none(row[c]));
+    }
+
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Current);
+    db.close();
+
+    // A new file: the table check makes the month table with the index.
+    CDb fresh;
+    fresh.SetPassword(kKey);
+    ASSERT_TRUE(fresh.Open(folder.path() / "Tarv013.mdb"));
+    CAbrRs months(fresh);
+    ASSERT_TRUE(months.CheckTable());
+    EXPECT_EQ(fieldsOf(fresh.GetDatabase()), expected);
+    fresh.Close(false);
 }
