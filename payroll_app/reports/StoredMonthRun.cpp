@@ -5,6 +5,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -196,8 +197,18 @@ bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
 bool StoredMonthRun::NextMonth() { return m_source.m_months.ReadForward(false); }
 
 void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
+    // The stored results hold every field of the month: reading them clears each one and sets
+    // those the month had, so whatever a reset, the period's constants and the row's inputs put
+    // there first would be overwritten. A month with readable results takes them straight, with
+    // the one thing kept beside the fields, the rates of the client's own symbol it was billed
+    // with; only a month without them is set up from its row and computed.
+    if (m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c)) {
+        c.SetUserSvSymbol(SvGruppeOfText(basis.SvGruppe));
+        return;
+    }
     c.Reset();
     StoredMonthLookups known;
     known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
-    m_source.m_stored.Load(basis, nullptr, c, known);
+    LoadCalcFromRecords(basis, nullptr, c, m_source.m_records, known);
+    c.CalcMonat();
 }

@@ -79,8 +79,9 @@ public:
     bool NextMonth();
     const CAbrRs& Month() const { return m_source.m_months; }
 
-    // The stored month on `basis` in c as it was billed: reset, its inputs from the row, then its
-    // results as stored (StoredMonthReader).
+    // The stored month on `basis` in c as it was billed: its results as stored (StoredMonthReader),
+    // field for field what a reset, the row's inputs and then the stored results give; a month
+    // without readable results set up from its row and computed.
     void Load(const CAbrRs& basis, CTarvCalc& c);
 
 private:

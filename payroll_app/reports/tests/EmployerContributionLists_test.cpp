@@ -12,6 +12,9 @@
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
@@ -125,6 +128,76 @@ TEST_F(EmployerListsTest, EachMonthOfTheListsTakesItsEmployeesFarmWorkerFlagAndI
         EXPECT_EQ(Cents(range->grid(), column, db), Shown(v.db).Cents()) << column;
         EXPECT_EQ(Cents(range->grid(), column, gross), Shown(v.brutto).Cents()) << column;
     }
+}
+
+// A run over stored months sets each month up from its kept results alone when it can. Field for
+// field, and with the client symbol's rates it was billed with, it must be the month a reset, its
+// row's inputs and then its kept results give, in one calculator that has held other months before
+// (a farm worker, a leaver with a severance row, a client symbol, a plain month, a month whose kept
+// results are damaged and one that keeps none, which are computed from their rows).
+TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
+    ChoosePeriod(3, 2015);
+    g_SVSymboleRs.ResetFields();
+    g_SVSymboleRs.Jahr = 2010;
+    g_SVSymboleRs.Monat = 1;
+    g_SVSymboleRs.Text = "G01 Gruppe";
+    g_SVSymboleRs.DNSV = g_SVSymboleRs.DNSVSZ = 15;
+    g_SVSymboleRs.DGSV = g_SVSymboleRs.DGSVSZ = 20;
+    ASSERT_TRUE(g_SVSymboleRs.AddRecord(true));
+    const int clientSymbol = 1000 + static_cast<int>(g_Db.GetDatabase().lastInsertId());
+    const long farm = AddEmployee("Huber", [](CAdrRs& adr) { adr.Landarbeiter = 1; });
+    const long leaver = AddEmployee("Maier");
+    const long grouped = AddEmployee("Gruber");
+    const long plain = AddEmployee("Berger");
+    const long damaged = AddEmployee("Danzer");
+    const long bare = AddEmployee("Bauer");
+    Store(farm, 2015, 3, 2500, [](CTarvCalc& c) { c.Landarbeiter = 1; });
+    Store(leaver, 2015, 3, 2500, [](CTarvCalc& c) { c.FrwAbfertigung = 5000; });
+    Store(grouped, 2015, 3, 2500, [clientSymbol](CTarvCalc& c) { c.SvSymbol = clientSymbol; });
+    Store(plain, 2015, 3, 2500);
+    Store(damaged, 2015, 3, 1800);
+    Store(bare, 2015, 3, 1900);
+    platform::dao::Database& db = g_Db.GetDatabase();
+    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = " + std::to_string(damaged));
+    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = " + std::to_string(bare));
+    // The client symbol's rates change after billing: the month keeps those it was billed with.
+    ASSERT_TRUE(g_SVSymboleRs.FindById(clientSymbol - 1000, false));
+    g_SVSymboleRs.DNSV = 11;
+    ASSERT_TRUE(g_SVSymboleRs.UpdateRecord(true));
+
+    const auto sameSymbol = [](const CTarvCalc& a, const CTarvCalc& b) {
+        const auto& x = a.HandedUserSvSymbol();
+        const auto& y = b.HandedUserSvSymbol();
+        if (x.has_value() != y.has_value()) return false;
+        if (!x) return true;
+        return x->first == y->first && x->second.Text == y->second.Text && x->second.DNSV == y->second.DNSV &&
+               x->second.DNSVSZ == y->second.DNSVSZ && x->second.DGSV == y->second.DGSV &&
+               x->second.DGSVSZ == y->second.DGSVSZ && x->second.KU == y->second.KU && x->second.WF == y->second.WF &&
+               x->second.LKU == y->second.LKU && x->second.SW == y->second.SW && x->second.AV == y->second.AV &&
+               x->second.UV == y->second.UV;
+    };
+    CalculationRecords records = ProgramCalculationRecords();
+    StoredMonthSource source(records);
+    CTarvCalc shared = g_Calc;
+    std::map<long, int> seen;
+    // Twice over, so that each month also follows every other one in the shared calculator.
+    for (int pass = 0; pass < 2; ++pass) {
+        StoredMonthRun run(source, 2015);
+        ASSERT_TRUE(run.OpenMonths(3, 3));
+        while (run.NextMonth()) {
+            const CAbrRs& month = run.Month();
+            SCOPED_TRACE("employee " + std::to_string(month.AdrId));
+            run.Load(month, shared);
+            CTarvCalc billed = g_Calc;
+            billed.Reset();
+            LoadStoredMonth(month, nullptr, billed, records);
+            EXPECT_EQ(calc_test::ChangedFields(billed, shared), Strings{});
+            EXPECT_TRUE(sameSymbol(billed, shared));
+            ++seen[month.AdrId];
+        }
+    }
+    EXPECT_EQ(seen, (std::map<long, int>{{farm, 2}, {leaver, 2}, {grouped, 2}, {plain, 2}, {damaged, 2}, {bare, 2}}));
+    messages.clear();  // the damaged month, named by each reader
 }
 
 TEST_F(EmployerListsTest, TheYearlyListSumsEachMonthAndTheYear) {
