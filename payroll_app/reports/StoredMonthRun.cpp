@@ -1,14 +1,17 @@
 #include "payroll_app/reports/StoredMonthRun.h"
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcSnapshot.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/db/CDb.h"
@@ -50,6 +53,7 @@ platform::dao::Statement& StoredMonthSource::Kept(std::optional<platform::dao::S
         m_employees.reset();
         m_severance.reset();
         m_any.reset();
+        m_plainMonths.reset();
         m_connection = db.connectionNumber();
     }
     if (!kept || !kept->isValid()) kept.emplace(db.prepare(sql));
@@ -63,6 +67,32 @@ platform::dao::Statement& StoredMonthSource::Employees(platform::dao::Database& 
 
 platform::dao::Statement& StoredMonthSource::Severance(platform::dao::Database& db) {
     return Kept(m_severance, db, "SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) + " WHERE Jahr = ?");
+}
+
+platform::dao::Statement& StoredMonthSource::Months(platform::dao::Database& db, const std::string& order) {
+    if (order != m_plainOrder) {
+        m_plainMonths.reset();
+        m_plainOrder = order;
+    }
+    // The order the record set read them in: the table's, each month once.
+    std::string by;
+    for (std::size_t at = 0; at < order.size();) {
+        std::size_t end = order.find(',', at);
+        if (end == std::string::npos) end = order.size();
+        std::string column = order.substr(at, end - at);
+        column.erase(0, column.find_first_not_of(' '));
+        column.erase(column.find_last_not_of(' ') + 1);
+        if (!column.empty()) by += "b." + platform::dao::quotedName(column) + ", ";
+        at = end + 1;
+    }
+    const std::string basis = platform::dao::quotedName(CAbrRs::kTableName);
+    const std::string result = platform::dao::quotedName(CErgRs::kTableName);
+    return Kept(m_plainMonths, db,
+                "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
+                    " FROM " + basis + " AS b LEFT JOIN " + result +
+                    " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat"
+                    " WHERE b.Jahr = ? AND b.Monat BETWEEN ? AND ? ORDER BY " +
+                    by + "b.rowid");
 }
 
 std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
@@ -187,6 +217,25 @@ const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId)
 }
 
 bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
+    m_plain = nullptr;
+    m_results = {};
+    m_lastRow.reset();
+    // One plain statement over the months and their stored results, read straight into the
+    // record's buffer; a file it cannot be made on (a column missing) is read by the record set.
+    try {
+        platform::dao::Database& db = m_source.m_records.db.GetDatabase();
+        platform::dao::Statement& read = m_source.Months(db, order);
+        read.reset();
+        read.bind(1, platform::dao::Value(std::int64_t{m_year}));
+        read.bind(2, platform::dao::Value(std::int64_t{from}));
+        read.bind(3, platform::dao::Value(std::int64_t{to}));
+        m_numbers = ReadResultFieldNumbers(db);
+        m_first = CAbrRs::PlainColumnCount();
+        m_plain = &read;
+        return true;
+    } catch (const platform::dao::DatabaseError&) {
+        m_plain = nullptr;
+    }
     std::string text = "SELECT * FROM %s WHERE Jahr = ? AND Monat BETWEEN ? AND ?";
     if (!order.empty()) text += " ORDER BY " + order;
     return m_source.m_months.OpenForward(text, {platform::dao::Value(std::int64_t{m_year}),
@@ -194,7 +243,41 @@ bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
                                                 platform::dao::Value(std::int64_t{to})});
 }
 
-bool StoredMonthRun::NextMonth() { return m_source.m_months.ReadForward(false); }
+StoredMonthRun::PlainDone::~PlainDone() {
+    if (*plain == nullptr) return;
+    try {
+        (*plain)->reset();
+    } catch (const platform::dao::DatabaseError&) {
+        // A statement whose connection went has nothing to put back.
+    }
+}
+
+bool StoredMonthRun::NextMonth() {
+    m_results = {};
+    if (m_plain == nullptr) return m_source.m_months.ReadForward(false);
+    try {
+        platform::dao::Statement& read = *m_plain;
+        while (read.step()) {
+            const std::int64_t rowid = read.columnInt64(m_first);
+            // A month with a second result row (which the start-up check does not let in) counts once.
+            if (m_lastRow == rowid) continue;
+            m_lastRow = rowid;
+            CAbrRs& month = m_source.m_months;
+            if (month.ReadPlain(read, 0)) {
+                m_results.read = true;
+                m_results.present = !read.columnIsNull(m_first + 1);
+                if (m_results.present) m_results.bytes = read.columnBlob(m_first + 1);
+                return true;
+            }
+            return month.OpenSql("SELECT * FROM %s WHERE rowid = ?", {platform::dao::Value(rowid)}) &&
+                   month.MoveFirstRecord(false);
+        }
+        read.reset();
+    } catch (const platform::dao::DatabaseError&) {
+        // As the record set's forward read without its box: the run ends.
+    }
+    return false;
+}
 
 void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
     // The stored results hold every field of the month: reading them clears each one and sets
@@ -202,7 +285,17 @@ void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
     // there first would be overwritten. A month with readable results takes them straight, with
     // the one thing kept beside the fields, the rates of the client's own symbol it was billed
     // with; only a month without them is set up from its row and computed.
-    if (m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c)) {
+    bool restored = false;
+    if (m_results.read && &basis == &m_source.m_months && m_numbers) {
+        // The results the plain read brought with the row; bytes that do not decode are looked up
+        // again by the reader, which names the month to the clerk once.
+        restored = m_results.present &&
+                   (calc_snapshot::Decode(m_results.bytes, m_numbers->fieldOfNumber, c) ||
+                    m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c));
+    } else {
+        restored = m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c);
+    }
+    if (restored) {
         c.SetUserSvSymbol(SvGruppeOfText(basis.SvGruppe));
         return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <set>
 #include <string>
 #include <tuple>
@@ -39,6 +41,9 @@ private:
     platform::dao::Statement& Severance(platform::dao::Database& db);
     platform::dao::Statement& Kept(std::optional<platform::dao::Statement>& kept, platform::dao::Database& db,
                                    const std::string& sql);
+    // The months' rows with their stored results in one plain statement, in the order of `order`
+    // (the months' own columns), else as the table holds them.
+    platform::dao::Statement& Months(platform::dao::Database& db, const std::string& order);
 
     CalculationRecords m_records;
     StoredMonthReader m_stored;
@@ -46,6 +51,8 @@ private:
     std::optional<platform::dao::Statement> m_employees;
     std::optional<platform::dao::Statement> m_severance;
     std::optional<platform::dao::Statement> m_any;
+    std::optional<platform::dao::Statement> m_plainMonths;
+    std::string m_plainOrder;  // the order m_plainMonths reads in
     std::uint64_t m_connection = 0;
 };
 
@@ -72,10 +79,12 @@ public:
     // first call, once for the run: a list that shows none of them reads none.
     const Employee* FindEmployee(std::int32_t adrId);
 
-    // The run's months `from` to `to` of its year (ordered by the columns of `order` when given),
-    // read forward in one statement; false when they cannot be read (the record set's box).
+    // The run's months `from` to `to` of its year (ordered by the months' columns `order` when
+    // given, each plainly named, e.g. "Svsymbol"), read forward in one statement with their stored
+    // results; false when they cannot be read (the record set's box).
     bool OpenMonths(int from, int to, const std::string& order = {});
-    // The next of them into Month(); false after the last.
+    // The next of them into Month(); false after the last. A row the plain read cannot take as the
+    // record set reads it (a number stored as text, ...) is read through the record set.
     bool NextMonth();
     const CAbrRs& Month() const { return m_source.m_months; }
 
@@ -89,8 +98,25 @@ private:
     bool ReadEmployees(platform::dao::Database& db);
     void ReadEmployeesThroughRecordSet();
 
+    // The current month's stored results as the plain read has them (valid until the next row).
+    struct Results {
+        bool read = false;     // the row came through the plain read
+        bool present = false;  // the month keeps results
+        std::span<const unsigned char> bytes;
+    };
+
     StoredMonthSource& m_source;
     int m_year;
+    platform::dao::Statement* m_plain = nullptr;  // the plain read of this run, when it could be made
+    int m_first = 0;                              // its first column after the months' own
+    Results m_results;
+    std::optional<std::int64_t> m_lastRow;
+    // Puts the plain read back when the run ends before its last row, so that it holds no read.
+    struct PlainDone {
+        platform::dao::Statement** plain;
+        ~PlainDone();
+    } m_plainDone{&m_plain};
+    std::shared_ptr<const ResultFieldNumbers> m_numbers;
     bool m_began = false;  // the run began the read transaction and ends it
     bool m_employeesRead = false;
     std::unordered_map<std::int32_t, Employee> m_employees;

@@ -130,11 +130,14 @@ TEST_F(EmployerListsTest, EachMonthOfTheListsTakesItsEmployeesFarmWorkerFlagAndI
     }
 }
 
-// A run over stored months sets each month up from its kept results alone when it can. Field for
-// field, and with the client symbol's rates it was billed with, it must be the month a reset, its
-// row's inputs and then its kept results give, in one calculator that has held other months before
-// (a farm worker, a leaver with a severance row, a client symbol, a plain month, a month whose kept
-// results are damaged and one that keeps none, which are computed from their rows).
+// A run over stored months reads the months and their kept results in one plain statement and
+// sets each month up from its kept results alone when it can. Field for field, and with the client
+// symbol's rates it was billed with, each must be the month its row read through the record set, a
+// reset and then its kept results give, in one calculator that has held other months before: a
+// farm worker, a leaver with a severance row, a client symbol, a plain month; a month whose kept
+// results are damaged, one that keeps none and one without a result row (computed from their rows);
+// a number stored as text and whole-number columns holding fractions (read as the record set reads
+// them).
 TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
     ChoosePeriod(3, 2015);
     g_SVSymboleRs.ResetFields();
@@ -145,21 +148,44 @@ TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
     g_SVSymboleRs.DGSV = g_SVSymboleRs.DGSVSZ = 20;
     ASSERT_TRUE(g_SVSymboleRs.AddRecord(true));
     const int clientSymbol = 1000 + static_cast<int>(g_Db.GetDatabase().lastInsertId());
-    const long farm = AddEmployee("Huber", [](CAdrRs& adr) { adr.Landarbeiter = 1; });
-    const long leaver = AddEmployee("Maier");
-    const long grouped = AddEmployee("Gruber");
-    const long plain = AddEmployee("Berger");
-    const long damaged = AddEmployee("Danzer");
-    const long bare = AddEmployee("Bauer");
-    Store(farm, 2015, 3, 2500, [](CTarvCalc& c) { c.Landarbeiter = 1; });
-    Store(leaver, 2015, 3, 2500, [](CTarvCalc& c) { c.FrwAbfertigung = 5000; });
-    Store(grouped, 2015, 3, 2500, [clientSymbol](CTarvCalc& c) { c.SvSymbol = clientSymbol; });
-    Store(plain, 2015, 3, 2500);
-    Store(damaged, 2015, 3, 1800);
-    Store(bare, 2015, 3, 1900);
-    platform::dao::Database& db = g_Db.GetDatabase();
-    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = " + std::to_string(damaged));
-    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = " + std::to_string(bare));
+    struct Month {
+        const char* name;
+        const char* change;  // SQL on the stored month, "%" the employee's Id; empty: none
+    } const months[] = {
+        {"Huber", ""},  // farm worker
+        {"Maier", ""},  // leaver
+        {"Gruber", ""},  // client symbol
+        {"Berger", ""},
+        {"Danzer", "UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = %"},
+        {"Bauer", "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %"},
+        {"Doppler", "DELETE FROM Berechnungsergebnis WHERE AdrId = %"},
+        {"Ebner", "UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = %"},
+        {"Frank", "UPDATE Berechnungsbasis SET Kinder = 0.4, Pendlerpauschale = 2.6 WHERE AdrId = %"},
+        // Both computed from the row as the record set reads it.
+        {"Egger", "UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = %; "
+                  "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %"},
+        {"Fink", "UPDATE Berechnungsbasis SET Kinder = 0.4, Pendlerpauschale = 2.6 WHERE AdrId = %; "
+                 "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %"},
+    };
+    std::map<long, int> expected;
+    int n = 0;
+    for (const Month& month : months) {
+        const std::string name = month.name;
+        const long id = AddEmployee(name, [&name](CAdrRs& adr) { adr.Landarbeiter = name == "Huber" ? 1 : 0; });
+        Store(id, 2015, 3, 1800 + 111.11 * n++, [&name, clientSymbol](CTarvCalc& c) {
+            if (name == "Huber") c.Landarbeiter = 1;
+            if (name == "Maier") c.FrwAbfertigung = 5000;
+            if (name == "Gruber") c.SvSymbol = clientSymbol;
+        });
+        std::string sql = month.change;
+        for (std::size_t at = sql.find('%'); at != std::string::npos; at = sql.find('%')) sql.replace(at, 1, std::to_string(id));
+        for (std::size_t from = 0; from < sql.size();) {
+            const std::size_t end = std::min(sql.find("; ", from), sql.size());
+            g_Db.GetDatabase().execute(sql.substr(from, end - from));
+            from = end + 2;
+        }
+        expected[id] = 2;
+    }
     // The client symbol's rates change after billing: the month keeps those it was billed with.
     ASSERT_TRUE(g_SVSymboleRs.FindById(clientSymbol - 1000, false));
     g_SVSymboleRs.DNSV = 11;
@@ -185,19 +211,24 @@ TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
         StoredMonthRun run(source, 2015);
         ASSERT_TRUE(run.OpenMonths(3, 3));
         while (run.NextMonth()) {
-            const CAbrRs& month = run.Month();
-            SCOPED_TRACE("employee " + std::to_string(month.AdrId));
-            run.Load(month, shared);
+            const std::int32_t id = run.Month().AdrId;
+            SCOPED_TRACE("employee " + std::to_string(id));
+            run.Load(run.Month(), shared);
+            CAbrRs row(records.db);
+            ASSERT_TRUE(row.OpenSql("SELECT * FROM %s WHERE AdrId = ? AND Jahr = 2015 AND Monat = 3",
+                                    {platform::dao::Value(std::int64_t{id})}));
+            ASSERT_TRUE(row.MoveFirstRecord(false));
             CTarvCalc billed = g_Calc;
             billed.Reset();
-            LoadStoredMonth(month, nullptr, billed, records);
+            LoadStoredMonth(row, nullptr, billed, records);
+            row.DoClose(false);
             EXPECT_EQ(calc_test::ChangedFields(billed, shared), Strings{});
             EXPECT_TRUE(sameSymbol(billed, shared));
-            ++seen[month.AdrId];
+            ++seen[id];
         }
     }
-    EXPECT_EQ(seen, (std::map<long, int>{{farm, 2}, {leaver, 2}, {grouped, 2}, {plain, 2}, {damaged, 2}, {bare, 2}}));
-    messages.clear();  // the damaged month, named by each reader
+    EXPECT_EQ(seen, expected);
+    messages.clear();  // the damaged month and the text in a number column, as the record set names them
 }
 
 TEST_F(EmployerListsTest, TheYearlyListSumsEachMonthAndTheYear) {
