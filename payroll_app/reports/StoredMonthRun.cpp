@@ -5,6 +5,7 @@
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/MonthInputs.h"
@@ -54,6 +55,7 @@ platform::dao::Statement& StoredMonthSource::Kept(std::optional<platform::dao::S
         m_severance.reset();
         m_any.reset();
         m_plainMonths.reset();
+        m_recalculations.reset();
         m_connection = db.connectionNumber();
     }
     if (!kept || !kept->isValid()) kept.emplace(db.prepare(sql));
@@ -108,6 +110,24 @@ std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
         ShowDaoError(error);
         return std::nullopt;
     }
+}
+
+bool StoredMonthSource::HasRecalculations(int year, int month) {
+    try {
+        platform::dao::Statement& any =
+            Kept(m_recalculations, m_records.db.GetDatabase(),
+                 "SELECT 1 FROM " + platform::dao::quotedName(CAufRs::kTableName) +
+                     " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ? LIMIT 1");
+        const Rewound rewound(any);
+        any.bind(1, platform::dao::Value(std::int64_t{year}));
+        any.bind(2, platform::dao::Value(std::int64_t{month}));
+        // None: the record set would find none either. One: whether its first row reads right is
+        // the record set's to say.
+        if (!any.step()) return false;
+    } catch (const platform::dao::DatabaseError&) {
+        // The record set asks and reports.
+    }
+    return CAufRs::HasPeriod(m_records.db, year, month);
 }
 
 StoredMonthRun::StoredMonthRun(StoredMonthSource& source, int year) : m_source(source), m_year(year) {

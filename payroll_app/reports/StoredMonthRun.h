@@ -33,6 +33,11 @@ public:
     // Whether the file holds a stored month of `year` and `month`; nothing when that cannot be
     // read (its box shown).
     std::optional<bool> HasMonths(int year, int month);
+    // Whether recalculations are billed in `year` and `month` whose first row reads right, as
+    // CAufRs::HasPeriod answers; the question asked with a kept statement, so that a list asks it
+    // on every refill without opening a record set. False when that cannot be read (its box shown
+    // by the record set's question).
+    bool HasRecalculations(int year, int month);
 
 private:
     friend class StoredMonthRun;
@@ -52,6 +57,7 @@ private:
     std::optional<platform::dao::Statement> m_severance;
     std::optional<platform::dao::Statement> m_any;
     std::optional<platform::dao::Statement> m_plainMonths;
+    std::optional<platform::dao::Statement> m_recalculations;
     std::string m_plainOrder;  // the order m_plainMonths reads in
     std::uint64_t m_connection = 0;
 };
