@@ -55,6 +55,8 @@ platform::dao::Statement& StoredMonthSource::Kept(std::optional<platform::dao::S
         m_severance.reset();
         m_any.reset();
         m_plainMonths.reset();
+        m_monthKeys.reset();
+        m_monthByKey.reset();
         m_recalculations.reset();
         m_connection = db.connectionNumber();
     }
@@ -71,12 +73,28 @@ platform::dao::Statement& StoredMonthSource::Severance(platform::dao::Database& 
     return Kept(m_severance, db, "SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) + " WHERE Jahr = ?");
 }
 
-platform::dao::Statement& StoredMonthSource::Months(platform::dao::Database& db, const std::string& order) {
-    if (order != m_plainOrder) {
-        m_plainMonths.reset();
-        m_plainOrder = order;
+namespace {
+
+// The months' columns of the plain read, their row number and the month's stored results.
+std::string PlainMonthColumns() {
+    return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
+           " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
+           platform::dao::quotedName(CErgRs::kTableName) +
+           " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
+}
+
+}  // namespace
+
+platform::dao::Statement& StoredMonthSource::Months(platform::dao::Database& db) {
+    // The order the record set read them in: the table's.
+    return Kept(m_plainMonths, db, PlainMonthColumns() + " WHERE b.Jahr = ? AND b.Monat BETWEEN ? AND ? ORDER BY b.rowid");
+}
+
+platform::dao::Statement& StoredMonthSource::MonthKeys(platform::dao::Database& db, const std::string& order) {
+    if (order != m_keyOrder) {
+        m_monthKeys.reset();
+        m_keyOrder = order;
     }
-    // The order the record set read them in: the table's, each month once.
     std::string by;
     for (std::size_t at = 0; at < order.size();) {
         std::size_t end = order.find(',', at);
@@ -84,17 +102,16 @@ platform::dao::Statement& StoredMonthSource::Months(platform::dao::Database& db,
         std::string column = order.substr(at, end - at);
         column.erase(0, column.find_first_not_of(' '));
         column.erase(column.find_last_not_of(' ') + 1);
-        if (!column.empty()) by += "b." + platform::dao::quotedName(column) + ", ";
+        if (!column.empty()) by += platform::dao::quotedName(column) + ", ";
         at = end + 1;
     }
-    const std::string basis = platform::dao::quotedName(CAbrRs::kTableName);
-    const std::string result = platform::dao::quotedName(CErgRs::kTableName);
-    return Kept(m_plainMonths, db,
-                "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
-                    " FROM " + basis + " AS b LEFT JOIN " + result +
-                    " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat"
-                    " WHERE b.Jahr = ? AND b.Monat BETWEEN ? AND ? ORDER BY " +
-                    by + "b.rowid");
+    return Kept(m_monthKeys, db,
+                "SELECT rowid FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
+                    " WHERE Jahr = ? AND Monat BETWEEN ? AND ? ORDER BY " + by + "rowid");
+}
+
+platform::dao::Statement& StoredMonthSource::MonthByKey(platform::dao::Database& db) {
+    return Kept(m_monthByKey, db, PlainMonthColumns() + " WHERE b.rowid = ?");
 }
 
 std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
@@ -240,21 +257,37 @@ bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
     m_plain = nullptr;
     m_results = {};
     m_lastRow.reset();
+    m_keys.clear();
+    m_nextKey = 0;
+    m_byKey = !order.empty();
     // One plain statement over the months and their stored results, read straight into the
     // record's buffer; a file it cannot be made on (a column missing) is read by the record set.
     try {
         platform::dao::Database& db = m_source.m_records.db.GetDatabase();
-        platform::dao::Statement& read = m_source.Months(db, order);
-        read.reset();
-        read.bind(1, platform::dao::Value(std::int64_t{m_year}));
-        read.bind(2, platform::dao::Value(std::int64_t{from}));
-        read.bind(3, platform::dao::Value(std::int64_t{to}));
+        const auto bindPeriod = [&](platform::dao::Statement& read) {
+            read.reset();
+            read.bind(1, platform::dao::Value(std::int64_t{m_year}));
+            read.bind(2, platform::dao::Value(std::int64_t{from}));
+            read.bind(3, platform::dao::Value(std::int64_t{to}));
+        };
+        platform::dao::Statement* read = nullptr;
+        if (m_byKey) {
+            platform::dao::Statement& keys = m_source.MonthKeys(db, order);
+            read = &m_source.MonthByKey(db);
+            const Rewound rewound(keys);
+            bindPeriod(keys);
+            while (keys.step()) m_keys.push_back(keys.columnInt64(0));
+        } else {
+            read = &m_source.Months(db);
+            bindPeriod(*read);
+        }
         m_numbers = ReadResultFieldNumbers(db);
         m_first = CAbrRs::PlainColumnCount();
-        m_plain = &read;
+        m_plain = read;
         return true;
     } catch (const platform::dao::DatabaseError&) {
         m_plain = nullptr;
+        m_keys.clear();
     }
     std::string text = "SELECT * FROM %s WHERE Jahr = ? AND Monat BETWEEN ? AND ?";
     if (!order.empty()) text += " ORDER BY " + order;
@@ -277,7 +310,16 @@ bool StoredMonthRun::NextMonth() {
     if (m_plain == nullptr) return m_source.m_months.ReadForward(false);
     try {
         platform::dao::Statement& read = *m_plain;
-        while (read.step()) {
+        while (true) {
+            if (m_byKey) {
+                // The next month of the order, its row and stored results by its row number.
+                if (m_nextKey >= m_keys.size()) break;
+                read.reset();
+                read.bind(1, platform::dao::Value(m_keys[m_nextKey++]));
+                if (!read.step()) continue;  // gone since its number was read
+            } else if (!read.step()) {
+                break;
+            }
             const std::int64_t rowid = read.columnInt64(m_first);
             // A month with a second result row (which the start-up check does not let in) counts once.
             if (m_lastRow == rowid) continue;

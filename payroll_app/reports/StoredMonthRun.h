@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -46,9 +47,13 @@ private:
     platform::dao::Statement& Severance(platform::dao::Database& db);
     platform::dao::Statement& Kept(std::optional<platform::dao::Statement>& kept, platform::dao::Database& db,
                                    const std::string& sql);
-    // The months' rows with their stored results in one plain statement, in the order of `order`
-    // (the months' own columns), else as the table holds them.
-    platform::dao::Statement& Months(platform::dao::Database& db, const std::string& order);
+    // The months' rows with their stored results in one plain statement, as the table holds them.
+    platform::dao::Statement& Months(platform::dao::Database& db);
+    // For a run in another order: the months' row numbers in the order of `order` (the months'
+    // own columns), and one month's row with its stored results by its row number. Sorting the
+    // whole rows would sort every column and the stored results with them.
+    platform::dao::Statement& MonthKeys(platform::dao::Database& db, const std::string& order);
+    platform::dao::Statement& MonthByKey(platform::dao::Database& db);
 
     CalculationRecords m_records;
     StoredMonthReader m_stored;
@@ -57,8 +62,10 @@ private:
     std::optional<platform::dao::Statement> m_severance;
     std::optional<platform::dao::Statement> m_any;
     std::optional<platform::dao::Statement> m_plainMonths;
+    std::optional<platform::dao::Statement> m_monthKeys;
+    std::optional<platform::dao::Statement> m_monthByKey;
     std::optional<platform::dao::Statement> m_recalculations;
-    std::string m_plainOrder;  // the order m_plainMonths reads in
+    std::string m_keyOrder;  // the order m_monthKeys reads in
     std::uint64_t m_connection = 0;
 };
 
@@ -114,6 +121,9 @@ private:
     StoredMonthSource& m_source;
     int m_year;
     platform::dao::Statement* m_plain = nullptr;  // the plain read of this run, when it could be made
+    std::vector<std::int64_t> m_keys;             // in another order: the months' row numbers, in turn
+    std::size_t m_nextKey = 0;
+    bool m_byKey = false;
     int m_first = 0;                              // its first column after the months' own
     Results m_results;
     std::optional<std::int64_t> m_lastRow;

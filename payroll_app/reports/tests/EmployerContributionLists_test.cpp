@@ -184,7 +184,7 @@ TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
             g_Db.GetDatabase().execute(sql.substr(from, end - from));
             from = end + 2;
         }
-        expected[id] = 2;
+        expected[id] = 3;
     }
     // The client symbol's rates change after billing: the month keeps those it was billed with.
     ASSERT_TRUE(g_SVSymboleRs.FindById(clientSymbol - 1000, false));
@@ -206,13 +206,19 @@ TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
     StoredMonthSource source(records);
     CTarvCalc shared = g_Calc;
     std::map<long, int> seen;
-    // Twice over, so that each month also follows every other one in the shared calculator.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Three times over, so that each month also follows every other one in the shared calculator,
+    // once in the table's order and once by symbol.
+    for (const std::string order : {"", "Svsymbol", ""}) {
         StoredMonthRun run(source, 2015);
-        ASSERT_TRUE(run.OpenMonths(3, 3));
+        ASSERT_TRUE(run.OpenMonths(3, 3, order));
+        int lastSymbol = -1;
         while (run.NextMonth()) {
             const std::int32_t id = run.Month().AdrId;
-            SCOPED_TRACE("employee " + std::to_string(id));
+            SCOPED_TRACE("employee " + std::to_string(id) + ", order " + order);
+            if (!order.empty()) {
+                EXPECT_LE(lastSymbol, run.Month().Svsymbol);
+                lastSymbol = run.Month().Svsymbol;
+            }
             run.Load(run.Month(), shared);
             CAbrRs row(records.db);
             ASSERT_TRUE(row.OpenSql("SELECT * FROM %s WHERE AdrId = ? AND Jahr = 2015 AND Monat = 3",
