@@ -5,8 +5,10 @@
 // totals of June 2026). Beside each the floor: the same rows read through the plain SQLite API in
 // one read transaction (the months' rows, their result rows with the results each keeps, and the
 // employees where the list needs them: the mBGM list and the employee list show their names, the
-// SV statement counts heads by their position; the year list and the totals need none) and put
-// into a grid of the same kind, as many cells as the list fills.
+// SV statement counts heads by their position; the year list and the totals need none), with
+// statements prepared once and kept as the lists keep theirs, and put into a grid of the same
+// kind: a cell of the same kind wherever the list's grid holds one once it is filled (its lines
+// and sums, and its heads and labels).
 // Floor and list alternate; the counters are the medians of their runs and their ratio. Beside
 // them the journal of June 2026 and that of June 2018 on the same file, alternating: the two
 // columns a month from 2019 shows are to cost little beyond the columns every month has. And each
@@ -56,6 +58,7 @@
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/ReportHost.h"
 #include "platform/dao/Transaction.h"
+#include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/testing/WhenDialogShown.h"
@@ -154,10 +157,18 @@ private:
 };
 
 // The plain read: the period's Berechnungsbasis rows and the employees' rows, every column, in
-// one read transaction of its own connection.
+// one read transaction of its own connection. Its statements are prepared once and kept, as the
+// lists keep theirs.
 class PlainRead : public PlainConnection {
 public:
-    using PlainConnection::PlainConnection;
+    explicit PlainRead(const fs::path& file) : PlainConnection(file) {
+        m_months = Prepare("SELECT * FROM Berechnungsbasis WHERE Jahr = ? AND Monat BETWEEN ? AND ?");
+        m_results = Prepare("SELECT * FROM Berechnungsergebnis WHERE Jahr = ? AND Monat BETWEEN ? AND ?");
+        m_employees = Prepare("SELECT * FROM Adressen");
+    }
+    ~PlainRead() {
+        for (sqlite3_stmt* s : {m_months, m_results, m_employees}) sqlite3_finalize(s);
+    }
 
     struct Row {
         std::int64_t adrId = 0;
@@ -173,7 +184,7 @@ public:
     void Read(int year, int from, int to, bool withEmployees, std::vector<Row>& rows,
               std::unordered_map<std::int64_t, Employee>& employees) {
         Exec("BEGIN");
-        sqlite3_stmt* s = Prepare("SELECT * FROM Berechnungsbasis WHERE Jahr = ? AND Monat BETWEEN ? AND ?");
+        sqlite3_stmt* s = m_months;
         sqlite3_bind_int(s, 1, year);
         sqlite3_bind_int(s, 2, from);
         sqlite3_bind_int(s, 3, to);
@@ -194,9 +205,9 @@ public:
             for (int c = 0; c < columns; ++c) row.values[c] = sqlite3_column_double(s, c);
             rows.push_back(std::move(row));
         }
-        sqlite3_finalize(s);
+        sqlite3_reset(s);
         // The months' result rows with the results each keeps, every byte of them touched.
-        s = Prepare("SELECT * FROM Berechnungsergebnis WHERE Jahr = ? AND Monat BETWEEN ? AND ?");
+        s = m_results;
         sqlite3_bind_int(s, 1, year);
         sqlite3_bind_int(s, 2, from);
         sqlite3_bind_int(s, 3, to);
@@ -214,12 +225,12 @@ public:
             }
             benchmark::DoNotOptimize(touched);
         }
-        sqlite3_finalize(s);
+        sqlite3_reset(s);
         if (!withEmployees) {
             Exec("COMMIT");
             return;
         }
-        s = Prepare("SELECT * FROM Adressen");
+        s = m_employees;
         const int adrColumns = sqlite3_column_count(s);
         int idColumn = 0, nameColumn = 0, numberColumn = 0;
         for (int c = 0; c < adrColumns; ++c) {
@@ -236,10 +247,14 @@ public:
             const auto* number = reinterpret_cast<const char*>(sqlite3_column_text(s, numberColumn));
             employees[sqlite3_column_int64(s, idColumn)] = {name ? name : "", number ? number : ""};
         }
-        sqlite3_finalize(s);
+        sqlite3_reset(s);
         Exec("COMMIT");
     }
 
+private:
+    sqlite3_stmt* m_months = nullptr;
+    sqlite3_stmt* m_results = nullptr;
+    sqlite3_stmt* m_employees = nullptr;
 };
 
 // The host a list is made with: the chosen employees are all of the file, June.
@@ -306,26 +321,70 @@ void CountAgainstFloor(benchmark::State& state, int employees, const Medians& m)
     state.counters["list_us_per_employee"] = 1e6 * m.list / employees;
 }
 
-// One line of `columns` cells per row read, into a grid of its own.
-void FloorLines(CFPSpreadView& view, const std::vector<PlainRead::Row>& rows,
-                const std::unordered_map<std::int64_t, PlainRead::Employee>& employees, int columns) {
+// The cells a list's grid holds once it is filled: where each stands and whether it is a number
+// or a text (with the text).
+struct Cell {
+    int column, row;
+    bool number;
+    std::string text;
+};
+struct Shape {
+    int columns = 0, rows = 0;
+    std::vector<Cell> cells;
+};
+
+Shape ShapeOf(const TSpread& g) {
+    Shape shape{g.columnCount(), g.rowCount(), {}};
+    for (int r = 0; r <= shape.rows; ++r) {
+        for (int c = 0; c <= shape.columns; ++c) {
+            if (g.number(c, r)) {
+                shape.cells.push_back({c, r, true, {}});
+            } else if (std::string text = g.value(c, r); !text.empty()) {
+                shape.cells.push_back({c, r, false, std::move(text)});
+            }
+        }
+    }
+    return shape;
+}
+
+// The floor's figures into a grid of its own, cell for cell where the list has one: its numbers
+// in turn into the list's number cells, its texts (names, insurance numbers) into the text cells,
+// the list's own texts (heads, labels) into those left.
+void FloorCells(CFPSpreadView& view, const Shape& shape, const std::vector<double>& numbers,
+                const std::vector<std::string>& texts) {
     CFPSpreadBaseWnd& g = view.grid();
     g.setUpdatesLocked(true);
-    g.setColumnCount(columns);
-    g.setRowCount(static_cast<int>(rows.size()) + 10);
-    int r = 1;
-    for (const PlainRead::Row& row : rows) {
-        const auto found = employees.find(row.adrId);
-        g.setValue(1, r, found != employees.end() ? found->second.name : "");
-        g.setValue(2, r, found != employees.end() ? found->second.number : "");
-        for (int c = 3; c <= columns; ++c) g.setNumber(c, r, row.values[c % row.values.size()]);
-        ++r;
+    g.setColumnCount(shape.columns);
+    g.setRowCount(shape.rows);
+    std::size_t n = 0, t = 0;
+    for (const Cell& cell : shape.cells) {
+        if (cell.number) {
+            g.setNumber(cell.column, cell.row, numbers.empty() ? 0.0 : numbers[n++ % numbers.size()]);
+        } else {
+            g.setValue(cell.column, cell.row, t < texts.size() ? texts[t++] : cell.text);
+        }
     }
     g.setUpdatesLocked(false);
 }
 
-// Sums into `lines` lines of `columns` cells by a key of the row.
-void FloorSums(CFPSpreadView& view, const std::vector<PlainRead::Row>& rows, int columns,
+// One line of `columns` cells per row read: the employee's name and number, then the row's values.
+void FloorLines(CFPSpreadView& view, const Shape& shape, const std::vector<PlainRead::Row>& rows,
+                const std::unordered_map<std::int64_t, PlainRead::Employee>& employees, int columns) {
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    numbers.reserve(rows.size() * static_cast<std::size_t>(columns));
+    texts.reserve(2 * rows.size());
+    for (const PlainRead::Row& row : rows) {
+        const auto found = employees.find(row.adrId);
+        texts.push_back(found != employees.end() ? found->second.name : "");
+        texts.push_back(found != employees.end() ? found->second.number : "");
+        for (int c = 3; c <= columns; ++c) numbers.push_back(row.values[c % row.values.size()]);
+    }
+    FloorCells(view, shape, numbers, texts);
+}
+
+// Sums of `columns` values by a key of the row.
+void FloorSums(CFPSpreadView& view, const Shape& shape, const std::vector<PlainRead::Row>& rows, int columns,
                const std::function<int(const PlainRead::Row&)>& key) {
     std::map<int, std::vector<double>> sums;
     for (const PlainRead::Row& row : rows) {
@@ -333,44 +392,43 @@ void FloorSums(CFPSpreadView& view, const std::vector<PlainRead::Row>& rows, int
         line.resize(columns);
         for (int c = 0; c < columns; ++c) line[c] += row.values[(c + 10) % row.values.size()];
     }
-    CFPSpreadBaseWnd& g = view.grid();
-    g.setUpdatesLocked(true);
-    g.setColumnCount(columns);
-    g.setRowCount(static_cast<int>(sums.size()) + 10);
-    int r = 1;
-    for (const auto& [k, line] : sums) {
-        for (int c = 0; c < columns; ++c) g.setNumber(c + 1, r, line[c]);
-        ++r;
-    }
-    g.setUpdatesLocked(false);
+    std::vector<double> numbers;
+    for (const auto& [k, line] : sums) numbers.insert(numbers.end(), line.begin(), line.end());
+    FloorCells(view, shape, numbers, {});
 }
+
+// A list made for the runs: its refill, and its grid as the making filled it.
+struct Made {
+    std::function<void()> refill;
+    const TSpread* grid = nullptr;
+};
 
 struct Case {
     const char* name;
     int year, from, to;
     bool employees;  // the list reads the employees
-    // Refills the list once; the view is made before the runs.
-    std::function<std::function<void()>(int employees, std::vector<std::unique_ptr<QWidget>>& keep)> make;
-    std::function<void(CFPSpreadView&, const std::vector<PlainRead::Row>&,
+    // Makes the list (filled once) before the runs.
+    std::function<Made(int employees, std::vector<std::unique_ptr<QWidget>>& keep)> make;
+    std::function<void(CFPSpreadView&, const Shape&, const std::vector<PlainRead::Row>&,
                        const std::unordered_map<std::int64_t, PlainRead::Employee>&)>
         floor;
 };
 
 const Case kCases[] = {
     {"mbgm_2026", 2026, 6, 6, true,
-     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
+     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> Made {
          static CTarvCalc period = Period(2026, 6);
          period = Period(2026, 6);
          auto* view = new CSVBeitragsnachweisView(period, ProgramCalculationRecords(), {}, [](bool) {});
          keep.emplace_back(view);
          view->OnInitialUpdate();
-         return [view] { view->BuildStatement(); };
+         return {[view] { view->BuildStatement(); }, &view->grid()};
      },
-     [](CFPSpreadView& v, const auto& rows, const auto& employees) {
-         FloorLines(v, rows, employees, CSVBeitragsnachweisView::kMbgmColumns);
+     [](CFPSpreadView& v, const Shape& shape, const auto& rows, const auto& employees) {
+         FloorLines(v, shape, rows, employees, CSVBeitragsnachweisView::kMbgmColumns);
      }},
     {"sv_statement_2018", 2018, 6, 6, true,
-     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
+     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> Made {
          static CTarvCalc period = Period(2018, 6);
          period = Period(2018, 6);
          auto* view = new CSVBeitragsnachweisView(period, ProgramCalculationRecords(), {}, [](bool) {});
@@ -382,25 +440,25 @@ const Case kCases[] = {
              else view->BuildStatement();
          };
          build(true);
-         return [build] { build(false); };
+         return {[build] { build(false); }, &view->grid()};
      },
-     [](CFPSpreadView& v, const auto& rows, const auto&) {
-         FloorSums(v, rows, CSVBeitragsnachweisView::kColumns, [](const PlainRead::Row& r) { return r.symbol; });
+     [](CFPSpreadView& v, const Shape& shape, const auto& rows, const auto&) {
+         FloorSums(v, shape, rows, CSVBeitragsnachweisView::kColumns, [](const PlainRead::Row& r) { return r.symbol; });
      }},
     {"levy_year_list_2026", 2026, 1, 12, false,
-     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
+     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> Made {
          static CTarvCalc period = Period(2026, 6);
          period = Period(2026, 6);
          auto* view = new CDgaListeView(period, ProgramCalculationRecords(), "Bench");
          keep.emplace_back(view);
          view->OnInitialUpdate();
-         return [view] { view->FillYear(0, 6); };
+         return {[view] { view->FillYear(0, 6); }, &view->grid()};
      },
-     [](CFPSpreadView& v, const auto& rows, const auto&) {
-         FloorSums(v, rows, CDgaListeView::kColumns, [](const PlainRead::Row& r) { return r.month; });
+     [](CFPSpreadView& v, const Shape& shape, const auto& rows, const auto&) {
+         FloorSums(v, shape, rows, CDgaListeView::kColumns, [](const PlainRead::Row& r) { return r.month; });
      }},
     {"levy_employee_list_2026", 2026, 6, 6, true,
-     [](int employees, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
+     [](int employees, std::vector<std::unique_ptr<QWidget>>& keep) -> Made {
          static CTarvCalc period = Period(2026, 6);
          period = Period(2026, 6);
          static std::unique_ptr<BenchHost> host;
@@ -408,24 +466,25 @@ const Case kCases[] = {
          auto* view = new CDgListeView(*host, period, ProgramCalculationRecords(), "Bench", "Wien");
          keep.emplace_back(view);
          view->OnInitialUpdate();
-         return [view] { view->FillReport(2026); };
+         return {[view] { view->FillReport(2026); }, &view->grid()};
      },
-     [](CFPSpreadView& v, const auto& rows, const auto& employees) {
+     [](CFPSpreadView& v, const Shape& shape, const auto& rows, const auto& employees) {
          // One column of 32 cells per employee: as many cells as the list's columns.
-         FloorLines(v, rows, employees, 32);
+         FloorLines(v, shape, rows, employees, 32);
      }},
     {"levy_totals_2026", 2026, 6, 6, false,
-     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> std::function<void()> {
+     [](int, std::vector<std::unique_ptr<QWidget>>& keep) -> Made {
          g_Calc = Period(2026, 6);
          auto* dialog = new CDgaGesamt(g_Calc);
          keep.emplace_back(dialog);
-         return [dialog] {
-             dialog->Calculate();
-             dialog->RefreshGrid();
-         };
+         return {[dialog] {
+                     dialog->Calculate();
+                     dialog->RefreshGrid();
+                 },
+                 &dialog->Grid()};
      },
-     [](CFPSpreadView& v, const auto& rows, const auto&) {
-         FloorSums(v, rows, CDgaGesamt::kColumns, [](const PlainRead::Row&) { return 0; });
+     [](CFPSpreadView& v, const Shape& shape, const auto& rows, const auto&) {
+         FloorSums(v, shape, rows, CDgaGesamt::kColumns, [](const PlainRead::Row&) { return 0; });
      }},
 };
 
@@ -438,7 +497,10 @@ void BM_List(benchmark::State& state) {
         ClientFile file(employees);
         PlainRead plain(file.Path());
         std::vector<std::unique_ptr<QWidget>> keep;
-        const std::function<void()> list = c.make(employees, keep);
+        const Made made = c.make(employees, keep);
+        const std::function<void()>& list = made.refill;
+        // The floor fills as many cells of the same kinds as the list's grid holds.
+        const Shape shape = ShapeOf(*made.grid);
         // The mBGM list, once made, offers to close the month: answered "Nein" (the fallback), the
         // one message the making may show.
         {
@@ -451,7 +513,7 @@ void BM_List(benchmark::State& state) {
                 std::vector<PlainRead::Row> rows;
                 std::unordered_map<std::int64_t, PlainRead::Employee> staff;
                 plain.Read(c.year, c.from, c.to, c.employees, rows, staff);
-                c.floor(floorView, rows, staff);
+                c.floor(floorView, shape, rows, staff);
             },
             list);
         keep.clear();

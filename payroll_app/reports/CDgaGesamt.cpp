@@ -92,7 +92,7 @@ void CDgaGesamt::Calculate() {
     }
     if (m_totals.rows > 0) {
         m_calc.SetAufrollung(1);
-        if (CAufRs::HasPeriod(g_Db, m_nJahr, m_nMonat)) {
+        if (m_source->HasRecalculations(m_nJahr, m_nMonat)) {
             CAufRs recalculations(g_Db);
             recalculations.AddPeriodToCalc(m_calc, m_nJahr, m_nMonat);
         }

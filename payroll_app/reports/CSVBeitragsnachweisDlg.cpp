@@ -33,24 +33,22 @@ CSVBeitragsnachweisDlg::CSVBeitragsnachweisDlg(int year, int month, QWidget* par
 
     auto* frame = new QGroupBox(this);
     auto* form = new QGridLayout(frame);
-    const bool fee = year <= kLastFeeYear;
-    const bool malus = year * 100 + month <= kLastMalusPeriod;
     const struct {
         const char* label;
         CCurrencyEdit* field;
-        bool enabled;
-    } rows[] = {{"Krankenscheingebühr N99", m_pGebuehr, fee},
-                {"Malus N45 (Angestellter)", m_pMalusAng, malus},
-                {"Malus N35 (Arbeiter)", m_pMalusArb, malus}};
+    } rows[] = {{"Krankenscheingebühr N99", m_pGebuehr},
+                {"Malus N45 (Angestellter)", m_pMalusAng},
+                {"Malus N35 (Arbeiter)", m_pMalusArb}};
     int row = 0;
     for (const auto& r : rows) {
         auto* label = new QLabel(QString::fromUtf8(r.label), frame);
+        m_pLabels[row] = label;
         r.field->Setup(0, 9, 2);
-        label->setEnabled(r.enabled);
-        r.field->setEnabled(r.enabled);
         form->addWidget(label, row, 0);
         form->addWidget(r.field, row++, 1);
     }
+    m_zeroText = m_pGebuehr->text();
+    EnableForPeriod(year, month);
     form->addWidget(m_pMitAufrollung, row, 0, 1, 2);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -61,6 +59,28 @@ CSVBeitragsnachweisDlg::CSVBeitragsnachweisDlg(int year, int month, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);
+}
+
+void CSVBeitragsnachweisDlg::EnableForPeriod(int year, int month) {
+    const bool fee = year <= kLastFeeYear;
+    const bool malus = year * 100 + month <= kLastMalusPeriod;
+    const bool enabled[] = {fee, malus, malus};
+    CCurrencyEdit* const fields[] = {m_pGebuehr, m_pMalusAng, m_pMalusArb};
+    for (int i = 0; i < 3; ++i) {
+        m_pLabels[i]->setEnabled(enabled[i]);
+        fields[i]->setEnabled(enabled[i]);
+    }
+}
+
+void CSVBeitragsnachweisDlg::Begin(int year, int month, bool withRecalculations) {
+    EnableForPeriod(year, month);
+    for (CCurrencyEdit* field : {m_pGebuehr, m_pMalusAng, m_pMalusArb}) {
+        // Only a field that was typed into is set again: setting it measures its text anew.
+        if (field->text() != m_zeroText) field->setValue(0);
+    }
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    m_dKrankenscheingebuehr = m_dMalusAngestellte = m_dMalusArbeiter = 0;
+    m_nMitAufrollung = withRecalculations ? 1 : 0;
 }
 
 void CSVBeitragsnachweisDlg::showEvent(QShowEvent* event) {

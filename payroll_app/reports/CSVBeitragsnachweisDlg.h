@@ -7,7 +7,8 @@ class QCheckBox;
 class QLabel;
 
 // "SV Beitragsnachweisung": the amounts the statement cannot compute (sick-note fee, the two
-// malus amounts) and whether recalculations of earlier months enter. Lives for one modal run.
+// malus amounts) and whether recalculations of earlier months enter. Made once by the view that
+// asks; each run starts as a new dialog would (Begin).
 class CSVBeitragsnachweisDlg : public HelpKeyDialog {
     Q_OBJECT
 public:
@@ -15,6 +16,10 @@ public:
 
     // year, month: the statement's period, which decides the fields that apply.
     CSVBeitragsnachweisDlg(int year, int month, QWidget* parent = nullptr);
+
+    // Before each run: the fields that apply to the statement's period, every amount 0, no
+    // field holding the keyboard from the run before, the check box preset.
+    void Begin(int year, int month, bool withRecalculations);
 
     double m_dKrankenscheingebuehr = 0;
     double m_dMalusAngestellte = 0;
@@ -32,8 +37,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void EnableForPeriod(int year, int month);
+
     CCurrencyEdit* m_pGebuehr;   // 5725
     CCurrencyEdit* m_pMalusAng;  // 5726
     CCurrencyEdit* m_pMalusArb;  // 5727
     QCheckBox* m_pMitAufrollung; // 5900
+    QLabel* m_pLabels[3] = {};
+    QString m_zeroText;  // an amount field as it starts
 };

@@ -237,8 +237,10 @@ void CSVBeitragsnachweisView::SetBodyFonts() {
 }
 
 bool CSVBeitragsnachweisView::RunDialog(bool withRecalculations) {
-    CSVBeitragsnachweisDlg dialog(m_calc.Jahr, m_calc.Monat, this);
-    dialog.m_nMitAufrollung = withRecalculations ? 1 : 0;
+    // Made the first time it is asked, then kept: making it measures every text it shows.
+    if (m_dialog == nullptr) m_dialog = new CSVBeitragsnachweisDlg(m_calc.Jahr, m_calc.Monat, this);
+    CSVBeitragsnachweisDlg& dialog = *m_dialog;
+    dialog.Begin(m_calc.Jahr, m_calc.Monat, withRecalculations);
     if (dialog.exec() != QDialog::Accepted) return false;
     m_dN99 = dialog.m_dKrankenscheingebuehr;
     m_dN45 = dialog.m_dMalusAngestellte;

@@ -12,6 +12,7 @@
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 
+class CSVBeitragsnachweisDlg;
 class ReportHost;
 class StoredMonthSource;
 
@@ -92,6 +93,8 @@ private:
     bool m_bMbgm = false;
     mbgm::List m_mbgm;
     std::unique_ptr<StoredMonthSource> m_source;
+    // The parameter dialog, a child of the view once it was first asked for.
+    CSVBeitragsnachweisDlg* m_dialog = nullptr;
 };
 
 // Registers the view class of the tab "SV - Beitragsnachweis" and command 32840 (user SV symbols).

@@ -1,14 +1,19 @@
 #include "payroll_app/reports/StoredMonthRun.h"
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcSnapshot.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/ReadScope.h"
+#include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/db/CDb.h"
@@ -30,6 +35,10 @@ platform::dao::Statement& StoredMonthSource::Kept(std::optional<platform::dao::S
         m_employees.reset();
         m_severance.reset();
         m_any.reset();
+        m_plainMonths.reset();
+        m_monthKeys.reset();
+        m_monthByKey.reset();
+        m_recalculations.reset();
         m_connection = db.connectionNumber();
     }
     if (!kept || !kept->isValid()) kept.emplace(db.prepare(sql));
@@ -45,6 +54,47 @@ platform::dao::Statement& StoredMonthSource::Severance(platform::dao::Database& 
     return Kept(m_severance, db, "SELECT AdrId, Jahr, Monat FROM " + std::string(CAbfRs::kTableName) + " WHERE Jahr = ?");
 }
 
+namespace {
+
+// The months' columns of the plain read, their row number and the month's stored results.
+std::string PlainMonthColumns() {
+    return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
+           " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
+           platform::dao::quotedName(CErgRs::kTableName) +
+           " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
+}
+
+}  // namespace
+
+platform::dao::Statement& StoredMonthSource::Months(platform::dao::Database& db) {
+    // The order the record set read them in: the table's.
+    return Kept(m_plainMonths, db, PlainMonthColumns() + " WHERE b.Jahr = ? AND b.Monat BETWEEN ? AND ? ORDER BY b.rowid");
+}
+
+platform::dao::Statement& StoredMonthSource::MonthKeys(platform::dao::Database& db, const std::string& order) {
+    if (order != m_keyOrder) {
+        m_monthKeys.reset();
+        m_keyOrder = order;
+    }
+    std::string by;
+    for (std::size_t at = 0; at < order.size();) {
+        std::size_t end = order.find(',', at);
+        if (end == std::string::npos) end = order.size();
+        std::string column = order.substr(at, end - at);
+        column.erase(0, column.find_first_not_of(' '));
+        column.erase(column.find_last_not_of(' ') + 1);
+        if (!column.empty()) by += platform::dao::quotedName(column) + ", ";
+        at = end + 1;
+    }
+    return Kept(m_monthKeys, db,
+                "SELECT rowid FROM " + platform::dao::quotedName(CAbrRs::kTableName) +
+                    " WHERE Jahr = ? AND Monat BETWEEN ? AND ? ORDER BY " + by + "rowid");
+}
+
+platform::dao::Statement& StoredMonthSource::MonthByKey(platform::dao::Database& db) {
+    return Kept(m_monthByKey, db, PlainMonthColumns() + " WHERE b.rowid = ?");
+}
+
 std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
     try {
         platform::dao::Statement& any =
@@ -58,6 +108,24 @@ std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
         ShowDaoError(error);
         return std::nullopt;
     }
+}
+
+bool StoredMonthSource::HasRecalculations(int year, int month) {
+    try {
+        platform::dao::Statement& any =
+            Kept(m_recalculations, m_records.db.GetDatabase(),
+                 "SELECT 1 FROM " + platform::dao::quotedName(CAufRs::kTableName) +
+                     " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ? LIMIT 1");
+        const Rewound rewound(any);
+        any.bind(1, platform::dao::Value(std::int64_t{year}));
+        any.bind(2, platform::dao::Value(std::int64_t{month}));
+        // None: the record set would find none either. One: whether its first row reads right is
+        // the record set's to say.
+        if (!any.step()) return false;
+    } catch (const platform::dao::DatabaseError&) {
+        // The record set asks and reports.
+    }
+    return CAufRs::HasPeriod(m_records.db, year, month);
 }
 
 StoredMonthRun::StoredMonthRun(StoredMonthSource& source, int year) : m_source(source), m_year(year) {
@@ -139,6 +207,14 @@ void StoredMonthRun::ReadEmployeesThroughRecordSet() {
 
 StoredMonthRun::~StoredMonthRun() {
     if (!m_read) return;
+    if (m_plain != nullptr) {
+        // The plain read is put back first, so that ending the transaction ends its read too.
+        try {
+            m_plain->reset();
+        } catch (const platform::dao::DatabaseError&) {
+        }
+        m_plain = nullptr;
+    }
     try {
         m_read->commit();
     } catch (const platform::dao::DatabaseError&) {
@@ -159,6 +235,41 @@ const StoredMonthRun::Employee* StoredMonthRun::FindEmployee(std::int32_t adrId)
 }
 
 bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
+    m_plain = nullptr;
+    m_results = {};
+    m_lastRow.reset();
+    m_keys.clear();
+    m_nextKey = 0;
+    m_byKey = !order.empty();
+    // One plain statement over the months and their stored results, read straight into the
+    // record's buffer; a file it cannot be made on (a column missing) is read by the record set.
+    try {
+        platform::dao::Database& db = m_source.m_records.db.GetDatabase();
+        const auto bindPeriod = [&](platform::dao::Statement& read) {
+            read.reset();
+            read.bind(1, platform::dao::Value(std::int64_t{m_year}));
+            read.bind(2, platform::dao::Value(std::int64_t{from}));
+            read.bind(3, platform::dao::Value(std::int64_t{to}));
+        };
+        platform::dao::Statement* read = nullptr;
+        if (m_byKey) {
+            platform::dao::Statement& keys = m_source.MonthKeys(db, order);
+            read = &m_source.MonthByKey(db);
+            const Rewound rewound(keys);
+            bindPeriod(keys);
+            while (keys.step()) m_keys.push_back(keys.columnInt64(0));
+        } else {
+            read = &m_source.Months(db);
+            bindPeriod(*read);
+        }
+        m_numbers = ReadResultFieldNumbers(db);
+        m_first = CAbrRs::PlainColumnCount();
+        m_plain = read;
+        return true;
+    } catch (const platform::dao::DatabaseError&) {
+        m_plain = nullptr;
+        m_keys.clear();
+    }
     std::string text = "SELECT * FROM %s WHERE Jahr = ? AND Monat BETWEEN ? AND ?";
     if (!order.empty()) text += " ORDER BY " + order;
     return m_source.m_months.OpenForward(text, {platform::dao::Value(std::int64_t{m_year}),
@@ -166,11 +277,74 @@ bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
                                                 platform::dao::Value(std::int64_t{to})});
 }
 
-bool StoredMonthRun::NextMonth() { return m_source.m_months.ReadForward(false); }
+StoredMonthRun::PlainDone::~PlainDone() {
+    if (*plain == nullptr) return;
+    try {
+        (*plain)->reset();
+    } catch (const platform::dao::DatabaseError&) {
+        // A statement whose connection went has nothing to put back.
+    }
+}
+
+bool StoredMonthRun::NextMonth() {
+    m_results = {};
+    if (m_plain == nullptr) return m_source.m_months.ReadForward(false);
+    try {
+        platform::dao::Statement& read = *m_plain;
+        while (true) {
+            if (m_byKey) {
+                // The next month of the order, its row and stored results by its row number.
+                if (m_nextKey >= m_keys.size()) break;
+                read.reset();
+                read.bind(1, platform::dao::Value(m_keys[m_nextKey++]));
+                if (!read.step()) continue;  // gone since its number was read
+            } else if (!read.step()) {
+                break;
+            }
+            const std::int64_t rowid = read.columnInt64(m_first);
+            // A month with a second result row (which the start-up check does not let in) counts once.
+            if (m_lastRow == rowid) continue;
+            m_lastRow = rowid;
+            CAbrRs& month = m_source.m_months;
+            if (month.ReadPlain(read, 0)) {
+                m_results.read = true;
+                m_results.present = !read.columnIsNull(m_first + 1);
+                if (m_results.present) m_results.bytes = read.columnBlob(m_first + 1);
+                return true;
+            }
+            return month.OpenSql("SELECT * FROM %s WHERE rowid = ?", {platform::dao::Value(rowid)}) &&
+                   month.MoveFirstRecord(false);
+        }
+        read.reset();
+    } catch (const platform::dao::DatabaseError&) {
+        // As the record set's forward read without its box: the run ends.
+    }
+    return false;
+}
 
 void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
+    // The stored results hold every field of the month: reading them clears each one and sets
+    // those the month had, so whatever a reset, the period's constants and the row's inputs put
+    // there first would be overwritten. A month with readable results takes them straight, with
+    // the one thing kept beside the fields, the rates of the client's own symbol it was billed
+    // with; only a month without them is set up from its row and computed.
+    bool restored = false;
+    if (m_results.read && &basis == &m_source.m_months && m_numbers) {
+        // The results the plain read brought with the row; bytes that do not decode are looked up
+        // again by the reader, which names the month to the clerk once.
+        restored = m_results.present &&
+                   (calc_snapshot::Decode(m_results.bytes, m_numbers->fieldOfNumber, c) ||
+                    m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c));
+    } else {
+        restored = m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c);
+    }
+    if (restored) {
+        c.SetUserSvSymbol(SvGruppeOfText(basis.SvGruppe));
+        return;
+    }
     c.Reset();
     StoredMonthLookups known;
     known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
-    m_source.m_stored.Load(basis, nullptr, c, known);
+    LoadCalcFromRecords(basis, nullptr, c, m_source.m_records, known);
+    c.CalcMonat();
 }

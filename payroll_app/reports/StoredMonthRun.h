@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "payroll_app/core/calc/CalcEnvironment.h"
 #include "payroll_app/core/db/CAbrRs.h"
@@ -32,6 +35,11 @@ public:
     // Whether the file holds a stored month of `year` and `month`; nothing when that cannot be
     // read (its box shown).
     std::optional<bool> HasMonths(int year, int month);
+    // Whether recalculations are billed in `year` and `month` whose first row reads right, as
+    // CAufRs::HasPeriod answers; the question asked with a kept statement, so that a list asks it
+    // on every refill without opening a record set. False when that cannot be read (its box shown
+    // by the record set's question).
+    bool HasRecalculations(int year, int month);
 
 private:
     friend class StoredMonthRun;
@@ -40,6 +48,13 @@ private:
     platform::dao::Statement& Severance(platform::dao::Database& db);
     platform::dao::Statement& Kept(std::optional<platform::dao::Statement>& kept, platform::dao::Database& db,
                                    const std::string& sql);
+    // The months' rows with their stored results in one plain statement, as the table holds them.
+    platform::dao::Statement& Months(platform::dao::Database& db);
+    // For a run in another order: the months' row numbers in the order of `order` (the months'
+    // own columns), and one month's row with its stored results by its row number. Sorting the
+    // whole rows would sort every column and the stored results with them.
+    platform::dao::Statement& MonthKeys(platform::dao::Database& db, const std::string& order);
+    platform::dao::Statement& MonthByKey(platform::dao::Database& db);
 
     CalculationRecords m_records;
     StoredMonthReader m_stored;
@@ -47,6 +62,11 @@ private:
     std::optional<platform::dao::Statement> m_employees;
     std::optional<platform::dao::Statement> m_severance;
     std::optional<platform::dao::Statement> m_any;
+    std::optional<platform::dao::Statement> m_plainMonths;
+    std::optional<platform::dao::Statement> m_monthKeys;
+    std::optional<platform::dao::Statement> m_monthByKey;
+    std::optional<platform::dao::Statement> m_recalculations;
+    std::string m_keyOrder;  // the order m_monthKeys reads in
     std::uint64_t m_connection = 0;
 };
 
@@ -73,15 +93,18 @@ public:
     // first call, once for the run: a list that shows none of them reads none.
     const Employee* FindEmployee(std::int32_t adrId);
 
-    // The run's months `from` to `to` of its year (ordered by the columns of `order` when given),
-    // read forward in one statement; false when they cannot be read (the record set's box).
+    // The run's months `from` to `to` of its year (ordered by the months' columns `order` when
+    // given, each plainly named, e.g. "Svsymbol"), read forward in one statement with their stored
+    // results; false when they cannot be read (the record set's box).
     bool OpenMonths(int from, int to, const std::string& order = {});
-    // The next of them into Month(); false after the last.
+    // The next of them into Month(); false after the last. A row the plain read cannot take as the
+    // record set reads it (a number stored as text, ...) is read through the record set.
     bool NextMonth();
     const CAbrRs& Month() const { return m_source.m_months; }
 
-    // The stored month on `basis` in c as it was billed: reset, its inputs from the row, then its
-    // results as stored (StoredMonthReader).
+    // The stored month on `basis` in c as it was billed: its results as stored (StoredMonthReader),
+    // field for field what a reset, the row's inputs and then the stored results give; a month
+    // without readable results set up from its row and computed.
     void Load(const CAbrRs& basis, CTarvCalc& c);
 
 private:
@@ -89,9 +112,29 @@ private:
     bool ReadEmployees(platform::dao::Database& db);
     void ReadEmployeesThroughRecordSet();
 
+    // The current month's stored results as the plain read has them (valid until the next row).
+    struct Results {
+        bool read = false;     // the row came through the plain read
+        bool present = false;  // the month keeps results
+        std::span<const unsigned char> bytes;
+    };
+
     StoredMonthSource& m_source;
     int m_year;
     std::optional<platform::dao::ReadScope> m_read;  // the run's read transaction, when it could begin
+    platform::dao::Statement* m_plain = nullptr;  // the plain read of this run, when it could be made
+    std::vector<std::int64_t> m_keys;             // in another order: the months' row numbers, in turn
+    std::size_t m_nextKey = 0;
+    bool m_byKey = false;
+    int m_first = 0;                              // its first column after the months' own
+    Results m_results;
+    std::optional<std::int64_t> m_lastRow;
+    // Puts the plain read back when the run ends before its last row, so that it holds no read.
+    struct PlainDone {
+        platform::dao::Statement** plain;
+        ~PlainDone();
+    } m_plainDone{&m_plain};
+    std::shared_ptr<const ResultFieldNumbers> m_numbers;
     bool m_employeesRead = false;
     std::unordered_map<std::int32_t, Employee> m_employees;
     // AdrId, Jahr, Monat of the severance rows; unknown when they could not be read.

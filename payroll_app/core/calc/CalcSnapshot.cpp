@@ -47,46 +47,50 @@ void PutU64(std::string& out, std::uint64_t v) {
 
 void PutDouble(std::string& out, double v) { PutU64(out, std::bit_cast<std::uint64_t>(v)); }
 
-// A bounded reader: every read says whether the bytes hold it.
+// A bounded reader: every read says whether the bytes hold it. A month's run has a hundred and
+// more entries and every list reads it for each month shown: the fixed-size values are taken
+// whole rather than byte by byte.
 class Reader {
 public:
-    explicit Reader(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
-    bool AtEnd() const { return m_at == m_bytes.size(); }
+    explicit Reader(std::span<const unsigned char> bytes) : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+    bool AtEnd() const { return m_at == m_end; }
     bool U8(std::uint32_t& v) {
-        if (m_bytes.size() - m_at < 1) return false;
-        v = m_bytes[m_at++];
+        if (m_end - m_at < 1) return false;
+        v = *m_at++;
         return true;
     }
     bool U16(std::uint32_t& v) {
-        if (m_bytes.size() - m_at < 2) return false;
-        v = static_cast<std::uint32_t>(m_bytes[m_at]) | static_cast<std::uint32_t>(m_bytes[m_at + 1]) << 8;
-        m_at += 2;
+        std::uint16_t raw = 0;
+        if (!Take(raw)) return false;
+        v = raw;
         return true;
     }
-    bool U32(std::uint32_t& v) {
-        if (m_bytes.size() - m_at < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(m_bytes[m_at + i]) << (8 * i);
-        m_at += 4;
-        return true;
-    }
-    bool U64(std::uint64_t& v) {
-        if (m_bytes.size() - m_at < 8) return false;
-        v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(m_bytes[m_at + i]) << (8 * i);
-        m_at += 8;
-        return true;
-    }
+    bool U32(std::uint32_t& v) { return Take(v); }
+    bool U64(std::uint64_t& v) { return Take(v); }
     bool Bytes(std::size_t n, std::span<const unsigned char>& out) {
-        if (m_bytes.size() - m_at < n) return false;
-        out = m_bytes.subspan(m_at, n);
+        if (static_cast<std::size_t>(m_end - m_at) < n) return false;
+        out = std::span<const unsigned char>(m_at, n);
         m_at += n;
         return true;
     }
 
 private:
-    std::span<const unsigned char> m_bytes;
-    std::size_t m_at = 0;
+    // A little-endian unsigned value of T's size.
+    template <class T>
+    bool Take(T& v) {
+        if (static_cast<std::size_t>(m_end - m_at) < sizeof(T)) return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, m_at, sizeof(T));
+        } else {
+            v = 0;
+            for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<T>(m_at[i]) << (8 * i));
+        }
+        m_at += sizeof(T);
+        return true;
+    }
+
+    const unsigned char* m_at;
+    const unsigned char* m_end;
 };
 
 template <class T>

@@ -182,6 +182,52 @@ TEST_F(CSVBeitragsnachweisViewTest, RecalculationsAloneMakeTheStatementAfterOk) 
     EXPECT_EQ(Cents(g, 4, 30), 30000);
 }
 
+// The statement asks for its parameters on every refill. Each time the dialog starts as on the
+// first: the amounts typed for the last statement are gone, only the fields of the statement's
+// period take input, the check box is as the month presets it.
+TEST_F(CSVBeitragsnachweisViewTest, EveryRefillAsksWithAFreshDialog) {
+    ChoosePeriod(3, 2006);
+    const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.SozStellung = 1; });
+    Store(huber, 2006, 3, 2000, [](CTarvCalc& c) { c.SvSymbol = 1; });
+    Store(huber, 2010, 3, 2000, [](CTarvCalc& c) { c.SvSymbol = 1; });
+    const QString zero = CSVBeitragsnachweisDlg(2006, 3).FeeField().text();
+    // Row 37 takes the malus of workers (N35), row 42 the sick-note fee (N99).
+    struct Run {
+        int year;
+        bool fieldsOpen;        // fee and malus take input in the statement's period
+        double typed;           // typed into both, when open
+        long long n35, n99;     // cents the statement then shows
+    } const runs[] = {{2006, true, 100.5, 10050, 10050}, {2006, true, 0, 0, 0}, {2010, false, 0, 0, 0},
+                      {2006, true, 7.25, 725, 725}};
+    std::unique_ptr<CSVBeitragsnachweisView> view;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::to_string(run.year) + " typed " + std::to_string(run.typed));
+        ChoosePeriod(3, run.year);
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [&run, &zero](QDialog& d) {
+            auto& dialog = static_cast<CSVBeitragsnachweisDlg&>(d);
+            EXPECT_FALSE(dialog.RecalculationBox().isChecked());
+            for (CCurrencyEdit* field : {&dialog.FeeField(), &dialog.MalusArbeiterField(), &dialog.MalusAngestellteField()}) {
+                EXPECT_EQ(field->text(), zero);
+                EXPECT_EQ(field->isEnabled(), run.fieldsOpen);
+            }
+            if (run.typed != 0) {
+                dialog.FeeField().setValue(run.typed);
+                dialog.MalusArbeiterField().setValue(run.typed);
+            }
+            d.findChild<QPushButton*>("okButton")->click();
+        });
+        if (!view) view = Open();
+        else view->RefreshPeriod(run.year, 3);
+        ASSERT_TRUE(ok.ran());
+        const TSpread& g = view->grid();
+        if (run.fieldsOpen) {
+            EXPECT_EQ(Cents(g, 7, 37), run.n35);
+            EXPECT_EQ(Cents(g, 7, 42), run.n99);
+        }
+        EXPECT_GT(Cents(g, 7, 43), 0);
+    }
+}
+
 TEST_F(CSVBeitragsnachweisViewTest, MoreThanTwentyLinesGrowTheFormAndMoveEveryFixedRow) {
     long long expectedLines = 0;
     for (int i = 1; i <= 21; ++i) {

@@ -12,6 +12,9 @@
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/core/db/CSVSymboleRs.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/EmployerContributionReports.h"
@@ -125,6 +128,113 @@ TEST_F(EmployerListsTest, EachMonthOfTheListsTakesItsEmployeesFarmWorkerFlagAndI
         EXPECT_EQ(Cents(range->grid(), column, db), Shown(v.db).Cents()) << column;
         EXPECT_EQ(Cents(range->grid(), column, gross), Shown(v.brutto).Cents()) << column;
     }
+}
+
+// A run over stored months reads the months and their kept results in one plain statement and
+// sets each month up from its kept results alone when it can. Field for field, and with the client
+// symbol's rates it was billed with, each must be the month its row read through the record set, a
+// reset and then its kept results give, in one calculator that has held other months before: a
+// farm worker, a leaver with a severance row, a client symbol, a plain month; a month whose kept
+// results are damaged, one that keeps none and one without a result row (computed from their rows);
+// a number stored as text and whole-number columns holding fractions (read as the record set reads
+// them).
+TEST_F(EmployerListsTest, ARunSetsEachMonthUpAsBilledFieldForField) {
+    ChoosePeriod(3, 2015);
+    g_SVSymboleRs.ResetFields();
+    g_SVSymboleRs.Jahr = 2010;
+    g_SVSymboleRs.Monat = 1;
+    g_SVSymboleRs.Text = "G01 Gruppe";
+    g_SVSymboleRs.DNSV = g_SVSymboleRs.DNSVSZ = 15;
+    g_SVSymboleRs.DGSV = g_SVSymboleRs.DGSVSZ = 20;
+    ASSERT_TRUE(g_SVSymboleRs.AddRecord(true));
+    const int clientSymbol = 1000 + static_cast<int>(g_Db.GetDatabase().lastInsertId());
+    struct Month {
+        const char* name;
+        const char* change;  // SQL on the stored month, "%" the employee's Id; empty: none
+    } const months[] = {
+        {"Huber", ""},  // farm worker
+        {"Maier", ""},  // leaver
+        {"Gruber", ""},  // client symbol
+        {"Berger", ""},
+        {"Danzer", "UPDATE Berechnungsergebnis SET Ergebnisse = X'01010000' WHERE AdrId = %"},
+        {"Bauer", "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %"},
+        {"Doppler", "DELETE FROM Berechnungsergebnis WHERE AdrId = %"},
+        {"Ebner", "UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = %"},
+        {"Frank", "UPDATE Berechnungsbasis SET Kinder = 0.4, Pendlerpauschale = 2.6 WHERE AdrId = %"},
+        // Both computed from the row as the record set reads it.
+        {"Egger", "UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = %; "
+                  "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %"},
+        {"Fink", "UPDATE Berechnungsbasis SET Kinder = 0.4, Pendlerpauschale = 2.6 WHERE AdrId = %; "
+                 "UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = %"},
+    };
+    std::map<long, int> expected;
+    int n = 0;
+    for (const Month& month : months) {
+        const std::string name = month.name;
+        const long id = AddEmployee(name, [&name](CAdrRs& adr) { adr.Landarbeiter = name == "Huber" ? 1 : 0; });
+        Store(id, 2015, 3, 1800 + 111.11 * n++, [&name, clientSymbol](CTarvCalc& c) {
+            if (name == "Huber") c.Landarbeiter = 1;
+            if (name == "Maier") c.FrwAbfertigung = 5000;
+            if (name == "Gruber") c.SvSymbol = clientSymbol;
+        });
+        std::string sql = month.change;
+        for (std::size_t at = sql.find('%'); at != std::string::npos; at = sql.find('%')) sql.replace(at, 1, std::to_string(id));
+        for (std::size_t from = 0; from < sql.size();) {
+            const std::size_t end = std::min(sql.find("; ", from), sql.size());
+            g_Db.GetDatabase().execute(sql.substr(from, end - from));
+            from = end + 2;
+        }
+        expected[id] = 3;
+    }
+    // The client symbol's rates change after billing: the month keeps those it was billed with.
+    ASSERT_TRUE(g_SVSymboleRs.FindById(clientSymbol - 1000, false));
+    g_SVSymboleRs.DNSV = 11;
+    ASSERT_TRUE(g_SVSymboleRs.UpdateRecord(true));
+
+    const auto sameSymbol = [](const CTarvCalc& a, const CTarvCalc& b) {
+        const auto& x = a.HandedUserSvSymbol();
+        const auto& y = b.HandedUserSvSymbol();
+        if (x.has_value() != y.has_value()) return false;
+        if (!x) return true;
+        return x->first == y->first && x->second.Text == y->second.Text && x->second.DNSV == y->second.DNSV &&
+               x->second.DNSVSZ == y->second.DNSVSZ && x->second.DGSV == y->second.DGSV &&
+               x->second.DGSVSZ == y->second.DGSVSZ && x->second.KU == y->second.KU && x->second.WF == y->second.WF &&
+               x->second.LKU == y->second.LKU && x->second.SW == y->second.SW && x->second.AV == y->second.AV &&
+               x->second.UV == y->second.UV;
+    };
+    CalculationRecords records = ProgramCalculationRecords();
+    StoredMonthSource source(records);
+    CTarvCalc shared = g_Calc;
+    std::map<long, int> seen;
+    // Three times over, so that each month also follows every other one in the shared calculator,
+    // once in the table's order and once by symbol.
+    for (const std::string order : {"", "Svsymbol", ""}) {
+        StoredMonthRun run(source, 2015);
+        ASSERT_TRUE(run.OpenMonths(3, 3, order));
+        int lastSymbol = -1;
+        while (run.NextMonth()) {
+            const std::int32_t id = run.Month().AdrId;
+            SCOPED_TRACE("employee " + std::to_string(id) + ", order " + order);
+            if (!order.empty()) {
+                EXPECT_LE(lastSymbol, run.Month().Svsymbol);
+                lastSymbol = run.Month().Svsymbol;
+            }
+            run.Load(run.Month(), shared);
+            CAbrRs row(records.db);
+            ASSERT_TRUE(row.OpenSql("SELECT * FROM %s WHERE AdrId = ? AND Jahr = 2015 AND Monat = 3",
+                                    {platform::dao::Value(std::int64_t{id})}));
+            ASSERT_TRUE(row.MoveFirstRecord(false));
+            CTarvCalc billed = g_Calc;
+            billed.Reset();
+            LoadStoredMonth(row, nullptr, billed, records);
+            row.DoClose(false);
+            EXPECT_EQ(calc_test::ChangedFields(billed, shared), Strings{});
+            EXPECT_TRUE(sameSymbol(billed, shared));
+            ++seen[id];
+        }
+    }
+    EXPECT_EQ(seen, expected);
+    messages.clear();  // the damaged month and the text in a number column, as the record set names them
 }
 
 TEST_F(EmployerListsTest, TheYearlyListSumsEachMonthAndTheYear) {
