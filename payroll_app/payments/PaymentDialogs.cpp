@@ -234,17 +234,11 @@ std::vector<std::vector<std::string>> SepaTransferDialog::Lines() const {
     const char* const titles[] = {"Nettobezüge", "Abgaben"};
     for (std::size_t b = 0; b < f.blocks.size(); ++b) {
         lines.push_back({titles[b < 2 ? b : 1], "", "", "", ""});
-        for (const Transfer& t : f.blocks[b].transfers) {
-            std::int32_t id = 0;
-            if (b == 0) {
-                id = std::stoi(t.endToEndId.substr(2, t.endToEndId.find('-') - 2));
-            }
+        const std::vector<Transfer>& transfers = f.blocks[b].transfers;
+        for (std::size_t i = 0; i < transfers.size(); ++i) {
+            const Transfer& t = transfers[i];
+            const std::int32_t id = b < m_plan.payees.size() && i < m_plan.payees[b].size() ? m_plan.payees[b][i] : 0;
             std::string reference = t.creditorReference.empty() ? t.remittance : "Zahlungsreferenz " + t.creditorReference;
-            if (b == 1) {
-                for (int r = 1; r < kAccountRoles; ++r) {
-                    if (Of(m_accounts, static_cast<AccountRole>(r)).iban == t.creditor.iban) id = AuthorityLineId(static_cast<AccountRole>(r));
-                }
-            }
             lines.push_back({t.creditor.name, IbanInGroups(t.creditor.iban), CentsGerman(t.cents), reference, mark(id)});
         }
         lines.push_back({std::string("Summe ") + titles[b < 2 ? b : 1], "", CentsGerman(f.blocks[b].ControlSum()), "", ""});

@@ -374,6 +374,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         } else if (mbgm::LineOf(calc, e != nullptr ? e->listed : unknown, flagsOf(svsymbol), line)) {
             health += line.Total();
         }
+        if (calc.UBahn != 0) result.authorities.ubahnLiable = true;
         pay.specialPayment = SpecialPaymentOf(calc);
         const double netAmount = storedNet ? *storedNet : calc.CalcNettobezug();
         double difference = 0;
@@ -504,6 +505,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         plan.unpayable.push_back({"Dienstgeber " + client.name, "kein Auftraggeberkonto (IBAN) hinterlegt"});
     }
 
+    plan.payees.resize(2);
     PaymentBlock net;
     net.id = file.messageId + "-N";
     net.categoryPurpose = "SALA";
@@ -543,6 +545,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         if (e.recalcCents != 0) remittance += " inkl. Aufrollung";
         t.remittance = texts.Take(owner, remittance, 140);
         net.transfers.push_back(std::move(t));
+        plan.payees[0].push_back(e.adrId);
     }
 
     PaymentBlock authorities;
@@ -552,10 +555,20 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
     plan.lines.push_back({AuthorityLineId(AccountRole::Krankenkasse), a.health});
     plan.lines.push_back({AuthorityLineId(AccountRole::Gemeinde), a.komm});
     plan.lines.push_back({AuthorityLineId(AccountRole::Dienstgeberabgabe), a.ubahn});
+    // An authority owed nothing, or owing the firm a refund, gets no transfer; it is named with
+    // its amount as an employee without a net pay is, so that the clerk sees why. owed: whether
+    // the month owes the authority anything at all (a client outside Vienna never owes its levy).
+    const auto unpaidAmount = [&](AccountRole role, const char* amountName, std::int64_t cents, bool owed) {
+        if (cents > 0) return false;
+        if (cents < 0 || owed) {
+            plan.unpayable.push_back(
+                {AccountRoleName(role), std::string(amountName) + " " + CentsGerman(cents) + " EUR: nichts zu überweisen"});
+        }
+        return true;
+    };
     const auto authority = [&](AccountRole role, std::int64_t cents, const std::string& fallbackName) -> Transfer* {
         const ClientAccount& payee = Of(accounts, role);
         const std::string owner = AccountRoleName(role);
-        if (cents <= 0) return nullptr;
         if (payee.iban.empty() || !CheckIban(payee.iban).ok) {
             plan.unpayable.push_back({owner, "kein Empfängerkonto (IBAN) hinterlegt, " + CentsGerman(cents) + " EUR"});
             return nullptr;
@@ -566,37 +579,47 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         t.creditor.iban = payee.iban;
         t.creditor.bic = payee.bic;
         authorities.transfers.push_back(std::move(t));
+        plan.payees[1].push_back(AuthorityLineId(role));
         return &authorities.transfers.back();
     };
     const std::string taxId = TaxOfficeId(client.finanzamtnummer, client.steuernummer);
-    if (a.Tax() > 0 && taxId.empty()) {
-        plan.unpayable.push_back({"Finanzamt", "Finanzamts- und Steuernummer fehlen, " + CentsGerman(a.Tax()) + " EUR"});
-    } else if (Transfer* t = authority(AccountRole::Finanzamt, a.Tax(), "Finanzamt Oesterreich")) {
-        t->endToEndId = taxId;
-        t->purpose = "TAXS";
-        t->creditor.bic = "BUNDATWW";
-        t->remittance = TaxOfficeRemittance(m.year, m.month, a.lst, a.db, a.dz);
+    if (!unpaidAmount(AccountRole::Finanzamt, "Lohnsteuer, DB und DZ", a.Tax(), true)) {
+        if (taxId.empty()) {
+            plan.unpayable.push_back({"Finanzamt", "Finanzamts- und Steuernummer fehlen, " + CentsGerman(a.Tax()) + " EUR"});
+        } else if (Transfer* t = authority(AccountRole::Finanzamt, a.Tax(), "Finanzamt Oesterreich")) {
+            t->endToEndId = taxId;
+            t->purpose = "TAXS";
+            t->creditor.bic = "BUNDATWW";
+            t->remittance = TaxOfficeRemittance(m.year, m.month, a.lst, a.db, a.dz);
+        }
     }
     const std::string reference = HealthInsurerReference(client.contributionAccount);
-    if (a.health > 0 && reference.empty()) {
-        plan.unpayable.push_back(
-            {"Krankenkasse", "keine Beitragskontonummer (Kontonummer) hinterlegt, " + CentsGerman(a.health) + " EUR"});
-    } else if (Transfer* t = authority(AccountRole::Krankenkasse, a.health, "Oesterreichische Gesundheitskasse")) {
-        t->endToEndId = "SV-" + std::to_string(m.year) + "-" + period.substr(0, 2);
-        t->creditorReference = reference;
+    if (!unpaidAmount(AccountRole::Krankenkasse, "Beiträge", a.health, true)) {
+        if (reference.empty()) {
+            plan.unpayable.push_back(
+                {"Krankenkasse", "keine Beitragskontonummer (Kontonummer) hinterlegt, " + CentsGerman(a.health) + " EUR"});
+        } else if (Transfer* t = authority(AccountRole::Krankenkasse, a.health, "Oesterreichische Gesundheitskasse")) {
+            t->endToEndId = "SV-" + std::to_string(m.year) + "-" + period.substr(0, 2);
+            t->creditorReference = reference;
+        }
     }
-    if (Transfer* t = authority(AccountRole::Gemeinde, a.komm, "Gemeinde")) {
-        t->endToEndId = "KOMMST-" + std::to_string(m.year) + "-" + period.substr(0, 2);
-        t->remittance = "Kommunalsteuer " + period;
+    if (!unpaidAmount(AccountRole::Gemeinde, "Kommunalsteuer", a.komm, true)) {
+        if (Transfer* t = authority(AccountRole::Gemeinde, a.komm, "Gemeinde")) {
+            t->endToEndId = "KOMMST-" + std::to_string(m.year) + "-" + period.substr(0, 2);
+            t->remittance = "Kommunalsteuer " + period;
+        }
     }
-    if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, a.ubahn, "Magistrat der Stadt Wien")) {
-        t->endToEndId = "DGA-" + std::to_string(m.year) + "-" + period.substr(0, 2);
-        t->remittance = "Dienstgeberabgabe Wien " + period;
+    if (!unpaidAmount(AccountRole::Dienstgeberabgabe, "Abgabe", a.ubahn, a.ubahnLiable)) {
+        if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, a.ubahn, "Magistrat der Stadt Wien")) {
+            t->endToEndId = "DGA-" + std::to_string(m.year) + "-" + period.substr(0, 2);
+            t->remittance = "Dienstgeberabgabe Wien " + period;
+        }
     }
     if (noDebtor) {
         // Without the paying account nothing can be written.
         net.transfers.clear();
         authorities.transfers.clear();
+        for (std::vector<std::int32_t>& payees : plan.payees) payees.clear();
     }
     file.blocks.push_back(std::move(net));
     file.blocks.push_back(std::move(authorities));

@@ -53,6 +53,8 @@ struct AuthorityAmounts {
     std::int64_t health = 0;
     std::int64_t komm = 0;
     std::int64_t ubahn = 0;
+    // Some month of the period is liable to Vienna's levy: then it is owed even when it comes to 0.
+    bool ubahnLiable = false;
     std::int64_t Tax() const { return lst + db + dz; }
 };
 
@@ -85,6 +87,9 @@ struct TransferPlan {
     // Every employee's and authority's amount of the month as the file was planned, paid or not:
     // the record against which a later change of the month shows.
     std::vector<TransferLine> lines;
+    // Whose each transfer of the file is, block by block in the file's order: the employee's AdrId
+    // or the authority's line id (two authorities may share one account).
+    std::vector<std::vector<std::int32_t>> payees;
     bool Payable() const { return file.Transactions() > 0; }
 };
 

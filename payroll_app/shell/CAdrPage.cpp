@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/EmployeeRowsLog.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
@@ -772,22 +773,41 @@ bool DeleteKinderOf(CDb& db, long adrId) {
 
 void CAdrPage::OnDelete() {
     if (m_bNew) return;
+    const long id = m_nChosenId;
+    // A closed month goes only through the recalculation, never with its employee: the clerk is
+    // not asked in vain, and the delete's own transaction reads it again (another user may close
+    // a month while the question is open).
+    const std::string whose = "des Dienstnehmers " + m_pLoaded->Suchname;
+    const char* const notDone = "Der Dienstnehmer wurde nicht gelöscht";
+    std::string closed;
+    try {
+        closed = closed_months::DeleteRefusal(g_Db.GetDatabase(), static_cast<std::int32_t>(id), whose, notDone);
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return;
+    }
+    if (!closed.empty()) {
+        showMessage(closed, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return;
+    }
     if (showMessage(kDeleteQuestion, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES) {
         return;
     }
     // The employee as the page loaded him: another user's change of him, or his deletion, is the
     // clerk's to see before anything goes.
-    const long id = m_nChosenId;
     PayrollRecordSets payroll{g_AbrRs, g_ErgRs, g_AufRs, g_AbfRs, g_LstRs};
     const RowWritten deleted =
         WriteLoadedRow(g_AdrRs, m_loadedRow, "Der Dienstnehmer " + m_pLoaded->Suchname, RowAction::Delete,
-                       [id, &payroll] {
+                       [id, &payroll, &closed, &whose, notDone] {
                            // One log row for him; his children, account and payroll rows go
                            // with him, each logged "gelöscht" with every field it held, read
                            // here before they go. A log that refuses throws: told once, and
                            // the transaction rolls back with nothing deleted.
                            platform::dao::Database& db = g_Db.GetDatabase();
                            const auto adrId = static_cast<std::int32_t>(id);
+                           // Told once the transaction is over, so that no box holds the file.
+                           closed = closed_months::DeleteRefusal(db, adrId, whose, notDone);
+                           if (!closed.empty()) return false;
                            const std::string whose = record_log::EmployeeName(db, adrId);
                            record_log::RowWrite log(db, CAdrRs::kTableName,
                                                     {record_log::kEmployee, adrId, whose, 0, 0, "Suchname"}, id);
@@ -814,6 +834,7 @@ void CAdrPage::OnDelete() {
             set->DoRequery(false);
         }
         g_AdrRs.FindById(id, false);
+        if (!closed.empty()) showMessage(closed, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         return;
     }
     if (CAdrSheet* sheet = AdrSheet()) sheet->SetChanged(true);

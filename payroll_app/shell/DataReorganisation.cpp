@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/CLstRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/EmployeeRowsLog.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
 #include "platform/dao/Database.h"
@@ -23,6 +25,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/db/RowDiff.h"
 #include "shared/db/ShowDaoError.h"
 
@@ -60,17 +63,39 @@ void RemoveOrphanedChildren(platform::dao::Database& db) {
 }  // namespace
 
 void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
+    // The gone employees whose rows stay, a closed month among them, and why: told once at the end.
+    std::set<std::int32_t> keptIds;
+    std::string kept;
+    const auto tellKept = [&kept] {
+        if (!kept.empty()) platform::ui::showMessage(kept, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    };
     bool found = payroll.abr.MoveFirstRecord(false);
     while (found) {
         const std::int32_t adrId = payroll.abr.AdrId;
+        if (keptIds.contains(adrId)) {
+            found = payroll.abr.MoveNextRecord(false);
+            continue;
+        }
         // Whether the employee is gone is read in the transaction that deletes his rows: another
         // user may meanwhile add an employee who takes the Id of one deleted before, and store
-        // his first month; those rows are his.
+        // his first month; those rows are his. So is whether a month of his is closed: another
+        // user may close one meanwhile, and a closed month changes only through the recalculation.
         bool gone = false;
         bool deleted = false;
+        std::string closed;
         try {
             platform::dao::Transaction transaction(adr.database());
             gone = !adr.HasRowWithId(adrId);
+            if (gone) {
+                closed = closed_months::DeleteRefusal(adr.database(), adrId,
+                                                      "des gelöschten Dienstnehmers Nr. " + std::to_string(adrId),
+                                                      "Seine Abrechnungsdaten wurden nicht gelöscht");
+            }
+            if (!closed.empty()) {
+                keptIds.insert(adrId);
+                kept += (kept.empty() ? "" : "\n\n") + closed;
+                gone = false;
+            }
             if (gone) employee_rows_log::LogPayrollRowsDeleted(adr.database(), adrId, "");
             if (gone && payroll.abr.DeleteEmployee(adrId) && payroll.erg.DeleteEmployee(adrId) &&
                 payroll.auf.DeleteEmployee(adrId) && payroll.abf.DeleteEmployee(adrId) &&
@@ -91,10 +116,12 @@ void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
                                                        &payroll.lst}) {
                 set->DoRequery(false);
             }
+            tellKept();
             return;
         }
         found = payroll.abr.MoveFirstRecord(false);
     }
+    tellKept();
     try {
         RemoveOrphanedChildren(adr.database());
     } catch (const platform::dao::DatabaseError& error) {

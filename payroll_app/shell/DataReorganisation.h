@@ -9,5 +9,7 @@ struct PayrollRecordSets;
 // addition and recalculation it removes. Walks payroll.abr from its first row and, after each deletion, starts again from the
 // first, since a deletion moves the set. Each table's deletion shows its own progress. The children
 // (table Kinder) of every employee no longer held go as well, each logged with every field it held.
-// A failure is told once and ends the run; what it was deleting stays as it was.
+// A gone employee with a row in a closed month keeps all his rows (read in that transaction), and
+// the clerk is told once which months kept whom. A failure is told once and ends the run; what it
+// was deleting stays as it was.
 void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll);

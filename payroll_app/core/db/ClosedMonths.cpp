@@ -2,8 +2,13 @@
 
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/db/CAbfRs.h"
+#include "payroll_app/core/db/CAbrRs.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Statement.h"
@@ -115,6 +120,40 @@ std::string StoreRefusal(Database& db, const CTarvCalc& c) {
     if (!IsClosed(db, c.AufrollungAbrJahr, c.AufrollungAbrMonat)) return {};
     return "Der Abrechnungsmonat " + MonthText(c.AufrollungAbrJahr, c.AufrollungAbrMonat) +
            " ist abgeschlossen.\nDie Aufrollung wurde nicht gespeichert; sie wird in einem offenen Monat abgerechnet.";
+}
+
+std::vector<std::pair<int, int>> ClosedMonthsOf(Database& db, std::int32_t adrId) {
+    if (!db.hasTable(kTableName)) return {};
+    std::set<std::pair<int, int>> months;
+    const auto read = [&](const std::string& table, const char* jahr, const char* monat) {
+        if (!db.hasTable(table)) return;
+        Statement closed = db.prepare(std::string("SELECT DISTINCT t.") + jahr + ", t." + monat + " FROM " + table +
+                                      " AS t JOIN " + kTableName + " AS c ON c.Jahr = t." + jahr + " AND c.Monat = t." +
+                                      monat + " WHERE t.AdrId = ?");
+        closed.bind(1, Value(std::int64_t{adrId}));
+        while (closed.step()) {
+            months.emplace(static_cast<int>(closed.columnInt64(0)), static_cast<int>(closed.columnInt64(1)));
+        }
+    };
+    read(CAbrRs::kTableName, "Jahr", "Monat");
+    read(CErgRs::kTableName, "Jahr", "Monat");
+    read(CAbfRs::kTableName, "Jahr", "Monat");
+    read(CAufRs::kTableName, "AufrollungJahr", "AufrollungMonat");
+    read(CAufRs::kTableName, "AufrollungAbrJahr", "AufrollungAbrMonat");
+    return {months.begin(), months.end()};
+}
+
+std::string DeleteRefusal(Database& db, std::int32_t adrId, const std::string& whose, const std::string& notDone) {
+    const std::vector<std::pair<int, int>> months = ClosedMonthsOf(db, adrId);
+    if (months.empty()) return {};
+    std::string named;
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (i > 0) named += i + 1 == months.size() ? " und " : ", ";
+        named += MonthText(months[i].first, months[i].second);
+    }
+    const bool one = months.size() == 1;
+    return (one ? "Der Monat " : "Die Monate ") + named + " " + whose + (one ? " ist" : " sind") +
+           " abgeschlossen.\n" + notDone + "; ändern lässt sich ein abgeschlossener Monat nur über die Aufrollung.";
 }
 
 }  // namespace closed_months

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CTarvCalc;
 namespace platform::dao {
@@ -46,6 +49,19 @@ std::string StoreRefusal(platform::dao::Database& db, const CTarvCalc& calc);
 
 // "03/2018"
 std::string MonthText(int jahr, int monat);
+
+// The closed months that rows of the employee belong to: the months billed for him (their
+// results and severance rows too) and the months of his recalculations, both the month
+// recalculated and the one its difference is billed in; in order, each once. None without the
+// table. Throws DatabaseError.
+std::vector<std::pair<int, int>> ClosedMonthsOf(platform::dao::Database& db, std::int32_t adrId);
+
+// Why the employee's rows may not be deleted: the closed months they belong to, named, with
+// `whose` ("des Dienstnehmers Huber") and what was not done ("Der Dienstnehmer wurde nicht
+// gelöscht"); empty when none is closed. Read it inside the delete's transaction. Throws
+// DatabaseError.
+std::string DeleteRefusal(platform::dao::Database& db, std::int32_t adrId, const std::string& whose,
+                          const std::string& notDone);
 
 // Asked when the clerk leaves a closed month with something typed into it.
 std::string DiscardQuestion(int jahr, int monat);

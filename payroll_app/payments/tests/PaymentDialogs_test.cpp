@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "payroll_app/core/CIniFile.h"
 #include "payroll_app/core/db/ChangeLog.h"
@@ -258,6 +260,91 @@ TEST_F(PaymentDialogTest, WhatCannotBePaidIsNamedBeforeWritingAndAFailedWriteKee
               std::string::npos)
         << boxes.texts()[0];
     EXPECT_EQ(Bytes(file), "die alte Datei");
+    Heard(boxes);
+}
+
+// An authority the month owes nothing is named in the list asked about before the file is
+// written, as an employee without a net pay is; the transfer list prints it as not paid, and its
+// totals stay those of the file.
+TEST_F(PaymentDialogTest, AnAuthorityOwedNothingIsNamedBeforeWritingAndListedAsNotPaid) {
+    for (const auto& [name, iban, pay] : {std::tuple{"Huber Maria", "AT611904300234573201", 3200.0},
+                                          std::tuple{"Bauer Karl", "AT880100000005504116", 2800.0}}) {
+        // Employees of a firm exempt from municipal tax.
+        const long id = AddEmployee(name, [](CAdrRs& a) { a.Kompflichtig = 0; });
+        ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(id), iban, "", ""}),
+                  StoreResult::Stored);
+        Store(id, 2026, 6, pay, [](CTarvCalc& c) { c.Kompflichtig = 0; });
+    }
+    AllAccounts();
+    const fs::path file = folder.path() / "juni.xml";
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    ASSERT_EQ(dialog->Month().authorities.komm, 0);
+    ASSERT_GT(dialog->Month().authorities.Tax(), 0);
+    boxes.queueAnswer("&Nein");
+    EXPECT_FALSE(dialog->WriteFile());
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts().front(), "Folgendes kann nicht überwiesen werden:\n- Gemeinde: Kommunalsteuer 0,00 EUR: "
+                                     "nichts zu überweisen\n\nSoll die Datei ohne diese Überweisungen geschrieben werden?");
+    EXPECT_FALSE(fs::exists(file));
+
+    const TransferFile& f = dialog->Plan().file;
+    const std::vector<std::vector<std::string>> lines = dialog->Lines();
+    const auto line = [&lines](const std::string& first) -> const std::vector<std::string>* {
+        for (const auto& l : lines) {
+            if (l[0] == first) return &l;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(line("Gemeinde"), nullptr);
+    EXPECT_EQ((*line("Gemeinde"))[4], "nicht überwiesen: Kommunalsteuer 0,00 EUR: nichts zu überweisen");
+    EXPECT_EQ((*line("Gemeinde"))[2], "") << "no amount paid";
+    EXPECT_EQ(line("Stadtgemeinde Innsbruck"), nullptr);
+    ASSERT_NE(line("Summe Abgaben"), nullptr);
+    EXPECT_EQ((*line("Summe Abgaben"))[2], CentsGerman(f.blocks[1].ControlSum()));
+    EXPECT_EQ((*line("Gesamt"))[2], CentsGerman(f.ControlSum()));
+
+    Heard(boxes);
+    boxes.queueAnswer("&Ja");
+    ASSERT_TRUE(dialog->WriteFile());
+    const std::string written = Bytes(file);
+    EXPECT_EQ(payments_test::SchemaErrors(QByteArray::fromStdString(written)), "");
+    EXPECT_EQ(written.find("Kommunalsteuer"), std::string::npos);
+    EXPECT_NE(written.find("<CtrlSum>" + CentsText(f.ControlSum()) + "</CtrlSum>"), std::string::npos);
+    Heard(boxes);
+}
+
+// In Vienna the municipal tax and the city's levy are often paid into one account: a month stored
+// again after its file marks the line whose amount changed, not the other one of that account.
+TEST_F(PaymentDialogTest, TwoAuthoritiesOfOneAccountAreEachMarkedByTheirOwnChange) {
+    const long huber = AddEmployee("Huber Maria");
+    ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(huber), "AT611904300234573201", "", ""}),
+              StoreResult::Stored);
+    const auto inVienna = [](CTarvCalc& c) { c.UBahn = 1; };
+    Store(huber, 2026, 6, 3200, inVienna);
+    ClientAccounts a;
+    Of(a, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+    Of(a, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
+    Of(a, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
+    Of(a, AccountRole::Gemeinde) = {"Magistrat der Stadt Wien", "DE89370400440532013000", ""};
+    Of(a, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien", "DE89370400440532013000", ""};
+    ASSERT_EQ(StoreClientAccounts(Db(), ReadClientAccounts(Db()), a), StoreResult::Stored);
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(folder.path() / "juni.xml");
+    ASSERT_TRUE(dialog->Plan().unpayable.empty());
+    ASSERT_TRUE(dialog->WriteFile());
+    Heard(boxes);
+
+    // Stored again with another pay: the municipal tax changes, the levy (per week) does not.
+    Store(huber, 2026, 6, 3400, inVienna);
+    auto reopened = Open(folder.path() / "juni.xml");
+    ASSERT_EQ(reopened->Changed().count(AuthorityLineId(AccountRole::Gemeinde)), 1u);
+    ASSERT_EQ(reopened->Changed().count(AuthorityLineId(AccountRole::Dienstgeberabgabe)), 0u);
+    std::map<std::string, std::string> marks;
+    for (const auto& line : reopened->Lines()) marks[line[3]] = line[4];
+    EXPECT_EQ(marks["Kommunalsteuer 06/2026"], kChangedAfterTransfer);
+    EXPECT_EQ(marks["Dienstgeberabgabe Wien 06/2026"], "");
+    EXPECT_EQ(marks["Lohn/Gehalt 06/2026"], kChangedAfterTransfer);
     Heard(boxes);
 }
 

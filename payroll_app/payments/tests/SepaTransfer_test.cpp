@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "payroll_app/payments/PaymentMonth.h"
 #include "payroll_app/payments/SepaText.h"
@@ -122,6 +124,92 @@ TEST(AuthorityReferenceTest, TaxNotationHealthInsurerReferenceAndTaxOfficeNumber
     EXPECT_EQ(CentsText(123456), "1234.56");
     EXPECT_EQ(CentsText(5), "0.05");
     EXPECT_EQ(CentsText(-101), "-1.01");
+}
+
+// An authority the month owes nothing or owes the firm a refund (a recalculation billed in the
+// month can make the tax office's wage tax, DB and DZ negative) cannot be paid: it is named with
+// its amount, as an employee without a net pay is, and the rest is still paid. Vienna's levy is
+// named only for a month liable to it: a client elsewhere never owes it.
+TEST(TransferPlanTest, AnAuthorityOwedNothingOrARefundIsNamedWithItsAmountAndTheRestPaid) {
+    PaymentMonth base;
+    base.year = 2026;
+    base.month = 6;
+    base.employees = {{1, "Huber Maria", "Am Anger 1", "6020", "Innsbruck", "A", 250000, 0, ""},
+                      {2, "Bauer Karl", "Am Anger 2", "6020", "Innsbruck", "A", 180000, 0, ""}};
+    base.authorities.lst = 50000;
+    base.authorities.db = 10000;
+    base.authorities.dz = 1000;
+    base.authorities.health = 90000;
+    base.authorities.komm = 7000;
+    base.authorities.ubahn = 200;
+    ClientData client;
+    client.name = "Moser Bau GmbH";
+    client.finanzamtnummer = 81;
+    client.steuernummer = 1234567;
+    client.contributionAccount = "1234567";
+    ClientAccounts accounts;
+    Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+    Of(accounts, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
+    Of(accounts, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
+    Of(accounts, AccountRole::Gemeinde) = {"Magistrat der Stadt Wien", "DE89370400440532013000", ""};
+    Of(accounts, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien", "DE89370400440532013000", ""};
+    const std::map<std::int32_t, EmployeeAccount> employees = {{1, {1, "AT611904300234573201", "", ""}},
+                                                               {2, {2, "DE89370400440532013000", "", ""}}};
+    struct Case {
+        const char* name;
+        AuthorityAmounts amounts;
+        int missingTaxNumber;  // 1: the client has no tax number either
+        std::vector<std::pair<std::string, std::string>> named;
+        int paidAuthorities;
+    };
+    const auto with = [&base](const std::function<void(AuthorityAmounts&)>& change) {
+        AuthorityAmounts a = base.authorities;
+        change(a);
+        return a;
+    };
+    const std::string nothing = " EUR: nichts zu überweisen";
+    const Case cases[] = {
+        {"a wage-tax refund larger than DB and DZ", with([](AuthorityAmounts& a) { a.lst = -80000; }), 0,
+         {{"Finanzamt", "Lohnsteuer, DB und DZ -690,00" + nothing}}, 3},
+        {"a wage-tax refund that leaves 0", with([](AuthorityAmounts& a) { a.lst = -11000; }), 0,
+         {{"Finanzamt", "Lohnsteuer, DB und DZ 0,00" + nothing}}, 3},
+        {"a refund without the tax number", with([](AuthorityAmounts& a) { a.lst = -80000; }), 1,
+         {{"Finanzamt", "Lohnsteuer, DB und DZ -690,00" + nothing}}, 3},
+        {"the health insurer's refund", with([](AuthorityAmounts& a) { a.health = -1234; }), 0,
+         {{"Krankenkasse", "Beiträge -12,34" + nothing}}, 3},
+        {"no municipal tax", with([](AuthorityAmounts& a) { a.komm = 0; }), 0,
+         {{"Gemeinde", "Kommunalsteuer 0,00" + nothing}}, 3},
+        {"Vienna's levy refunded", with([](AuthorityAmounts& a) { a.ubahn = -200; }), 0,
+         {{"Dienstgeberabgabe Wien", "Abgabe -2,00" + nothing}}, 3},
+        {"Vienna's levy 0 in a month liable to it", with([](AuthorityAmounts& a) {
+             a.ubahn = 0;
+             a.ubahnLiable = true;
+         }),
+         0, {{"Dienstgeberabgabe Wien", "Abgabe 0,00" + nothing}}, 3},
+        {"no Vienna levy for a client elsewhere", with([](AuthorityAmounts& a) { a.ubahn = 0; }), 0, {}, 3},
+        {"every authority at 0", AuthorityAmounts{}, 0,
+         {{"Finanzamt", "Lohnsteuer, DB und DZ 0,00" + nothing},
+          {"Krankenkasse", "Beiträge 0,00" + nothing},
+          {"Gemeinde", "Kommunalsteuer 0,00" + nothing}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentMonth m = base;
+        m.authorities = c.amounts;
+        ClientData cd = client;
+        if (c.missingTaxNumber) cd.steuernummer = 0;
+        const TransferPlan plan =
+            PlanTransfers(m, cd, accounts, employees, QDate(2026, 7, 10), QDateTime(QDate(2026, 7, 9), QTime(10, 15)), 0);
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const Unpayable& u : plan.unpayable) named.emplace_back(u.owner, u.reason);
+        EXPECT_EQ(named, c.named);
+        ASSERT_EQ(plan.file.blocks.size(), 2u);
+        EXPECT_EQ(plan.file.blocks[0].transfers.size(), 2u) << "the employees are paid";
+        EXPECT_EQ(plan.file.blocks[1].transfers.size(), static_cast<std::size_t>(c.paidAuthorities));
+        for (const Transfer& t : plan.file.blocks[1].transfers) EXPECT_GT(t.cents, 0) << t.creditor.name;
+        EXPECT_EQ(payments_test::SchemaErrors(WritePain001(plan.file)), "");
+    }
 }
 
 TransferFile SmallFile() {

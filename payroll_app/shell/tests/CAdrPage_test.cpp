@@ -10,8 +10,12 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"
@@ -19,6 +23,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/ui/CCurrencyEdit.h"
 
 namespace {
@@ -350,6 +355,84 @@ TEST_F(AdrSheetTest, DeletingAsksFirstAndRemovesOnlyTheEmployeeAndHisPayrollRows
     for (const char* table : tables) {
         EXPECT_EQ(CountRows(table, leaving), 0) << table;
         EXPECT_EQ(CountRows(table, staying), 1) << table;
+    }
+}
+
+// A month closed once it was paid and reported does not go with a deleted employee: the delete is
+// refused, naming his closed months (those billed for him, and those of his recalculations),
+// whether the month was closed before the clerk chose Löschen or by another user while the
+// question was open (read again in the delete's own transaction). Another employee's closed month
+// does not keep him.
+TEST_F(AdrSheetTest, AnEmployeeWithAClosedMonthIsNotDeletedAndItsClosedMonthsAreNamed) {
+    const char* const question =
+        "Soll der Dienstnehmer gelöscht und alle seine Abrechnungsdaten (auch die der Vorjahre) gelöscht werden?";
+    const std::string notDone =
+        "\nDer Dienstnehmer wurde nicht gelöscht; ändern lässt sich ein abgeschlossener Monat nur über die Aufrollung.";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> closedBefore;
+        std::vector<std::pair<int, int>> closedMeanwhile;  // by another user while the question is open
+        std::vector<std::string> boxes;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"his months closed", {{2018, 1}, {2018, 3}}, {}, {"Die Monate 01/2018 und 03/2018 des Dienstnehmers Geht sind abgeschlossen." + notDone}, false},
+        {"the month a recalculation is billed in", {{2018, 4}}, {}, {"Der Monat 04/2018 des Dienstnehmers Geht ist abgeschlossen." + notDone}, false},
+        {"closed while the question is open", {}, {{2018, 2}},
+         {question, "Der Monat 02/2018 des Dienstnehmers Geht ist abgeschlossen." + notDone}, false},
+        {"another employee's month closed", {{2018, 5}}, {}, {question}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Db.GetDatabase().execute(std::string("DELETE FROM ") + closed_months::kTableName);
+        const long leaving = AddEmployee("Geht");
+        const long staying = AddEmployee("Bleibt");
+        const auto add = [](const std::string& sql, long id) {
+            platform::dao::Statement insert = g_Db.GetDatabase().prepare(sql);
+            insert.bind(1, platform::dao::Value(static_cast<std::int64_t>(id)));
+            insert.execute();
+        };
+        for (int month : {1, 2, 3}) {
+            for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+                add(std::string("INSERT INTO ") + table + " (AdrId, Jahr, Monat) VALUES (?, 2018, " + std::to_string(month) + ")",
+                    leaving);
+            }
+        }
+        // January recalculated, its difference billed in April.
+        add("INSERT INTO Aufrollung (AdrId, AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat) "
+            "VALUES (?, 2018, 1, 2018, 4)",
+            leaving);
+        add("INSERT INTO Berechnungsbasis (AdrId, Jahr, Monat) VALUES (?, 2018, 5)", staying);
+        for (CRs* rs : std::initializer_list<CRs*>{&g_AbrRs, &g_ErgRs, &g_AufRs, &g_AbfRs, &g_LstRs}) {
+            ASSERT_TRUE(rs->DoRequery(true));
+        }
+        for (const auto& [jahr, monat] : c.closedBefore) {
+            ASSERT_EQ(closed_months::Close(g_Db.GetDatabase(), "Eva", jahr, monat), closed_months::Result::Done);
+        }
+        const auto closeAsOtherUser = [this, &c] {
+            CDb other;
+            other.SetPassword(kDbPassword);
+            ASSERT_TRUE(other.Open(ClientDatabase()));
+            for (const auto& [jahr, monat] : c.closedMeanwhile) {
+                EXPECT_EQ(closed_months::Close(other.GetDatabase(), "Eva", jahr, monat), closed_months::Result::Done);
+            }
+            other.Close(true);
+        };
+        WhileBoxIsOpen meanwhile({QStringLiteral("Soll der Dienstnehmer gelöscht")}, closeAsOtherUser);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        boxes.queueAnswer("&Ja");
+        RunSheet([leaving](CAdrSheet& sheet) {
+            ChooseInList(*sheet.AdrPage(), leaving);
+            (Control<QPushButton>(*sheet.AdrPage(), "deleteButton"))->click();
+        });
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+        EXPECT_EQ(CountRows("Adressen", leaving), c.deleted ? 0 : 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", leaving), c.deleted ? 0 : 3);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", leaving), c.deleted ? 0 : 3);
+        EXPECT_EQ(CountRows("Aufrollung", leaving), c.deleted ? 0 : 1);
+        EXPECT_EQ(CountRows("Berechnungsbasis", staying), 1);
     }
 }
 

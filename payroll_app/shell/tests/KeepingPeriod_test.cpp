@@ -23,6 +23,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/KeepingPeriod.h"
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/reports/CL16View.h"
@@ -329,6 +330,34 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
     EXPECT_EQ(check.rows, static_cast<std::int64_t>(rows.size()));
     EXPECT_EQ(change_log::CheckText(check),
               "Das Änderungsprotokoll ist vollständig: alle " + std::to_string(rows.size()) + " Zeilen passen.");
+}
+
+// A closed month keeps its employee from the address page's delete, not from the keeping period:
+// once seven years are past he goes with his closed months, and the month stays closed for the
+// others.
+TEST_F(KeepingPeriodTest, AnEmployeeWithClosedMonthsIsRemovedWithThemOnceHisPeriodIsPast) {
+    const long altmann = Employee("Altmann");
+    const long berger = Employee("Berger");
+    Months(altmann, 2018, 10, 12);
+    Months(berger, 2018, 12, 12);
+    ASSERT_EQ(closed_months::Close(Db(), kUser, 2018, 11), closed_months::Result::Done);
+    ASSERT_EQ(closed_months::Close(Db(), kUser, 2018, 12), closed_months::Result::Done);
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    boxes.queueAnswer("&Ja");
+    InDialog(QDate(2026, 3, 1), [&](KeepingPeriodDlg& d) {
+        ASSERT_EQ(Listed(d), (Strings{"Altmann", "Berger"}));
+        d.findChild<QTreeWidget*>(QStringLiteral("employeeList"))->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        d.findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
+        EXPECT_TRUE(d.Removed());
+    });
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[1], "1 Dienstnehmer entfernt.");
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+    EXPECT_EQ(CountRows("Berechnungsbasis", altmann), 0);
+    EXPECT_EQ(CountRows("Berechnungsergebnis", altmann), 0);
+    EXPECT_EQ(CountRows("Berechnungsbasis", berger), 1);
+    EXPECT_TRUE(closed_months::IsClosed(Db(), 2018, 12));
 }
 
 TEST_F(KeepingPeriodTest, NothingIsRemovedWhenAnotherUserChangedOneOfThemMeanwhile) {

@@ -15,6 +15,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/CTarvSheet.h"
 #include "payroll_app/payroll_input/PayGrid.h"
@@ -30,7 +31,9 @@
 #include "platform/grid/TSpread.h"
 #include "platform/report/RecordingReportJob.h"
 #include "platform/report/ReportProgressDialog.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
+#include "platform/ui/testing/WhileBoxIsOpen.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/PdfPrintTarget.h"
@@ -40,6 +43,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 using platform::report::RecordingReportJob;
+using platform::ui::testing::AnsweredMessageBoxes;
+using platform::ui::testing::WhileBoxIsOpen;
 
 const char* const kPayrollTables[] = {"Berechnungsbasis", "Berechnungsergebnis", "Aufrollung", "Abfertigung",
                                       "Hinzurechnung"};
@@ -317,6 +322,62 @@ TEST_F(PayrollCommandsTest, TheReorganisationLogsEachRowItRemovesInTheRemovalsTr
                            }));
     const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
     EXPECT_TRUE(check.whole) << check.problem;
+}
+
+// A closed month stays though its employee is gone: the reorganisation leaves every row of a
+// deleted employee with a closed month (his own, or the one a recalculation of his is billed in),
+// names him and the months once, and removes the rest. What is closed is read in the removal's own
+// transaction: a month another user closes while the run's question is open is kept too.
+TEST_F(PayrollCommandsTest, TheReorganisationKeepsTheRowsOfADeletedEmployeeWithAClosedMonthAndNamesThem) {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    const long closedBefore = AddEmployee("Aigner");
+    const long closedMeanwhile = AddEmployee("Binder");
+    const long recalculated = AddEmployee("Czerny");
+    const long open = AddEmployee("Wolf");
+    StoreMonth(closedBefore, 2018, 1, 2400);
+    StoreMonth(closedBefore, 2018, 2, 2400);
+    StoreMonth(closedMeanwhile, 2018, 3, 2400);
+    StoreMonth(recalculated, 2018, 1, 2400);
+    StoreMonth(open, 2018, 1, 2400);
+    // Czerny's January recalculated, its difference billed in April.
+    db.execute("INSERT INTO Aufrollung (AdrId, AufrollungJahr, AufrollungMonat, AufrollungAbrJahr, AufrollungAbrMonat) "
+               "VALUES (" + std::to_string(recalculated) + ", 2018, 1, 2018, 4)");
+    for (CRs* rs : std::initializer_list<CRs*>{&g_AbrRs, &g_AufRs}) rs->DoRequery(false);
+    ASSERT_EQ(closed_months::Close(db, "Eva", 2018, 2), closed_months::Result::Done);
+    ASSERT_EQ(closed_months::Close(db, "Eva", 2018, 4), closed_months::Result::Done);
+    for (const long id : {closedBefore, closedMeanwhile, recalculated, open}) DeleteEmployee(id);
+    const std::map<long, std::vector<int>> before = {{closedBefore, Rows(closedBefore)},
+                                                    {closedMeanwhile, Rows(closedMeanwhile)},
+                                                    {recalculated, Rows(recalculated)}};
+    ASSERT_EQ(before.at(closedBefore)[0], 2);
+
+    WhileBoxIsOpen meanwhile({QStringLiteral("Soll die Reorganisation gestartet werden?")}, [this] {
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        EXPECT_EQ(closed_months::Close(other.GetDatabase(), "Eva", 2018, 3), closed_months::Result::Done);
+        other.Close(true);
+    });
+    {
+        AnsweredMessageBoxes boxes;
+        boxes.queueAnswer("&Ja");
+        Run(cmd::Datenreorganisation);
+        const std::string kept = "\nSeine Abrechnungsdaten wurden nicht gelöscht; ändern lässt sich ein abgeschlossener "
+                                 "Monat nur über die Aufrollung.";
+        ASSERT_EQ(boxes.texts().size(), 3u) << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(boxes.texts()[1],
+                  "Der Monat 02/2018 des gelöschten Dienstnehmers Nr. " + std::to_string(closedBefore) +
+                      " ist abgeschlossen." + kept + "\n\nDer Monat 03/2018 des gelöschten Dienstnehmers Nr. " +
+                      std::to_string(closedMeanwhile) + " ist abgeschlossen." + kept +
+                      "\n\nDer Monat 04/2018 des gelöschten Dienstnehmers Nr. " + std::to_string(recalculated) +
+                      " ist abgeschlossen." + kept);
+        EXPECT_EQ(boxes.texts()[2], "Datenreorganisation beendet");
+        EXPECT_EQ(unexpectedBoxes, boxes.texts());
+        unexpectedBoxes.clear();
+    }
+    EXPECT_TRUE(meanwhile.ran());
+    for (const auto& [id, rows] : before) EXPECT_EQ(Rows(id), rows) << id;
+    EXPECT_EQ(Rows(open), (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(PayrollCommandsTest, PrintAllPrintsEveryStoredMonthInACalculatorOfItsOwn) {
