@@ -16,6 +16,7 @@
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
+#include "payroll_app/core/db/CachedStatements.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
@@ -26,6 +27,7 @@
 #include "payroll_app/reports/SvStatementBuilder.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Statement.h"
@@ -92,67 +94,24 @@ private:
 };
 
 using platform::dao::Database;
+using platform::dao::Rewound;
 using platform::dao::Statement;
 using platform::dao::Value;
 
 // The month's reads, prepared once per connection and kept: for a small firm, preparing and
-// freeing them again for every file took as long as reading its rows. A statement is only ever
-// used on the connection it was prepared on (the key is the connection's number, which no other
-// connection of the process has had) and, like any statement, reads what the file holds when it
-// runs. A closed connection finalizes its statements; they are dropped here when the next
-// connection comes.
-struct MonthReads {
-    std::optional<Statement> employees, recalculated, severance, storedNets;
-    std::optional<Statement> rows[2];  // in the record set's order, in SV-symbol order
+// freeing them again for every file took as long as reading its rows. Each use is rewound
+// (`Rewound`), so that no read holds the file between runs.
+enum MonthRead : std::size_t { kEmployees, kRecalculated, kSeverance, kStoredNets, kRowsInOrder, kRowsBySymbol };
 
-    bool AnyValid() const {
-        for (const std::optional<Statement>* s : {&employees, &recalculated, &severance, &storedNets, &rows[0], &rows[1]}) {
-            if (*s && (*s)->isValid()) return true;
-        }
-        return false;
-    }
-};
-
-MonthReads& ReadsOf(Database& db) {
-    static std::map<std::uint64_t, MonthReads> kept;
-    const std::uint64_t key = db.connectionNumber();
-    if (const auto found = kept.find(key); found != kept.end()) return found->second;
-    std::erase_if(kept, [](const auto& entry) { return !entry.second.AnyValid(); });
-    return kept[key];
+Statement& Kept(Database& db, MonthRead read, const std::string& sql) {
+    static CachedStatements kept;
+    return kept.Get(db, read, sql);
 }
-
-// sql: what makes the statement's text, only when it is prepared.
-template <class Sql>
-Statement& Kept(std::optional<Statement>& kept, Database& db, const Sql& sql) {
-    if (!kept || !kept->isValid()) kept.emplace(db.prepare(sql()));
-    return *kept;
-}
-
-// Puts a kept statement back before its first row, whatever way its use ends, so that it holds
-// no read of the file between runs.
-class Rewound {
-public:
-    explicit Rewound(Statement& statement) : m_statement(statement) { m_statement.reset(); }
-    ~Rewound() {
-        try {
-            m_statement.reset();
-        } catch (const platform::dao::DatabaseError&) {
-            // A statement whose connection went has nothing to put back.
-        }
-    }
-    Rewound(const Rewound&) = delete;
-    Rewound& operator=(const Rewound&) = delete;
-
-private:
-    Statement& m_statement;
-};
 
 // The stored month's net pays, by AdrId: one read for the month.
 std::map<std::int32_t, double> StoredNets(Database& db, const std::vector<Value>& period) {
     std::map<std::int32_t, double> stored;
-    Statement& read = Kept(ReadsOf(db).storedNets, db, [] {
-        return std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName + " WHERE Jahr = ? AND Monat = ?";
-    });
+    Statement& read = Kept(db, kStoredNets, std::string("SELECT AdrId, Nettobezug FROM ") + CErgRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
     const Rewound rewound(read);
     read.bind(1, period[0]);
     read.bind(2, period[1]);
@@ -169,9 +128,7 @@ struct Employee {
 // Every employee, by Id: one read for the run.
 std::unordered_map<std::int32_t, Employee> Employees(Database& db) {
     std::unordered_map<std::int32_t, Employee> employees;
-    Statement& read = Kept(ReadsOf(db).employees, db, [] {
-        return std::string("SELECT Id, Suchname, Svnummer, SozStellung, Strasse, Plz, Ort, Nation FROM ") + CAdrRs::kTableName;
-    });
+    Statement& read = Kept(db, kEmployees, std::string("SELECT Id, Suchname, Svnummer, SozStellung, Strasse, Plz, Ort, Nation FROM ") + CAdrRs::kTableName);
     const Rewound rewound(read);
     while (read.step()) {
         Employee& e = employees[static_cast<std::int32_t>(read.columnInt64(0))];
@@ -189,9 +146,7 @@ std::unordered_map<std::int32_t, Employee> Employees(Database& db) {
 // The employees whose month has a severance row: one read for the month.
 std::set<std::int32_t> SeveranceRows(Database& db, const std::vector<Value>& period) {
     std::set<std::int32_t> ids;
-    Statement& read = Kept(ReadsOf(db).severance, db, [] {
-        return std::string("SELECT AdrId FROM ") + CAbfRs::kTableName + " WHERE Jahr = ? AND Monat = ?";
-    });
+    Statement& read = Kept(db, kSeverance, std::string("SELECT AdrId FROM ") + CAbfRs::kTableName + " WHERE Jahr = ? AND Monat = ?");
     const Rewound rewound(read);
     read.bind(1, period[0]);
     read.bind(2, period[1]);
@@ -202,10 +157,8 @@ std::set<std::int32_t> SeveranceRows(Database& db, const std::vector<Value>& per
 // The employees with recalculation rows billed in the month: one read for the month.
 std::set<std::int32_t> RecalculatedEmployees(Database& db, const std::vector<Value>& period) {
     std::set<std::int32_t> ids;
-    Statement& read = Kept(ReadsOf(db).recalculated, db, [] {
-        return std::string("SELECT DISTINCT AdrId FROM ") + CAufRs::kTableName +
-               " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?";
-    });
+    Statement& read = Kept(db, kRecalculated, std::string("SELECT DISTINCT AdrId FROM ") + CAufRs::kTableName +
+               " WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?");
     const Rewound rewound(read);
     read.bind(1, period[0]);
     read.bind(2, period[1]);
@@ -279,14 +232,13 @@ private:
     // A file without a column of the set or without the stored results fails here: then the whole
     // month goes through the record set.
     static Statement& Read(Database& db, bool bySymbol) {
-        return Kept(ReadsOf(db).rows[bySymbol ? 1 : 0], db, [bySymbol] {
-            return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e.rowid, e.Nettobezug, e." +
+        return Kept(db, bySymbol ? kRowsBySymbol : kRowsInOrder,
+                    "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e.rowid, e.Nettobezug, e." +
                    platform::dao::quotedName(stored_results::kColumn) + " FROM " +
                    platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
                    platform::dao::quotedName(CErgRs::kTableName) +
                    " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat" +
-                   " WHERE b.Jahr = ? AND b.Monat = ? ORDER BY " + (bySymbol ? "b.Svsymbol, " : "") + "b.rowid";
-        });
+                   " WHERE b.Jahr = ? AND b.Monat = ? ORDER BY " + (bySymbol ? "b.Svsymbol, " : "") + "b.rowid");
     }
 
     CalculationRecords& m_records;

@@ -790,7 +790,9 @@ TEST_F(MonthShownAsBilledTest, EveryWayOntoThePageShowsAStoredMonthAsBilledAndLe
         platform::ui::testing::AnsweredMessageBoxes boxes;
         const auto before = OnFile(id);
         c.reach();
-        if (!c.otherUserStored) EXPECT_EQ(OnFile(id), before) << "nothing written on the way";
+        if (!c.otherUserStored) {
+            EXPECT_EQ(OnFile(id), before) << "nothing written on the way";
+        }
         const long long lst = c.otherUserStored ? 30000 : 29000;
         ASSERT_EQ(StoredLSt(id, 5), lst);
         const long net = StoredNet(id);
