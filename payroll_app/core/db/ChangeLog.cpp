@@ -64,6 +64,15 @@ const char kColumns[] =
 
 // A salt, digest or hash as the chain covers it (hex): a row keeps it as bytes, a row written
 // before the log kept them so as the hex text itself.
+// Bytes as lower-case hex into `out`, which has room for twice their number.
+void HexInto(std::span<const unsigned char> bytes, char* out) {
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
+    }
+}
+
 void ReadHex(const Statement& s, int column, std::string& into) {
     const bool bytes = s.columnIsBlob(column);
     const std::span<const unsigned char> stored = s.columnBlob(column);  // a text's own bytes too
@@ -71,12 +80,8 @@ void ReadHex(const Statement& s, int column, std::string& into) {
         into.assign(reinterpret_cast<const char*>(stored.data()), stored.size());
         return;
     }
-    static const char digits[] = "0123456789abcdef";
     into.resize(2 * stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        into[2 * i] = digits[stored[i] >> 4];
-        into[2 * i + 1] = digits[stored[i] & 15];
-    }
+    HexInto(stored, into.data());
 }
 std::string ReadHex(const Statement& s, int column) {
     std::string hex;
@@ -266,7 +271,8 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     }
     Statement& add = *writer->insert;
     const std::string_view time = log_chain::UtcNowView();
-    std::string buffer;
+    // The bytes each hash covers, gathered in room kept from the rows before.
+    thread_local std::string buffer;
     const Field act;
     const std::size_t rows = entry.fields.empty() ? 1 : entry.fields.size();
     for (std::size_t i = 0; i < rows; ++i) {
@@ -274,10 +280,12 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         ++nr;
         // The chain covers the salt and the digest as hex, as it always has; the row keeps bytes.
         const log_chain::Salt salt = log_chain::NewSaltBytes();
-        const std::string saltHex = log_chain::Hex(salt);
-        const log_chain::Digest digest =
-            log_chain::PersonalDigestBytes(saltHex, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
-        const std::string digestHex = log_chain::Hex(digest);
+        char saltHex[2 * log_chain::kSaltBytes];
+        HexInto(salt, saltHex);
+        const log_chain::Digest digest = log_chain::PersonalDigestBytes(
+            {saltHex, sizeof saltHex}, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
+        char digestHex[2 * log_chain::kDigestBytes];
+        HexInto(digest, digestHex);
         log_chain::HashedParts parts;
         parts.nr = nr;
         parts.time = time;
@@ -288,8 +296,8 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         parts.jahr = entry.jahr;
         parts.monat = entry.monat;
         parts.field = f.name;
-        parts.salt = saltHex;
-        parts.personalDigest = digestHex;
+        parts.salt = {saltHex, sizeof saltHex};
+        parts.personalDigest = {digestHex, sizeof digestHex};
         const log_chain::Digest hash = log_chain::RowHashBytes(previous, parts, buffer);
         // Every value is bound without a copy: each lives until the row is written below.
         add.bindInt64(1, nr);
@@ -309,7 +317,9 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         add.bindBlobKept(15, digest);
         add.bindBlobKept(16, hash);
         add.execute();
-        previous = log_chain::Hex(hash);
+        char hashHex[2 * log_chain::kDigestBytes];
+        HexInto(hash, hashHex);
+        previous.assign(hashHex, sizeof hashHex);
     }
     PublishAfterCommit(db);
     if (own) own->commit();
