@@ -141,6 +141,38 @@ void AddTables(Database& db) {
     t.append();
 }
 
+namespace {
+
+// While one lives, the engine overwrites the room and pages it frees: a move of the log's rows
+// leaves none of their personal values behind (in the pages of the table they moved out of, nor
+// in a page whose rows the engine moved on), which the removal after the keeping period must find
+// nowhere in the file.
+class OverwriteFreed {
+public:
+    explicit OverwriteFreed(Database& db) : m_db(db) {
+        Statement read = db.prepare("PRAGMA secure_delete");
+        m_wasOn = read.step() && read.columnInt64(0) != 0;
+        read.reset();
+        if (!m_wasOn) db.execute("PRAGMA secure_delete = ON");
+    }
+    ~OverwriteFreed() {
+        if (m_wasOn) return;
+        try {
+            m_db.execute("PRAGMA secure_delete = OFF");
+        } catch (const DatabaseError&) {
+            // The connection keeps overwriting; nothing is lost by that.
+        }
+    }
+    OverwriteFreed(const OverwriteFreed&) = delete;
+    OverwriteFreed& operator=(const OverwriteFreed&) = delete;
+
+private:
+    Database& m_db;
+    bool m_wasOn = false;
+};
+
+}  // namespace
+
 bool HasFirstLayout(Database& db) {
     if (!db.hasTable(kTableName)) return false;
     if (db.hasIndex(kTableName, "Primary")) return true;
@@ -151,6 +183,7 @@ bool HasFirstLayout(Database& db) {
 
 void MoveToRowKeyLayout(Database& db) {
     if (!HasFirstLayout(db)) return;
+    const OverwriteFreed overwrite(db);
     const std::string log = platform::dao::quotedName(kTableName);
     const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
     // The old table and its indexes step aside; the rows move over as they are, in their order.
@@ -180,6 +213,7 @@ bool HasHexDigestLayout(Database& db) {
 
 void MoveToByteDigestLayout(Database& db) {
     if (!HasHexDigestLayout(db)) return;
+    const OverwriteFreed overwrite(db);
     const std::string log = platform::dao::quotedName(kTableName);
     const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
     // The rows move over as they are: a column declared for bytes keeps a text as a text, so each
