@@ -136,9 +136,12 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file, bool withLog) {
     return {seconds, written};
 }
 
-// A client file of `employees` employees, none of them billed yet.
-std::unique_ptr<ClientDatabase> MakeClient(const fs::path& file, int employees) {
+// A client file of `employees` employees, none of them billed yet. logBegun: with its change log
+// begun before the record sets open, as the program's own client files have it from their
+// creation or upgrade on.
+std::unique_ptr<ClientDatabase> MakeClient(const fs::path& file, int employees, bool logBegun = false) {
     auto client = std::make_unique<ClientDatabase>(file, &calc_test::Wien());
+    if (logBegun) change_log::EnsureLog(client->db.GetDatabase(), "");
     client->OpenSets();
     {
         platform::dao::Transaction setUp(client->db.GetDatabase());
@@ -234,7 +237,10 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
         for (int pair = -2; pair < 2 * kPairs; ++pair) {
             const bool logged = pair % 2 == 0;
             TempDir folder;
-            auto client = MakeClient(folder.path() / "Tarv001.mdb", employees);
+            // Both runs on a client file as the program keeps it: its log begun, so that the run
+            // with the log does not make the table mid-run (and the runs' statements are not all
+            // prepared again after it), which no run on a real file does.
+            auto client = MakeClient(folder.path() / "Tarv001.mdb", employees, true);
             std::optional<change_log::OffForMeasurement> off;
             if (!logged) off.emplace();
             BatchRun all(client->records, {year, kMonth, 30}, {});
@@ -245,8 +251,8 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
             const bool hasLog = client->db.GetDatabase().hasTable(change_log::kTableName);
             const std::int64_t logRows =
                 hasLog ? Count(client->db, std::string("SELECT COUNT(*) FROM ") + change_log::kTableName) : 0;
-            if (all.StoredCount() != employees || (logged ? logRows != employees + 1 : logRows != 0) ||
-                !messages.texts().empty()) {
+            // The log's first row and, with the log, one row per new month.
+            if (all.StoredCount() != employees || logRows != (logged ? employees + 1 : 1) || !messages.texts().empty()) {
                 state.SkipWithError("the run did not store every employee with (or without) one log row each");
                 return;
             }

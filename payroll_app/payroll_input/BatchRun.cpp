@@ -102,6 +102,8 @@ public:
     Block& operator=(const Block&) = delete;
 
     void Add(EmployeeMasterData employee, const std::string& searchName, bool onlyWhenNotStored) {
+        // The employee's row was read just before: in this transaction when it was open already.
+        const bool readInTransaction = m_transaction.has_value();
         Open();
         if (PeriodClosed()) {
             ++m_run.m_nClosed;
@@ -120,6 +122,7 @@ public:
         // The period was found open in this very transaction: the store need not read it again.
         CheckedInCallersTransaction checked;
         checked.setsUnused = true;
+        if (readInTransaction) checked.whose = &m_members.back().searchName;
         if (m_closedRead && !m_closed) {
             checked.openJahr = m_run.m_period.year;
             checked.openMonat = m_run.m_period.month;

@@ -127,6 +127,21 @@ void Statement::bindBlob(int index, std::span<const unsigned char> bytes) {
     if (rc != SQLITE_OK) fail(rc);
 }
 
+void Statement::bindTextKept(int index, std::string_view text) {
+    requireValid();
+    const int rc = sqlite3_bind_text64(stmt_, index, text.data() != nullptr ? text.data() : "", text.size(),
+                                       SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+void Statement::bindBlobKept(int index, std::span<const unsigned char> bytes) {
+    requireValid();
+    static const unsigned char kNone = 0;
+    const int rc = sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &kNone : bytes.data(), bytes.size(),
+                                       SQLITE_STATIC);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
 void Statement::clearBindings() {
     requireValid();
     sqlite3_clear_bindings(stmt_);
@@ -186,6 +201,11 @@ int Statement::columnIndex(std::string_view name) const {
 bool Statement::columnIsNull(int column) const {
     requireRow(column);
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+bool Statement::columnIsBlob(int column) const {
+    requireRow(column);
+    return sqlite3_column_type(stmt_, column) == SQLITE_BLOB;
 }
 
 std::int64_t Statement::columnInt64(int column) const {

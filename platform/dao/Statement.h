@@ -35,6 +35,11 @@ public:
     void bindText(int index, std::string_view text);
     // Bytes kept as they are (a BLOB), copied by the engine.
     void bindBlob(int index, std::span<const unsigned char> bytes);
+    // The same without a copy, for a statement bound anew for each of many rows: the engine reads
+    // the text or bytes where they are, so the caller keeps them unchanged until the statement has
+    // run and is bound again (or finalized).
+    void bindTextKept(int index, std::string_view text);
+    void bindBlobKept(int index, std::span<const unsigned char> bytes);
     void clearBindings();
 
     // Runs to the next row: true when one is ready, false when the statement is done.
@@ -51,6 +56,8 @@ public:
 
     // Reading needs a current row (the last step() returned true). Columns count from 0.
     bool columnIsNull(int column) const;
+    // Whether the column's value is stored as bytes (a BLOB), not as text or a number.
+    bool columnIsBlob(int column) const;
     std::int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
     std::string columnText(int column) const;

@@ -37,6 +37,7 @@ std::string columnSql(const ColumnDefinition& c) {
     case ColumnType::Integer16: return name + " SMALLINT";
     case ColumnType::Integer32: return name + " INTEGER";
     case ColumnType::Double: return name + " DOUBLE";
+    case ColumnType::Bytes: return name + " BLOB";
     case ColumnType::Text: break;
     }
     std::string sql = name + (c.size > 0 ? " VARCHAR(" + std::to_string(c.size) + ")" : " TEXT") +

@@ -9,7 +9,7 @@ namespace platform::dao {
 
 class Database;
 
-enum class ColumnType { Integer16, Integer32, Double, Text };
+enum class ColumnType { Integer16, Integer32, Double, Text, Bytes };
 
 struct ColumnDefinition {
     std::string name;

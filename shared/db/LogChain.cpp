@@ -3,6 +3,8 @@
 #include <nettle/sha2.h>
 #include <sodium.h>
 
+#include <charconv>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -12,25 +14,12 @@ namespace log_chain {
 
 namespace {
 
-constexpr std::size_t kSaltBytes = 16;
-constexpr std::size_t kDigestBytes = 32;
-
 void InitSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) {
         throw platform::dao::DatabaseError(1, "Die Prüfsummen des Änderungsprotokolls können nicht gebildet werden.",
                                            "");
     }
-}
-
-std::string Hex(const unsigned char* bytes, std::size_t n) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out(2 * n, '0');
-    for (std::size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 15];
-    }
-    return out;
 }
 
 // Each part with its length before it, so that no two different rows give the same bytes.
@@ -42,11 +31,45 @@ void Put(std::string& buffer, std::string_view part) {
     buffer.append(part);
 }
 
-void Put(std::string& buffer, std::int64_t number) { Put(buffer, std::to_string(number)); }
+// A number as its decimal text.
+void Put(std::string& buffer, std::int64_t number) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+    Put(buffer, std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 
 }  // namespace
 
-std::string NewSalt() {
+std::string Hex(std::span<const unsigned char> bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out(2 * bytes.size(), '0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> BytesOfHex(std::string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    const auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;  // upper case too: its bytes would give another text back
+    };
+    std::string bytes(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = value(hex[2 * i]);
+        const int low = value(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[i] = static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::string NewSalt() { return Hex(NewSaltBytes()); }
+
+Salt NewSaltBytes() {
     InitSodium();
     // Drawn from the system's generator a page at a time: a batch run logs thousands of rows, and
     // each draw is a call into the kernel. No byte is handed out twice.
@@ -59,7 +82,8 @@ std::string NewSalt() {
         randombytes_buf(pool.bytes, sizeof pool.bytes);
         pool.used = 0;
     }
-    const std::string salt = Hex(pool.bytes + pool.used, kSaltBytes);
+    Salt salt;
+    std::memcpy(salt.data(), pool.bytes + pool.used, kSaltBytes);
     sodium_memzero(pool.bytes + pool.used, kSaltBytes);
     pool.used += kSaltBytes;
     return salt;
@@ -73,16 +97,21 @@ std::string PersonalDigest(std::string_view salt, std::string_view whose, std::s
 
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
                            std::string_view newValue, std::string_view reason, std::string& buffer) {
+    return Hex(PersonalDigestBytes(salt, whose, oldValue, newValue, reason, buffer));
+}
+
+Digest PersonalDigestBytes(std::string_view salt, std::string_view whose, std::string_view oldValue,
+                           std::string_view newValue, std::string_view reason, std::string& buffer) {
     InitSodium();
     buffer.clear();
     Put(buffer, whose);
     Put(buffer, oldValue);
     Put(buffer, newValue);
     Put(buffer, reason);
-    unsigned char out[kDigestBytes];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size(),
+    Digest out;
+    crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size(),
                        reinterpret_cast<const unsigned char*>(salt.data()), salt.size());
-    return Hex(out, sizeof out);
+    return out;
 }
 
 std::string RowHash(std::string_view previousHash, const HashedParts& p) {
@@ -91,7 +120,10 @@ std::string RowHash(std::string_view previousHash, const HashedParts& p) {
 }
 
 std::string RowHash(std::string_view previousHash, const HashedParts& p, std::string& buffer) {
-    InitSodium();
+    return Hex(RowHashBytes(previousHash, p, buffer));
+}
+
+Digest RowHashBytes(std::string_view previousHash, const HashedParts& p, std::string& buffer) {
     buffer.clear();
     Put(buffer, "Tarvenza-Protokoll-1");
     Put(buffer, previousHash);
@@ -111,9 +143,10 @@ std::string RowHash(std::string_view previousHash, const HashedParts& p, std::st
     sha256_ctx sha;
     sha256_init(&sha);
     sha256_update(&sha, buffer.size(), reinterpret_cast<const std::uint8_t*>(buffer.data()));
-    unsigned char out[SHA256_DIGEST_SIZE];
-    sha256_digest(&sha, sizeof out, out);
-    return Hex(out, sizeof out);
+    static_assert(SHA256_DIGEST_SIZE == kDigestBytes);
+    Digest out;
+    sha256_digest(&sha, out.size(), out.data());
+    return out;
 }
 
 namespace {
@@ -123,14 +156,22 @@ FixedTime* g_fixedTime = nullptr;
 FixedTime::FixedTime(std::string utc) : time_(std::move(utc)), previous_(g_fixedTime) { g_fixedTime = this; }
 FixedTime::~FixedTime() { g_fixedTime = previous_; }
 
-std::string UtcNow() {
+std::string UtcNow() { return std::string(UtcNowView()); }
+
+std::string_view UtcNowView() {
     if (g_fixedTime != nullptr) return g_fixedTime->time_;
+    // The text is made again only when the second has changed.
+    thread_local std::time_t made = -1;
+    thread_local char text[32];
+    thread_local std::size_t length = 0;
     const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
+    if (now != made) {
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+        made = now;
+    }
+    return {text, length};
 }
 
 }  // namespace log_chain

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +23,22 @@ struct HashedParts {
     std::string_view field, salt, personalDigest;
 };
 
+inline constexpr std::size_t kSaltBytes = 16;
+inline constexpr std::size_t kDigestBytes = 32;
+using Salt = std::array<unsigned char, kSaltBytes>;
+using Digest = std::array<unsigned char, kDigestBytes>;
+
+// A salt, digest or hash as the chain covers it and a row shows it: lower-case hex.
+std::string Hex(std::span<const unsigned char> bytes);
+// The bytes of such a text; nothing when the text is not hex as Hex writes it (so that Hex of
+// the bytes gives the very text back).
+std::optional<std::string> BytesOfHex(std::string_view hex);
+
 // A new row's salt: 16 random bytes as hex. Throws platform::dao::DatabaseError when the
 // library that makes it cannot start.
 std::string NewSalt();
+// The same as bytes (Hex of them is NewSalt's text).
+Salt NewSaltBytes();
 // The digest of a row's personal values, keyed by its salt (hex).
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
                            std::string_view newValue, std::string_view reason);
@@ -31,8 +48,15 @@ std::string PersonalDigest(std::string_view salt, std::string_view whose, std::s
 // The row's hash (64 hex digits) after `previousHash` ("" for the first row).
 std::string RowHash(std::string_view previousHash, const HashedParts& parts);
 std::string RowHash(std::string_view previousHash, const HashedParts& parts, std::string& buffer);
+// Both as bytes, for a log that keeps them so: Hex of them is the text the functions above give.
+Digest PersonalDigestBytes(std::string_view salt, std::string_view whose, std::string_view oldValue,
+                           std::string_view newValue, std::string_view reason, std::string& buffer);
+Digest RowHashBytes(std::string_view previousHash, const HashedParts& parts, std::string& buffer);
 // The time now in UTC, as a row keeps it: "YYYY-MM-DDTHH:MM:SSZ".
 std::string UtcNow();
+// The same without making a text each time (a run logs thousands of rows in one second): valid
+// until the next call on the same thread.
+std::string_view UtcNowView();
 
 // Test seam: while one lives, UtcNow answers its time instead of the machine's, so that a test can
 // make rows of another day (what the keeping period counts is their date). They nest; the newest
@@ -45,7 +69,10 @@ public:
     FixedTime& operator=(const FixedTime&) = delete;
 
 private:
-    friend std::string UtcNow();
+    friend std::string_view UtcNowView();
+// The same without making a text each time (a run logs thousands of rows in one second): valid
+// until the next call on the same thread.
+std::string_view UtcNowView();
     std::string time_;
     FixedTime* previous_;
 };

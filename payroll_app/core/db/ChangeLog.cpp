@@ -1,13 +1,15 @@
 #include "payroll_app/core/db/ChangeLog.h"
 
 #include <array>
+#include <cctype>
+#include <map>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <span>
 #include <utility>
 
-#include "payroll_app/core/db/CachedStatements.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
@@ -37,12 +39,6 @@ SummaryKeeper& KeeperSlot() {
     return keeper;
 }
 
-CachedStatements& Cache() {
-    static CachedStatements cache;
-    return cache;
-}
-enum Slot : std::size_t { kLast, kInsert };
-
 std::string Sql(const char* head, const char* tail = "") { return std::string(head) + kTableName + tail; }
 
 std::optional<std::string> OptionalString(const Statement& s, int column) {
@@ -66,6 +62,33 @@ void PublishAfterCommit(Database& db) {
 const char kColumns[] =
     "Nr, Zeit, Benutzer, Art, Aktion, AdrId, Wessen, Jahr, Monat, Feld, Alt, Neu, Grund, Salz, Pruefwert, Hash";
 
+// A salt, digest or hash as the chain covers it (hex): a row keeps it as bytes, a row written
+// before the log kept them so as the hex text itself.
+// Bytes as lower-case hex into `out`, which has room for twice their number.
+void HexInto(std::span<const unsigned char> bytes, char* out) {
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
+    }
+}
+
+void ReadHex(const Statement& s, int column, std::string& into) {
+    const bool bytes = s.columnIsBlob(column);
+    const std::span<const unsigned char> stored = s.columnBlob(column);  // a text's own bytes too
+    if (!bytes) {
+        into.assign(reinterpret_cast<const char*>(stored.data()), stored.size());
+        return;
+    }
+    into.resize(2 * stored.size());
+    HexInto(stored, into.data());
+}
+std::string ReadHex(const Statement& s, int column) {
+    std::string hex;
+    ReadHex(s, column, hex);
+    return hex;
+}
+
 Row ReadRow(const Statement& s) {
     Row r;
     r.nr = s.columnInt64(0);
@@ -81,9 +104,9 @@ Row ReadRow(const Statement& s) {
     r.oldValue = OptionalString(s, 10);
     r.newValue = OptionalString(s, 11);
     r.reason = OptionalString(s, 12);
-    r.salt = s.columnText(13);
-    r.personalDigest = s.columnText(14);
-    r.hash = s.columnText(15);
+    ReadHex(s, 13, r.salt);
+    ReadHex(s, 14, r.personalDigest);
+    ReadHex(s, 15, r.hash);
     return r;
 }
 
@@ -110,11 +133,45 @@ void AddTables(Database& db) {
     t.addColumn({"Alt", ColumnType::Text});
     t.addColumn({"Neu", ColumnType::Text});
     t.addColumn({"Grund", ColumnType::Text});
-    t.addColumn({"Salz", ColumnType::Text});
-    t.addColumn({"Pruefwert", ColumnType::Text});
-    t.addColumn({"Hash", ColumnType::Text});
+    // The salt, the digest of the personal values and the row's hash as bytes: half the room of
+    // their hex, so that fewer pages are written for the rows of a run.
+    t.addColumn({"Salz", ColumnType::Bytes});
+    t.addColumn({"Pruefwert", ColumnType::Bytes});
+    t.addColumn({"Hash", ColumnType::Bytes});
     t.append();
 }
+
+namespace {
+
+// While one lives, the engine overwrites the room and pages it frees: a move of the log's rows
+// leaves none of their personal values behind (in the pages of the table they moved out of, nor
+// in a page whose rows the engine moved on), which the removal after the keeping period must find
+// nowhere in the file.
+class OverwriteFreed {
+public:
+    explicit OverwriteFreed(Database& db) : m_db(db) {
+        Statement read = db.prepare("PRAGMA secure_delete");
+        m_wasOn = read.step() && read.columnInt64(0) != 0;
+        read.reset();
+        if (!m_wasOn) db.execute("PRAGMA secure_delete = ON");
+    }
+    ~OverwriteFreed() {
+        if (m_wasOn) return;
+        try {
+            m_db.execute("PRAGMA secure_delete = OFF");
+        } catch (const DatabaseError&) {
+            // The connection keeps overwriting; nothing is lost by that.
+        }
+    }
+    OverwriteFreed(const OverwriteFreed&) = delete;
+    OverwriteFreed& operator=(const OverwriteFreed&) = delete;
+
+private:
+    Database& m_db;
+    bool m_wasOn = false;
+};
+
+}  // namespace
 
 bool HasFirstLayout(Database& db) {
     if (!db.hasTable(kTableName)) return false;
@@ -126,6 +183,7 @@ bool HasFirstLayout(Database& db) {
 
 void MoveToRowKeyLayout(Database& db) {
     if (!HasFirstLayout(db)) return;
+    const OverwriteFreed overwrite(db);
     const std::string log = platform::dao::quotedName(kTableName);
     const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
     // The old table and its indexes step aside; the rows move over as they are, in their order.
@@ -133,6 +191,34 @@ void MoveToRowKeyLayout(Database& db) {
     for (const char* index : {"Primary", "AdrId"}) {
         db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTableName, index) + "]");
     }
+    AddTables(db);
+    db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
+               " ORDER BY Nr");
+    db.execute("DROP TABLE " + aside);
+}
+
+bool HasHexDigestLayout(Database& db) {
+    if (!db.hasTable(kTableName)) return false;
+    Statement columns = db.prepare("PRAGMA table_info(" + platform::dao::quotedName(kTableName) + ")");
+    const int name = columns.columnIndex("name");
+    const int type = columns.columnIndex("type");
+    while (columns.step()) {
+        if (columns.columnText(name) != "Hash") continue;
+        std::string declared = columns.columnText(type);
+        for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return declared != "BLOB";
+    }
+    return false;
+}
+
+void MoveToByteDigestLayout(Database& db) {
+    if (!HasHexDigestLayout(db)) return;
+    const OverwriteFreed overwrite(db);
+    const std::string log = platform::dao::quotedName(kTableName);
+    const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
+    // The rows move over as they are: a column declared for bytes keeps a text as a text, so each
+    // salt, digest and hash stays the text that was hashed and noted.
+    db.execute("ALTER TABLE " + log + " RENAME TO " + aside);
     AddTables(db);
     db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
                " ORDER BY Nr");
@@ -160,6 +246,34 @@ OffForMeasurement::OffForMeasurement() { ++OffCount(); }
 OffForMeasurement::~OffForMeasurement() { --OffCount(); }
 bool IsOn() { return OffCount() == 0; }
 
+namespace {
+
+// The two statements every entry runs, prepared once per connection: a run logs thousands of
+// entries, and looking a statement up by its text costs about as much as running it.
+struct Writer {
+    std::uint64_t connection = 0;
+    std::optional<Statement> newest, insert;
+};
+
+Writer& WriterOf(Database& db) {
+    static std::map<Database*, Writer> writers;
+    Writer& w = writers[&db];
+    if (w.connection != db.connectionNumber() || !w.newest || !w.newest->isValid() || !w.insert ||
+        !w.insert->isValid()) {
+        static const std::string newestSql = Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1");
+        static const std::string insertSql =
+            Sql("INSERT INTO ", " (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        w.newest.reset();
+        w.insert.reset();
+        w.newest.emplace(db.prepare(newestSql));
+        w.insert.emplace(db.prepare(insertSql));
+        w.connection = db.connectionNumber();
+    }
+    return w;
+}
+
+}  // namespace
+
 void Append(Database& db, const std::string& user, const Entry& entry) {
     if (OffCount() > 0) return;
     std::optional<platform::dao::Transaction> own;
@@ -167,16 +281,17 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     // A file the upgrade did not reach (made by a tool, a test) begins its log with its first change;
     // a log that was removed begins anew, which the count kept outside finds. Asked only when the
     // newest row cannot be read: the common store pays for no lookup of the table.
+    // The newest row is read in this transaction, which holds the file's lock: another user's rows
+    // written before it are the ones this entry follows.
     std::int64_t nr = 0;
     std::string previous;
-    static const std::string lastSql = Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1");
-    static const std::string insertSql =
-        Sql("INSERT INTO ", " (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Writer* writer = nullptr;
     const auto readNewest = [&] {
-        Statement& last = Cache().Get(db, kLast, lastSql);
+        writer = &WriterOf(db);
+        Statement& last = *writer->newest;
         if (last.step()) {
             nr = last.columnInt64(0);
-            previous = last.columnText(1);
+            ReadHex(last, 1, previous);
         }
         last.reset();  // no read left open between stores
     };
@@ -188,17 +303,23 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         if (entry.action != kActionBegun) EnsureLog(db, user);
         readNewest();
     }
-    Statement& add = Cache().Get(db, kInsert, insertSql);
-    const std::string time = log_chain::UtcNow();
-    std::string buffer;
+    Statement& add = *writer->insert;
+    const std::string_view time = log_chain::UtcNowView();
+    // The bytes each hash covers, gathered in room kept from the rows before.
+    thread_local std::string buffer;
     const Field act;
     const std::size_t rows = entry.fields.empty() ? 1 : entry.fields.size();
     for (std::size_t i = 0; i < rows; ++i) {
         const Field& f = entry.fields.empty() ? act : entry.fields[i];
         ++nr;
-        const std::string salt = log_chain::NewSalt();
-        const std::string digest =
-            log_chain::PersonalDigest(salt, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
+        // The chain covers the salt and the digest as hex, as it always has; the row keeps bytes.
+        const log_chain::Salt salt = log_chain::NewSaltBytes();
+        char saltHex[2 * log_chain::kSaltBytes];
+        HexInto(salt, saltHex);
+        const log_chain::Digest digest = log_chain::PersonalDigestBytes(
+            {saltHex, sizeof saltHex}, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
+        char digestHex[2 * log_chain::kDigestBytes];
+        HexInto(digest, digestHex);
         log_chain::HashedParts parts;
         parts.nr = nr;
         parts.time = time;
@@ -209,28 +330,30 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         parts.jahr = entry.jahr;
         parts.monat = entry.monat;
         parts.field = f.name;
-        parts.salt = salt;
-        parts.personalDigest = digest;
-        std::string hash = log_chain::RowHash(previous, parts, buffer);
-        add.reset();
+        parts.salt = {saltHex, sizeof saltHex};
+        parts.personalDigest = {digestHex, sizeof digestHex};
+        const log_chain::Digest hash = log_chain::RowHashBytes(previous, parts, buffer);
+        // Every value is bound without a copy: each lives until the row is written below.
         add.bindInt64(1, nr);
-        add.bindText(2, time);
-        add.bindText(3, user);
-        add.bindText(4, entry.kind);
-        add.bindText(5, entry.action);
+        add.bindTextKept(2, time);
+        add.bindTextKept(3, user);
+        add.bindTextKept(4, entry.kind);
+        add.bindTextKept(5, entry.action);
         add.bindInt64(6, entry.adrId);
-        add.bindText(7, entry.whose);
+        add.bindTextKept(7, entry.whose);
         add.bindInt64(8, entry.jahr);
         add.bindInt64(9, entry.monat);
-        add.bindText(10, f.name);
-        add.bindText(11, f.oldValue);
-        add.bindText(12, f.newValue);
-        add.bindText(13, entry.reason);
-        add.bindText(14, salt);
-        add.bindText(15, digest);
-        add.bindText(16, hash);
+        add.bindTextKept(10, f.name);
+        add.bindTextKept(11, f.oldValue);
+        add.bindTextKept(12, f.newValue);
+        add.bindTextKept(13, entry.reason);
+        add.bindBlobKept(14, salt);
+        add.bindBlobKept(15, digest);
+        add.bindBlobKept(16, hash);
         add.execute();
-        previous = std::move(hash);
+        char hashHex[2 * log_chain::kDigestBytes];
+        HexInto(hash, hashHex);
+        previous.assign(hashHex, sizeof hashHex);
     }
     PublishAfterCommit(db);
     if (own) own->commit();
@@ -260,7 +383,7 @@ Summary ReadSummary(Database& db) {
     Statement last = db.prepare(Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1"));
     if (last.step()) {
         summary.count = last.columnInt64(0);
-        summary.newestHash = last.columnText(1);
+        summary.newestHash = ReadHex(last, 1);
     }
     return summary;
 }
@@ -278,7 +401,8 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
     std::string previous;
     std::string buffer;
     std::int64_t expectedNr = 1;
-    Value v[16];
+    Value v[13];
+    std::string salt, digest, hash;  // hex
     auto text = [&](int i) -> std::string_view {
         if (const auto* s = std::get_if<std::string>(&v[i])) return *s;
         return {};
@@ -288,9 +412,12 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
         return 0;
     };
     while (read.step()) {
-        for (int i = 0; i < 16; ++i) read.readColumnInto(i, v[i]);
         ++result.rows;
         if (!result.whole) continue;  // counts the rest
+        for (int i = 0; i < 13; ++i) read.readColumnInto(i, v[i]);
+        ReadHex(read, 13, salt);
+        ReadHex(read, 14, digest);
+        ReadHex(read, 15, hash);
         const std::int64_t nr = number(0);
         std::string problem;
         const bool blanked = std::holds_alternative<std::monostate>(v[6]) &&
@@ -300,7 +427,7 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
         if (nr != expectedNr) {
             problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
         } else if (!blanked &&
-                   log_chain::PersonalDigest(text(13), text(6), text(10), text(11), text(12), buffer) != text(14)) {
+                   log_chain::PersonalDigest(salt, text(6), text(10), text(11), text(12), buffer) != digest) {
             problem = "Ein Wert der Zeile wurde verändert.";
         } else {
             log_chain::HashedParts parts;
@@ -313,11 +440,11 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
             parts.jahr = number(7);
             parts.monat = number(8);
             parts.field = text(9);
-            parts.salt = text(13);
-            parts.personalDigest = text(14);
-            const std::string hash = log_chain::RowHash(previous, parts, buffer);
-            if (hash != text(15)) problem = "Die Zeile oder die Zeile davor wurde verändert.";
-            previous = hash;
+            parts.salt = salt;
+            parts.personalDigest = digest;
+            std::string computed = log_chain::RowHash(previous, parts, buffer);
+            if (computed != hash) problem = "Die Zeile oder die Zeile davor wurde verändert.";
+            previous = std::move(computed);
         }
         if (!problem.empty()) {
             result.whole = false;
@@ -340,7 +467,7 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
             // still be the one on file.
             Statement at = db.prepare(Sql("SELECT Hash FROM ", " WHERE Nr = ?"));
             at.bind(1, Value(kept->count));
-            const bool fits = kept->count == 0 || (at.step() && at.columnText(0) == kept->newestHash);
+            const bool fits = kept->count == 0 || (at.step() && ReadHex(at, 0) == kept->newestHash);
             if (!fits) {
                 result.whole = false;
                 result.problem = "Die Zeile " + std::to_string(kept->count) +
@@ -392,7 +519,7 @@ bool LogHolds(platform::dao::Database& db, const Summary& note) {
     platform::dao::Statement row =
         db.prepare(std::string("SELECT Hash FROM ") + kTableName + " WHERE Nr = ?");
     row.bind(1, platform::dao::Value(note.count));
-    return row.step() && row.columnText(0) == note.newestHash;
+    return row.step() && ReadHex(row, 0) == note.newestHash;
 }
 
 }  // namespace

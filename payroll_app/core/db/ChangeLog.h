@@ -77,6 +77,14 @@ bool HasFirstLayout(platform::dao::Database& db);
 // and hash): for the upgrade step. Nothing for a file without the log or with the present layout.
 // Inside the caller's transaction. Throws DatabaseError.
 void MoveToRowKeyLayout(platform::dao::Database& db);
+// Whether the file's log declares its salt, digest and hash as text (the layout before they were
+// kept as bytes). Throws DatabaseError.
+bool HasHexDigestLayout(platform::dao::Database& db);
+// A log of that layout moves to the present one, whose new rows keep the three as bytes: every
+// row as it was, its number and values, its salt, digest and hash as the very hex text they are
+// (the check reads both). For the upgrade step; nothing for a file without the log or with the
+// present layout. Inside the caller's transaction. Throws DatabaseError.
+void MoveToByteDigestLayout(platform::dao::Database& db);
 // The table when the file lacks it, and its first row "Protokoll begonnen" when the log is empty:
 // for a new file at its creation and for the upgrade step. Inside the caller's transaction.
 void EnsureLog(platform::dao::Database& db, const std::string& user);
@@ -167,7 +175,7 @@ struct Row {
     int jahr = 0, monat = 0;
     std::string field;
     std::optional<std::string> oldValue, newValue, reason;
-    std::string salt, personalDigest, hash;  // hex
+    std::string salt, personalDigest, hash;  // hex, however the row keeps them
 };
 // Every row in order of number. Throws DatabaseError.
 std::vector<Row> ReadRows(platform::dao::Database& db);

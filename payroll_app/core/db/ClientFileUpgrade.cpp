@@ -70,6 +70,9 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         // The change log's number becomes the row id alone, without an index or a counter of its
         // own beside it: a row is written with less work. Every row stays as it was.
         {9, "Protokoll ohne Nummernindex", change_log::MoveToRowKeyLayout},
+        // The log's salts, digests and hashes are kept as bytes from here on, half the room of their
+        // hex: a run writes fewer pages. The rows on file keep theirs as they are.
+        {10, "Protokoll mit Prüfwerten als Bytes", change_log::MoveToByteDigestLayout},
         // The parts of each month's wage tax the journal shows, by period: a month's are read
         // from the index alone. Every row stays as it was.
         {11, "Monatsanteile nach Zeitraum", AddMonthPartsIndex},

@@ -46,21 +46,6 @@ int WholeNumber(const record_log::Row& row, const char* column) {
 
 }  // namespace
 
-change_log::Entry RowDeleted(const std::string& kind, std::int32_t adrId, const std::string& whose, int jahr,
-                             int monat, const record_log::Row& row) {
-    change_log::Entry entry;
-    entry.kind = kind;
-    entry.action = change_log::kDeleted;
-    entry.adrId = adrId;
-    entry.whose = whose;
-    entry.jahr = jahr;
-    entry.monat = monat;
-    for (const row_diff::Change& field : row_diff::ColumnsSet(row, record_log::KeyColumns())) {
-        entry.fields.push_back({field.column, field.newValue, ""});
-    }
-    return entry;
-}
-
 void LogPayrollRowsDeleted(platform::dao::Database& db, std::int32_t adrId, const std::string& whose) {
     std::vector<std::pair<int, int>> months;
     {

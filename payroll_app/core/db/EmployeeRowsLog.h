@@ -17,8 +17,7 @@ class Database;
 namespace employee_rows_log {
 
 // A removed row's entry "gelöscht" of `kind`, with every field it held as the old value.
-change_log::Entry RowDeleted(const std::string& kind, std::int32_t adrId, const std::string& whose, int jahr,
-                             int monat, const record_log::Row& row);
+using record_log::RowDeleted;
 
 // His payroll rows: each computed month; the notice settlement and additions its basis row held
 // and the severance and holiday compensation of its Abfertigung row, each with every field it

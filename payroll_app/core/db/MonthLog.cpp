@@ -108,12 +108,13 @@ std::string Text(const MonthLog::Columns& row, const char* column) {
     return found == row.end() ? std::string() : LogValueText(found->second);
 }
 
-change_log::Entry MonthEntry(Database& db, std::int32_t adrId, int jahr, int monat, const char* action) {
+change_log::Entry MonthEntry(Database& db, std::int32_t adrId, int jahr, int monat, const char* action,
+                             const std::string* whose = nullptr) {
     change_log::Entry entry;
     entry.kind = kKind;
     entry.action = action;
     entry.adrId = adrId;
-    entry.whose = EmployeeName(db, adrId);
+    entry.whose = whose != nullptr ? *whose : EmployeeName(db, adrId);
     entry.jahr = jahr;
     entry.monat = monat;
     entry.reason = change_log::CurrentReason();
@@ -152,8 +153,8 @@ std::string LogValueText(const Value& value) {
     return {};
 }
 
-MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat, bool mayBeOnFile)
-    : m_adrId(adrId), m_jahr(jahr), m_monat(monat) {
+MonthLog::MonthLog(Database& db, std::int32_t adrId, int jahr, int monat, bool mayBeOnFile, const std::string* whose)
+    : m_adrId(adrId), m_jahr(jahr), m_monat(monat), m_whose(whose) {
     if (!change_log::IsOn() || !mayBeOnFile) return;
     m_found = ReadMonth(db, adrId, jahr, monat, m_before);
 }
@@ -164,7 +165,7 @@ void MonthLog::Append(Database& db, const std::string& user, bool recalculation,
         Append(db, user, recalculation);
         return;
     }
-    change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
+    change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated, m_whose);
     entry.fields.push_back({"Monat", "", FiguresText(written)});
     change_log::Append(db, user, entry);
 }
@@ -174,14 +175,14 @@ void MonthLog::Append(Database& db, const std::string& user, bool recalculation)
     Columns after;
     if (!m_found) {
         ReadFigures(db, m_adrId, m_jahr, m_monat, after);
-        change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated);
+        change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated, m_whose);
         entry.fields.push_back({"Monat", "", FiguresText(after)});
         change_log::Append(db, user, entry);
         return;
     }
     ReadMonth(db, m_adrId, m_jahr, m_monat, after);
-    change_log::Entry entry =
-        MonthEntry(db, m_adrId, m_jahr, m_monat, recalculation ? change_log::kRecalculated : change_log::kChanged);
+    change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat,
+                                         recalculation ? change_log::kRecalculated : change_log::kChanged, m_whose);
     for (const auto& [column, value] : after) {
         const auto before = m_before.find(column);
         const Value none;

@@ -17,8 +17,10 @@ public:
     // The month's rows as the file holds them now, before the store writes: inside the store's
     // transaction, so that what another user wrote before is the "before". mayBeOnFile false: the
     // caller found no basis row of the month in this transaction, so the month is new and not read
-    // again. Throws DatabaseError.
-    MonthLog(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool mayBeOnFile = true);
+    // again. whose: the employee's search name as the caller read it in this very transaction;
+    // nothing: the log reads it when it writes. Throws DatabaseError.
+    MonthLog(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat, bool mayBeOnFile = true,
+             const std::string* whose = nullptr);
 
     // After the store wrote the month, in its transaction: a month that was not on file gets one row
     // "angelegt" with its gross, SV, wage tax and net; one that was gets one row per field that
@@ -43,6 +45,7 @@ private:
     int m_jahr;
     int m_monat;
     bool m_found = false;
+    const std::string* m_whose = nullptr;
     Columns m_before;
 };
 

@@ -174,17 +174,7 @@ std::vector<change_log::Entry> DeletedParts(const std::string& table, const reco
                              record_log::kAddition}) {
         const std::optional<record_log::Row> part = PartOf(whole, kinds, kind);
         if (!part) continue;
-        change_log::Entry entry;
-        entry.kind = kind;
-        entry.action = change_log::kDeleted;
-        entry.adrId = adrId;
-        entry.whose = whose;
-        entry.jahr = jahr;
-        entry.monat = monat;
-        for (const row_diff::Change& field : row_diff::ColumnsSet(*part, record_log::KeyColumns())) {
-            entry.fields.push_back({field.column, field.newValue, ""});
-        }
-        entries.push_back(std::move(entry));
+        entries.push_back(record_log::RowDeleted(kind, adrId, whose, jahr, monat, *part));
     }
     return entries;
 }
@@ -244,6 +234,8 @@ void MonthPartsWrite::Finish() {
 }
 
 void MonthPartsWrite::Log(const Rows& after) {
+    // Neither before nor after a row that could hold a part (a new month of a run): nothing to ask.
+    if (!m_before.severance && !m_before.basis && !after.severance && !after.basis) return;
     std::string whose;
     bool named = false;
     const std::pair<const char*, std::optional<record_log::Row> Rows::*> tables[] = {

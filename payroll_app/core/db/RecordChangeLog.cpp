@@ -82,4 +82,19 @@ RowWrite::RowWrite(Database& db, std::string table, Subject subject, std::int64_
 
 void RowWrite::Finish(std::int64_t key) { Log(m_db, m_subject, m_before, ReadRow(m_db, m_table, key, m_keyColumn)); }
 
+change_log::Entry RowDeleted(const std::string& kind, std::int32_t adrId, const std::string& whose, int jahr,
+                             int monat, const Row& row) {
+    change_log::Entry entry;
+    entry.kind = kind;
+    entry.action = change_log::kDeleted;
+    entry.adrId = adrId;
+    entry.whose = whose;
+    entry.jahr = jahr;
+    entry.monat = monat;
+    for (const row_diff::Change& field : row_diff::ColumnsSet(row, KeyColumns())) {
+        entry.fields.push_back({field.column, field.newValue, ""});
+    }
+    return entry;
+}
+
 }  // namespace record_log

@@ -65,6 +65,11 @@ std::optional<change_log::Entry> EntryFor(const Subject& subject, const std::opt
                                           const std::optional<Row>& after,
                                           const std::set<std::string>& ignore = KeyColumns());
 
+// A row removed by a delete of what it belongs to (not a write of its own): the entry "gelöscht"
+// of `kind`, one field per column the row held set, with its value as the old one.
+change_log::Entry RowDeleted(const std::string& kind, std::int32_t adrId, const std::string& whose, int jahr,
+                             int monat, const Row& row);
+
 // Appends EntryFor's rows to the log inside the caller's open transaction, as the logged-in user.
 // Throws platform::dao::DatabaseError, so that the caller's transaction rolls back.
 void Log(platform::dao::Database& db, const Subject& subject, const std::optional<Row>& before,

@@ -397,7 +397,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     const bool foundSeverance = !noRows && r.abf.FindPeriod(a, c.Jahr, c.Monat);
     // A month whose basis row was not found here is new: the log does not read it again.
     try {
-        log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat, foundBasis);
+        log.emplace(r.db.GetDatabase(), a, c.Jahr, c.Monat, foundBasis, callerUndoes ? checked.whose : nullptr);
     } catch (const platform::dao::DatabaseError& error) {
         if (show) ShowDaoError(error);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "payroll_app/core/db/CalculationRecords.h"
 
@@ -34,6 +35,9 @@ struct CheckedInCallersTransaction {
     // a month none of whose rows is on file is then told by one look at the three tables instead
     // of a search through each set. Asked inside the store's transaction whatever the scope.
     bool setsUnused = false;
+    // The employee's search name as read in that transaction, for the change log's rows of the
+    // month; nothing: the log reads it.
+    const std::string* whose = nullptr;
 };
 
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
+#include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "platform/dao/Statement.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
@@ -344,6 +347,40 @@ TEST_F(BatchTest, AnEmployeeDeletedDuringTheRunIsNamedAndTheRunGoesOn) {
     EXPECT_EQ(CountRows("Berechnungsergebnis", weber, 2018, 3), 1);
     EXPECT_EQ(BatchClosingMessage(run), "Folgende Dienstnehmer wurden nicht abgerechnet, da ihre Stammdaten nicht "
                                         "gelesen werden konnten (inzwischen von einem anderen Benutzer gelöscht?):\nMaier");
+}
+
+// Each month the run stores is logged once, under the employee's name as the file holds it when
+// his month is stored: another user renamed two of them after the run had read its list.
+TEST_F(BatchTest, EachStoredMonthIsLoggedUnderTheNameOnFileWhenItIsStored) {
+    const long huber = AddNamed("Huber");
+    const long maier = AddNamed("Maier");
+    const long weber = AddNamed("Weber");
+    OtherUserRecords other;
+    ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+    const std::size_t before = change_log::ReadRows(g_Db.GetDatabase()).size();
+    BatchRun run(ProgramCalculationRecords(), BatchPeriodOf(g_Calc), {false, false});
+    run.SetProgress({}, [&](const std::string& name) {
+        if (name != "Huber") return;  // before the run's first store
+        other.db.GetDatabase().execute("UPDATE Adressen SET Suchname = 'Maier-Berger' WHERE Id = " +
+                                       std::to_string(maier));
+        other.db.GetDatabase().execute("UPDATE Adressen SET Suchname = 'Weber-Lang' WHERE Id = " +
+                                       std::to_string(weber));
+    });
+    run.RunEmployees(true);
+    ASSERT_EQ(run.StoredCount(), 3);
+
+    const std::vector<change_log::Row> rows = change_log::ReadRows(g_Db.GetDatabase());
+    std::vector<std::pair<long, std::string>> logged;
+    for (std::size_t i = before; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].kind, "Monat");
+        EXPECT_EQ(rows[i].action, change_log::kCreated);
+        EXPECT_EQ(rows[i].jahr, 2018);
+        EXPECT_EQ(rows[i].monat, 3);
+        logged.emplace_back(rows[i].adrId, rows[i].whose.value_or("NULL"));
+    }
+    EXPECT_EQ(logged, (std::vector<std::pair<long, std::string>>{
+                          {huber, "Huber"}, {maier, "Maier-Berger"}, {weber, "Weber-Lang"}}));
+    EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
 }
 
 // An employee whose client SV symbol another user deleted is billed neither at 0 % nor at the

@@ -164,7 +164,9 @@ TEST_F(StoredMonthConflictTest, AStoreOverAnotherUsersChangeLogsFromTheFileOrNot
             }
         }
         EXPECT_EQ(taxFree, c.rows);
-        if (c.answer == IDNO) EXPECT_EQ(log.size(), before) << "no row without its change";
+        if (c.answer == IDNO) {
+            EXPECT_EQ(log.size(), before) << "no row without its change";
+        }
         EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
     }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
@@ -358,6 +360,48 @@ TEST_F(KeepingPeriodTest, AnEmployeeWithClosedMonthsIsRemovedWithThemOnceHisPeri
     EXPECT_EQ(CountRows("Berechnungsergebnis", altmann), 0);
     EXPECT_EQ(CountRows("Berechnungsbasis", berger), 1);
     EXPECT_TRUE(closed_months::IsClosed(Db(), 2018, 12));
+}
+
+// A file whose log kept its salts, digests and hashes as hex text until the upgrade moved it to
+// bytes: the removal leaves nothing of him in the file either, not in the pages the log's former
+// table left free, and the chain of old and new rows checks whole.
+TEST_F(KeepingPeriodTest, RemovalAfterTheLogMovedToBytesLeavesNothingPersonal) {
+    const char name[] = "Altmann-Quastenberger";
+    const char svNumber[] = "7391150763";
+    const long altmann = Employee(name, svNumber);
+    LoggedMonths(altmann, 2018, 11, 12);
+    LoggedChange(altmann, name, "Svnummer", "7391150762", svNumber);
+    // The log as the files before kept it, made so that the making leaves no copy behind.
+    Db().execute("PRAGMA secure_delete = ON");
+    Db().execute("ALTER TABLE Aenderungsprotokoll RENAME TO Vorher");
+    Db().execute("CREATE TABLE Aenderungsprotokoll (Nr INTEGER PRIMARY KEY, Zeit TEXT, Benutzer TEXT, Art TEXT, "
+                 "Aktion TEXT, AdrId INTEGER, Wessen TEXT, Jahr SMALLINT, Monat SMALLINT, Feld TEXT, Alt TEXT, "
+                 "Neu TEXT, Grund TEXT, Salz TEXT, Pruefwert TEXT, Hash TEXT)");
+    Db().execute("INSERT INTO Aenderungsprotokoll SELECT Nr, Zeit, Benutzer, Art, Aktion, AdrId, Wessen, Jahr, "
+                 "Monat, Feld, Alt, Neu, Grund, lower(hex(Salz)), lower(hex(Pruefwert)), lower(hex(Hash)) FROM Vorher");
+    Db().execute("DROP TABLE Vorher");
+    Db().execute("PRAGMA secure_delete = OFF");
+    ASSERT_TRUE(change_log::HasHexDigestLayout(Db()));
+    {
+        platform::dao::Transaction upgrade(Db());
+        change_log::MoveToByteDigestLayout(Db());
+        upgrade.commit();
+    }
+    ASSERT_FALSE(change_log::HasHexDigestLayout(Db()));
+    const int lastChange = LocalYearOfNewestRowOf(altmann);
+
+    const std::vector<keeping_period::DueEmployee> due = keeping_period::DueEmployees(Db(), lastChange + 8);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(keeping_period::RemoveEmployees(Db(), due, lastChange + 8, kUser).removed,
+              std::vector<std::int32_t>{static_cast<std::int32_t>(altmann)});
+
+    TempFolder folder;
+    const std::string after = DecryptedPages(ClientDatabase(), kDbPassword, folder.path() / "nachher.db");
+    ASSERT_FALSE(after.empty());
+    ASSERT_NE(after.find("Aenderungsprotokoll"), std::string::npos);  // the search finds what is there
+    for (const char* value : {name, svNumber}) EXPECT_EQ(after.find(value), std::string::npos) << value;
+    const change_log::CheckResult check = change_log::Check(Db(), change_log::ReadSummary(Db()));
+    EXPECT_TRUE(check.whole) << check.problem;
 }
 
 TEST_F(KeepingPeriodTest, NothingIsRemovedWhenAnotherUserChangedOneOfThemMeanwhile) {

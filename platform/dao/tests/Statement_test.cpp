@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <limits>
 
 using platform::dao::Database;
@@ -65,6 +69,41 @@ TEST_F(StatementTest, BoundValuesRoundTripAndFindThemselves) {
         }
     }
     EXPECT_TRUE(db.hasTable("t"));
+}
+
+// A statement run for many rows binds each row's text and bytes without a copy: every row keeps
+// what was bound for it, though the caller's buffers are overwritten for the next; bytes are read
+// back as bytes, a text as a text, and an empty value of either is no Null.
+TEST_F(StatementTest, ValuesBoundWithoutACopyAreStoredRowByRow) {
+    auto add = db.prepare("INSERT INTO t (Id, v) VALUES (?, ?)");
+    std::string text;
+    std::vector<unsigned char> bytes;
+    struct Case { bool asBytes; std::string value; };
+    const Case cases[] = {{false, "Straße"}, {true, std::string("\0\x01\xff", 3)}, {false, ""}, {true, ""},
+                          {false, std::string(300, 'x')}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        add.bindInt64(1, static_cast<std::int64_t>(i + 1));
+        if (cases[i].asBytes) {
+            bytes.assign(cases[i].value.begin(), cases[i].value.end());
+            add.bindBlobKept(2, bytes);
+        } else {
+            text = cases[i].value;
+            add.bindTextKept(2, text);
+        }
+        add.execute();
+        text.assign(text.size(), '?');  // the caller's buffers change once the row is written
+        std::fill(bytes.begin(), bytes.end(), 0x55);
+    }
+    auto read = db.prepare("SELECT v FROM t ORDER BY Id");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        ASSERT_TRUE(read.step());
+        EXPECT_EQ(read.columnIsBlob(0), c.asBytes);
+        EXPECT_FALSE(read.columnIsNull(0));
+        const auto stored = read.columnBlob(0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.data()), stored.size()), c.value);
+    }
+    EXPECT_FALSE(read.step());
 }
 
 TEST_F(StatementTest, ColumnsAreFoundByNameWithoutRegardToCase) {

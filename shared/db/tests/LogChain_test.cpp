@@ -7,6 +7,9 @@
 #include <sodium.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace {
@@ -86,4 +89,71 @@ TEST(LogChainTest, RowHashesStayThoseOfTheRowsOnFile) {
                                   Part(std::to_string(c.monat)) + Part(c.field) + Part(c.salt) + Part(digest);
         EXPECT_EQ(Sha256Hex(bytes), c.hash);
     }
+}
+
+// A log that keeps its salts, digests and hashes as bytes chains the same hex the rows before it
+// hashed: the bytes give back that very text, and a text that is not the hex of its own bytes
+// (upper case, an odd length, another letter) is not taken for bytes.
+TEST(LogChainTest, BytesGiveBackTheHexTheChainCovers) {
+    for (const RowCase& c : kRows) {
+        SCOPED_TRACE(c.nr);
+        std::string buffer;
+        const log_chain::Digest digest =
+            log_chain::PersonalDigestBytes(c.salt, c.whose, c.oldValue, c.newValue, c.reason, buffer);
+        EXPECT_EQ(log_chain::Hex(digest), c.digest);
+        log_chain::HashedParts parts;
+        parts.nr = c.nr;
+        parts.time = c.time;
+        parts.user = c.user;
+        parts.kind = c.kind;
+        parts.action = c.action;
+        parts.adrId = c.adrId;
+        parts.jahr = c.jahr;
+        parts.monat = c.monat;
+        parts.field = c.field;
+        parts.salt = c.salt;
+        parts.personalDigest = c.digest;
+        EXPECT_EQ(log_chain::Hex(log_chain::RowHashBytes(c.previous, parts, buffer)), c.hash);
+        for (const char* hex : {c.salt, c.digest, c.hash}) {
+            const std::optional<std::string> bytes = log_chain::BytesOfHex(hex);
+            ASSERT_TRUE(bytes.has_value()) << hex;
+            EXPECT_EQ(bytes->size() * 2, std::string(hex).size());
+            EXPECT_EQ(log_chain::Hex({reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()}), hex);
+        }
+    }
+    for (const char* notOwnHex : {"00112233445566778899AABBCCDDEEFF", "0011223", "00112233445566778899aabbccddeefg",
+                                  "00 11"}) {
+        EXPECT_FALSE(log_chain::BytesOfHex(notOwnHex).has_value()) << notOwnHex;
+    }
+    const log_chain::Salt a = log_chain::NewSaltBytes();
+    const log_chain::Salt b = log_chain::NewSaltBytes();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(log_chain::NewSalt().size(), 2 * log_chain::kSaltBytes);
+}
+
+// The time a row keeps is the second it was written in, whether made anew or taken from the text
+// made earlier in the same second, and a fixed time holds while it lives.
+TEST(LogChainTest, TheTimeIsTheCurrentSecondInUtc) {
+    for (int i = 0; i < 3; ++i) {
+        const std::time_t before = std::time(nullptr);
+        const std::string text(log_chain::UtcNowView());
+        const std::time_t after = std::time(nullptr);
+        std::tm tm{};
+        ASSERT_EQ(text.size(), 20u);
+        ASSERT_EQ(std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                              &tm.tm_hour, &tm.tm_min, &tm.tm_sec),
+                  6);
+        tm.tm_year -= 1900;
+        tm.tm_mon -= 1;
+        const std::time_t at = timegm(&tm);
+        EXPECT_GE(at, before);
+        EXPECT_LE(at, after);
+        EXPECT_EQ(log_chain::UtcNow().size(), 20u);
+    }
+    {
+        const log_chain::FixedTime fixed("2018-05-31T22:00:00Z");
+        EXPECT_EQ(log_chain::UtcNowView(), "2018-05-31T22:00:00Z");
+        EXPECT_EQ(log_chain::UtcNow(), "2018-05-31T22:00:00Z");
+    }
+    EXPECT_NE(log_chain::UtcNowView(), "2018-05-31T22:00:00Z");
 }

@@ -765,3 +765,164 @@ TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepi
     EXPECT_EQ(fieldsOf(fresh.GetDatabase()), expected);
     fresh.Close(false);
 }
+
+namespace {
+
+// The change log as the files of step 9 hold it: the number is the row id, and the salt, digest
+// and hash of each row are columns of text.
+void AddHexDigestLayoutLog(Database& db) {
+    platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, change_log::kTableName);
+    platform::dao::ColumnDefinition nr{"Nr", platform::dao::ColumnType::Integer32};
+    nr.rowKey = true;
+    t.addColumn(nr);
+    for (const char* column : {"Zeit", "Benutzer", "Art", "Aktion"}) t.addColumn({column, platform::dao::ColumnType::Text});
+    t.addColumn({"AdrId", platform::dao::ColumnType::Integer32});
+    t.addColumn({"Wessen", platform::dao::ColumnType::Text});
+    t.addColumn({"Jahr", platform::dao::ColumnType::Integer16});
+    t.addColumn({"Monat", platform::dao::ColumnType::Integer16});
+    for (const char* column : {"Feld", "Alt", "Neu", "Grund", "Salz", "Pruefwert", "Hash"}) {
+        t.addColumn({column, platform::dao::ColumnType::Text});
+    }
+    t.append();
+}
+
+// How each row keeps its salt, digest and hash: "text" or "blob" per row, in order of number.
+std::vector<std::string> DigestStorage(Database& db) {
+    std::vector<std::string> kinds;
+    platform::dao::Statement read = db.prepare(std::string("SELECT typeof(Salz), typeof(Pruefwert), typeof(Hash) FROM ") +
+                                               change_log::kTableName + " ORDER BY Nr");
+    while (read.step()) {
+        const std::string salt = read.columnText(0);
+        kinds.push_back(salt == read.columnText(1) && salt == read.columnText(2) ? salt : "mixed");
+    }
+    return kinds;
+}
+
+}  // namespace
+
+// A file whose log keeps salts, digests and hashes as hex text moves to the layout that keeps them
+// as bytes: every row stays as it was, the very text that was hashed and noted outside; the chain
+// still checks whole against the count kept outside; the next rows keep bytes (half the room),
+// rows of both kinds check as one chain, a row edited on either side of the step is found, and an
+// employee's personal values are still blanked.
+TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChainWithTheRowsAfter) {
+    change_log::SetCurrentUser("Bernd");
+    Database db;
+    db.open(file, kKey);
+    std::vector<ClientFileStep> beforeBytes;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version < 10) beforeBytes.push_back(step);
+    }
+    ASSERT_EQ(UpgradeClientFile(db, beforeBytes).result, ClientFileResult::Upgraded);
+    ASSERT_EQ(ReadClientFileVersion(db), 9);
+    // The log as the program of step 9 made it and wrote it: hex text in each row.
+    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+    AddHexDigestLayoutLog(db);
+    ASSERT_TRUE(change_log::HasHexDigestLayout(db));
+    change_log::EnsureLog(db, "Bernd");
+    for (int n = 0; n < 5; ++n) {
+        change_log::Entry entry;
+        entry.kind = "Monat";
+        entry.action = change_log::kChanged;
+        entry.adrId = 7 + n % 2;
+        entry.whose = n % 2 == 0 ? "Huber Eva" : "Maier Karl";
+        entry.jahr = 2026;
+        entry.monat = 1 + n;
+        entry.fields = {{"Bezug", std::to_string(1000 + n), std::to_string(2000 + n)}};
+        change_log::Append(db, "Anna", entry);
+    }
+    db.execute(std::string("UPDATE ") + change_log::kTableName +
+               " SET Salz = lower(hex(Salz)), Pruefwert = lower(hex(Pruefwert)), Hash = lower(hex(Hash))");
+    change_log::BlankPersonalValues(db, 8);
+    ASSERT_EQ(DigestStorage(db), std::vector<std::string>(6, "text"));
+    const Tables atHexLayout = ReadTables(db);
+    const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
+    const change_log::Summary kept = change_log::ReadSummary(db);
+    ASSERT_EQ(kept.count, 6);
+    ASSERT_EQ(kept.newestHash.size(), 64u);
+    ASSERT_TRUE(change_log::Check(db, kept).whole);
+
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    EXPECT_EQ(ReadClientFileVersion(db), 10);
+    EXPECT_FALSE(change_log::HasHexDigestLayout(db));
+    EXPECT_FALSE(db.hasTable(std::string(change_log::kTableName) + "_Alt"));
+    ExpectEveryOldValueKept(atHexLayout, ReadTables(db), false);
+    const std::vector<change_log::Row> rowsAfter = change_log::ReadRows(db);
+    ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
+    for (std::size_t i = 0; i < rowsBefore.size(); ++i) {
+        EXPECT_EQ(rowsAfter[i].nr, rowsBefore[i].nr);
+        EXPECT_EQ(rowsAfter[i].salt, rowsBefore[i].salt);
+        EXPECT_EQ(rowsAfter[i].personalDigest, rowsBefore[i].personalDigest);
+        EXPECT_EQ(rowsAfter[i].hash, rowsBefore[i].hash);
+        EXPECT_EQ(rowsAfter[i].whose, rowsBefore[i].whose);
+    }
+    EXPECT_EQ(change_log::ReadSummary(db), kept);
+    EXPECT_TRUE(change_log::Check(db, kept).whole);
+
+    for (int n = 0; n < 2; ++n) {
+        change_log::Entry next;
+        next.kind = "Monat";
+        next.action = change_log::kCreated;
+        next.adrId = 7;
+        next.whose = "Huber Eva";
+        next.jahr = 2026;
+        next.monat = 7 + n;
+        next.fields = {{"Monat", "", "Brutto 2.000,00"}};
+        change_log::Append(db, "Carla", next);
+    }
+    std::vector<std::string> storage(6, "text");
+    storage.insert(storage.end(), 2, "blob");
+    EXPECT_EQ(DigestStorage(db), storage);
+    {
+        platform::dao::Statement sizes = db.prepare(std::string("SELECT length(Salz), length(Pruefwert), length(Hash) FROM ") +
+                                                    change_log::kTableName + " WHERE Nr = 8");
+        ASSERT_TRUE(sizes.step());
+        EXPECT_EQ(sizes.columnInt64(0), 16);
+        EXPECT_EQ(sizes.columnInt64(1), 32);
+        EXPECT_EQ(sizes.columnInt64(2), 32);
+    }
+    const change_log::Summary now = change_log::ReadSummary(db);
+    const change_log::CheckResult check = change_log::Check(db, now);
+    EXPECT_TRUE(check.whole) << check.problem;
+    EXPECT_EQ(check.rows, 8);
+    EXPECT_EQ(change_log::ReadRows(db)[6].salt.size(), 32u);
+    EXPECT_EQ(change_log::ReadRows(db)[6].hash.size(), 64u);
+
+    // An edit on either side of the step is found at its row; the file is put back after each.
+    struct Edit {
+        const char* sql;
+        std::int64_t firstBad;
+    };
+    const Edit edits[] = {
+        {"UPDATE Aenderungsprotokoll SET Feld = 'Stunden' WHERE Nr = 5", 5},
+        {"UPDATE Aenderungsprotokoll SET Hash = lower(hex(zeroblob(32))) WHERE Nr = 4", 4},
+        {"UPDATE Aenderungsprotokoll SET Benutzer = 'Anna' WHERE Nr = 8", 8},
+        {"UPDATE Aenderungsprotokoll SET Hash = zeroblob(32) WHERE Nr = 7", 7},
+        {"UPDATE Aenderungsprotokoll SET Pruefwert = zeroblob(32) WHERE Nr = 7", 7},
+        {"DELETE FROM Aenderungsprotokoll WHERE Nr = 6", 7},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.sql);
+        db.beginTransaction();
+        db.execute(e.sql);
+        const change_log::CheckResult edited = change_log::Check(db, now);
+        EXPECT_FALSE(edited.whole);
+        ASSERT_TRUE(edited.firstBad.has_value());
+        EXPECT_EQ(edited.firstBad->nr, e.firstBad);
+        db.rollback();
+    }
+    EXPECT_TRUE(change_log::Check(db, now).whole);
+
+    // The personal values of one employee are still found and blanked, old rows and new alike.
+    EXPECT_EQ(change_log::BlankPersonalValues(db, 7), 5);
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+
+    // A second opening changes nothing; a file made by the present program keeps bytes from its
+    // first row.
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Current);
+    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+    change_log::EnsureLog(db, "Bernd");
+    EXPECT_FALSE(change_log::HasHexDigestLayout(db));
+    EXPECT_EQ(DigestStorage(db), std::vector<std::string>{"blob"});
+    change_log::SetCurrentUser("");
+}
