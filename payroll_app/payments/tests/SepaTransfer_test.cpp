@@ -126,35 +126,47 @@ TEST(AuthorityReferenceTest, TaxNotationHealthInsurerReferenceAndTaxOfficeNumber
     EXPECT_EQ(CentsText(-101), "-1.01");
 }
 
+// A June of two employees owed their pay and every authority owed its amount, with every account
+// and number a transfer needs: the month the plan's tests take one thing away from.
+struct PayableMonth {
+    PaymentMonth month;
+    ClientData client;
+    ClientAccounts accounts;
+    std::map<std::int32_t, EmployeeAccount> employees;
+};
+
+PayableMonth PayableJune() {
+    PayableMonth p;
+    p.month.year = 2026;
+    p.month.month = 6;
+    p.month.employees = {{1, "Huber Maria", "Am Anger 1", "6020", "Innsbruck", "A", 250000, 0, ""},
+                         {2, "Bauer Karl", "Am Anger 2", "6020", "Innsbruck", "A", 180000, 0, ""}};
+    p.month.authorities = {50000, 10000, 1000, 90000, 7000, 200};
+    p.client.name = "Moser Bau GmbH";
+    p.client.town = "Innsbruck";
+    p.client.postcode = "6020";
+    p.client.finanzamtnummer = 81;
+    p.client.steuernummer = 1234567;
+    p.client.contributionAccount = "1234567";
+    Of(p.accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
+    Of(p.accounts, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
+    Of(p.accounts, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
+    Of(p.accounts, AccountRole::Gemeinde) = {"Stadtgemeinde Innsbruck", "DE89370400440532013000", ""};
+    Of(p.accounts, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien", "BE68539007547034", ""};
+    p.employees = {{1, {1, "AT611904300234573201", "", ""}}, {2, {2, "DE89370400440532013000", "", ""}}};
+    return p;
+}
+
 // An authority the month owes nothing or owes the firm a refund (a recalculation billed in the
 // month can make the tax office's wage tax, DB and DZ negative) cannot be paid: it is named with
 // its amount, as an employee without a net pay is, and the rest is still paid. Vienna's levy is
 // named only for a month liable to it: a client elsewhere never owes it.
 TEST(TransferPlanTest, AnAuthorityOwedNothingOrARefundIsNamedWithItsAmountAndTheRestPaid) {
-    PaymentMonth base;
-    base.year = 2026;
-    base.month = 6;
-    base.employees = {{1, "Huber Maria", "Am Anger 1", "6020", "Innsbruck", "A", 250000, 0, ""},
-                      {2, "Bauer Karl", "Am Anger 2", "6020", "Innsbruck", "A", 180000, 0, ""}};
-    base.authorities.lst = 50000;
-    base.authorities.db = 10000;
-    base.authorities.dz = 1000;
-    base.authorities.health = 90000;
-    base.authorities.komm = 7000;
-    base.authorities.ubahn = 200;
-    ClientData client;
-    client.name = "Moser Bau GmbH";
-    client.finanzamtnummer = 81;
-    client.steuernummer = 1234567;
-    client.contributionAccount = "1234567";
-    ClientAccounts accounts;
-    Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
-    Of(accounts, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
-    Of(accounts, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
+    auto [base, client, accounts, employees] = PayableJune();
+    client.town.clear();
+    client.postcode.clear();
     Of(accounts, AccountRole::Gemeinde) = {"Magistrat der Stadt Wien", "DE89370400440532013000", ""};
     Of(accounts, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien", "DE89370400440532013000", ""};
-    const std::map<std::int32_t, EmployeeAccount> employees = {{1, {1, "AT611904300234573201", "", ""}},
-                                                               {2, {2, "DE89370400440532013000", "", ""}}};
     struct Case {
         const char* name;
         AuthorityAmounts amounts;
@@ -289,28 +301,7 @@ TEST(SepaTransferTest, ABlockWithoutTransfersIsLeftOut) {
 // What cannot be paid is named with its owner and reason, one line each, and everything else is
 // still paid: a month of two employees and every authority, with one thing missing at a time.
 TEST(TransferPlanTest, EachPersonAndAuthorityThatCannotBePaidIsNamedAndTheRestPaid) {
-    PaymentMonth base;
-    base.year = 2026;
-    base.month = 6;
-    base.employees = {{1, "Huber Maria", "Am Anger 1", "6020", "Innsbruck", "A", 250000, 0, ""},
-                      {2, "Bauer Karl", "Am Anger 2", "6020", "Innsbruck", "A", 180000, 0, ""}};
-    base.authorities = {50000, 10000, 1000, 90000, 7000, 200};
-    ClientData client;
-    client.name = "Moser Bau GmbH";
-    client.town = "Innsbruck";
-    client.postcode = "6020";
-    client.finanzamtnummer = 81;
-    client.steuernummer = 1234567;
-    client.contributionAccount = "1234567";
-    ClientAccounts accounts;
-    Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
-    Of(accounts, AccountRole::Finanzamt) = {"Finanzamt Oesterreich", "AT310100000005544815", "BUNDATWW"};
-    Of(accounts, AccountRole::Krankenkasse) = {"Oesterreichische Gesundheitskasse", "AT880100000005504116", ""};
-    Of(accounts, AccountRole::Gemeinde) = {"Stadtgemeinde Innsbruck", "DE89370400440532013000", ""};
-    Of(accounts, AccountRole::Dienstgeberabgabe) = {"Magistrat der Stadt Wien", "BE68539007547034", ""};
-    const std::map<std::int32_t, EmployeeAccount> employees = {{1, {1, "AT611904300234573201", "", ""}},
-                                                               {2, {2, "DE89370400440532013000", "", ""}}};
-
+    auto [base, client, accounts, employees] = PayableJune();
     struct Case {
         const char* name;
         std::function<void(PaymentMonth&, ClientData&, ClientAccounts&, std::map<std::int32_t, EmployeeAccount>&)> take;

@@ -230,6 +230,21 @@ protected:
         return false;
     }
 
+    // The months as the previous layout left them (no inputs kept: the columns empty, as the
+    // upgrade's own test shows them added to a file of that layout, the layout number 2), then
+    // upgraded as the program opens them.
+    static void UpgradeFromPreviousLayout() {
+        platform::dao::Database& db = g_Db.GetDatabase();
+        db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = NULL, "
+                   "PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, Landarbeiter = NULL, SvGruppe = NULL, "
+                   "Familienbonus = NULL");
+        db.execute("PRAGMA user_version = 2");
+        ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+        for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
+            set->DoRequery(false);
+        }
+    }
+
     TempFolder folder;
     int year = 2026;  // of the months billed and recalculated
 };
@@ -611,17 +626,7 @@ TEST_F(MonthAsBilledTest, MonthsBilledBeforeTheUpgradeKeepTheirFamilienbonusAsBi
     AddChild(id, 20151103, 100, 202601);
     for (int month = 1; month <= 7; ++month) Bill(id, month);
 
-    // The months as the previous layout left them: no inputs kept (the columns empty, as the
-    // upgrade's own test shows them added to a file of that layout), the layout number 2.
-    platform::dao::Database& db = g_Db.GetDatabase();
-    db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = NULL, "
-               "PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, Landarbeiter = NULL, SvGruppe = NULL, "
-               "Familienbonus = NULL");
-    db.execute("PRAGMA user_version = 2");
-    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
-    for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
-        set->DoRequery(false);
-    }
+    ASSERT_NO_FATAL_FAILURE(UpgradeFromPreviousLayout());
     CalculationRecords records = ProgramCalculationRecords();
     EXPECT_EQ(UpgradedMonthsText(CompleteUpgradedMonths(records)), "") << "every month agrees";
 
@@ -662,15 +667,7 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWhoseWageTaxNoLongerAgreesIsNamedOnce) 
     ASSERT_EQ(StoredLSt(id, 5), 28382);
     AddChild(id, 20150310, 100, 202601);
 
-    platform::dao::Database& db = g_Db.GetDatabase();
-    db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = NULL, "
-               "PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, Landarbeiter = NULL, SvGruppe = NULL, "
-               "Familienbonus = NULL");
-    db.execute("PRAGMA user_version = 2");
-    ASSERT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
-    for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
-        set->DoRequery(false);
-    }
+    ASSERT_NO_FATAL_FAILURE(UpgradeFromPreviousLayout());
     CalculationRecords records = ProgramCalculationRecords();
     const std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
     ASSERT_EQ(listed.size(), 1u);

@@ -60,6 +60,24 @@ const RowCase kRows[] = {
 
 }  // namespace
 
+// The parts of a row case the chain hashes, with `digest` as its personal digest (views: valid
+// while the case and the digest are).
+log_chain::HashedParts PartsOf(const RowCase& c, std::string_view digest) {
+    log_chain::HashedParts parts;
+    parts.nr = c.nr;
+    parts.time = c.time;
+    parts.user = c.user;
+    parts.kind = c.kind;
+    parts.action = c.action;
+    parts.adrId = c.adrId;
+    parts.jahr = c.jahr;
+    parts.monat = c.monat;
+    parts.field = c.field;
+    parts.salt = c.salt;
+    parts.personalDigest = digest;
+    return parts;
+}
+
 // A row hashed today gives the hash a row of the same contents was given before, and that hash
 // is the bare SHA-256 of the documented bytes: rows written before and after a change of this
 // code check as one chain.
@@ -68,18 +86,7 @@ TEST(LogChainTest, RowHashesStayThoseOfTheRowsOnFile) {
         SCOPED_TRACE(c.nr);
         const std::string digest = log_chain::PersonalDigest(c.salt, c.whose, c.oldValue, c.newValue, c.reason);
         EXPECT_EQ(digest, c.digest);
-        log_chain::HashedParts parts;
-        parts.nr = c.nr;
-        parts.time = c.time;
-        parts.user = c.user;
-        parts.kind = c.kind;
-        parts.action = c.action;
-        parts.adrId = c.adrId;
-        parts.jahr = c.jahr;
-        parts.monat = c.monat;
-        parts.field = c.field;
-        parts.salt = c.salt;
-        parts.personalDigest = digest;
+        const log_chain::HashedParts parts = PartsOf(c, digest);
         std::string buffer = "left over from the row before";
         EXPECT_EQ(log_chain::RowHash(c.previous, parts), c.hash);
         EXPECT_EQ(log_chain::RowHash(c.previous, parts, buffer), c.hash);
@@ -101,18 +108,7 @@ TEST(LogChainTest, BytesGiveBackTheHexTheChainCovers) {
         const log_chain::Digest digest =
             log_chain::PersonalDigestBytes(c.salt, c.whose, c.oldValue, c.newValue, c.reason, buffer);
         EXPECT_EQ(log_chain::Hex(digest), c.digest);
-        log_chain::HashedParts parts;
-        parts.nr = c.nr;
-        parts.time = c.time;
-        parts.user = c.user;
-        parts.kind = c.kind;
-        parts.action = c.action;
-        parts.adrId = c.adrId;
-        parts.jahr = c.jahr;
-        parts.monat = c.monat;
-        parts.field = c.field;
-        parts.salt = c.salt;
-        parts.personalDigest = c.digest;
+        const log_chain::HashedParts parts = PartsOf(c, c.digest);
         EXPECT_EQ(log_chain::Hex(log_chain::RowHashBytes(c.previous, parts, buffer)), c.hash);
         for (const char* hex : {c.salt, c.digest, c.hash}) {
             const std::optional<std::string> bytes = log_chain::BytesOfHex(hex);
