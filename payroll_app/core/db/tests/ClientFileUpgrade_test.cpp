@@ -590,6 +590,34 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheLogLayoutGainsTheClosingMarkKeepsEveryRo
 
 namespace {
 
+// Five changes of months of two employees (7 Huber Eva, 8 Maier Karl), by Anna.
+void AppendChangesOfTwoEmployees(Database& db) {
+    for (int n = 0; n < 5; ++n) {
+        change_log::Entry entry;
+        entry.kind = "Monat";
+        entry.action = change_log::kChanged;
+        entry.adrId = 7 + n % 2;
+        entry.whose = n % 2 == 0 ? "Huber Eva" : "Maier Karl";
+        entry.jahr = 2026;
+        entry.monat = 1 + n;
+        entry.fields = {{"Bezug", std::to_string(1000 + n), std::to_string(2000 + n)}};
+        change_log::Append(db, "Anna", entry);
+    }
+}
+
+// Huber Eva's month `monat` of 2026 stored for the first time, by Carla.
+void AppendNewMonth(Database& db, int monat) {
+    change_log::Entry next;
+    next.kind = "Monat";
+    next.action = change_log::kCreated;
+    next.adrId = 7;
+    next.whose = "Huber Eva";
+    next.jahr = 2026;
+    next.monat = monat;
+    next.fields = {{"Monat", "", "Brutto 2.000,00"}};
+    change_log::Append(db, "Carla", next);
+}
+
 // The change log as the files of step 7 and 8 hold it: its number counted by the engine, with a
 // unique index of its own beside the one by employee.
 void AddFirstLayoutLog(Database& db) {
@@ -629,17 +657,7 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     AddFirstLayoutLog(db);
     ASSERT_TRUE(change_log::HasFirstLayout(db));
     change_log::EnsureLog(db, "Bernd");
-    for (int n = 0; n < 5; ++n) {
-        change_log::Entry entry;
-        entry.kind = "Monat";
-        entry.action = change_log::kChanged;
-        entry.adrId = 7 + n % 2;
-        entry.whose = n % 2 == 0 ? "Huber Eva" : "Maier Karl";
-        entry.jahr = 2026;
-        entry.monat = 1 + n;
-        entry.fields = {{"Bezug", std::to_string(1000 + n), std::to_string(2000 + n)}};
-        change_log::Append(db, "Anna", entry);
-    }
+    AppendChangesOfTwoEmployees(db);
     change_log::BlankPersonalValues(db, 8);
     const Tables atFirstLayout = ReadTables(db);
     const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
@@ -663,15 +681,7 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     }
     EXPECT_TRUE(change_log::Check(db, kept).whole);
 
-    change_log::Entry next;
-    next.kind = "Monat";
-    next.action = change_log::kCreated;
-    next.adrId = 7;
-    next.whose = "Huber Eva";
-    next.jahr = 2026;
-    next.monat = 7;
-    next.fields = {{"Monat", "", "Brutto 2.000,00"}};
-    change_log::Append(db, "Carla", next);
+    AppendNewMonth(db, 7);
     const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
     EXPECT_TRUE(check.whole) << check.problem;
     EXPECT_EQ(check.rows, 7);
@@ -820,17 +830,7 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     AddHexDigestLayoutLog(db);
     ASSERT_TRUE(change_log::HasHexDigestLayout(db));
     change_log::EnsureLog(db, "Bernd");
-    for (int n = 0; n < 5; ++n) {
-        change_log::Entry entry;
-        entry.kind = "Monat";
-        entry.action = change_log::kChanged;
-        entry.adrId = 7 + n % 2;
-        entry.whose = n % 2 == 0 ? "Huber Eva" : "Maier Karl";
-        entry.jahr = 2026;
-        entry.monat = 1 + n;
-        entry.fields = {{"Bezug", std::to_string(1000 + n), std::to_string(2000 + n)}};
-        change_log::Append(db, "Anna", entry);
-    }
+    AppendChangesOfTwoEmployees(db);
     db.execute(std::string("UPDATE ") + change_log::kTableName +
                " SET Salz = lower(hex(Salz)), Pruefwert = lower(hex(Pruefwert)), Hash = lower(hex(Hash))");
     change_log::BlankPersonalValues(db, 8);
@@ -859,17 +859,7 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     EXPECT_EQ(change_log::ReadSummary(db), kept);
     EXPECT_TRUE(change_log::Check(db, kept).whole);
 
-    for (int n = 0; n < 2; ++n) {
-        change_log::Entry next;
-        next.kind = "Monat";
-        next.action = change_log::kCreated;
-        next.adrId = 7;
-        next.whose = "Huber Eva";
-        next.jahr = 2026;
-        next.monat = 7 + n;
-        next.fields = {{"Monat", "", "Brutto 2.000,00"}};
-        change_log::Append(db, "Carla", next);
-    }
+    for (int monat = 7; monat <= 8; ++monat) AppendNewMonth(db, monat);
     std::vector<std::string> storage(6, "text");
     storage.insert(storage.end(), 2, "blob");
     EXPECT_EQ(DigestStorage(db), storage);
