@@ -843,7 +843,7 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     ASSERT_TRUE(change_log::Check(db, kept).whole);
 
     EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
-    EXPECT_EQ(ReadClientFileVersion(db), 10);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
     EXPECT_FALSE(change_log::HasHexDigestLayout(db));
     EXPECT_FALSE(db.hasTable(std::string(change_log::kTableName) + "_Alt"));
     ExpectEveryOldValueKept(atHexLayout, ReadTables(db), false);
