@@ -280,15 +280,16 @@ bool Write(Rs& set, bool found, bool showErrors) {
 // look counts as rows held: the sets' searches then answer.
 bool NoRowsOfMonth(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat) {
     static CachedStatements statements;
-    try {
+    static const std::string sql = [] {
         const auto period = [](const char* table) {
             return std::string("EXISTS (SELECT 1 FROM ") + platform::dao::quotedName(table) +
                    " WHERE AdrId = ?1 AND Jahr = ?2 AND Monat = ?3)";
         };
-        platform::dao::Statement& look =
-            statements.Get(db, 0,
-                           "SELECT " + period(CAbrRs::kTableName) + " OR " + period(CErgRs::kTableName) + " OR " +
-                               period(CAbfRs::kTableName));
+        return "SELECT " + period(CAbrRs::kTableName) + " OR " + period(CErgRs::kTableName) + " OR " +
+               period(CAbfRs::kTableName);
+    }();
+    try {
+        platform::dao::Statement& look = statements.Get(db, 0, sql);
         look.bind(1, platform::dao::Value(std::int64_t{adrId}));
         look.bind(2, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(jahr)}));
         look.bind(3, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(monat)}));
@@ -336,10 +337,11 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
 
-    // A month belongs to an employee of the master data. Read inside the transaction, so that no
-    // deletion comes between the check and the rows: none are left that belong to nobody.
+    // A month belongs to an employee of the master data. Read inside the transaction (or by the
+    // caller in the very transaction the store writes into), so that no deletion comes between the
+    // check and the rows: none are left that belong to nobody.
     try {
-        if (!HasEmployeeRow(r, a)) {
+        if (!(callerUndoes && checked.employeeOnFile) && !HasEmployeeRow(r, a)) {
             if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }

@@ -34,6 +34,9 @@ struct CheckedInCallersTransaction {
     // a month none of whose rows is on file is then told by one look at the three tables instead
     // of a search through each set. Asked inside the store's transaction whatever the scope.
     bool setsUnused = false;
+    // The caller read the employee's row of the master data in this very transaction: it is on
+    // file, and the store does not ask again.
+    bool employeeOnFile = false;
 };
 
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no
