@@ -301,16 +301,6 @@ bool NoRowsOfMonth(platform::dao::Database& db, std::int32_t adrId, int jahr, in
     }
 }
 
-// The result row from the buffer into the row found, or into a new one, with the month's kept
-// results in the same write where the set's table has their column (`carried` tells).
-bool WriteResult(CErgRs& set, bool found, bool showErrors, std::string results, bool& carried) {
-    carried = false;
-    if (!(found ? set.DoEdit(showErrors) : set.DoAddNew(showErrors))) return false;
-    set.Exchange(CErgRs::kWrite);
-    carried = set.SetFieldBlob(stored_results::kColumn, std::move(results));
-    return set.DoUpdate(showErrors);
-}
-
 // The rows each set reaches again match the database after a rollback: rows it added are gone,
 // rows it deleted are back.
 void Requery(CalculationRecords& r) {
@@ -441,7 +431,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     }
     written = written && r.abr.WriteBuffer(foundBasis, show);
     bool resultsWritten = false;
-    written = written && WriteResult(r.erg, foundResult, show, std::move(*results), resultsWritten);
+    written = written && r.erg.WriteBuffer(foundResult, show, *results, resultsWritten);
     if (written && !resultsWritten) {
         try {
             WriteStoredResults(r.db.GetDatabase(), a, c.Jahr, c.Monat, c);
