@@ -3,8 +3,7 @@
 // first every employee computed and stored, then the run for those not yet calculated (lookups
 // only). Beside them the floor: every row the run wrote (its Berechnungsbasis, Berechnungsergebnis
 // and change-log rows) inserted again through the plain SQLite API in one transaction into a
-// database of the same kind, with the same tables and indexes, through a connection set up as the
-// program's (key and page cache). Run and floor alternate over five
+// database of the same kind, with the same tables and indexes. Run and floor alternate over five
 // rounds, each on a database made afresh; the counters are the medians ("batch_vs_floor" the median
 // of the rounds' ratios). Each round also runs without the change log against the floor without
 // the log rows ("batch_vs_floor_without_log"), so that the run's own path and the log's share are
@@ -40,7 +39,6 @@
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "bench/support/BenchClientDatabase.h"
 #include "bench/support/BenchFolder.h"
-#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -92,8 +90,10 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file, bool withLog) {
         sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
         throw std::runtime_error("the floor database does not open");
     }
-    // The program's set-up of a connection beside the key.
-    Exec(raw, platform::dao::kPageCacheSetting);
+    // The engine's own page cache, not the program's larger one: the floor's one transaction of
+    // every row (some 46,000 pages at 10,000 employees) outgrows either, and the larger one only
+    // makes its writes halfway slower (54,600 instead of 63,300 rows per second), which would flatter
+    // the run.
     std::vector<std::vector<std::vector<platform::dao::Value>>> rows;
     std::vector<sqlite3_stmt*> inserts;
     for (const char* table : kTables) {
