@@ -90,6 +90,10 @@ std::pair<double, long> Floor(CDb& source, const fs::path& file, bool withLog) {
         sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
         throw std::runtime_error("the floor database does not open");
     }
+    // The engine's own page cache, not the program's larger one: the floor's one transaction of
+    // every row (some 46,000 pages at 10,000 employees) outgrows either, and the larger one only
+    // makes its writes halfway slower (54,600 instead of 63,300 rows per second), which would flatter
+    // the run.
     std::vector<std::vector<std::vector<platform::dao::Value>>> rows;
     std::vector<sqlite3_stmt*> inserts;
     for (const char* table : kTables) {

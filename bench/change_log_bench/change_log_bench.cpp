@@ -18,6 +18,7 @@
 
 #include "bench/support/BenchFolder.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "shared/db/CDb.h"
@@ -60,7 +61,8 @@ void FillLog(platform::dao::Database& db, std::int64_t rows) {
 double Floor(const std::filesystem::path& file, std::int64_t& rowsRead) {
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
+        sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK ||
+        sqlite3_exec(raw, platform::dao::kPageCacheSetting, nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw std::runtime_error("the floor database does not open");
     }
     const auto t0 = Clock::now();

@@ -57,6 +57,7 @@
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/ReportHost.h"
+#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Transaction.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CFPSpreadView.h"
@@ -135,7 +136,8 @@ class PlainConnection {
 public:
     explicit PlainConnection(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
+            sqlite3_key(m_db, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK ||
+            sqlite3_exec(m_db, platform::dao::kPageCacheSetting, nullptr, nullptr, nullptr) != SQLITE_OK) {
             throw std::runtime_error("the plain connection does not open");
         }
     }

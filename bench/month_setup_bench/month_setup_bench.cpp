@@ -23,6 +23,7 @@
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/db/CKindRs.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Transaction.h"
 #include "shared/NumericHelpers.h"
 
@@ -90,7 +91,8 @@ void BM_MonthSetUpFromFile(benchmark::State& state) {
 
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
+            sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK ||
+            sqlite3_exec(raw, platform::dao::kPageCacheSetting, nullptr, nullptr, nullptr) != SQLITE_OK) {
             state.SkipWithError("the floor connection does not open");
             return;
         }

@@ -34,6 +34,7 @@
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/payments/PaymentMonth.h"
 #include "payroll_app/payments/SepaTransfer.h"
+#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/FileReplace.h"
@@ -139,6 +140,7 @@ public:
     explicit FloorDatabase(const fs::path& database) {
         if (sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
             sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK ||
+            sqlite3_exec(raw, platform::dao::kPageCacheSetting, nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(raw);
             throw std::runtime_error("the floor database does not open");

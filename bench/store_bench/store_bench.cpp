@@ -32,6 +32,7 @@
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "bench/support/BenchClientDatabase.h"
 #include "bench/support/BenchFolder.h"
+#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -218,7 +219,8 @@ void BM_StoreAndLoadMonths(benchmark::State& state) {
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(floorFile.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
             sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) !=
-                SQLITE_OK) {
+                SQLITE_OK ||
+            sqlite3_exec(raw, platform::dao::kPageCacheSetting, nullptr, nullptr, nullptr) != SQLITE_OK) {
             state.SkipWithError("the floor database does not open");
             return;
         }

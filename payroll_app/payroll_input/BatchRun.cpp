@@ -101,9 +101,8 @@ public:
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
 
-    void Add(EmployeeMasterData employee, const std::string& searchName, bool onlyWhenNotStored) {
-        // The employee's row was read just before: in this transaction when it was open already.
-        const bool readInTransaction = m_transaction.has_value();
+    // `readIn`: the number of the transaction the employee's row was read in (0: outside one).
+    void Add(EmployeeMasterData employee, const std::string& searchName, bool onlyWhenNotStored, std::uint64_t readIn) {
         Open();
         if (PeriodClosed()) {
             ++m_run.m_nClosed;
@@ -122,7 +121,9 @@ public:
         // The period was found open in this very transaction: the store need not read it again.
         CheckedInCallersTransaction checked;
         checked.setsUnused = true;
-        if (readInTransaction) checked.whose = &m_members.back().searchName;
+        // His row read in this very transaction: it is on file until the transaction ends.
+        checked.employeeOnFile = readIn != 0 && readIn == OpenTransaction();
+        if (checked.employeeOnFile) checked.whose = &m_members.back().searchName;
         if (m_closedRead && !m_closed) {
             checked.openJahr = m_run.m_period.year;
             checked.openMonat = m_run.m_period.month;
@@ -134,6 +135,21 @@ public:
             Replay();
         }
         if (static_cast<int>(m_members.size()) >= kBlockSize) Commit();
+    }
+
+    // The number of the block's transaction now open, 0 when none is: a row read in it stays as
+    // read until it ends, for the transaction holds the file's lock.
+    std::uint64_t OpenTransaction() const { return m_transaction ? m_number : 0; }
+    // Opens the block's transaction, for reads ahead of its stores; its number, 0 when the database
+    // refused one.
+    std::uint64_t OpenForReads() {
+        Open();
+        return OpenTransaction();
+    }
+    // How many more employees the block takes before its commit.
+    std::size_t Room() const {
+        const auto size = static_cast<std::size_t>(kBlockSize);
+        return m_members.size() < size ? size - m_members.size() : 1;
     }
 
     void Commit() {
@@ -182,6 +198,7 @@ private:
         m_closedRead = false;
         try {
             m_transaction.emplace(m_run.m_records.db.GetDatabase());
+            ++m_number;
         } catch (const platform::dao::DatabaseError&) {
         }
     }
@@ -257,6 +274,7 @@ private:
     std::optional<platform::dao::Statement> m_stored;
     std::optional<platform::dao::Transaction> m_transaction;
     std::vector<Member> m_members;
+    std::uint64_t m_number = 0;  // of the last transaction opened
     bool m_closed = false;
     bool m_closedRead = false;
 };
@@ -330,9 +348,8 @@ void BatchRun::ReadStoredAtStart() {
     }
 }
 
-void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored) {
-    if (!m_employees) m_employees = std::make_unique<EmployeeRowReader>(m_records.adr);
-    std::optional<EmployeeRowReader::Row> row = m_employees->Read(static_cast<long>(listed.id));
+void BatchRun::RunEmployee(Block& block, const Listed& listed, std::optional<EmployeeRowReader::Row> row,
+                           std::uint64_t readIn, bool onlyWhenNotStored) {
     // Deleted by another user since the run began: named at the end, and the run goes on.
     if (!row) {
         m_unreadable.push_back(listed.searchName);
@@ -348,7 +365,7 @@ void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotS
             m_symbolGone.push_back({name, symbol});
             return;
         }
-        block.Add(std::move(employee), name, onlyWhenNotStored);
+        block.Add(std::move(employee), name, onlyWhenNotStored, readIn);
     } else if (EntersDuringMonth(employee, m_period)) {
         // One who also leaves in the month is billed on the page from his entry day as well.
         m_entered.push_back({name, employee.Eintritt});
@@ -359,12 +376,50 @@ void BatchRun::RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotS
 
 void BatchRun::RunEmployees(bool all) {
     const std::vector<Listed> employees = ListEmployees();
+    const std::size_t n = employees.size();
     if (!all) ReadStoredAtStart();
-    SetRange(0, employees.empty() ? 10 : static_cast<int>(employees.size()));
-    Block block(*this, employees.size());
-    for (const Listed& listed : employees) {
+    SetRange(0, employees.empty() ? 10 : static_cast<int>(n));
+    if (!m_employees) m_employees = std::make_unique<EmployeeRowReader>(m_records.adr);
+    // For those not yet calculated: the first employee at or after each one whose month was not
+    // stored at the start, so that a stretch of stored ones is read without taking the write lock.
+    std::vector<std::size_t> nextToCompute;
+    if (!all) {
+        nextToCompute.assign(n + 1, n);
+        for (std::size_t i = n; i-- > 0;) {
+            nextToCompute[i] = m_storedAtStart.count(employees[i].id) != 0 ? nextToCompute[i + 1] : i;
+        }
+    }
+    Block block(*this, n);
+    // The rows of the employees next in turn, read together inside the block's transaction (as many
+    // as the block takes before its commit): in the order of their Ids, each page of the employee
+    // table is read once. They hold while that transaction lasts; after a rollback the rest is read
+    // again.
+    std::vector<std::optional<EmployeeRowReader::Row>> ahead;
+    std::size_t aheadFrom = 0;
+    std::uint64_t aheadIn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Listed& listed = employees[i];
         Step(listed.searchName);
-        RunEmployee(block, listed, !all);
+        std::optional<EmployeeRowReader::Row> row;
+        std::uint64_t readIn = 0;
+        if (i >= aheadFrom && i - aheadFrom < ahead.size() && aheadIn != 0 && aheadIn == block.OpenTransaction()) {
+            row = std::move(ahead[i - aheadFrom]);
+            readIn = aheadIn;
+        } else {
+            const std::size_t count = std::min(block.Room(), n - i);
+            if ((all || nextToCompute[i] < i + count) && (readIn = block.OpenForReads()) != 0) {
+                std::vector<long> ids;
+                ids.reserve(count);
+                for (std::size_t k = i; k < i + count; ++k) ids.push_back(static_cast<long>(employees[k].id));
+                ahead = m_employees->ReadMany(ids);
+                aheadFrom = i;
+                aheadIn = readIn;
+                row = std::move(ahead.front());
+            } else {
+                row = m_employees->Read(static_cast<long>(listed.id));
+            }
+        }
+        RunEmployee(block, listed, std::move(row), readIn, !all);
     }
 }
 
@@ -373,8 +428,9 @@ void BatchRun::RunSingle(const std::string& searchName) {
     for (const Listed& listed : ListEmployees()) {
         if (listed.searchName != searchName) continue;
         Step(searchName);
+        if (!m_employees) m_employees = std::make_unique<EmployeeRowReader>(m_records.adr);
         Block block(*this, 1);
-        RunEmployee(block, listed, false);
+        RunEmployee(block, listed, m_employees->Read(static_cast<long>(listed.id)), 0, false);
         return;
     }
 }

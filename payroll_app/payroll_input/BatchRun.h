@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "payroll_app/payroll_input/EmployeeRow.h"
 #include "payroll_app/payroll_input/InputPageRules.h"
 
 class CTarvCalc;
@@ -47,7 +49,6 @@ bool LeavesDuringMonth(const EmployeeMasterData& employee, const BatchPeriod& pe
 // block's end and when the run stops; an employee whose store fails stays out alone. A crash
 // loses at most one block, which a run for the employees not yet calculated picks up.
 class PeriodMonthInputs;
-class EmployeeRowReader;
 
 class BatchRun {
 public:
@@ -118,9 +119,11 @@ private:
     std::vector<Listed> ListEmployees();
     // The employees whose month is stored when the run starts.
     void ReadStoredAtStart();
-    // Reads the listed employee into the employee set and passes him to the block when he is
-    // computed for the period; false when his row could not be read.
-    void RunEmployee(Block& block, const Listed& listed, bool onlyWhenNotStored);
+    // Passes the listed employee, with his row as read (nothing: it could not be read), to the block
+    // when he is computed for the period. `readIn`: the number of the block's transaction the row
+    // was read in, 0 when it was read outside one.
+    void RunEmployee(Block& block, const Listed& listed, std::optional<EmployeeRowReader::Row> row,
+                     std::uint64_t readIn, bool onlyWhenNotStored);
     // Computes the employee's month in a calculator of its own and stores it; false when the
     // store failed.
     bool ComputeAndStore(const EmployeeMasterData& employee, StoreScope scope,

@@ -1,7 +1,9 @@
 #include "payroll_app/payroll_input/EmployeeRow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <variant>
 
@@ -267,4 +269,13 @@ std::optional<EmployeeRowReader::Row> EmployeeRowReader::Read(long id) {
     }
     if (!m_set.FindById(id, false)) return std::nullopt;
     return Row{EmployeeRowOf(m_set), m_set.Suchname};
+}
+
+std::vector<std::optional<EmployeeRowReader::Row>> EmployeeRowReader::ReadMany(const std::vector<long>& ids) {
+    std::vector<std::size_t> byId(ids.size());
+    std::iota(byId.begin(), byId.end(), std::size_t{0});
+    std::sort(byId.begin(), byId.end(), [&ids](std::size_t a, std::size_t b) { return ids[a] < ids[b]; });
+    std::vector<std::optional<Row>> rows(ids.size());
+    for (const std::size_t k : byId) rows[k] = Read(ids[k]);
+    return rows;
 }

@@ -29,6 +29,10 @@ public:
     // The employee's master data and search name as the file holds them now; nothing when the
     // table holds no row of the Id or the row cannot be read.
     std::optional<Row> Read(long id);
+    // The rows of many employees, each as Read gives it, in the order of `ids`; read in the order of
+    // their Ids, so that each page of the table is read once for the employees it holds instead of
+    // once for each of them.
+    std::vector<std::optional<Row>> ReadMany(const std::vector<long>& ids);
 
 private:
     enum class Plain { Read, NotPlain, Missing };

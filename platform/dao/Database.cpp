@@ -1,5 +1,6 @@
 #include "platform/dao/Database.h"
 
+#include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/EngineError.h"
 #include "platform/dao/SqlName.h"
@@ -78,6 +79,7 @@ void Database::connect(const fs::path& file, std::string_view key, const std::st
     }
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db, 1);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, static_cast<int>(busyTimeout_.count()));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kPageCacheSetting, nullptr, nullptr, nullptr);
     // Nothing is read before this: a wrong key shows here and nothing has been written.
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -843,6 +843,11 @@ void CRs::DirectRow::Text(const std::string& value) {
     }
 }
 
+void CRs::DirectRow::Blob(std::string_view bytes) {
+    ++m_next;
+    m_statement.bindBlob(static_cast<int>(m_next), {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+}
+
 bool CRs::WriteDirect(const void* list, const std::vector<std::size_t>& positions,
                       const std::function<void(DirectRow&)>& fill, bool showError) {
     try {

@@ -177,6 +177,8 @@ public:
         void Long(std::int64_t value);
         void Double(double value);
         void Text(const std::string& value);
+        // Bytes kept as they are, as SetFieldBlob keeps them.
+        void Blob(std::string_view bytes);
 
     private:
         friend class CRs;

@@ -1,5 +1,6 @@
 #include "payroll_app/core/calc/CalcSnapshot.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -31,21 +32,6 @@ constexpr bool IsMonthFieldName(std::string_view name) {
     return name != "ZeitraumVontag" && name != "ZeitraumBistag" && name != "ZeitraumMonat" && name != "ZeitraumJahr" &&
            name != "Bundesland";
 }
-
-void PutU16(std::string& out, std::uint32_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void PutU64(std::string& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void PutDouble(std::string& out, double v) { PutU64(out, std::bit_cast<std::uint64_t>(v)); }
 
 // A bounded reader: every read says whether the bytes hold it. A month's run has a hundred and
 // more entries and every list reads it for each month shown: the fixed-size values are taken
@@ -135,25 +121,68 @@ constexpr TypeCode CodeOfValue() {
     }
 }
 
+// The bytes written so far, in a string with room beyond them: each entry makes its room once and
+// is written in place, instead of byte by byte.
+class Bytes {
+public:
+    Bytes() { m_out.resize(4096); }
+    char* Room(std::size_t n) {
+        if (m_out.size() - m_used < n) m_out.resize(std::max(2 * m_out.size(), m_used + n));
+        char* at = m_out.data() + m_used;
+        m_used += n;
+        return at;
+    }
+    std::string Take() {
+        m_out.resize(m_used);
+        return std::move(m_out);
+    }
+
+private:
+    std::string m_out;
+    std::size_t m_used = 0;
+};
+
+void Le16(char* at, std::uint32_t v) {
+    at[0] = static_cast<char>(v & 0xFF);
+    at[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Le32(char* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void Le64(char* at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 // One element's entry, unless it holds its cleared value.
 template <class T>
-void PutEntry(std::string& out, std::uint32_t number, std::uint32_t index, const T& value) {
+void PutEntry(Bytes& out, std::uint32_t number, std::uint32_t index, const T& value) {
     if (IsCleared(value)) return;
-    PutU16(out, number);
-    PutU16(out, index);
-    out.push_back(static_cast<char>(CodeOfValue<T>()));
+    constexpr std::size_t kHead = 5;  // number, index, type
+    std::size_t size = kHead;
+    if constexpr (std::is_same_v<T, int>) size += 4;
+    else if constexpr (std::is_same_v<T, double>) size += 8;
+    else if constexpr (std::is_same_v<T, std::uint8_t>) size += 1;
+    else if constexpr (std::is_same_v<T, std::string>) size += 4 + value.size();
+    else size += 9;
+    char* at = out.Room(size);
+    Le16(at, number);
+    Le16(at + 2, index);
+    at[4] = static_cast<char>(CodeOfValue<T>());
+    at += kHead;
     if constexpr (std::is_same_v<T, int>) {
-        PutU32(out, static_cast<std::uint32_t>(value));
+        Le32(at, static_cast<std::uint32_t>(value));
     } else if constexpr (std::is_same_v<T, double>) {
-        PutDouble(out, value);
+        Le64(at, std::bit_cast<std::uint64_t>(value));
     } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-        out.push_back(static_cast<char>(value));
+        at[0] = static_cast<char>(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        PutU32(out, static_cast<std::uint32_t>(value.size()));
-        out += value;
+        Le32(at, static_cast<std::uint32_t>(value.size()));
+        if (!value.empty()) std::memcpy(at + 4, value.data(), value.size());
     } else {
-        out.push_back(static_cast<char>(value.status()));
-        PutDouble(out, value.dayCount());
+        at[0] = static_cast<char>(value.status());
+        Le64(at + 1, std::bit_cast<std::uint64_t>(value.dayCount()));
     }
 }
 
@@ -169,9 +198,8 @@ std::uint32_t NumberAt(std::span<const std::uint32_t> numberOfField, std::size_t
 std::string Encode(const CTarvCalc& c, std::span<const std::uint32_t> numberOfField) {
     // Walks the fields straight from their list, in the table's order (the positions of
     // numberOfField), with each member's own type: the store writes this for every month.
-    std::string out;
-    out.reserve(4096);
-    out.push_back(static_cast<char>(kFormat));
+    Bytes out;
+    *out.Room(1) = static_cast<char>(kFormat);
     std::size_t position = 0;
     std::uint32_t number = 0;
 #define TARV_CALC_FIELD(type, name, policy)                                                 \
@@ -191,7 +219,7 @@ std::string Encode(const CTarvCalc& c, std::span<const std::uint32_t> numberOfFi
 #include "payroll_app/core/calc/CTarvCalcFields.def"
 #undef TARV_CALC_FIELD
 #undef TARV_CALC_ARRAY
-    return out;
+    return out.Take();
 }
 
 namespace {

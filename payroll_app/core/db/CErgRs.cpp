@@ -63,6 +63,21 @@ constexpr ColumnMember<CErgRs, std::string> kTexts[] = {
     {"Text3", &CErgRs::Text3},
 };
 
+// The columns WriteBuffer writes, in the order it hands their values over: the members as
+// Exchange(kWrite) writes them, then the kept results.
+const std::vector<std::string_view>& WrittenColumnNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const auto& c : kLongs) all.push_back(c.column);
+        for (const auto& c : kShorts) all.push_back(c.column);
+        for (const auto& c : kDoubles) all.push_back(c.column);
+        for (const auto& c : kTexts) all.push_back(c.column);
+        all.push_back(stored_results::kColumn);
+        return all;
+    }();
+    return names;
+}
+
 }  // namespace
 
 CErgRs::CErgRs() { ResetFields(); }
@@ -139,6 +154,42 @@ bool CErgRs::Exchange(int direction) {
         WriteColumns(*this, kTexts);
     }
     return true;
+}
+
+bool CErgRs::WriteBuffer(bool edit, bool showError, std::string_view results, bool& carried) {
+    carried = false;
+    if (!(edit ? DoEdit(showError) : DoAddNew(showError))) return false;
+    const std::vector<std::string_view>& names = WrittenColumnNames();
+    const std::vector<std::size_t>& at =
+        ColumnPositions(&names, names.size(), [&names](std::size_t i) { return names[i]; });
+    // Straight from the members when every column is there once; else through the setters, which
+    // report a missing column, and the kept results as far as the table has their column.
+    std::vector<char> seen(ColumnCount(), 0);
+    bool whole = true;
+    for (const std::size_t index : at) {
+        if (index >= seen.size() || seen[index]) {
+            whole = false;
+            break;
+        }
+        seen[index] = 1;
+    }
+    if (!whole) {
+        Exchange(kWrite);
+        carried = SetFieldBlob(stored_results::kColumn, std::string(results));
+        return DoUpdate(showError);
+    }
+    ApplyTextDefaults();
+    carried = true;
+    return WriteDirect(
+        &names, at,
+        [this, results](DirectRow& row) {
+            for (const auto& c : kLongs) row.Long(this->*c.member);
+            for (const auto& c : kShorts) row.Long(this->*c.member);
+            for (const auto& c : kDoubles) row.Double(this->*c.member);
+            for (const auto& c : kTexts) row.Text(this->*c.member);
+            row.Blob(results);
+        },
+        showError);
 }
 
 bool CErgRs::FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dao/Value.h"
@@ -44,6 +45,12 @@ public:
     // direction kRead: current row -> buffer; kWrite: buffer -> row being added or edited. Both
     // give an empty pay or special-payment text its default and blank Text1 to Text3.
     bool Exchange(int direction);
+
+    // The buffer, as Exchange(kWrite) gives it, into a new row (edit false) or the current one,
+    // with the month's kept results in their column in the same write when the table has it
+    // (`carried` tells; without it the caller writes them on their own). Straight from the members,
+    // with the statement kept. FALSE, after the box when asked, when the write fails.
+    bool WriteBuffer(bool edit, bool showError, std::string_view results, bool& carried);
 
     // A miss leaves the buffer as it was.
     bool FindPeriod(std::int32_t adrId, int jahr, int monat, bool showError);

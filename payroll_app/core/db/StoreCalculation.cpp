@@ -280,15 +280,16 @@ bool Write(Rs& set, bool found, bool showErrors) {
 // look counts as rows held: the sets' searches then answer.
 bool NoRowsOfMonth(platform::dao::Database& db, std::int32_t adrId, int jahr, int monat) {
     static CachedStatements statements;
-    try {
+    static const std::string sql = [] {
         const auto period = [](const char* table) {
             return std::string("EXISTS (SELECT 1 FROM ") + platform::dao::quotedName(table) +
                    " WHERE AdrId = ?1 AND Jahr = ?2 AND Monat = ?3)";
         };
-        platform::dao::Statement& look =
-            statements.Get(db, 0,
-                           "SELECT " + period(CAbrRs::kTableName) + " OR " + period(CErgRs::kTableName) + " OR " +
-                               period(CAbfRs::kTableName));
+        return "SELECT " + period(CAbrRs::kTableName) + " OR " + period(CErgRs::kTableName) + " OR " +
+               period(CAbfRs::kTableName);
+    }();
+    try {
+        platform::dao::Statement& look = statements.Get(db, 0, sql);
         look.bind(1, platform::dao::Value(std::int64_t{adrId}));
         look.bind(2, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(jahr)}));
         look.bind(3, platform::dao::Value(std::int64_t{static_cast<std::int16_t>(monat)}));
@@ -298,16 +299,6 @@ bool NoRowsOfMonth(platform::dao::Database& db, std::int32_t adrId, int jahr, in
     } catch (const platform::dao::DatabaseError&) {
         return false;
     }
-}
-
-// The result row from the buffer into the row found, or into a new one, with the month's kept
-// results in the same write where the set's table has their column (`carried` tells).
-bool WriteResult(CErgRs& set, bool found, bool showErrors, std::string results, bool& carried) {
-    carried = false;
-    if (!(found ? set.DoEdit(showErrors) : set.DoAddNew(showErrors))) return false;
-    set.Exchange(CErgRs::kWrite);
-    carried = set.SetFieldBlob(stored_results::kColumn, std::move(results));
-    return set.DoUpdate(showErrors);
 }
 
 // The rows each set reaches again match the database after a rollback: rows it added are gone,
@@ -336,10 +327,11 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
         }
     }
 
-    // A month belongs to an employee of the master data. Read inside the transaction, so that no
-    // deletion comes between the check and the rows: none are left that belong to nobody.
+    // A month belongs to an employee of the master data. Read inside the transaction (or by the
+    // caller in the very transaction the store writes into), so that no deletion comes between the
+    // check and the rows: none are left that belong to nobody.
     try {
-        if (!HasEmployeeRow(r, a)) {
+        if (!(callerUndoes && checked.employeeOnFile) && !HasEmployeeRow(r, a)) {
             if (show) platform::ui::showMessage(kNoEmployee, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
@@ -439,7 +431,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     }
     written = written && r.abr.WriteBuffer(foundBasis, show);
     bool resultsWritten = false;
-    written = written && WriteResult(r.erg, foundResult, show, std::move(*results), resultsWritten);
+    written = written && r.erg.WriteBuffer(foundResult, show, *results, resultsWritten);
     if (written && !resultsWritten) {
         try {
             WriteStoredResults(r.db.GetDatabase(), a, c.Jahr, c.Monat, c);

@@ -38,6 +38,9 @@ struct CheckedInCallersTransaction {
     // The employee's search name as read in that transaction, for the change log's rows of the
     // month; nothing: the log reads it.
     const std::string* whose = nullptr;
+    // The caller read the employee's row of the master data in this very transaction: it is on
+    // file, and the store does not ask again.
+    bool employeeOnFile = false;
 };
 
 // One transaction: all rows or none. FALSE, with the database as it was, when adrId is -1 (no

@@ -262,6 +262,60 @@ TEST_F(BatchTest, AFailureOnEitherSideOfABlockBoundaryStaysAlone) {
     EXPECT_EQ(basis.columnInt64(0), 1999);
 }
 
+// Between two blocks another user may change the master data: the next block bills them as he
+// left them, and an employee he deleted is named, with no month stored for him.
+TEST_F(BatchTest, TheNextBlockBillsTheMasterDataAsAnotherUserLeftThemBetweenBlocks) {
+    const long first = AddNamed("DN0001");
+    std::string columns;
+    for (const std::string& c : g_Db.GetDatabase().columnNames("Adressen")) {
+        if (c != "Id" && c != "Suchname") columns += ", [" + c + "]";
+    }
+    g_Db.GetDatabase().execute("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 2002) "
+                               "INSERT INTO Adressen (Suchname" + columns + ") SELECT printf('DN%04d', i)" + columns +
+                               " FROM n, Adressen WHERE Adressen.Id = " + std::to_string(first));
+    g_AdrRs.DoRequery(false);
+    ASSERT_EQ(BatchRun::kBlockSize, 2000);
+    platform::dao::Statement last = g_Db.GetDatabase().prepare("SELECT Id FROM Adressen WHERE Suchname = 'DN2002'");
+    ASSERT_TRUE(last.step());
+    const long dn2002 = static_cast<long>(last.columnInt64(0));
+    last.reset();
+    ASSERT_EQ(StoredBezug(dn2002), -1);
+
+    struct Case {
+        const char* name;
+        std::string change;  // by the other user, when the run reaches the second block
+        double bezug;        // DN2002's stored pay, -1 for none
+        std::vector<std::string> unreadable;
+    };
+    const Case cases[] = {
+        {"pay raised", "UPDATE Adressen SET Bezug = 4321.5 WHERE Suchname = 'DN2002'", 4321.5, {}},
+        {"deleted", "DELETE FROM Adressen WHERE Suchname = 'DN2002'", -1, {"DN2002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+            g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+        }
+        g_AbrRs.DoRequery(false);
+        g_ErgRs.DoRequery(false);
+        CDb other;
+        other.SetPassword(kDbPassword);
+        ASSERT_TRUE(other.Open(ClientDatabase()));
+        BatchRun run(ProgramCalculationRecords(), BatchPeriodOf(g_Calc), {false, false});
+        run.SetProgress({}, [&](const std::string& name) {
+            if (name == "DN2001") other.GetDatabase().execute(c.change);
+        });
+        run.RunEmployees(true);
+        ASSERT_TRUE(other.Close(true));
+
+        EXPECT_EQ(StoredBezug(dn2002), c.bezug);
+        EXPECT_EQ(CountRows("Berechnungsergebnis", dn2002, 2018, 3), c.bezug < 0 ? 0 : 1);
+        EXPECT_EQ(run.Unreadable(), c.unreadable);
+        EXPECT_EQ(run.StoredCount(), c.bezug < 0 ? 2001 : 2002);
+        EXPECT_TRUE(run.Failed().empty());
+    }
+}
+
 // A second user on the same client file stores a month while the run goes on: the run for the
 // employees not yet calculated leaves it as it is and says so. A month he stored before the run
 // started is one already calculated: left as well, without a word.

@@ -95,9 +95,11 @@ TEST_F(EmployeeRowReaderTest, ReadsEveryRowAsTheRecordSetReadsIt) {
                                       {"Austritt", Value(std::string(""))}})},
     };
     EmployeeRowReader reader(rs);
+    std::vector<long> ids;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::int64_t id = InsertValues(db, "Adressen", c.row);
+        ids.push_back(static_cast<long>(id));
         const std::optional<EmployeeRowReader::Row> read = reader.Read(static_cast<long>(id));
         ASSERT_TRUE(read.has_value());
         const EmployeeRowReader::Row expected = AsTheSetReads(id);
@@ -110,6 +112,25 @@ TEST_F(EmployeeRowReaderTest, ReadsEveryRowAsTheRecordSetReadsIt) {
             << "' / '" << expected.employee.Eintritt << "'";
     }
     EXPECT_FALSE(reader.Read(999999).has_value()) << "no such row";
+
+    // Read together, in an order that is not theirs and with an Id no row has among them: each in
+    // its place, as read alone.
+    std::vector<long> together(ids.rbegin(), ids.rend());
+    together.insert(together.begin() + 3, 999999);
+    const std::vector<std::optional<EmployeeRowReader::Row>> rows = reader.ReadMany(together);
+    ASSERT_EQ(rows.size(), together.size());
+    for (std::size_t k = 0; k < together.size(); ++k) {
+        SCOPED_TRACE(together[k]);
+        if (together[k] == 999999) {
+            EXPECT_FALSE(rows[k].has_value());
+            continue;
+        }
+        ASSERT_TRUE(rows[k].has_value());
+        const EmployeeRowReader::Row expected = AsTheSetReads(together[k]);
+        EXPECT_EQ(rows[k]->searchName, expected.searchName);
+        EXPECT_TRUE(rows[k]->employee == expected.employee);
+        EXPECT_EQ(rows[k]->employee.Id, together[k]);
+    }
     EXPECT_TRUE(messages.texts().empty());
 }
 

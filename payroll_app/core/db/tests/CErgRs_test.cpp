@@ -181,6 +181,70 @@ TEST_F(CErgRsTest, AWriteStoresEveryColumnWithTheTextDefaultsAndBlankExtraTexts)
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// The month's store writes the buffer as AddRecord and UpdateRecord do (text defaults, blank extra
+// texts, texts cut to their column) with the kept results beside them in the same row; a table of an
+// older file without their column takes the rest, and the caller is told to write them itself.
+TEST_F(CErgRsTest, TheStoresWriteCarriesTheKeptResultsWhereTheTableHasTheirColumn) {
+    for (const bool withColumn : {true, false}) {
+        SCOPED_TRACE(withColumn);
+        db.GetDatabase().execute("DROP TABLE IF EXISTS Berechnungsergebnis");
+        std::string columns;
+        for (const std::string& c : kDeclared) {
+            if (!withColumn && c.starts_with("Ergebnisse")) continue;
+            columns += (columns.empty() ? "" : ", ") + (c == "Id INTEGER" ? c + " PRIMARY KEY AUTOINCREMENT" : c);
+        }
+        db.GetDatabase().execute("CREATE TABLE Berechnungsergebnis (" + columns + ")");
+        ASSERT_TRUE(rs.OpenTable());
+        rs.ResetFields();
+        rs.AdrId = 4;
+        rs.AbrId = 9;
+        rs.Jahr = 2026;
+        rs.Monat = 6;
+        rs.Abrvon = 1;
+        rs.Abrbis = 30;
+        rs.Bruttobezug = 1200.1;
+        rs.SV = 217.06;
+        rs.LSt = 12.34;
+        rs.Abzuegegesamt = 229.4;
+        rs.Aufwandentschaedigung = 30.5;
+        rs.Nettobezug = 1001.2;
+        rs.Sonderzahlungstext = "";
+        rs.Bezugstext = std::string(45, 'B');
+        rs.Text2 = "zwei";
+        const std::string results("\x01\x00\x07kept", 7);
+        bool carried = !withColumn;
+        ASSERT_TRUE(rs.WriteBuffer(false, true, results, carried));
+        EXPECT_EQ(carried, withColumn);
+
+        ValueRow expected = {
+            {"Id", Int(1)},                {"AdrId", Int(4)},          {"AbrId", Int(9)},
+            {"Jahr", Int(2026)},           {"Monat", Int(6)},          {"Abrvon", Int(1)},
+            {"Abrbis", Int(30)},           {"Bruttobezug", Value(1200.1)}, {"SV", Value(217.06)},
+            {"LSt", Value(12.34)},         {"Abzuegegesamt", Value(229.4)}, {"Aufwandentschaedigung", Value(30.5)},
+            {"Nettobezug", Value(1001.2)}, {"Sonderzahlungstext", Str("SZ LSt u. SV als Sonderzahlung")},
+            {"Bezugstext", Value(std::string(40, 'B'))}, {"Text1", Str("")}, {"Text2", Str("")},
+            {"Text3", Str("")},
+        };
+        if (withColumn) expected["Ergebnisse"] = Value(results);
+        EXPECT_EQ(Stored(1), expected);
+
+        // The month stored again writes the row found, and the results with it.
+        ASSERT_TRUE(rs.FindPeriod(4, 2026, 6, true));
+        rs.Nettobezug = 999.99;
+        rs.Bezugstext = "Lohn";
+        carried = !withColumn;
+        ASSERT_TRUE(rs.WriteBuffer(true, true, "neu", carried));
+        EXPECT_EQ(carried, withColumn);
+        expected["Nettobezug"] = Value(999.99);
+        expected["Bezugstext"] = Str("Lohn");
+        if (withColumn) expected["Ergebnisse"] = Str("neu");
+        EXPECT_EQ(Stored(1), expected);
+        EXPECT_EQ(StoredEmployeesAndMonths(), (std::vector<std::pair<int, int>>{{4, 6}}));
+        ASSERT_TRUE(rs.DoClose(true));
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(CErgRsTest, FindPeriodReadsTheEmployeesMonthAndAMissLeavesTheBuffer) {
     OpenChecked();
     Insert(Result(1, 2018, 5, 100));
