@@ -848,6 +848,15 @@ void CRs::DirectRow::Blob(std::string_view bytes) {
     m_statement.bindBlob(static_cast<int>(m_next), {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
 }
 
+bool CRs::EachColumnOnce(const std::vector<std::size_t>& positions) const {
+    std::vector<char> seen(ColumnCount(), 0);
+    for (const std::size_t index : positions) {
+        if (index >= seen.size() || seen[index]) return false;
+        seen[index] = 1;
+    }
+    return true;
+}
+
 bool CRs::WriteDirect(const void* list, const std::vector<std::size_t>& positions,
                       const std::function<void(DirectRow&)>& fill, bool showError) {
     try {

@@ -191,6 +191,10 @@ public:
     };
     bool WriteDirect(const void* list, const std::vector<std::size_t>& positions,
                      const std::function<void(DirectRow&)>& fill, bool showError);
+    // Whether `positions` (as ColumnPositions found them) name every column of their list once in
+    // the open table, as WriteDirect needs them: else the write goes through the setters, which
+    // report a missing column.
+    bool EachColumnOnce(const std::vector<std::size_t>& positions) const;
 
     // -1: the table exists; 1: it will be created by CloseTableDef; 0: failed.
     int OpenTableDef(const std::string& table, bool showError, bool create);

@@ -162,18 +162,9 @@ bool CErgRs::WriteBuffer(bool edit, bool showError, std::string_view results, bo
     const std::vector<std::string_view>& names = WrittenColumnNames();
     const std::vector<std::size_t>& at =
         ColumnPositions(&names, names.size(), [&names](std::size_t i) { return names[i]; });
-    // Straight from the members when every column is there once; else through the setters, which
-    // report a missing column, and the kept results as far as the table has their column.
-    std::vector<char> seen(ColumnCount(), 0);
-    bool whole = true;
-    for (const std::size_t index : at) {
-        if (index >= seen.size() || seen[index]) {
-            whole = false;
-            break;
-        }
-        seen[index] = 1;
-    }
-    if (!whole) {
+    // Straight from the members when every column is there once; else through the setters, and
+    // the kept results as far as the table has their column.
+    if (!EachColumnOnce(at)) {
         Exchange(kWrite);
         carried = SetFieldBlob(stored_results::kColumn, std::string(results));
         return DoUpdate(showError);
