@@ -75,7 +75,10 @@ namespace {
 using bench_support::Seconds;
 using bench_support::TempDir;
 
-constexpr int kRuns = 5;
+// Runs of each side: at least five, and at 100 employees, where a list fills in well under a
+// millisecond and one scheduler tick moves a single run by its whole length, enough runs that each
+// side is measured for some 15 ms in all.
+int RunsFor(int employees) { return std::max(5, 4000 / std::max(employees, 1) + 1); }
 
 // The client file of `employees`, made by the program's own code and opened as the program opens
 // it (its globals), for as long as it lives.
@@ -300,13 +303,13 @@ double Time(const std::function<void()>& run) {
     return Seconds(Clock::now() - t0);
 }
 
-// The floor and the list in turn, kRuns times each: the medians of their times.
+// The floor and the list in turn, RunsFor(employees) times each: the medians of their times.
 struct Medians {
     double list = 0, floor = 0;
 };
-Medians Alternate(const std::function<void()>& floor, const std::function<void()>& list) {
+Medians Alternate(int employees, const std::function<void()>& floor, const std::function<void()>& list) {
     std::vector<double> lists, floors;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0, runs = RunsFor(employees); run < runs; ++run) {
         floors.push_back(Time(floor));
         lists.push_back(Time(list));
     }
@@ -511,6 +514,7 @@ void BM_List(benchmark::State& state) {
         }
         CFPSpreadView floorView;
         const Medians medians = Alternate(
+            employees,
             [&] {
                 std::vector<PlainRead::Row> rows;
                 std::unordered_map<std::int64_t, PlainRead::Employee> staff;
@@ -549,7 +553,7 @@ void BM_Journal2026vs2018(benchmark::State& state) {
         view.SetupColumns();
         std::vector<double> older, newer;
         bool complete = true;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0, runs = RunsFor(employees); run < runs; ++run) {
             older.push_back(Time([&] { view.FillJournal(2018, 6); }));
             complete = complete && view.topLevelItemCount() == employees;
             newer.push_back(Time([&] { view.FillJournal(2026, 6); }));
@@ -678,11 +682,12 @@ void BM_JournalVsFloor(benchmark::State& state) {
         view.SetupColumns();
         JournalFloor floor(file.Path());
         bool complete = true;
-        const Medians medians = Alternate([&] { complete = floor.Fill(year, 6) == employees && complete; },
-                                          [&] {
-                                              view.FillJournal(year, 6);
-                                              complete = view.topLevelItemCount() == employees && complete;
-                                          });
+        const Medians medians = Alternate(
+            employees, [&] { complete = floor.Fill(year, 6) == employees && complete; },
+            [&] {
+                view.FillJournal(year, 6);
+                complete = view.topLevelItemCount() == employees && complete;
+            });
         if (!complete || !messages.texts().empty()) {
             state.SkipWithError("the journal or its floor did not show every employee once, or a message box came up");
             return;

@@ -116,7 +116,9 @@ void CDgaGesamt::RefreshGrid() {
     CFPSpreadBaseWnd& grid = *m_pGrid;
     grid.setUpdatesLocked(true);
     const int shown = grid.activeSheet();
-    grid.deleteSheets(1, grid.sheetCount());
+    // Without a recalculation the one sheet is laid out again in place: a new sheet each time would
+    // rebuild the grid's whole view on every refill (the Bagatell box, the levy benchmark's runs).
+    if (m_bAufrollung || grid.sheetCount() != 1) grid.deleteSheets(1, grid.sheetCount());
     m_optional = DgaOptionalRowsOf(m_totals.amounts, m_bAufrollung ? &m_calc : nullptr);
     if (!m_bAufrollung) {
         Layout();

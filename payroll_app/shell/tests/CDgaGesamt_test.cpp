@@ -110,6 +110,42 @@ TEST_F(DgaGesamtTest, TheMinorAmountRuleReducesTheBasesUpToTheThreshold) {
     }
 }
 
+// Ticking the rule and clearing it again refills the one sheet in place: the grid is then cell for
+// cell (text, type, font, colours, lock) and line for line the grid of a dialog opened afresh, with
+// nothing left of the lines the ticked rule showed.
+TEST_F(DgaGesamtTest, ARefilledSheetIsTheSheetOfAFreshDialog) {
+    for (const double pay : {400.0, 300.0, 500.0}) Store(AddEmployee("Muster"), 2010, 5, pay);
+    ChoosePeriod(5, 2010);
+    CDgaGesamt refilled(g_Calc, nullptr, recorded.Factory());
+    refilled.show();
+    const std::string before = refilled.Grid().value(3, RowOf(refilled.Grid(), kDb));
+    Tick(refilled);
+    ASSERT_NE(refilled.Grid().value(3, RowOf(refilled.Grid(), kDb)), before) << "the rule changes the sheet";
+    Tick(refilled);
+    CDgaGesamt fresh(g_Calc, nullptr, recorded.Factory());
+    fresh.show();
+    const CFPSpreadBaseWnd& a = refilled.Grid();
+    const CFPSpreadBaseWnd& b = fresh.Grid();
+    ASSERT_EQ(a.sheetCount(), b.sheetCount());
+    ASSERT_EQ(a.columnCount(), b.columnCount());
+    ASSERT_EQ(a.rowCount(), b.rowCount());
+    EXPECT_EQ(a.frozenColumns(), b.frozenColumns());
+    EXPECT_EQ(a.frozenRows(), b.frozenRows());
+    for (int c = 1; c <= a.columnCount(); ++c) {
+        EXPECT_EQ(a.columnWidth(c), b.columnWidth(c)) << "column " << c;
+        for (int r = 1; r <= a.rowCount(); ++r) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+            EXPECT_EQ(a.formattedText(c, r), b.formattedText(c, r));
+            EXPECT_TRUE(a.cellType(c, r) == b.cellType(c, r));
+            EXPECT_EQ(a.cellFont(c, r), b.cellFont(c, r));
+            EXPECT_EQ(a.backgroundColor(c, r), b.backgroundColor(c, r));
+            EXPECT_EQ(a.foregroundColor(c, r), b.foregroundColor(c, r));
+            EXPECT_EQ(a.isLocked(c, r), b.isLocked(c, r));
+            EXPECT_EQ(a.isRowHidden(r), b.isRowHidden(r));
+        }
+    }
+}
+
 TEST_F(DgaGesamtTest, AboveTheThresholdTheRuleIsOfferedOnlyWithoutDzLiableEmployees) {
     const long a = AddEmployee("Ohne DZ");
     Store(a, 2010, 5, 3000, [](CTarvCalc& c) { c.DZpflichtig = 0; });
