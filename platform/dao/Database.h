@@ -60,6 +60,13 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // A number that changes whenever a statement of this connection begins or ends a transaction
+    // or rolls part of one back (BEGIN, COMMIT, END, ROLLBACK, ROLLBACK TO, however they are run;
+    // an engine's own rollback after an error ends the transaction, and the next one begins anew).
+    // While the mark stays the same and the connection is in a write transaction, no other
+    // connection has written and nothing this one wrote has been undone: what a caller noted of
+    // the file meanwhile still holds.
+    std::uint64_t transactionMark() const { return transactionMark_; }
     // Runs `action` once after the current transaction commits (through commit() or a
     // Transaction's commit); a rollback drops it. For work that must only follow what is on disk,
     // outside the transaction; an action that throws is not the commit's failure and is dropped.
@@ -91,6 +98,7 @@ private:
     std::vector<Statement*> statements_;
     std::vector<std::pair<const void*, std::function<void()>>> afterCommit_;
     std::uint64_t connectionNumber_ = 0;
+    std::uint64_t transactionMark_ = 0;
 };
 
 }  // namespace platform::dao

@@ -4,6 +4,9 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/EngineError.h"
 
+#include <cctype>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -23,8 +26,24 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+namespace {
+
+// Whether the statement's first word is one that begins or ends a transaction or undoes part of
+// one: BEGIN, COMMIT, END, ROLLBACK (ROLLBACK TO a savepoint too), in any case.
+bool MovesTransaction(std::string_view sql) {
+    std::size_t at = 0;
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])) != 0) ++at;
+    std::size_t end = at;
+    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])) != 0) ++end;
+    std::string word(sql.substr(at, end - at));
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word == "BEGIN" || word == "COMMIT" || word == "END" || word == "ROLLBACK";
+}
+
+}  // namespace
+
 Statement::Statement(Database* db, sqlite3_stmt* stmt, std::string sql)
-    : db_(db), stmt_(stmt), sql_(std::move(sql)) {
+    : db_(db), stmt_(stmt), sql_(std::move(sql)), movesTransaction_(MovesTransaction(sql_)) {
     db_->statements_.push_back(this);
 }
 
@@ -32,7 +51,8 @@ Statement::Statement(Statement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       stmt_(std::exchange(other.stmt_, nullptr)),
       sql_(std::move(other.sql_)),
-      hasRow_(std::exchange(other.hasRow_, false)) {
+      hasRow_(std::exchange(other.hasRow_, false)),
+      movesTransaction_(other.movesTransaction_) {
     if (db_ != nullptr) db_->moved(&other, this);
 }
 
@@ -43,6 +63,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         stmt_ = std::exchange(other.stmt_, nullptr);
         sql_ = std::move(other.sql_);
         hasRow_ = std::exchange(other.hasRow_, false);
+        movesTransaction_ = other.movesTransaction_;
         if (db_ != nullptr) db_->moved(&other, this);
     }
     return *this;
@@ -149,6 +170,8 @@ void Statement::clearBindings() {
 
 bool Statement::step() {
     requireValid();
+    // Moved before the run: a ROLLBACK that fails may still have ended the transaction.
+    if (movesTransaction_) ++db_->transactionMark_;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         hasRow_ = true;

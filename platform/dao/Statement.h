@@ -80,6 +80,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     std::string sql_;
     bool hasRow_ = false;
+    // The statement begins or ends a transaction, or rolls part of one back: each run of it
+    // moves the connection's transaction mark.
+    bool movesTransaction_ = false;
 };
 
 }  // namespace platform::dao

@@ -253,6 +253,12 @@ namespace {
 struct Writer {
     std::uint64_t connection = 0;
     std::optional<Statement> newest, insert;
+    // The newest row as this connection last wrote it, and the transaction mark it was written
+    // under: while the connection stays in that write transaction it is still the newest (no other
+    // user can write, and nothing was rolled back), and the next entry of a run need not read it.
+    std::optional<std::uint64_t> newestMark;
+    std::int64_t newestNr = 0;
+    std::string newestHash;
 };
 
 Writer& WriterOf(Database& db) {
@@ -260,6 +266,7 @@ Writer& WriterOf(Database& db) {
     Writer& w = writers[&db];
     if (w.connection != db.connectionNumber() || !w.newest || !w.newest->isValid() || !w.insert ||
         !w.insert->isValid()) {
+        w.newestMark.reset();
         static const std::string newestSql = Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1");
         static const std::string insertSql =
             Sql("INSERT INTO ", " (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -284,10 +291,18 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     // The newest row is read in this transaction, which holds the file's lock: another user's rows
     // written before it are the ones this entry follows.
     std::int64_t nr = 0;
-    std::string previous;
+    // The hash each row follows, in room kept from the entries before (a run logs thousands).
+    thread_local std::string previous;
     Writer* writer = nullptr;
     const auto readNewest = [&] {
         writer = &WriterOf(db);
+        if (writer->newestMark == db.transactionMark() && db.inTransaction()) {
+            nr = writer->newestNr;
+            previous.assign(writer->newestHash);
+            return;
+        }
+        nr = 0;
+        previous.clear();
         Statement& last = *writer->newest;
         if (last.step()) {
             nr = last.columnInt64(0);
@@ -303,6 +318,8 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         if (entry.action != kActionBegun) EnsureLog(db, user);
         readNewest();
     }
+    // Noted again once every row of the entry is written: a row that fails leaves nothing noted.
+    writer->newestMark.reset();
     Statement& add = *writer->insert;
     const std::string_view time = log_chain::UtcNowView();
     // The bytes each hash covers, gathered in room kept from the rows before.
@@ -355,6 +372,9 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         HexInto(hash, hashHex);
         previous.assign(hashHex, sizeof hashHex);
     }
+    writer->newestNr = nr;
+    writer->newestHash.assign(previous);
+    writer->newestMark = db.transactionMark();
     PublishAfterCommit(db);
     if (own) own->commit();
 }

@@ -108,27 +108,36 @@ std::string Text(const MonthLog::Columns& row, const char* column) {
     return found == row.end() ? std::string() : LogValueText(found->second);
 }
 
-change_log::Entry MonthEntry(Database& db, std::int32_t adrId, int jahr, int monat, const char* action,
-                             const std::string* whose = nullptr) {
-    change_log::Entry entry;
-    entry.kind = kKind;
-    entry.action = action;
+// The entry of the month into `entry`, whose fields are left as they were.
+void SetMonthEntry(change_log::Entry& entry, Database& db, std::int32_t adrId, int jahr, int monat, const char* action,
+                   const std::string* whose) {
+    entry.kind.assign(kKind);
+    entry.action.assign(action);
     entry.adrId = adrId;
-    entry.whose = whose != nullptr ? *whose : EmployeeName(db, adrId);
+    if (whose != nullptr) entry.whose.assign(*whose);
+    else entry.whose = EmployeeName(db, adrId);
     entry.jahr = jahr;
     entry.monat = monat;
     entry.reason = change_log::CurrentReason();
+}
+
+change_log::Entry MonthEntry(Database& db, std::int32_t adrId, int jahr, int monat, const char* action,
+                             const std::string* whose = nullptr) {
+    change_log::Entry entry;
+    SetMonthEntry(entry, db, adrId, jahr, monat, action, whose);
     return entry;
 }
 
-// The month in four figures, as a created or deleted month is logged.
-std::string FiguresText(const MonthLog::Columns& row) {
-    return "Brutto " + Text(row, "Bruttobezug") + ", SV " + Text(row, "SV") + ", LSt " + Text(row, "LSt") + ", Netto " +
-           Text(row, "Nettobezug");
+// The month in four figures, as a created or deleted month is logged, into `out`.
+void FiguresInto(std::string& out, const std::string& gross, const std::string& sv, const std::string& wageTax,
+                 const std::string& net) {
+    out.assign("Brutto ").append(gross).append(", SV ").append(sv).append(", LSt ").append(wageTax);
+    out.append(", Netto ").append(net);
 }
-std::string FiguresText(const MonthLog::Figures& f) {
-    return "Brutto " + LogValueText(Value(f.gross)) + ", SV " + LogValueText(Value(f.sv)) + ", LSt " +
-           LogValueText(Value(f.wageTax)) + ", Netto " + LogValueText(Value(f.net));
+std::string FiguresText(const MonthLog::Columns& row) {
+    std::string text;
+    FiguresInto(text, Text(row, "Bruttobezug"), Text(row, "SV"), Text(row, "LSt"), Text(row, "Nettobezug"));
+    return text;
 }
 
 }  // namespace
@@ -165,8 +174,15 @@ void MonthLog::Append(Database& db, const std::string& user, bool recalculation,
         Append(db, user, recalculation);
         return;
     }
-    change_log::Entry entry = MonthEntry(db, m_adrId, m_jahr, m_monat, change_log::kCreated, m_whose);
-    entry.fields.push_back({"Monat", "", FiguresText(written)});
+    // One entry, its room kept from one new month to the next: a batch run logs thousands.
+    thread_local change_log::Entry entry;
+    SetMonthEntry(entry, db, m_adrId, m_jahr, m_monat, change_log::kCreated, m_whose);
+    entry.fields.resize(1);
+    change_log::Field& month = entry.fields.front();
+    month.name.assign("Monat");
+    month.oldValue.clear();
+    FiguresInto(month.newValue, LogValueText(Value(written.gross)), LogValueText(Value(written.sv)),
+                LogValueText(Value(written.wageTax)), LogValueText(Value(written.net)));
     change_log::Append(db, user, entry);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::dao;
@@ -134,6 +136,59 @@ TEST_F(TransactionTest, ASavepointWhoseOuterTransactionEndedRollsBackQuietly) {
     outer.rollback();  // ends the savepoint too
     EXPECT_NO_THROW(inner.rollback());
     EXPECT_EQ(count(), 0);
+}
+
+// The transaction mark tells a caller whether what it noted inside a write transaction still
+// holds: it moves with every begin, end and rollback, however they are run, and with nothing else.
+TEST_F(TransactionTest, TheMarkMovesWithEveryBeginEndAndRollbackAndNothingElse) {
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool moves;
+    };
+    std::optional<Transaction> outer, inner;
+    const Step steps[] = {
+        {"a row written outside a transaction", [&] { add(1); }, false},
+        {"a read", [&] { count(); }, false},
+        {"BEGIN IMMEDIATE", [&] { db.beginTransaction(); }, true},
+        {"a row written inside", [&] { add(2); }, false},
+        {"a savepoint begun", [&] { db.execute("SAVEPOINT s"); }, false},
+        {"a savepoint kept", [&] { db.execute("RELEASE s"); }, false},
+        {"a savepoint rolled back in lower case", [&] { db.execute("SAVEPOINT s"); db.execute("  rollback to s"); db.execute("RELEASE s"); }, true},
+        {"COMMIT", [&] { db.commit(); }, true},
+        {"a deferred BEGIN and END", [&] { db.execute("BEGIN"); db.execute("END"); }, true},
+        {"a Transaction begun", [&] { outer.emplace(db); }, true},
+        {"its savepoint begun", [&] { inner.emplace(db); add(3); }, false},
+        {"its savepoint kept", [&] { inner->commit(); inner.reset(); }, false},
+        {"its savepoint rolled back", [&] { inner.emplace(db); add(4); inner->rollback(); inner.reset(); }, true},
+        {"the Transaction rolled back", [&] { outer->rollback(); outer.reset(); }, true},
+        {"a statement prepared to roll back", [&] { db.beginTransaction(); db.prepare("ROLLBACK").execute(); }, true},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = db.transactionMark();
+        step.run();
+        EXPECT_EQ(db.transactionMark() != before, step.moves) << step.name;
+    }
+}
+
+// An engine that ends the transaction itself after an error leaves the connection outside any:
+// the next write begins a new one, which moves the mark.
+TEST_F(TransactionTest, AfterTheEngineEndedTheTransactionTheNextBeginMovesTheMark) {
+    db.beginTransaction();
+    add(1);
+    db.execute("PRAGMA max_page_count = 1");  // every new page now fails: the engine ends the transaction
+    bool failed = false;
+    try {
+        db.execute("CREATE TABLE grow (x TEXT)");
+        for (int i = 0; i < 200; ++i) db.execute("INSERT INTO grow VALUES (hex(randomblob(400)))");
+    } catch (const DatabaseError&) {
+        failed = true;
+    }
+    ASSERT_TRUE(failed);
+    if (db.inTransaction()) GTEST_SKIP() << "this engine keeps the transaction after a full file";
+    const std::uint64_t ended = db.transactionMark();
+    Transaction next(db);
+    EXPECT_NE(db.transactionMark(), ended);
 }
 
 }  // namespace

@@ -132,6 +132,59 @@ TEST_F(ChangeLogTest, AFailedStoreLeavesNeitherTheChangeNorItsRows) {
     EXPECT_TRUE(change_log::Check(db, std::nullopt).whole);
 }
 
+// A run writes many entries in one transaction, each store in a savepoint of its own: an entry
+// follows the one before it whether that was kept, rolled back with its store, or written by
+// another user between two of the run's transactions.
+TEST_F(ChangeLogTest, EntriesOfOneTransactionFollowEachOtherWhateverWasRolledBackOrWrittenBetween) {
+    Database second;
+    second.open(folder.path() / "Tarv001.mdb", kKey);
+    const auto entry = [](const char* value) { return MonthEntry("Huber Eva", {{"Wert", "", value}}); };
+    const auto store = [&](Database& on, const char* value, bool kept) {
+        platform::dao::Transaction savepoint(on);
+        change_log::Append(on, "Anna", entry(value));
+        if (kept) savepoint.commit();
+    };
+    {
+        platform::dao::Transaction block(db);
+        store(db, "1", true);
+        store(db, "rolled back", false);
+        store(db, "2", true);
+        store(db, "3", true);
+        block.commit();
+    }
+    store(second, "4 of another user", true);
+    {
+        platform::dao::Transaction block(db);
+        store(db, "5", true);
+        {
+            // A failed store of two fields: its first row written, the second refused.
+            platform::dao::Transaction savepoint(db);
+            change_log::Append(db, "Anna", entry("rolled back too"));
+            db.execute("SAVEPOINT inner");
+            change_log::Append(db, "Anna", entry("rolled back with the savepoint"));
+            db.execute("ROLLBACK TO inner");
+            db.execute("RELEASE inner");
+            change_log::Append(db, "Anna", entry("6"));
+            savepoint.commit();
+        }
+        block.commit();
+    }
+    {
+        platform::dao::Transaction abandoned(db);
+        store(db, "lost with its block", true);
+    }
+    store(db, "7", true);
+    const std::vector<change_log::Row> rows = change_log::ReadRows(second);
+    const std::vector<std::string> expected = {"1", "2", "3", "4 of another user", "5", "rolled back too", "6", "7"};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].nr, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(rows[i].newValue.value_or(""), expected[i]);
+    }
+    const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(second));
+    EXPECT_TRUE(check.whole) << check.problem;
+}
+
 // Each tampering done with the database library directly is found, naming the row.
 TEST_F(ChangeLogTest, TheCheckNamesTheFirstRowThatDoesNotFit) {
     struct Case {
