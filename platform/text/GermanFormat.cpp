@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -24,11 +26,48 @@ void groupDigits(std::string& text, std::size_t end) {
     }
 }
 
+// The text of `units` whole units of the last place (a minus sign before it when `negative`), its
+// last `decimals` digits after the comma: what "%.Nf" prints for a value of that many units.
+std::string composeGerman(bool negative, std::uint64_t units, int decimals, bool groupThousands) {
+    char buffer[48];
+    char* at = buffer + sizeof buffer;
+    for (int d = 0; d < decimals; ++d) {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (decimals > 0) *--at = ',';
+    int digits = 0;
+    do {
+        if (groupThousands && digits > 0 && digits % 3 == 0) *--at = '.';
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+        ++digits;
+    } while (units != 0);
+    if (negative) *--at = '-';
+    return std::string(at, static_cast<std::size_t>(buffer + sizeof buffer - at));
+}
+
 }  // namespace
 
 std::string formatGermanNumber(double value, int decimals, bool groupThousands) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    // Every amount of a list and a log passes here, most of them whole units of their last place.
+    // Below 2^40 units the scaled value is within 2^-13 of the exact product of the value and the
+    // power of ten (which is exact), so when it lies within 0.499 of a whole number, that number
+    // is the exact product's nearest, which "%.Nf" prints. A value near half-way between two, or
+    // a larger one, takes the exact conversion below.
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < static_cast<int>(std::size(kScale))) {
+        const double scaled = value * kScale[decimals];
+        if (std::fabs(scaled) < 0x1p40) {
+            const double whole = std::nearbyint(scaled);
+            if (std::fabs(scaled - whole) <= 0.499) {
+                return composeGerman(std::signbit(value), static_cast<std::uint64_t>(std::fabs(whole)), decimals,
+                                     groupThousands);
+            }
+        }
+    }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ec == std::errc{} ? result.ptr : buffer);
