@@ -141,6 +141,32 @@ protected:
     std::string bytes;
 };
 
+// The program's steps up to the layout before `version`: a file upgraded with them is a file of
+// the program that had no step `version` yet.
+std::vector<ClientFileStep> StepsBefore(int version) {
+    std::vector<ClientFileStep> steps;
+    for (const ClientFileStep& step : ClientFileSteps()) {
+        if (step.version < version) steps.push_back(step);
+    }
+    return steps;
+}
+
+// Every row of the log as it was before a step moved it: its number, salt, digest and hash as the
+// chain covers them, and its personal values (or their blanking).
+void ExpectEveryLogRowKept(const std::vector<change_log::Row>& before, const std::vector<change_log::Row>& after) {
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(before[i].nr));
+        EXPECT_EQ(after[i].nr, before[i].nr);
+        EXPECT_EQ(after[i].salt, before[i].salt);
+        EXPECT_EQ(after[i].personalDigest, before[i].personalDigest);
+        EXPECT_EQ(after[i].hash, before[i].hash);
+        EXPECT_EQ(after[i].whose, before[i].whose);
+        EXPECT_EQ(after[i].oldValue, before[i].oldValue);
+        EXPECT_EQ(after[i].newValue, before[i].newValue);
+    }
+}
+
 }  // namespace
 
 TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondOpeningChangesNothing) {
@@ -421,20 +447,14 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheBonusLayoutGainsThePaymentTablesKeepsEve
     Database db;
     db.open(file, kKey);
     // The file as the program before the payment tables left it.
-    std::vector<ClientFileStep> toBonus;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version <= 2) toBonus.push_back(step);
-    }
+    const std::vector<ClientFileStep> toBonus = StepsBefore(3);
     ASSERT_EQ(UpgradeClientFile(db, toBonus).result, ClientFileResult::Upgraded);
     ASSERT_EQ(ReadClientFileVersion(db), 2);
     const Tables atBonus = ReadTables(db);
     ASSERT_FALSE(db.hasTable(payments::kEmployeeAccountTable));
 
     // The steps up to the payment tables, as the program of that layout had them.
-    std::vector<ClientFileStep> toPayments;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version <= 5) toPayments.push_back(step);
-    }
+    const std::vector<ClientFileStep> toPayments = StepsBefore(6);
     ASSERT_EQ(toPayments.back().version, 5);
     const ClientFileCheck check = UpgradeClientFile(db, toPayments);
     EXPECT_EQ(check.result, ClientFileResult::Upgraded);
@@ -469,10 +489,7 @@ TEST_F(ClientFileUpgradeTest, AFileOfThePaymentLayoutGainsTheChangeLogWithItsFir
     change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
-    std::vector<ClientFileStep> toPayments;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version <= 5) toPayments.push_back(step);
-    }
+    const std::vector<ClientFileStep> toPayments = StepsBefore(6);
     ASSERT_EQ(UpgradeClientFile(db, toPayments).result, ClientFileResult::Upgraded);
     const Tables atPayments = ReadTables(db);
     ASSERT_FALSE(db.hasTable(change_log::kTableName));
@@ -512,10 +529,7 @@ TEST_F(ClientFileUpgradeTest, AFileOfTheLogLayoutGainsTheClosingMarkKeepsEveryRo
     change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
-    std::vector<ClientFileStep> beforeClosing;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version < 8) beforeClosing.push_back(step);
-    }
+    const std::vector<ClientFileStep> beforeClosing = StepsBefore(8);
     ASSERT_EQ(UpgradeClientFile(db, beforeClosing).result, ClientFileResult::Upgraded);
     const int previous = ReadClientFileVersion(db);
     ASSERT_LT(previous, 8);
@@ -646,10 +660,7 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
-    std::vector<ClientFileStep> beforeRowKey;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version < 9) beforeRowKey.push_back(step);
-    }
+    const std::vector<ClientFileStep> beforeRowKey = StepsBefore(9);
     ASSERT_EQ(UpgradeClientFile(db, beforeRowKey).result, ClientFileResult::Upgraded);
     ASSERT_LT(ReadClientFileVersion(db), 9);
     // The log as the program of those steps made it, with rows of two employees.
@@ -672,13 +683,7 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     EXPECT_FALSE(db.hasIndex(change_log::kTableName, "AdrId"));
     EXPECT_FALSE(db.hasTable(std::string(change_log::kTableName) + "_Alt"));
     ExpectEveryOldValueKept(atFirstLayout, ReadTables(db), false);
-    const std::vector<change_log::Row> rowsAfter = change_log::ReadRows(db);
-    ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
-    for (std::size_t i = 0; i < rowsBefore.size(); ++i) {
-        EXPECT_EQ(rowsAfter[i].nr, rowsBefore[i].nr);
-        EXPECT_EQ(rowsAfter[i].hash, rowsBefore[i].hash);
-        EXPECT_EQ(rowsAfter[i].whose, rowsBefore[i].whose);
-    }
+    ExpectEveryLogRowKept(rowsBefore, change_log::ReadRows(db));
     EXPECT_TRUE(change_log::Check(db, kept).whole);
 
     AppendNewMonth(db, 7);
@@ -704,10 +709,7 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
 TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepingEveryRow) {
     Database db;
     db.open(file, kKey);
-    std::vector<ClientFileStep> beforeIndex;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version < 11) beforeIndex.push_back(step);
-    }
+    const std::vector<ClientFileStep> beforeIndex = StepsBefore(11);
     ASSERT_EQ(UpgradeClientFile(db, beforeIndex).result, ClientFileResult::Upgraded);
     const int previous = ReadClientFileVersion(db);
     ASSERT_LT(previous, 11);
@@ -819,10 +821,7 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
-    std::vector<ClientFileStep> beforeBytes;
-    for (const ClientFileStep& step : ClientFileSteps()) {
-        if (step.version < 10) beforeBytes.push_back(step);
-    }
+    const std::vector<ClientFileStep> beforeBytes = StepsBefore(10);
     ASSERT_EQ(UpgradeClientFile(db, beforeBytes).result, ClientFileResult::Upgraded);
     ASSERT_EQ(ReadClientFileVersion(db), 9);
     // The log as the program of step 9 made it and wrote it: hex text in each row.
@@ -847,15 +846,7 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     EXPECT_FALSE(change_log::HasHexDigestLayout(db));
     EXPECT_FALSE(db.hasTable(std::string(change_log::kTableName) + "_Alt"));
     ExpectEveryOldValueKept(atHexLayout, ReadTables(db), false);
-    const std::vector<change_log::Row> rowsAfter = change_log::ReadRows(db);
-    ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
-    for (std::size_t i = 0; i < rowsBefore.size(); ++i) {
-        EXPECT_EQ(rowsAfter[i].nr, rowsBefore[i].nr);
-        EXPECT_EQ(rowsAfter[i].salt, rowsBefore[i].salt);
-        EXPECT_EQ(rowsAfter[i].personalDigest, rowsBefore[i].personalDigest);
-        EXPECT_EQ(rowsAfter[i].hash, rowsBefore[i].hash);
-        EXPECT_EQ(rowsAfter[i].whose, rowsBefore[i].whose);
-    }
+    ExpectEveryLogRowKept(rowsBefore, change_log::ReadRows(db));
     EXPECT_EQ(change_log::ReadSummary(db), kept);
     EXPECT_TRUE(change_log::Check(db, kept).whole);
 
