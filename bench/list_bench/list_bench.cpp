@@ -540,6 +540,31 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_List)->Apply(Sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The journal on a client file of `employees`, its view set up as the program's tab sets it up
+// (on the program's period, June 2026).
+class JournalOnFile {
+public:
+    explicit JournalOnFile(int employees)
+        : m_file(employees), m_employees(employees), m_view(ProgramPeriod(), ProgramCalculationRecords()) {
+        m_view.SetupColumns();
+    }
+    // Refills the journal with June of `year`: whether it then shows every employee once.
+    bool Fill(int year) {
+        m_view.FillJournal(year, 6);
+        return m_view.topLevelItemCount() == m_employees;
+    }
+    const fs::path& Path() const { return m_file.Path(); }
+
+private:
+    static CTarvCalc& ProgramPeriod() {
+        g_Calc = Period(2026, 6);
+        return g_Calc;
+    }
+    ClientFile m_file;
+    int m_employees;
+    CJournalView m_view;
+};
+
 // The journal of June 2026 against the journal of June 2018, refilled in turn in one view on
 // the same file; the counters are the medians of their runs and their ratio.
 void BM_Journal2026vs2018(benchmark::State& state) {
@@ -547,17 +572,12 @@ void BM_Journal2026vs2018(benchmark::State& state) {
     platform::ui::ScriptedMessages messages;
     for (auto _ : state) {
         state.PauseTiming();
-        ClientFile file(employees);
-        g_Calc = Period(2026, 6);
-        CJournalView view(g_Calc, ProgramCalculationRecords());
-        view.SetupColumns();
+        JournalOnFile journal(employees);
         std::vector<double> older, newer;
         bool complete = true;
         for (int run = 0, runs = RunsFor(employees); run < runs; ++run) {
-            older.push_back(Time([&] { view.FillJournal(2018, 6); }));
-            complete = complete && view.topLevelItemCount() == employees;
-            newer.push_back(Time([&] { view.FillJournal(2026, 6); }));
-            complete = complete && view.topLevelItemCount() == employees;
+            older.push_back(Time([&] { complete = journal.Fill(2018) && complete; }));
+            newer.push_back(Time([&] { complete = journal.Fill(2026) && complete; }));
         }
         if (!complete || !messages.texts().empty()) {
             state.SkipWithError("the journal did not show every employee once, or a message box came up");
@@ -676,18 +696,12 @@ void BM_JournalVsFloor(benchmark::State& state) {
     platform::ui::ScriptedMessages messages;
     for (auto _ : state) {
         state.PauseTiming();
-        ClientFile file(employees);
-        g_Calc = Period(2026, 6);
-        CJournalView view(g_Calc, ProgramCalculationRecords());
-        view.SetupColumns();
-        JournalFloor floor(file.Path());
+        JournalOnFile journal(employees);
+        JournalFloor floor(journal.Path());
         bool complete = true;
-        const Medians medians = Alternate(
-            employees, [&] { complete = floor.Fill(year, 6) == employees && complete; },
-            [&] {
-                view.FillJournal(year, 6);
-                complete = view.topLevelItemCount() == employees && complete;
-            });
+        const Medians medians =
+            Alternate(employees, [&] { complete = floor.Fill(year, 6) == employees && complete; },
+                      [&] { complete = journal.Fill(year) && complete; });
         if (!complete || !messages.texts().empty()) {
             state.SkipWithError("the journal or its floor did not show every employee once, or a message box came up");
             return;
