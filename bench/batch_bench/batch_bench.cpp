@@ -229,8 +229,9 @@ bool RunRound(int employees, int year, bool withLog, Round& round, std::string& 
 void BM_BatchRunChangeLog(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     const int year = static_cast<int>(state.range(1));
-    // Five pairs: on a machine shared with other work one slow run moves a median of three.
-    constexpr int kPairs = 5;
+    // Nine pairs: the log's share is a tenth of a run, and on a machine shared with other work a
+    // run's time moves by more than that; the median of five still moved by a few hundredths.
+    constexpr int kPairs = 9;
     platform::ui::ScriptedMessages messages;
     CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
     for (auto _ : state) {
