@@ -29,7 +29,6 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/ReadScope.h"
 #include "platform/dao/SqlName.h"
-#include "platform/dao/Transaction.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "shared/Iban.h"
@@ -264,8 +263,9 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     Database& db = records.db.GetDatabase();
     const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
     // One read transaction for the whole run: every table as of one moment, each read once, and
-    // no lock taken again for every row.
-    std::optional<platform::dao::Transaction> reading;
+    // no lock taken again for every row. It takes no write lock: another user's store neither
+    // waits for the clerk's read nor makes it wait.
+    std::optional<platform::dao::ReadScope> reading;
     try {
         reading.emplace(db);
     } catch (const platform::dao::DatabaseError&) {

@@ -27,6 +27,7 @@
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
@@ -450,6 +451,54 @@ TEST_F(PaymentMonthReadTest, EachReadShowsTheFileAsItIsAndAFailedOneHoldsNoLock)
     const std::map<std::string, std::int64_t> after = paidOut({});
     const std::map<std::string, std::int64_t> expected = {{"Binder", 123456}, {"Czerny-Huber", before.at("Czerny")}};
     EXPECT_EQ(after, expected);
+}
+
+// The month is read as of one moment without taking the file's write lock: another user can begin
+// his store while the clerk's read runs (here: at the lookup of a user SV symbol, half-way through
+// the months), and a user in the middle of a store (a batch run's block) does not make the read
+// wait or go on without its one moment.
+TEST_F(PaymentMonthReadTest, TheReadTakesNoWriteLockAndWaitsForNone) {
+    long first = 0;
+    for (const char* name : {"Aigner", "Binder"}) {
+        first = AddEmployee(name, [](CAdrRs& a) { a.SozStellung = 2; });
+        Store(first, 2026, 6, 2113.57);
+    }
+    CTarvCalc calc;
+    CalculationRecords records = ProgramCalculationRecords();
+    platform::dao::Database other;
+    other.open(ClientDatabase(), kDbPassword);
+    other.setBusyTimeout(std::chrono::milliseconds(0));
+    int lookups = 0;
+    std::string otherUser = "not asked";
+    const PaymentMonth month = LoadPaymentMonth(records, calc, 2026, 6, [&](int) {
+        if (lookups++ == 0) {
+            try {
+                platform::dao::Transaction store(other);
+                other.execute("UPDATE Adressen SET Suchname = 'Berger' WHERE Id = " + std::to_string(first));
+                store.rollback();
+                otherUser = "began his store";
+            } catch (const platform::dao::DatabaseError& e) {
+                otherUser = "was kept from his store: " + e.description();
+            }
+        }
+        return sv_statement::UserSymbolFlags{};
+    });
+    EXPECT_EQ(otherUser, "began his store");
+    EXPECT_EQ(month.employees.size(), 2u);
+
+    // Another user's store is open (it has written, not yet committed): the read neither waits for
+    // it nor sees its change.
+    g_Db.GetDatabase().setBusyTimeout(std::chrono::milliseconds(0));
+    platform::dao::Transaction open(other);
+    other.execute("UPDATE Berechnungsergebnis SET Nettobezug = 1.00 WHERE AdrId = " + std::to_string(first));
+    std::vector<std::int64_t> paid;
+    EXPECT_NO_THROW({
+        for (const EmployeePay& pay : LoadPaymentMonth(records, calc, 2026, 6, {}).employees) paid.push_back(pay.netCents);
+    });
+    EXPECT_EQ(paid.size(), 2u);
+    for (const std::int64_t cents : paid) EXPECT_NE(cents, 100) << "an uncommitted change was paid";
+    open.rollback();
+    g_Db.GetDatabase().setBusyTimeout(platform::dao::Database::kDefaultBusyTimeout);
 }
 
 // Employees of an old client file have no social position: their rows are from before the column
