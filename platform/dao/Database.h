@@ -61,8 +61,9 @@ public:
     void rollback();
     bool inTransaction() const;
     // A number that changes whenever a statement of this connection begins or ends a transaction
-    // or rolls part of one back (BEGIN, COMMIT, END, ROLLBACK, ROLLBACK TO, however they are run;
-    // an engine's own rollback after an error ends the transaction, and the next one begins anew).
+    // or rolls part of one back (BEGIN, COMMIT, END, ROLLBACK, ROLLBACK TO, a savepoint begun
+    // outside a transaction and its release, however they are run; an engine's own rollback after
+    // an error ends the transaction, and the next one begins anew).
     // While the mark stays the same and the connection is in a write transaction, no other
     // connection has written and nothing this one wrote has been undone: what a caller noted of
     // the file meanwhile still holds.

@@ -5,7 +5,6 @@
 #include "platform/dao/EngineError.h"
 
 #include <cctype>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -24,26 +23,26 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
-// Whether the statement's first word is one that begins or ends a transaction or undoes part of
-// one: BEGIN, COMMIT, END, ROLLBACK (ROLLBACK TO a savepoint too), in any case.
-bool MovesTransaction(std::string_view sql) {
+// What a statement does to the connection's transaction, by its first word: ROLLBACK (ROLLBACK TO
+// a savepoint too) undoes; BEGIN, COMMIT, END, SAVEPOINT and RELEASE may begin or end one (a
+// savepoint begun outside a transaction begins one, and its release ends it).
+Statement::TransactionEffect transactionEffect(std::string_view sql) {
     std::size_t at = 0;
     while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at])) != 0) ++at;
     std::size_t end = at;
     while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])) != 0) ++end;
-    std::string word(sql.substr(at, end - at));
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word == "BEGIN" || word == "COMMIT" || word == "END" || word == "ROLLBACK";
+    const std::string_view word = sql.substr(at, end - at);
+    if (equalNoCase(word, "ROLLBACK")) return Statement::TransactionEffect::Undoes;
+    for (const char* control : {"BEGIN", "COMMIT", "END", "SAVEPOINT", "RELEASE"}) {
+        if (equalNoCase(word, control)) return Statement::TransactionEffect::MayBeginOrEnd;
+    }
+    return Statement::TransactionEffect::None;
 }
 
 }  // namespace
 
 Statement::Statement(Database* db, sqlite3_stmt* stmt, std::string sql)
-    : db_(db), stmt_(stmt), sql_(std::move(sql)), movesTransaction_(MovesTransaction(sql_)) {
+    : db_(db), stmt_(stmt), sql_(std::move(sql)), transactionEffect_(transactionEffect(sql_)) {
     db_->statements_.push_back(this);
 }
 
@@ -52,7 +51,7 @@ Statement::Statement(Statement&& other) noexcept
       stmt_(std::exchange(other.stmt_, nullptr)),
       sql_(std::move(other.sql_)),
       hasRow_(std::exchange(other.hasRow_, false)),
-      movesTransaction_(other.movesTransaction_) {
+      transactionEffect_(other.transactionEffect_) {
     if (db_ != nullptr) db_->moved(&other, this);
 }
 
@@ -63,7 +62,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         stmt_ = std::exchange(other.stmt_, nullptr);
         sql_ = std::move(other.sql_);
         hasRow_ = std::exchange(other.hasRow_, false);
-        movesTransaction_ = other.movesTransaction_;
+        transactionEffect_ = other.transactionEffect_;
         if (db_ != nullptr) db_->moved(&other, this);
     }
     return *this;
@@ -170,9 +169,12 @@ void Statement::clearBindings() {
 
 bool Statement::step() {
     requireValid();
-    // Moved before the run: a ROLLBACK that fails may still have ended the transaction.
-    if (movesTransaction_) ++db_->transactionMark_;
+    // Moved before the run: a ROLLBACK that fails may still have undone what it was to undo.
+    if (transactionEffect_ == TransactionEffect::Undoes) ++db_->transactionMark_;
+    const bool control = transactionEffect_ == TransactionEffect::MayBeginOrEnd;
+    const bool wasInTransaction = control && sqlite3_get_autocommit(sqlite3_db_handle(stmt_)) == 0;
     const int rc = sqlite3_step(stmt_);
+    if (control && (sqlite3_get_autocommit(sqlite3_db_handle(stmt_)) == 0) != wasInTransaction) ++db_->transactionMark_;
     if (rc == SQLITE_ROW) {
         hasRow_ = true;
         return true;

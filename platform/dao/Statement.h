@@ -18,6 +18,11 @@ class Database;
 // use throws DatabaseError (isValid() tells). Made by Database::prepare.
 class Statement {
 public:
+    // What running the statement does to its connection's transaction, which the connection's
+    // transaction mark follows: a rollback undoes; BEGIN, COMMIT, END, SAVEPOINT and RELEASE may
+    // begin or end a transaction.
+    enum class TransactionEffect { None, Undoes, MayBeginOrEnd };
+
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -80,9 +85,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     std::string sql_;
     bool hasRow_ = false;
-    // The statement begins or ends a transaction, or rolls part of one back: each run of it
-    // moves the connection's transaction mark.
-    bool movesTransaction_ = false;
+    TransactionEffect transactionEffect_ = TransactionEffect::None;
 };
 
 }  // namespace platform::dao
