@@ -632,11 +632,16 @@ void AppendNewMonth(Database& db, int monat) {
     change_log::Append(db, "Carla", next);
 }
 
-// The change log as the files of step 7 and 8 hold it: its number counted by the engine, with a
-// unique index of its own beside the one by employee.
-void AddFirstLayoutLog(Database& db) {
+// The change log as older files hold it, its salt, digest and hash as columns of text. Of steps
+// 7 and 8 (`OldLog::First`): its number counted by the engine, with a unique index of its own
+// beside the one by employee; of step 9 (`OldLog::HexDigests`): the number is the row id.
+enum class OldLog { First, HexDigests };
+void AddOldLayoutLog(Database& db, OldLog layout) {
     platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, change_log::kTableName);
-    t.addColumn({"Nr", platform::dao::ColumnType::Integer32, 0, true});
+    platform::dao::ColumnDefinition nr{"Nr", platform::dao::ColumnType::Integer32};
+    nr.autoIncrement = layout == OldLog::First;
+    nr.rowKey = layout == OldLog::HexDigests;
+    t.addColumn(nr);
     for (const char* column : {"Zeit", "Benutzer", "Art", "Aktion"}) t.addColumn({column, platform::dao::ColumnType::Text});
     t.addColumn({"AdrId", platform::dao::ColumnType::Integer32});
     t.addColumn({"Wessen", platform::dao::ColumnType::Text});
@@ -645,9 +650,28 @@ void AddFirstLayoutLog(Database& db) {
     for (const char* column : {"Feld", "Alt", "Neu", "Grund", "Salz", "Pruefwert", "Hash"}) {
         t.addColumn({column, platform::dao::ColumnType::Text});
     }
-    t.createIndex({"Primary", {{"Nr"}}, true, true});
-    t.createIndex({"AdrId", {{"AdrId"}}});
+    if (layout == OldLog::First) {
+        t.createIndex({"Primary", {{"Nr"}}, true, true});
+        t.createIndex({"AdrId", {{"AdrId"}}});
+    }
     t.append();
+}
+
+// The file as the program before step `version` left it, its log in that program's `layout`
+// begun and holding the changes of two employees, the second one's personal values blanked.
+void UpgradeToOldLog(Database& db, int version, OldLog layout) {
+    ASSERT_EQ(UpgradeClientFile(db, StepsBefore(version)).result, ClientFileResult::Upgraded);
+    ASSERT_EQ(ReadClientFileVersion(db), version - 1);
+    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+    AddOldLayoutLog(db, layout);
+    change_log::EnsureLog(db, "Bernd");
+    AppendChangesOfTwoEmployees(db);
+    if (layout == OldLog::HexDigests) {
+        // As the program of step 9 wrote them: hex text in each row.
+        db.execute(std::string("UPDATE ") + change_log::kTableName +
+                   " SET Salz = lower(hex(Salz)), Pruefwert = lower(hex(Pruefwert)), Hash = lower(hex(Hash))");
+    }
+    change_log::BlankPersonalValues(db, 8);
 }
 
 }  // namespace
@@ -660,16 +684,8 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
-    const std::vector<ClientFileStep> beforeRowKey = StepsBefore(9);
-    ASSERT_EQ(UpgradeClientFile(db, beforeRowKey).result, ClientFileResult::Upgraded);
-    ASSERT_LT(ReadClientFileVersion(db), 9);
-    // The log as the program of those steps made it, with rows of two employees.
-    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
-    AddFirstLayoutLog(db);
+    ASSERT_NO_FATAL_FAILURE(UpgradeToOldLog(db, 9, OldLog::First));
     ASSERT_TRUE(change_log::HasFirstLayout(db));
-    change_log::EnsureLog(db, "Bernd");
-    AppendChangesOfTwoEmployees(db);
-    change_log::BlankPersonalValues(db, 8);
     const Tables atFirstLayout = ReadTables(db);
     const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
     const change_log::Summary kept = change_log::ReadSummary(db);
@@ -780,23 +796,6 @@ TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepi
 
 namespace {
 
-// The change log as the files of step 9 hold it: the number is the row id, and the salt, digest
-// and hash of each row are columns of text.
-void AddHexDigestLayoutLog(Database& db) {
-    platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, change_log::kTableName);
-    platform::dao::ColumnDefinition nr{"Nr", platform::dao::ColumnType::Integer32};
-    nr.rowKey = true;
-    t.addColumn(nr);
-    for (const char* column : {"Zeit", "Benutzer", "Art", "Aktion"}) t.addColumn({column, platform::dao::ColumnType::Text});
-    t.addColumn({"AdrId", platform::dao::ColumnType::Integer32});
-    t.addColumn({"Wessen", platform::dao::ColumnType::Text});
-    t.addColumn({"Jahr", platform::dao::ColumnType::Integer16});
-    t.addColumn({"Monat", platform::dao::ColumnType::Integer16});
-    for (const char* column : {"Feld", "Alt", "Neu", "Grund", "Salz", "Pruefwert", "Hash"}) {
-        t.addColumn({column, platform::dao::ColumnType::Text});
-    }
-    t.append();
-}
 
 // How each row keeps its salt, digest and hash: "text" or "blob" per row, in order of number.
 std::vector<std::string> DigestStorage(Database& db) {
@@ -821,18 +820,8 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     change_log::SetCurrentUser("Bernd");
     Database db;
     db.open(file, kKey);
-    const std::vector<ClientFileStep> beforeBytes = StepsBefore(10);
-    ASSERT_EQ(UpgradeClientFile(db, beforeBytes).result, ClientFileResult::Upgraded);
-    ASSERT_EQ(ReadClientFileVersion(db), 9);
-    // The log as the program of step 9 made it and wrote it: hex text in each row.
-    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
-    AddHexDigestLayoutLog(db);
+    ASSERT_NO_FATAL_FAILURE(UpgradeToOldLog(db, 10, OldLog::HexDigests));
     ASSERT_TRUE(change_log::HasHexDigestLayout(db));
-    change_log::EnsureLog(db, "Bernd");
-    AppendChangesOfTwoEmployees(db);
-    db.execute(std::string("UPDATE ") + change_log::kTableName +
-               " SET Salz = lower(hex(Salz)), Pruefwert = lower(hex(Pruefwert)), Hash = lower(hex(Hash))");
-    change_log::BlankPersonalValues(db, 8);
     ASSERT_EQ(DigestStorage(db), std::vector<std::string>(6, "text"));
     const Tables atHexLayout = ReadTables(db);
     const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
