@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/SecureDelete.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/TableDefinition.h"
@@ -143,33 +145,24 @@ void AddTables(Database& db) {
 
 namespace {
 
-// While one lives, the engine overwrites the room and pages it frees: a move of the log's rows
-// leaves none of their personal values behind (in the pages of the table they moved out of, nor
-// in a page whose rows the engine moved on), which the removal after the keeping period must find
-// nowhere in the file.
-class OverwriteFreed {
-public:
-    explicit OverwriteFreed(Database& db) : m_db(db) {
-        Statement read = db.prepare("PRAGMA secure_delete");
-        m_wasOn = read.step() && read.columnInt64(0) != 0;
-        read.reset();
-        if (!m_wasOn) db.execute("PRAGMA secure_delete = ON");
+// The log's rows move to a table made anew in the present layout, each as it is (its number,
+// values, salt, digest and hash), in their order. The engine overwrites the room and pages the move
+// frees: none of the rows' personal values stays behind in the table they moved out of, nor in a
+// page whose rows the engine moved on, which the removal after the keeping period must find nowhere
+// in the file. `oldIndexes`: the old table's indexes, dropped with it.
+void MoveRowsToPresentLayout(Database& db, std::initializer_list<const char*> oldIndexes) {
+    const platform::dao::SecureDelete overwrite(db);
+    const std::string log = platform::dao::quotedName(kTableName);
+    const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
+    db.execute("ALTER TABLE " + log + " RENAME TO " + aside);
+    for (const char* index : oldIndexes) {
+        db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTableName, index) + "]");
     }
-    ~OverwriteFreed() {
-        if (m_wasOn) return;
-        try {
-            m_db.execute("PRAGMA secure_delete = OFF");
-        } catch (const DatabaseError&) {
-            // The connection keeps overwriting; nothing is lost by that.
-        }
-    }
-    OverwriteFreed(const OverwriteFreed&) = delete;
-    OverwriteFreed& operator=(const OverwriteFreed&) = delete;
-
-private:
-    Database& m_db;
-    bool m_wasOn = false;
-};
+    AddTables(db);
+    db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
+               " ORDER BY Nr");
+    db.execute("DROP TABLE " + aside);
+}
 
 }  // namespace
 
@@ -183,18 +176,8 @@ bool HasFirstLayout(Database& db) {
 
 void MoveToRowKeyLayout(Database& db) {
     if (!HasFirstLayout(db)) return;
-    const OverwriteFreed overwrite(db);
-    const std::string log = platform::dao::quotedName(kTableName);
-    const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
-    // The old table and its indexes step aside; the rows move over as they are, in their order.
-    db.execute("ALTER TABLE " + log + " RENAME TO " + aside);
-    for (const char* index : {"Primary", "AdrId"}) {
-        db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTableName, index) + "]");
-    }
-    AddTables(db);
-    db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
-               " ORDER BY Nr");
-    db.execute("DROP TABLE " + aside);
+    // The old table's own index of numbers and its index by employee go with it.
+    MoveRowsToPresentLayout(db, {"Primary", "AdrId"});
 }
 
 bool HasHexDigestLayout(Database& db) {
@@ -213,16 +196,9 @@ bool HasHexDigestLayout(Database& db) {
 
 void MoveToByteDigestLayout(Database& db) {
     if (!HasHexDigestLayout(db)) return;
-    const OverwriteFreed overwrite(db);
-    const std::string log = platform::dao::quotedName(kTableName);
-    const std::string aside = platform::dao::quotedName(std::string(kTableName) + "_Alt");
-    // The rows move over as they are: a column declared for bytes keeps a text as a text, so each
-    // salt, digest and hash stays the text that was hashed and noted.
-    db.execute("ALTER TABLE " + log + " RENAME TO " + aside);
-    AddTables(db);
-    db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
-               " ORDER BY Nr");
-    db.execute("DROP TABLE " + aside);
+    // A column declared for bytes keeps a text as a text: each salt, digest and hash stays the text
+    // that was hashed and noted.
+    MoveRowsToPresentLayout(db, {});
 }
 
 void EnsureLog(Database& db, const std::string& user) {

@@ -12,6 +12,7 @@
 #include "payroll_app/core/db/PaymentTables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/SqlName.h"
+#include "platform/dao/SecureDelete.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
@@ -171,31 +172,6 @@ std::vector<DueEmployee> DueEmployees(Database& db, int currentYear) {
 
 namespace {
 
-// Freed pages and the freed room in pages are overwritten with zeros while it is on.
-class SecureDelete {
-public:
-    explicit SecureDelete(Database& db) : m_db(db) {
-        Statement read = db.prepare("PRAGMA secure_delete");
-        m_bWasOn = read.step() && read.columnInt64(0) != 0;
-        read.reset();
-        db.execute("PRAGMA secure_delete = ON");
-    }
-    ~SecureDelete() {
-        if (m_bWasOn) return;
-        try {
-            m_db.execute("PRAGMA secure_delete = OFF");
-        } catch (...) {
-            // The connection keeps overwriting; nothing is lost by that.
-        }
-    }
-    SecureDelete(const SecureDelete&) = delete;
-    SecureDelete& operator=(const SecureDelete&) = delete;
-
-private:
-    Database& m_db;
-    bool m_bWasOn = false;
-};
-
 void DeleteRowsOf(Database& db, const std::string& table, const char* column, std::int32_t adrId) {
     Statement remove = db.prepare("DELETE FROM " + quotedName(table) + " WHERE " + column + " = ?");
     remove.bind(1, Value(std::int64_t{adrId}));
@@ -208,7 +184,7 @@ Removal RemoveEmployees(Database& db, const std::vector<DueEmployee>& chosen, in
                         const std::string& user) {
     Removal result;
     if (chosen.empty()) return result;
-    SecureDelete overwrite(db);
+    const platform::dao::SecureDelete overwrite(db);
     platform::dao::Transaction transaction(db);
     // Under the write lock: what another user stored meanwhile counts.
     const DatesById dates = ReadDates(db);
