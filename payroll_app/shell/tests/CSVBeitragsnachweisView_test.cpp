@@ -51,6 +51,14 @@ protected:
         view->OnInitialUpdate();
         return view;
     }
+    // The statement opened with its dialog answered: with the recalculations billed in the month.
+    std::unique_ptr<CSVBeitragsnachweisView> OpenWithRecalculations() {
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
+            static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().setChecked(true);
+            d.findChild<QPushButton*>("okButton")->click();
+        });
+        return Open();
+    }
     // A user symbol whose group code is the first word of `text`; returns its code.
     int AddUserSymbol(const std::string& text, double dn, double dg) {
         g_SVSymboleRs.ResetFields();
@@ -432,24 +440,15 @@ TEST_F(CSVBeitragsnachweisViewTest, FromJuly2014MarginalGroupsTakePointOneAndC14
     const long maier = AddEmployee("Maier", [](CAdrRs& a) { a.SozStellung = 1; });
     Store(huber, 2014, 8, 300, [](CTarvCalc& c) { c.SvSymbol = kN14; });
     // A recalculation billed in 08/2014 for 03/2014.
-    CTarvCalc r;
-    r.AufrollungSVSymbolalt = r.AufrollungSVSymbolneu = kN14;
-    r.AufrollungDGSVBemalt = 300;
-    r.AufrollungDGSVBemneu = 350;
-    r.AufrollungJahr = 2014;
-    r.AufrollungMonat = 3;
-    r.AufrollungAbrJahr = 2014;
-    r.AufrollungAbrMonat = 8;
-    g_AufRs.ResetFields();
-    g_AufRs.AdrId = static_cast<std::int32_t>(maier);
-    g_AufRs.CopyFromCalc(r);
-    ASSERT_TRUE(g_AufRs.AddRecord(true));
-
-    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
-        static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().setChecked(true);
-        d.findChild<QPushButton*>("okButton")->click();
-    });
-    auto view = Open();
+    ASSERT_NO_FATAL_FAILURE(AddRecalculation(
+        maier, 2014, 8,
+        [](CTarvCalc& r) {
+            r.AufrollungSVSymbolalt = r.AufrollungSVSymbolneu = kN14;
+            r.AufrollungDGSVBemalt = 300;
+            r.AufrollungDGSVBemneu = 350;
+        },
+        3));
+    auto view = OpenWithRecalculations();
     const TSpread& g = view->grid();
     ASSERT_EQ(g.value(1, 8), "N14");
     ASSERT_EQ(g.value(1, 9), "N14");  // the recalculated line, printed without "_UV"
@@ -501,23 +500,15 @@ TEST_F(CSVBeitragsnachweisViewTest, TheSpecialUnemploymentBaseOfARecalculationFo
     const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.SozStellung = 2; });
     const long maier = AddEmployee("Maier", [](CAdrRs& a) { a.SozStellung = 2; });
     Store(huber, 2018, 3, 2500, [](CTarvCalc& c) { c.SvSymbol = 1; });  // the last stored month: not flat-rate
-    CTarvCalc r;
-    r.AufrollungSVSymbolalt = static_cast<std::int16_t>(flat);
-    r.AufrollungSVSymbolneu = 1;
-    r.AufrollungAVSZBemAlt = 500;
-    r.AufrollungJahr = 2018;
-    r.AufrollungMonat = 1;
-    r.AufrollungAbrJahr = 2018;
-    r.AufrollungAbrMonat = 3;
-    g_AufRs.ResetFields();
-    g_AufRs.AdrId = static_cast<std::int32_t>(maier);
-    g_AufRs.CopyFromCalc(r);
-    ASSERT_TRUE(g_AufRs.AddRecord(true));
-    WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
-        static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().setChecked(true);
-        d.findChild<QPushButton*>("okButton")->click();
-    });
-    auto view = Open();
+    ASSERT_NO_FATAL_FAILURE(AddRecalculation(
+        maier, 2018, 3,
+        [flat](CTarvCalc& r) {
+            r.AufrollungSVSymbolalt = static_cast<std::int16_t>(flat);
+            r.AufrollungSVSymbolneu = 1;
+            r.AufrollungAVSZBemAlt = 500;
+        },
+        1));
+    auto view = OpenWithRecalculations();
     const TSpread& g = view->grid();
     int n25a = 0;
     for (int row = 8; row <= 27; ++row) {

@@ -49,12 +49,13 @@ protected:
         return c;
     }
 
-    // A recalculation row of the employee billed in the month; `fill` sets its old and new values.
-    void AddRecalculation(long adrId, int year, int month, const Change& fill) {
+    // A recalculation row of the employee billed in the month, for the month `recalculated` of the
+    // year (0: the month before); `fill` sets its old and new values.
+    void AddRecalculation(long adrId, int year, int month, const Change& fill, int recalculated = 0) {
         CTarvCalc c;
         fill(c);
         c.AufrollungJahr = year;
-        c.AufrollungMonat = month > 1 ? month - 1 : 1;
+        c.AufrollungMonat = recalculated != 0 ? recalculated : month > 1 ? month - 1 : 1;
         c.AufrollungAbrJahr = year;
         c.AufrollungAbrMonat = month;
         g_AufRs.ResetFields();
