@@ -683,9 +683,11 @@ public:
         const QDateTime now = QDateTime::currentDateTime();
         const QString messageId = QStringLiteral("LOHN202606-%1-%2").arg(m_count + 1).arg(now.toString("yyyyMMddHHmmss"));
         const QByteArray bytes = FloorXml(m_read, m_authorities, messageId, now.toString("yyyy-MM-ddTHH:mm:ss"));
+        const auto checking = Clock::now();
         if (const std::string error = m_schema.Errors(bytes); !error.empty()) {
             throw std::runtime_error("the floor's file is not valid: " + error);
         }
+        checkSeconds = Seconds(Clock::now() - checking);
         FloorReplaceFile(m_file, bytes);
         const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
         std::int64_t net = 0;
@@ -734,6 +736,9 @@ public:
         m_list.reset();
         Exec("DELETE FROM Ueberweisungszeilen; DELETE FROM Ueberweisungsdateien");
     }
+
+    // How long the last file's schema check took.
+    double checkSeconds = 0;
 
     std::int64_t ControlSum() const {
         std::int64_t sum = m_authorities.Sum();
@@ -854,9 +859,10 @@ std::string FileBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Pairs of runs for each firm: enough that the medians of the small firm stand on some 100 ms of
-// runs, at least five for the large one.
-int PairsFor(int employees) { return std::max(5, 2000 / employees + 1); }
+// Pairs of runs for each firm: the small firm's write is mostly the two flushes to the disk, which
+// a busy machine spreads widely, so more of them; seven for the large one, where a run of each
+// side takes a second.
+int PairsFor(int employees) { return employees <= 100 ? 21 : employees <= 1000 ? 9 : 7; }
 
 constexpr double kGoal = 1.5;
 
@@ -891,7 +897,7 @@ void BM_SepaTransferDialog(benchmark::State& state) {
         Clerk clerk(firm, programFile);
         const double schemaParse = schema.parseSeconds;
 
-        std::vector<double> opens[2], writes[2], both[2], pairRatios;
+        std::vector<double> opens[2], writes[2], both[2], pairRatios, checks;
         std::string failure;
         // A pair first to warm up what a process does once (the statements' first preparation,
         // the first dialog), not counted.
@@ -902,7 +908,7 @@ void BM_SepaTransferDialog(benchmark::State& state) {
             auto t1 = Clock::now();
             floor.Write();
             auto t2 = Clock::now();
-            const double floorOpen = Seconds(t1 - t0), floorWrite = Seconds(t2 - t1);
+            const double floorOpen = Seconds(t1 - t0), floorWrite = Seconds(t2 - t1), floorCheck = floor.checkSeconds;
 
             clerk.Reset();
             messages.clear();
@@ -927,6 +933,7 @@ void BM_SepaTransferDialog(benchmark::State& state) {
             opens[1].push_back(floorOpen);
             writes[1].push_back(floorWrite);
             both[1].push_back(floorOpen + floorWrite);
+            checks.push_back(floorCheck);
             pairRatios.push_back((programOpen + programWrite) / (floorOpen + floorWrite));
         }
         // Both files are ones the bank takes and pay the same.
@@ -959,6 +966,7 @@ void BM_SepaTransferDialog(benchmark::State& state) {
         state.counters["write_ms"] = 1000 * write;
         state.counters["floor_open_ms"] = 1000 * floorOpen;
         state.counters["floor_write_ms"] = 1000 * floorWrite;
+        state.counters["floor_schema_check_ms"] = 1000 * Median(checks);
         state.counters["schema_parse_ms"] = 1000 * schemaParse;
         state.counters["open_vs_floor"] = open / floorOpen;
         state.counters["write_vs_floor"] = write / floorWrite;
