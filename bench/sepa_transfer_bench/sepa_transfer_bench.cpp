@@ -14,7 +14,9 @@
 // and accounts and files in one read transaction, the list filled into a bare table; then the same
 // XML from the bare writer, checked with the plain libxml2 schema calls, the file replaced, the
 // file and its lines recorded in one write transaction that first looks for a file of the month,
-// the list filled again. Each is to take at most 1.5 times its floor.
+// the list filled again. The two together, what the clerk waits for, are to take at most 1.5
+// times the floor's (an error beyond it); the opening and the writing are reported each beside its
+// own floor as well.
 #include <QApplication>
 #include <QByteArray>
 #include <QCryptographicHash>
