@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/TargetCalendar.h"
@@ -339,6 +342,116 @@ bool SepaTransferDialog::WriteFile() {
     return true;
 }
 
+namespace {
+
+// The printed transfer list's columns: name, IBAN, amount, reference, note. IBAN and amount are as
+// wide as their widest text, so that no IBAN (up to 34 characters) and no amount is cut; a clear
+// gap parts each column from the next, the amount from the reference above all.
+struct ListColumns {
+    int left[5] = {};
+    int right[5] = {};  // where a column's text ends; the gap to the next column lies beyond
+};
+
+const char* const kListHeads[] = {"Empfänger", "IBAN", "Betrag", "Verwendungszweck / Referenz", "Vermerk"};
+
+// The width `text` takes on one line, as the painter lays it out.
+int TextWidth(QPainter& painter, const QString& text) {
+    QTextOption oneLine;
+    oneLine.setWrapMode(QTextOption::NoWrap);
+    return static_cast<int>(std::ceil(painter.boundingRect(QRectF(0, 0, 1e6, 1e6), text, oneLine).width()));
+}
+
+ListColumns TransferListColumns(QPainter& painter, const std::vector<std::vector<std::string>>& lines, int width) {
+    const int gap = TextWidth(painter, QStringLiteral("MM"));
+    int widest[5];
+    for (int c = 0; c < 5; ++c) widest[c] = TextWidth(painter, QString::fromUtf8(kListHeads[c]));
+    for (const auto& line : lines) {
+        for (int c = 0; c < 5; ++c) {
+            // A note on a line without a reference takes the empty columns before it.
+            if (c == 4 && line[3].empty()) continue;
+            widest[c] = std::max(widest[c], TextWidth(painter, Q(line[static_cast<std::size_t>(c)])));
+        }
+    }
+    ListColumns columns;
+    const int rest = std::max(0, width - widest[1] - widest[2] - 4 * gap);
+    const int name = std::min(widest[0], rest / 2);
+    const int free = std::max(0, rest - name);
+    const int note = std::min(widest[4], free * 2 / 5);
+    const int widths[] = {name, widest[1], widest[2], free - note, note};
+    int x = 0;
+    for (int c = 0; c < 5; ++c) {
+        columns.left[c] = x;
+        columns.right[c] = c == 4 ? width : x + widths[c];
+        x += widths[c] + gap;
+    }
+    return columns;
+}
+
+// One line of the list as printed: its texts, each whole, and the height it takes. The name wraps
+// within its column; a reference or note wider than its room (its column and the empty columns
+// beside it) goes on a line of its own beneath, from the IBAN column to the page's edge, wrapped
+// only where even that is too narrow.
+struct PrintedLine {
+    struct Text {
+        QRectF rect;
+        QString text;
+        Qt::Alignment alignment;
+        bool wraps = false;  // else one line, which fits its room
+    };
+    std::vector<Text> texts;
+    qreal height = 0;
+};
+
+PrintedLine LayOutListLine(QPainter& painter, const ListColumns& columns, const std::vector<std::string>& line,
+                           qreal lineHeight) {
+    QTextOption wrapped(Qt::AlignLeft | Qt::AlignTop);
+    wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const auto textHeight = [&](const QString& text, qreal left, qreal right) {
+        return std::max(lineHeight, painter.boundingRect(QRectF(left, 0, right - left, 1e6), text, wrapped).height());
+    };
+    const auto cell = [&line](int c) { return Q(line[static_cast<std::size_t>(c)]); };
+    PrintedLine printed;
+    std::vector<QString> beneath;
+    qreal first = lineHeight;
+    if (!cell(0).isEmpty()) {
+        first = textHeight(cell(0), columns.left[0], columns.right[0]);
+        printed.texts.push_back({QRectF(columns.left[0], 0, columns.right[0] - columns.left[0], first), cell(0),
+                                 Qt::AlignLeft | Qt::AlignTop, true});
+    }
+    for (int c : {1, 2}) {
+        if (cell(c).isEmpty()) continue;
+        printed.texts.push_back({QRectF(columns.left[c], 0, columns.right[c] - columns.left[c], lineHeight), cell(c),
+                                 (c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop});
+    }
+    const int page = columns.right[4];
+    // The room of the reference and the note: their own columns, and the empty ones beside.
+    const int referenceRight = cell(4).isEmpty() ? page : columns.right[3];
+    const int noteLeft = !cell(3).isEmpty()                          ? columns.left[4]
+                         : cell(1).isEmpty() && cell(2).isEmpty() ? columns.left[1]
+                                                                   : columns.left[3];
+    const std::pair<QString, std::pair<int, int>> free[] = {{cell(3), {columns.left[3], referenceRight}},
+                                                            {cell(4), {noteLeft, page}}};
+    for (const auto& [text, room] : free) {
+        if (text.isEmpty()) continue;
+        if (TextWidth(painter, text) <= room.second - room.first) {
+            printed.texts.push_back(
+                {QRectF(room.first, 0, room.second - room.first, lineHeight), text, Qt::AlignLeft | Qt::AlignTop});
+        } else {
+            beneath.push_back(text);
+        }
+    }
+    printed.height = first;
+    for (const QString& text : beneath) {
+        const qreal height = textHeight(text, columns.left[1], page);
+        printed.texts.push_back({QRectF(columns.left[1], printed.height, page - columns.left[1], height), text,
+                                 Qt::AlignLeft | Qt::AlignTop, true});
+        printed.height += height;
+    }
+    return printed;
+}
+
+}  // namespace
+
 bool SepaTransferDialog::Print() {
     const std::vector<std::vector<std::string>> lines = Lines();
     const std::string title = "Überweisungsliste " + MonthText(m_setup.year, m_setup.month);
@@ -352,42 +465,45 @@ bool SepaTransferDialog::Print() {
         painter.setFont(font);
         const int lineHeight = painter.fontMetrics().height() + 2;
         const int width = page.width();
-        // Name, IBAN, amount, reference, note.
-        const int columns[] = {0, width * 26 / 100, width * 50 / 100, width * 63 / 100, width * 86 / 100, width};
-        int y = 0;
+        const ListColumns columns = TransferListColumns(painter, lines, width);
+        QTextOption option;
+        qreal y = 0;
         const auto header = [&] {
             QFont bold = font;
             bold.setBold(true);
             bold.setPointSize(12);
             painter.setFont(bold);
-            painter.drawText(QRect(0, y, width, lineHeight * 2), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(title));
+            painter.drawText(QRectF(0, y, width, lineHeight * 2), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(title));
             y += lineHeight * 2;
             painter.setFont(font);
-            painter.drawText(QRect(0, y, width, lineHeight), Qt::AlignLeft, QString::fromStdString(head));
+            painter.drawText(QRectF(0, y, width, lineHeight), Qt::AlignLeft, QString::fromStdString(head));
             y += lineHeight * 2;
-            const char* const heads[] = {"Empfänger", "IBAN", "Betrag", "Verwendungszweck / Referenz", "Vermerk"};
             for (int c = 0; c < 5; ++c) {
-                painter.drawText(QRect(columns[c], y, columns[c + 1] - columns[c] - 4, lineHeight),
-                                 (c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, QString::fromUtf8(heads[c]));
+                // A heading wider than its column runs on into the gap and the column beside.
+                const int right = c < 4 ? columns.left[c + 1] : width;
+                painter.drawText(QRectF(columns.left[c], y, (c == 2 ? columns.right[c] : right) - columns.left[c], lineHeight),
+                                 (c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextDontClip,
+                                 QString::fromUtf8(kListHeads[c]));
             }
             y += lineHeight;
-            painter.drawLine(0, y, width, y);
+            painter.drawLine(QPointF(0, y), QPointF(width, y));
             y += 2;
         };
         header();
+        const qreal top = y;
         for (const auto& line : lines) {
-            if (y + lineHeight > page.height()) {
+            const PrintedLine printed = LayOutListLine(painter, columns, line, lineHeight);
+            if (y + printed.height > page.height() && y > top) {
                 if (!device.newPage()) return false;
                 y = 0;
                 header();
             }
-            for (int c = 0; c < 5; ++c) {
-                const QRect cell(columns[c], y, columns[c + 1] - columns[c] - 4, lineHeight);
-                const QString text = painter.fontMetrics().elidedText(QString::fromStdString(line[static_cast<std::size_t>(c)]),
-                                                                      Qt::ElideRight, cell.width());
-                painter.drawText(cell, (c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+            for (const PrintedLine::Text& t : printed.texts) {
+                option.setAlignment(t.alignment);
+                option.setWrapMode(t.wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+                painter.drawText(t.rect.translated(0, y), t.text, option);
             }
-            y += lineHeight;
+            y += printed.height;
         }
         return true;
     };

@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/PrintCommand.h"
 #include "payroll_app/reports/ReportHost.h"
@@ -29,6 +31,7 @@
 #include "platform/grid/GridAddress.h"
 #include "platform/grid/GridPrintFormat.h"
 #include "platform/grid/GridSheet.h"
+#include "platform/grid/TextOverflow.h"
 #include "platform/grid/XlsxExport.h"
 #include "platform/text/GermanFormat.h"
 #include "platform/ui/FileReplace.h"
@@ -67,6 +70,16 @@ std::string Personal(const std::optional<std::string>& value) { return value ? *
 
 int CompareText(const std::string& a, const std::string& b) {
     return Q(a).compare(Q(b), Qt::CaseInsensitive);
+}
+
+// A row of one of the client's payee accounts names its field with the account's role
+// ("Dienstgeberabgabe Wien: IBAN"): the role, whose account it is, and the field apart; nothing
+// for any other row.
+std::optional<std::pair<std::string, std::string>> AccountRoleAndField(const change_log::Row& row) {
+    if (row.kind != record_log::kPayeeAccount || row.adrId > 0) return std::nullopt;
+    const std::size_t colon = row.field.find(": ");
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    return std::pair(row.field.substr(0, colon), row.field.substr(colon + 2));
 }
 
 }  // namespace
@@ -116,9 +129,13 @@ std::string CellText(const change_log::Row& row, int column) {
     case Benutzer: return row.user;
     case Art: return row.kind;
     case Vorgang: return row.action;
-    case Dienstnehmer: return row.adrId > 0 ? Personal(row.whose) : row.whose.value_or("");
+    case Dienstnehmer:
+        if (const auto account = AccountRoleAndField(row)) return account->first;
+        return row.adrId > 0 ? Personal(row.whose) : row.whose.value_or("");
     case Zeitraum: return PeriodText(row.jahr, row.monat);
-    case Feld: return row.field;
+    case Feld:
+        if (const auto account = AccountRoleAndField(row)) return account->second;
+        return row.field;
     case Alt: return row.oldValue ? ShownValue(*row.oldValue) : kRemoved;
     case Neu: return row.newValue ? ShownValue(*row.newValue) : kRemoved;
     case Grund: return row.reason ? *row.reason : kRemoved;
@@ -380,13 +397,7 @@ void ChangeLogDialog::LayoutGrid() {
     g.setColumnHeaderRows(kHeaderRows);
     g.setRowHeadersShown(false);
     g.setTextOverflow(true);  // the heading texts run on into the empty cells beside them
-    const int digit = g.GetDigitWidth();
-    const int letter = g.GetLetterWidth();
-    const std::pair<int, int> widths[] = {
-        {Nr, 7 * digit},        {Zeit, 20 * digit},     {Benutzer, 12 * letter}, {Art, 14 * letter},
-        {Vorgang, 13 * letter}, {Dienstnehmer, 18 * letter}, {Zeitraum, 9 * digit}, {Feld, 18 * letter},
-        {Alt, 16 * letter},     {Neu, 16 * letter},     {Grund, 22 * letter}};
-    for (const auto& [column, width] : widths) g.setColumnWidth(column, width);
+    for (int column = 1; column <= kColumns; ++column) g.setColumnWidth(column, LeastWidth(column));
     g.setLocked(kAll, kAll, kAll, kAll, true);
     QFont bold = g.font();
     bold.setBold(true);
@@ -400,6 +411,45 @@ void ChangeLogDialog::LayoutGrid() {
     g.setFont(1, headerRow(2), digits);
     g.setFrozen(0, 0);
     g.setUpdatesLocked(false);
+}
+
+int ChangeLogDialog::LeastWidth(int column) const {
+    const int digit = m_pGrid->GetDigitWidth();
+    const int letter = m_pGrid->GetLetterWidth();
+    switch (column) {
+    case Nr: return 7 * digit;
+    case Zeit: return 20 * digit;
+    case Benutzer: return 12 * letter;
+    case Art: return 14 * letter;
+    case Vorgang: return 13 * letter;
+    case Dienstnehmer: return 18 * letter;
+    case Zeitraum: return 9 * digit;
+    case Feld: return 18 * letter;
+    case Alt: return 16 * letter;
+    case Neu: return 16 * letter;
+    case Grund: return 22 * letter;
+    }
+    return 0;
+}
+
+void ChangeLogDialog::WidenToTexts(int rows) {
+    // Whose row it is, the field and both values whole in their own cells: a changed row shows
+    // its old and its new value, so neither may run on into the other (a payee's name and IBAN
+    // are longer than the columns' least widths). Only a text that could be wider than the
+    // column so far is measured.
+    CFPSpreadBaseWnd& g = *m_pGrid;
+    // No character is wider than two capital Ws; a UTF-8 text has no fewer bytes than characters.
+    const int widestLetter = std::max(1, 2 * g.textWidth(QStringLiteral("W")));
+    const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
+    for (const int column : {Dienstnehmer, Feld, Alt, Neu}) {
+        int width = LeastWidth(column);
+        for (int r = 0; r < rows; ++r) {
+            const std::string text = CellText(m_shown[static_cast<std::size_t>(r)], column);
+            if (static_cast<long long>(text.size()) * widestLetter + margins <= width) continue;
+            width = std::max(width, g.textWidth(Q(text)) + margins);
+        }
+        g.setColumnWidth(column, width);
+    }
 }
 
 std::string ChangeLogDialog::FilterText() const {
@@ -436,6 +486,7 @@ void ChangeLogDialog::FillGrid() {
         const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
         for (int column = 1; column <= kColumns; ++column) g.setValue(column, r + 1, CellText(row, column));
     }
+    WidenToTexts(rows);
     g.setUpdatesLocked(false);
     std::string count = platform::formatGermanInteger(static_cast<long long>(m_shown.size())) + " von " +
                         platform::formatGermanInteger(static_cast<long long>(m_rows.size())) + " Zeilen";

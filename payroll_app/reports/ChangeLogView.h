@@ -85,6 +85,11 @@ private:
     void Refresh();
     void LayoutGrid();
     void FillGrid();
+    // A column's width before any text widens it.
+    int LeastWidth(int column) const;
+    // Widens the columns of whose row it is, the field and the values to the widest of the first
+    // `rows` rows shown.
+    void WidenToTexts(int rows);
     std::string FilterText() const;
 
     platform::dao::Database& m_db;

@@ -39,6 +39,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WrappingLabel.h"
 #include "shared/db/LoadedRow.h"
 #include "shared/db/ShowDaoError.h"
 #include "shared/ui/CCurrencyEdit.h"
@@ -203,9 +204,9 @@ void CAdrPage::CreateControls() {
     m_pHolderEdit = MakeEdit(this, "holderEdit", 40);
     m_pHolderEdit->setMaxLength(70);
     m_pHolderEdit->setToolTip(QStringLiteral("Nur wenn das Konto nicht auf den Dienstnehmer lautet"));
-    m_pIbanReason = new QLabel(this);
+    // Two lines for a longer reason, each whole.
+    m_pIbanReason = new platform::ui::WrappingLabel(this);
     m_pIbanReason->setObjectName(QStringLiteral("ibanReason"));
-    m_pIbanReason->setWordWrap(true);
     m_pIbanReason->setStyleSheet(QStringLiteral("color: #b00000"));
     m_pNewButton = new QPushButton(QStringLiteral("Neu"), this);
     m_pNewButton->setObjectName(QStringLiteral("newButton"));

@@ -25,6 +25,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/WrappingLabel.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CExComboBox.h"
@@ -226,8 +227,9 @@ void CDnPage::CreateControls() {
     m_pNeuFoegCheck = MakeCheck(this, "neuFoegCheck", "NeuFög");
     m_pBuakCheck = MakeCheck(this, "buakCheck", "Buak Mitglied");
     m_pPvBonusCheck = MakeCheck(this, "pvBonusCheck", "PV-Bonusphase");
-    m_pBvReasonLabel = MakeLabel(this, "bvReasonLabel", "");
-    m_pBvReasonLabel->setWordWrap(true);
+    // The reason runs over several lines in its narrow column, each whole.
+    m_pBvReasonLabel = new platform::ui::WrappingLabel(this);
+    m_pBvReasonLabel->setObjectName(QStringLiteral("bvReasonLabel"));
     m_pFruehererAustrittCheck = MakeCheck(this, "fruehererAustrittCheck", "Früheres Dienstverhältnis in der Firma bis");
     m_pFruehererAustrittDate = new CalendarDateEdit(platform::ui::today(), this);
     m_pFruehererAustrittDate->setObjectName(QStringLiteral("fruehererAustrittDate"));

@@ -31,6 +31,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/Iban.h"
 
 using namespace payments;
 using platform::ui::testing::AnsweredMessageBoxes;
@@ -394,6 +395,67 @@ TEST_F(PaymentDialogTest, TheTransferListPrintsWithTheFilesTotalsAndFitsTheSmall
     EXPECT_LE(right, list->viewport()->width() + 1);
     EXPECT_EQ(CentsGerman(123456789), "1.234.567,89");
     EXPECT_EQ(CentsGerman(-5), "-0,05");
+}
+
+// An IBAN of `country` for `bban` with its check digits computed as the standard says (the
+// digits that make the number, read with the country and 00 moved behind, leave 1 modulo 97).
+std::string WithCheckDigits(const std::string& country, const std::string& bban) {
+    int rest = 0;
+    for (const char c : bban + country + "00") {
+        const int value = c >= 'A' && c <= 'Z' ? c - 'A' + 10 : c - '0';
+        rest = (value >= 10 ? rest * 100 : rest * 10) + value;
+        rest %= 97;
+    }
+    const int check = 98 - rest;
+    return country + (check < 10 ? "0" : "") + std::to_string(check) + bban;
+}
+
+// Every line of the printed list whole: IBANs longer than Austrian ones, the tax office's
+// remittance text, the reasons of what is not paid; the amount apart from the text after it.
+TEST_F(PaymentDialogTest, TheTransferListOnPaperShowsEveryIbanRemittanceAndReasonWhole) {
+    const std::string maltese = WithCheckDigits("MT", "MALT011000012345MTLCAST001S");
+    const std::string french = WithCheckDigits("FR", "20041010050500013M02606");
+    ASSERT_EQ(maltese, "MT84MALT011000012345MTLCAST001S");
+    ASSERT_EQ(french.size(), 27u);
+    ASSERT_TRUE(CheckIban(french).ok) << CheckIban(french).reason;
+    Paid("Camilleri Joseph", maltese, 4350);
+    Paid("Dupont Marie-Claire", french, 2800);
+    Paid("Ohnekonto Otto", "", 2500);
+    Paid("Vertippt Valentin", "AT611904300234573202", 2600);
+    AllAccounts();
+    auto dialog = Open(folder.path() / "juni.xml");
+    const TransferPlan& plan = dialog->Plan();
+    ASSERT_EQ(plan.unpayable.size(), 2u);
+    const fs::path pdf = folder.path() / "liste.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        ASSERT_TRUE(dialog->Print());
+    }
+    std::vector<std::string> lines;
+    const int pages = std::stoi("0" + pdfInfo(pdf, "Pages"));
+    ASSERT_GE(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+        for (std::string& line : pageLines(pdf, page)) lines.push_back(std::move(line));
+    }
+    const std::string text = ::testing::PrintToString(lines);
+    std::set<std::string> paid;
+    for (const PaymentBlock& block : plan.file.blocks) {
+        for (const Transfer& t : block.transfers) {
+            const std::string reference =
+                t.creditorReference.empty() ? t.remittance : "Zahlungsreferenz " + t.creditorReference;
+            // The name, the whole IBAN, the amount and, a gap after it, the whole reference.
+            EXPECT_TRUE(Contains(lines, t.creditor.name + " " + IbanInGroups(t.creditor.iban) + " " +
+                                            CentsGerman(t.cents) + " " + reference))
+                << t.creditor.name << "\n" << text;
+            paid.insert(t.purpose == "TAXS" ? "Finanzamt" : t.creditor.iban);
+        }
+    }
+    EXPECT_EQ(paid.count("Finanzamt") + paid.count(maltese) + paid.count(french), 3u) << text;
+    EXPECT_TRUE(Contains(lines, "MT84 MALT 0110 0001 2345 MTLC AST0 01S")) << text;
+    for (const Unpayable& u : plan.unpayable) {
+        EXPECT_TRUE(Contains(lines, u.owner)) << u.owner << "\n" << text;
+        EXPECT_TRUE(Contains(lines, "nicht überwiesen: " + u.reason)) << u.reason << "\n" << text;
+    }
 }
 
 TEST_F(PaymentDialogTest, TheAccountsDialogRefusesAWrongIbanWithItsReasonAndStoresTheRestWithoutSpaces) {

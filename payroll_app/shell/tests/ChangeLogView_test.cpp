@@ -20,6 +20,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ChangeLog.h"
+#include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/reports/ChangeLogView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -28,6 +29,7 @@
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/FileChooser.h"
 #include "platform/grid/GridAddress.h"
+#include "platform/grid/TextOverflow.h"
 #include "platform/grid/Workbook.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
@@ -298,6 +300,48 @@ TEST_F(ChangeLogViewTest, WritesTheShownRowsAsWorkbookAndCsvAndTellsAFailureOnce
               std::to_string(shown[0].nr) + ";" + LocalTimeText(shown[0].time) +
                   ";Maier;Dienstnehmer;geändert;Öztürk-Schwarzenberger;;Ort;Wien;\"Graz; Andritz\";\r\n");
     EXPECT_FALSE(fs::exists(folder.path() / "fehlt"));
+}
+
+// The client's payee accounts in the log: each row says whose account it is, so that the Vienna
+// municipality's account and the city's levy account (one name, one IBAN) read apart, and shows
+// the name and the IBAN whole in their own cells.
+TEST_F(ChangeLogViewTest, EachPayeeAccountRowSaysWhoseAccountItIsAndShowsNameAndIbanWhole) {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    change_log::SetCurrentUser("Maier");
+    const std::string name = "Magistrat der Stadt Wien - MA 6 Rechnungs- und Abgabenwesen";
+    const std::string iban = "MT84MALT011000012345MTLCAST001S";
+    payments::ClientAccounts before;
+    payments::Of(before, payments::AccountRole::Gemeinde) = {"Stadt Wien", "AT611904300234573201", ""};
+    payments::Of(before, payments::AccountRole::Dienstgeberabgabe) = {"Stadt Wien", "AT611904300234573201", ""};
+    ASSERT_EQ(payments::StoreClientAccounts(db, payments::ReadClientAccounts(db), before), payments::StoreResult::Stored);
+    payments::ClientAccounts after;
+    payments::Of(after, payments::AccountRole::Gemeinde) = {name, iban, ""};
+    payments::Of(after, payments::AccountRole::Dienstgeberabgabe) = {name, iban, ""};
+    ASSERT_EQ(payments::StoreClientAccounts(db, before, after), payments::StoreResult::Stored);
+    change_log::SetCurrentUser("");
+    InViewer([&](ChangeLogDialog& d) {
+        Choose(Child<QComboBox>(d, "kindBox"), "Zahlungskonto");
+        Choose(Child<QComboBox>(d, "userBox"), "Maier");
+        EXPECT_EQ(Column(d, Vorgang), (Strings{"angelegt", "angelegt", "angelegt", "angelegt", "geändert", "geändert",
+                                               "geändert", "geändert"}));
+        const Strings whose{"Gemeinde", "Gemeinde", "Dienstgeberabgabe Wien", "Dienstgeberabgabe Wien"};
+        Strings both = whose;
+        both.insert(both.end(), whose.begin(), whose.end());
+        EXPECT_EQ(Column(d, Dienstnehmer), both);
+        EXPECT_EQ(Column(d, Feld), (Strings{"Name", "IBAN", "Name", "IBAN", "Name", "IBAN", "Name", "IBAN"}));
+        EXPECT_EQ(Column(d, Neu), (Strings{"Stadt Wien", "AT611904300234573201", "Stadt Wien", "AT611904300234573201", name,
+                                           iban, name, iban}));
+        // Each text in its own cell, with the cell's margins: the old and the new value both
+        // shown, so neither runs on into the other.
+        for (int row = 1; row <= d.Grid().rowCount(); ++row) {
+            for (const int column : {Dienstnehmer, Feld, Alt, Neu}) {
+                const std::string text = d.Grid().value(column, row);
+                EXPECT_LE(d.Grid().textWidth(QString::fromStdString(text)) + 2 * platform::grid::kCellTextInset,
+                          d.Grid().columnWidth(column))
+                    << ColumnCaption(column) << " of row " << row << ": " << text;
+            }
+        }
+    });
 }
 
 TEST_F(ChangeLogViewTest, IsWholeOnA1024By768Screen) {

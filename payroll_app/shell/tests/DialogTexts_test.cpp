@@ -2,6 +2,10 @@
 // field may show its text only in part, and each window must still fit a 1024x768 screen.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDialog>
 #include <QStyle>
@@ -24,6 +28,7 @@
 #include "payroll_app/shell/CDiversDlg.h"
 #include "payroll_app/shell/CDnAuswahl.h"
 #include "payroll_app/shell/CExtrasSheet.h"
+#include "payroll_app/shell/CDnPage.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
 #include "payroll_app/shell/tests/AdrSheetTestSupport.h"
@@ -139,4 +144,43 @@ TEST_F(DialogTextsTest, EveryDialogShowsItsTextsWhole) {
         });
         EXPECT_TRUE(checked);
     }
+}
+
+// The notes beside the account and beside the fund's start run over two lines: each label is as
+// high as its wrapped text at the desktop's default font, so that no line is clipped at its top
+// or bottom.
+TEST_F(DialogTextsTest, TheNotesBesideTheAccountAndTheFundStartShowEveryLineWhole) {
+    const QFont was = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const auto fitsItsText = [](QLabel& label) {
+        platform::testing::detail::settle();
+        ASSERT_TRUE(label.isVisible()) << label.objectName().toStdString();
+        ASSERT_FALSE(label.text().isEmpty()) << label.objectName().toStdString();
+        EXPECT_EQ(label.font(), QApplication::font());
+        const QRect room = label.contentsRect();
+        const QRect text = label.fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                            static_cast<int>(label.alignment()) | Qt::TextWordWrap,
+                                                            label.text());
+        EXPECT_GT(text.height(), label.fontMetrics().height()) << "the test's text runs over more than one line";
+        EXPECT_LE(text.height(), room.height()) << label.objectName().toStdString() << ": " << label.text().toStdString();
+        EXPECT_LE(text.width(), room.width()) << label.objectName().toStdString();
+    };
+    RunSheet([&](CAdrSheet& sheet) {
+        ChooseInList(*sheet.AdrPage(), employee);
+        // A re-entry within twelve months: the longest reason of the fund's start.
+        ASSERT_TRUE(sheet.SetActivePage(sheet.DnPage()));
+        CDnPage& dn = *sheet.DnPage();
+        Control<QCheckBox>(dn, "fruehererAustrittCheck")->setChecked(true);
+        Control<QDateEdit>(dn, "fruehererAustrittDate")->setDate(QDate(2025, 2, 7));
+        Control<QDateEdit>(*sheet.AdrPage(), "entryDate")->setDate(QDate(2026, 1, 7));
+        fitsItsText(*Control<QLabel>(dn, "bvReasonLabel"));
+        EXPECT_EQ(describe(cutTexts(sheet)), "");
+
+        ASSERT_TRUE(sheet.SetActivePage(sheet.AdrPage()));
+        Type(*Control<QLineEdit>(*sheet.AdrPage(), "ibanEdit"), "AT61 1904 3002 3457 3202");
+        fitsItsText(*Control<QLabel>(*sheet.AdrPage(), "ibanReason"));
+        EXPECT_EQ(describe(cutTexts(sheet)), "");
+        EXPECT_EQ(platform::testing::largerThanSmallScreen(sheet), "");
+    });
+    QApplication::setFont(was);
 }
