@@ -99,14 +99,18 @@ protected:
         if (municipality) Of(a, AccountRole::Gemeinde) = {"Stadtgemeinde Innsbruck", "DE89370400440532013000", ""};
         ASSERT_EQ(StoreClientAccounts(Db(), ReadClientAccounts(Db()), a), StoreResult::Stored);
     }
-    std::unique_ptr<SepaTransferDialog> Open(fs::path target, int month = 6) {
+    // whileChoosing: what happens while the clerk chooses the file's name.
+    std::unique_ptr<SepaTransferDialog> Open(fs::path target, int month = 6, std::function<void()> whileChoosing = {}) {
         SepaTransferDialog::Setup setup;
         setup.calc = &calc;
         setup.records = &records;
         setup.client = client;
         setup.year = 2026;
         setup.month = month;
-        setup.chooseFile = [target](const std::string&) { return target; };
+        setup.chooseFile = [target, whileChoosing](const std::string&) {
+            if (whileChoosing) whileChoosing();
+            return target;
+        };
         return std::make_unique<SepaTransferDialog>(std::move(setup));
     }
     ClientData client;
@@ -820,23 +824,47 @@ TEST_F(PaymentDialogTest, APayeeLeftOutIsNotRecordedAsPaidAndAFurtherFilePaysOnl
 }
 
 // Every way out of "Datei schreiben..." before the record is kept leaves no file on disk that the
-// client file does not record, and no record of a file not on disk, and tells the clerk once.
+// client file does not record, and no record of a file not on disk, and tells the clerk once; what
+// another user does after the questions, while the file's name is chosen, is found by the check
+// inside the write's own transaction.
 TEST_F(PaymentDialogTest, EveryWayOutOfWritingLeavesNoUnrecordedFileAndTellsOnce) {
-    Paid("Huber Maria", "AT611904300234573201", 3200);
+    const long huber = Paid("Huber Maria", "AT611904300234573201", 3200);
     AllAccounts();
+    OtherUserRecords other;
+    ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+    CTarvCalc otherCalc;
+    const auto otherUsersFile = [&] {
+        SepaTransferDialog::Setup setup;
+        setup.calc = &otherCalc;
+        setup.records = &other.records;
+        setup.client = client;
+        setup.client.user = "Frau Berger";
+        setup.year = 2026;
+        setup.month = 6;
+        const fs::path theirs = folder.path() / "berger.xml";
+        setup.chooseFile = [theirs](const std::string&) { return theirs; };
+        SepaTransferDialog theirDialog(std::move(setup));
+        platform::ui::ScriptedMessages quiet;  // their boxes are theirs
+        EXPECT_TRUE(theirDialog.WriteFile());
+    };
+    const char* const changed = "Die Daten wurden inzwischen geändert; bitte prüfen Sie die Liste.";
+    const char* const notRecorded = "Die Überweisungsdatei konnte nicht in der Mandantendatenbank vermerkt werden: ";
     struct Case {
         const char* name;
         bool chooserCancelled;
         const char* oldFile;  // nullptr: no file of that name yet
         bool recordRefused;
+        std::function<void()> whileChoosing;
         std::size_t boxes;
-        const char* told;  // the start of the last box
+        const char* told;    // the start of the last box
+        std::size_t files;  // the month's files on record afterwards
     } const cases[] = {
-        {"the file chooser cancelled", true, "die alte Datei", false, 0, ""},
-        {"the record refused, an old file of that name", false, "die alte Datei", true, 1,
-         "Die Überweisungsdatei konnte nicht in der Mandantendatenbank vermerkt werden: "},
-        {"the record refused, no file of that name", false, nullptr, true, 1,
-         "Die Überweisungsdatei konnte nicht in der Mandantendatenbank vermerkt werden: "},
+        {"the file chooser cancelled", true, "die alte Datei", false, {}, 0, "", 0},
+        {"the record refused, an old file of that name", false, "die alte Datei", true, {}, 1, notRecorded, 0},
+        {"the record refused, no file of that name", false, nullptr, true, {}, 1, notRecorded, 0},
+        {"another user stores the month meanwhile", false, "die alte Datei", false,
+         [&] { ASSERT_TRUE(other.StoreMonth(huber, 2026, 6, 3300)); }, 1, changed, 0},
+        {"another user writes the month's file meanwhile", false, nullptr, false, otherUsersFile, 1, changed, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -848,12 +876,12 @@ TEST_F(PaymentDialogTest, EveryWayOutOfWritingLeavesNoUnrecordedFileAndTellsOnce
                          "'Platte voll'); END");
         }
         AnsweredMessageBoxes boxes;
-        auto dialog = Open(c.chooserCancelled ? fs::path() : file);
+        auto dialog = Open(c.chooserCancelled ? fs::path() : file, 6, c.whileChoosing);
         EXPECT_FALSE(dialog->WriteFile());
         if (c.recordRefused) Db().execute("DROP TRIGGER Fehler");
         ASSERT_EQ(boxes.texts().size(), c.boxes) << ::testing::PrintToString(boxes.texts());
         if (c.boxes > 0) EXPECT_EQ(boxes.texts().back().rfind(c.told, 0), 0u) << boxes.texts().back();
-        EXPECT_TRUE(ReadTransferFiles(Db(), 2026, 6).empty());
+        EXPECT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), c.files);
         if (c.oldFile != nullptr) {
             EXPECT_EQ(Bytes(file), c.oldFile);
         } else {
@@ -861,6 +889,7 @@ TEST_F(PaymentDialogTest, EveryWayOutOfWritingLeavesNoUnrecordedFileAndTellsOnce
         }
         Heard(boxes);
     }
+    EXPECT_TRUE(other.db.Close(true));
 }
 
 }  // namespace
