@@ -562,7 +562,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         std::array<std::int64_t, kTaxParts> parts = {a.lst, a.db, a.dz};
         const std::optional<std::array<std::int64_t, kTaxParts>> paidParts = earlier.TaxParts();
         if (paidParts) {
-            for (int p = 0; p < kTaxParts; ++p) parts[static_cast<std::size_t>(p)] -= (*paidParts)[static_cast<std::size_t>(p)];
+            for (std::size_t p = 0; p < parts.size(); ++p) parts[p] -= (*paidParts)[p];
         }
         if (taxId.empty()) {
             plan.unpayable.push_back({"Finanzamt", "Finanzamts- und Steuernummer fehlen, " + CentsGerman(tax) + " EUR"});
@@ -576,8 +576,8 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
             t->creditor.bic = "BUNDATWW";
             t->remittance = TaxOfficeRemittance(m.year, m.month, parts[0], parts[1], parts[2]);
             plan.paid.pop_back();
-            for (int p = 0; p < kTaxParts; ++p) {
-                if (parts[static_cast<std::size_t>(p)] != 0) plan.paid.push_back({TaxPartLineId(p), parts[static_cast<std::size_t>(p)]});
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                if (parts[p] != 0) plan.paid.push_back({TaxPartLineId(static_cast<int>(p)), parts[p]});
             }
         }
     }

@@ -191,7 +191,8 @@ TEST_F(PaymentDialogTest, TheSecondFileOfAMonthAsksNamingWhenAndByWhomAndAMonthS
     const std::vector<std::int32_t>& authorities = reopened->Plan().payees.at(1);
     const auto taxOffice = std::find(authorities.begin(), authorities.end(), AuthorityLineId(AccountRole::Finanzamt));
     ASSERT_NE(taxOffice, authorities.end());
-    EXPECT_EQ(reopened->Plan().file.blocks.at(1).transfers.at(static_cast<std::size_t>(taxOffice - authorities.begin())).remittance,
+    const std::size_t at = static_cast<std::size_t>(taxOffice - authorities.begin());
+    EXPECT_EQ(reopened->Plan().file.blocks.at(1).transfers.at(at).remittance,
               TaxOfficeRemittance(2026, 6, is.lst - was.lst, is.db - was.db, is.dz - was.dz));
     files = ReadTransferFiles(Db(), 2026, 6);
     ASSERT_EQ(files.size(), 2u);
