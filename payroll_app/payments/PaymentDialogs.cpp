@@ -13,12 +13,21 @@
 #include <QTableWidget>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 #include <cmath>
 
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/TargetCalendar.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FileReplace.h"
 #include "platform/ui/MessageBox.h"
@@ -39,6 +48,14 @@ std::string S(const QLineEdit* e) { return e->text().trimmed().toStdString(); }
 std::string MonthText(int year, int month) {
     return (month < 10 ? "0" : "") + std::to_string(month) + "/" + std::to_string(year);
 }
+
+// Changes with every commit of another connection to the file, never with the connection's own.
+std::int64_t DataVersion(platform::dao::Database& db) {
+    platform::dao::Statement version = db.prepare("PRAGMA data_version");
+    return version.step() ? version.columnInt64(0) : -1;
+}
+
+constexpr const char* kChangedMeanwhile = "Die Daten wurden inzwischen geändert; bitte prüfen Sie die Liste.";
 
 }  // namespace
 
@@ -199,26 +216,51 @@ SepaTransferDialog::SepaTransferDialog(Setup setup, QWidget* parent) : QDialog(p
     Fill();
 }
 
+void SepaTransferDialog::Read() {
+    platform::dao::Database& db = m_setup.records->db.GetDatabase();
+    m_version = -1;  // until the whole read is done
+    platform::dao::ReadScope read(db);
+    const std::int64_t version = DataVersion(db);
+    m_month = LoadPaymentMonth(*m_setup.records, *m_setup.calc, m_setup.year, m_setup.month, m_setup.userFlags);
+    m_accounts = ReadClientAccounts(db);
+    m_employeeAccounts = ReadEmployeeAccounts(db);
+    m_files = ReadTransferFiles(db, m_setup.year, m_setup.month);
+    m_fileCount = CountTransferFiles(db);
+    read.commit();
+    m_version = version;
+}
+
 void SepaTransferDialog::Load() {
     try {
-        platform::dao::Database& db = m_setup.records->db.GetDatabase();
-        m_month = LoadPaymentMonth(*m_setup.records, *m_setup.calc, m_setup.year, m_setup.month, m_setup.userFlags);
-        m_accounts = ReadClientAccounts(db);
-        m_employeeAccounts = ReadEmployeeAccounts(db);
-        m_files = ReadTransferFiles(db, m_setup.year, m_setup.month);
-        m_fileCount = CountTransferFiles(db);
+        Read();
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
     }
 }
 
+bool SepaTransferDialog::StillAsShown() {
+    platform::dao::Database& db = m_setup.records->db.GetDatabase();
+    if (m_version >= 0 && DataVersion(db) == m_version &&
+        CountTransferFiles(db, m_setup.year, m_setup.month) == static_cast<std::int64_t>(m_files.size())) {
+        return true;
+    }
+    const auto shown = std::pair(Lines(), m_files.size());
+    Read();
+    Replan();
+    return std::pair(Lines(), m_files.size()) == shown;
+}
+
 void SepaTransferDialog::Replan() {
     m_plan = PlanTransfers(m_month, m_setup.client, m_accounts, m_employeeAccounts, m_date->date(),
-                           QDateTime(platform::ui::today(), QTime::currentTime()), m_fileCount);
+                           QDateTime(platform::ui::today(), QTime::currentTime()), m_fileCount, PaidByFiles(m_files));
+    Mark();
+}
+
+void SepaTransferDialog::Mark() {
     m_changed.clear();
-    const LastTransferFile lastFile(m_files);
+    const PaidByFiles paid(m_files);
     for (const TransferLine& line : m_plan.lines) {
-        if (lastFile.Changed(line.adrId, line.cents)) m_changed.insert(line.adrId);
+        if (paid.Changed(line.adrId, line.cents)) m_changed.insert(line.adrId);
     }
     if (m_files.empty()) {
         m_state->setText(QStringLiteral("Für diesen Monat wurde noch keine Überweisungsdatei erstellt."));
@@ -271,20 +313,35 @@ bool SepaTransferDialog::WriteFile() {
     }
     Replan();
     Fill();
-    if (!m_files.empty()) {
-        const TransferFileRecord& last = m_files.back();
-        const std::string question = "Die Überweisungsdatei für " + MonthText(m_setup.year, m_setup.month) +
-                                     " wurde bereits am " + last.made + " von " + last.user +
-                                     " erstellt.\nSoll trotzdem eine weitere Datei erstellt werden?";
-        if (showMessage(question, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES) {
+    try {
+        if (!StillAsShown()) {
+            Fill();
+            showMessage(kChangedMeanwhile, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
             return false;
         }
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        return false;
     }
     if (!m_plan.Payable()) {
         std::string text = "Für " + MonthText(m_setup.year, m_setup.month) + " kann nichts überwiesen werden.";
         for (const Unpayable& u : m_plan.unpayable) text += "\n- " + u.owner + ": " + u.reason;
         showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         return false;
+    }
+    if (!m_files.empty()) {
+        // Only an explicit Ja pays the month once more: Nein is the default button.
+        const TransferFileRecord& last = m_files.back();
+        const int transfers = m_plan.file.Transactions();
+        const std::string question = "Die Überweisungsdatei für " + MonthText(m_setup.year, m_setup.month) +
+                                     " wurde bereits am " + last.made + " von " + last.user +
+                                     " erstellt.\nSoll trotzdem eine weitere Datei mit " + std::to_string(transfers) +
+                                     (transfers == 1 ? " Überweisung" : " Überweisungen") + " über " +
+                                     CentsGerman(m_plan.file.ControlSum()) + " EUR erstellt werden?";
+        if (showMessage(question, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2) !=
+            platform::ui::IDYES) {
+            return false;
+        }
     }
     if (!m_plan.unpayable.empty()) {
         std::string text = "Folgendes kann nicht überwiesen werden:";
@@ -298,47 +355,104 @@ bool SepaTransferDialog::WriteFile() {
     std::snprintf(suggested, sizeof suggested, "Ueberweisungen-%04d-%02d.xml", m_setup.year, m_setup.month);
     const std::filesystem::path file = m_setup.chooseFile ? m_setup.chooseFile(suggested) : std::filesystem::path();
     if (file.empty()) return false;
-    const QByteArray bytes = WritePain001(m_plan.file);
-    std::string error;
-    if (!platform::ui::replaceFileContents(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                           &error)) {
-        showMessage("Die Datei " + file.string() + " konnte nicht geschrieben werden: " + error +
+
+    // Checked, written and recorded under the file's write lock, which keeps every other user from
+    // writing the month's file, an account or the month meanwhile; a record that fails takes the
+    // file back to what it was, so that no file stays on disk that the client file does not
+    // record. The clerk is told after the lock is let go.
+    enum class Outcome { Written, ChangedMeanwhile, Failed, NotWritten, NotRecorded };
+    Outcome outcome = Outcome::Failed;
+    std::optional<platform::dao::DatabaseError> failure;
+    std::string writeError;
+    std::optional<std::string> previous;  // the file of that name before, if there was one
+    TransferFileRecord record;
+    platform::dao::Database& db = m_setup.records->db.GetDatabase();
+    try {
+        platform::dao::Transaction transaction(db);
+        if (!StillAsShown()) {
+            outcome = Outcome::ChangedMeanwhile;
+        } else {
+            const QByteArray bytes = WritePain001(m_plan.file);
+            record.year = m_setup.year;
+            record.month = m_setup.month;
+            record.made = m_plan.file.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
+            record.user = m_setup.client.user;
+            record.messageId = m_plan.file.messageId;
+            record.executionDate = m_plan.file.execution.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+            record.netCents = m_plan.file.blocks.empty() ? 0 : m_plan.file.blocks[0].ControlSum();
+            record.authorityCents = m_plan.file.ControlSum() - record.netCents;
+            record.hash = FileHash(bytes);
+            record.lines = m_plan.paid;
+            std::error_code absent;
+            if (std::filesystem::is_regular_file(file, absent)) {
+                std::ifstream in(file, std::ios::binary);
+                previous.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            if (!platform::ui::replaceFileContents(
+                    file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &writeError)) {
+                outcome = Outcome::NotWritten;
+            } else {
+                try {
+                    record.id = AddTransferFile(db, record);
+                    transaction.commit();
+                    outcome = Outcome::Written;
+                } catch (const platform::dao::DatabaseError& error) {
+                    failure = error;
+                    outcome = Outcome::NotRecorded;
+                }
+            }
+        }
+    } catch (const platform::dao::DatabaseError& error) {
+        failure = error;
+        outcome = Outcome::Failed;
+    }
+    switch (outcome) {
+    case Outcome::Written:
+        break;
+    case Outcome::ChangedMeanwhile:
+        Fill();
+        showMessage(kChangedMeanwhile, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return false;
+    case Outcome::Failed:
+        ShowDaoError(*failure);
+        return false;
+    case Outcome::NotWritten:
+        showMessage("Die Datei " + file.string() + " konnte nicht geschrieben werden: " + writeError +
                         "\nEine frühere Datei dieses Namens bleibt unverändert.",
                     platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
         return false;
-    }
-    TransferFileRecord record;
-    record.year = m_setup.year;
-    record.month = m_setup.month;
-    record.made = m_plan.file.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
-    record.user = m_setup.client.user;
-    record.messageId = m_plan.file.messageId;
-    record.executionDate = m_plan.file.execution.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    record.netCents = m_plan.file.blocks.empty() ? 0 : m_plan.file.blocks[0].ControlSum();
-    record.authorityCents = m_plan.file.ControlSum() - record.netCents;
-    record.hash = FileHash(bytes);
-    record.lines = m_plan.lines;
-    try {
-        AddTransferFile(m_setup.records->db.GetDatabase(), record);
-    } catch (const platform::dao::DatabaseError& error) {
-        ShowDaoError(error);
-        showMessage("Die Datei " + file.string() +
-                        " wurde geschrieben, aber nicht in der Mandantendatenbank vermerkt. Bitte erstellen Sie sie "
-                        "erneut, bevor Sie sie der Bank übergeben.",
-                    platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+    case Outcome::NotRecorded: {
+        // A file the client file does not record would pay the month without anybody knowing.
+        std::error_code removeError;
+        const bool undone = previous ? platform::ui::replaceFileContents(file, *previous)
+                                     : std::filesystem::remove(file, removeError);
+        std::string text = "Die Überweisungsdatei konnte nicht in der Mandantendatenbank vermerkt werden: " +
+                           failure->description() + "\n";
+        if (!undone) {
+            text += "Bitte löschen Sie die Datei " + file.string() + " und übergeben Sie sie nicht der Bank.";
+        } else if (previous) {
+            text += "Die Datei " + file.string() + " ist unverändert.";
+        } else {
+            text += "Die Datei " + file.string() + " wurde wieder gelöscht.";
+        }
+        showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
         return false;
     }
+    }
+    // What the dialog holds is brought up to date without reading the month again: the list stays
+    // the file just written, for printing.
+    m_files.push_back(std::move(record));
+    ++m_fileCount;
+    Mark();
+    Fill();
     std::string done = "Die Überweisungsdatei " + file.string() + " wurde geschrieben.";
     if (!m_plan.transliterated.empty()) {
         done += "\n\nFür den Zahlungsverkehr wurden Namen oder Texte in den SEPA-Zeichensatz umgeschrieben bei:";
         for (const std::string& owner : m_plan.transliterated) done += "\n- " + owner;
     }
     showMessage(done, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
-    Load();
-    Replan();
-    Fill();
     // The month is paid: the clerk may close it now.
-    month_closing::OfferClosing(m_setup.records->db.GetDatabase(), m_setup.client.user, m_setup.year, m_setup.month);
+    month_closing::OfferClosing(db, m_setup.client.user, m_setup.year, m_setup.month);
     return true;
 }
 

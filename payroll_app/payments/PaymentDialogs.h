@@ -77,8 +77,11 @@ public:
     // The payees whose amount changed since the month's last file (employee AdrIds, authority ids).
     const std::set<std::int32_t>& Changed() const { return m_changed; }
 
-    // "Datei schreiben...": asks before a second file of the month and before leaving out what
-    // cannot be paid; true when a file was written and recorded.
+    // "Datei schreiben...": plans from the client file as it is then (read again when another
+    // user wrote to it since), asks before a further file of the month and before leaving out what
+    // cannot be paid, and writes and records the file inside one write transaction that checks
+    // again; nothing is written when the list on screen is no longer what would be written. True
+    // when a file was written and recorded.
     bool WriteFile();
     // "Drucken": the list on paper (or into the PDF file the printer set-up names).
     bool Print();
@@ -87,9 +90,18 @@ public:
     std::vector<std::vector<std::string>> Lines() const;
 
 private:
+    // The month, the accounts and the file records as of one moment. Throws DatabaseError.
+    void Read();
     void Load();
     void Replan();
+    // The marks of what changed since the month's files, and the files' state line.
+    void Mark();
     void Fill();
+    // Whether what would be written is still the list on screen: the client file is read again
+    // and the list planned anew only when another user wrote to it since the last read, or the
+    // month's files are not those read. Inside a write transaction this holds until it ends.
+    // Throws DatabaseError.
+    bool StillAsShown();
 
     Setup m_setup;
     PaymentMonth m_month;
@@ -99,6 +111,8 @@ private:
     std::int64_t m_fileCount = 0;
     TransferPlan m_plan;
     std::set<std::int32_t> m_changed;
+    // The client file's data version when it was read (no read: -1).
+    std::int64_t m_version = -1;
     QDateEdit* m_date = nullptr;
     QLabel* m_dateReason = nullptr;
     QLabel* m_state = nullptr;

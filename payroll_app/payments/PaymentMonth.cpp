@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -431,7 +432,7 @@ std::string FileHash(const QByteArray& bytes) {
 
 TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, const ClientAccounts& accounts,
                            const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
-                           const QDateTime& created, std::int64_t fileNumber) {
+                           const QDateTime& created, std::int64_t fileNumber, const PaidByFiles& earlier) {
     TransferPlan plan;
     Texts texts;
     TransferFile& file = plan.file;
@@ -468,7 +469,16 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         const std::string& owner = e.name.empty() ? (unnamed = "Dienstnehmer " + std::to_string(e.adrId)) : e.name;
         const auto account = employeeAccounts.find(e.adrId);
         plan.lines.push_back({e.adrId, e.PaidOut()});
-        if (e.PaidOut() <= 0) {
+        const std::int64_t before = earlier.Of(e.adrId);
+        const std::int64_t due = e.PaidOut() - before;
+        if (before > 0 && due <= 0) {
+            if (due < 0) {
+                plan.unpayable.push_back({owner, "Auszahlungsbetrag " + CentsGerman(e.PaidOut()) + " EUR, überwiesen " +
+                                                     CentsGerman(before) + " EUR: nichts zu überweisen"});
+            }
+            continue;
+        }
+        if (due <= 0) {
             plan.unpayable.push_back({owner, "Auszahlungsbetrag " + CentsGerman(e.PaidOut()) + " EUR: nichts zu überweisen"});
             continue;
         }
@@ -484,7 +494,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         char e2e[36];
         std::snprintf(e2e, sizeof e2e, "DN%d-%04d-%02d", e.adrId, m.year, m.month);
         t.endToEndId = e2e;
-        t.cents = e.PaidOut();
+        t.cents = due;
         t.creditor.name = texts.Take(owner, account->second.holder.empty() ? e.name : account->second.holder, 70);
         t.creditor.iban = account->second.iban;
         t.creditor.bic = account->second.bic;
@@ -498,6 +508,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         t.remittance = texts.Take(owner, remittance, 140);
         net.transfers.push_back(std::move(t));
         plan.payees[0].push_back(e.adrId);
+        plan.paid.push_back({e.adrId, due});
     }
 
     PaymentBlock authorities;
@@ -507,16 +518,26 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
     plan.lines.push_back({AuthorityLineId(AccountRole::Krankenkasse), a.health});
     plan.lines.push_back({AuthorityLineId(AccountRole::Gemeinde), a.komm});
     plan.lines.push_back({AuthorityLineId(AccountRole::Dienstgeberabgabe), a.ubahn});
-    // An authority owed nothing, or owing the firm a refund, gets no transfer; it is named with
-    // its amount as an employee without a net pay is, so that the clerk sees why. owed: whether
-    // the month owes the authority anything at all (a client outside Vienna never owes its levy).
-    const auto unpaidAmount = [&](AccountRole role, const char* amountName, std::int64_t cents, bool owed) {
-        if (cents > 0) return false;
-        if (cents < 0 || owed) {
+    // What the authority is still owed, less what the month's files paid it; 0 when nothing is to
+    // be transferred. An authority owed nothing, or owing the firm a refund, or paid more than it is
+    // owed now, gets no transfer; it is named with its amount as an employee without a net pay is,
+    // so that the clerk sees why. owed: whether the month owes the authority anything at all (a
+    // client outside Vienna never owes its levy).
+    const auto due = [&](AccountRole role, const char* amountName, std::int64_t cents, bool owed) -> std::int64_t {
+        const std::int64_t before = earlier.Of(AuthorityLineId(role));
+        const std::int64_t rest = cents - before;
+        if (rest > 0) return rest;
+        if (before > 0) {
+            if (rest < 0) {
+                plan.unpayable.push_back({AccountRoleName(role), std::string(amountName) + " " + CentsGerman(cents) +
+                                                                     " EUR, überwiesen " + CentsGerman(before) +
+                                                                     " EUR: nichts zu überweisen"});
+            }
+        } else if (cents < 0 || owed) {
             plan.unpayable.push_back(
                 {AccountRoleName(role), std::string(amountName) + " " + CentsGerman(cents) + " EUR: nichts zu überweisen"});
         }
-        return true;
+        return 0;
     };
     const auto authority = [&](AccountRole role, std::int64_t cents, const std::string& fallbackName) -> Transfer* {
         const ClientAccount& payee = Of(accounts, role);
@@ -532,37 +553,52 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         t.creditor.bic = payee.bic;
         authorities.transfers.push_back(std::move(t));
         plan.payees[1].push_back(AuthorityLineId(role));
+        plan.paid.push_back({AuthorityLineId(role), cents});
         return &authorities.transfers.back();
     };
     const std::string taxId = TaxOfficeId(client.finanzamtnummer, client.steuernummer);
-    if (!unpaidAmount(AccountRole::Finanzamt, "Lohnsteuer, DB und DZ", a.Tax(), true)) {
+    if (const std::int64_t tax = due(AccountRole::Finanzamt, "Lohnsteuer, DB und DZ", a.Tax(), true); tax > 0) {
+        // Each part is remitted with what the month's files paid of it taken off.
+        std::array<std::int64_t, kTaxParts> parts = {a.lst, a.db, a.dz};
+        const std::optional<std::array<std::int64_t, kTaxParts>> paidParts = earlier.TaxParts();
+        if (paidParts) {
+            for (std::size_t p = 0; p < parts.size(); ++p) parts[p] -= (*paidParts)[p];
+        }
         if (taxId.empty()) {
-            plan.unpayable.push_back({"Finanzamt", "Finanzamts- und Steuernummer fehlen, " + CentsGerman(a.Tax()) + " EUR"});
-        } else if (Transfer* t = authority(AccountRole::Finanzamt, a.Tax(), "Finanzamt Oesterreich")) {
+            plan.unpayable.push_back({"Finanzamt", "Finanzamts- und Steuernummer fehlen, " + CentsGerman(tax) + " EUR"});
+        } else if (!paidParts) {
+            plan.unpayable.push_back({"Finanzamt", "Rest " + CentsGerman(tax) +
+                                                       " EUR: eine frühere Datei nennt nicht, was sie je für Lohnsteuer, DB "
+                                                       "und DZ überwiesen hat"});
+        } else if (Transfer* t = authority(AccountRole::Finanzamt, tax, "Finanzamt Oesterreich")) {
             t->endToEndId = taxId;
             t->purpose = "TAXS";
             t->creditor.bic = "BUNDATWW";
-            t->remittance = TaxOfficeRemittance(m.year, m.month, a.lst, a.db, a.dz);
+            t->remittance = TaxOfficeRemittance(m.year, m.month, parts[0], parts[1], parts[2]);
+            plan.paid.pop_back();
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                if (parts[p] != 0) plan.paid.push_back({TaxPartLineId(static_cast<int>(p)), parts[p]});
+            }
         }
     }
     const std::string reference = HealthInsurerReference(client.contributionAccount);
-    if (!unpaidAmount(AccountRole::Krankenkasse, "Beiträge", a.health, true)) {
+    if (const std::int64_t health = due(AccountRole::Krankenkasse, "Beiträge", a.health, true); health > 0) {
         if (reference.empty()) {
             plan.unpayable.push_back(
-                {"Krankenkasse", "keine Beitragskontonummer (Kontonummer) hinterlegt, " + CentsGerman(a.health) + " EUR"});
-        } else if (Transfer* t = authority(AccountRole::Krankenkasse, a.health, "Oesterreichische Gesundheitskasse")) {
+                {"Krankenkasse", "keine Beitragskontonummer (Kontonummer) hinterlegt, " + CentsGerman(health) + " EUR"});
+        } else if (Transfer* t = authority(AccountRole::Krankenkasse, health, "Oesterreichische Gesundheitskasse")) {
             t->endToEndId = "SV-" + std::to_string(m.year) + "-" + period.substr(0, 2);
             t->creditorReference = reference;
         }
     }
-    if (!unpaidAmount(AccountRole::Gemeinde, "Kommunalsteuer", a.komm, true)) {
-        if (Transfer* t = authority(AccountRole::Gemeinde, a.komm, "Gemeinde")) {
+    if (const std::int64_t komm = due(AccountRole::Gemeinde, "Kommunalsteuer", a.komm, true); komm > 0) {
+        if (Transfer* t = authority(AccountRole::Gemeinde, komm, "Gemeinde")) {
             t->endToEndId = "KOMMST-" + std::to_string(m.year) + "-" + period.substr(0, 2);
             t->remittance = "Kommunalsteuer " + period;
         }
     }
-    if (!unpaidAmount(AccountRole::Dienstgeberabgabe, "Abgabe", a.ubahn, a.ubahnLiable)) {
-        if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, a.ubahn, "Magistrat der Stadt Wien")) {
+    if (const std::int64_t ubahn = due(AccountRole::Dienstgeberabgabe, "Abgabe", a.ubahn, a.ubahnLiable); ubahn > 0) {
+        if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, ubahn, "Magistrat der Stadt Wien")) {
             t->endToEndId = "DGA-" + std::to_string(m.year) + "-" + period.substr(0, 2);
             t->remittance = "Dienstgeberabgabe Wien " + period;
         }
@@ -572,6 +608,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         net.transfers.clear();
         authorities.transfers.clear();
         for (std::vector<std::int32_t>& payees : plan.payees) payees.clear();
+        plan.paid.clear();
     }
     file.blocks.push_back(std::move(net));
     file.blocks.push_back(std::move(authorities));

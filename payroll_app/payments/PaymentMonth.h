@@ -84,9 +84,11 @@ struct TransferPlan {
     std::vector<Unpayable> unpayable;
     // The owners whose names or texts the file holds otherwise than typed, each once.
     std::vector<std::string> transliterated;
-    // Every employee's and authority's amount of the month as the file was planned, paid or not:
-    // the record against which a later change of the month shows.
+    // Every employee's and authority's amount the month owes, paid or not, against which a
+    // change of the month since its files shows.
     std::vector<TransferLine> lines;
+    // The file's transfers as its record keeps them: what the file pays, nothing else.
+    std::vector<TransferLine> paid;
     // Whose each transfer of the file is, block by block in the file's order: the employee's AdrId
     // or the authority's line id (two authorities may share one account).
     std::vector<std::vector<std::int32_t>> payees;
@@ -94,10 +96,11 @@ struct TransferPlan {
 };
 
 // The transfers of the month. fileNumber: how many files the client file records so far; it and
-// the time make the ids unique.
+// the time make the ids unique. earlier: what the month's files paid so far; each payee is paid
+// what the month owes him less that, where it is more than 0, and a lower amount is named.
 TransferPlan PlanTransfers(const PaymentMonth& month, const ClientData& client, const ClientAccounts& accounts,
                            const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
-                           const QDateTime& created, std::int64_t fileNumber);
+                           const QDateTime& created, std::int64_t fileNumber, const PaidByFiles& earlier = {});
 
 // The remittance of the tax office in the Austrian tax-payment notation: period YYMM, then each
 // amount in cents with its sign and levy code, "2612+123456L+45678DB+3450DZ"; a zero amount is left

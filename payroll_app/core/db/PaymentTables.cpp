@@ -250,6 +250,13 @@ std::int64_t CountTransferFiles(Database& db) {
     return count.step() ? count.columnInt64(0) : 0;
 }
 
+std::int64_t CountTransferFiles(Database& db, int year, int month) {
+    Statement count = db.prepare(Sql("SELECT COUNT(*) FROM ", kTransferFileTable, " WHERE Jahr = ? AND Monat = ?"));
+    count.bind(1, Int(year));
+    count.bind(2, Int(month));
+    return count.step() ? count.columnInt64(0) : 0;
+}
+
 std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month) {
     Statement read = db.GetDatabase().prepare(std::string("SELECT Nettobezug FROM ") + CErgRs::kTableName +
                                               " WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
@@ -270,22 +277,44 @@ std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year,
     return Money::FromAmount(net + difference).Cents();
 }
 
-LastTransferFile::LastTransferFile(const std::vector<TransferFileRecord>& files) : m_made(!files.empty()) {
-    if (!m_made) return;
-    // A payee the file names twice counts with its first line.
-    for (const TransferLine& line : files.back().lines) m_cents.emplace(line.adrId, line.cents);
+PaidByFiles::PaidByFiles(const std::vector<TransferFileRecord>& files) : m_made(!files.empty()) {
+    const std::int32_t taxOffice = AuthorityLineId(AccountRole::Finanzamt);
+    for (const TransferFileRecord& file : files) {
+        for (const TransferLine& line : file.lines) {
+            for (int part = 0; part < kTaxParts; ++part) {
+                if (line.adrId != TaxPartLineId(part)) continue;
+                m_taxParts[static_cast<std::size_t>(part)] += line.cents;
+                m_recorded[taxOffice] += line.cents;
+                m_paid[taxOffice] += line.cents;
+            }
+            if (line.adrId <= TaxPartLineId(0)) continue;
+            m_recorded[line.adrId] += line.cents;
+            if (line.cents <= 0) continue;
+            m_paid[line.adrId] += line.cents;
+            if (line.adrId == taxOffice) m_taxWhole = true;
+        }
+    }
 }
 
-bool LastTransferFile::Changed(std::int32_t lineId, std::optional<std::int64_t> cents) const {
-    if (!m_made) return false;
-    const auto line = m_cents.find(lineId);
-    if (line != m_cents.end()) return !cents || *cents != line->second;
-    return cents.has_value();
+std::int64_t PaidByFiles::Of(std::int32_t lineId) const {
+    const auto paid = m_paid.find(lineId);
+    return paid != m_paid.end() ? paid->second : 0;
+}
+
+std::optional<std::array<std::int64_t, kTaxParts>> PaidByFiles::TaxParts() const {
+    if (m_taxWhole) return std::nullopt;
+    return m_taxParts;
+}
+
+bool PaidByFiles::Changed(std::int32_t lineId, std::optional<std::int64_t> cents) const {
+    const auto recorded = m_recorded.find(lineId);
+    if (recorded == m_recorded.end()) return false;
+    return !cents || *cents != recorded->second;
 }
 
 bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
                           std::optional<std::int64_t> cents) {
-    return LastTransferFile(files).Changed(lineId, cents);
+    return PaidByFiles(files).Changed(lineId, cents);
 }
 
 bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month) {

@@ -65,12 +65,18 @@ StoreResult StoreEmployeeAccount(platform::dao::Database& db, const std::optiona
                                  const EmployeeAccount& now);
 StoreResult StoreClientAccounts(platform::dao::Database& db, const ClientAccounts& loaded, const ClientAccounts& now);
 
-// One payee of a file: an employee (adrId > 0) or an authority (adrId = -1 - role).
+// One transfer a file made: to an employee (adrId > 0) or an authority (adrId = -1 - role); the
+// tax office's transfer is recorded by its parts (TaxPartLineId), each with its sign, so that a
+// later file of the month remits each part's rest under its own code. A file records only the
+// transfers it holds: a payee left out has no line.
 struct TransferLine {
     std::int32_t adrId = 0;
     std::int64_t cents = 0;
 };
 inline std::int32_t AuthorityLineId(AccountRole role) { return -1 - static_cast<int>(role); }
+// The tax office's parts: wage tax (L), DB and DZ.
+inline constexpr int kTaxParts = 3;
+inline std::int32_t TaxPartLineId(int part) { return -11 - part; }
 
 // A transfer file as it was made.
 struct TransferFileRecord {
@@ -93,27 +99,41 @@ std::vector<TransferFileRecord> ReadTransferFiles(platform::dao::Database& db, i
 std::int64_t AddTransferFile(platform::dao::Database& db, const TransferFileRecord& record);
 // How many files the client file records, for every month: a message id is never used twice.
 std::int64_t CountTransferFiles(platform::dao::Database& db);
+// How many files the client file records for the month.
+std::int64_t CountTransferFiles(platform::dao::Database& db, int year, int month);
 
 // The month's amount paid out as stored: the net pay and the recalculation differences billed in
 // the month, rounded once as the payslip shows it; nothing without a stored month. Throws DatabaseError.
 std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month);
 
-// Whether the payee's amount now differs from the one the month's last transfer file recorded
-// (a month stored again since, with another amount, or stored only since); false when no file
-// was made for the month.
-bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
-                          std::optional<std::int64_t> cents);
-// The month's last file by payee, for a list of many payees: each answered as ChangedAfterTransfer
-// answers it, without going through the file's lines again for every payee.
-class LastTransferFile {
+// What the month's files paid, by payee. Files recorded before a file held only its transfers
+// name every payee of the month, paid or not, each with his amount then: a positive amount there
+// is taken as paid (so that nobody is paid twice by a later file), an amount of 0 or less as
+// nothing paid; the tax office's amount there is paid without its parts.
+class PaidByFiles {
 public:
-    explicit LastTransferFile(const std::vector<TransferFileRecord>& files);
+    PaidByFiles() = default;
+    explicit PaidByFiles(const std::vector<TransferFileRecord>& files);
+    bool Made() const { return m_made; }
+    // What the files paid the payee (the tax office: its parts and any whole amount).
+    std::int64_t Of(std::int32_t lineId) const;
+    // The tax office's parts as paid; none when a file paid it without naming its parts.
+    std::optional<std::array<std::int64_t, kTaxParts>> TaxParts() const;
+    // Whether the payee's amount now differs from what the month's files recorded for him (a month
+    // stored again since, with another amount, or deleted since); false for a payee no file names
+    // and when no file was made for the month.
     bool Changed(std::int32_t lineId, std::optional<std::int64_t> cents) const;
 
 private:
     bool m_made = false;
-    std::unordered_map<std::int32_t, std::int64_t> m_cents;
+    bool m_taxWhole = false;
+    std::unordered_map<std::int32_t, std::int64_t> m_recorded;
+    std::unordered_map<std::int32_t, std::int64_t> m_paid;
+    std::array<std::int64_t, kTaxParts> m_taxParts{};
 };
+// PaidByFiles(files).Changed(lineId, cents).
+bool ChangedAfterTransfer(const std::vector<TransferFileRecord>& files, std::int32_t lineId,
+                          std::optional<std::int64_t> cents);
 // The same for an employee's stored month, read from the client file; false on a read failure.
 bool EmployeeChangedAfterTransfer(CDb& db, std::int32_t adrId, int year, int month);
 

@@ -8,12 +8,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -24,17 +28,24 @@
 #include "payroll_app/core/ui/MonthClosing.h"
 #include "payroll_app/payments/PaymentDialogs.h"
 #include "payroll_app/payments/tests/SchemaValidation.h"
+#include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Value.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/PdfPrintTarget.h"
+#include "platform/ui/WidgetMessagePresenter.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/Iban.h"
 
 using namespace payments;
 using platform::ui::testing::AnsweredMessageBoxes;
+using platform::ui::testing::WhenDialogShown;
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,14 +100,18 @@ protected:
         if (municipality) Of(a, AccountRole::Gemeinde) = {"Stadtgemeinde Innsbruck", "DE89370400440532013000", ""};
         ASSERT_EQ(StoreClientAccounts(Db(), ReadClientAccounts(Db()), a), StoreResult::Stored);
     }
-    std::unique_ptr<SepaTransferDialog> Open(fs::path target) {
+    // whileChoosing: what happens while the clerk chooses the file's name.
+    std::unique_ptr<SepaTransferDialog> Open(fs::path target, int month = 6, std::function<void()> whileChoosing = {}) {
         SepaTransferDialog::Setup setup;
         setup.calc = &calc;
         setup.records = &records;
         setup.client = client;
         setup.year = 2026;
-        setup.month = 6;
-        setup.chooseFile = [target](const std::string&) { return target; };
+        setup.month = month;
+        setup.chooseFile = [target, whileChoosing](const std::string&) {
+            if (whileChoosing) whileChoosing();
+            return target;
+        };
         return std::make_unique<SepaTransferDialog>(std::move(setup));
     }
     ClientData client;
@@ -123,14 +138,11 @@ TEST_F(PaymentDialogTest, TheSecondFileOfAMonthAsksNamingWhenAndByWhomAndAMonthS
     EXPECT_EQ(files[0].netCents + files[0].authorityCents, dialog->Plan().file.ControlSum());
     const std::string made = files[0].made;
 
-    // Again: the clerk is asked, with the date and the user; No writes nothing.
+    // Again, with everything paid: nothing to pay, no further file.
     const std::string first = Bytes(file);
     Heard(boxes);
-    boxes.queueAnswer("&Nein");
     EXPECT_FALSE(dialog->WriteFile());
-    ASSERT_FALSE(boxes.texts().empty());
-    EXPECT_EQ(boxes.texts().front(), "Die Überweisungsdatei für 06/2026 wurde bereits am " + made +
-                                         " von Mag. Wallner erstellt.\nSoll trotzdem eine weitere Datei erstellt werden?");
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Für 06/2026 kann nichts überwiesen werden."});
     EXPECT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), 1u);
     EXPECT_EQ(Bytes(file), first);
 
@@ -156,10 +168,33 @@ TEST_F(PaymentDialogTest, TheSecondFileOfAMonthAsksNamingWhenAndByWhomAndAMonthS
     }
     EXPECT_TRUE(marked);
 
-    // Yes makes a second file with ids of its own.
+    // The clerk is asked, with the date, the user and what the further file pays; No writes nothing.
+    Heard(boxes);
+    boxes.queueAnswer("&Nein");
+    EXPECT_FALSE(reopened->WriteFile());
+    const TransferFile& rest = reopened->Plan().file;
+    ASSERT_EQ(rest.Transactions(), 4);  // Huber's difference and the three authorities' ones
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().front(), "Die Überweisungsdatei für 06/2026 wurde bereits am " + made +
+                                         " von Mag. Wallner erstellt.\nSoll trotzdem eine weitere Datei mit 4 "
+                                         "Überweisungen über " +
+                                         CentsGerman(rest.ControlSum()) + " EUR erstellt werden?");
+    EXPECT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), 1u);
+    EXPECT_EQ(Bytes(file), first);
+
+    // Yes makes a second file with ids of its own; the tax office's transfer remits each part's
+    // difference.
     Heard(boxes);
     boxes.queueAnswer("&Ja");
     ASSERT_TRUE(reopened->WriteFile());
+    const AuthorityAmounts& was = dialog->Month().authorities;
+    const AuthorityAmounts& is = reopened->Month().authorities;
+    const std::vector<std::int32_t>& authorities = reopened->Plan().payees.at(1);
+    const auto taxOffice = std::find(authorities.begin(), authorities.end(), AuthorityLineId(AccountRole::Finanzamt));
+    ASSERT_NE(taxOffice, authorities.end());
+    const std::size_t at = static_cast<std::size_t>(taxOffice - authorities.begin());
+    EXPECT_EQ(reopened->Plan().file.blocks.at(1).transfers.at(at).remittance,
+              TaxOfficeRemittance(2026, 6, is.lst - was.lst, is.db - was.db, is.dz - was.dz));
     files = ReadTransferFiles(Db(), 2026, 6);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NE(files[0].messageId, files[1].messageId);
@@ -172,7 +207,8 @@ TEST_F(PaymentDialogTest, TheSecondFileOfAMonthAsksNamingWhenAndByWhomAndAMonthS
 // it, and a closed month is not asked about again.
 TEST_F(PaymentDialogTest, TheWrittenFileOffersToCloseTheMonth) {
     const long huber = Paid("Huber Maria", "AT611904300234573201", 3200);
-    AllAccounts();
+    const long later = Paid("Spaeter Sepp", "", 2100);
+    AllAccounts(false);  // the municipality's account comes later, too
     const fs::path file = folder.path() / "juni.xml";
     const std::string offer = month_closing::OfferQuestion(2026, 6);
     EXPECT_EQ(offer, "Soll der Monat 06/2026 jetzt für alle Dienstnehmer abgeschlossen werden?\nEin abgeschlossener "
@@ -186,7 +222,12 @@ TEST_F(PaymentDialogTest, TheWrittenFileOffersToCloseTheMonth) {
     EXPECT_FALSE(closed_months::IsClosed(Db(), 2026, 6));
     Heard(boxes);
 
+    // Sepp's account is added: a further file pays him.
+    ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(later), "AT880100000005504116", "", ""}),
+              StoreResult::Stored);
+    dialog = Open(file);
     boxes.queueAnswer("&Ja");  // another file
+    boxes.queueAnswer("&Ja");  // without the municipality
     boxes.queueAnswer("&OK");  // written
     boxes.queueAnswer("&Ja");  // closed
     ASSERT_TRUE(dialog->WriteFile());
@@ -206,6 +247,8 @@ TEST_F(PaymentDialogTest, TheWrittenFileOffersToCloseTheMonth) {
     CalculationRecords sets = ProgramCalculationRecords();
     EXPECT_FALSE(StoreCalculation(again.AdrId, again, sets, StoreErrors::Quiet));
     EXPECT_EQ(StoredPaidOut(g_Db, static_cast<std::int32_t>(huber), 2026, 6), paid);
+    AllAccounts();
+    dialog = Open(file);
     boxes.queueAnswer("&Ja");
     ASSERT_TRUE(dialog->WriteFile());
     EXPECT_NE(boxes.texts().back(), offer);
@@ -546,6 +589,370 @@ TEST_F(PaymentDialogTest, EachPayeeAccountAddedChangedOrEmptiedWritesItsLogRowsA
     }
     EXPECT_TRUE(change_log::Check(Db(), std::nullopt).whole);
     change_log::SetCurrentUser("");
+}
+
+// Another user, on a connection of his own, changes the client file while the clerk's list is
+// open: the clerk's "Datei schreiben..." writes nothing from the stale list but shows it anew and
+// says so; written again, the file pays as the client file now says; and a month paid once is
+// paid again only after the question naming when and by whom, whose default is Nein.
+TEST_F(PaymentDialogTest, WhatAnotherUserChangesWhileTheListIsOpenIsNeverWrittenFromTheStaleList) {
+    AllAccounts();
+    OtherUserRecords other;
+    ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+    struct Ids {
+        long huber, bauer;
+        int month;
+    };
+    using Act = std::function<void(const Ids&)>;
+    struct Case {
+        const char* name;
+        Act act;
+        const char* firstFileBy;  // who made the month's first file
+        double huberPay;          // Huber's pay after the act
+    };
+    // 100,00 kept back from Huber's net, which a later store pays out.
+    const auto keptBack = [](double amount) { return [amount](CTarvCalc& m) { m.SetSonstAbzug(0, amount); }; };
+    const Case cases[] = {
+        {"writes the month's file",
+         [&](const Ids& ids) {
+             CTarvCalc otherCalc;
+             SepaTransferDialog::Setup setup;
+             setup.calc = &otherCalc;
+             setup.records = &other.records;
+             setup.client = client;
+             setup.client.user = "Frau Berger";
+             setup.year = 2026;
+             setup.month = ids.month;
+             const fs::path theirs = folder.path() / "berger.xml";
+             setup.chooseFile = [theirs](const std::string&) { return theirs; };
+             SepaTransferDialog theirDialog(std::move(setup));
+             ASSERT_TRUE(theirDialog.WriteFile());
+         },
+         "Frau Berger", 3200},
+        {"changes an IBAN",
+         [&](const Ids& ids) {
+             const auto id = static_cast<std::int32_t>(ids.bauer);
+             ASSERT_EQ(StoreEmployeeAccount(other.db.GetDatabase(), ReadEmployeeAccount(other.db.GetDatabase(), id),
+                                            {id, "DE89370400440532013000", "", ""}),
+                       StoreResult::Stored);
+         },
+         "Mag. Wallner", 3200},
+        {"stores a month again",
+         [&](const Ids& ids) { ASSERT_TRUE(other.StoreMonth(ids.huber, 2026, ids.month, 3650, keptBack(100))); },
+         "Mag. Wallner", 3650},
+        {"deletes an employee",
+         [&](const Ids& ids) {
+             platform::dao::Database& db = other.db.GetDatabase();
+             platform::dao::Transaction deletion(db);
+             for (const auto& [table, column] : {std::pair{CAdrRs::kTableName, "Id"}, std::pair{CAbrRs::kTableName, "AdrId"},
+                                                 std::pair{CErgRs::kTableName, "AdrId"}}) {
+                 platform::dao::Statement remove =
+                     db.prepare(std::string("DELETE FROM ") + table + " WHERE " + column + " = ?");
+                 remove.bind(1, platform::dao::Value(static_cast<std::int64_t>(ids.bauer)));
+                 remove.execute();
+             }
+             deletion.commit();
+         },
+         "Mag. Wallner", 3200},
+    };
+    int month = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ids ids{0, 0, ++month};
+        ids.huber = AddEmployee(std::string("Huber ") + c.name);
+        ids.bauer = AddEmployee(std::string("Bauer ") + c.name);
+        for (const auto& [id, iban, pay] : {std::tuple{ids.huber, "AT611904300234573201", 3200.0},
+                                            std::tuple{ids.bauer, "AT880100000005504116", 2800.0}}) {
+            ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(id), iban, "", ""}),
+                      StoreResult::Stored);
+            ASSERT_TRUE(other.StoreMonth(id, 2026, ids.month, pay, keptBack(id == ids.huber ? 100 : 0)));
+        }
+        const fs::path file = folder.path() / ("monat" + std::to_string(ids.month) + ".xml");
+        std::optional<AnsweredMessageBoxes> answered(std::in_place);
+        AnsweredMessageBoxes& boxes = *answered;
+        auto dialog = Open(file, ids.month);
+        const std::vector<std::vector<std::string>> stale = dialog->Lines();
+        c.act(ids);
+        Heard(boxes);
+
+        const std::size_t filesBefore = ReadTransferFiles(Db(), 2026, ids.month).size();
+        EXPECT_FALSE(dialog->WriteFile());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Die Daten wurden inzwischen geändert; bitte prüfen Sie die Liste."});
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(ReadTransferFiles(Db(), 2026, ids.month).size(), filesBefore);
+        EXPECT_NE(dialog->Lines(), stale);
+        EXPECT_EQ(dialog->Lines(), Open(file, ids.month)->Lines()) << "the list shown anew is the client file's";
+        Heard(boxes);
+
+        if (filesBefore == 0) {
+            // Written again: each employee the client file still holds is paid what it says, to
+            // the account it names.
+            ASSERT_TRUE(dialog->WriteFile());
+            EXPECT_EQ(payments_test::SchemaErrors(QByteArray::fromStdString(Bytes(file))), "");
+            std::map<std::int32_t, std::pair<std::int64_t, std::string>> paid, expected;
+            const PaymentBlock& net = dialog->Plan().file.blocks.at(0);
+            for (std::size_t i = 0; i < net.transfers.size(); ++i) {
+                paid[dialog->Plan().payees[0].at(i)] = {net.transfers[i].cents, net.transfers[i].creditor.iban};
+            }
+            for (const long id : {ids.huber, ids.bauer}) {
+                const auto adrId = static_cast<std::int32_t>(id);
+                const std::optional<std::int64_t> owed = StoredPaidOut(g_Db, adrId, 2026, ids.month);
+                if (owed) expected[adrId] = {*owed, ReadEmployeeAccount(Db(), adrId)->iban};
+            }
+            EXPECT_EQ(paid, expected);
+        } else {
+            // The other user's file paid the month: nothing is left to pay.
+            EXPECT_FALSE(dialog->WriteFile());
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Für " + std::string(ids.month < 10 ? "0" : "") +
+                                                              std::to_string(ids.month) +
+                                                              "/2026 kann nichts überwiesen werden."});
+            EXPECT_FALSE(fs::exists(file));
+        }
+        Heard(boxes);
+        const std::vector<TransferFileRecord> once = ReadTransferFiles(Db(), 2026, ids.month);
+        ASSERT_EQ(once.size(), 1u);
+        EXPECT_EQ(once[0].user, c.firstFileBy);
+
+        // The other user pays Huber the 100,00 kept back: the list is stale again, then the further
+        // file is asked about with Nein as the real box's default button, which writes nothing.
+        const std::optional<std::int64_t> before = StoredPaidOut(g_Db, static_cast<std::int32_t>(ids.huber), 2026, ids.month);
+        ASSERT_TRUE(other.StoreMonth(ids.huber, 2026, ids.month, c.huberPay, keptBack(0)));
+        const std::optional<std::int64_t> after = StoredPaidOut(g_Db, static_cast<std::int32_t>(ids.huber), 2026, ids.month);
+        ASSERT_TRUE(before && after);
+        EXPECT_FALSE(dialog->WriteFile());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Die Daten wurden inzwischen geändert; bitte prüfen Sie die Liste."});
+        Heard(boxes);
+        answered.reset();
+        const std::string question = "Die Überweisungsdatei für " + std::string(ids.month < 10 ? "0" : "") +
+                                     std::to_string(ids.month) + "/2026 wurde bereits am " + once[0].made + " von " +
+                                     c.firstFileBy + " erstellt.";
+        std::string asked, defaultButton;
+        {
+            platform::ui::WidgetMessagePresenter real("Tarvenza");
+            platform::ui::MessagePresenter* previous = platform::ui::setMessagePresenter(&real);
+            WhenDialogShown box(QMessageBox::staticMetaObject, [&](QDialog& d) {
+                auto& shown = static_cast<QMessageBox&>(d);
+                asked = shown.text().toStdString();
+                defaultButton = shown.defaultButton() != nullptr ? shown.defaultButton()->text().toStdString() : "";
+                if (shown.defaultButton() != nullptr) shown.defaultButton()->click();
+            }, WhenDialogShown::Moment::Up);
+            EXPECT_FALSE(dialog->WriteFile());
+            platform::ui::setMessagePresenter(previous);
+            EXPECT_TRUE(box.ran());
+        }
+        unexpectedBoxes.clear();
+        answered.emplace();
+        EXPECT_EQ(asked.rfind(question + "\nSoll trotzdem eine weitere Datei mit ", 0), 0u) << asked;
+        EXPECT_EQ(defaultButton, "&Nein");
+        EXPECT_EQ(ReadTransferFiles(Db(), 2026, ids.month).size(), 1u);
+
+        // Ja: the further file pays Huber what the month owes him beyond the earlier file: 100,00.
+        answered->queueAnswer("&Ja");
+        ASSERT_TRUE(dialog->WriteFile());
+        const PaymentBlock& net = dialog->Plan().file.blocks.at(0);
+        ASSERT_EQ(net.transfers.size(), 1u);
+        EXPECT_EQ(dialog->Plan().payees[0].at(0), ids.huber);
+        EXPECT_EQ(net.transfers[0].cents, *after - *before);
+        EXPECT_EQ(net.transfers[0].cents, 10000);
+        EXPECT_EQ(ReadTransferFiles(Db(), 2026, ids.month).size(), 2u);
+        Heard(*answered);
+    }
+    EXPECT_TRUE(other.db.Close(true));
+}
+
+// A payee the file cannot pay is named before it is written, recorded as nothing paid and shown
+// "nicht überwiesen" when the list is opened again; once his account is there a further file pays
+// him, and only him and what a month stored again owes beyond the earlier file.
+TEST_F(PaymentDialogTest, APayeeLeftOutIsNotRecordedAsPaidAndAFurtherFilePaysOnlyWhatIsOwed) {
+    struct LeftOut {
+        const char* name;
+        std::function<std::int32_t()> make;  // the payee left out; his line id
+        const char* reason;
+        std::function<void(std::int32_t)> mend;
+    };
+    const auto employee = [this](const char* name, const char* iban) {
+        const long id = AddEmployee(name);
+        if (*iban != '\0') {
+            EXPECT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(id), iban, "", ""}),
+                      StoreResult::Stored);
+        }
+        Store(id, 2026, 6, 2700);
+        return static_cast<std::int32_t>(id);
+    };
+    const auto account = [this](std::int32_t id) {
+        ASSERT_EQ(StoreEmployeeAccount(Db(), ReadEmployeeAccount(Db(), id), {id, "AT870100000005504037", "", ""}),
+                  StoreResult::Stored);
+    };
+    const LeftOut rows[] = {
+        {"Ohnekonto Otto", [&] { return employee("Ohnekonto Otto", ""); }, "keine IBAN hinterlegt", account},
+        {"Vertippt Vera", [&] { return employee("Vertippt Vera", "AT611904300234573202"); }, "die IBAN ist ungültig",
+         account},
+        {"Gemeinde", [] { return AuthorityLineId(AccountRole::Gemeinde); }, "kein Empfängerkonto (IBAN) hinterlegt",
+         [this](std::int32_t) { AllAccounts(); }},
+    };
+    // 100,00 kept back from Huber's net, which a later store pays out.
+    const auto keptBack = [](double amount) { return [amount](CTarvCalc& m) { m.SetSonstAbzug(0, amount); }; };
+    const long huber = AddEmployee("Huber Maria");
+    ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(huber), "AT611904300234573201", "", ""}),
+              StoreResult::Stored);
+    Store(huber, 2026, 6, 3200, keptBack(100));
+    AllAccounts(false);
+    std::map<std::int32_t, const LeftOut*> leftOut;
+    std::vector<std::int32_t> ids;
+    for (const LeftOut& row : rows) {
+        ids.push_back(row.make());
+        leftOut[ids.back()] = &row;
+    }
+    const fs::path file = folder.path() / "juni.xml";
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    std::map<std::int32_t, std::int64_t> owed;
+    for (const TransferLine& line : dialog->Plan().lines) owed[line.adrId] = line.cents;
+    boxes.queueAnswer("&Ja");  // without what cannot be paid
+    ASSERT_TRUE(dialog->WriteFile());
+    ASSERT_FALSE(boxes.texts().empty());
+    for (const LeftOut& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(boxes.texts().front().find(std::string("\n- ") + row.name + ": " + row.reason), std::string::npos)
+            << boxes.texts().front();
+    }
+    Heard(boxes);
+    std::vector<TransferFileRecord> files = ReadTransferFiles(Db(), 2026, 6);
+    ASSERT_EQ(files.size(), 1u);
+    std::int64_t recorded = 0;
+    for (const TransferLine& line : files[0].lines) {
+        EXPECT_EQ(leftOut.count(line.adrId), 0u) << line.adrId << " recorded as paid";
+        recorded += line.cents;
+    }
+    EXPECT_EQ(recorded, files[0].netCents + files[0].authorityCents) << "the record is what the file pays";
+
+    // Opened again, each is "nicht überwiesen" with his reason; none is marked as changed.
+    auto reopened = Open(file);
+    for (const LeftOut& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool named = false;
+        for (const auto& line : reopened->Lines()) {
+            if (line[0] == row.name) named = line[4].rfind(std::string("nicht überwiesen: ") + row.reason, 0) == 0;
+        }
+        EXPECT_TRUE(named);
+    }
+    EXPECT_TRUE(reopened->Changed().empty());
+    EXPECT_FALSE(EmployeeChangedAfterTransfer(g_Db, ids.front(), 2026, 6));
+
+    // Each account added, Huber's month stored again with 100,00 more net: the further file pays
+    // each of them the month's whole amount and Huber the 100,00, nobody else.
+    for (const auto& [id, row] : leftOut) row->mend(id);
+    const std::optional<std::int64_t> huberBefore = StoredPaidOut(g_Db, static_cast<std::int32_t>(huber), 2026, 6);
+    Store(huber, 2026, 6, 3200, keptBack(0));
+    const std::optional<std::int64_t> huberAfter = StoredPaidOut(g_Db, static_cast<std::int32_t>(huber), 2026, 6);
+    ASSERT_TRUE(huberBefore && huberAfter);
+    ASSERT_EQ(*huberAfter - *huberBefore, 10000);
+    auto further = Open(file);
+    ASSERT_TRUE(further->Plan().unpayable.empty());
+    std::map<std::int32_t, std::int64_t> expected = {{static_cast<std::int32_t>(huber), 10000}};
+    for (const auto& [id, row] : leftOut) expected[id] = owed.at(id);
+    boxes.queueAnswer("&Ja");  // a further file
+    ASSERT_TRUE(further->WriteFile());
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_NE(boxes.texts().front().find("weitere Datei mit " + std::to_string(expected.size()) + " Überweisungen über " +
+                                         CentsGerman(further->Plan().file.ControlSum()) + " EUR"),
+              std::string::npos)
+        << boxes.texts().front();
+    std::map<std::int32_t, std::int64_t> paid;
+    for (std::size_t b = 0; b < further->Plan().file.blocks.size(); ++b) {
+        const std::vector<Transfer>& transfers = further->Plan().file.blocks[b].transfers;
+        for (std::size_t i = 0; i < transfers.size(); ++i) paid[further->Plan().payees[b].at(i)] = transfers[i].cents;
+    }
+    EXPECT_EQ(paid, expected);
+    EXPECT_EQ(payments_test::SchemaErrors(QByteArray::fromStdString(Bytes(file))), "");
+    files = ReadTransferFiles(Db(), 2026, 6);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(further->Changed().empty());
+    Heard(boxes);
+
+    // A month that now owes less than its files paid names the lower amount and transfers nothing.
+    Store(huber, 2026, 6, 3200, keptBack(100));
+    auto lower = Open(file);
+    bool named = false;
+    for (const Unpayable& u : lower->Plan().unpayable) {
+        if (u.owner == "Huber Maria") {
+            named = u.reason == "Auszahlungsbetrag " + CentsGerman(*huberBefore) + " EUR, überwiesen " +
+                                    CentsGerman(*huberAfter) + " EUR: nichts zu überweisen";
+        }
+    }
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(lower->Plan().Payable());
+    EXPECT_EQ(lower->Changed(), std::set<std::int32_t>{static_cast<std::int32_t>(huber)});
+    Heard(boxes);
+}
+
+// Every way out of "Datei schreiben..." before the record is kept leaves no file on disk that the
+// client file does not record, and no record of a file not on disk, and tells the clerk once; what
+// another user does after the questions, while the file's name is chosen, is found by the check
+// inside the write's own transaction.
+TEST_F(PaymentDialogTest, EveryWayOutOfWritingLeavesNoUnrecordedFileAndTellsOnce) {
+    const long huber = Paid("Huber Maria", "AT611904300234573201", 3200);
+    AllAccounts();
+    OtherUserRecords other;
+    ASSERT_TRUE(other.Open(ClientDatabase(), kDbPassword));
+    CTarvCalc otherCalc;
+    const auto otherUsersFile = [&] {
+        SepaTransferDialog::Setup setup;
+        setup.calc = &otherCalc;
+        setup.records = &other.records;
+        setup.client = client;
+        setup.client.user = "Frau Berger";
+        setup.year = 2026;
+        setup.month = 6;
+        const fs::path theirs = folder.path() / "berger.xml";
+        setup.chooseFile = [theirs](const std::string&) { return theirs; };
+        SepaTransferDialog theirDialog(std::move(setup));
+        platform::ui::ScriptedMessages quiet;  // their boxes are theirs
+        EXPECT_TRUE(theirDialog.WriteFile());
+    };
+    const char* const changed = "Die Daten wurden inzwischen geändert; bitte prüfen Sie die Liste.";
+    const char* const notRecorded = "Die Überweisungsdatei konnte nicht in der Mandantendatenbank vermerkt werden: ";
+    struct Case {
+        const char* name;
+        bool chooserCancelled;
+        const char* oldFile;  // nullptr: no file of that name yet
+        bool recordRefused;
+        std::function<void()> whileChoosing;
+        std::size_t boxes;
+        const char* told;    // the start of the last box
+        std::size_t files;  // the month's files on record afterwards
+    } const cases[] = {
+        {"the file chooser cancelled", true, "die alte Datei", false, {}, 0, "", 0},
+        {"the record refused, an old file of that name", false, "die alte Datei", true, {}, 1, notRecorded, 0},
+        {"the record refused, no file of that name", false, nullptr, true, {}, 1, notRecorded, 0},
+        {"another user stores the month meanwhile", false, "die alte Datei", false,
+         [&] { ASSERT_TRUE(other.StoreMonth(huber, 2026, 6, 3300)); }, 1, changed, 0},
+        {"another user writes the month's file meanwhile", false, nullptr, false, otherUsersFile, 1, changed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.path() / "juni.xml";
+        fs::remove(file);
+        if (c.oldFile != nullptr) std::ofstream(file, std::ios::binary) << c.oldFile;
+        if (c.recordRefused) {
+            Db().execute("CREATE TEMP TRIGGER Fehler BEFORE INSERT ON Ueberweisungszeilen BEGIN SELECT RAISE(ABORT, "
+                         "'Platte voll'); END");
+        }
+        AnsweredMessageBoxes boxes;
+        auto dialog = Open(c.chooserCancelled ? fs::path() : file, 6, c.whileChoosing);
+        EXPECT_FALSE(dialog->WriteFile());
+        if (c.recordRefused) Db().execute("DROP TRIGGER Fehler");
+        ASSERT_EQ(boxes.texts().size(), c.boxes) << ::testing::PrintToString(boxes.texts());
+        if (c.boxes > 0) EXPECT_EQ(boxes.texts().back().rfind(c.told, 0), 0u) << boxes.texts().back();
+        EXPECT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), c.files);
+        if (c.oldFile != nullptr) {
+            EXPECT_EQ(Bytes(file), c.oldFile);
+        } else {
+            EXPECT_FALSE(fs::exists(file));
+        }
+        Heard(boxes);
+    }
+    EXPECT_TRUE(other.db.Close(true));
 }
 
 }  // namespace

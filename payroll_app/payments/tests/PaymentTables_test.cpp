@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
@@ -62,6 +65,55 @@ TEST_F(PaymentTablesTest, AmountsBeyondThirtyTwoBitsOfCentsAreStoredAndReadWhole
         EXPECT_TRUE(ChangedAfterTransfer(files, 17, c.line + 1));
         EXPECT_TRUE(other.Close(true));
     }
+}
+
+// What the month's files paid, read from their records: a file records only its transfers, the
+// tax office's by its parts; a file recorded before that names every payee of the month with his
+// amount then, and only a positive amount there was paid.
+TEST_F(PaymentTablesTest, WhatTheMonthsFilesPaidIsReadFromNewAndOldRecords) {
+    const std::int32_t taxOffice = AuthorityLineId(AccountRole::Finanzamt);
+    const std::int32_t municipality = AuthorityLineId(AccountRole::Gemeinde);
+    const auto file = [](std::vector<TransferLine> lines) {
+        TransferFileRecord r;
+        r.lines = std::move(lines);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<TransferFileRecord> files;
+        std::int32_t lineId;
+        std::int64_t paid;
+        std::optional<std::int64_t> owedNow;
+        bool changed;
+    } const cases[] = {
+        {"no file", {}, 17, 0, 250000, false},
+        {"one file paid him", {file({{17, 250000}})}, 17, 250000, 250000, false},
+        {"two files paid him", {file({{17, 250000}}), file({{17, 10000}})}, 17, 260000, 260000, false},
+        {"stored again after the files", {file({{17, 250000}}), file({{17, 10000}})}, 17, 260000, 250000, true},
+        {"deleted after the file", {file({{17, 250000}})}, 17, 250000, std::nullopt, true},
+        {"left out of the file", {file({{18, 99000}})}, 17, 0, 250000, false},
+        {"the tax office by its parts",
+         {file({{TaxPartLineId(0), 50000}, {TaxPartLineId(1), 9000}, {TaxPartLineId(2), 700}})},
+         taxOffice,
+         59700,
+         59700,
+         false},
+        {"an old file's whole tax office amount", {file({{taxOffice, 59700}})}, taxOffice, 59700, 59700, false},
+        {"an old file's unpaid refund", {file({{municipality, -1200}})}, municipality, 0, -1200, false},
+        {"an old file's unpaid refund, owed since", {file({{municipality, -1200}})}, municipality, 0, 3000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaidByFiles paid(c.files);
+        EXPECT_EQ(paid.Of(c.lineId), c.paid);
+        EXPECT_EQ(paid.Changed(c.lineId, c.owedNow), c.changed);
+        EXPECT_EQ(ChangedAfterTransfer(c.files, c.lineId, c.owedNow), c.changed);
+    }
+    const PaidByFiles parts({file({{TaxPartLineId(0), 50000}, {TaxPartLineId(1), 9000}}),
+                             file({{TaxPartLineId(0), -300}, {TaxPartLineId(2), 700}})});
+    ASSERT_TRUE(parts.TaxParts().has_value());
+    EXPECT_EQ(*parts.TaxParts(), (std::array<std::int64_t, kTaxParts>{49700, 9000, 700}));
+    EXPECT_FALSE(PaidByFiles({file({{taxOffice, 59700}})}).TaxParts().has_value()) << "an old file names no parts";
 }
 
 }  // namespace
