@@ -94,8 +94,10 @@ std::int64_t AddTransferFile(platform::dao::Database& db, const TransferFileReco
 // How many files the client file records, for every month: a message id is never used twice.
 std::int64_t CountTransferFiles(platform::dao::Database& db);
 
-// The month's amount paid out as stored: the net pay and the recalculation differences billed in
-// the month, rounded once as the payslip shows it; nothing without a stored month. Throws DatabaseError.
+// The month's amount paid out as billed: the net pay and the recalculation differences billed in
+// the month, rounded once as the payslip shows it, without the differences of the month's later
+// recalculations (paid in the months that bill them); nothing without a stored month. Throws
+// DatabaseError.
 std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month);
 
 // Whether the payee's amount now differs from the one the month's last transfer file recorded
