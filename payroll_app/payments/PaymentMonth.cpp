@@ -353,7 +353,6 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     mbgm::Line line;
     const mbgm::Employee unknown;
     result.employees.reserve(employees.size());
-    // What every month adds once it is loaded into calc.
     // The employee's name and address, as far as the employee table knows him.
     const auto payee = [&employees](std::int32_t adrId) {
         EmployeePay pay;
@@ -377,6 +376,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         return rs.AddEmployeePeriodToCalc(copy, adrId, year, month) ? copy.AufrollungNettoneu - copy.AufrollungNettoalt : 0.0;
     };
     std::set<std::int32_t> paid;
+    // What every month adds once it is loaded into calc.
     const auto take = [&](std::int32_t adrId, int svsymbol, const std::optional<double>& storedNet) {
         levies += EmployerLevyValuesOf(calc);
         EmployeePay pay = payee(adrId);
