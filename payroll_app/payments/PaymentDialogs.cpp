@@ -274,7 +274,15 @@ void SepaTransferDialog::Mark() {
 
 std::vector<std::vector<std::string>> SepaTransferDialog::Lines() const {
     std::vector<std::vector<std::string>> lines;
-    const auto mark = [this](std::int32_t id) { return m_changed.count(id) ? std::string(kChangedAfterTransfer) : std::string(); };
+    // A line a later recalculation changed shows what the month billed: its difference is paid in
+    // the month that bills it.
+    const auto mark = [this](std::int32_t id) {
+        std::string text = m_changed.count(id) ? std::string(kChangedAfterTransfer) : std::string();
+        if (const auto later = m_month.recalculatedLater.find(id); later != m_month.recalculatedLater.end()) {
+            text += (text.empty() ? "" : "; ") + RecalculatedLaterNote(later->second);
+        }
+        return text;
+    };
     const TransferFile& f = m_plan.file;
     const char* const titles[] = {"Nettobezüge", "Abgaben"};
     for (std::size_t b = 0; b < f.blocks.size(); ++b) {

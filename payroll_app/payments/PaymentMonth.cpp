@@ -101,7 +101,7 @@ using platform::dao::Value;
 // The month's reads, prepared once per connection and kept: for a small firm, preparing and
 // freeing them again for every file took as long as reading its rows. Each use is rewound
 // (`Rewound`), so that no read holds the file between runs.
-enum MonthRead : std::size_t { kEmployees, kRecalculated, kSeverance, kStoredNets, kRowsInOrder, kRowsBySymbol };
+enum MonthRead : std::size_t { kEmployees, kRecalculated, kSeverance, kStoredNets, kRowsInOrder, kRowsBySymbol, kRecalculatedLater };
 
 Statement& Kept(Database& db, MonthRead read, const std::string& sql) {
     static CachedStatements kept;
@@ -165,6 +165,51 @@ std::set<std::int32_t> RecalculatedEmployees(Database& db, const std::vector<Val
     while (read.step()) ids.insert(static_cast<std::int32_t>(read.columnInt64(0)));
     return ids;
 }
+
+// The later recalculations of the month: by employee, the net differences they billed and the
+// months that billed them (yyyymm, in order).
+struct LaterRecalculations {
+    std::map<std::int32_t, double> net;
+    std::map<std::int32_t, std::vector<int>> months;
+    std::vector<int> allMonths;
+};
+
+LaterRecalculations RecalculatedLater(Database& db, const std::vector<Value>& period) {
+    LaterRecalculations later;
+    Statement& read = Kept(db, kRecalculatedLater,
+                           std::string("SELECT AdrId, AufrollungAbrJahr * 100 + AufrollungAbrMonat, AufrollungNettoneu - "
+                                       "AufrollungNettoalt FROM ") +
+                               CAufRs::kTableName +
+                               " WHERE AufrollungJahr = ? AND AufrollungMonat = ? ORDER BY AufrollungAbrJahr, "
+                               "AufrollungAbrMonat, Id");
+    const Rewound rewound(read);
+    read.bind(1, period[0]);
+    read.bind(2, period[1]);
+    const auto addMonth = [](std::vector<int>& months, int billed) {
+        if (std::find(months.begin(), months.end(), billed) == months.end()) months.push_back(billed);
+    };
+    while (read.step()) {
+        const auto adrId = static_cast<std::int32_t>(read.columnInt64(0));
+        const int billed = static_cast<int>(read.columnInt64(1));
+        later.net[adrId] += read.columnIsNull(2) ? 0.0 : read.columnDouble(2);
+        addMonth(later.months[adrId], billed);
+        addMonth(later.allMonths, billed);
+    }
+    return later;
+}
+
+// The recalculation rows' changes summed as "Dienstgeberabgaben gesamt" sums them for its sheet
+// "Differenz": those billed in the month (billed) or those recalculating it (!billed).
+DgaAmounts RecalculationChange(CalculationRecords& records, int year, int month, bool billed) {
+    CTarvCalc rows;
+    CAufRs rs(records.db);
+    const bool found = billed ? rs.AddPeriodToCalc(rows, year, month) : rs.AddRecalculatedMonthToCalc(rows, year, month);
+    return found ? DgaRecalculationChange(rows) : DgaAmounts();
+}
+
+// The health insurer's part of a change: the SV and BV lines of the sheet, each as shown, as the
+// mBGM line of a month holds the employee's and employer's shares and the BV contribution.
+Money HealthChange(const DgaAmounts& d) { return Shown(d.dnSv) + Shown(d.sw) + Shown(d.dg) + Shown(d.n80) + Shown(d.bv); }
 
 // The month's rows as billed, each loaded into the calculator in turn: in one pass of one plain
 // statement over the input rows and their stored results, in the order the record set reads
@@ -274,6 +319,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     }
     const std::unordered_map<std::int32_t, Employee> employees = Employees(db);
     const std::set<std::int32_t> recalculated = RecalculatedEmployees(db, period);
+    const LaterRecalculations later = RecalculatedLater(db, period);
     std::optional<std::set<std::int32_t>> severance;
     try {
         severance = SeveranceRows(db, period);
@@ -308,20 +354,36 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     mbgm::Line line;
     const mbgm::Employee unknown;
     result.employees.reserve(employees.size());
-    // What every month adds once it is loaded into calc.
-    const auto take = [&](std::int32_t adrId, int svsymbol, const std::optional<double>& storedNet) {
-        levies += EmployerLevyValuesOf(calc);
+    // The employee's name and address, as far as the employee table knows him.
+    const auto payee = [&employees](std::int32_t adrId) {
         EmployeePay pay;
         pay.adrId = adrId;
         const auto found = employees.find(adrId);
-        const Employee* e = found != employees.end() ? &found->second : nullptr;
-        if (e != nullptr) {
-            pay.name = e->listed.name;
-            pay.street = e->street;
-            pay.postcode = e->postcode;
-            pay.town = e->town;
-            pay.nation = e->nation;
+        if (found != employees.end()) {
+            const Employee& e = found->second;
+            pay.name = e.listed.name;
+            pay.street = e.street;
+            pay.postcode = e.postcode;
+            pay.town = e.town;
+            pay.nation = e.nation;
         }
+        return pay;
+    };
+    // The net differences billed in the month of an employee who has rows billed in it.
+    const auto netDifference = [&](std::int32_t adrId, const CTarvCalc& base) {
+        CTarvCalc copy(base);
+        copy.ClearAufrollung();
+        CAufRs rs(records.db);
+        return rs.AddEmployeePeriodToCalc(copy, adrId, year, month) ? copy.AufrollungNettoneu - copy.AufrollungNettoalt : 0.0;
+    };
+    std::set<std::int32_t> paid;
+    // What every month adds once it is loaded into calc.
+    const auto take = [&](std::int32_t adrId, int svsymbol, const std::optional<double>& storedNet) {
+        levies += EmployerLevyValuesOf(calc);
+        EmployeePay pay = payee(adrId);
+        paid.insert(adrId);
+        const auto found = employees.find(adrId);
+        const Employee* e = found != employees.end() ? &found->second : nullptr;
         if (statement) {
             builder.AddEmployee(svsymbol, adrId);
         } else if (mbgm::LineOf(calc, e != nullptr ? e->listed : unknown, flagsOf(svsymbol), line)) {
@@ -330,18 +392,13 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         if (calc.UBahn != 0) result.authorities.ubahnLiable = true;
         pay.specialPayment = SpecialPaymentOf(calc);
         const double netAmount = storedNet ? *storedNet : calc.CalcNettobezug();
-        double difference = 0;
-        if (recalculated.contains(adrId)) {
-            CTarvCalc copy(calc);
-            copy.ClearAufrollung();
-            CAufRs rs(records.db);
-            if (rs.AddEmployeePeriodToCalc(copy, adrId, year, month)) {
-                difference = copy.AufrollungNettoneu - copy.AufrollungNettoalt;
-            }
-        }
+        const double difference = recalculated.contains(adrId) ? netDifference(adrId, calc) : 0.0;
+        // What the month billed: a later recalculation's difference is paid in the month that bills it.
+        const auto laterNet = later.net.find(adrId);
+        const double billedNet = laterNet != later.net.end() ? netAmount - laterNet->second : netAmount;
         // As the payslip shows it: the month's net and the differences, rounded once.
-        pay.netCents = Money::FromAmount(netAmount).Cents();
-        pay.recalcCents = Money::FromAmount(netAmount + difference).Cents() - pay.netCents;
+        pay.netCents = Money::FromAmount(billedNet).Cents();
+        pay.recalcCents = Money::FromAmount(billedNet + difference).Cents() - pay.netCents;
         result.employees.push_back(std::move(pay));
     };
     StoredMonthReader asBilled(records);
@@ -372,6 +429,22 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         }
         months.DoClose(false);
     }
+    // An employee recalculated without a month of his own in it (he left before) is paid his
+    // differences all the same: the authorities' amounts hold them too.
+    for (const std::int32_t adrId : recalculated) {
+        if (paid.contains(adrId)) continue;
+        EmployeePay pay = payee(adrId);
+        pay.recalcCents = Money::FromAmount(netDifference(adrId, calc)).Cents();
+        result.employees.push_back(std::move(pay));
+    }
+    // The differences billed in the month are paid with it; those of the month's later
+    // recalculations are paid in the months that bill them.
+    const DgaAmounts billedChange = recalculated.empty() ? DgaAmounts() : RecalculationChange(records, year, month, true);
+    const DgaAmounts laterChange = later.allMonths.empty() ? DgaAmounts() : RecalculationChange(records, year, month, false);
+    if (statement && !recalculated.empty()) {
+        builder.AddBilledRecalculations(records.db, false, year, month);
+        builder.AddBilledRecalculations(records.db, true, year, month);
+    }
     if (reading) {
         try {
             reading->commit();
@@ -382,14 +455,42 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     std::stable_sort(result.employees.begin(), result.employees.end(),
                      [](const EmployeePay& a, const EmployeePay& b) { return a.name < b.name; });
     AuthorityAmounts& a = result.authorities;
-    a.lst = Shown(levies.lst).Cents();
-    a.db = Shown(levies.db).Cents();
-    a.dz = Shown(levies.dz).Cents();
-    a.komm = Shown(levies.komm).Cents();
-    a.ubahn = Shown(levies.ubahn).Cents();
+    // Each amount as the sheet "DG Abgaben nach Aufrollung" shows it: summed exactly, rounded once.
+    const auto owed = [](ShareSum own, const ShareSum& billed, const ShareSum& laterOnes) {
+        own += billed;
+        own -= laterOnes;
+        return Shown(own).Cents();
+    };
+    a.lst = owed(levies.lst, billedChange.lst, laterChange.lst);
+    a.db = owed(levies.db, billedChange.db, laterChange.db);
+    a.dz = owed(levies.dz, billedChange.dz, laterChange.dz);
+    a.komm = owed(levies.komm, billedChange.komm, laterChange.komm);
+    a.ubahn = owed(levies.ubahn, billedChange.ubahn, laterChange.ubahn);
     // The malus and fee amounts the clerk types into the statement are not the program's to know.
-    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents() : health.Cents();
+    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents()
+                         : (health + HealthChange(billedChange)).Cents();
+    a.health -= HealthChange(laterChange).Cents();
+
+    for (const auto& [adrId, months] : later.months) result.recalculatedLater[adrId] = months;
+    const auto changed = [](const ShareSum& amount) { return Shown(amount).Cents() != 0; };
+    const std::pair<AccountRole, bool> authorities[] = {
+        {AccountRole::Finanzamt, changed(laterChange.lst) || changed(laterChange.db) || changed(laterChange.dz)},
+        {AccountRole::Krankenkasse, HealthChange(laterChange).Cents() != 0},
+        {AccountRole::Gemeinde, changed(laterChange.komm)},
+        {AccountRole::Dienstgeberabgabe, changed(laterChange.ubahn)}};
+    for (const auto& [role, isChanged] : authorities) {
+        if (isChanged) result.recalculatedLater[AuthorityLineId(role)] = later.allMonths;
+    }
     return result;
+}
+
+std::string RecalculatedLaterNote(const std::vector<int>& months) {
+    std::string text = "aufgerollt in ";
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (i > 0) text += i + 1 == months.size() ? " und " : ", ";
+        text += MonthText(months[i] / 100, months[i] % 100);
+    }
+    return text + ", Differenz dort überwiesen";
 }
 
 std::string TaxOfficeRemittance(int year, int month, std::int64_t lst, std::int64_t db, std::int64_t dz) {

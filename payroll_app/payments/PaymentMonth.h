@@ -63,13 +63,26 @@ struct PaymentMonth {
     int month = 0;
     std::vector<EmployeePay> employees;  // in the order of their names
     AuthorityAmounts authorities;
+    // The payees (employee AdrIds, authority line ids) whose amount a later recalculation of this
+    // month changed, each with the months that billed the differences (yyyymm, in order). The
+    // month pays what it billed; each of those months pays its own difference.
+    std::map<std::int32_t, std::vector<int>> recalculatedLater;
 };
+
+// What a payee's line of a recalculated month says: "aufgerollt in 04/2026, Differenz dort
+// überwiesen". months: yyyymm.
+std::string RecalculatedLaterNote(const std::vector<int>& months);
 
 // Reads every stored month of the period in one read transaction, in one pass over the month's
 // rows and their kept results: each month as billed gives the authorities' amounts (as the lists
 // take them); the net pay is the stored one. The health insurer is
 // owed the mBGM list's total, before 2019 the SV statement's total (without the malus and fee
 // amounts the clerk types into the statement). userFlags: the flags of a user SV symbol.
+// The recalculation differences billed in the month are paid with it: each employee's net, and
+// each authority's as the list "Dienstgeberabgaben gesamt" shows them on its sheet "Differenz"
+// (the health insurer its SV and BV lines; before 2019 the SV statement with recalculations). A
+// month recalculated later pays what it billed: the differences of the later recalculations,
+// paid in the months that bill them, are taken off again.
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
                               const std::function<sv_statement::UserSymbolFlags(int)>& userFlags);
 

@@ -149,13 +149,22 @@ void CDgaGesamt::Layout() {
     SetColumnWidths();
 }
 
+// Every sheet, whichever one the grid addresses: a resize reaches the dialog once, and a sheet
+// laid out before the dialog was shown would otherwise keep the amount columns of its narrow
+// first width (none).
 void CDgaGesamt::SetColumnWidths() {
-    const int w = m_pGrid->clientRect().width();
-    m_pGrid->setColumnWidth(1, 150);
-    m_pGrid->setColumnWidth(2, 180);
-    m_pGrid->setColumnWidth(3, (w - 330) / 3);
-    m_pGrid->setColumnWidth(4, (w - 330) / 3);
-    m_pGrid->setColumnWidth(5, (w - 330) / 3 + 2);
+    CFPSpreadBaseWnd& grid = *m_pGrid;
+    const int w = grid.clientRect().width();
+    const int addressed = grid.sheet();
+    for (int s = 1; s <= grid.sheetCount(); ++s) {
+        grid.setSheet(s);
+        grid.setColumnWidth(1, 150);
+        grid.setColumnWidth(2, 180);
+        grid.setColumnWidth(3, (w - 330) / 3);
+        grid.setColumnWidth(4, (w - 330) / 3);
+        grid.setColumnWidth(5, (w - 330) / 3 + 2);
+    }
+    grid.setSheet(addressed);
 }
 
 void CDgaGesamt::OnPrint() {

@@ -249,22 +249,6 @@ bool CSVBeitragsnachweisView::RunDialog(bool withRecalculations) {
     return true;
 }
 
-void CSVBeitragsnachweisView::AddRecalculations(Builder& builder, bool newValues) {
-    const int year = m_calc.Jahr;
-    const int month = m_calc.Monat;
-    CAufRs rows(m_records.db);
-    if (!rows.OpenSql("SELECT * FROM %s WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ? ORDER BY AufrollungSVSymbolalt",
-                      {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
-        return;
-    }
-    for (bool found = rows.MoveFirstRecord(false); found; found = rows.MoveNextRecord(false)) {
-        rows.CopyToCalc(m_calc);
-        const int code = newValues ? rows.AufrollungSVSymbolneu : rows.AufrollungSVSymbolalt;
-        builder.AddRecalculation(newValues, code, rows.AdrId, rows.AufrollungMonat, year, month);
-    }
-    rows.DoClose(false);
-}
-
 void CSVBeitragsnachweisView::BuildStatement() {
     m_calc = m_program;
     m_dN35 = m_dN45 = m_dN99 = 0;
@@ -315,8 +299,8 @@ void CSVBeitragsnachweisView::BuildStatement() {
     }
     if (m_nMitAufrollung) {
         if (!run) run.emplace(Source(), year);
-        AddRecalculations(builder, false);
-        AddRecalculations(builder, true);
+        builder.AddBilledRecalculations(m_records.db, false, year, month);
+        builder.AddBilledRecalculations(m_records.db, true, year, month);
     }
     const Statement s = builder.Finish(year, month, m_dN35, m_dN45, m_dN99);
     const int lineCount = static_cast<int>(s.lines.size()) + (s.b13 ? 1 : 0);

@@ -74,7 +74,6 @@ private:
     void SetBodyFonts();
     // Runs the parameter dialog with the check box preset; false when cancelled.
     bool RunDialog(bool withRecalculations);
-    void AddRecalculations(sv_statement::Builder& builder, bool newValues);
     void BuildMbgmList();
     void LayoutMbgmList(int lineCount);
     void OutputMbgmList();

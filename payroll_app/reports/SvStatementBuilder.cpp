@@ -6,6 +6,8 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
+#include "payroll_app/core/db/CAufRs.h"
+#include "platform/dao/Value.h"
 
 namespace sv_statement {
 namespace {
@@ -155,6 +157,20 @@ void Builder::AddEmployee(int code, long adrId) {
     }
     AddLevyBases(code, G, S, Cents(c.SVBemZuschlagPauschaliert), 1);
     if (c.MVKasse) m_provident += Cents(c.MVBeitrag);
+}
+
+void Builder::AddBilledRecalculations(CDb& db, bool newValues, int year, int month) {
+    CAufRs rows(db);
+    if (!rows.OpenSql("SELECT * FROM %s WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ? ORDER BY AufrollungSVSymbolalt",
+                      {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month})})) {
+        return;
+    }
+    for (bool found = rows.MoveFirstRecord(false); found; found = rows.MoveNextRecord(false)) {
+        rows.CopyToCalc(m_calc);
+        const int code = newValues ? rows.AufrollungSVSymbolneu : rows.AufrollungSVSymbolalt;
+        AddRecalculation(newValues, code, rows.AdrId, rows.AufrollungMonat, year, month);
+    }
+    rows.DoClose(false);
 }
 
 void Builder::AddRecalculation(bool newValues, int code, long adrId, int recalculatedMonth, int year, int month) {

@@ -9,6 +9,7 @@
 #include "payroll_app/reports/SvStatementRules.h"
 #include "shared/Money.h"
 
+class CDb;
 class CTarvCalc;
 
 namespace sv_statement {
@@ -49,6 +50,9 @@ public:
     void AddEmployee(int code, long adrId);
     // The calculator holds a recalculation row; the old-values step takes it off, the new adds.
     void AddRecalculation(bool newValues, int code, long adrId, int recalculatedMonth, int year, int month);
+    // Every recalculation row billed in the month, each loaded into the calculator in turn: the
+    // old-values step takes them off, the new-values step adds them.
+    void AddBilledRecalculations(CDb& db, bool newValues, int year, int month);
 
     // The lines and totals for the statement of month/year with the dialog's three amounts.
     Statement Finish(int year, int month, double malusN35, double malusN45, double feeN99) const;

@@ -265,6 +265,11 @@ bool CAufRs::AddEmployeePeriodToCalc(CTarvCalc& calc, std::int32_t adrId, int ab
                    {Value(std::int64_t{adrId}), Value(std::int64_t{abrJahr}), Value(std::int64_t{abrMonat})});
 }
 
+bool CAufRs::AddRecalculatedMonthToCalc(CTarvCalc& calc, int jahr, int monat) {
+    return SumRows(calc, "SELECT * FROM %s WHERE AufrollungJahr = ? AND AufrollungMonat = ?",
+                   {Value(std::int64_t{jahr}), Value(std::int64_t{monat})});
+}
+
 bool CAufRs::SumRows(CTarvCalc& calc, const std::string& sql, const std::vector<Value>& params) {
     ResetFields();
     calc.SetAufrollung(0);

@@ -51,6 +51,8 @@ public:
     // set on the month's rows and closes it again.
     bool AddPeriodToCalc(CTarvCalc& calc, int abrJahr, int abrMonat);
     bool AddEmployeePeriodToCalc(CTarvCalc& calc, std::int32_t adrId, int abrJahr, int abrMonat);
+    // The same for every row that recalculated the month (year, month), whatever month billed it.
+    bool AddRecalculatedMonthToCalc(CTarvCalc& calc, int jahr, int monat);
     // Whether a row is billed in the month; each asks through a record set of its own on db.
     static bool HasPeriod(CDb& db, int abrJahr, int abrMonat);
     static bool HasEmployeePeriod(CDb& db, std::int32_t adrId, int abrJahr, int abrMonat);

@@ -274,7 +274,16 @@ std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year,
             difference = sums.AufrollungNettoneu - sums.AufrollungNettoalt;
         }
     }
-    return Money::FromAmount(net + difference).Cents();
+    // A later recalculation of the month leaves it as billed: its difference is paid in the month
+    // that bills it.
+    Statement later = db.GetDatabase().prepare(std::string("SELECT SUM(AufrollungNettoneu - AufrollungNettoalt) FROM ") +
+                                               CAufRs::kTableName +
+                                               " WHERE AdrId = ? AND AufrollungJahr = ? AND AufrollungMonat = ?");
+    later.bind(1, Int(adrId));
+    later.bind(2, Int(year));
+    later.bind(3, Int(month));
+    const double laterDifference = later.step() && !later.columnIsNull(0) ? later.columnDouble(0) : 0.0;
+    return Money::FromAmount(net - laterDifference + difference).Cents();
 }
 
 PaidByFiles::PaidByFiles(const std::vector<TransferFileRecord>& files) : m_made(!files.empty()) {

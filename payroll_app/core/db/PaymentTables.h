@@ -102,8 +102,10 @@ std::int64_t CountTransferFiles(platform::dao::Database& db);
 // How many files the client file records for the month.
 std::int64_t CountTransferFiles(platform::dao::Database& db, int year, int month);
 
-// The month's amount paid out as stored: the net pay and the recalculation differences billed in
-// the month, rounded once as the payslip shows it; nothing without a stored month. Throws DatabaseError.
+// The month's amount paid out as billed: the net pay and the recalculation differences billed in
+// the month, rounded once as the payslip shows it, without the differences of the month's later
+// recalculations (paid in the months that bill them); nothing without a stored month. Throws
+// DatabaseError.
 std::optional<std::int64_t> StoredPaidOut(CDb& db, std::int32_t adrId, int year, int month);
 
 // What the month's files paid, by payee. Files recorded before a file held only its transfers

@@ -33,6 +33,7 @@
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 using namespace payments;
@@ -567,10 +568,14 @@ TEST_F(PaymentMonthBefore2019Test, TheHealthInsurerIsPaidTheSvStatementsTotal) {
         bool christmasPay;  // half of the employees with a special payment
         bool provident;     // a third with the provident fund (BV)
         bool listDiffers;   // the list's sums are not the statement's total
+        // A recalculation of June billed in the month, for an employee who left in June: the
+        // statement with recalculations, and the employee paid his difference.
+        bool recalculation = false;
     } const cases[] = {
         {"March, current pay only", 3, false, false, false},
         {"June, with BV", 6, false, true, false},
         {"November, e-card fee, Christmas pay and BV", 11, true, true, true},
+        {"July, with June recalculated", 7, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,9 +590,19 @@ TEST_F(PaymentMonthBefore2019Test, TheHealthInsurerIsPaidTheSvStatementsTotal) {
                 m.MVKasse = c.provident && i % 3 == 0 ? 1 : 0;
             });
         }
+        long leaver = 0;
+        if (c.recalculation) {
+            leaver = AddEmployee("Leitner", [](CAdrRs& a) { a.SozStellung = 2; });
+            AddRecalculation(leaver, 2018, c.month, [](CTarvCalc& r) {
+                r.AufrollungDGSVBemalt = 2000, r.AufrollungDGSVBemneu = 2300;
+                r.AufrollungNettoalt = 1000, r.AufrollungNettoneu = 1123.45;
+            });
+        }
         ChoosePeriod(c.month, 2018);
-        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
-                           [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [&c](QDialog& d) {
+            if (c.recalculation) static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().setChecked(true);
+            d.findChild<QPushButton*>("okButton")->click();
+        });
         CSVBeitragsnachweisView statement(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
                                           nullptr);
         statement.OnInitialUpdate();
@@ -606,6 +621,13 @@ TEST_F(PaymentMonthBefore2019Test, TheHealthInsurerIsPaidTheSvStatementsTotal) {
         CalculationRecords records = ProgramCalculationRecords();
         const PaymentMonth month = LoadPaymentMonth(records, calc, 2018, c.month, {});
         EXPECT_EQ(month.authorities.health, total);
+        if (c.recalculation) {
+            EXPECT_TRUE(statement.IncludesRecalculations());
+            const auto paid = std::find_if(month.employees.begin(), month.employees.end(),
+                                           [leaver](const EmployeePay& e) { return e.adrId == leaver; });
+            ASSERT_NE(paid, month.employees.end()) << "the leaver is paid his difference";
+            EXPECT_EQ(paid->PaidOut(), 12345);
+        }
         ClientAccounts accounts;
         Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "AT611904300234573201", ""};
         Of(accounts, AccountRole::Krankenkasse) = {"Wiener Gebietskrankenkasse", AustrianIban(555), ""};

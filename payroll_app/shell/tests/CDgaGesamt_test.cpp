@@ -217,6 +217,30 @@ TEST_F(DgaGesamtTest, TheThreeSheetsGoIntoOnePdf) {
     EXPECT_EQ(pdfInfo(pdf, "Pages"), "3");
 }
 
+// Every sheet shows its amount columns in the dialog as it is shown and whenever it is resized, not
+// only the sheet addressed last: the sheets after and with the recalculation are what the clerk
+// checks the month's transfer file against.
+TEST_F(DgaGesamtTest, EverySheetShowsItsAmountColumns) {
+    RecalculatedMarch([](CTarvCalc& c) { c.AufrollungDBalt = 100, c.AufrollungDBneu = 112.5; });
+    CDgaGesamt d(g_Calc, nullptr, recorded.Factory());
+    d.show();
+    CFPSpreadBaseWnd& grid = d.Grid();
+    ASSERT_EQ(grid.sheetCount(), 3);
+    for (const QSize size : {QSize(760, 560), QSize(900, 600)}) {
+        d.resize(size);
+        QCoreApplication::processEvents();
+        for (int s = 1; s <= 3; ++s) {
+            grid.setSheet(s);
+            grid.setActiveSheet(s);
+            for (int c = 1; c <= CDgaGesamt::kColumns; ++c) {
+                EXPECT_GT(grid.columnWidth(c), 20) << "sheet " << s << ", column " << c << ", width " << size.width();
+            }
+        }
+        grid.setSheet(1);
+        grid.setActiveSheet(1);
+    }
+}
+
 TEST_F(DgaGesamtTest, AFundChangeOnTheDbPairAloneShowsTheFundRow) {
     RecalculatedMarch([](CTarvCalc& c) { c.AufrollungDbBuakalt = 1, c.AufrollungDbBuakneu = 4; });
     CDgaGesamt d(g_Calc, nullptr, recorded.Factory());
