@@ -297,8 +297,38 @@ std::vector<std::vector<std::string>> SepaTransferDialog::Lines() const {
         lines.push_back({std::string("Summe ") + titles[b < 2 ? b : 1], "", CentsGerman(f.blocks[b].ControlSum()), "", ""});
     }
     lines.push_back({"Gesamt", "", CentsGerman(f.ControlSum()), "", ""});
+    // What the month's files paid those this list transfers nothing to: a paid month's list, opened
+    // again, still shows whom it paid and how much.
+    const PaidByFiles paid(m_files);
+    std::set<std::int32_t> transferred;
+    for (const std::vector<std::int32_t>& block : m_plan.payees) transferred.insert(block.begin(), block.end());
+    std::vector<std::vector<std::string>> paidLines;
+    std::int64_t paidSum = 0;
+    for (const TransferLine& line : m_plan.lines) {
+        const std::int64_t cents = paid.Of(line.adrId);
+        if (cents <= 0 || transferred.contains(line.adrId)) continue;
+        paidLines.push_back({PayeeName(line.adrId), "", CentsGerman(cents), "bereits überwiesen", mark(line.adrId)});
+        paidSum += cents;
+    }
+    if (!paidLines.empty()) {
+        lines.push_back({"Bereits überwiesen", "", "", "", ""});
+        lines.insert(lines.end(), paidLines.begin(), paidLines.end());
+        lines.push_back({"Summe bereits überwiesen", "", CentsGerman(paidSum), "", ""});
+    }
     for (const Unpayable& u : m_plan.unpayable) lines.push_back({u.owner, "", "", "", "nicht überwiesen: " + u.reason});
     return lines;
+}
+
+std::string SepaTransferDialog::PayeeName(std::int32_t lineId) const {
+    if (lineId < 0) {
+        const auto role = static_cast<AccountRole>(-1 - lineId);
+        const std::string& name = Of(m_accounts, role).name;
+        return name.empty() ? AuthorityDefaultName(role) : name;
+    }
+    for (const EmployeePay& e : m_month.employees) {
+        if (e.adrId == lineId && !e.name.empty()) return e.name;
+    }
+    return "Dienstnehmer " + std::to_string(lineId);
 }
 
 void SepaTransferDialog::Fill() {

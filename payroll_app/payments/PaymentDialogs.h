@@ -97,6 +97,8 @@ private:
     // The marks of what changed since the month's files, and the files' state line.
     void Mark();
     void Fill();
+    // An employee's name as the month reads it, or the authority's account name.
+    std::string PayeeName(std::int32_t lineId) const;
     // Whether what would be written is still the list on screen: the client file is read again
     // and the list planned anew only when another user wrote to it since the last read, or the
     // month's files are not those read. Inside a write transaction this holds until it ends.

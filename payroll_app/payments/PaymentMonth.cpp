@@ -493,6 +493,17 @@ std::string RecalculatedLaterNote(const std::vector<int>& months) {
     return text + ", Differenz dort überwiesen";
 }
 
+const char* AuthorityDefaultName(AccountRole role) {
+    switch (role) {
+    case AccountRole::Finanzamt: return "Finanzamt Oesterreich";
+    case AccountRole::Krankenkasse: return "Oesterreichische Gesundheitskasse";
+    case AccountRole::Gemeinde: return "Gemeinde";
+    case AccountRole::Dienstgeberabgabe: return "Magistrat der Stadt Wien";
+    case AccountRole::Auftraggeber: break;
+    }
+    return "";
+}
+
 std::string TaxOfficeRemittance(int year, int month, std::int64_t lst, std::int64_t db, std::int64_t dz) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d%02d", year % 100, month);
@@ -671,7 +682,7 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
             plan.unpayable.push_back({"Finanzamt", "Rest " + CentsGerman(tax) +
                                                        " EUR: eine frühere Datei nennt nicht, was sie je für Lohnsteuer, DB "
                                                        "und DZ überwiesen hat"});
-        } else if (Transfer* t = authority(AccountRole::Finanzamt, tax, "Finanzamt Oesterreich")) {
+        } else if (Transfer* t = authority(AccountRole::Finanzamt, tax, AuthorityDefaultName(AccountRole::Finanzamt))) {
             t->endToEndId = taxId;
             t->purpose = "TAXS";
             t->creditor.bic = "BUNDATWW";
@@ -687,19 +698,19 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         if (reference.empty()) {
             plan.unpayable.push_back(
                 {"Krankenkasse", "keine Beitragskontonummer (Kontonummer) hinterlegt, " + CentsGerman(health) + " EUR"});
-        } else if (Transfer* t = authority(AccountRole::Krankenkasse, health, "Oesterreichische Gesundheitskasse")) {
+        } else if (Transfer* t = authority(AccountRole::Krankenkasse, health, AuthorityDefaultName(AccountRole::Krankenkasse))) {
             t->endToEndId = "SV-" + std::to_string(m.year) + "-" + period.substr(0, 2);
             t->creditorReference = reference;
         }
     }
     if (const std::int64_t komm = due(AccountRole::Gemeinde, "Kommunalsteuer", a.komm, true); komm > 0) {
-        if (Transfer* t = authority(AccountRole::Gemeinde, komm, "Gemeinde")) {
+        if (Transfer* t = authority(AccountRole::Gemeinde, komm, AuthorityDefaultName(AccountRole::Gemeinde))) {
             t->endToEndId = "KOMMST-" + std::to_string(m.year) + "-" + period.substr(0, 2);
             t->remittance = "Kommunalsteuer " + period;
         }
     }
     if (const std::int64_t ubahn = due(AccountRole::Dienstgeberabgabe, "Abgabe", a.ubahn, a.ubahnLiable); ubahn > 0) {
-        if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, ubahn, "Magistrat der Stadt Wien")) {
+        if (Transfer* t = authority(AccountRole::Dienstgeberabgabe, ubahn, AuthorityDefaultName(AccountRole::Dienstgeberabgabe))) {
             t->endToEndId = "DGA-" + std::to_string(m.year) + "-" + period.substr(0, 2);
             t->remittance = "Dienstgeberabgabe Wien " + period;
         }

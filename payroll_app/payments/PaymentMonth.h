@@ -115,6 +115,9 @@ TransferPlan PlanTransfers(const PaymentMonth& month, const ClientData& client, 
                            const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
                            const QDateTime& created, std::int64_t fileNumber, const PaidByFiles& earlier = {});
 
+// The name an authority is paid under when its account names none.
+const char* AuthorityDefaultName(AccountRole role);
+
 // The remittance of the tax office in the Austrian tax-payment notation: period YYMM, then each
 // amount in cents with its sign and levy code, "2612+123456L+45678DB+3450DZ"; a zero amount is left
 // out.

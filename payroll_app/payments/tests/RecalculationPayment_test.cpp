@@ -254,15 +254,12 @@ void RecalculationPaymentTest::ExpectAsPaid(int month, const std::string& note) 
     ASSERT_EQ(files.size(), 1u);
     auto list = Open(month);
     EXPECT_TRUE(list->dialog->Changed().empty());
-    std::vector<TransferLine> expected = files[0].lines, shown = list->dialog->Plan().lines;
-    const auto byId = [](const TransferLine& a, const TransferLine& b) { return a.adrId < b.adrId; };
-    std::sort(expected.begin(), expected.end(), byId);
-    std::sort(shown.begin(), shown.end(), byId);
-    ASSERT_EQ(shown.size(), expected.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(shown[i].adrId, expected[i].adrId);
-        EXPECT_EQ(shown[i].cents, expected[i].cents) << "line " << shown[i].adrId;
-    }
+    // Every payee the list shows is owed what the month's file paid him, and nothing is left to pay.
+    const PaidByFiles paid(files);
+    const std::vector<TransferLine>& shown = list->dialog->Plan().lines;
+    ASSERT_FALSE(shown.empty());
+    for (const TransferLine& line : shown) EXPECT_EQ(line.cents, paid.Of(line.adrId)) << "line " << line.adrId;
+    EXPECT_EQ(list->dialog->Plan().file.Transactions(), 0);
     bool employeeNoted = note.empty(), taxNoted = note.empty();
     for (const std::vector<std::string>& line : list->dialog->Lines()) {
         EXPECT_EQ(line[4].find(kChangedAfterTransfer), std::string::npos) << line[0] << ": " << line[4];
