@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "payroll_app/core/ui/MonthClosing.h"
+#include "payroll_app/payments/SepaSchema.h"
 #include "payroll_app/payments/TargetCalendar.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
@@ -35,6 +36,18 @@ std::string S(const QLineEdit* e) { return e->text().trimmed().toStdString(); }
 
 std::string MonthText(int year, int month) {
     return (month < 10 ? "0" : "") + std::to_string(month) + "/" + std::to_string(year);
+}
+
+// Whether the file is valid against the EPC's schema, which the bank checks it against; when it is
+// not, the clerk is told the first error and nothing is written.
+bool BankTakes(const QByteArray& bytes, const std::filesystem::path& file, const std::filesystem::path& schema) {
+    const std::string error = FirstSchemaError(bytes, schema.empty() ? ProgramSepaSchema() : schema);
+    if (error.empty()) return true;
+    showMessage("Die Überweisungsdatei " + file.string() +
+                    " wurde nicht geschrieben: sie entspricht nicht dem Schema der Bank (pain.001.001.09), die Bank "
+                    "würde sie ablehnen.\n" + error,
+                platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
+    return false;
 }
 
 }  // namespace
@@ -296,6 +309,7 @@ bool SepaTransferDialog::WriteFile() {
     const std::filesystem::path file = m_setup.chooseFile ? m_setup.chooseFile(suggested) : std::filesystem::path();
     if (file.empty()) return false;
     const QByteArray bytes = WritePain001(m_plan.file);
+    if (!BankTakes(bytes, file, m_setup.schema)) return false;
     std::string error;
     if (!platform::ui::replaceFileContents(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                            &error)) {
@@ -431,6 +445,7 @@ sv_statement::UserSymbolFlags ProgramUserFlags(int code) {
 ClientData CurrentClientData() {
     const MandantRecord& m = g_CurrentMandant;
     ClientData c;
+    c.number = g_nCurrentMandant;
     c.name = RecordText(m.Name1);
     c.street = RecordText(m.Strasse);
     c.postcode = RecordText(m.Plz);
@@ -441,6 +456,8 @@ ClientData CurrentClientData() {
     c.user = RecordText(m.User);
     return c;
 }
+
+std::filesystem::path ProgramSepaSchema() { return std::filesystem::path(g_strSepaDir) / kSepaSchemaName; }
 
 void OpenSepaTransfers(QWidget* parent) {
     CTarvCalc calc(g_Calc);

@@ -20,6 +20,7 @@ namespace payments {
 
 // The client as the administration database holds it, with the user who makes the file.
 struct ClientData {
+    int number = 0;  // the client's number, which names its database: it makes the file's ids its own
     std::string name;
     std::string street;
     std::string postcode;
@@ -93,8 +94,11 @@ struct TransferPlan {
     bool Payable() const { return file.Transactions() > 0; }
 };
 
-// The transfers of the month. fileNumber: how many files the client file records so far; it and
-// the time make the ids unique.
+// The transfers of the month. fileNumber: how many files the client file records so far; it, the
+// client's number and the time make the ids unique. Every transfer is one the bank takes (a
+// checked IBAN and BIC, a name with a letter of the SEPA set, an amount of 0,01 to
+// 999.999.999,99 EUR, texts in the set and cut to the schema's lengths); whoever cannot be paid
+// so is named in unpayable.
 TransferPlan PlanTransfers(const PaymentMonth& month, const ClientData& client, const ClientAccounts& accounts,
                            const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
                            const QDateTime& created, std::int64_t fileNumber);
