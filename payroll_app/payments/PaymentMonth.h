@@ -20,7 +20,6 @@ namespace payments {
 
 // The client as the administration database holds it, with the user who makes the file.
 struct ClientData {
-    int number = 0;  // the client's number, which names its database: it makes the file's ids its own
     std::string name;
     std::string street;
     std::string postcode;
@@ -29,6 +28,7 @@ struct ClientData {
     int steuernummer = 0;           // with its check digit
     std::string contributionAccount;  // the health insurer's "Kontonummer"
     std::string user;
+    int number = 0;  // the client's number, which names its database: it makes the file's ids its own
 };
 
 // One employee's stored month: the payslip's "Auszahlungsbetrag", the recalculation differences

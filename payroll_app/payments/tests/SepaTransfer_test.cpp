@@ -373,6 +373,11 @@ TEST(TransferPlanTest, EachPersonAndAuthorityThatCannotBePaidIsNamedAndTheRestPa
              m.employees[1].netCents = Money::FromAmount(std::numeric_limits<double>::infinity()).Cents();
          },
          "Bauer Karl", "Auszahlungsbetrag 90.000.000.000.000,00 EUR: mehr als eine Überweisung tragen kann (999.999.999,99 EUR)"},
+        {"a net pay the client file holds as no number",
+         [](Month& m, ClientData&, ClientAccounts&, Accounts&) {
+             m.employees[1].netCents = Money::FromAmount(std::numeric_limits<double>::quiet_NaN()).Cents();
+         },
+         "Bauer Karl", "Auszahlungsbetrag 0,00 EUR: nichts zu überweisen"},
         {"a name in Chinese letters", [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].name = "李小龍"; },
          "李小龍", "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes"},
         {"a name of punctuation only", [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].name = "..."; },
