@@ -93,7 +93,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The suite's own libraries are part of the package, not dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # Loaded or measured at run time, not linked: the layouts are measured with Liberation Sans in
-# Arial's place, and Qt's own dialogs speak German with Qt's translations.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+# Arial's place, and Qt's own dialogs speak German with Qt's translations. libxml2 checks every
+# SEPA file against the schema in share/tarvenza/sepa before it is written; the linked library
+# would bring it in anyway, it is named so that the package says what the files rest on.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n, libxml2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme")
 include(CPack)

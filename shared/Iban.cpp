@@ -13,14 +13,18 @@ struct CountryLength {
 
 // The IBAN countries of the SEPA area with their lengths and, where the domestic account number is
 // digits only, that rule too (SWIFT's IBAN registry, the registration authority of ISO 13616).
-constexpr std::array<CountryLength, 37> kCountries = {{
-    {"AD", 24, false}, {"AT", 20, true},  {"BE", 16, true},  {"BG", 22, false}, {"CH", 21, false},
-    {"CY", 28, false}, {"CZ", 24, true},  {"DE", 22, true},  {"DK", 18, true},  {"EE", 20, true},
-    {"ES", 24, true},  {"FI", 18, true},  {"FR", 27, false}, {"GB", 22, false}, {"GI", 23, false},
-    {"GR", 27, false}, {"HR", 21, true},  {"HU", 28, true},  {"IE", 22, false}, {"IS", 26, true},
-    {"IT", 27, false}, {"LI", 21, false}, {"LT", 20, true},  {"LU", 20, false}, {"LV", 21, false},
-    {"MC", 27, false}, {"MT", 31, false}, {"NL", 18, false}, {"NO", 15, true},  {"PL", 28, true},
-    {"PT", 25, true},  {"RO", 24, false}, {"SE", 24, true},  {"SI", 19, true},  {"SK", 24, true},
+// Albania and Montenegro joined the SEPA schemes' geographical scope by the EPC's decision of
+// November 2024, North Macedonia and Moldova in March 2025 and Serbia in May 2025
+// (europeanwesternbalkans.com 2025-03-07 and 2025-05-23, thepaypers.com).
+constexpr std::array<CountryLength, 42> kCountries = {{
+    {"AD", 24, false}, {"AL", 28, false}, {"AT", 20, true},  {"BE", 16, true},  {"BG", 22, false},
+    {"CH", 21, false}, {"CY", 28, false}, {"CZ", 24, true},  {"DE", 22, true},  {"DK", 18, true},
+    {"EE", 20, true},  {"ES", 24, true},  {"FI", 18, true},  {"FR", 27, false}, {"GB", 22, false},
+    {"GI", 23, false}, {"GR", 27, false}, {"HR", 21, true},  {"HU", 28, true},  {"IE", 22, false},
+    {"IS", 26, true},  {"IT", 27, false}, {"LI", 21, false}, {"LT", 20, true},  {"LU", 20, false},
+    {"LV", 21, false}, {"MC", 27, false}, {"MD", 24, false}, {"ME", 22, true},  {"MK", 19, false},
+    {"MT", 31, false}, {"NL", 18, false}, {"NO", 15, true},  {"PL", 28, true},  {"PT", 25, true},
+    {"RO", 24, false}, {"RS", 22, true},  {"SE", 24, true},  {"SI", 19, true},  {"SK", 24, true},
     {"SM", 27, false}, {"VA", 22, true},
 }};
 

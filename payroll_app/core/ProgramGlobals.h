@@ -32,6 +32,7 @@ extern std::string g_strInfoHelpFile;
 extern std::string g_strWorkspaceFile;
 extern std::string g_strTipsFile;
 extern std::string g_strHtmlDir;
+extern std::string g_strSepaDir;       // the bank's schema of the SEPA transfer file
 
 // The settings of the current client.
 extern CIniFile g_IniFile;

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "payroll_app/core/ui/MonthClosing.h"
+#include "payroll_app/payments/SepaSchema.h"
 #include "payroll_app/payments/TargetCalendar.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
@@ -56,6 +57,12 @@ std::int64_t DataVersion(platform::dao::Database& db) {
 }
 
 constexpr const char* kChangedMeanwhile = "Die Daten wurden inzwischen geändert; bitte prüfen Sie die Liste.";
+
+// The first error against the EPC's schema, which the bank checks the file against; empty when
+// the file is valid.
+std::string SchemaRefusal(const QByteArray& bytes, const std::filesystem::path& schema) {
+    return FirstSchemaError(bytes, schema.empty() ? ProgramSepaSchema() : schema);
+}
 
 }  // namespace
 
@@ -398,10 +405,11 @@ bool SepaTransferDialog::WriteFile() {
     // writing the month's file, an account or the month meanwhile; a record that fails takes the
     // file back to what it was, so that no file stays on disk that the client file does not
     // record. The clerk is told after the lock is let go.
-    enum class Outcome { Written, ChangedMeanwhile, Failed, NotWritten, NotRecorded };
+    enum class Outcome { Written, ChangedMeanwhile, Failed, Refused, NotWritten, NotRecorded };
     Outcome outcome = Outcome::Failed;
     std::optional<platform::dao::DatabaseError> failure;
     std::string writeError;
+    std::string schemaError;
     std::optional<std::string> previous;  // the file of that name before, if there was one
     TransferFileRecord record;
     platform::dao::Database& db = m_setup.records->db.GetDatabase();
@@ -421,12 +429,16 @@ bool SepaTransferDialog::WriteFile() {
             record.authorityCents = m_plan.file.ControlSum() - record.netCents;
             record.hash = FileHash(bytes);
             record.lines = m_plan.paid;
+            schemaError = SchemaRefusal(bytes, m_setup.schema);
             std::error_code absent;
-            if (std::filesystem::is_regular_file(file, absent)) {
+            if (schemaError.empty() && std::filesystem::is_regular_file(file, absent)) {
                 std::ifstream in(file, std::ios::binary);
                 previous.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             }
-            if (!platform::ui::replaceFileContents(
+            if (!schemaError.empty()) {
+                // A file the bank would refuse is never written.
+                outcome = Outcome::Refused;
+            } else if (!platform::ui::replaceFileContents(
                     file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &writeError)) {
                 outcome = Outcome::NotWritten;
             } else {
@@ -453,6 +465,12 @@ bool SepaTransferDialog::WriteFile() {
         return false;
     case Outcome::Failed:
         ShowDaoError(*failure);
+        return false;
+    case Outcome::Refused:
+        showMessage("Die Überweisungsdatei " + file.string() +
+                        " wurde nicht geschrieben: sie entspricht nicht dem Schema der Bank (pain.001.001.09), die Bank "
+                        "würde sie ablehnen.\n" + schemaError,
+                    platform::ui::MB_OK | platform::ui::MB_ICONSTOP);
         return false;
     case Outcome::NotWritten:
         showMessage("Die Datei " + file.string() + " konnte nicht geschrieben werden: " + writeError +
@@ -699,6 +717,7 @@ sv_statement::UserSymbolFlags ProgramUserFlags(int code) {
 ClientData CurrentClientData() {
     const MandantRecord& m = g_CurrentMandant;
     ClientData c;
+    c.number = g_nCurrentMandant;
     c.name = RecordText(m.Name1);
     c.street = RecordText(m.Strasse);
     c.postcode = RecordText(m.Plz);
@@ -709,6 +728,8 @@ ClientData CurrentClientData() {
     c.user = RecordText(m.User);
     return c;
 }
+
+std::filesystem::path ProgramSepaSchema() { return std::filesystem::path(g_strSepaDir) / kSepaSchemaName; }
 
 void OpenSepaTransfers(QWidget* parent) {
     CTarvCalc calc(g_Calc);

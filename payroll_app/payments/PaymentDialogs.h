@@ -66,6 +66,8 @@ public:
         std::function<sv_statement::UserSymbolFlags(int)> userFlags;
         // The file to write, the suggested name given; empty when the clerk cancels.
         std::function<std::filesystem::path(const std::string&)> chooseFile;
+        // The schema a file is checked against before it is written; empty: ProgramSepaSchema().
+        std::filesystem::path schema;
     };
 
     SepaTransferDialog(Setup setup, QWidget* parent = nullptr);
@@ -132,5 +134,8 @@ void OpenClientAccounts(QWidget* parent);
 
 // The current client as the payments take it from the login's record.
 ClientData CurrentClientData();
+
+// The bank's schema of the transfer file in the program's "sepa" folder, as the start-up names it.
+std::filesystem::path ProgramSepaSchema();
 
 }  // namespace payments

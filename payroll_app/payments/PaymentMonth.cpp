@@ -22,6 +22,7 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/payments/CountryCodes.h"
 #include "payroll_app/payments/SepaText.h"
 #include "payroll_app/reports/EmployerContributionTotals.h"
 #include "payroll_app/reports/MbgmList.h"
@@ -60,24 +61,28 @@ void SplitStreet(const std::string& street, PostalAddress& a) {
     const std::size_t space = street.find_last_of(' ');
     if (space != std::string::npos && space + 1 < street.size() && street[space + 1] >= '0' && street[space + 1] <= '9' &&
         street.size() - space - 1 <= 16) {
-        a.street = street.substr(0, space);
+        const std::size_t end = street.find_last_not_of(' ', space);
+        a.street = end == std::string::npos ? std::string() : street.substr(0, end + 1);
         a.building = street.substr(space + 1);
     } else {
         a.street = street;
     }
 }
 
-// The employee table's nation as a country code: empty and "A" are Austria; another two-letter
-// code is taken as it is; anything else gives no address.
-std::string CountryOf(const std::string& nation) {
-    if (nation.empty() || nation == "A" || nation == "AT" || nation == "Ö" || nation == "Österreich") return "AT";
-    if (nation == "D") return "DE";
-    if (nation.size() == 2 && std::isupper(static_cast<unsigned char>(nation[0])) &&
-        std::isupper(static_cast<unsigned char>(nation[1]))) {
-        return nation;
-    }
-    return {};
+// The most a SEPA credit transfer carries: 999.999.999,99 EUR.
+constexpr std::int64_t kLargestTransfer = 99'999'999'999;
+
+std::string TooLarge(const std::string& what, std::int64_t cents) {
+    return what + " " + CentsGerman(cents) + " EUR: mehr als eine Überweisung tragen kann (" + CentsGerman(kLargestTransfer) +
+           " EUR)";
 }
+
+// A name the bank can match: at least one letter once it is in the SEPA set.
+bool HasLetter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+const char* const kNoSepaName = "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes";
 
 class Texts {
 public:
@@ -87,11 +92,46 @@ public:
         if (t.changed && told.insert(owner).second) owners.push_back(owner);
         return t.text;
     }
+    // A name as the file writes it; empty, and nothing told, when no letter of it is left.
+    std::string Name(const std::string& owner, const std::string& typed) {
+        if (!HasLetter(ToSepaText(typed, kNameLength).text)) return {};
+        return Take(owner, typed, kNameLength);
+    }
+    // The address cut to the schema's lengths once it is in the SEPA set; the country an ISO
+    // code or empty (then no address is written).
+    PostalAddress Address(const std::string& owner, const std::string& street, const std::string& postcode,
+                          const std::string& town, const std::string& country) {
+        PostalAddress a;
+        SplitStreet(Take(owner, street, std::string::npos), a);
+        a.street = Take(owner, a.street, 70);
+        a.building = Take(owner, a.building, 16);
+        a.postcode = Take(owner, postcode, 16);
+        a.town = Take(owner, town, 35);
+        a.country = country;
+        return a;
+    }
     std::vector<std::string> owners;
 
 private:
+    static constexpr std::size_t kNameLength = 70;
     std::unordered_set<std::string> told;
 };
+
+// The file's message id: unique for the bank across the clients of the installation (the
+// client's number) and across one client's files (their count and the second made); with the
+// month paid in front where the id's 35 characters less the block's "-N" allow it.
+std::string MessageId(int client, int year, int month, std::int64_t fileNumber, const QDateTime& created) {
+    const std::string number = std::to_string(client < 0 ? 0 : client);
+    const std::string made = created.toString(QStringLiteral("yyMMddHHmmss")).toStdString();
+    std::string file = std::to_string(fileNumber < 0 ? 0 : fileNumber);
+    char period[16];
+    std::snprintf(period, sizeof period, "LOHN%04d%02d-", year % 10000, month % 100);
+    std::string id = period + ("M" + number + "-" + file + "-" + made);
+    if (id.size() <= 33) return id;
+    const std::size_t room = 33 - (number.size() + made.size() + 3);
+    if (file.size() > room) file.erase(0, file.size() - room);
+    return "M" + number + "-" + file + "-" + made;
+}
 
 using platform::dao::Database;
 using platform::dao::Rewound;
@@ -549,26 +589,29 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
     Texts texts;
     TransferFile& file = plan.file;
     const std::string period = MonthText(m.year, m.month);
-    char id[40];
-    std::snprintf(id, sizeof id, "LOHN%04d%02d-%lld-%s", m.year, m.month, static_cast<long long>(fileNumber + 1),
-                  created.toString("yyyyMMddHHmmss").toStdString().c_str());
-    file.messageId = id;
+    file.messageId = MessageId(client.number, m.year, m.month, fileNumber + 1, created);
     file.created = created;
     file.execution = execution;
     const std::string clientOwner = "Dienstgeber";
     const ClientAccount& own = Of(accounts, AccountRole::Auftraggeber);
-    file.initiator = texts.Take(clientOwner, client.name, 70);
-    file.debtor.name = texts.Take(clientOwner, own.name.empty() ? client.name : own.name, 70);
-    file.debtor.iban = own.iban;
-    file.debtor.bic = own.bic;
-    SplitStreet(texts.Take(clientOwner, client.street, 86), file.debtor.address);
-    file.debtor.address.postcode = texts.Take(clientOwner, client.postcode, 16);
-    file.debtor.address.town = texts.Take(clientOwner, client.town, 35);
-    file.debtor.address.country = "AT";
-    const bool noDebtor = own.iban.empty() || !CheckIban(own.iban).ok;
-    if (noDebtor) {
-        plan.unpayable.push_back({"Dienstgeber " + client.name, "kein Auftraggeberkonto (IBAN) hinterlegt"});
+    const IbanCheck ownIban = CheckIban(own.iban);
+    const BicCheck ownBic = CheckBic(own.bic);
+    file.debtor.name = texts.Name(clientOwner, own.name.empty() ? client.name : own.name);
+    file.initiator = texts.Name(clientOwner, client.name);
+    if (file.initiator.empty()) file.initiator = file.debtor.name;
+    file.debtor.iban = ownIban.iban;
+    file.debtor.bic = ownBic.bic;
+    file.debtor.address = texts.Address(clientOwner, client.street, client.postcode, client.town, "AT");
+    std::string debtorRefusal;
+    if (own.iban.empty() || !ownIban.ok) {
+        debtorRefusal = "kein Auftraggeberkonto (IBAN) hinterlegt";
+    } else if (!ownBic.ok) {
+        debtorRefusal = "der BIC des Auftraggeberkontos ist ungültig";
+    } else if (file.debtor.name.empty()) {
+        debtorRefusal = kNoSepaName;
     }
+    const bool noDebtor = !debtorRefusal.empty();
+    if (noDebtor) plan.unpayable.push_back({"Dienstgeber " + client.name, debtorRefusal});
 
     plan.payees.resize(2);
     PaymentBlock net;
@@ -598,22 +641,33 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
             plan.unpayable.push_back({owner, "keine IBAN hinterlegt"});
             continue;
         }
-        if (!CheckIban(account->second.iban).ok) {
+        const IbanCheck iban = CheckIban(account->second.iban);
+        if (!iban.ok) {
             plan.unpayable.push_back({owner, "die IBAN ist ungültig"});
             continue;
         }
+        const BicCheck bic = CheckBic(account->second.bic);
+        if (!bic.ok) {
+            plan.unpayable.push_back({owner, "der BIC ist ungültig"});
+            continue;
+        }
+        if (due > kLargestTransfer) {
+            plan.unpayable.push_back({owner, TooLarge("Auszahlungsbetrag", due)});
+            continue;
+        }
         Transfer t;
+        t.creditor.name = texts.Name(owner, account->second.holder.empty() ? e.name : account->second.holder);
+        if (t.creditor.name.empty()) {
+            plan.unpayable.push_back({owner, kNoSepaName});
+            continue;
+        }
         char e2e[36];
         std::snprintf(e2e, sizeof e2e, "DN%d-%04d-%02d", e.adrId, m.year, m.month);
         t.endToEndId = e2e;
         t.cents = due;
-        t.creditor.name = texts.Take(owner, account->second.holder.empty() ? e.name : account->second.holder, 70);
-        t.creditor.iban = account->second.iban;
-        t.creditor.bic = account->second.bic;
-        SplitStreet(texts.Take(owner, e.street, 86), t.creditor.address);
-        t.creditor.address.postcode = texts.Take(owner, e.postcode, 16);
-        t.creditor.address.town = texts.Take(owner, e.town, 35);
-        t.creditor.address.country = CountryOf(e.nation);
+        t.creditor.iban = iban.iban;
+        t.creditor.bic = bic.bic;
+        t.creditor.address = texts.Address(owner, e.street, e.postcode, e.town, IsoCountryOfNation(e.nation));
         std::string remittance = "Lohn/Gehalt " + period;
         if (!e.specialPayment.empty()) remittance += " mit " + e.specialPayment;
         if (e.recalcCents != 0) remittance += " inkl. Aufrollung";
@@ -651,18 +705,33 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
         }
         return 0;
     };
-    const auto authority = [&](AccountRole role, std::int64_t cents, const std::string& fallbackName) -> Transfer* {
+    // fixedBic: the payee's bank as the law names it, whatever the account's BIC.
+    const auto authority = [&](AccountRole role, std::int64_t cents, const std::string& fallbackName,
+                               const char* fixedBic = nullptr) -> Transfer* {
         const ClientAccount& payee = Of(accounts, role);
         const std::string owner = AccountRoleName(role);
-        if (payee.iban.empty() || !CheckIban(payee.iban).ok) {
-            plan.unpayable.push_back({owner, "kein Empfängerkonto (IBAN) hinterlegt, " + CentsGerman(cents) + " EUR"});
-            return nullptr;
+        const IbanCheck iban = CheckIban(payee.iban);
+        const BicCheck bic = CheckBic(fixedBic != nullptr ? fixedBic : payee.bic);
+        std::string refusal;
+        if (payee.iban.empty() || !iban.ok) {
+            refusal = "kein Empfängerkonto (IBAN) hinterlegt, " + CentsGerman(cents) + " EUR";
+        } else if (!bic.ok) {
+            refusal = "der BIC des Empfängerkontos ist ungültig, " + CentsGerman(cents) + " EUR";
+        } else if (cents > kLargestTransfer) {
+            refusal = TooLarge("Betrag", cents);
         }
         Transfer t;
+        if (refusal.empty()) {
+            t.creditor.name = texts.Name(owner, payee.name.empty() ? fallbackName : payee.name);
+            if (t.creditor.name.empty()) refusal = std::string(kNoSepaName) + ", " + CentsGerman(cents) + " EUR";
+        }
+        if (!refusal.empty()) {
+            plan.unpayable.push_back({owner, refusal});
+            return nullptr;
+        }
         t.cents = cents;
-        t.creditor.name = texts.Take(owner, payee.name.empty() ? fallbackName : payee.name, 70);
-        t.creditor.iban = payee.iban;
-        t.creditor.bic = payee.bic;
+        t.creditor.iban = iban.iban;
+        t.creditor.bic = bic.bic;
         authorities.transfers.push_back(std::move(t));
         plan.payees[1].push_back(AuthorityLineId(role));
         plan.paid.push_back({AuthorityLineId(role), cents});
@@ -682,10 +751,9 @@ TransferPlan PlanTransfers(const PaymentMonth& m, const ClientData& client, cons
             plan.unpayable.push_back({"Finanzamt", "Rest " + CentsGerman(tax) +
                                                        " EUR: eine frühere Datei nennt nicht, was sie je für Lohnsteuer, DB "
                                                        "und DZ überwiesen hat"});
-        } else if (Transfer* t = authority(AccountRole::Finanzamt, tax, AuthorityDefaultName(AccountRole::Finanzamt))) {
+        } else if (Transfer* t = authority(AccountRole::Finanzamt, tax, AuthorityDefaultName(AccountRole::Finanzamt), "BUNDATWW")) {
             t->endToEndId = taxId;
             t->purpose = "TAXS";
-            t->creditor.bic = "BUNDATWW";
             t->remittance = TaxOfficeRemittance(m.year, m.month, parts[0], parts[1], parts[2]);
             plan.paid.pop_back();
             for (std::size_t p = 0; p < parts.size(); ++p) {

@@ -28,6 +28,7 @@ struct ClientData {
     int steuernummer = 0;           // with its check digit
     std::string contributionAccount;  // the health insurer's "Kontonummer"
     std::string user;
+    int number = 0;  // the client's number, which names its database: it makes the file's ids its own
 };
 
 // One employee's stored month: the payslip's "Auszahlungsbetrag", the recalculation differences
@@ -108,9 +109,12 @@ struct TransferPlan {
     bool Payable() const { return file.Transactions() > 0; }
 };
 
-// The transfers of the month. fileNumber: how many files the client file records so far; it and
-// the time make the ids unique. earlier: what the month's files paid so far; each payee is paid
-// what the month owes him less that, where it is more than 0, and a lower amount is named.
+// The transfers of the month. fileNumber: how many files the client file records so far; it, the
+// client's number and the time make the ids unique. earlier: what the month's files paid so far;
+// each payee is paid what the month owes him less that, where it is more than 0, and a lower
+// amount is named. Every transfer is one the bank takes (a checked IBAN and BIC, a name with a
+// letter of the SEPA set, an amount of 0,01 to 999.999.999,99 EUR, texts in the set and cut to
+// the schema's lengths); whoever cannot be paid so is named in unpayable.
 TransferPlan PlanTransfers(const PaymentMonth& month, const ClientData& client, const ClientAccounts& accounts,
                            const std::map<std::int32_t, EmployeeAccount>& employeeAccounts, const QDate& execution,
                            const QDateTime& created, std::int64_t fileNumber, const PaidByFiles& earlier = {});

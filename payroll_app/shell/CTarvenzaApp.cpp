@@ -173,6 +173,7 @@ bool CTarvenzaApp::InitInstance() {
     g_strTipsFile = GetProgPath();
     g_strExportDir = GetExportPath();
     g_strHtmlDir = GetHtmlPath();
+    g_strSepaDir = GetProgPath() + "/sepa";
     g_strHelpFile = CFileSystem::AppendPath(g_strHelpFile, "Tarvenz.chm");
     g_strInfoHelpFile = CFileSystem::AppendPath(g_strInfoHelpFile, "Tzinfo.chm");
     g_strTipsFile = CFileSystem::AppendPath(g_strTipsFile, "Param");

@@ -955,4 +955,55 @@ TEST_F(PaymentDialogTest, EveryWayOutOfWritingLeavesNoUnrecordedFileAndTellsOnce
     EXPECT_TRUE(other.db.Close(true));
 }
 
+// The file is checked against the bank's schema before it replaces anything: a file the schema
+// refuses (here against a schema that takes names of five letters at most), or a schema that
+// cannot be read, writes nothing and records nothing, and the clerk is told the first error.
+TEST_F(PaymentDialogTest, AFileTheSchemaRefusesIsNeitherWrittenNorRecordedAndItsFirstErrorIsNamed) {
+    Paid("Huber Maria", "AT611904300234573201", 3200);
+    AllAccounts();
+    const fs::path strict = folder.path() / "streng.xsd";
+    {
+        std::string schema = Bytes(payments_test::SchemaFile());
+        const std::string epcName = "<xs:simpleType name=\"Max140Text_EPC132-08_2023_V1.0_SCT_C2PSP\">\n    <xs:restriction base=\"Max140Text\">\n      <xs:maxLength value=\"70\"/>";
+        const std::size_t at = schema.find(epcName);
+        ASSERT_NE(at, std::string::npos);
+        schema.replace(at + epcName.size() - 5, 2, "5");
+        std::ofstream(strict, std::ios::binary) << schema;
+    }
+    const struct {
+        const char* name;
+        fs::path schema;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"a name longer than the schema takes", strict,
+         {"wurde nicht geschrieben: sie entspricht nicht dem Schema der Bank", "Element 'Nm'", "maxLength", "Zeile "}},
+        {"no schema", folder.path() / "fehlt.xsd", {"wurde nicht geschrieben", "fehlt.xsd fehlt."}},
+    };
+    const fs::path file = folder.path() / "juni.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream old(file, std::ios::binary);
+            old << "die alte Datei";
+        }
+        AnsweredMessageBoxes boxes;
+        SepaTransferDialog::Setup setup;
+        setup.calc = &calc;
+        setup.records = &records;
+        setup.client = client;
+        setup.year = 2026;
+        setup.month = 6;
+        setup.chooseFile = [file](const std::string&) { return file; };
+        setup.schema = c.schema;
+        SepaTransferDialog dialog(std::move(setup));
+        ASSERT_TRUE(dialog.Plan().unpayable.empty());
+        EXPECT_FALSE(dialog.WriteFile());
+        ASSERT_EQ(boxes.texts().size(), 1u) << ::testing::PrintToString(boxes.texts());
+        for (const std::string& part : c.told) EXPECT_NE(boxes.texts()[0].find(part), std::string::npos) << boxes.texts()[0];
+        EXPECT_EQ(Bytes(file), "die alte Datei");
+        EXPECT_TRUE(ReadTransferFiles(Db(), 2026, 6).empty());
+        Heard(boxes);
+    }
+}
+
 }  // namespace

@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "payroll_app/payments/CountryCodes.h"
 #include "payroll_app/payments/PaymentMonth.h"
 #include "payroll_app/payments/SepaText.h"
 #include "payroll_app/payments/SepaTransfer.h"
 #include "payroll_app/payments/TargetCalendar.h"
 #include "payroll_app/payments/tests/SchemaValidation.h"
+#include "shared/Money.h"
 
 using namespace payments;
 
@@ -42,6 +47,24 @@ TEST(SepaTextTest, EveryTextIsWrittenInTheSepaSetAndAChangeIsNoticed) {
         {"Lohn/Gehalt 06/2026 (Aufrollung)?:,.+", "Lohn/Gehalt 06/2026 (Aufrollung)?:,.+", false},
         // Composed as typed: the letter and its mark are one letter.
         {"Mu\u0308ller", "Mueller", true},
+        // The Nordic letters without a base letter, as their languages write them in Latin letters.
+        {"Jens Ørsted", "Jens Oersted", true},
+        {"Bjørn Dæhlie", "Bjoern Daehlie", true},
+        {"Þóra Guðrún Æsdóttir", "Thora Gudrun Aesdottir", true},
+        {"ØRSTED ÞÓR", "OERSTED THOR", true},
+        // Greek and Cyrillic as the EPC's conversion table writes them; a capital written as two
+        // letters takes the case of its word.
+        {"Γιώργος Καραγιάννης", "Giorgos Karagiannis", true},
+        {"Θεόδωρος Ψαράς Χρήστος", "Theodoros Psaras Christos", true},
+        {"ΘΕΟΔΩΡΟΣ ΞΥΛΑΣ", "THEODOROS XYLAS", true},
+        {"Живко Щерев", "Zhivko Shterev", true},
+        {"ЖИВКОВ Цветанка Юрукова Янко Ъгъл", "ZHIVKOV Tsvetanka Yurukova Yanko Agal", true},
+        {"Ђорђе Јовановић Љиљана Његош", "Dorde Jovanovic Ljiljana Njegosh", true},
+        {"Ѓорѓи Ќиро Пётр Сергей Крылов", "Gorgi Kiro Petr Sergey Krylov", true},
+        {"Їжак Євген Ґава", "Yizhak Yevgen Gava", true},
+        // No letter of the set at all: nothing is left.
+        {"李小龍", "", true},
+        {"😀 🎉", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -339,6 +362,37 @@ TEST(TransferPlanTest, EachPersonAndAuthorityThatCannotBePaidIsNamedAndTheRestPa
         {"Vienna's levy without an account",
          [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Dienstgeberabgabe) = {}; },
          "Dienstgeberabgabe Wien", noAccount + "2,00 EUR"},
+        // From a client file made elsewhere: what the bank would refuse the whole file for.
+        {"an employee with a malformed BIC", [](Month&, ClientData&, ClientAccounts&, Accounts& e) { e[2].bic = "ZZ"; },
+         "Bauer Karl", "der BIC ist ungültig"},
+        {"a net pay above the largest transfer",
+         [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].netCents = 100'000'000'000; }, "Bauer Karl",
+         "Auszahlungsbetrag 1.000.000.000,00 EUR: mehr als eine Überweisung tragen kann (999.999.999,99 EUR)"},
+        {"an infinite net pay",
+         [](Month& m, ClientData&, ClientAccounts&, Accounts&) {
+             m.employees[1].netCents = Money::FromAmount(std::numeric_limits<double>::infinity()).Cents();
+         },
+         "Bauer Karl", "Auszahlungsbetrag 90.000.000.000.000,00 EUR: mehr als eine Überweisung tragen kann (999.999.999,99 EUR)"},
+        {"a net pay the client file holds as no number",
+         [](Month& m, ClientData&, ClientAccounts&, Accounts&) {
+             m.employees[1].netCents = Money::FromAmount(std::numeric_limits<double>::quiet_NaN()).Cents();
+         },
+         "Bauer Karl", "Auszahlungsbetrag 0,00 EUR: nichts zu überweisen"},
+        {"a name in Chinese letters", [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].name = "李小龍"; },
+         "李小龍", "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes"},
+        {"a name of punctuation only", [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.employees[1].name = "..."; },
+         "...", "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes"},
+        {"an account holder of emoji only", [](Month&, ClientData&, ClientAccounts&, Accounts& e) { e[2].holder = "😀 🎉"; },
+         "Bauer Karl", "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes"},
+        {"the municipality with a malformed BIC",
+         [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Gemeinde).bic = "ZZ"; }, "Gemeinde",
+         "der BIC des Empfängerkontos ist ungültig, 70,00 EUR"},
+        {"the health insurer named in emoji",
+         [](Month&, ClientData&, ClientAccounts& a, Accounts&) { Of(a, AccountRole::Krankenkasse).name = "😀"; },
+         "Krankenkasse", "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes, 900,00 EUR"},
+        {"the tax office owed more than a transfer carries",
+         [](Month& m, ClientData&, ClientAccounts&, Accounts&) { m.authorities.lst = 99'999'999'999; }, "Finanzamt",
+         "Betrag 1.000.000.109,99 EUR: mehr als eine Überweisung tragen kann (999.999.999,99 EUR)"},
     };
     const QDateTime created(QDate(2026, 7, 9), QTime(10, 15));
     const int all = PlanTransfers(base, client, accounts, employees, QDate(2026, 7, 10), created, 0).file.Transactions();
@@ -355,6 +409,132 @@ TEST(TransferPlanTest, EachPersonAndAuthorityThatCannotBePaidIsNamedAndTheRestPa
         EXPECT_EQ(plan.unpayable[0].reason, c.reason);
         EXPECT_EQ(plan.file.Transactions(), all - 1) << "the rest is paid";
         EXPECT_EQ(payments_test::SchemaErrors(WritePain001(plan.file)), "");
+    }
+}
+
+// The paying account and the client's name go through the checks every payee goes through: a
+// paying account the bank would refuse leaves nothing to pay, and says why.
+TEST(TransferPlanTest, APayingAccountTheBankWouldRefusePaysNothingAndIsNamed) {
+    auto [month, client, accounts, employees] = PayableJune();
+    struct Case {
+        const char* name;
+        std::function<void(ClientData&, ClientAccounts&)> take;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a malformed BIC", [](ClientData&, ClientAccounts& a) { Of(a, AccountRole::Auftraggeber).bic = "ZZ"; },
+         "der BIC des Auftraggeberkontos ist ungültig"},
+        {"a holder's name in Chinese letters",
+         [](ClientData&, ClientAccounts& a) { Of(a, AccountRole::Auftraggeber).name = "莫泽建筑"; },
+         "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes"},
+        {"no holder and the client named in emoji",
+         [](ClientData& c, ClientAccounts& a) {
+             Of(a, AccountRole::Auftraggeber).name.clear();
+             c.name = "🏗️";
+         },
+         "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientData cd = client;
+        ClientAccounts a = accounts;
+        c.take(cd, a);
+        const TransferPlan plan =
+            PlanTransfers(month, cd, a, employees, QDate(2026, 7, 10), QDateTime(QDate(2026, 7, 9), QTime(10, 15)), 0);
+        ASSERT_FALSE(plan.unpayable.empty());
+        EXPECT_EQ(plan.unpayable[0].owner, "Dienstgeber " + cd.name);
+        EXPECT_EQ(plan.unpayable[0].reason, c.reason);
+        EXPECT_EQ(plan.file.Transactions(), 0);
+    }
+}
+
+// A client file made elsewhere or typed oddly: every account is written in its checked form (no
+// small letters, no spaces), every BIC the bank takes, every name in Latin letters, every address
+// cut to the schema's lengths with its country's ISO code; the tax office's BIC is its own
+// whatever its account holds.
+TEST(TransferPlanTest, EveryAccountNameAndAddressIsWrittenAsTheBankTakesIt) {
+    auto [month, client, accounts, employees] = PayableJune();
+    const std::string longStreet = "Erzherzog-Johann-Strasse-am-Rande-der-Altstadt-zwischen-Dom-und-Fluss-gelegen 12a";
+    ASSERT_GT(longStreet.size(), 70u);
+    month.employees[0] = {1, "Jens Ørsted", longStreet, "6020", "Vaduz", "FL", 250000, 0, ""};
+    month.employees[1] = {2, "Живко Щерев", "Ulica 7", "1000", "Ljubljana", "slo", 180000, 0, ""};
+    employees[1] = {1, "at61 1904 3002 3457 3201", "bkau atww xxx", ""};
+    employees[2] = {2, "rs35 2600 0560 1001 6113 79", "", ""};
+    Of(accounts, AccountRole::Auftraggeber) = {"Moser Bau GmbH", "at61 1904 3002 3457 3201", "rzooat2l"};
+    Of(accounts, AccountRole::Finanzamt).bic = "ZZ";
+    Of(accounts, AccountRole::Gemeinde).iban = "de89 3704 0044 0532 0130 00";
+    client.street = std::string(100, 'x') + " 5";
+    const TransferPlan plan =
+        PlanTransfers(month, client, accounts, employees, QDate(2026, 7, 10), QDateTime(QDate(2026, 7, 9), QTime(10, 15)), 0);
+    EXPECT_TRUE(plan.unpayable.empty()) << plan.unpayable.front().owner << ": " << plan.unpayable.front().reason;
+    const QByteArray bytes = WritePain001(plan.file);
+    EXPECT_EQ(payments_test::SchemaErrors(bytes), "");
+    EXPECT_FALSE(bytes.contains("at61")) << "an IBAN as typed";
+    EXPECT_EQ(bytes.count("<IBAN>AT611904300234573201</IBAN>"), 3) << "the paying account in both blocks, and Ørsted's";
+    EXPECT_TRUE(bytes.contains("<IBAN>RS35260005601001611379</IBAN>"));
+    EXPECT_TRUE(bytes.contains("<IBAN>DE89370400440532013000</IBAN>"));
+    EXPECT_TRUE(bytes.contains("<BICFI>BKAUATWWXXX</BICFI>"));
+    EXPECT_TRUE(bytes.contains("<BICFI>RZOOAT2L</BICFI>"));
+    EXPECT_TRUE(bytes.contains("<BICFI>BUNDATWW</BICFI>"));
+    EXPECT_FALSE(bytes.contains("<BICFI>ZZ</BICFI>"));
+    EXPECT_TRUE(bytes.contains("<Nm>Jens Oersted</Nm>"));
+    EXPECT_TRUE(bytes.contains("<Nm>Zhivko Shterev</Nm>"));
+    EXPECT_TRUE(bytes.contains("<StrtNm>" + longStreet.substr(0, 70) + "</StrtNm>"));
+    EXPECT_TRUE(bytes.contains("<BldgNb>12a</BldgNb>"));
+    EXPECT_TRUE(bytes.contains("<StrtNm>" + std::string(70, 'x') + "</StrtNm>"));
+    EXPECT_TRUE(bytes.contains("<Ctry>LI</Ctry>"));
+    EXPECT_TRUE(bytes.contains("<Ctry>SI</Ctry>"));
+}
+
+// The employee table's nation is the sign of the country as Austrian clerks write it; the file
+// writes the country's ISO code, and a sign of no country with such a code gives no address.
+TEST(CountryCodesTest, EachNationIsWrittenAsItsIsoCodeAndAnUnknownOneAsNone) {
+    const struct {
+        const char* nation;
+        const char* iso;
+    } cases[] = {
+        {"", "AT"},     {"A", "AT"},    {"Ö", "AT"},    {"Österreich", "AT"}, {"AT", "AT"},  {"D", "DE"},   {"d", "DE"},
+        {" D ", "DE"},  {"FL", "LI"},   {"CH", "CH"},   {"I", "IT"},          {"H", "HU"},   {"SLO", "SI"}, {"HR", "HR"},
+        {"E", "ES"},    {"P", "PT"},    {"N", "NO"},    {"S", "SE"},          {"FIN", "FI"}, {"IRL", "IE"}, {"GB", "GB"},
+        {"UK", "GB"},   {"GBZ", "GI"},  {"RSM", "SM"},  {"V", "VA"},          {"AND", "AD"}, {"M", "MT"},   {"EST", "EE"},
+        {"AL", "AL"},   {"MNE", "ME"},  {"NMK", "MK"},  {"MK", "MK"},         {"MD", "MD"},  {"SRB", "RS"}, {"BIH", "BA"},
+        {"TR", "TR"},   {"UA", "UA"},   {"RUS", "RU"},  {"USA", "US"},        {"SYR", "SY"}, {"AFG", "AF"}, {"IRQ", "IQ"},
+        {"DE", "DE"},   {"IT", "IT"},   {"SI", "SI"},   {"RS", "RS"},         {"ME", "ME"},
+        // No ISO country: Kosovo's sign, a state that is gone, a made-up code, a country's name.
+        {"RKS", ""},    {"YU", ""},     {"XY", ""},     {"QQQ", ""},          {"Deutschland", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nation);
+        EXPECT_EQ(IsoCountryOfNation(c.nation), c.iso);
+    }
+}
+
+// Two clients' files made in the same second, as two clerks of one office make them for the same
+// bank: each file's message and block ids are its own, and within the schema's 35 characters
+// whatever the numbers.
+TEST(TransferPlanTest, TwoClientsFilesOfTheSameSecondHaveIdsOfTheirOwn) {
+    auto [month, client, accounts, employees] = PayableJune();
+    const QDateTime created(QDate(2026, 7, 9), QTime(10, 15));
+    const auto plan = [&](int number, std::int64_t fileNumber) {
+        ClientData c = client;
+        c.number = number;
+        return PlanTransfers(month, c, accounts, employees, QDate(2026, 7, 10), created, fileNumber);
+    };
+    std::set<std::string> ids;
+    const struct {
+        int client;
+        std::int64_t fileNumber;
+    } cases[] = {{1, 0}, {2, 0}, {12, 0}, {1, 20}, {120, 1}, {INT_MAX, 0}, {INT_MAX, 999'999'999'999}, {1, INT64_MAX - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.client) + " " + std::to_string(c.fileNumber));
+        const TransferPlan p = plan(c.client, c.fileNumber);
+        EXPECT_TRUE(ids.insert(p.file.messageId).second) << p.file.messageId;
+        for (const PaymentBlock& b : p.file.blocks) {
+            EXPECT_TRUE(ids.insert(b.id).second) << b.id;
+            EXPECT_LE(b.id.size(), 35u) << b.id;
+            for (const Transfer& t : b.transfers) EXPECT_LE(t.endToEndId.size(), 35u) << t.endToEndId;
+        }
+        EXPECT_EQ(payments_test::SchemaErrors(WritePain001(p.file)), "");
     }
 }
 

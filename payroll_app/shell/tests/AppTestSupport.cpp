@@ -81,7 +81,7 @@ StartUpTest::~StartUpTest() {
     g_CurrentMandant.Id = -1;
     g_nCurrentMandant = 0;
     for (std::string* path : {&g_strHelpFile, &g_strVorlagenDir, &g_strExportDir, &g_strInfoHelpFile,
-                              &g_strWorkspaceFile, &g_strTipsFile, &g_strHtmlDir}) {
+                              &g_strWorkspaceFile, &g_strTipsFile, &g_strHtmlDir, &g_strSepaDir}) {
         path->clear();
     }
     EXPECT_TRUE(unexpectedBoxes.empty()) << unexpectedBoxes.front();

@@ -109,6 +109,7 @@ TEST_F(StartUpTest, ALoginCreatesTheClientsDatabaseEncryptedWithItsTablesAndShow
         {"workspace", g_strWorkspaceFile, bin + "/Tarvenza.wsp"},
         {"tips", g_strTipsFile, bin + "/Param/Tips.txt"},
         {"html", g_strHtmlDir, bin + "/html"},
+        {"bank file schema", g_strSepaDir, bin + "/sepa"},
     };
     for (const auto& path : paths) EXPECT_EQ(path.value, path.expected) << path.name;
 
@@ -298,6 +299,7 @@ TEST_F(StartUpTest, TheInstalledProgramFindsItsLibrariesAndDataUnderItsPrefix) {
         {"help file", g_strHelpFile, folder + "/Tarvenz.chm"},
         {"report projects", g_strVorlagenDir, folder + "/vorlagen"},
         {"export folder", g_strExportDir, folder + "/export"},
+        {"bank file schema", g_strSepaDir, folder + "/sepa"},
         {"tips", g_strTipsFile, folder + "/Param/Tips.txt"},
         {"news", installed.GetNewsFile().string(), folder + "/Param/news.txt"},
     };
