@@ -15,6 +15,7 @@
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "payroll_app/core/calc/tests/ExactOracle.h"
 #include "payroll_app/core/calc/tests/Years2019Oracle.h"
+#include "shared/Money.h"
 
 using exact::Q;
 
@@ -435,3 +436,44 @@ TEST(Praemien, GrantedBonusesStayOutOfTheAnnualSixth) {
 }
 
 }  // namespace
+
+// In the month the staff-provision fund starts, only current pay follows the fund's days; every
+// special payment counts whole (BMSVG § 6 (1)): the profit share, the 2025 employee bonus paid
+// once, which SV takes as special payments, like the 13th. February, pay 3.000,00, fund from the
+// 7th (22 of 30 days), 1.000,00 beside it: base 2.200,00 + 1.000,00, BV 48,96. Paid every month,
+// the 2025 bonus is current pay and follows the days: 4.000,00 x 22/30.
+TEST(CTarvCalcPraemien, SpecialPaymentsCountWholeInTheFundsFirstMonth) {
+    struct Case {
+        const char* name;
+        int year;
+        int kind;  // -1: a 13th
+        bool monthly;
+        long long base, bv;  // cents
+    };
+    const Case cases[] = {
+        {"profit share 2026", 2026, kGewinn, false, 320000, 4896},
+        {"13th 2026", 2026, -1, false, 320000, 4896},
+        {"employee bonus 2025 paid once", 2025, kMitarbeiter, false, 320000, 4896},
+        {"13th 2025", 2025, -1, false, 320000, 4896},
+        {"employee bonus 2025 paid monthly", 2025, kMitarbeiter, true, 293333, 4488},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MonthFor(c.year, 2);
+        calc.MVAbTag = 7;
+        calc.MVAbMonat = 2;
+        calc.MVAbJahr = c.year;
+        calc.PraemieMonatlich = c.monthly ? 1 : 0;
+        calc.Bezug = 3000;
+        calc.SZFixTab00 = 6000;
+        if (c.kind < 0) {
+            calc.SZVarTab000 = 1000;
+        } else {
+            calc.Praemie[c.kind] = 1000;
+        }
+        calc.CalcMonat();
+        EXPECT_EQ(calc.MVTage, 22);
+        EXPECT_EQ(Money::FromAmount(calc.MVBemessung).Cents(), c.base);
+        EXPECT_EQ(exact::CentsOf(calc.MVBeitrag), c.bv);
+    }
+}
