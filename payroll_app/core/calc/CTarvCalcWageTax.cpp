@@ -127,7 +127,7 @@ void CTarvCalc::CalcLStBemessung() {
         b = Bruttobezug + SachbezugGesamt - SZAnteilMonat - sv + SVZusatz4 - LStfrei68Gesamt - SVSZUeberhangRegulaer -
             SVSZUeberhangEinmalig - SVSZUeberhangVarTab302 + SVPensionsabfindung + SVSZRegulaerPauschaliert +
             SVSZVarTab302Pauschaliert - share(LStfrei) - share(PendlerpauschaleMonat) + Sechstelueberhang -
-            Gewerkschaft - PraemieLStFreiGesamt - SVSZPraemie;
+            Gewerkschaft - PraemieLStFreiGesamt - SVSZPraemie + GetSVSZPraemieOhneLStAbzug();
         if (p >= 200101) b += ErsatzBrutto1Bezug - eCardBetrag + BuakSvDn;
     }
     LStBemessung = std::max(b, 0.0);

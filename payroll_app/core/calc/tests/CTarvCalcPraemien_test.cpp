@@ -111,8 +111,12 @@ Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bo
     x.thirteenthSv = exact::Cents(exact::Euro(thirteenthBase) * szRate);
     const long long bonusSv = exact::Cents(exact::Euro(x.specialBase) * szRate) - x.thirteenthSv;
     x.sv = exact::Cents(exact::Euro(svBase) * Bp(law.dnBp - law.avBp + AvShareBp(law, svBase))) + bonusSv;
-    // The bonus is taxed as current pay: the SV on it comes off the current pay's tax base.
-    x.taxBase = gross - x.taxFree - x.sv;
+    // The bonus is taxed as current pay: the SV on it comes off the current pay's tax base, but for
+    // the SV on a profit share's tax-free part, which reduces no other pay's tax base.
+    const long long svKept = kind == kGewinn && special && insured > 0
+                                 ? (2 * static_cast<__int128>(bonusSv) * x.taxFree + insured) / (2 * insured)
+                                 : 0;
+    x.taxBase = gross - x.taxFree - x.sv + svKept;
     // The lump sum of special expenses went with 2020.
     const Q e = exact::Euro(12 * x.taxBase) - Q(132) - Q(law.sonderausgaben ? 60 : 0);
     Q annual = Tariff(law, e) - Q(law.vab);
@@ -475,5 +479,34 @@ TEST(CTarvCalcPraemien, SpecialPaymentsCountWholeInTheFundsFirstMonth) {
         EXPECT_EQ(calc.MVTage, 22);
         EXPECT_EQ(Money::FromAmount(calc.MVBemessung).Cents(), c.base);
         EXPECT_EQ(exact::CentsOf(calc.MVBeitrag), c.bv);
+    }
+}
+
+// The SV on the tax-free part of a profit share does not come off the current pay's tax base: the
+// contributions on a tax-free profit share reduce no other taxable pay (BMF information on the
+// profit share, March 2022). For the 2025 bonus no text says so: its SV still comes off. A month
+// of 3.000,00 with 1.000,00 beside it, all of it within the tax-free amount.
+TEST(CTarvCalcPraemien, TheSvOfATaxFreeProfitShareStaysOffTheCurrentTaxBase) {
+    struct Case {
+        const char* name;
+        int year, kind;
+        bool bonusSvOff;  // the bonus's SV comes off the current tax base
+    };
+    const Case cases[] = {
+        {"profit share 2022", 2022, kGewinn, false},
+        {"profit share 2026", 2026, kGewinn, false},
+        {"employee bonus 2025 paid once", 2025, kMitarbeiter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MonthFor(c.year, 6);
+        calc.Bezug = 3000;
+        calc.Praemie[c.kind] = 1000;
+        calc.CalcMonat();
+        ASSERT_EQ(exact::CentsOf(calc.PraemieLStFreiGesamt), 100000);
+        ASSERT_GT(calc.SVSZPraemie, 0);
+        const long long current = 300000 - Money::FromAmount(calc.SVLfd).Cents();
+        const long long expected = current - (c.bonusSvOff ? Money::FromAmount(calc.SVSZPraemie).Cents() : 0);
+        EXPECT_EQ(Money::FromAmount(calc.LStBemessung).Cents(), expected);
     }
 }
