@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iomanip>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcFieldTable.h"
@@ -479,6 +481,50 @@ TEST(CTarvCalcOvertime, TaxFreePremiumIsTheExactPremiumOfTheTaxFreeHoursInEveryR
                                           << " hundredths of an hour at " << p << " %: held " << std::setprecision(17)
                                           << calc.LStfrei68Ueberstunden << ", exact " << exact << " cents";
                         }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+// The same premium through the whole month's run on a calculator prepared as the batch run
+// prepares each employee's (the period's billed days set, then reset), and the wage-tax base the
+// month hands on (to the stored month, and so to the engine's callers): the pay with the overtime
+// less SV less the exact premium. Pays in steps of 71,13, every hour from 1 to 40 and the quarter
+// hours around each rule period's tax-free hours, at 25, 50 and 100 %.
+TEST(CTarvCalcOvertime, TaxFreePremiumThroughTheMonthsRunAndItsTaxBase) {
+    int differ = 0;
+    for (const OvertimeRulePeriod& rule : kOvertimeRulePeriods) {
+        if (rule.year < 2002) continue;  // the schilling base was rounded to whole units
+        CTarvCalc prepared;
+        prepared.SetAbrechnungsjahr(rule.year);
+        prepared.SetAbrechnungsmonat(rule.month);
+        prepared.SetAbrechnungsvontag(1);
+        prepared.SetAbrechnungsbistag(31);
+        prepared.Reset();
+        std::vector<long long> hours;
+        for (long long h = 100; h <= 4000; h += 100) hours.push_back(h);
+        for (long long h = rule.hours - 75; h <= rule.hours + 75; h += 25) hours.push_back(h);
+        for (long long pay = 150000; pay <= 600000; pay += 7113) {
+            for (const long long h : hours) {
+                for (const int p : {25, 50, 100}) {
+                    CTarvCalc calc(prepared);
+                    calc.Bezug = static_cast<double>(pay) / 100;
+                    calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+                    calc.Mehrstunden1 = static_cast<double>(h) / 100;
+                    calc.Mehrstundenproc1 = p;
+                    calc.CalcMonat();
+                    const long long exact = ExactTaxFreePremium(rule, pay, 173, h, p);
+                    const long long base = Money::FromAmount(calc.Bruttobezug).Cents() -
+                                           Money::FromAmount(calc.SVLfd).Cents() - exact;
+                    const bool right = Money::FromAmount(calc.LStfrei68Ueberstunden).Cents() == exact &&
+                                       Money::FromAmount(calc.LStBemessung).Cents() == base;
+                    if (!right && ++differ <= 5) {
+                        ADD_FAILURE() << rule.year << ": pay " << pay << " cents, " << h << " hundredths at " << p
+                                      << " %: premium " << calc.LStfrei68Ueberstunden << " base " << calc.LStBemessung
+                                      << ", exact " << exact << " and " << base << " cents";
                     }
                 }
             }
