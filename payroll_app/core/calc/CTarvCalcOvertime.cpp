@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -63,6 +64,18 @@ void AddPremiumShare(ExactCents& sum, double amount, int percent, int counted, s
 void AddPremiumOfHours(ExactCents& sum, std::int64_t hours, int percent, const overtime::HourlyWage& wage) {
     if (hours <= 0 || wage.denominator == 0) return;
     sum.Add(static_cast<__int128>(hours) * percent * wage.numerator, static_cast<__int128>(wage.denominator) * 10000);
+}
+
+// The hourly wage a line's amount was formed on: the pay over the divisor or the typed base wage,
+// when hours x that wage x (100 % + percent), rounded once, is the amount; none for an amount not
+// formed from its hours.
+std::optional<overtime::HourlyWage> WageOfLine(double amount, double hours, int percent, double pay, double divisor,
+                                               double typedWage) {
+    const Money held = Money::FromAmount(amount);
+    for (const overtime::HourlyWage wage : {overtime::WageOfPay(pay, divisor), overtime::TypedWage(typedWage)}) {
+        if (wage.denominator != 0 && overtime::AmountOfHours(hours, percent, wage, {}) == held) return wage;
+    }
+    return std::nullopt;
 }
 
 // § 68 (2) EStG frees overtime premiums only "im Ausmaß von höchstens 50 % des Grundlohnes".
@@ -135,21 +148,20 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
             onKollektiv(sum, d, p1);
             onKollektiv(sum, e, p2);
         } else {
-            // The premium of the tax-free hours on the hourly wage the lines were formed with;
-            // amounts typed as they are give the share of their premium.
-            if (UeberstundenFix) {
-                AddPremiumShare(sum, Ueberstunden50Betrag, 50, 50, m, u);
-            } else {
-                AddPremiumOfHours(sum, m, 50, overtime::WageOfPay(Bezug, Ueberstundenteiler));
-            }
-            if (MehrstundenFix) {
-                AddPremiumShare(sum, Mehrstunden1Betrag, Mehrstundenproc1, p1, d, m1);
-                AddPremiumShare(sum, Mehrstunden2Betrag, Mehrstundenproc2, p2, e, m2);
-            } else {
-                const overtime::HourlyWage wage = overtime::WageOfPay(Bezug, Mehrstundenteiler);
-                AddPremiumOfHours(sum, d, p1, wage);
-                AddPremiumOfHours(sum, e, p2, wage);
-            }
+            // The premium of the tax-free hours on the hourly wage each line was formed with; a
+            // line not formed from its hours (a flat rate, an amount typed) gives the share of its
+            // premium.
+            const auto addLine = [&](double amount, double hours, int percent, int counted, std::int64_t part,
+                                     std::int64_t whole, double divisor, double typedWage) {
+                if (const auto wage = WageOfLine(amount, hours, percent, Bezug, divisor, typedWage)) {
+                    AddPremiumOfHours(sum, part, counted, *wage);
+                } else {
+                    AddPremiumShare(sum, amount, percent, counted, part, whole);
+                }
+            };
+            addLine(Ueberstunden50Betrag, Ueberstunden50, 50, 50, m, u, Ueberstundenteiler, Ueberstundengrundlohn);
+            addLine(Mehrstunden1Betrag, Mehrstunden1, Mehrstundenproc1, p1, d, m1, Mehrstundenteiler, Mehrstundengrundlohn);
+            addLine(Mehrstunden2Betrag, Mehrstunden2, Mehrstundenproc2, p2, e, m2, Mehrstundenteiler, Mehrstundengrundlohn);
         }
         q = std::min(sum.Rounded(), Money::FromAmount(UeberstundenFreiBetrag));
     }
@@ -160,13 +172,16 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
     if (kv) {
         onKollektiv(premiums, Hundredths(Ueberstundenfrei), Ueberstundenfreiproc);
         onKollektiv(premiums, Hundredths(Ueberstunden100), 100);
-    } else if (UeberstundenFix) {
-        AddPremiumShare(premiums, UeberstundenfreiBetrag, Ueberstundenfreiproc, Ueberstundenfreiproc, 1, 1);
-        AddPremiumShare(premiums, Ueberstunden100Betrag, 100, 100, 1, 1);
     } else {
-        const overtime::HourlyWage wage = overtime::WageOfPay(Bezug, Ueberstundenteiler);
-        AddPremiumOfHours(premiums, Hundredths(Ueberstundenfrei), Ueberstundenfreiproc, wage);
-        AddPremiumOfHours(premiums, Hundredths(Ueberstunden100), 100, wage);
+        const auto addLine = [&](double amount, double hours, int percent) {
+            if (const auto wage = WageOfLine(amount, hours, percent, Bezug, Ueberstundenteiler, Ueberstundengrundlohn)) {
+                AddPremiumOfHours(premiums, Hundredths(hours), percent, *wage);
+            } else {
+                AddPremiumShare(premiums, amount, percent, percent, 1, 1);
+            }
+        };
+        addLine(UeberstundenfreiBetrag, Ueberstundenfrei, Ueberstundenfreiproc);
+        addLine(Ueberstunden100Betrag, Ueberstunden100, 100);
     }
     premiums.Add(Money::FromAmount(LSt68SvpflichtigGesamt).Cents() + Money::FromAmount(Schmutzzulage).Cents(), 1);
     const Money z = std::min(premiums.Rounded(), Money::FromAmount(Nachtarbeitsfaktor * SEGFreibetrag));

@@ -452,6 +452,32 @@ TEST(CTarvCalcOvertime, TaxFreePremiumOfTheFirstHoursIsRoundedOnce) {
     without.UeberstundenFreiAnzahl = 0;  // the same month without tax-free hours
     without.CalcMonat();
     EXPECT_EQ(Money::FromAmount(calc.LStBemessung).Cents() + 8092, Money::FromAmount(without.LStBemessung).Cents());
+
+    // The overtime sheet keeps its amounts (the calculator forms none): an amount the sheet formed
+    // from the hours, on the pay over the divisor or on a typed base wage, gives the premium of
+    // the hours; a flat amount gives its premium's share, 500,00 x 50/150 x 10/20 = 83,33.
+    struct Case {
+        const char* name;
+        double divisor, typedWage, amount;
+        long long free;
+    };
+    const Case cases[] = {
+        {"formed over the divisor", 173, 0, 485.55, 8092},
+        {"formed on the typed base wage 16,18", 0, 16.18, 485.40, 8090},
+        {"a flat amount", 173, 0, 500.00, 8333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc sheet = MakeMonth(2023, 3);
+        sheet.UeberstundenFix = 1;
+        sheet.Bezug = 2800;
+        sheet.Ueberstundenteiler = c.divisor;
+        sheet.Ueberstundengrundlohn = c.typedWage;
+        sheet.Ueberstunden50 = 20;
+        sheet.Ueberstunden50Betrag = c.amount;
+        sheet.CalcMonat();
+        EXPECT_EQ(Money::FromAmount(sheet.LStfrei68Ueberstunden).Cents(), c.free);
+    }
 }
 
 // The premium of the tax-free hours in every rule period: pays 1.500,00-6.000,00 in steps of
