@@ -161,8 +161,10 @@ double CTarvCalc::CalcFamilienbonus() const {
         const Money amount = Money::FromAmount(month <= born + 1800 ? FamilienbonusUnter18 : FamilienbonusAb18);
         bonus += share >= 100 ? amount : amount.Scaled(1, 2);
     }
-    // A month worked in part (a daily wage period) takes its days' share.
-    return calc_legal::FamilienbonusOfDays(bonus, LStTage, month).Amount();
+    // A month worked in part (a daily wage period) takes its days' share. The days are the wage
+    // period's: the construction workers' holiday days the fund taxes stay in it.
+    const int days = std::min(LStTage + (ParamZeitraum >= 201001 ? BuakLStTage : 0), 30);
+    return calc_legal::FamilienbonusOfDays(bonus, days, month).Amount();
 }
 
 void CTarvCalc::SetFamilienbonusKinder(const std::vector<FamilienbonusKind>& kinder) {
