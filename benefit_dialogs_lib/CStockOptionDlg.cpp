@@ -21,6 +21,7 @@ constexpr int kYears = 30123, kPercent = 30138, kGrantValue = 30139, kAdvantage 
 constexpr int kTotalAdvantage = 30135, kIncrease = 30136, kTotalIncrease = 30137, kReduction = 30134;
 constexpr int kDeferred = 30132, kDeferral = 30133, kUnfavouredIncrease = 30129, kRemaining = 30130;
 constexpr int kTaxedAtAcquisition = 30131;
+constexpr int kReliefNote = 30141;  // why a grant from April 2009 is taxed whole
 
 constexpr int kLastSchillingYear = 2001;
 
@@ -108,6 +109,9 @@ void CStockOptionDlg::BuildControls() {
     result("gem § 67 Abs 10 zu versteuern: Wertsteigerung", kUnfavouredIncrease, 2);
     result("gem § 67 Abs 10 zu versteuern: Vorteil", kRemaining, 2);
     result("Bei Erwerb zu versteuern", kTaxedAtAcquisition, 2);
+    m_pReliefNote = &Label(kReliefNote, "");
+    m_pReliefNote->setWordWrap(true);
+    results->addWidget(m_pReliefNote, row++, 0, 1, 2);
 
     auto* columns = new QHBoxLayout(&CurrencyBox());
     columns->addLayout(inputs);
@@ -200,6 +204,7 @@ void CStockOptionDlg::Recompute() {
     };
     for (const auto& [id, value] : shown) Field(id).setValue(value);
     m_pDeferral->setText(r.deferralYear == 0 ? QString() : DeferralText(r.deferralYear));
+    m_pReliefNote->setText(r.reliefEnded ? QString::fromUtf8(dorvani::kStockOptionReliefEndedText) : QString());
 }
 
 QString CStockOptionDlg::ReportText() const {
@@ -229,5 +234,6 @@ QString CStockOptionDlg::ReportText() const {
     report += "Wertsteigerung\t" + text(kUnfavouredIncrease) + "\n";
     report += "Vorteil\t" + text(kRemaining) + "\n";
     report += "Bei Erwerb zu versteuern\t" + text(kTaxedAtAcquisition);
+    if (!m_pReliefNote->text().isEmpty()) report += "\n" + m_pReliefNote->text();
     return report;
 }

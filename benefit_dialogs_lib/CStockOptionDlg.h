@@ -37,4 +37,5 @@ private:
     CDateEdit* m_pGrantDate = nullptr;
     CDateEdit* m_pAcquisitionDate = nullptr;
     QLabel* m_pDeferral = nullptr;
+    QLabel* m_pReliefNote = nullptr;
 };

@@ -19,6 +19,10 @@ constexpr int kMaxYearsCounted = 5;
 constexpr double kPercentPerYear = 10;
 constexpr double kMaxPercent = 50;
 constexpr int kDeferralYears = 7;
+// § 124b Z 151 EStG: the relief holds only for options granted before 1 April 2009 (LStR 2002
+// Rz 90b: "steht nur für Optionen zu, die ... vor dem 1. April 2009 eingeräumt wurden").
+constexpr int kReliefEndsYear = 2009;
+constexpr int kReliefEndsMonth = 4;
 
 }  // namespace
 
@@ -38,9 +42,13 @@ StockOptionResult ComputeStockOption(const StockOptionInput& typed) {
         r.days = static_cast<int>(std::trunc(input.acquisitionDate.dayCount()) - std::trunc(input.grantDate.dayCount())) + 1;
     }
     r.years = std::max(0, static_cast<int>(std::trunc(r.days * kYearsPerDay)));
-    r.reductionPercent = r.years <= kMaxYearsCounted ? r.years * kPercentPerYear : kMaxPercent;
     const int grantYear = input.grantDate.isValid() ? input.grantDate.year() : 0;
-    r.deferralYear = input.grantDate.isValid() ? grantYear + kDeferralYears : 0;
+    r.reliefEnded = input.grantDate.isValid() &&
+                    grantYear * 100 + input.grantDate.month() >= kReliefEndsYear * 100 + kReliefEndsMonth;
+    if (!r.reliefEnded) {
+        r.reductionPercent = r.years <= kMaxYearsCounted ? r.years * kPercentPerYear : kMaxPercent;
+        r.deferralYear = input.grantDate.isValid() ? grantYear + kDeferralYears : 0;
+    }
 
     // Every amount in cents (groschen before 2002) and every count whole, in integers wide enough
     // for any count the fields take times any price: the favoured shares are the favoured value
@@ -55,7 +63,7 @@ StockOptionResult ComputeStockOption(const StockOptionInput& typed) {
 
     const Wide grantValue = grantedCount * grantPrice;
     const Wide limit = grantYear < kFirstEuroYear ? kLimitUntil2001Cents : kLimitFrom2002Cents;
-    const Wide favouredValue = std::min(grantValue, limit);
+    const Wide favouredValue = r.reliefEnded ? 0 : std::min(grantValue, limit);
     Wide favouredShares = 0;
     Wide unfavouredShares = 0;
     if (grantPrice != 0) {

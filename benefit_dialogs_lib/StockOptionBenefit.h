@@ -35,11 +35,20 @@ struct StockOptionResult {
     double unfavouredIncrease = 0;  // on the acquired shares outside the favoured ones
     double remainingAdvantage = 0;
     double taxedAtAcquisition = 0;
+    // Granted on or after 1 April 2009: the relief no longer holds, everything is taxed at
+    // acquisition.
+    bool reliefEnded = false;
 };
+
+// Why a grant from 1 April 2009 is taxed whole at acquisition, as the dialog shows it.
+inline constexpr const char* kStockOptionReliefEndedText =
+    "Einräumung ab 01.04.2009: keine Begünstigung nach § 3 Abs 1 Z 15 lit c EStG (§ 124b Z 151 EStG), "
+    "der gesamte Vorteil ist bei Erwerb zu versteuern";
 
 // The favoured part of shares granted within a value limit, the tax-free reduction that grows
 // with the years held, the benefit whose taxation may be deferred and what is taxed at
 // acquisition. With a price at grant of 0 no shares count as favoured, so nothing is divided.
+// Options granted from 1 April 2009 have no favoured part (§ 124b Z 151 EStG).
 StockOptionResult ComputeStockOption(const StockOptionInput& input);
 
 }  // namespace dorvani

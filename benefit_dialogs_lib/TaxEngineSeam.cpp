@@ -11,9 +11,7 @@ void RequestTaxFromEngine(CQELBerechnung& calculation, CQELLohn& taxCase) {
 }
 
 double FamilienbonusOfPeriod(int year, int month, int days, const FamilienbonusKinder& children) {
-    const double monthly =
-        CQELBerechnung::FamilienbonusMonat(year, month, children.under18, children.from18, children.percent);
-    return days == 30 ? monthly : RoundValue(monthly * days / 30, 2);
+    return CQELBerechnung::FamilienbonusTage(year, month, days, children.under18, children.from18, children.percent);
 }
 
 double FamilienbonusOfYear(int year, const FamilienbonusKinder& children) {

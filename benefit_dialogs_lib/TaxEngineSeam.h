@@ -36,8 +36,8 @@ struct FamilienbonusKinder {
     int percent = 100;
 };
 
-// The Familienbonus Plus of the children over the wage-tax days of a period (30 a month, 360 a
-// year), in cents: the month's amount per 30 days.
+// The Familienbonus Plus of the children over the wage-tax days of a period, in cents: the
+// payroll's rule (a whole month in full, fewer days the month's amount x days / 30 rounded once).
 double FamilienbonusOfPeriod(int year, int month, int days, const FamilienbonusKinder& children);
 // The year's Familienbonus Plus of the children, month by month, for the income tax.
 double FamilienbonusOfYear(int year, const FamilienbonusKinder& children);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
+#include "payroll_app/core/calc/FamilienbonusShare.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -269,13 +271,16 @@ double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, s
 
 double CQELBerechnung::FamilienbonusMonat(int jahr, int monat, int kinderUnter18, int kinderAb18, int prozent) {
     const int period = jahr * 100 + monat;
-    const double unter18 = calc_legal::ValueAt(calc_legal::kFamilienbonusUnter18, period);
-    const double ab18 = calc_legal::ValueAt(calc_legal::kFamilienbonusAb18, period);
     // Child by child, as the payroll adds them.
-    double bonus = 0;
-    for (int k = 0; k < std::max(kinderUnter18, 0); ++k) bonus += prozent >= 100 ? unter18 : unter18 / 2;
-    for (int k = 0; k < std::max(kinderAb18, 0); ++k) bonus += prozent >= 100 ? ab18 : ab18 / 2;
-    return RoundValue(bonus, 2);
+    Money bonus;
+    for (int k = 0; k < std::max(kinderUnter18, 0); ++k) bonus += calc_legal::FamilienbonusKindMonat(period, true, prozent);
+    for (int k = 0; k < std::max(kinderAb18, 0); ++k) bonus += calc_legal::FamilienbonusKindMonat(period, false, prozent);
+    return bonus.Amount();
+}
+
+double CQELBerechnung::FamilienbonusTage(int jahr, int monat, int tage, int kinderUnter18, int kinderAb18, int prozent) {
+    const Money monthly = Money::FromAmount(FamilienbonusMonat(jahr, monat, kinderUnter18, kinderAb18, prozent));
+    return calc_legal::FamilienbonusOfDays(monthly, tage, jahr * 100 + monat).Amount();
 }
 
 int QELGetLohnsteuerFamilienbonus(short jahr, short monat, short tage, double bemessung, short avab, short kinder,
@@ -285,7 +290,7 @@ int QELGetLohnsteuerFamilienbonus(short jahr, short monat, short tage, double be
     const bool gesetzlich = EinzelLohnsteuer(jahr, monat, tage, bemessung, avab, kinder, pendlerKm, pendlerStufen, lst);
     if (gesetzlich) {
         // Off the month's tax, never more than it.
-        const double bonus = CQELBerechnung::FamilienbonusMonat(jahr, monat, kinderUnter18, kinderAb18, prozent);
+        const double bonus = CQELBerechnung::FamilienbonusTage(jahr, monat, tage, kinderUnter18, kinderAb18, prozent);
         if (bonus > 0) lst = RoundValue(lst - std::min(bonus, lst), 2);
     }
     if (lohnsteuer != nullptr) *lohnsteuer = lst;

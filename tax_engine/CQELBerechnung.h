@@ -33,6 +33,9 @@ public:
     // child under 18 and each child from 18, in full (percent 100) or half (any other percent,
     // the share with the other parent), in cents; 0 before 2019.
     static double FamilienbonusMonat(int jahr, int monat, int kinderUnter18, int kinderAb18, int prozent);
+    // The same for a period of `tage` wage-tax days: a whole month in full, fewer days their daily
+    // share (the payroll calculator's rule, calc_legal::FamilienbonusOfDays).
+    static double FamilienbonusTage(int jahr, int monat, int tage, int kinderUnter18, int kinderAb18, int prozent);
 
     double GetLStSZFreibetrag() const { return LStSZFreibetrag; }
     double GetLStSZFreigrenze() const { return LStSZFreigrenze; }
@@ -59,9 +62,9 @@ protected:
 extern "C" RANVOLD_API double QELGetLohnsteuer(short jahr, short monat, short tage, double bemessung, short avab,
                                                short kinder, short pendlerKm, short pendlerStufen);
 
-// The wage tax of QELGetLohnsteuerGesetzlich less the month's Familienbonus Plus for the children
-// as the payroll's calculation page takes them (counted under and from 18, claimed in full with
-// prozent 100, else half), never below 0; the return as QELGetLohnsteuerGesetzlich's.
+// The wage tax of QELGetLohnsteuerGesetzlich less the Familienbonus Plus of the period's days for
+// the children as the payroll's calculation page takes them (counted under and from 18, claimed in
+// full with prozent 100, else half), never below 0; the return as QELGetLohnsteuerGesetzlich's.
 extern "C" RANVOLD_API int QELGetLohnsteuerFamilienbonus(short jahr, short monat, short tage, double bemessung,
                                                          short avab, short kinder, short pendlerKm, short pendlerStufen,
                                                          short kinderUnter18, short kinderAb18, short prozent,

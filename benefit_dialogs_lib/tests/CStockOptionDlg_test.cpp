@@ -122,3 +122,39 @@ TEST(CStockOptionDlgTest, NothingIsComputedBeforeTheFirstChange) {
     EXPECT_EQ(Shown(dialog, 30124), "0");
     EXPECT_EQ(Control<QLabel>(dialog, 30133).text().toStdString(), "");
 }
+
+// A grant from 1 April 2009 has no tax-free part: the whole advantage is taxed at acquisition,
+// and a line says why; a grant of 31 March 2009 keeps the relief.
+TEST(CStockOptionDlgTest, AGrantFromApril2009IsTaxedWholeWithALineSayingWhy) {
+    const struct {
+        const char* grant;
+        const char* acquisition;
+        const char* reduction;
+        const char* taxed;
+        bool note;
+    } cases[] = {
+        {"01.06.2020", "01.06.2023", "0,00", "15.000,00", true},
+        {"01.04.2009", "01.04.2012", "0,00", "15.000,00", true},
+        {"31.03.2009", "30.03.2012", "3.000,00", "0,00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grant);
+        ScriptedMessages messages;
+        CStockOptionDlg dialog(2023, false);
+        ShowActive(dialog);
+        EnterDate(dialog, kGrantDate, c.grant);
+        Enter(dialog, kGranted, "1000");
+        Enter(dialog, kGrantPrice, "10");
+        EnterDate(dialog, kAcquisitionDate, c.acquisition);
+        Enter(dialog, kAcquired, "1000");
+        Enter(dialog, kAcquisitionPrice, "25");
+        Enter(dialog, kPricePaid, "10");
+        EXPECT_TRUE(messages.texts().empty());
+        EXPECT_EQ(Shown(dialog, 30134), c.reduction);
+        EXPECT_EQ(Shown(dialog, 30131), c.taxed);
+        const std::string note = Control<QLabel>(dialog, 30141).text().toStdString();
+        EXPECT_EQ(note, c.note ? "Einräumung ab 01.04.2009: keine Begünstigung nach § 3 Abs 1 Z 15 lit c EStG "
+                                 "(§ 124b Z 151 EStG), der gesamte Vorteil ist bei Erwerb zu versteuern"
+                               : "");
+    }
+}

@@ -155,8 +155,9 @@ TEST(StockOptionBenefitTest, ANegativeCountOrPriceCountsAsZero) {
 
 // Every price at grant that divides the limit of 36.400,00 (140 prices from 0,01 to 36.400,00),
 // with 7 shares granted beyond the limit, all acquired at 2,00 above the price at grant after
-// three years: the favoured shares are the limit over the price exactly, and every amount is
-// whole cents. At 4,48 the favoured shares are 8.125.
+// three years (granted before April 2009, when the relief still held): the favoured shares are
+// the limit over the price exactly, and every amount is whole cents. At 4,48 the favoured shares
+// are 8.125.
 TEST(StockOptionBenefitTest, EveryPriceThatDividesTheLimit) {
     constexpr long long kLimit = 3640000;
     int wrong = 0;
@@ -165,7 +166,7 @@ TEST(StockOptionBenefitTest, EveryPriceThatDividesTheLimit) {
         const long long favoured = kLimit / price;
         const long long granted = favoured + 7;
         const long long acquisitionPrice = price + 200;
-        const StockOptionResult r = ComputeStockOption(Grant(DateTime(2010, 1, 1), DateTime(2013, 6, 1),
+        const StockOptionResult r = ComputeStockOption(Grant(DateTime(2007, 1, 1), DateTime(2010, 6, 1),
                                                              static_cast<double>(granted), static_cast<double>(price) / 100,
                                                              static_cast<double>(granted),
                                                              static_cast<double>(acquisitionPrice) / 100, 0));
@@ -192,6 +193,36 @@ TEST(StockOptionBenefitTest, EveryPriceThatDividesTheLimit) {
         }
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(ComputeStockOption(Grant(DateTime(2010, 1, 1), DateTime(2013, 6, 1), 10000, 4.48, 0, 0, 0)).favouredShares,
+    EXPECT_EQ(ComputeStockOption(Grant(DateTime(2007, 1, 1), DateTime(2010, 6, 1), 10000, 4.48, 0, 0, 0)).favouredShares,
               8125);
+}
+
+// The relief of § 3 (1) Z 15 lit. c EStG holds only for options granted before 1 April 2009
+// (§ 124b Z 151 EStG; LStR 2002 Rz 90b): a later grant has no favoured part, no reduction and no
+// deferral, and its whole advantage is taxed at acquisition. 1.000 shares at 10,00, acquired three
+// years later at 25,00 for 10,00.
+TEST(StockOptionBenefitTest, GrantsFromApril2009HaveNoTaxFreePart) {
+    const struct {
+        const char* name;
+        DateTime grant, acquisition;
+        bool favoured;
+        double reduction, deferred, taxed;
+    } cases[] = {
+        {"granted 01.06.2020", DateTime(2020, 6, 1), DateTime(2023, 6, 1), false, 0, 0, 15000},
+        {"granted 01.04.2009", DateTime(2009, 4, 1), DateTime(2012, 4, 1), false, 0, 0, 15000},
+        {"granted 31.03.2009", DateTime(2009, 3, 31), DateTime(2012, 3, 30), true, 3000, 12000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StockOptionResult r = ComputeStockOption(Grant(c.grant, c.acquisition, 1000, 10, 1000, 25, 10));
+        EXPECT_EQ(r.reliefEnded, !c.favoured);
+        EXPECT_EQ(r.favouredShares, c.favoured ? 1000 : 0);
+        EXPECT_EQ(r.favouredValue, c.favoured ? 10000 : 0);
+        EXPECT_EQ(r.unfavouredShares, c.favoured ? 0 : 1000);
+        EXPECT_EQ(r.reductionPercent, c.favoured ? 20 : 0);
+        EXPECT_EQ(r.deferralYear, c.favoured ? 2016 : 0);
+        EXPECT_EQ(r.taxFreeReduction, c.reduction);
+        EXPECT_EQ(r.deferredBenefit, c.deferred);
+        EXPECT_EQ(r.taxedAtAcquisition, c.taxed);
+    }
 }

@@ -25,7 +25,7 @@ using namespace dorvani_test;
 
 namespace {
 
-constexpr int kBase = 118, kPeriod = 123, kChildren = 30149, kKm = 5727, kTrips = 5032;
+constexpr int kBase = 118, kPeriod = 123, kDays = 122, kChildren = 30149, kKm = 5727, kTrips = 5032;
 constexpr int kWithoutAvab = 124, kWithAvab = 125;
 
 struct Commuter {
@@ -226,4 +226,30 @@ TEST_F(TaxCalculatorYears2019Test, AYearWithoutRulesShowsNoTax) {
     EnterAmount(known, kBase, "3000");
     EXPECT_NE(ResultShown(known, kWithoutAvab), "0,00");
     EXPECT_NE(ResultShown(known, kWithoutAvab), "");
+}
+
+// A month worked in part: entered on the 16th of a 30-day month of 2026, one child in full. The
+// wage-tax calculator's 15 days take the bonus of 15 days, as the calculation page's month does:
+// the month's 166,68 x 15 / 30 = 83,34, never the whole month.
+TEST_F(TaxCalculatorYears2019Test, APartMonthTakesTheBonusOfItsDaysInTheCalculatorAndOnThePage) {
+    CTarvCalc page = calc_test::MakeEmployeeMonth(2026, 6);
+    page.SetAbrechnungsvontag(16);
+    page.SetFamilienbonusKinder({{20200101, 100, 0, 0}});
+    page.CalcSVLStTage();
+    ASSERT_EQ(page.LStTage, 15);
+    page.LStpflichtig = 1;
+    page.LStBemessung = 1600;
+    page.CalcLStSonstBezTarif(0);
+    EXPECT_EQ(Text(page.Familienbonus), "83,34");
+
+    CLohnsteuerrechnerDlg wage(2026, 6);
+    ShowActive(wage);
+    wage.SetFamilienbonusKinder({1, 0, 100});
+    Pick(wage, kPeriod, QStringLiteral("täglich"));
+    EnterAmount(wage, kDays, "15");
+    EnterAmount(wage, kBase, "1600");
+    CTarvCalc calc = calc_test::MakeEmployeeMonth(2026, 6);
+    EXPECT_EQ(ResultShown(wage, kWithoutAvab),
+              Text(LessBonus(CalculatorWageTax(calc, 15, 1600, false, 0, Commuter{0, 0}), 83.34)));
+    EXPECT_EQ(ResultShown(wage, kWithoutAvab), Text(page.LSt));
 }

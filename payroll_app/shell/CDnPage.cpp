@@ -15,6 +15,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/BvBeginn.h"
+#include "payroll_app/core/calc/PvUebernahmeTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
 #include "payroll_app/shell/BenefitDialogs.h"
@@ -240,6 +241,7 @@ void CDnPage::CreateControls() {
     m_pAlterspensionBisCheck = MakeCheck(this, "alterspensionBisCheck", "bis");
     m_pAlterspensionBisDate = new CalendarDateEdit(platform::ui::today(), this);
     m_pAlterspensionBisDate->setObjectName(QStringLiteral("alterspensionBisDate"));
+    m_pAlterspensionEntfallLabel = MakeLabel(this, "alterspensionEntfallLabel", "");
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -320,6 +322,7 @@ void CDnPage::CreateControls() {
     alterspensionBis->addWidget(m_pAlterspensionBisCheck);
     alterspensionBis->addWidget(m_pAlterspensionBisDate);
     grid->addLayout(alterspensionBis, row++, 3);
+    grid->addWidget(m_pAlterspensionEntfallLabel, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
 }
 
@@ -390,11 +393,20 @@ void CDnPage::ConnectControls() {
     for (QDateEdit* date : {m_pAlterspensionVonDate, m_pAlterspensionBisDate}) {
         connect(date, &QDateEdit::dateChanged, this, &CDnPage::ChangeCheck);
     }
+    connect(m_pAlterspensionVonDate, &QDateEdit::dateChanged, this, &CDnPage::ShowPvReliefStart);
+    connect(m_pAlterspensionCheck, &QCheckBox::toggled, this, &CDnPage::ShowPvReliefStart);
     connect(m_pFruehererAustrittDate, &QDateEdit::dateChanged, this, [this] {
         if (m_bShowing) return;
         ProposeBvStart(m_entry);
         ChangeCheck();
     });
+}
+
+void CDnPage::ShowPvReliefStart() {
+    const std::string text = m_pAlterspensionCheck->isChecked()
+                                 ? calc_legal::PensionerPvReliefText(DateText(m_pAlterspensionVonDate->date()))
+                                 : std::string();
+    m_pAlterspensionEntfallLabel->setText(QString::fromStdString(text));
 }
 
 std::string CDnPage::CheckedDateText(const QCheckBox* check, const QDateEdit* date) {
@@ -530,6 +542,7 @@ void CDnPage::ShowImage() {
         if (from.isValid()) m_pAlterspensionVonDate->setDate(from);
     }
     ShowCheckedDate(m_pAlterspensionBisCheck, m_pAlterspensionBisDate, m_image.AlterspensionBis);
+    ShowPvReliefStart();
     ShowCheckedDate(m_pFruehererAustrittCheck, m_pFruehererAustrittDate, m_image.FruehererAustritt);
     ApplyECardRule();
     ApplyEnablingRules();

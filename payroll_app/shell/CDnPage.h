@@ -133,6 +133,8 @@ private:
     static std::string CheckedDateText(const QCheckBox* check, const QDateEdit* date);
     void ShowCheckedDate(QCheckBox* check, QDateEdit* date, const std::string& text);
     void RefreshBvStartReason();
+    // The first month without the PV share, beside the pension-age date; empty unless claimed.
+    void ShowPvReliefStart();
 
     std::string m_entry;           // the entry date the last proposal was made for
     std::string m_proposedBvStart;  // "DD.MM.YYYY" of that proposal
@@ -198,4 +200,5 @@ private:
     QDateEdit* m_pAlterspensionVonDate = nullptr;
     QCheckBox* m_pAlterspensionBisCheck = nullptr;
     QDateEdit* m_pAlterspensionBisDate = nullptr;
+    QLabel* m_pAlterspensionEntfallLabel = nullptr;
 };

@@ -171,6 +171,9 @@ public:
     double CalcBruttobezug(bool full);
     // The month's tax-free bonuses (Praemie) under their yearly limits; CalcBruttobezug runs it.
     void CalcPraemien();
+    // The part of the bonuses' special-payment SV (SVSZPraemie) that falls on tax-free parts whose
+    // SV reduces no other pay's tax base (the profit share), rounded once to the cent.
+    double GetSVSZPraemieOhneLStAbzug() const;
     double CalcUeberstundenGesamt();
     double CalcMehrstundenGesamt();
 

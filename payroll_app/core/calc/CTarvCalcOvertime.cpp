@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
@@ -49,13 +50,36 @@ private:
     __int128 m_denominator = 1;
 };
 
-// The premium within an amount with `percent` on top of the base hour, for `part` of its `whole`
-// hours; no hours, or a premium that leaves nothing per hour, give nothing.
-void AddPremiumShare(ExactCents& sum, double amount, int percent, std::int64_t part, std::int64_t whole) {
+// The premium within an amount with `percent` on top of the base hour, counted at `counted` %, for
+// `part` of its `whole` hours; no hours, or a premium that leaves nothing per hour, give nothing.
+// For amounts typed as they are, where no wage forms them.
+void AddPremiumShare(ExactCents& sum, double amount, int percent, int counted, std::int64_t part, std::int64_t whole) {
     if (whole <= 0 || percent + 100 == 0) return;
-    sum.Add(static_cast<__int128>(Money::FromAmount(amount).Cents()) * percent * part,
+    sum.Add(static_cast<__int128>(Money::FromAmount(amount).Cents()) * counted * part,
             static_cast<__int128>(percent + 100) * whole);
 }
+
+// The premium itself of `hours` hundredths of an hour at `percent` on the hourly wage: exact, so
+// that the tax-free part is rounded once and not taken as a share of the line's rounded amount.
+void AddPremiumOfHours(ExactCents& sum, std::int64_t hours, int percent, const overtime::HourlyWage& wage) {
+    if (hours <= 0 || wage.denominator == 0) return;
+    sum.Add(static_cast<__int128>(hours) * percent * wage.numerator, static_cast<__int128>(wage.denominator) * 10000);
+}
+
+// The hourly wage a line's amount was formed on: the pay over the divisor or the typed base wage,
+// when hours x that wage x (100 % + percent), rounded once, is the amount; none for an amount not
+// formed from its hours.
+std::optional<overtime::HourlyWage> WageOfLine(double amount, double hours, int percent, double pay, double divisor,
+                                               double typedWage) {
+    const Money held = Money::FromAmount(amount);
+    for (const overtime::HourlyWage wage : {overtime::WageOfPay(pay, divisor), overtime::TypedWage(typedWage)}) {
+        if (wage.denominator != 0 && overtime::AmountOfHours(hours, percent, wage, {}) == held) return wage;
+    }
+    return std::nullopt;
+}
+
+// § 68 (2) EStG frees overtime premiums only "im Ausmaß von höchstens 50 % des Grundlohnes".
+constexpr int kHoechsterFreierZuschlag = 50;
 
 }  // namespace
 
@@ -116,15 +140,28 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
         const std::int64_t m = std::min(u, h);
         const std::int64_t d = std::max<std::int64_t>(std::min(h - m, m1), 0);
         const std::int64_t e = m + d >= h ? 0 : std::max<std::int64_t>(std::min(h - m - d, m2), 0);
+        const int p1 = std::min(Mehrstundenproc1, kHoechsterFreierZuschlag);
+        const int p2 = std::min(Mehrstundenproc2, kHoechsterFreierZuschlag);
         ExactCents sum;
         if (kv) {
             onKollektiv(sum, m, 50);
-            onKollektiv(sum, d, Mehrstundenproc1);
-            onKollektiv(sum, e, Mehrstundenproc2);
+            onKollektiv(sum, d, p1);
+            onKollektiv(sum, e, p2);
         } else {
-            AddPremiumShare(sum, Ueberstunden50Betrag, 50, m, u);
-            AddPremiumShare(sum, Mehrstunden1Betrag, Mehrstundenproc1, d, m1);
-            AddPremiumShare(sum, Mehrstunden2Betrag, Mehrstundenproc2, e, m2);
+            // The premium of the tax-free hours on the hourly wage each line was formed with; a
+            // line not formed from its hours (a flat rate, an amount typed) gives the share of its
+            // premium.
+            const auto addLine = [&](double amount, double hours, int percent, int counted, std::int64_t part,
+                                     std::int64_t whole, double divisor, double typedWage) {
+                if (const auto wage = WageOfLine(amount, hours, percent, Bezug, divisor, typedWage)) {
+                    AddPremiumOfHours(sum, part, counted, *wage);
+                } else {
+                    AddPremiumShare(sum, amount, percent, counted, part, whole);
+                }
+            };
+            addLine(Ueberstunden50Betrag, Ueberstunden50, 50, 50, m, u, Ueberstundenteiler, Ueberstundengrundlohn);
+            addLine(Mehrstunden1Betrag, Mehrstunden1, Mehrstundenproc1, p1, d, m1, Mehrstundenteiler, Mehrstundengrundlohn);
+            addLine(Mehrstunden2Betrag, Mehrstunden2, Mehrstundenproc2, p2, e, m2, Mehrstundenteiler, Mehrstundengrundlohn);
         }
         q = std::min(sum.Rounded(), Money::FromAmount(UeberstundenFreiBetrag));
     }
@@ -136,8 +173,15 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
         onKollektiv(premiums, Hundredths(Ueberstundenfrei), Ueberstundenfreiproc);
         onKollektiv(premiums, Hundredths(Ueberstunden100), 100);
     } else {
-        AddPremiumShare(premiums, UeberstundenfreiBetrag, Ueberstundenfreiproc, 1, 1);
-        AddPremiumShare(premiums, Ueberstunden100Betrag, 100, 1, 1);
+        const auto addLine = [&](double amount, double hours, int percent) {
+            if (const auto wage = WageOfLine(amount, hours, percent, Bezug, Ueberstundenteiler, Ueberstundengrundlohn)) {
+                AddPremiumOfHours(premiums, Hundredths(hours), percent, *wage);
+            } else {
+                AddPremiumShare(premiums, amount, percent, percent, 1, 1);
+            }
+        };
+        addLine(UeberstundenfreiBetrag, Ueberstundenfrei, Ueberstundenfreiproc);
+        addLine(Ueberstunden100Betrag, Ueberstunden100, 100);
     }
     premiums.Add(Money::FromAmount(LSt68SvpflichtigGesamt).Cents() + Money::FromAmount(Schmutzzulage).Cents(), 1);
     const Money z = std::min(premiums.Rounded(), Money::FromAmount(Nachtarbeitsfaktor * SEGFreibetrag));

@@ -6,6 +6,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/PraemienTables.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 using namespace calc_legal;
@@ -43,4 +44,19 @@ void CTarvCalc::CalcPraemien() {
         if (sonderzahlung) PraemieSVSZ += amount - (row.svFrei ? PraemieLStFrei[k] : 0.0);
     }
     PraemieLStFreiGesamt = usedThisMonth;
+}
+
+double CTarvCalc::GetSVSZPraemieOhneLStAbzug() const {
+    const int month = Jahr * 100 + Monat;
+    const Money insured = Money::FromAmount(PraemieSVSZ);
+    if (insured.Cents() <= 0 || SVSZPraemie == 0) return 0;
+    Money kept;
+    for (std::size_t k = 0; k < Praemie.size(); ++k) {
+        const PraemieRow& row = PraemieRowAt(static_cast<int>(k), month);
+        if (row.grenze <= 0 || row.svFrei || row.svFreierTeilMindertLaufend) continue;
+        const bool sonderzahlung = row.sv == PraemieSvArt::kSonderzahlung ||
+                                   (row.sv == PraemieSvArt::kSonderzahlungAusserMonatlich && PraemieMonatlich == 0);
+        if (sonderzahlung) kept += Money::FromAmount(PraemieLStFrei[k]);
+    }
+    return Money::FromAmount(SVSZPraemie).Scaled(kept.Cents(), insured.Cents()).Amount();
 }

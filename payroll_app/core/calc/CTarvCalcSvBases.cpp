@@ -221,8 +221,10 @@ void CTarvCalc::CalcMVBeitrag() {
         return;
     }
     CalcMVTage();
+    // A bonus SV takes as a special payment (the profit share, the 2025 bonus paid once) is a
+    // special payment here too.
     double current = CalcBruttobezug(false) + SZAltersteilzeit + Altersteilzeit + Trinkgeldpauschale +
-                     SachbezugGesamt - LStpflichtigSvfreiGesamt - PraemieSVFrei - SZAnteilMonat -
+                     SachbezugGesamt - LStpflichtigSvfreiGesamt - PraemieSVFrei - PraemieSVSZ - SZAnteilMonat -
                      GetSchmutzzulageSvFrei() + Zukunftssicherung;
     double base = 0;
     MVBeitrag = 0;
@@ -230,9 +232,9 @@ void CTarvCalc::CalcMVBeitrag() {
         double days = SVTage - ErsatzSVTage;
         if (KueentSVBemessung > 0) days -= KueentTage;
         days = std::min(days, 30.0);
-        // Only the current pay follows the fund days; the special payments count whole.
+        // Only the current pay follows the fund days; every special payment counts whole (BMSVG § 6 (1)).
         if (MVTage < days) current = current * MVTage / days;
-        base = SZAnteilMonat - FrwAbfertigung - FrwAbfertigungTarif - GesAbfertigung2 - SZVarTab403 - Sozialplan -
+        base = SZAnteilMonat + PraemieSVSZ - FrwAbfertigung - FrwAbfertigungTarif - GesAbfertigung2 - SZVarTab403 - Sozialplan -
                SZVarTab402 - TeilentgeltBezugsvfrei - VergleichSvFrei + current;
         if (PensionsabfindungBemessung == 0) base -= Pensionsabfindung;
         base = std::max(base, 0.0);

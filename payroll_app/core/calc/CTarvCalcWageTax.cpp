@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/FamilienbonusShare.h"
 #include "payroll_app/core/calc/WageTaxTariffs.h"
+#include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
 using namespace wage_tax;
@@ -127,7 +129,7 @@ void CTarvCalc::CalcLStBemessung() {
         b = Bruttobezug + SachbezugGesamt - SZAnteilMonat - sv + SVZusatz4 - LStfrei68Gesamt - SVSZUeberhangRegulaer -
             SVSZUeberhangEinmalig - SVSZUeberhangVarTab302 + SVPensionsabfindung + SVSZRegulaerPauschaliert +
             SVSZVarTab302Pauschaliert - share(LStfrei) - share(PendlerpauschaleMonat) + Sechstelueberhang -
-            Gewerkschaft - PraemieLStFreiGesamt - SVSZPraemie;
+            Gewerkschaft - PraemieLStFreiGesamt - SVSZPraemie + GetSVSZPraemieOhneLStAbzug();
         if (p >= 200101) b += ErsatzBrutto1Bezug - eCardBetrag + BuakSvDn;
     }
     LStBemessung = std::max(b, 0.0);
@@ -150,16 +152,19 @@ void CTarvCalc::CalcLStSonstBezTarif(int withBase) {
 
 double CTarvCalc::CalcFamilienbonus() const {
     const int month = Jahr * 100 + Monat;
-    double bonus = 0;
+    Money bonus;
     for (std::size_t k = 0; k < FamilienbonusKindGeburt.size(); ++k) {
         const int born = FamilienbonusKindGeburt[k];
         const int share = FamilienbonusKindProzent[k];
         if (born <= 0 || share <= 0 || month < born) continue;
         // The amount for a child under 18 holds up to the month of the 18th birthday.
-        const double amount = month <= born + 1800 ? FamilienbonusUnter18 : FamilienbonusAb18;
-        bonus += share >= 100 ? amount : amount / 2;
+        const Money amount = Money::FromAmount(month <= born + 1800 ? FamilienbonusUnter18 : FamilienbonusAb18);
+        bonus += share >= 100 ? amount : amount.Scaled(1, 2);
     }
-    return RoundValue(bonus, 2);
+    // A month worked in part (a daily wage period) takes its days' share. The days are the wage
+    // period's: the construction workers' holiday days the fund taxes stay in it.
+    const int days = std::min(LStTage + (ParamZeitraum >= 201001 ? BuakLStTage : 0), 30);
+    return calc_legal::FamilienbonusOfDays(bonus, days, month).Amount();
 }
 
 void CTarvCalc::SetFamilienbonusKinder(const std::vector<FamilienbonusKind>& kinder) {

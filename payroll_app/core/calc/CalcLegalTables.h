@@ -301,6 +301,13 @@ inline constexpr DatedValue kFamilienbonusAb18[] = {
     {202401, 58.34, "[M/D] EStG 1988 § 33 (3a) Z 1: 700.08 a year from 2024 (M: USP 2025), 58.34 a month (D: a twelfth)"},
     {202601, 58.34, "[O] no 2026 figure found; the amount is not indexed"},
 };
+// The wage-tax days of a whole month for the Familienbonus Plus: a period of fewer days (an entry
+// or exit within the month) takes the month's bonus x days / this, rounded once to the cent.
+inline constexpr DatedValue kFamilienbonusMonatTage[] = {
+    {199601, 30,
+     "[O] no public text found on the bonus of a part month; EStG 1988 § 77 (1) makes the calendar day the wage "
+     "period when the employment begins or ends within the month, so the daily share of the month's bonus"},
+};
 
 
 // --- Termination payments ---

@@ -41,6 +41,9 @@ struct PraemieRow {
     bool eigeneGrenze = false;
     // Paid in this row's months it counts against the previous calendar year's amount.
     bool zaehltZumVorjahr = false;
+    // The employee SV on the tax-free part comes off the current pay's tax base, as the program
+    // has always taken it; false where a source says it reduces no other taxable pay.
+    bool svFreierTeilMindertLaufend = true;
 };
 
 inline constexpr PraemieRow kTeuerungspraemieRows[] = {
@@ -77,8 +80,10 @@ inline constexpr PraemieRow kGewinnbeteiligungRows[] = {
     // ASVG § 49 (2) names "Gewinnanteile" among the special payments.
     {202201, 3000, 3000, false, false,
      "EStG § 3 (1) Z 35: wage-tax free only, SV and levies due; SV as a special payment (ASVG § 49 (2), "
-     "VwGH 11.02.1997, 97/08/0016)",
-     "J/O", PraemieSvArt::kSonderzahlung},
+     "VwGH 11.02.1997, 97/08/0016); the SV on the tax-free part reduces no other pay's tax base: \"Die Beiträge "
+     "mindern jedoch nicht die Lohnsteuerbemessungsgrundlage anderer steuerpflichtiger Bezüge\" (BMF information "
+     "of March 2022 as summarised at hgf.at/bmf-zur-steuerfreien-mitarbeitergewinnbeteiligung, P)",
+     "J/O/P", PraemieSvArt::kSonderzahlung, false, false, false},
 };
 
 // Paid in addition because of the COVID-19 crisis: up to 3,000 a year free of wage tax, SV, BV,

@@ -39,23 +39,57 @@ constexpr const PvUebernahmeRow& PvUebernahmeRowAt(int yearMonth) {
     return *row;
 }
 
+// A date "DD.MM.YYYY" of the master data as yyyymmdd; 0 when it cannot be read.
+inline int PensionerPvDateKey(const std::string& text) {
+    int day = 0, m = 0, y = 0;
+    char dot1 = 0, dot2 = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &dot1, &m, &dot2, &y) != 5 ||
+        dot1 != '.' || dot2 != '.' || m < 1 || m > 12 || day < 1 || day > 31 || y < 1) {
+        return 0;
+    }
+    return y * 10000 + m * 100 + day;
+}
+
+// The first month (yyyymm) of the relief for the day the statutory pension age is reached: the
+// first of the month after it, or that month when the day is its first (an age is completed at
+// the end of the day before the birthday). ASVG § 54b (1): "ab dem Monatsersten nach Erreichung
+// des Regelpensionsalters". 0 when the date cannot be read.
+inline int PensionerPvReliefFirstMonth(const std::string& reached) {
+    const int key = PensionerPvDateKey(reached);
+    if (key == 0) return 0;
+    const int year = key / 10000, month = key / 100 % 100, day = key % 100;
+    if (day == 1) return year * 100 + month;
+    return month == 12 ? (year + 1) * 100 + 1 : year * 100 + month + 1;
+}
+
+// What the master-data sheet shows beside the date: "Entfall ab 01.MM.JJJJ (...)"; empty when the
+// date cannot be read.
+inline std::string PensionerPvReliefText(const std::string& reached) {
+    const int first = PensionerPvReliefFirstMonth(reached);
+    if (first == 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "01.%02d.%04d", first % 100, first / 100);
+    return std::string("Entfall ab ") + text + " (ab dem Monatsersten nach Erreichung des Regelpensionsalters)";
+}
+
 // Whether the relief is claimed for the month (yyyy, m) by an employee whose master data hold
-// the flag and the dates "DD.MM.YYYY" from and to (empty: open); the table's rows then say
-// whether the law grants it in that month.
+// the flag, the day the statutory pension age is reached (from) and an end (to), dates
+// "DD.MM.YYYY": from the month PensionerPvReliefFirstMonth gives to the month of the end. An empty
+// date is open; a date that cannot be read claims nothing. The table's rows then say whether the
+// law grants it in that month.
 inline bool PensionerPvReliefClaimed(int flag, const std::string& from, const std::string& to, int year, int month) {
     if (flag == 0) return false;
-    const auto monthKey = [](const std::string& text) {
-        int day = 0, m = 0, y = 0;
-        char dot1 = 0, dot2 = 0;
-        if (text.size() != 10 || std::sscanf(text.c_str(), "%2d%c%2d%c%4d", &day, &dot1, &m, &dot2, &y) != 5 ||
-            dot1 != '.' || dot2 != '.' || m < 1 || m > 12 || day < 1 || day > 31) {
-            return 0;
-        }
-        return y * 100 + m;
-    };
     const int key = year * 100 + month;
-    const int first = monthKey(from);
-    const int last = monthKey(to);
+    int first = 0;
+    if (!from.empty()) {
+        first = PensionerPvReliefFirstMonth(from);
+        if (first == 0) return false;
+    }
+    int last = 0;
+    if (!to.empty()) {
+        last = PensionerPvDateKey(to) / 100;
+        if (last == 0) return false;
+    }
     return (first == 0 || first <= key) && (last == 0 || key <= last);
 }
 

@@ -321,8 +321,9 @@ TEST(EmploymentDates, LeftByAndEntersAfterCompareMonths) {
 namespace {
 
 // The working pensioner's PV relief reaches the month's calculator from the master data for the
-// months from the start's month to the end's month; without the field, or outside them, never.
-TEST(ApplyMasterData, ThePensionerPvReliefHoldsFromItsStartMonthToItsEndMonth) {
+// months from the first of the month after the day the pension age is reached (that month when
+// the day is its first) to the end's month; without the field, or outside them, never.
+TEST(ApplyMasterData, ThePensionerPvReliefHoldsFromTheMonthAfterThePensionAgeToItsEndMonth) {
     struct Case {
         int pv;
         const char* from;
@@ -331,7 +332,8 @@ TEST(ApplyMasterData, ThePensionerPvReliefHoldsFromItsStartMonthToItsEndMonth) {
         int expected;
     };
     const Case cases[] = {
-        {1, "15.03.2024", "", 2024, 3, 1},   {1, "15.03.2024", "", 2024, 2, 0},
+        {1, "15.03.2024", "", 2024, 3, 0},   {1, "15.03.2024", "", 2024, 4, 1},
+        {1, "15.03.2024", "", 2024, 2, 0},   {1, "01.03.2024", "", 2024, 3, 1},
         {1, "15.03.2024", "", 2025, 12, 1},  {1, "", "", 2024, 1, 1},
         {1, "01.01.2024", "30.06.2025", 2025, 6, 1}, {1, "01.01.2024", "30.06.2025", 2025, 7, 0},
         {0, "01.01.2024", "", 2024, 5, 0},

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -174,6 +175,15 @@ TEST_F(DnPageTest, TheFundStartFollowsTheEntryAndAnEarlierEmploymentAndTheClerkM
         EXPECT_EQ(page.Image().AlterspensionPV, 1);
         EXPECT_EQ(page.Image().AlterspensionVon, "15.03.2024");
         EXPECT_EQ(page.Image().AlterspensionBis, "");
+        // Beside the caption: the first month the share is not withheld, the month after the date.
+        const auto* entfall = page.findChild<QLabel*>("alterspensionEntfallLabel");
+        ASSERT_NE(entfall, nullptr);
+        EXPECT_EQ(entfall->text(),
+                  QStringLiteral("Entfall ab 01.04.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)"));
+        page.findChild<QDateEdit*>("alterspensionVonDate")->setDate(QDate(2024, 3, 1));
+        EXPECT_EQ(entfall->text(),
+                  QStringLiteral("Entfall ab 01.03.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)"));
+        page.findChild<QDateEdit*>("alterspensionVonDate")->setDate(QDate(2024, 3, 15));
         Check(page, "alterspensionBisCheck")->click();
         page.findChild<QDateEdit*>("alterspensionBisDate")->setDate(QDate(2025, 12, 31));
         EXPECT_EQ(page.Image().AlterspensionBis, "31.12.2025");

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iomanip>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcFieldTable.h"
@@ -312,8 +314,8 @@ TEST(CTarvCalcOvertime, HalfCentsOfHoursRoundUp) {
 // The tax-free premiums of § 68 are amounts of pay like the lines they come from: the premium of
 // the first tax-free hours (overtime first, then additional hours) and the premiums of § 68 (1)
 // are each formed exactly and rounded once to the cent, and the month's tax base takes them so.
-// On the collective-agreement wage K with surcharge z: hours x p x K x (100 % + z); else the
-// premium within each line's amount for its share of the hours. Every quarter hour of overtime to
+// On the collective-agreement wage K with surcharge z: hours x p x K x (100 % + z); else hours x p
+// x pay / divisor, never a share of a line's rounded amount. Every quarter hour of overtime to
 // 40 h beside 0 / 2,5 / 7,75 / 12 additional hours at 25 and 50 %, with 10 and 18 tax-free hours,
 // on K 10,00-29,99 in steps of 0,37 and z 0 / 20 / 25 %, and on pays 1.500,00-6.000,00 in steps
 // of 37,37 over 173 hours.
@@ -374,16 +376,11 @@ TEST(CTarvCalcOvertime, TaxFreePremiumsAreTheExactPremiumsRoundedOnce) {
                         calc.Bezug = static_cast<double>(pay) / 100;
                         calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
                         run(u, m1, p1, h);
-                        const auto amount = [&](long long hours, int p) {
-                            return RoundedQuotient(static_cast<__int128>(hours) * pay * (100 + p), 173 * 10000);
-                        };
+                        // hundredths of hours x per cent x pay over 173 hours, in cents
                         Fraction q;
-                        if (u > 0) q.Add(static_cast<__int128>(amount(u, 50)) * 50 * free.m, 150 * u);
-                        if (m1 > 0) q.Add(static_cast<__int128>(amount(m1, p1)) * p1 * free.d, (100 + p1) * m1);
-                        q.Add(static_cast<__int128>(amount(500, 50)) * 50 * free.e, 150 * 500);
+                        q.Add(static_cast<__int128>(free.m * 50 + free.d * p1 + free.e * 50) * pay, 173 * 10000);
                         Fraction z;
-                        z.Add(static_cast<__int128>(amount(m1, p1)) * p1, 100 + p1);
-                        z.Add(amount(u, 100), 2);
+                        z.Add(static_cast<__int128>(m1 * p1 + u * 100) * pay, 173 * 10000);
                         z.Add(1234, 1);
                         check("overtime premium", calc.LStfrei68Ueberstunden, q.Cents(), pay, u, m1, p1, h);
                         check("other premiums", calc.LStfrei68Zuschlaege, z.Cents(), pay, u, m1, p1, h);
@@ -408,4 +405,156 @@ TEST(CTarvCalcOvertime, TaxFreePremiumsAreTheExactPremiumsRoundedOnce) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+namespace {
+
+// The tax-free hours and the monthly cap of § 68 (2) EStG by rule period, as the law sets them
+// (cap in cents, schilling groschen before 2002); a premium counts at most at 50 % of the base
+// wage.
+struct OvertimeRulePeriod {
+    int year, month;
+    long long hours;  // hundredths of an hour
+    long long capCents;
+};
+constexpr OvertimeRulePeriod kOvertimeRulePeriods[] = {
+    {1996, 3, 500, 1LL << 60},  // no monthly cap before May 1996
+    {1996, 6, 500, 59000},      {2002, 3, 500, 4300},   {2009, 3, 1000, 8600},
+    {2024, 3, 1800, 20000},     {2026, 3, 1500, 17000},
+};
+
+// The exact premium of the tax-free hours of h hundredths of an hour at p % on pay cents over
+// divisor hours, rounded once to the cent (halves up) and capped.
+long long ExactTaxFreePremium(const OvertimeRulePeriod& rule, long long pay, long long divisor, long long h, int p) {
+    const long long free = std::min(h, rule.hours);
+    const long long cents = RoundedQuotient(static_cast<__int128>(free) * pay * std::min(p, 50), divisor * 10000);
+    return std::min(cents, rule.capCents);
+}
+
+}  // namespace
+
+// 2023, salaried 2.800,00, 20 overtime hours at 50 % over 173 hours: the premium of the first
+// 10 hours is 10 x 2.800/173 x 50 % = 80,9249 → 80,92 (not the premium's share of the rounded
+// 485,55 of all 20 hours, 80,925 → 80,93); the month's wage-tax base takes that figure.
+TEST(CTarvCalcOvertime, TaxFreePremiumOfTheFirstHoursIsRoundedOnce) {
+    CTarvCalc calc = MakeMonth(2023, 3);
+    calc.Bezug = 2800;
+    calc.Ueberstundenteiler = 173;
+    calc.Ueberstunden50 = 20;
+    calc.CalcMonat();
+    EXPECT_EQ(Money::FromAmount(calc.Ueberstunden50Betrag).Cents(), 48555);
+    EXPECT_EQ(Money::FromAmount(calc.LStfrei68Ueberstunden).Cents(), 8092);
+
+    CTarvCalc without = MakeMonth(2023, 3);
+    without.Bezug = 2800;
+    without.Ueberstundenteiler = 173;
+    without.Ueberstunden50 = 20;
+    without.UeberstundenFreiAnzahl = 0;  // the same month without tax-free hours
+    without.CalcMonat();
+    EXPECT_EQ(Money::FromAmount(calc.LStBemessung).Cents() + 8092, Money::FromAmount(without.LStBemessung).Cents());
+
+    // The overtime sheet keeps its amounts (the calculator forms none): an amount the sheet formed
+    // from the hours, on the pay over the divisor or on a typed base wage, gives the premium of
+    // the hours; a flat amount gives its premium's share, 500,00 x 50/150 x 10/20 = 83,33.
+    struct Case {
+        const char* name;
+        double divisor, typedWage, amount;
+        long long free;
+    };
+    const Case cases[] = {
+        {"formed over the divisor", 173, 0, 485.55, 8092},
+        {"formed on the typed base wage 16,18", 0, 16.18, 485.40, 8090},
+        {"a flat amount", 173, 0, 500.00, 8333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc sheet = MakeMonth(2023, 3);
+        sheet.UeberstundenFix = 1;
+        sheet.Bezug = 2800;
+        sheet.Ueberstundenteiler = c.divisor;
+        sheet.Ueberstundengrundlohn = c.typedWage;
+        sheet.Ueberstunden50 = 20;
+        sheet.Ueberstunden50Betrag = c.amount;
+        sheet.CalcMonat();
+        EXPECT_EQ(Money::FromAmount(sheet.LStfrei68Ueberstunden).Cents(), c.free);
+    }
+}
+
+// The premium of the tax-free hours in every rule period: pays 1.500,00-6.000,00 in steps of
+// 8,89, every quarter hour from 1 to 40 hours, at 25, 50 and 100 % (the 50 % overtime line and
+// the additional-hours line), against the exact premium of the tax-free hours rounded once. The
+// step keeps the sweep to a few seconds under the sanitizers.
+TEST(CTarvCalcOvertime, TaxFreePremiumIsTheExactPremiumOfTheTaxFreeHoursInEveryRulePeriod) {
+    int differ = 0;
+    for (const OvertimeRulePeriod& rule : kOvertimeRulePeriods) {
+        CTarvCalc calc = MakeMonth(rule.year, rule.month);
+        calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+        for (long long pay = 150000; pay <= 600000; pay += 889) {
+            calc.Bezug = static_cast<double>(pay) / 100;
+            for (long long h = 100; h <= 4000; h += 25) {
+                for (const int p : {25, 50, 100}) {
+                    for (const bool overtimeLine : {true, false}) {
+                        if (overtimeLine && p != 50) continue;
+                        calc.Ueberstunden50 = overtimeLine ? static_cast<double>(h) / 100 : 0;
+                        calc.Mehrstunden1 = overtimeLine ? 0 : static_cast<double>(h) / 100;
+                        calc.Mehrstundenproc1 = p;
+                        calc.CalcUeberstunden();
+                        calc.CalcMehrstunden();
+                        calc.CalcLStfreiUeberstunden();
+                        const long long exact = ExactTaxFreePremium(rule, pay, 173, h, p);
+                        if (Money::FromAmount(calc.LStfrei68Ueberstunden).Cents() != exact && ++differ <= 5) {
+                            ADD_FAILURE() << rule.year << "-" << rule.month << ": pay " << pay << " cents, " << h
+                                          << " hundredths of an hour at " << p << " %: held " << std::setprecision(17)
+                                          << calc.LStfrei68Ueberstunden << ", exact " << exact << " cents";
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+// The same premium through the whole month's run on a calculator prepared as the batch run
+// prepares each employee's (the period's billed days set, then reset), and the wage-tax base the
+// month hands on (to the stored month, and so to the engine's callers): the pay with the overtime
+// less SV less the exact premium. Pays in steps of 71,13, every hour from 1 to 40 and the quarter
+// hours around each rule period's tax-free hours, at 25, 50 and 100 %.
+TEST(CTarvCalcOvertime, TaxFreePremiumThroughTheMonthsRunAndItsTaxBase) {
+    int differ = 0;
+    for (const OvertimeRulePeriod& rule : kOvertimeRulePeriods) {
+        if (rule.year < 2002) continue;  // the schilling base was rounded to whole units
+        CTarvCalc prepared;
+        prepared.SetAbrechnungsjahr(rule.year);
+        prepared.SetAbrechnungsmonat(rule.month);
+        prepared.SetAbrechnungsvontag(1);
+        prepared.SetAbrechnungsbistag(31);
+        prepared.Reset();
+        std::vector<long long> hours;
+        for (long long h = 100; h <= 4000; h += 100) hours.push_back(h);
+        for (long long h = rule.hours - 75; h <= rule.hours + 75; h += 25) hours.push_back(h);
+        for (long long pay = 150000; pay <= 600000; pay += 7113) {
+            for (const long long h : hours) {
+                for (const int p : {25, 50, 100}) {
+                    CTarvCalc calc(prepared);
+                    calc.Bezug = static_cast<double>(pay) / 100;
+                    calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+                    calc.Mehrstunden1 = static_cast<double>(h) / 100;
+                    calc.Mehrstundenproc1 = p;
+                    calc.CalcMonat();
+                    const long long exact = ExactTaxFreePremium(rule, pay, 173, h, p);
+                    const long long base = Money::FromAmount(calc.Bruttobezug).Cents() -
+                                           Money::FromAmount(calc.SVLfd).Cents() - exact;
+                    const bool right = Money::FromAmount(calc.LStfrei68Ueberstunden).Cents() == exact &&
+                                       Money::FromAmount(calc.LStBemessung).Cents() == base;
+                    if (!right && ++differ <= 5) {
+                        ADD_FAILURE() << rule.year << ": pay " << pay << " cents, " << h << " hundredths at " << p
+                                      << " %: premium " << calc.LStfrei68Ueberstunden << " base " << calc.LStBemessung
+                                      << ", exact " << exact << " and " << base << " cents";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }

@@ -15,6 +15,7 @@
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "payroll_app/core/calc/tests/ExactOracle.h"
 #include "payroll_app/core/calc/tests/Years2019Oracle.h"
+#include "shared/Money.h"
 
 using exact::Q;
 
@@ -110,8 +111,12 @@ Expected MonthOf(const LawYear& law, long long payCents, Kind kind, long long bo
     x.thirteenthSv = exact::Cents(exact::Euro(thirteenthBase) * szRate);
     const long long bonusSv = exact::Cents(exact::Euro(x.specialBase) * szRate) - x.thirteenthSv;
     x.sv = exact::Cents(exact::Euro(svBase) * Bp(law.dnBp - law.avBp + AvShareBp(law, svBase))) + bonusSv;
-    // The bonus is taxed as current pay: the SV on it comes off the current pay's tax base.
-    x.taxBase = gross - x.taxFree - x.sv;
+    // The bonus is taxed as current pay: the SV on it comes off the current pay's tax base, but for
+    // the SV on a profit share's tax-free part, which reduces no other pay's tax base.
+    const long long svKept = kind == kGewinn && special && insured > 0
+                                 ? (2 * static_cast<__int128>(bonusSv) * x.taxFree + insured) / (2 * insured)
+                                 : 0;
+    x.taxBase = gross - x.taxFree - x.sv + svKept;
     // The lump sum of special expenses went with 2020.
     const Q e = exact::Euro(12 * x.taxBase) - Q(132) - Q(law.sonderausgaben ? 60 : 0);
     Q annual = Tariff(law, e) - Q(law.vab);
@@ -435,3 +440,73 @@ TEST(Praemien, GrantedBonusesStayOutOfTheAnnualSixth) {
 }
 
 }  // namespace
+
+// In the month the staff-provision fund starts, only current pay follows the fund's days; every
+// special payment counts whole (BMSVG § 6 (1)): the profit share, the 2025 employee bonus paid
+// once, which SV takes as special payments, like the 13th. February, pay 3.000,00, fund from the
+// 7th (22 of 30 days), 1.000,00 beside it: base 2.200,00 + 1.000,00, BV 48,96. Paid every month,
+// the 2025 bonus is current pay and follows the days: 4.000,00 x 22/30.
+TEST(CTarvCalcPraemien, SpecialPaymentsCountWholeInTheFundsFirstMonth) {
+    struct Case {
+        const char* name;
+        int year;
+        int kind;  // -1: a 13th
+        bool monthly;
+        long long base, bv;  // cents
+    };
+    const Case cases[] = {
+        {"profit share 2026", 2026, kGewinn, false, 320000, 4896},
+        {"13th 2026", 2026, -1, false, 320000, 4896},
+        {"employee bonus 2025 paid once", 2025, kMitarbeiter, false, 320000, 4896},
+        {"13th 2025", 2025, -1, false, 320000, 4896},
+        {"employee bonus 2025 paid monthly", 2025, kMitarbeiter, true, 293333, 4488},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MonthFor(c.year, 2);
+        calc.MVAbTag = 7;
+        calc.MVAbMonat = 2;
+        calc.MVAbJahr = c.year;
+        calc.PraemieMonatlich = c.monthly ? 1 : 0;
+        calc.Bezug = 3000;
+        calc.SZFixTab00 = 6000;
+        if (c.kind < 0) {
+            calc.SZVarTab000 = 1000;
+        } else {
+            calc.Praemie[c.kind] = 1000;
+        }
+        calc.CalcMonat();
+        EXPECT_EQ(calc.MVTage, 22);
+        EXPECT_EQ(Money::FromAmount(calc.MVBemessung).Cents(), c.base);
+        EXPECT_EQ(exact::CentsOf(calc.MVBeitrag), c.bv);
+    }
+}
+
+// The SV on the tax-free part of a profit share does not come off the current pay's tax base: the
+// contributions on a tax-free profit share reduce no other taxable pay (BMF information on the
+// profit share, March 2022). For the 2025 bonus no text says so: its SV still comes off. A month
+// of 3.000,00 with 1.000,00 beside it, all of it within the tax-free amount.
+TEST(CTarvCalcPraemien, TheSvOfATaxFreeProfitShareStaysOffTheCurrentTaxBase) {
+    struct Case {
+        const char* name;
+        int year, kind;
+        bool bonusSvOff;  // the bonus's SV comes off the current tax base
+    };
+    const Case cases[] = {
+        {"profit share 2022", 2022, kGewinn, false},
+        {"profit share 2026", 2026, kGewinn, false},
+        {"employee bonus 2025 paid once", 2025, kMitarbeiter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc calc = MonthFor(c.year, 6);
+        calc.Bezug = 3000;
+        calc.Praemie[c.kind] = 1000;
+        calc.CalcMonat();
+        ASSERT_EQ(exact::CentsOf(calc.PraemieLStFreiGesamt), 100000);
+        ASSERT_GT(calc.SVSZPraemie, 0);
+        const long long current = 300000 - Money::FromAmount(calc.SVLfd).Cents();
+        const long long expected = current - (c.bonusSvOff ? Money::FromAmount(calc.SVSZPraemie).Cents() : 0);
+        EXPECT_EQ(Money::FromAmount(calc.LStBemessung).Cents(), expected);
+    }
+}

@@ -166,3 +166,35 @@ TEST(PvUebernahme, EveryRowHasItsSourceAndMark) {
 }
 
 }  // namespace
+
+// The relief runs from the first of the month after the day the statutory pension age is
+// reached; a day that is a month's first starts it in that month (the age is completed at the end
+// of the day before). A date that cannot be read claims nothing.
+TEST(PvUebernahme, ReliefFromTheFirstOfTheMonthAfterThePensionAge) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int year, month;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"15.05.2024", "", 2024, 5, false}, {"15.05.2024", "", 2024, 6, true},
+        {"31.05.2024", "", 2024, 5, false}, {"31.05.2024", "", 2024, 6, true},
+        {"01.05.2024", "", 2024, 4, false}, {"01.05.2024", "", 2024, 5, true},
+        {"15.12.2024", "", 2024, 12, false}, {"15.12.2024", "", 2025, 1, true},
+        {"15.05.2024", "30.06.2025", 2025, 6, true}, {"15.05.2024", "30.06.2025", 2025, 7, false},
+        {"15.5.2024", "", 2025, 1, false},  {"xx.05.2024", "", 2025, 1, false},
+        {"15.13.2024", "", 2025, 1, false}, {"15.05.2024", "30.6.2025", 2025, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " - " + c.to + " in " + std::to_string(c.month) + "/" + std::to_string(c.year));
+        EXPECT_EQ(calc_legal::PensionerPvReliefClaimed(1, c.from, c.to, c.year, c.month), c.claimed);
+    }
+    EXPECT_EQ(calc_legal::PensionerPvReliefText("15.05.2024"),
+              "Entfall ab 01.06.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)");
+    EXPECT_EQ(calc_legal::PensionerPvReliefText("01.05.2024"),
+              "Entfall ab 01.05.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)");
+    EXPECT_EQ(calc_legal::PensionerPvReliefText("31.12.2025"),
+              "Entfall ab 01.01.2026 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)");
+    EXPECT_EQ(calc_legal::PensionerPvReliefText("31.02.x"), "");
+}

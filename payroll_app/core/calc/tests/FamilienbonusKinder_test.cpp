@@ -122,3 +122,22 @@ TEST(FamilienbonusKinder, TheClientsAgreedLowerDbComesFromItsOptions) {
         EXPECT_EQ(calc.DBGesenkt, agreed);
     }
 }
+
+// The bonus follows the wage period's days: a month from the 16th of June takes 15 days' share,
+// 166,68 x 15 / 30; a whole month whose construction workers' holiday days the fund taxes keeps
+// the whole month.
+TEST(FamilienbonusKinder, APartMonthTakesItsDaysShareAndFundDaysStayInTheMonth) {
+    CTarvCalc part = calc_test::MakeEmployeeMonth(2026, 6);
+    part.SetAbrechnungsvontag(16);
+    part.SetFamilienbonusKinder({{20200101, 100, 0, 0}});
+    part.CalcSVLStTage();
+    EXPECT_EQ(part.LStTage, 15);
+    EXPECT_DOUBLE_EQ(part.CalcFamilienbonus(), 83.34);
+
+    CTarvCalc buak = calc_test::MakeEmployeeMonth(2026, 6);
+    buak.SetFamilienbonusKinder({{20200101, 100, 0, 0}});
+    buak.BuakLStTage = 10;
+    buak.CalcSVLStTage();
+    EXPECT_EQ(buak.LStTage, 20);
+    EXPECT_DOUBLE_EQ(buak.CalcFamilienbonus(), 166.68);
+}
