@@ -205,7 +205,7 @@ Removal RemoveEmployees(Database& db, const std::vector<DueEmployee>& chosen, in
         for (const std::string& table : tables) DeleteRowsOf(db, table, "AdrId", id);
         DeleteRowsOf(db, CAdrRs::kTableName, "Id", id);
     }
-    change_log::BlankPersonalValues(db, ids);
+    change_log::BlankPersonalValues(db, ids, user);
     change_log::Entry entry;
     entry.kind = kLogKind;
     entry.action = kLogAction;
