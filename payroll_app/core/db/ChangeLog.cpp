@@ -431,14 +431,34 @@ std::map<std::int32_t, std::int64_t> RemovedEmployees(Database& db) {
     return removed;
 }
 
+// The number of the newest removal's row written as the release before the naming row wrote it: a
+// count row with no naming row right before it (this release writes the two in one transaction, the
+// naming row first); 0 where there is none. Such a removal blanked its employees' rows and named
+// nobody, so every employee's row without personal values before it is taken for removed, as it was.
+std::int64_t NewestRemovalNamingNobody(Database& db) {
+    Statement read = db.prepare(
+        Sql("SELECT MAX(c.Nr) FROM ", " AS c WHERE c.AdrId = 0 AND c.Art = ?1 AND c.Aktion = ?2 AND c.Feld = ?3 ") +
+        Sql("AND NOT EXISTS (SELECT 1 FROM ",
+            " AS n WHERE n.Nr = c.Nr - 1 AND n.AdrId = 0 AND n.Art = ?1 AND n.Aktion = ?2 AND n.Feld = ?4)"));
+    read.bindText(1, kKindKeeping);
+    read.bindText(2, kActionRemoved);
+    read.bindText(3, kFieldRemovedCount);
+    read.bindText(4, kFieldRemovedNumbers);
+    return read.step() && !read.columnIsNull(0) ? read.columnInt64(0) : 0;
+}
+
 }  // namespace
 
 CheckResult Check(Database& db, const std::optional<Summary>& kept) {
     CheckResult result;
     const std::map<std::int32_t, std::int64_t> removed = RemovedEmployees(db);
-    // Whether the row's personal values went with a removal that names him.
-    const auto removedBy = [&removed](std::int64_t adrId, std::int64_t nr) {
-        const auto found = adrId > 0 ? removed.find(static_cast<std::int32_t>(adrId)) : removed.end();
+    const std::int64_t namingNobody = NewestRemovalNamingNobody(db);
+    // Whether the row's personal values went with a removal: one that names him, or one before the
+    // removals named anybody.
+    const auto removedBy = [&removed, namingNobody](std::int64_t adrId, std::int64_t nr) {
+        if (adrId <= 0) return false;
+        if (nr < namingNobody) return true;
+        const auto found = removed.find(static_cast<std::int32_t>(adrId));
         return found != removed.end() && found->second > nr;
     };
     Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");

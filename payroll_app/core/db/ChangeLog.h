@@ -204,12 +204,17 @@ std::string CheckText(const CheckResult& result);
 inline constexpr const char* kKindKeeping = "Aufbewahrung";
 inline constexpr const char* kActionRemoved = "entfernt";
 inline constexpr const char* kFieldRemovedNumbers = "Dienstnehmer-Nr.";
+// The field of the removal's row that counts the employees removed. A removal of the release before
+// the numbers were named wrote only this row, right after blanking: an employee's row without
+// personal values before the newest such removal is taken for removed by it, as that release took it.
+inline constexpr const char* kFieldRemovedCount = "Anzahl Dienstnehmer";
 
 // Sets the personal values (whose, old, new, reason) of every row of employee adrId to NULL, leaving
 // the digests and hashes as they are, so the chain stays whole, and appends one row by `user`
 // (kKindKeeping, kActionRemoved, kFieldRemovedNumbers) whose new value names the employee numbers,
 // "7, 12": the check takes a row without personal values for removed only where such a row after
-// it names his number. For the removal after the keeping period; inside the caller's transaction.
+// it names his number (or, before the newest removal that names nobody, is an employee's). For the
+// removal after the keeping period; inside the caller's transaction.
 // Returns the number of rows blanked. Throws DatabaseError.
 std::int64_t BlankPersonalValues(platform::dao::Database& db, std::int32_t adrId, const std::string& user);
 // The same for several employees at once, in as few passes over the log as it can.

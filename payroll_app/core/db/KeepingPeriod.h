@@ -63,6 +63,6 @@ Removal RemoveEmployees(platform::dao::Database& db, const std::vector<DueEmploy
 // The log row's kind and the field that counts the employees removed.
 inline constexpr const char* kLogKind = change_log::kKindKeeping;
 inline constexpr const char* kLogAction = change_log::kActionRemoved;
-inline constexpr const char* kLogField = "Anzahl Dienstnehmer";
+inline constexpr const char* kLogField = change_log::kFieldRemovedCount;
 
 }  // namespace keeping_period

@@ -374,6 +374,109 @@ TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHi
     }
 }
 
+// A file whose keeping period ran with the release before this one: its removal blanked the rows and
+// wrote only the row that counts the employees, naming nobody. The rows before such a removal that
+// it could have blanked (an employee's) stay taken for removed; every row after it, and a row of no
+// employee, is held to the rule that a removal's row after it names him.
+TEST_F(ChangeLogTest, RowsBlankedByARemovalOfThePreviousReleaseStayRemoved) {
+    const std::string blank = "UPDATE Aenderungsprotokoll SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL ";
+    // As that release removed: the rows blanked, then the count row, in one transaction.
+    const auto previousRemoval = [&](const std::string& adrIds, int count) {
+        platform::dao::Transaction t(db);
+        db.execute(blank + "WHERE AdrId IN (" + adrIds + ")");
+        change_log::Entry counted;
+        counted.kind = "Aufbewahrung";
+        counted.action = "entfernt";
+        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(count)});
+        change_log::Append(db, "Carla", counted);
+        t.commit();
+    };
+    // As this release removes.
+    const auto removal = [&](std::set<std::int32_t> adrIds) {
+        platform::dao::Transaction t(db);
+        change_log::BlankPersonalValues(db, adrIds, "Carla");
+        change_log::Entry counted;
+        counted.kind = "Aufbewahrung";
+        counted.action = "entfernt";
+        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(adrIds.size())});
+        change_log::Append(db, "Carla", counted);
+        t.commit();
+    };
+    const auto rowOf = [&](std::int32_t adrId) {
+        change_log::Entry e = MonthEntry(adrId == 7 ? "Huber Eva" : "Berger Max", {{"Bezug", "1,00", "2,00"}});
+        e.adrId = adrId;
+        StoreValue(2, "x", e);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // after five rows of employee 7 (1-5) and one of employee 8 (6)
+        std::int64_t firstBad;        // 0: whole
+    };
+    const Case cases[] = {
+        {"removed by the previous release", [&] { previousRemoval("7", 1); }, 0},
+        {"several removed by the previous release", [&] { previousRemoval("7, 8", 2); }, 0},
+        {"two removals of the previous release",
+         [&] {
+             previousRemoval("7", 1);
+             rowOf(9);
+             previousRemoval("8, 9", 2);
+         },
+         0},
+        {"a removal of the previous release, then one of this release",
+         [&] {
+             previousRemoval("7", 1);
+             rowOf(9);
+             removal({9});
+         },
+         0},
+        {"his row written after the previous release's removal, blanked by hand",
+         [&] {
+             previousRemoval("8", 1);
+             rowOf(7);
+             db.execute(blank + "WHERE Nr = 8");
+         },
+         8},
+        {"a row between a removal of the previous release and one of this release, blanked by hand",
+         [&] {
+             previousRemoval("7", 1);
+             rowOf(8);
+             removal({9});
+             db.execute(blank + "WHERE Nr = 8");
+         },
+         8},
+        {"the log's first row, of no employee, blanked before a removal of the previous release",
+         [&] {
+             previousRemoval("7", 1);
+             db.execute(blank + "WHERE Nr = 1");
+         },
+         1},
+        {"a row blanked by hand before a removal of this release, whose count row is no removal of the previous",
+         [&] {
+             removal({8});
+             db.execute(blank + "WHERE Nr = 3");
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        FillFive();
+        rowOf(8);
+        c.steps();
+        const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
+        if (c.firstBad == 0) {
+            EXPECT_TRUE(check.whole) << check.problem;
+            continue;
+        }
+        EXPECT_FALSE(check.whole);
+        ASSERT_TRUE(check.firstBad.has_value());
+        EXPECT_EQ(check.firstBad->nr, c.firstBad);
+        EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+    }
+}
+
 // The removal after the keeping period blanks many employees at once: every row of each of them,
 // none of anyone else's, however many are named.
 TEST_F(ChangeLogTest, BlankingManyEmployeesAtOnceReachesEachOfThemOnly) {
