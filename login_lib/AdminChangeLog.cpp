@@ -143,8 +143,10 @@ std::optional<std::int64_t> FirstBadRow(Database& db) {
     std::int64_t expected = 1;
     for (const Row& r : ReadRows(db)) {
         if (r.nr != expected) return expected;
-        const bool blanked = !r.whose && !r.oldValue && !r.newValue;
-        if (!blanked && log_chain::PersonalDigest(r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
+        // Nothing removes a value of this log: a row without one was changed, as was one whose salt
+        // is not one the program writes.
+        if (!r.whose || !r.oldValue || !r.newValue || !log_chain::IsSaltAsWritten(r.salt)) return r.nr;
+        if (log_chain::PersonalDigest(r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
                                                   r.newValue.value_or(""), "") != r.personalDigest) {
             return r.nr;
         }

@@ -17,6 +17,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/CDb.h"
+#include "shared/db/LogChain.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -311,13 +312,39 @@ TEST_F(AdminChangeLogTest, ARowEditedOrDeletedBehindTheProgramsBackIsFoundByItsN
         {"the user edited", "UPDATE Aenderungsprotokoll SET Benutzer = 'anna' WHERE Nr = 4", 4},
         {"a row deleted in the middle", "DELETE FROM Aenderungsprotokoll WHERE Nr = 5", 5},
         {"the first user's row edited", "UPDATE Aenderungsprotokoll SET Neu = 'Admin' WHERE Nr = 2", 2},
+        // Nothing removes a value of this log: a row without them was changed.
+        {"a row's values set to nothing", "UPDATE Aenderungsprotokoll SET Wessen = NULL, Alt = NULL, Neu = NULL WHERE Nr = 6",
+         6},
+        {"the newest row with a salt of 10 bytes, its digest and hash made to fit", "", 7},
     };
+    std::vector<log::Row> logged;
+    {
+        CDb db;
+        ASSERT_TRUE(PelmoraSettings::instance().OpenDatabase(db, dbFile()));
+        logged = log::ReadRows(db.GetDatabase());
+    }
+    const log::Row& newest = logged.back();
+    const std::string salt = "00112233445566778899";
+    const std::string digest =
+        log_chain::PersonalDigest(salt, newest.whose.value_or(""), newest.oldValue.value_or(""), newest.newValue.value_or(""), "");
+    log_chain::HashedParts parts;
+    parts.nr = newest.nr;
+    parts.time = newest.time;
+    parts.user = newest.user;
+    parts.kind = newest.kind;
+    parts.action = newest.action;
+    parts.field = newest.field;
+    parts.salt = salt;
+    parts.personalDigest = digest;
+    const std::string resalted = "UPDATE Aenderungsprotokoll SET Salz = '" + salt + "', Pruefwert = '" + digest +
+                                 "', Hash = '" + log_chain::RowHash(logged[logged.size() - 2].hash, parts) +
+                                 "' WHERE Nr = " + std::to_string(newest.nr);
     const std::filesystem::path kept = folder / "kept.mdb";
     std::filesystem::copy_file(dbFile(), kept);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::copy_file(kept, dbFile(), std::filesystem::copy_options::overwrite_existing);
-        execute(c.sql);
+        execute(*c.sql != '\0' ? std::string(c.sql) : resalted);
         EXPECT_EQ(firstBadRow(), c.firstBad);
     }
 }

@@ -67,6 +67,10 @@ std::optional<std::string> BytesOfHex(std::string_view hex) {
     return bytes;
 }
 
+bool IsSaltAsWritten(std::string_view salt) {
+    return salt.size() == 2 * kSaltBytes && BytesOfHex(salt).has_value();
+}
+
 std::string NewSalt() { return Hex(NewSaltBytes()); }
 
 Salt NewSaltBytes() {
@@ -109,8 +113,11 @@ Digest PersonalDigestBytes(std::string_view salt, std::string_view whose, std::s
     Put(buffer, newValue);
     Put(buffer, reason);
     Digest out;
-    crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(buffer.data()), buffer.size(),
-                       reinterpret_cast<const unsigned char*>(salt.data()), salt.size());
+    if (crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(buffer.data()),
+                           buffer.size(), reinterpret_cast<const unsigned char*>(salt.data()), salt.size()) != 0) {
+        throw platform::dao::DatabaseError(1, "Die Prüfsumme einer Zeile des Änderungsprotokolls kann nicht gebildet werden.",
+                                           "");
+    }
     return out;
 }
 

@@ -39,7 +39,11 @@ std::optional<std::string> BytesOfHex(std::string_view hex);
 std::string NewSalt();
 // The same as bytes (Hex of them is NewSalt's text).
 Salt NewSaltBytes();
-// The digest of a row's personal values, keyed by its salt (hex).
+// Whether a row's salt (as the chain covers it) is one the program writes: the hex of 16 bytes.
+// A row with any other salt is a changed row.
+bool IsSaltAsWritten(std::string_view salt);
+// The digest of a row's personal values, keyed by its salt (hex). Throws
+// platform::dao::DatabaseError when no digest could be made (a salt longer than a key may be).
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
                            std::string_view newValue, std::string_view reason);
 // The same with a buffer the caller keeps, for a run of many rows.

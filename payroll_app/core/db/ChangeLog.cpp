@@ -1,6 +1,8 @@
 #include "payroll_app/core/db/ChangeLog.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <initializer_list>
 #include <map>
@@ -391,8 +393,74 @@ std::vector<Row> ReadRows(Database& db) {
     return rows;
 }
 
+namespace {
+
+// The employee numbers a removal's row names ("7, 12"); nothing of a text that is not such a list.
+std::vector<std::int32_t> NamedNumbers(std::string_view text) {
+    std::vector<std::int32_t> numbers;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view part = text.substr(0, comma);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        std::int32_t number = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), number);
+        if (error != std::errc() || end != part.data() + part.size() || number <= 0) return {};
+        numbers.push_back(number);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return numbers;
+}
+
+// For each employee a removal's row names: the number of the newest such row. A row of his
+// without personal values before it was blanked by that removal.
+std::map<std::int32_t, std::int64_t> RemovedEmployees(Database& db) {
+    std::map<std::int32_t, std::int64_t> removed;
+    Statement read = db.prepare(Sql("SELECT Nr, Neu FROM ", " WHERE AdrId = 0 AND Art = ? AND Aktion = ? AND Feld = ?"));
+    read.bindText(1, kKindKeeping);
+    read.bindText(2, kActionRemoved);
+    read.bindText(3, kFieldRemovedNumbers);
+    while (read.step()) {
+        if (read.columnIsNull(1)) continue;
+        const std::int64_t nr = read.columnInt64(0);
+        for (const std::int32_t adrId : NamedNumbers(read.columnText(1))) {
+            std::int64_t& newest = removed[adrId];
+            newest = std::max(newest, nr);
+        }
+    }
+    return removed;
+}
+
+// The number of the newest removal's row written as the release before the naming row wrote it: a
+// count row with no naming row right before it (this release writes the two in one transaction, the
+// naming row first); 0 where there is none. Such a removal blanked its employees' rows and named
+// nobody, so every employee's row without personal values before it is taken for removed, as it was.
+std::int64_t NewestRemovalNamingNobody(Database& db) {
+    Statement read = db.prepare(
+        Sql("SELECT MAX(c.Nr) FROM ", " AS c WHERE c.AdrId = 0 AND c.Art = ?1 AND c.Aktion = ?2 AND c.Feld = ?3 ") +
+        Sql("AND NOT EXISTS (SELECT 1 FROM ",
+            " AS n WHERE n.Nr = c.Nr - 1 AND n.AdrId = 0 AND n.Art = ?1 AND n.Aktion = ?2 AND n.Feld = ?4)"));
+    read.bindText(1, kKindKeeping);
+    read.bindText(2, kActionRemoved);
+    read.bindText(3, kFieldRemovedCount);
+    read.bindText(4, kFieldRemovedNumbers);
+    return read.step() && !read.columnIsNull(0) ? read.columnInt64(0) : 0;
+}
+
+}  // namespace
+
 CheckResult Check(Database& db, const std::optional<Summary>& kept) {
     CheckResult result;
+    const std::map<std::int32_t, std::int64_t> removed = RemovedEmployees(db);
+    const std::int64_t namingNobody = NewestRemovalNamingNobody(db);
+    // Whether the row's personal values went with a removal: one that names him, or one before the
+    // removals named anybody.
+    const auto removedBy = [&removed, namingNobody](std::int64_t adrId, std::int64_t nr) {
+        if (adrId <= 0) return false;
+        if (nr < namingNobody) return true;
+        const auto found = removed.find(static_cast<std::int32_t>(adrId));
+        return found != removed.end() && found->second > nr;
+    };
     Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
     std::string previous;
     std::string buffer;
@@ -422,8 +490,9 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
                              std::holds_alternative<std::monostate>(v[12]);
         if (nr != expectedNr) {
             problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
-        } else if (!blanked &&
-                   log_chain::PersonalDigest(salt, text(6), text(10), text(11), text(12), buffer) != digest) {
+        } else if (!log_chain::IsSaltAsWritten(salt) || (blanked && !removedBy(number(5), nr)) ||
+                   (!blanked &&
+                    log_chain::PersonalDigest(salt, text(6), text(10), text(11), text(12), buffer) != digest)) {
             problem = "Ein Wert der Zeile wurde verändert.";
         } else {
             log_chain::HashedParts parts;
@@ -520,6 +589,18 @@ bool LogHolds(platform::dao::Database& db, const Summary& note) {
 
 }  // namespace
 
+namespace {
+// What a whole log proves and what not: the note is kept in the administration database, which has
+// the client files' key, the built-in one unless the firm sets its own.
+constexpr const char* kCheckReach =
+    "\n\nDie Prüfung zeigt, dass jede Zeile so ist, wie das Programm sie geschrieben hat, und dass keine "
+    "der neuesten fehlt, soweit der Stand in der Benutzerverwaltung vermerkt ist. Nicht erkennbar ist, wenn "
+    "die Mandantendatei und die Benutzerverwaltung zusammen durch eine ältere Kopie ersetzt oder beide mit dem "
+    "Verfahren des Programms neu geschrieben wurden: die Benutzerverwaltung hat dasselbe Datenbankkennwort "
+    "wie die Mandantendateien, ohne eigenes das eingebaute. Wer das ausschließen will, setzt ein eigenes "
+    "Datenbankkennwort.";
+}  // namespace
+
 bool KeepSummary(platform::dao::Database& db, const Summary& now, const Notes& notes) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<std::optional<Summary>> read = notes.read();
@@ -556,14 +637,15 @@ std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, 
         text += "\n\nVermerkt sind erst " + std::to_string(kept->count) +
                 " Zeilen: der Stand der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn.";
     }
+    if (result.whole) text += kCheckReach;
     return text;
 }
 
-std::int64_t BlankPersonalValues(Database& db, std::int32_t adrId) {
-    return BlankPersonalValues(db, std::set<std::int32_t>{adrId});
+std::int64_t BlankPersonalValues(Database& db, std::int32_t adrId, const std::string& user) {
+    return BlankPersonalValues(db, std::set<std::int32_t>{adrId}, user);
 }
 
-std::int64_t BlankPersonalValues(Database& db, const std::set<std::int32_t>& adrIds) {
+std::int64_t BlankPersonalValues(Database& db, const std::set<std::int32_t>& adrIds, const std::string& user) {
     // The log has no index by employee: one pass over it for up to a few hundred employees.
     constexpr std::size_t kPerPass = 500;
     std::int64_t blanked = 0;
@@ -578,6 +660,16 @@ std::int64_t BlankPersonalValues(Database& db, const std::set<std::int32_t>& adr
         blank.execute();
         blanked += db.changes();
     }
+    std::string numbers;
+    for (const std::int32_t adrId : adrIds) {
+        if (!numbers.empty()) numbers += ", ";
+        numbers += std::to_string(adrId);
+    }
+    Entry named;
+    named.kind = kKindKeeping;
+    named.action = kActionRemoved;
+    named.fields.push_back({kFieldRemovedNumbers, "", numbers});
+    Append(db, user, named);
     return blanked;
 }
 

@@ -160,7 +160,8 @@ struct Notes {
 bool KeepSummary(platform::dao::Database& db, const Summary& now, const Notes& notes);
 
 // "Extras > Änderungsprotokoll prüfen": walks the chain, compares it with the note and says what it
-// found, in the clerk's words. `whole` tells whether every row fits.
+// found, in the clerk's words; a whole log's answer also says what the check cannot prove (both
+// files replaced together by an older copy). `whole` tells whether every row fits.
 std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, bool* whole = nullptr);
 
 // One row as stored.
@@ -187,8 +188,9 @@ struct CheckResult {
     std::optional<Row> firstBad;      // the first row that does not fit (when whole is false and a row is to blame)
     std::string problem;              // why, in German; empty when whole
 };
-// Walks the chain: every row's number follows the one before it, its personal values (where not
-// blanked) match their digest, its hash is that of its contents and the hash before. Then compares
+// Walks the chain: every row's number follows the one before it, its salt is one the program writes,
+// its personal values match their digest (or were all removed, for an employee a removal's row
+// after it names), its hash is that of its contents and the hash before. Then compares
 // the count and newest hash with `kept` (the summary kept outside), when given: fewer rows or
 // another newest hash is found as a removal of the newest rows. Throws DatabaseError.
 CheckResult Check(platform::dao::Database& db, const std::optional<Summary>& kept);
@@ -197,11 +199,26 @@ std::string LocalTimeText(const std::string& utc);
 // The check's message for the clerk.
 std::string CheckText(const CheckResult& result);
 
+// The row a removal of personal values writes: it names the employee numbers it blanked, and
+// nothing personal.
+inline constexpr const char* kKindKeeping = "Aufbewahrung";
+inline constexpr const char* kActionRemoved = "entfernt";
+inline constexpr const char* kFieldRemovedNumbers = "Dienstnehmer-Nr.";
+// The field of the removal's row that counts the employees removed. A removal of the release before
+// the numbers were named wrote only this row, right after blanking: an employee's row without
+// personal values before the newest such removal is taken for removed by it, as that release took it.
+inline constexpr const char* kFieldRemovedCount = "Anzahl Dienstnehmer";
+
 // Sets the personal values (whose, old, new, reason) of every row of employee adrId to NULL, leaving
-// the digests and hashes as they are, so the chain stays whole. For the removal after the keeping
-// period; inside the caller's transaction. Returns the number of rows blanked. Throws DatabaseError.
-std::int64_t BlankPersonalValues(platform::dao::Database& db, std::int32_t adrId);
+// the digests and hashes as they are, so the chain stays whole, and appends one row by `user`
+// (kKindKeeping, kActionRemoved, kFieldRemovedNumbers) whose new value names the employee numbers,
+// "7, 12": the check takes a row without personal values for removed only where such a row after
+// it names his number (or, before the newest removal that names nobody, is an employee's). For the
+// removal after the keeping period; inside the caller's transaction.
+// Returns the number of rows blanked. Throws DatabaseError.
+std::int64_t BlankPersonalValues(platform::dao::Database& db, std::int32_t adrId, const std::string& user);
 // The same for several employees at once, in as few passes over the log as it can.
-std::int64_t BlankPersonalValues(platform::dao::Database& db, const std::set<std::int32_t>& adrIds);
+std::int64_t BlankPersonalValues(platform::dao::Database& db, const std::set<std::int32_t>& adrIds,
+                                 const std::string& user);
 
 }  // namespace change_log

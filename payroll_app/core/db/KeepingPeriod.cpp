@@ -205,7 +205,9 @@ Removal RemoveEmployees(Database& db, const std::vector<DueEmployee>& chosen, in
         for (const std::string& table : tables) DeleteRowsOf(db, table, "AdrId", id);
         DeleteRowsOf(db, CAdrRs::kTableName, "Id", id);
     }
-    change_log::BlankPersonalValues(db, ids);
+    change_log::BlankPersonalValues(db, ids, user);
+    // Right after the row that names them: a count row without it is a removal of the release
+    // before, whose blanked rows the check takes as they were made.
     change_log::Entry entry;
     entry.kind = kLogKind;
     entry.action = kLogAction;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/core/db/ChangeLog.h"
+
 namespace platform::dao {
 class Database;
 }
@@ -49,8 +51,9 @@ struct Removal {
 // Removes the employees `chosen` (as DueEmployees listed them) in one transaction: his master data, children and account, his
 // months, recalculations, severance and additions, his lines of the payment files, and every other
 // row of him in the client file; his change-log rows lose their personal values (their digests stay,
-// so the chain stays whole). The log gains one row (kind "Aufbewahrung", "entfernt") that names how
-// many employees were removed, by `user`, and nobody of them. Inside the transaction every chosen
+// so the chain stays whole). The log gains two rows by `user` (kind "Aufbewahrung", "entfernt"): one
+// that names the numbers of the employees whose rows were blanked, and one that counts them; no
+// personal value of them. Inside the transaction every chosen
 // employee is checked again: when one is not due in `currentYear` any more, or his master-data row
 // is not the one listed, nothing changes (Removal::notDue names them). Freed space of the file is overwritten, so that nothing of them
 // can be read from it afterwards. Throws DatabaseError (rolled back).
@@ -58,8 +61,8 @@ Removal RemoveEmployees(platform::dao::Database& db, const std::vector<DueEmploy
                         const std::string& user);
 
 // The log row's kind and the field that counts the employees removed.
-inline constexpr const char* kLogKind = "Aufbewahrung";
-inline constexpr const char* kLogAction = "entfernt";
-inline constexpr const char* kLogField = "Anzahl Dienstnehmer";
+inline constexpr const char* kLogKind = change_log::kKindKeeping;
+inline constexpr const char* kLogAction = change_log::kActionRemoved;
+inline constexpr const char* kLogField = change_log::kFieldRemovedCount;
 
 }  // namespace keeping_period

@@ -14,8 +14,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -342,6 +344,84 @@ TEST_F(ChangeLogViewTest, EachPayeeAccountRowSaysWhoseAccountItIsAndShowsNameAnd
             }
         }
     });
+}
+
+// The fields of a CSV text as a spreadsheet reads them: ';' between fields, CR LF between lines,
+// a quoted field may hold both and doubles its quotes.
+std::vector<Strings> CsvCells(const std::string& text) {
+    std::vector<Strings> lines(1);
+    std::string field;
+    bool quoted = false;
+    std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
+            else if (c == '"') quoted = false;
+            else field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ';') {
+            lines.back().push_back(std::exchange(field, {}));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            lines.back().push_back(std::exchange(field, {}));
+            lines.emplace_back();
+        } else {
+            field += c;
+        }
+    }
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+TEST_F(ChangeLogViewTest, WritesNoCsvCellASpreadsheetWouldReadAsAFormula) {
+    struct Case {
+        const char* field;
+        const char* stored;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Gleich", "=1+1", "'=1+1"},
+        {"Plus", "+43 1 234", "'+43 1 234"},
+        {"Minus", "-5", "'-5"},
+        {"Minus-Formel", "-1+1", "'-1+1"},
+        {"At", "@SUM(A1)", "'@SUM(A1)"},
+        {"Tabulator", "\t=1+1", "'\t=1+1"},
+        {"Wagenruecklauf", "\r=1+1", "'\r=1+1"},
+        {"Betrag", "-166.68", "-166,68"},
+        {"Betrag deutsch", "-166,68", "-166,68"},
+        {"Betrag gross", "-1234567.80", "-1.234.567,80"},
+        {"Text", "Wien", "Wien"},
+    };
+    change_log::Entry entry{"Mandant", "geändert", 0, "@Firma", 0, 0, "+Grund", {}};
+    for (const Case& c : cases) entry.fields.push_back({c.field, "=ALT()", c.stored});
+    change_log::Append(g_Db.GetDatabase(), "=Huber", entry);
+
+    TempFolder folder;
+    const fs::path csv = folder.path() / "protokoll.csv";
+    InViewer([&](ChangeLogDialog& d) {
+        Choose(Child<QComboBox>(d, "kindBox"), "Mandant");
+        ASSERT_EQ(d.ShownRows().size(), std::size(cases));
+        EXPECT_TRUE(d.ExportCsv(csv.string()));
+    });
+    const std::vector<Strings> lines = CsvCells(ReadFile(csv));
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    std::map<std::string, Strings> byField;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].size(), static_cast<std::size_t>(kColumns));
+        byField[lines[i][Feld - 1]] = lines[i];
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_EQ(byField.count(c.field), 1u);
+        const Strings& cells = byField[c.field];
+        EXPECT_EQ(cells[Neu - 1], c.written);
+        EXPECT_EQ(cells[Alt - 1], "'=ALT()");
+        EXPECT_EQ(cells[Benutzer - 1], "'=Huber");
+        EXPECT_EQ(cells[Dienstnehmer - 1], "'@Firma");
+        EXPECT_EQ(cells[Grund - 1], "'+Grund");
+    }
 }
 
 TEST_F(ChangeLogViewTest, IsWholeOnA1024By768Screen) {

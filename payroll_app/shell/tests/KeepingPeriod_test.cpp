@@ -327,6 +327,14 @@ TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole)
     EXPECT_EQ(removal.adrId, 0);
     EXPECT_EQ(removal.field, "Anzahl Dienstnehmer");
     EXPECT_EQ(removal.newValue.value_or(""), "1");
+    // The row before names whose rows were blanked, so that the check takes them for removed.
+    ASSERT_GE(rows.size(), 2u);
+    const change_log::Row& named = rows[rows.size() - 2];
+    EXPECT_EQ(named.kind, "Aufbewahrung");
+    EXPECT_EQ(named.action, "entfernt");
+    EXPECT_EQ(named.adrId, 0);
+    EXPECT_EQ(named.field, "Dienstnehmer-Nr.");
+    EXPECT_EQ(named.newValue.value_or(""), std::to_string(altmann));
     const change_log::CheckResult check = change_log::Check(Db(), change_log::ReadSummary(Db()));
     EXPECT_TRUE(check.whole) << check.problem;
     EXPECT_EQ(check.rows, static_cast<std::int64_t>(rows.size()));
@@ -445,7 +453,8 @@ TEST_F(KeepingPeriodTest, NothingIsRemovedWhenAnotherUserChangedOneOfThemMeanwhi
     EXPECT_EQ(keeping_period::RemoveEmployees(Db(), now, 2026, "Huber").removed,
               std::vector<std::int32_t>{static_cast<std::int32_t>(altmann)});
     EXPECT_EQ(CountRows("Berechnungsbasis", altmann), 0);
-    EXPECT_EQ(change_log::ReadSummary(Db()).count, logRows + 1);
+    // The row naming him and the one counting the removed.
+    EXPECT_EQ(change_log::ReadSummary(Db()).count, logRows + 2);
 }
 
 }  // namespace

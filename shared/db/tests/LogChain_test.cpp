@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/dao/DatabaseError.h"
+
 namespace {
 
 // The bytes a row's hash covers, laid out independently of the code under test: each part with
@@ -125,6 +127,31 @@ TEST(LogChainTest, BytesGiveBackTheHexTheChainCovers) {
     const log_chain::Salt b = log_chain::NewSaltBytes();
     EXPECT_NE(a, b);
     EXPECT_EQ(log_chain::NewSalt().size(), 2 * log_chain::kSaltBytes);
+}
+
+// A salt the digest cannot take as its key makes no digest: the refusal is an error, never a digest
+// of whatever the memory held; only the salt the program writes is one.
+TEST(LogChainTest, ASaltTheDigestCannotTakeIsRefused) {
+    std::string buffer;
+    EXPECT_THROW(log_chain::PersonalDigest(std::string(65, 'a'), "Huber Eva", "1", "2", ""), platform::dao::DatabaseError);
+    EXPECT_THROW(log_chain::PersonalDigestBytes(std::string(200, '0'), "Huber Eva", "1", "2", "", buffer),
+                 platform::dao::DatabaseError);
+    EXPECT_EQ(log_chain::PersonalDigest(std::string(64, 'a'), "Huber Eva", "1", "2", "").size(), 64u);
+    struct Case {
+        std::string salt;
+        bool asWritten;
+    };
+    const Case cases[] = {
+        {log_chain::NewSalt(), true},
+        {"00112233445566778899aabbccddeeff", true},
+        {"00112233445566778899AABBCCDDEEFF", false},
+        {"00112233445566778899aabbccddee", false},
+        {"00112233445566778899aabbccddeeff00", false},
+        {"00112233445566778899aabbccddeefg", false},
+        {"", false},
+        {std::string(130, 'a'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(log_chain::IsSaltAsWritten(c.salt), c.asWritten) << c.salt;
 }
 
 // The time a row keeps is the second it was written in, whether made anew or taken from the text

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
+#include "shared/db/LogChain.h"
 
 using platform::dao::Database;
 using platform::dao::Value;
@@ -236,6 +238,61 @@ TEST_F(ChangeLogTest, TheCheckNamesTheFirstRowThatDoesNotFit) {
     }
 }
 
+// A salt the program does not write (16 bytes) makes the row a changed one, even where its digest
+// and hash were made to fit it: a salt longer than the digest takes as a key made no digest at all.
+TEST_F(ChangeLogTest, ARowWhoseSaltIsNotSixteenBytesIsAChangedRow) {
+    for (const std::size_t saltBytes : {std::size_t{8}, std::size_t{15}, std::size_t{17}, std::size_t{20},
+                                        std::size_t{32}, std::size_t{65}, std::size_t{100}}) {
+        SCOPED_TRACE(saltBytes);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        FillFive();
+        const std::vector<change_log::Row> rows = change_log::ReadRows(db);
+        const change_log::Row& newest = rows.back();
+        std::vector<unsigned char> salt(saltBytes);
+        for (std::size_t i = 0; i < salt.size(); ++i) salt[i] = static_cast<unsigned char>(17 * i + 3);
+        const std::string saltHex = log_chain::Hex(salt);
+        // The digest as the row's salt would key it where a key of that length is taken at all.
+        std::string digestHex = newest.personalDigest;
+        if (saltHex.size() <= 64) {
+            digestHex = log_chain::PersonalDigest(saltHex, newest.whose.value_or(""), newest.oldValue.value_or(""),
+                                                  newest.newValue.value_or(""), newest.reason.value_or(""));
+        }
+        log_chain::HashedParts parts;
+        parts.nr = newest.nr;
+        parts.time = newest.time;
+        parts.user = newest.user;
+        parts.kind = newest.kind;
+        parts.action = newest.action;
+        parts.adrId = newest.adrId;
+        parts.jahr = newest.jahr;
+        parts.monat = newest.monat;
+        parts.field = newest.field;
+        parts.salt = saltHex;
+        parts.personalDigest = digestHex;
+        const std::string hashHex = log_chain::RowHash(rows[rows.size() - 2].hash, parts);
+        platform::dao::Statement put =
+            db.prepare("UPDATE Aenderungsprotokoll SET Salz = ?, Pruefwert = ?, Hash = ? WHERE Nr = ?");
+        const auto bytes = [](const std::string& hex) {
+            const std::string b = log_chain::BytesOfHex(hex).value();
+            return std::vector<unsigned char>(b.begin(), b.end());
+        };
+        const std::vector<unsigned char> digest = bytes(digestHex), hash = bytes(hashHex);
+        put.bindBlob(1, salt);
+        put.bindBlob(2, digest);
+        put.bindBlob(3, hash);
+        put.bindInt64(4, newest.nr);
+        put.execute();
+
+        const change_log::CheckResult check = change_log::Check(db, change_log::Summary{5, hashHex});
+        EXPECT_FALSE(check.whole);
+        EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+        ASSERT_TRUE(check.firstBad.has_value());
+        EXPECT_EQ(check.firstBad->nr, 5);
+    }
+}
+
 TEST_F(ChangeLogTest, StoredTimesAreShownInLocalTime) {
     setenv("TZ", "Europe/Vienna", 1);
     tzset();
@@ -246,16 +303,178 @@ TEST_F(ChangeLogTest, StoredTimesAreShownInLocalTime) {
 TEST_F(ChangeLogTest, BlankedPersonalValuesLeaveTheChainWhole) {
     FillFive();
     const change_log::Summary kept = change_log::ReadSummary(db);
+    const std::vector<change_log::Row> before = change_log::ReadRows(db);
     platform::dao::Transaction t(db);
-    EXPECT_EQ(change_log::BlankPersonalValues(db, 7), 4);
+    EXPECT_EQ(change_log::BlankPersonalValues(db, 7, "Carla"), 4);
     t.commit();
-    for (const change_log::Row& row : change_log::ReadRows(db)) {
-        if (row.adrId != 7) continue;
-        EXPECT_FALSE(row.whose || row.oldValue || row.newValue || row.reason) << row.nr;
+    const std::vector<change_log::Row> after = change_log::ReadRows(db);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].hash, before[i].hash) << after[i].nr;
+        if (after[i].adrId != 7) continue;
+        EXPECT_FALSE(after[i].whose || after[i].oldValue || after[i].newValue || after[i].reason) << after[i].nr;
     }
-    EXPECT_EQ(change_log::ReadSummary(db), kept);
+    // The removal names whose rows it blanked, and nothing personal of him.
+    const change_log::Row& removal = after.back();
+    EXPECT_EQ(removal.user, "Carla");
+    EXPECT_EQ(removal.kind, "Aufbewahrung");
+    EXPECT_EQ(removal.action, "entfernt");
+    EXPECT_EQ(removal.adrId, 0);
+    EXPECT_EQ(removal.field, "Dienstnehmer-Nr.");
+    EXPECT_EQ(removal.newValue.value_or("NULL"), "7");
+    EXPECT_EQ(removal.whose.value_or("NULL"), "");
     const change_log::CheckResult check = change_log::Check(db, kept);
     EXPECT_TRUE(check.whole) << check.problem;
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+}
+
+// A row without personal values is taken for removed only where a removal's row after it names
+// his number: one blanked by hand is a changed row.
+TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHim) {
+    const std::string blank = "UPDATE Aenderungsprotokoll SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL ";
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> removed;  // blanked through a removal after the five rows
+        std::vector<std::string> sql;       // done by hand afterwards
+        std::int64_t firstBad;              // 0: whole
+    };
+    const Case cases[] = {
+        {"nobody removed, one row blanked", {}, {blank + "WHERE Nr = 3"}, 3},
+        {"nobody removed, the log's first row blanked", {}, {blank + "WHERE Nr = 1"}, 1},
+        {"another employee removed", {8, 12}, {blank + "WHERE Nr = 4"}, 4},
+        {"his removal", {7}, {}, 0},
+        {"his removal among others", {3, 7, 1200}, {}, 0},
+        {"his row written after his removal blanked", {7}, {blank + "WHERE Nr = 7"}, 7},
+        {"the removal's row blanked", {7}, {blank + "WHERE Nr = 6"}, 2},
+        {"the removal's row made to name him", {8},
+         {"UPDATE Aenderungsprotokoll SET Neu = '7' WHERE Nr = 6", blank + "WHERE AdrId = 7"}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        FillFive();
+        if (!c.removed.empty()) {
+            platform::dao::Transaction t(db);
+            change_log::BlankPersonalValues(db, std::set<std::int32_t>(c.removed.begin(), c.removed.end()), "Carla");
+            t.commit();
+        }
+        StoreValue(1, "c", MonthEntry("Huber Eva", {{"Bezug", "2.200,00", "2.300,00"}}));
+        for (const std::string& sql : c.sql) db.execute(sql);
+        const change_log::CheckResult check = change_log::Check(db, std::nullopt);
+        if (c.firstBad == 0) {
+            EXPECT_TRUE(check.whole) << check.problem;
+            continue;
+        }
+        EXPECT_FALSE(check.whole);
+        ASSERT_TRUE(check.firstBad.has_value());
+        EXPECT_EQ(check.firstBad->nr, c.firstBad);
+        EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+    }
+}
+
+// A file whose keeping period ran with the release before this one: its removal blanked the rows and
+// wrote only the row that counts the employees, naming nobody. The rows before such a removal that
+// it could have blanked (an employee's) stay taken for removed; every row after it, and a row of no
+// employee, is held to the rule that a removal's row after it names him.
+TEST_F(ChangeLogTest, RowsBlankedByARemovalOfThePreviousReleaseStayRemoved) {
+    const std::string blank = "UPDATE Aenderungsprotokoll SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL ";
+    // As that release removed: the rows blanked, then the count row, in one transaction.
+    const auto previousRemoval = [&](const std::string& adrIds, int count) {
+        platform::dao::Transaction t(db);
+        db.execute(blank + "WHERE AdrId IN (" + adrIds + ")");
+        change_log::Entry counted;
+        counted.kind = "Aufbewahrung";
+        counted.action = "entfernt";
+        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(count)});
+        change_log::Append(db, "Carla", counted);
+        t.commit();
+    };
+    // As this release removes.
+    const auto removal = [&](std::set<std::int32_t> adrIds) {
+        platform::dao::Transaction t(db);
+        change_log::BlankPersonalValues(db, adrIds, "Carla");
+        change_log::Entry counted;
+        counted.kind = "Aufbewahrung";
+        counted.action = "entfernt";
+        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(adrIds.size())});
+        change_log::Append(db, "Carla", counted);
+        t.commit();
+    };
+    const auto rowOf = [&](std::int32_t adrId) {
+        change_log::Entry e = MonthEntry(adrId == 7 ? "Huber Eva" : "Berger Max", {{"Bezug", "1,00", "2,00"}});
+        e.adrId = adrId;
+        StoreValue(2, "x", e);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // after five rows of employee 7 (1-5) and one of employee 8 (6)
+        std::int64_t firstBad;        // 0: whole
+    };
+    const Case cases[] = {
+        {"removed by the previous release", [&] { previousRemoval("7", 1); }, 0},
+        {"several removed by the previous release", [&] { previousRemoval("7, 8", 2); }, 0},
+        {"two removals of the previous release",
+         [&] {
+             previousRemoval("7", 1);
+             rowOf(9);
+             previousRemoval("8, 9", 2);
+         },
+         0},
+        {"a removal of the previous release, then one of this release",
+         [&] {
+             previousRemoval("7", 1);
+             rowOf(9);
+             removal({9});
+         },
+         0},
+        {"his row written after the previous release's removal, blanked by hand",
+         [&] {
+             previousRemoval("8", 1);
+             rowOf(7);
+             db.execute(blank + "WHERE Nr = 8");
+         },
+         8},
+        {"a row between a removal of the previous release and one of this release, blanked by hand",
+         [&] {
+             previousRemoval("7", 1);
+             rowOf(8);
+             removal({9});
+             db.execute(blank + "WHERE Nr = 8");
+         },
+         8},
+        {"the log's first row, of no employee, blanked before a removal of the previous release",
+         [&] {
+             previousRemoval("7", 1);
+             db.execute(blank + "WHERE Nr = 1");
+         },
+         1},
+        {"a row blanked by hand before a removal of this release, whose count row is no removal of the previous",
+         [&] {
+             removal({8});
+             db.execute(blank + "WHERE Nr = 3");
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        FillFive();
+        rowOf(8);
+        c.steps();
+        const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
+        if (c.firstBad == 0) {
+            EXPECT_TRUE(check.whole) << check.problem;
+            continue;
+        }
+        EXPECT_FALSE(check.whole);
+        ASSERT_TRUE(check.firstBad.has_value());
+        EXPECT_EQ(check.firstBad->nr, c.firstBad);
+        EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+    }
 }
 
 // The removal after the keeping period blanks many employees at once: every row of each of them,
@@ -272,11 +491,15 @@ TEST_F(ChangeLogTest, BlankingManyEmployeesAtOnceReachesEachOfThemOnly) {
     named.insert(7);
     const change_log::Summary kept = change_log::ReadSummary(db);
     platform::dao::Transaction t(db);
-    EXPECT_EQ(change_log::BlankPersonalValues(db, named), 6);
+    EXPECT_EQ(change_log::BlankPersonalValues(db, named, "Carla"), 6);
     t.commit();
     for (const change_log::Row& row : change_log::ReadRows(db)) {
         const bool blanked = !row.whose && !row.oldValue && !row.newValue && !row.reason;
         EXPECT_EQ(blanked, named.count(row.adrId) == 1) << row.nr;
+        if (row.field != "Dienstnehmer-Nr.") continue;
+        std::string numbers;
+        for (const std::int32_t id : named) numbers += (numbers.empty() ? "" : ", ") + std::to_string(id);
+        EXPECT_EQ(row.newValue.value_or(""), numbers);
     }
     const change_log::CheckResult check = change_log::Check(db, kept);
     EXPECT_TRUE(check.whole) << check.problem;
@@ -384,6 +607,14 @@ TEST_F(ChangeLogTest, TwoUsersOnOneFileLogEachChangeOnceInOrder) {
 // The note outside the log: a note that could not be written is caught up by the next one and the
 // check names the lag meanwhile; the newest row deleted and replaced is not noted over, and found.
 TEST_F(ChangeLogTest, TheNoteOutsideFindsReplacedNewestRowsAndCatchesUpAfterAFailure) {
+    // A whole log's answer says what the check cannot prove.
+    const std::string kReach =
+        "\n\nDie Prüfung zeigt, dass jede Zeile so ist, wie das Programm sie geschrieben hat, und dass keine "
+        "der neuesten fehlt, soweit der Stand in der Benutzerverwaltung vermerkt ist. Nicht erkennbar ist, wenn "
+        "die Mandantendatei und die Benutzerverwaltung zusammen durch eine ältere Kopie ersetzt oder beide mit dem "
+        "Verfahren des Programms neu geschrieben wurden: die Benutzerverwaltung hat dasselbe Datenbankkennwort "
+        "wie die Mandantendateien, ohne eigenes das eingebaute. Wer das ausschließen will, setzt ein eigenes "
+        "Datenbankkennwort.";
     NoteStore notes;
     change_log::SetSummaryKeeper([&](Database& on, const change_log::Summary& s) {
         return change_log::KeepSummary(on, s, notes.Notes());
@@ -396,12 +627,14 @@ TEST_F(ChangeLogTest, TheNoteOutsideFindsReplacedNewestRowsAndCatchesUpAfterAFai
     EXPECT_EQ(change_log::ReadRows(db).size(), 6u) << "the change and its row stay committed";
     EXPECT_EQ(change_log::CheckWithNotesText(db, notes.Notes()),
               "Das Änderungsprotokoll ist vollständig: alle 6 Zeilen passen.\n\nDer vermerkte Stand des Protokolls "
-              "konnte aus der Benutzerverwaltung nicht gelesen werden; ob die neuesten Zeilen fehlen, ist nicht geprüft.");
+              "konnte aus der Benutzerverwaltung nicht gelesen werden; ob die neuesten Zeilen fehlen, ist nicht geprüft." +
+                  kReach);
     notes.failing = false;
     bool whole = false;
     EXPECT_EQ(change_log::CheckWithNotesText(db, notes.Notes(), &whole),
               "Das Änderungsprotokoll ist vollständig: alle 6 Zeilen passen.\n\nVermerkt sind erst 5 Zeilen: der Stand "
-              "der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn.");
+              "der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn." +
+                  kReach);
     EXPECT_TRUE(whole);
     StoreValue(2, "y", MonthEntry("Huber Eva", {{"Bezug", "2", "3"}}));
     EXPECT_EQ(notes.note, change_log::ReadSummary(db));

@@ -666,12 +666,12 @@ void UpgradeToOldLog(Database& db, int version, OldLog layout) {
     AddOldLayoutLog(db, layout);
     change_log::EnsureLog(db, "Bernd");
     AppendChangesOfTwoEmployees(db);
+    change_log::BlankPersonalValues(db, 8, "Bernd");
     if (layout == OldLog::HexDigests) {
         // As the program of step 9 wrote them: hex text in each row.
         db.execute(std::string("UPDATE ") + change_log::kTableName +
                    " SET Salz = lower(hex(Salz)), Pruefwert = lower(hex(Pruefwert)), Hash = lower(hex(Hash))");
     }
-    change_log::BlankPersonalValues(db, 8);
 }
 
 }  // namespace
@@ -689,7 +689,7 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     const Tables atFirstLayout = ReadTables(db);
     const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
     const change_log::Summary kept = change_log::ReadSummary(db);
-    ASSERT_EQ(kept.count, 6);
+    ASSERT_EQ(kept.count, 7);
     ASSERT_TRUE(change_log::Check(db, kept).whole);
 
     EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
@@ -705,10 +705,10 @@ TEST_F(ClientFileUpgradeTest, ALogOfTheFirstLayoutKeepsEveryRowAndItsChainInTheP
     AppendNewMonth(db, 7);
     const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
     EXPECT_TRUE(check.whole) << check.problem;
-    EXPECT_EQ(check.rows, 7);
-    EXPECT_EQ(change_log::ReadRows(db).back().nr, 7);
+    EXPECT_EQ(check.rows, 8);
+    EXPECT_EQ(change_log::ReadRows(db).back().nr, 8);
     // The personal values of one employee are still found and blanked.
-    EXPECT_EQ(change_log::BlankPersonalValues(db, 7), 4);
+    EXPECT_EQ(change_log::BlankPersonalValues(db, 7, "Bernd"), 4);
     EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
 
     // A second opening changes nothing; a file made by the present program has the present layout.
@@ -822,11 +822,11 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     db.open(file, kKey);
     ASSERT_NO_FATAL_FAILURE(UpgradeToOldLog(db, 10, OldLog::HexDigests));
     ASSERT_TRUE(change_log::HasHexDigestLayout(db));
-    ASSERT_EQ(DigestStorage(db), std::vector<std::string>(6, "text"));
+    ASSERT_EQ(DigestStorage(db), std::vector<std::string>(7, "text"));
     const Tables atHexLayout = ReadTables(db);
     const std::vector<change_log::Row> rowsBefore = change_log::ReadRows(db);
     const change_log::Summary kept = change_log::ReadSummary(db);
-    ASSERT_EQ(kept.count, 6);
+    ASSERT_EQ(kept.count, 7);
     ASSERT_EQ(kept.newestHash.size(), 64u);
     ASSERT_TRUE(change_log::Check(db, kept).whole);
 
@@ -840,12 +840,12 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     EXPECT_TRUE(change_log::Check(db, kept).whole);
 
     for (int monat = 7; monat <= 8; ++monat) AppendNewMonth(db, monat);
-    std::vector<std::string> storage(6, "text");
+    std::vector<std::string> storage(7, "text");
     storage.insert(storage.end(), 2, "blob");
     EXPECT_EQ(DigestStorage(db), storage);
     {
         platform::dao::Statement sizes = db.prepare(std::string("SELECT length(Salz), length(Pruefwert), length(Hash) FROM ") +
-                                                    change_log::kTableName + " WHERE Nr = 8");
+                                                    change_log::kTableName + " WHERE Nr = 9");
         ASSERT_TRUE(sizes.step());
         EXPECT_EQ(sizes.columnInt64(0), 16);
         EXPECT_EQ(sizes.columnInt64(1), 32);
@@ -854,9 +854,9 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     const change_log::Summary now = change_log::ReadSummary(db);
     const change_log::CheckResult check = change_log::Check(db, now);
     EXPECT_TRUE(check.whole) << check.problem;
-    EXPECT_EQ(check.rows, 8);
-    EXPECT_EQ(change_log::ReadRows(db)[6].salt.size(), 32u);
-    EXPECT_EQ(change_log::ReadRows(db)[6].hash.size(), 64u);
+    EXPECT_EQ(check.rows, 9);
+    EXPECT_EQ(change_log::ReadRows(db)[7].salt.size(), 32u);
+    EXPECT_EQ(change_log::ReadRows(db)[7].hash.size(), 64u);
 
     // An edit on either side of the step is found at its row; the file is put back after each.
     struct Edit {
@@ -866,9 +866,9 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     const Edit edits[] = {
         {"UPDATE Aenderungsprotokoll SET Feld = 'Stunden' WHERE Nr = 5", 5},
         {"UPDATE Aenderungsprotokoll SET Hash = lower(hex(zeroblob(32))) WHERE Nr = 4", 4},
-        {"UPDATE Aenderungsprotokoll SET Benutzer = 'Anna' WHERE Nr = 8", 8},
-        {"UPDATE Aenderungsprotokoll SET Hash = zeroblob(32) WHERE Nr = 7", 7},
-        {"UPDATE Aenderungsprotokoll SET Pruefwert = zeroblob(32) WHERE Nr = 7", 7},
+        {"UPDATE Aenderungsprotokoll SET Benutzer = 'Anna' WHERE Nr = 9", 9},
+        {"UPDATE Aenderungsprotokoll SET Hash = zeroblob(32) WHERE Nr = 8", 8},
+        {"UPDATE Aenderungsprotokoll SET Pruefwert = zeroblob(32) WHERE Nr = 8", 8},
         {"DELETE FROM Aenderungsprotokoll WHERE Nr = 6", 7},
     };
     for (const Edit& e : edits) {
@@ -884,7 +884,7 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     EXPECT_TRUE(change_log::Check(db, now).whole);
 
     // The personal values of one employee are still found and blanked, old rows and new alike.
-    EXPECT_EQ(change_log::BlankPersonalValues(db, 7), 5);
+    EXPECT_EQ(change_log::BlankPersonalValues(db, 7, "Bernd"), 5);
     EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
 
     // A second opening changes nothing; a file made by the present program keeps bytes from its
