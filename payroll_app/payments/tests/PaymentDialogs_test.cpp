@@ -783,8 +783,22 @@ TEST_F(PaymentDialogTest, APayeeLeftOutIsNotRecordedAsPaidAndAFurtherFilePaysOnl
         ASSERT_EQ(StoreEmployeeAccount(Db(), ReadEmployeeAccount(Db(), id), {id, "AT870100000005504037", "", ""}),
                   StoreResult::Stored);
     };
+    // An account as another program may have left it: a BIC the address page would refuse.
+    const auto withBic = [this, &employee](const char* name, const char* bic) {
+        const std::int32_t id = employee(name, "");
+        EXPECT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {id, "AT870100000005504037", bic, ""}), StoreResult::Stored);
+        return id;
+    };
+    // The holder typed in letters the bank takes.
+    const auto holder = [this](std::int32_t id) {
+        ASSERT_EQ(StoreEmployeeAccount(Db(), ReadEmployeeAccount(Db(), id), {id, "AT870100000005504037", "", "Wang Fang"}),
+                  StoreResult::Stored);
+    };
     const LeftOut rows[] = {
         {"Ohnekonto Otto", [&] { return employee("Ohnekonto Otto", ""); }, "keine IBAN hinterlegt", account},
+        {"王芳", [&] { return employee("王芳", "AT870100000005504037"); },
+         "der Name enthält keinen Buchstaben des SEPA-Zeichensatzes", holder},
+        {"Falschbic Berta", [&] { return withBic("Falschbic Berta", "ZZ"); }, "der BIC ist ungültig", account},
         {"Vertippt Vera", [&] { return employee("Vertippt Vera", "AT611904300234573202"); }, "die IBAN ist ungültig",
          account},
         {"Gemeinde", [] { return AuthorityLineId(AccountRole::Gemeinde); }, "kein Empfängerkonto (IBAN) hinterlegt",
