@@ -410,6 +410,29 @@ QByteArray FloorXml(const std::vector<FloorRow>& rows, const FloorAuthorities& a
     x.writeEndDocument();
     return bytes;
 }
+// What the floor takes of a month's row after its input values and kept results: the payee's
+// number, amount, name, address and account, the rest read and dropped as the program reads it.
+template <typename Text>
+FloorRow FloorRowOf(sqlite3_stmt* read, int inputs, const Text& text) {
+    FloorRow row;
+    row.adrId = sqlite3_column_int(read, 1);
+    row.cents = static_cast<std::int64_t>(sqlite3_column_double(read, inputs) * 100 + 0.5);
+    row.name = text(inputs + 2);
+    benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 3));
+    benchmark::DoNotOptimize(sqlite3_column_int(read, inputs + 4));
+    const QString street = text(inputs + 5);
+    const qsizetype space = street.lastIndexOf(' ');
+    row.street = street.left(space);
+    row.building = street.mid(space + 1);
+    row.postcode = text(inputs + 6);
+    row.town = text(inputs + 7);
+    benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 8));
+    row.iban = text(inputs + 9);
+    row.bic = text(inputs + 10);
+    benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 11));
+    return row;
+}
+
 
 // The floor: the rows the program reads through the plain API on a connection kept open (the
 // month's input rows with every column, their result rows with the kept results the
@@ -433,23 +456,7 @@ std::int64_t Floor(sqlite3* db, const fs::path& file) {
         // Every input value read, as the month's calculator is given them; the kept results' bytes.
         for (int c = 0; c < inputs; ++c) inputSum += sqlite3_column_double(read, c);
         kept += sqlite3_column_bytes(read, inputs + 1) + (sqlite3_column_blob(read, inputs + 1) != nullptr);
-        FloorRow row;
-        row.adrId = sqlite3_column_int(read, 1);
-        row.cents = static_cast<std::int64_t>(sqlite3_column_double(read, inputs) * 100 + 0.5);
-        row.name = text(inputs + 2);
-        benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 3));
-        benchmark::DoNotOptimize(sqlite3_column_int(read, inputs + 4));
-        const QString street = text(inputs + 5);
-        const qsizetype space = street.lastIndexOf(' ');
-        row.street = street.left(space);
-        row.building = street.mid(space + 1);
-        row.postcode = text(inputs + 6);
-        row.town = text(inputs + 7);
-        benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 8));
-        row.iban = text(inputs + 9);
-        row.bic = text(inputs + 10);
-        benchmark::DoNotOptimize(sqlite3_column_text(read, inputs + 11));
-        rows.push_back(std::move(row));
+        rows.push_back(FloorRowOf(read, inputs, text));
     }
     sqlite3_finalize(read);
     for (const char* sql : {"SELECT AdrId FROM Abfertigung WHERE Jahr = ? AND Monat = ?",
@@ -625,23 +632,7 @@ public:
             for (int c = 0; c < inputs; ++c) inputSum += sqlite3_column_double(m_rows, c);
             const auto* results = static_cast<const unsigned char*>(sqlite3_column_blob(m_rows, inputs + 1));
             for (int i = 0, n = sqlite3_column_bytes(m_rows, inputs + 1); i < n; ++i) kept += results[i];
-            FloorRow row;
-            row.adrId = sqlite3_column_int(m_rows, 1);
-            row.cents = static_cast<std::int64_t>(sqlite3_column_double(m_rows, inputs) * 100 + 0.5);
-            row.name = text(inputs + 2);
-            benchmark::DoNotOptimize(sqlite3_column_text(m_rows, inputs + 3));
-            benchmark::DoNotOptimize(sqlite3_column_int(m_rows, inputs + 4));
-            const QString street = text(inputs + 5);
-            const qsizetype space = street.lastIndexOf(' ');
-            row.street = street.left(space);
-            row.building = street.mid(space + 1);
-            row.postcode = text(inputs + 6);
-            row.town = text(inputs + 7);
-            benchmark::DoNotOptimize(sqlite3_column_text(m_rows, inputs + 8));
-            row.iban = text(inputs + 9);
-            row.bic = text(inputs + 10);
-            benchmark::DoNotOptimize(sqlite3_column_text(m_rows, inputs + 11));
-            m_read.push_back(std::move(row));
+            m_read.push_back(FloorRowOf(m_rows, inputs, text));
         }
         sqlite3_reset(m_rows);
         for (sqlite3_stmt* s : {m_severance, m_recalculated}) {

@@ -58,17 +58,7 @@ struct ReadFile {
     std::vector<ReadBlock> blocks;
 };
 
-// "1234.56" in cents, digit by digit; -1 for any other form.
-long long CentsOf(const QString& text) {
-    const QStringList parts = text.split('.');
-    if (parts.size() != 2 || parts[1].size() != 2) return -1;
-    long long cents = 0;
-    for (QChar c : parts[0] + parts[1]) {
-        if (!c.isDigit()) return -1;
-        cents = cents * 10 + c.digitValue();
-    }
-    return cents;
-}
+using payments_test::CentsOf;
 
 ReadFile Parse(const QByteArray& bytes) {
     ReadFile file;

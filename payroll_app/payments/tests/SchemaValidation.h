@@ -1,12 +1,14 @@
 #pragma once
 
 // A written transfer file checked by libxml2 against the published schema of the European
-// Payments Council (pain.001.001.09, customer to bank, 2023), copied into tests/data.
+// Payments Council (pain.001.001.09, customer to bank, 2023), as the program ships it in data/sepa.
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,7 +18,7 @@ namespace payments_test {
 inline std::filesystem::path SchemaFile() {
     const char* source = std::getenv("TARV_SOURCE_DIR");
     return std::filesystem::path(source != nullptr ? source : ".") /
-           "payroll_app/payments/tests/data/pain.001.001.09-EPC132-08-2023-V1.0-C2PSP.xsd";
+           "data/sepa/pain.001.001.09-EPC132-08-2023-V1.0-C2PSP.xsd";
 }
 
 inline void CollectSchemaError(void* into, xmlErrorPtr error) {
@@ -46,6 +48,18 @@ inline std::string SchemaErrors(const QByteArray& file) {
     xmlSchemaFree(schema);
     if (result != 0 && errors.empty()) errors = "invalid (" + std::to_string(result) + ")";
     return errors;
+}
+
+// An amount as the file writes it, "1234.56", in cents, digit by digit; -1 for any other form.
+inline long long CentsOf(const QString& text) {
+    const QStringList parts = text.split('.');
+    if (parts.size() != 2 || parts[1].size() != 2) return -1;
+    long long cents = 0;
+    for (QChar c : parts[0] + parts[1]) {
+        if (!c.isDigit()) return -1;
+        cents = cents * 10 + c.digitValue();
+    }
+    return cents;
 }
 
 }  // namespace payments_test

@@ -147,16 +147,7 @@ struct Read {
     bool wellFormed = true;
 };
 
-long long CentsOf(const QString& text) {
-    const QStringList parts = text.split('.');
-    if (parts.size() != 2 || parts[1].size() != 2) return -1;
-    long long cents = 0;
-    for (QChar c : parts[0] + parts[1]) {
-        if (!c.isDigit()) return -1;
-        cents = cents * 10 + c.digitValue();
-    }
-    return cents;
-}
+using payments_test::CentsOf;
 
 Read ReadBack(const QByteArray& bytes) {
     Read read;
