@@ -760,6 +760,53 @@ TEST_F(PaymentDialogTest, WhatAnotherUserChangesWhileTheListIsOpenIsNeverWritten
     EXPECT_TRUE(other.db.Close(true));
 }
 
+// A month whose net pay no credit transfer can carry is named, never written and not recorded;
+// stored again at its right amount, a further file pays him what the month owes him, and an
+// authority the first file paid more than the month now owes is named, never paid back by file.
+TEST_F(PaymentDialogTest, AnAmountNoTransferCanCarryIsNamedNotRecordedAndPaidOnceStoredAgain) {
+    AllAccounts();
+    const auto id = static_cast<std::int32_t>(Paid("Grossbetrag Gustav", "AT870100000005504037", 3e9));
+    const fs::path file = folder.path() / "juni.xml";
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    boxes.queueAnswer("&Ja");  // without what cannot be paid
+    ASSERT_TRUE(dialog->WriteFile());
+    ASSERT_FALSE(boxes.texts().empty());
+    const std::string& told = boxes.texts().front();
+    const std::size_t named = told.find("\n- Grossbetrag Gustav: Auszahlungsbetrag ");
+    ASSERT_NE(named, std::string::npos) << told;
+    EXPECT_NE(told.find("EUR: mehr als eine Überweisung tragen kann (999.999.999,99 EUR)", named), std::string::npos) << told;
+    Heard(boxes);
+    std::vector<TransferFileRecord> files = ReadTransferFiles(Db(), 2026, 6);
+    ASSERT_EQ(files.size(), 1u);
+    for (const TransferLine& line : files[0].lines) EXPECT_NE(line.adrId, id) << "recorded as paid";
+    const PaidByFiles before(files);
+
+    Store(id, 2026, 6, 2700);
+    auto further = Open(file);
+    boxes.queueAnswer("&Ja");  // a further file
+    boxes.queueAnswer("&Ja");  // without what cannot be paid
+    ASSERT_TRUE(further->WriteFile());
+    Heard(boxes);
+    const TransferPlan& plan = further->Plan();
+    for (std::size_t b = 0; b < plan.file.blocks.size(); ++b) {
+        const std::vector<Transfer>& transfers = plan.file.blocks[b].transfers;
+        for (std::size_t i = 0; i < transfers.size(); ++i) {
+            const std::int32_t payee = plan.payees[b].at(i);
+            if (payee == id) {
+                EXPECT_EQ(transfers[i].cents, StoredPaidOut(g_Db, id, 2026, 6).value_or(-1));
+            } else {
+                EXPECT_EQ(before.Of(payee), 0) << payee << " paid again";
+            }
+        }
+    }
+    bool healthNamed = false;
+    for (const Unpayable& u : plan.unpayable) {
+        if (u.owner == AccountRoleName(AccountRole::Krankenkasse)) healthNamed = u.reason.find(" EUR, überwiesen ") != std::string::npos;
+    }
+    EXPECT_TRUE(healthNamed);
+}
+
 // A payee the file cannot pay is named before it is written, recorded as nothing paid and shown
 // "nicht überwiesen" when the list is opened again; once his account is there a further file pays
 // him, and only him and what a month stored again owes beyond the earlier file.
@@ -862,7 +909,7 @@ TEST_F(PaymentDialogTest, APayeeLeftOutIsNotRecordedAsPaidAndAFurtherFilePaysOnl
     ASSERT_TRUE(huberBefore && huberAfter);
     ASSERT_EQ(*huberAfter - *huberBefore, 10000);
     auto further = Open(file);
-    ASSERT_TRUE(further->Plan().unpayable.empty());
+    ASSERT_TRUE(further->Plan().unpayable.empty()) << further->Plan().unpayable.front().owner << ": " << further->Plan().unpayable.front().reason;
     std::map<std::int32_t, std::int64_t> expected = {{static_cast<std::int32_t>(huber), 10000}};
     for (const auto& [id, row] : leftOut) expected[id] = owed.at(id);
     boxes.queueAnswer("&Ja");  // a further file
