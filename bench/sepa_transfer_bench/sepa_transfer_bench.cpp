@@ -828,6 +828,8 @@ public:
         m_setup.year = kYear;
         m_setup.month = kMonth;
         m_setup.chooseFile = [file](const std::string&) { return file; };
+        // The schema the program ships beside it, which its start-up would name.
+        m_setup.schema = kSchema;
     }
     void Open() { m_dialog = std::make_unique<payments::SepaTransferDialog>(m_setup); }
     // "Datei schreiben...", every box answered as it comes: true when the file was written.
