@@ -74,6 +74,18 @@ protected:
     Database db;
 };
 
+// The check finds the log whole (firstBad 0), or its first changed row at firstBad.
+void ExpectChangedRow(const change_log::CheckResult& check, std::int64_t firstBad) {
+    if (firstBad == 0) {
+        EXPECT_TRUE(check.whole) << check.problem;
+        return;
+    }
+    EXPECT_FALSE(check.whole);
+    ASSERT_TRUE(check.firstBad.has_value());
+    EXPECT_EQ(check.firstBad->nr, firstBad);
+    EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+}
+
 TEST_F(ChangeLogTest, EachFieldIsOneRowWithUserPeriodAndValuesInOrder) {
     FillFive();
     const std::vector<change_log::Row> rows = change_log::ReadRows(db);
@@ -363,14 +375,7 @@ TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHi
         StoreValue(1, "c", MonthEntry("Huber Eva", {{"Bezug", "2.200,00", "2.300,00"}}));
         for (const std::string& sql : c.sql) db.execute(sql);
         const change_log::CheckResult check = change_log::Check(db, std::nullopt);
-        if (c.firstBad == 0) {
-            EXPECT_TRUE(check.whole) << check.problem;
-            continue;
-        }
-        EXPECT_FALSE(check.whole);
-        ASSERT_TRUE(check.firstBad.has_value());
-        EXPECT_EQ(check.firstBad->nr, c.firstBad);
-        EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+        ExpectChangedRow(check, c.firstBad);
     }
 }
 
@@ -466,14 +471,7 @@ TEST_F(ChangeLogTest, RowsBlankedByARemovalOfThePreviousReleaseStayRemoved) {
         rowOf(8);
         c.steps();
         const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
-        if (c.firstBad == 0) {
-            EXPECT_TRUE(check.whole) << check.problem;
-            continue;
-        }
-        EXPECT_FALSE(check.whole);
-        ASSERT_TRUE(check.firstBad.has_value());
-        EXPECT_EQ(check.firstBad->nr, c.firstBad);
-        EXPECT_EQ(check.problem, "Ein Wert der Zeile wurde verändert.");
+        ExpectChangedRow(check, c.firstBad);
     }
 }
 
