@@ -19,10 +19,28 @@ constexpr int kMaxYearsCounted = 5;
 constexpr double kPercentPerYear = 10;
 constexpr double kMaxPercent = 50;
 constexpr int kDeferralYears = 7;
-// § 124b Z 151 EStG: the relief holds only for options granted before 1 April 2009 (LStR 2002
-// Rz 90b: "steht nur für Optionen zu, die ... vor dem 1. April 2009 eingeräumt wurden").
-constexpr int kReliefEndsYear = 2009;
-constexpr int kReliefEndsMonth = 4;
+// Whether options granted from a month (yyyymm) have the favoured part of § 3 (1) Z 15 lit c EStG:
+// the last row whose start is at or before the grant.
+struct GrantRelief {
+    int from;
+    bool relief;
+    const char* source;
+};
+constexpr GrantRelief kGrantRelief[] = {
+    {0, true, "[L] § 3 (1) Z 15 lit c EStG 1988 "
+              "https://www.ris.bka.gv.at/NormDokument.wxe?Abfrage=Bundesnormen&Gesetzesnummer=10004570&Paragraf=3"},
+    {200904, false, "[L] § 124b Z 151 EStG 1988; LStR 2002 Rz 90b: \"steht nur für Optionen zu, die ... vor dem "
+                    "1. April 2009 eingeräumt wurden\" "
+                    "https://www.ris.bka.gv.at/NormDokument.wxe?Abfrage=Bundesnormen&Gesetzesnummer=10004570&Paragraf=124b"},
+};
+
+bool ReliefForGrant(int yyyymm) {
+    bool relief = true;
+    for (const GrantRelief& row : kGrantRelief) {
+        if (row.from <= yyyymm) relief = row.relief;
+    }
+    return relief;
+}
 
 }  // namespace
 
@@ -43,8 +61,7 @@ StockOptionResult ComputeStockOption(const StockOptionInput& typed) {
     }
     r.years = std::max(0, static_cast<int>(std::trunc(r.days * kYearsPerDay)));
     const int grantYear = input.grantDate.isValid() ? input.grantDate.year() : 0;
-    r.reliefEnded = input.grantDate.isValid() &&
-                    grantYear * 100 + input.grantDate.month() >= kReliefEndsYear * 100 + kReliefEndsMonth;
+    r.reliefEnded = input.grantDate.isValid() && !ReliefForGrant(grantYear * 100 + input.grantDate.month());
     if (!r.reliefEnded) {
         r.reductionPercent = r.years <= kMaxYearsCounted ? r.years * kPercentPerYear : kMaxPercent;
         r.deferralYear = input.grantDate.isValid() ? grantYear + kDeferralYears : 0;
