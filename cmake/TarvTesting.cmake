@@ -1,4 +1,4 @@
-# tarv_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# tarv_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [SHARDS <n>])
 # GUI tests get a main() that holds one QApplication for the whole run.
 # One CTest entry per component. Every test runs with its profile and home redirected into the
 # build tree so that no test can touch the user's real settings; GUI tests run offscreen.
@@ -71,11 +71,13 @@ function(tarv_add_test_support name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarv_test_automoc [[${name}]])")
 endfunction()
 
+# SHARDS <n>: the program runs as n CTest entries (<name>_1 .. <name>_n), each with its share of the
+# tests (GoogleTest's sharding), so that a long program's tests run side by side.
 function(tarv_add_test name)
   if(NOT TARV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TARV_TEST_TARGETS ${name})
   if(ARG_GUI)
@@ -88,7 +90,16 @@ function(tarv_add_test name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarv_test_automoc [[${name}]])")
   add_dependencies(${name} tarv_test_locales)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  set(tests ${name})
+  if(ARG_SHARDS GREATER 1)
+    set(tests "")
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+      list(APPEND tests ${name}_${shard})
+    endforeach()
+  endif()
+  foreach(test ${tests})
+    add_test(NAME ${test} COMMAND ${name})
+  endforeach()
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   set(env
     "HOME=${home}"
@@ -111,17 +122,26 @@ function(tarv_add_test name)
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   # The user's own locale settings would win over LANG, and Qt's scaling, font resolution, style
   # and theme settings over the test screen.
   set(unset LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_MONETARY LC_COLLATE LC_MESSAGES LANGUAGE
       QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY
       QT_DPI_ADJUSTMENT_POLICY QT_USE_PHYSICAL_DPI QT_FONT_DPI QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
   list(TRANSFORM unset APPEND "=unset:")
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${unset}")
-  if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui)
-  endif()
+  set(index 0)
+  list(LENGTH tests count)
+  foreach(test ${tests})
+    set(test_env ${env})
+    if(count GREATER 1)
+      list(APPEND test_env "GTEST_TOTAL_SHARDS=${count}" "GTEST_SHARD_INDEX=${index}")
+    endif()
+    math(EXPR index "${index} + 1")
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${test_env}")
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT_MODIFICATION "${unset}")
+    if(ARG_GUI)
+      set_tests_properties(${test} PROPERTIES LABELS gui)
+    endif()
+  endforeach()
   file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/runtime)
   file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

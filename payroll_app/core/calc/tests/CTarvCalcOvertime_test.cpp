@@ -12,6 +12,7 @@
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
+#include "payroll_app/core/calc/tests/OvertimeOracle.h"
 #include "shared/Money.h"
 #include "shared/NumericHelpers.h"
 
@@ -407,32 +408,6 @@ TEST(CTarvCalcOvertime, TaxFreePremiumsAreTheExactPremiumsRoundedOnce) {
     EXPECT_EQ(wrong, 0);
 }
 
-namespace {
-
-// The tax-free hours and the monthly cap of § 68 (2) EStG by rule period, as the law sets them
-// (cap in cents, schilling groschen before 2002); a premium counts at most at 50 % of the base
-// wage.
-struct OvertimeRulePeriod {
-    int year, month;
-    long long hours;  // hundredths of an hour
-    long long capCents;
-};
-constexpr OvertimeRulePeriod kOvertimeRulePeriods[] = {
-    {1996, 3, 500, 1LL << 60},  // no monthly cap before May 1996
-    {1996, 6, 500, 59000},      {2002, 3, 500, 4300},   {2009, 3, 1000, 8600},
-    {2024, 3, 1800, 20000},     {2026, 3, 1500, 17000},
-};
-
-// The exact premium of the tax-free hours of h hundredths of an hour at p % on pay cents over
-// divisor hours, rounded once to the cent (halves up) and capped.
-long long ExactTaxFreePremium(const OvertimeRulePeriod& rule, long long pay, long long divisor, long long h, int p) {
-    const long long free = std::min(h, rule.hours);
-    const long long cents = RoundedQuotient(static_cast<__int128>(free) * pay * std::min(p, 50), divisor * 10000);
-    return std::min(cents, rule.capCents);
-}
-
-}  // namespace
-
 // 2023, salaried 2.800,00, 20 overtime hours at 50 % over 173 hours: the premium of the first
 // 10 hours is 10 x 2.800/173 x 50 % = 80,9249 → 80,92 (not the premium's share of the rounded
 // 485,55 of all 20 hours, 80,925 → 80,93); the month's wage-tax base takes that figure.
@@ -480,41 +455,6 @@ TEST(CTarvCalcOvertime, TaxFreePremiumOfTheFirstHoursIsRoundedOnce) {
     }
 }
 
-// The premium of the tax-free hours in every rule period: pays 1.500,00-6.000,00 in steps of
-// 8,89, every quarter hour from 1 to 40 hours, at 25, 50 and 100 % (the 50 % overtime line and
-// the additional-hours line), against the exact premium of the tax-free hours rounded once. The
-// step keeps the sweep to a few seconds under the sanitizers.
-TEST(CTarvCalcOvertime, TaxFreePremiumIsTheExactPremiumOfTheTaxFreeHoursInEveryRulePeriod) {
-    int differ = 0;
-    for (const OvertimeRulePeriod& rule : kOvertimeRulePeriods) {
-        CTarvCalc calc = MakeMonth(rule.year, rule.month);
-        calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
-        for (long long pay = 150000; pay <= 600000; pay += 889) {
-            calc.Bezug = static_cast<double>(pay) / 100;
-            for (long long h = 100; h <= 4000; h += 25) {
-                for (const int p : {25, 50, 100}) {
-                    for (const bool overtimeLine : {true, false}) {
-                        if (overtimeLine && p != 50) continue;
-                        calc.Ueberstunden50 = overtimeLine ? static_cast<double>(h) / 100 : 0;
-                        calc.Mehrstunden1 = overtimeLine ? 0 : static_cast<double>(h) / 100;
-                        calc.Mehrstundenproc1 = p;
-                        calc.CalcUeberstunden();
-                        calc.CalcMehrstunden();
-                        calc.CalcLStfreiUeberstunden();
-                        const long long exact = ExactTaxFreePremium(rule, pay, 173, h, p);
-                        if (Money::FromAmount(calc.LStfrei68Ueberstunden).Cents() != exact && ++differ <= 5) {
-                            ADD_FAILURE() << rule.year << "-" << rule.month << ": pay " << pay << " cents, " << h
-                                          << " hundredths of an hour at " << p << " %: held " << std::setprecision(17)
-                                          << calc.LStfrei68Ueberstunden << ", exact " << exact << " cents";
-                        }
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_EQ(differ, 0);
-}
-
 // The same premium through the whole month's run on a calculator prepared as the batch run
 // prepares each employee's (the period's billed days set, then reset), and the wage-tax base the
 // month hands on (to the stored month, and so to the engine's callers): the pay with the overtime
@@ -522,11 +462,11 @@ TEST(CTarvCalcOvertime, TaxFreePremiumIsTheExactPremiumOfTheTaxFreeHoursInEveryR
 // hours around each rule period's tax-free hours, at 25, 50 and 100 %.
 TEST(CTarvCalcOvertime, TaxFreePremiumThroughTheMonthsRunAndItsTaxBase) {
     int differ = 0;
-    for (const OvertimeRulePeriod& rule : kOvertimeRulePeriods) {
-        if (rule.year < 2002) continue;  // the schilling base was rounded to whole units
+    for (const overtime_oracle::Rule& rule : overtime_oracle::kRules) {
+        if (rule.from < 200201) continue;  // the schilling base was rounded to whole units
         CTarvCalc prepared;
-        prepared.SetAbrechnungsjahr(rule.year);
-        prepared.SetAbrechnungsmonat(rule.month);
+        prepared.SetAbrechnungsjahr(rule.from / 100);
+        prepared.SetAbrechnungsmonat(rule.from % 100);
         prepared.SetAbrechnungsvontag(1);
         prepared.SetAbrechnungsbistag(31);
         prepared.Reset();
@@ -542,13 +482,13 @@ TEST(CTarvCalcOvertime, TaxFreePremiumThroughTheMonthsRunAndItsTaxBase) {
                     calc.Mehrstunden1 = static_cast<double>(h) / 100;
                     calc.Mehrstundenproc1 = p;
                     calc.CalcMonat();
-                    const long long exact = ExactTaxFreePremium(rule, pay, 173, h, p);
+                    const long long exact = overtime_oracle::TaxFreePremium(rule, pay, 173, h, p);
                     const long long base = Money::FromAmount(calc.Bruttobezug).Cents() -
                                            Money::FromAmount(calc.SVLfd).Cents() - exact;
                     const bool right = Money::FromAmount(calc.LStfrei68Ueberstunden).Cents() == exact &&
                                        Money::FromAmount(calc.LStBemessung).Cents() == base;
                     if (!right && ++differ <= 5) {
-                        ADD_FAILURE() << rule.year << ": pay " << pay << " cents, " << h << " hundredths at " << p
+                        ADD_FAILURE() << rule.from << ": pay " << pay << " cents, " << h << " hundredths at " << p
                                       << " %: premium " << calc.LStfrei68Ueberstunden << " base " << calc.LStBemessung
                                       << ", exact " << exact << " and " << base << " cents";
                     }
