@@ -5,6 +5,7 @@
 #include <functional>
 #include <iomanip>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -128,6 +129,38 @@ TEST(CTarvCalcOvertime, TaxFreePremiums) {
         EXPECT_NEAR(calc.LStfrei68Ueberstunden, c.ueberstunden, 0.005);
         EXPECT_NEAR(calc.LStfrei68Zuschlaege, c.zuschlaege, 0.005);
         EXPECT_NEAR(calc.LStfrei68Gesamt, c.ueberstunden + c.zuschlaege, 0.005);
+    }
+}
+
+// A collective-agreement wage equal to the hourly wage (3.460,00 over 173 hours: 20,00) frees the
+// same premium as the hourly wage: the same hours are tax-free on either, and hours taken back on
+// the overtime line (a negative line) free no premium on either.
+TEST(CTarvCalcOvertime, ACollectiveAgreementWageEqualToTheHourlyWageFreesTheSamePremium) {
+    struct Case {
+        const char* name;
+        double ue50, mehr1;
+        double ueberstunden;
+    };
+    const Case cases[] = {
+        {"12 h overtime: 10 h x 10", 12, 0, 86},
+        {"4 h overtime, 8 h additional: 10 h x 10", 4, 8, 86},
+        {"-5 h overtime, 4 h additional: 4 h x 10", -5, 4, 40},
+    };
+    for (const Case& c : cases) {
+        for (const double kv : {0.0, 20.0}) {
+            SCOPED_TRACE(std::string(c.name) + (kv > 0 ? ", on the collective-agreement wage" : ", on the pay"));
+            CTarvCalc calc = MakeMonth(2015, 3);
+            calc.Bezug = 3460;
+            calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+            calc.Kollektivvertragslohn = kv;
+            calc.Ueberstunden50 = c.ue50;
+            calc.Mehrstunden1 = c.mehr1;
+            calc.Mehrstundenproc1 = 50;
+            calc.CalcUeberstunden();
+            calc.CalcMehrstunden();
+            calc.CalcLStfreiUeberstunden();
+            EXPECT_EQ(Money::FromAmount(calc.LStfrei68Ueberstunden).Cents(), Money::FromAmount(c.ueberstunden).Cents());
+        }
     }
 }
 
