@@ -13,6 +13,7 @@
 #include "benefit_dialogs_lib/TaxEngineSeam.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
+#include "payroll_app/core/calc/tests/OvertimeOracle.h"
 #include "shared/Money.h"
 #include "tax_engine/Ranvold.h"
 
@@ -91,35 +92,29 @@ TEST(FamilienbonusPartMonth, OneRuleInTheMonthTheEngineAndBothCalculators) {
 // The engine's callers hand it the wage-tax base the payroll's month formed: with overtime, the
 // pay less SV less the exact premium of the tax-free hours, rounded once. The engine's tax of the
 // month's base is its tax of that base, in every rule period from 2009: pays in steps of 131,11,
-// 1 to 40 hours at 25, 50 and 100 %.
+// 1 to 40 hours at 25, 50 and 100 % (every cent through the batch run's steps and the engine:
+// tarv_batch_overtime_test).
 TEST(OvertimePremiumToTheEngine, TheEngineTaxesTheBaseWithTheExactPremium) {
-    struct Rule {
-        int year;
-        long long hours, capCents;
-    };
-    const Rule rules[] = {{2009, 1000, 8600}, {2023, 1000, 8600}, {2024, 1800, 20000}, {2026, 1500, 17000}};
     int differ = 0;
-    for (const Rule& rule : rules) {
+    for (const int year : {2009, 2023, 2024, 2026}) {
+        const overtime_oracle::Rule& rule = overtime_oracle::RuleAt(year * 100 + 3);
         for (long long pay = 150000; pay <= 600000; pay += 13111) {
             for (long long h = 100; h <= 4000; h += 300) {
                 for (const int p : {25, 50, 100}) {
-                    CTarvCalc calc = calc_test::MakeMonth(rule.year, 3);
+                    CTarvCalc calc = calc_test::MakeMonth(year, 3);
                     calc.Bezug = static_cast<double>(pay) / 100;
                     calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
                     calc.Mehrstunden1 = static_cast<double>(h) / 100;
                     calc.Mehrstundenproc1 = p;
                     calc.CalcMonat();
-                    // The premium of the tax-free hours at most at 50 %, halves up, within the cap.
-                    const long long free = std::min(h, rule.hours);
-                    const long long premium =
-                        std::min((2 * free * pay * std::min(p, 50) + 173 * 10000) / (2 * 173 * 10000), rule.capCents);
+                    const long long premium = overtime_oracle::TaxFreePremium(rule, pay, 173, h, p);
                     const long long base = CentsOf(calc.Bruttobezug) - CentsOf(calc.SVLfd) - premium;
                     double held = 0, exact = 0;
-                    QELGetLohnsteuerGesetzlich(static_cast<short>(rule.year), 3, 30, calc.LStBemessung, 0, 0, 0, 0, &held);
-                    QELGetLohnsteuerGesetzlich(static_cast<short>(rule.year), 3, 30, static_cast<double>(base) / 100, 0, 0,
+                    QELGetLohnsteuerGesetzlich(static_cast<short>(year), 3, 30, calc.LStBemessung, 0, 0, 0, 0, &held);
+                    QELGetLohnsteuerGesetzlich(static_cast<short>(year), 3, 30, static_cast<double>(base) / 100, 0, 0,
                                                0, 0, &exact);
                     if ((CentsOf(calc.LStBemessung) != base || CentsOf(held) != CentsOf(exact)) && ++differ <= 5) {
-                        ADD_FAILURE() << rule.year << ": pay " << pay << ", " << h << " hundredths at " << p
+                        ADD_FAILURE() << year << ": pay " << pay << ", " << h << " hundredths at " << p
                                       << " %: base " << calc.LStBemessung << ", exact " << base << " cents";
                     }
                 }

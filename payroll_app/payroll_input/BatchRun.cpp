@@ -435,6 +435,45 @@ void BatchRun::RunSingle(const std::string& searchName) {
     }
 }
 
+void SetBatchPeriod(CTarvCalc& c, const BatchPeriod& period, int toDay) {
+    c.SetAbrechnungsjahr(period.year);
+    c.SetAbrechnungsmonat(period.month);
+    c.SetAbrechnungsvontag(1);
+    c.SetAbrechnungsbistag(toDay);
+    c.Reset();
+}
+
+void FillBatchMonth(const EmployeeMasterData& e, const BatchPeriod& period, const BatchRun::Settings& settings,
+                    CTarvCalc& c) {
+    c.AdrId = static_cast<std::int32_t>(e.Id);
+
+    // The inputs as the page sets them for a freshly chosen employee.
+    PageInputs in = InputsFromMasterData(e, settings.neuFoeg, period.year);
+    in.fromDay = 1;
+    in.toDay = BilledToDay(e, period);
+    in.uBahn = settings.uBahn;
+    if ((e.Alleinerzieher != 0 || e.Alleinverdiener != 0) && c.ParamZeitraum > kKinderAbZeitraum) in.kinder = e.Kinder;
+    in.zukunftssicherung = period.year >= kZukunftssicherungAbJahr ? e.Zukunftsicherungsbetrag : 0;
+    if (period.year < kPvBonusAbJahr || c.IsMitAnsprAlterspension(in.svSymbol) == 0) in.pvBonus = false;
+    const FundChoice funds = ConstructionWorkerRule(in.svSymbol, &e, c, {in.buak, in.bvKasse});
+    in.buak = funds.buak;
+    in.bvKasse = funds.bvKasse && period.year >= kBvKasseAbJahr;
+
+    ApplyMasterDataToCalc(e, true, c);
+    CTarvCalc annual(c);  // WriteInputs fills the annual calculator too; the run has none
+    WriteInputs(in, &e, c, annual);
+    ApplyECardFee(e, c);
+}
+
+void ComputeBatchMonth(CTarvCalc& c) {
+    // The pay date, as the page keeps it with the month: the last day billed.
+    c.UAUEAusDatum = VXDateTime(c.Jahr, c.Monat, std::max(c.Abrbis, 1));
+    c.CalcMonat();
+    // As the page saves: the rule period the month was computed under.
+    c.CalcParamZeitraum();
+    c.Svmatrix = c.ParamZeitraum;
+}
+
 bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope, const CheckedInCallersTransaction& checked) {
     // A calculator of its own, with the program's settings through the default environment.
     // The days the page shows only decide who is computed: each employee is billed from the 1st
@@ -445,32 +484,11 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope, co
         // A new calculator set to the period and the billed days, made once for the run and copied
         // for each employee billed to the same day: its legal values are loaded here only.
         auto period = std::make_unique<CTarvCalc>();
-        period->SetAbrechnungsjahr(m_period.year);
-        period->SetAbrechnungsmonat(m_period.month);
-        period->SetAbrechnungsvontag(1);
-        period->SetAbrechnungsbistag(toDay);
-        period->Reset();
+        SetBatchPeriod(*period, m_period, toDay);
         fresh = m_fresh.emplace(toDay, std::move(period)).first;
     }
     CTarvCalc c(*fresh->second);
-    c.AdrId = static_cast<std::int32_t>(e.Id);
-
-    // The inputs as the page sets them for a freshly chosen employee.
-    PageInputs in = InputsFromMasterData(e, m_settings.neuFoeg, m_period.year);
-    in.fromDay = 1;
-    in.toDay = toDay;
-    in.uBahn = m_settings.uBahn;
-    if ((e.Alleinerzieher != 0 || e.Alleinverdiener != 0) && c.ParamZeitraum > kKinderAbZeitraum) in.kinder = e.Kinder;
-    in.zukunftssicherung = m_period.year >= kZukunftssicherungAbJahr ? e.Zukunftsicherungsbetrag : 0;
-    if (m_period.year < kPvBonusAbJahr || c.IsMitAnsprAlterspension(in.svSymbol) == 0) in.pvBonus = false;
-    const FundChoice funds = ConstructionWorkerRule(in.svSymbol, &e, c, {in.buak, in.bvKasse});
-    in.buak = funds.buak;
-    in.bvKasse = funds.bvKasse && m_period.year >= kBvKasseAbJahr;
-
-    ApplyMasterDataToCalc(e, true, c);
-    CTarvCalc annual(c);  // WriteInputs fills the annual calculator too; the run has none
-    WriteInputs(in, &e, c, annual);
-    ApplyECardFee(e, c);
+    FillBatchMonth(e, m_period, m_settings, c);
     try {
         if (!m_inputs) m_inputs = std::make_unique<PeriodMonthInputs>(m_records.db.GetDatabase(), m_period.year, m_period.month);
         HandMonthInputs(m_inputs->Of(c.AdrId, c.SvSymbol, e.Landarbeiter,
@@ -479,13 +497,7 @@ bool BatchRun::ComputeAndStore(const EmployeeMasterData& e, StoreScope scope, co
     } catch (const platform::dao::DatabaseError&) {
         return false;  // named among the months not stored
     }
-    // The pay date, as the page keeps it with the month: the last day billed.
-    c.UAUEAusDatum = VXDateTime(c.Jahr, c.Monat, std::max(c.Abrbis, 1));
-    c.CalcMonat();
-
-    // As the page saves: the rule period the month was computed under, then the rows.
-    c.CalcParamZeitraum();
-    c.Svmatrix = c.ParamZeitraum;
+    ComputeBatchMonth(c);
     return StoreCalculation(c.AdrId, c, m_records, StoreErrors::Quiet, scope, checked);
 }
 

@@ -153,6 +153,17 @@ private:
     std::unordered_set<std::int64_t> m_storedAtStart;
 };
 
+// The steps of one employee's month in the run, each the run's own: a new calculator set to the
+// period and billed from the 1st to `toDay` (its legal values loaded), which each employee's month
+// copies; the copy filled from the master data as the input page fills it for a freshly chosen
+// employee (the month's inputs from outside its row are handed in by HandMonthInputs after it);
+// and the month computed as the page saves it, with the pay date the page keeps (the last day
+// billed) and the rule period it was computed under.
+void SetBatchPeriod(CTarvCalc& c, const BatchPeriod& period, int toDay);
+void FillBatchMonth(const EmployeeMasterData& employee, const BatchPeriod& period, const BatchRun::Settings& settings,
+                    CTarvCalc& c);
+void ComputeBatchMonth(CTarvCalc& c);
+
 // The closing message after a run with store failures; empty when there were none.
 std::string BatchFailureMessage(const std::vector<std::string>& failed);
 // The one message after a run: the employees left out because they enter or leave during the
