@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/OvertimeAmount.h"
@@ -122,10 +121,12 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
     // § 68 (1): premiums for dirt, hardship, danger, Sundays, holidays and night work.
     overtime::ExactCents premiums;
     if (kv) {
-        for (const auto& [hours, percent] : {std::pair{Ueberstundenfrei, Ueberstundenfreiproc}, std::pair{Ueberstunden100, 100}}) {
+        const auto onK = [&](double hours, int percent) {
             premiums.Add(static_cast<__int128>(Hundredths(hours)) * percent * onKollektiv.numerator,
                          static_cast<__int128>(onKollektiv.denominator) * 10000);
-        }
+        };
+        onK(Ueberstundenfrei, Ueberstundenfreiproc);
+        onK(Ueberstunden100, 100);
     } else {
         const auto addLine = [&](double amount, double hours, int percent) {
             if (const auto wage = WageOfLine(amount, hours, percent, Bezug, Ueberstundenteiler, Ueberstundengrundlohn)) {
