@@ -23,19 +23,32 @@ overtime::KollektivLohn Kollektiv(double wage, double surcharge) {
 
 std::int64_t Hundredths(double hours) { return std::llround(hours * 100); }
 
-// The wage of a line whose amount no wage formed (a flat rate, an amount typed): its amount over
+// The line of hours on the hourly wage its premium is taken on.
+overtime::PremiumLine LineOnWage(std::int64_t hours, int percent, const overtime::HourlyWage& wage) {
+    return {hours, percent, wage.numerator, wage.denominator};
+}
+
+// The line of an amount no wage formed (a flat rate, an amount typed): its wage is the amount over
 // (100 % + percent) and over its hours, so that each of its hours carries its share of the line's
-// premium; none without hours, or for a premium that leaves nothing per hour.
-overtime::HourlyWage WageOfAmount(double amount, int percent, std::int64_t hours) {
-    if (hours <= 0 || percent + 100 == 0) return {0, 0};
-    return {Money::FromAmount(amount).Cents() * 10000, static_cast<std::int64_t>(percent + 100) * hours};
+// premium; none for a premium that leaves nothing per hour.
+overtime::PremiumLine LineOfAmount(double amount, int percent, std::int64_t hours) {
+    if (percent + 100 == 0) return {hours, percent};
+    return {hours, percent, static_cast<__int128>(Money::FromAmount(amount).Cents()) * 10000,
+            static_cast<__int128>(percent + 100) * hours};
 }
 
 // The premium itself of `hours` hundredths of an hour at `percent` on the hourly wage: exact, so
-// that the tax-free part is rounded once and not taken as a share of the line's rounded amount.
+// that it is rounded once and not taken as a share of the line's rounded amount.
 void AddPremiumOfHours(overtime::ExactCents& sum, std::int64_t hours, int percent, const overtime::HourlyWage& wage) {
     if (hours <= 0 || wage.denominator == 0) return;
     sum.Add(static_cast<__int128>(hours) * percent * wage.numerator, static_cast<__int128>(wage.denominator) * 10000);
+}
+
+// The premium within an amount with `percent` on top of the base hour, for amounts typed as they
+// are, where no wage forms them; a premium that leaves nothing per hour gives nothing.
+void AddPremiumShare(overtime::ExactCents& sum, double amount, int percent) {
+    if (percent + 100 == 0) return;
+    sum.Add(static_cast<__int128>(Money::FromAmount(amount).Cents()) * percent, percent + 100);
 }
 
 // The hourly wage a line's amount was formed on: the pay over the divisor or the typed base wage,
@@ -94,8 +107,7 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
     const bool kv = Kollektivvertragslohn > 0;
     const __int128 kc = Money::FromAmount(Kollektivvertragslohn).Cents();
     const __int128 kz = 10000 + std::llround(Kollektivlohnzuschlag * 100);  // 100 % + z, hundredths of a per cent
-    // The collective-agreement wage with its surcharge, in cents an hour.
-    const overtime::HourlyWage onKollektiv{static_cast<std::int64_t>(kc * kz), 10000};
+    // The collective-agreement wage with its surcharge, in cents an hour: kc x kz / 10000.
 
     Money q;
     if (Ueberstunden50 > 0 || Mehrstunden1 > 0 || Mehrstunden2 > 0 || Mehrstunden3 > 0) {
@@ -104,10 +116,10 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
         // formed from its hours (a flat rate, an amount typed) gives the share of its premium.
         const auto line = [&](double amount, double hours, int percent, double divisor, double typedWage) {
             const std::int64_t h = Hundredths(hours);
-            if (h <= 0) return overtime::PremiumLine{h, percent, {0, 0}};  // frees no hours
-            if (kv) return overtime::PremiumLine{h, percent, onKollektiv};
+            if (h <= 0) return overtime::PremiumLine{h, percent};  // frees no hours
+            if (kv) return overtime::PremiumLine{h, percent, kc * kz, 10000};
             const auto wage = WageOfLine(amount, hours, percent, Bezug, divisor, typedWage);
-            return overtime::PremiumLine{h, percent, wage ? *wage : WageOfAmount(amount, percent, h)};
+            return wage ? LineOnWage(h, percent, *wage) : LineOfAmount(amount, percent, h);
         };
         const overtime::PremiumLine lines[] = {
             line(Ueberstunden50Betrag, Ueberstunden50, 50, Ueberstundenteiler, Ueberstundengrundlohn),
@@ -122,8 +134,7 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
     overtime::ExactCents premiums;
     if (kv) {
         const auto onK = [&](double hours, int percent) {
-            premiums.Add(static_cast<__int128>(Hundredths(hours)) * percent * onKollektiv.numerator,
-                         static_cast<__int128>(onKollektiv.denominator) * 10000);
+            premiums.Add(static_cast<__int128>(Hundredths(hours)) * percent * kc * kz, 100 * 100 * 10000);
         };
         onK(Ueberstundenfrei, Ueberstundenfreiproc);
         onK(Ueberstunden100, 100);
@@ -132,7 +143,7 @@ void CTarvCalc::CalcLStfreiUeberstunden() {
             if (const auto wage = WageOfLine(amount, hours, percent, Bezug, Ueberstundenteiler, Ueberstundengrundlohn)) {
                 AddPremiumOfHours(premiums, Hundredths(hours), percent, *wage);
             } else {
-                AddPremiumOfHours(premiums, 1, percent, WageOfAmount(amount, percent, 1));
+                AddPremiumShare(premiums, amount, percent);
             }
         };
         addLine(UeberstundenfreiBetrag, Ueberstundenfrei, Ueberstundenfreiproc);

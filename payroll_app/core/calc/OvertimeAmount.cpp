@@ -61,6 +61,9 @@ void ExactCents::Add(__int128 numerator, __int128 denominator) {
         m_numerator += numerator;
         return;
     }
+    const __int128 common = Gcd(numerator < 0 ? -numerator : numerator, denominator);
+    numerator /= common;
+    denominator /= common;
     m_numerator = m_numerator * denominator + numerator * m_denominator;
     m_denominator *= denominator;
     const __int128 divisor = Gcd(m_numerator < 0 ? -m_numerator : m_numerator, m_denominator);
@@ -82,18 +85,17 @@ Money TaxFreePremium(std::span<const PremiumLine> lines, const TaxFreeHours& rul
         const std::int64_t part = i == 0 ? std::min(line.hours, rule.hours)
                                          : std::max<std::int64_t>(std::min(rule.hours - taken, line.hours), 0);
         taken += part;
-        if (part <= 0 || line.wage.denominator == 0) continue;
+        if (part <= 0 || line.wageDenominator == 0) continue;
         // part/100 h x counted/100 x numerator/denominator cents
         const int counted = std::min(line.percent, kHoechsterFreierZuschlag);
-        sum.Add(static_cast<__int128>(part) * counted * line.wage.numerator,
-                static_cast<__int128>(line.wage.denominator) * 10000);
+        sum.Add(static_cast<__int128>(part) * counted * line.wageNumerator, line.wageDenominator * 10000);
     }
     return std::min(sum.Rounded(), Money::FromCents(rule.capCents));
 }
 
 Money TaxFreePremiumOfPay(std::int64_t payCents, std::int64_t divisorHundredths, std::int64_t hours, int percent,
                           const TaxFreeHours& rule) {
-    const PremiumLine line{hours, percent, HourlyWage{payCents * 100, divisorHundredths}};
+    const PremiumLine line{hours, percent, static_cast<__int128>(payCents) * 100, divisorHundredths};
     return TaxFreePremium({&line, 1}, rule);
 }
 

@@ -53,12 +53,14 @@ struct TaxFreeHours {
 TaxFreeHours TaxFreeHoursAt(int period);
 
 // A line of hours whose premium may be tax-free: its hours in hundredths, its premium in whole
-// per cent and the exact hourly wage (cents) the premium is taken on; a wage with denominator 0
-// is none, and its line frees no premium (a line of hours not positive frees none either).
+// per cent and the hourly wage the premium is taken on, in cents as an exact fraction; a wage with
+// denominator 0 is none, and its line frees no premium (a line of hours not positive frees none
+// either).
 struct PremiumLine {
     std::int64_t hours = 0;
     int percent = 0;
-    HourlyWage wage;
+    __int128 wageNumerator = 0;
+    __int128 wageDenominator = 0;
 };
 
 // The tax-free premium of § 68 (2): the premium of the first tax-free hours of the lines, taken
