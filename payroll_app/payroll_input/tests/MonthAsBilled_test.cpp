@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -853,44 +858,93 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
     }
 }
 
-// The completion made to fail half-way (an error after some months were done): neither the
-// family-bonus parts nor the kept results of any month are written, and the next opening
-// computes and lists the months again.
+// The completion made to fail half-way, by an error after some months were done and by a disk
+// that fills while another process completes the file: neither the family-bonus parts nor the
+// kept results of any month are written, and the next opening computes and lists them again.
 TEST_F(UpgradedAsBilledTest, ACompletionThatFailsHalfWayLeavesEveryMonthOpenAndTheNextOpeningListsThemAgain) {
-    const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
-    for (int month = 1; month <= 6; ++month) Bill(id, month);
-    AddChild(id, 20150310, 100, 202601);
-    ToLayout(id, 2);
-    ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
-    Requery();
-    const auto open = [this, id] {
+    const auto open = [this](long id) {
         auto read = Query("SELECT COUNT(*) FROM Berechnungsbasis AS b JOIN Berechnungsergebnis AS e ON e.AdrId = "
                           "b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat WHERE b.AdrId = ? AND b.Familienbonus IS "
                           "NULL AND e.Ergebnisse IS NULL",
                           {Value(std::int64_t{id})});
         return read.step() ? read.columnInt64(0) : -1;
     };
-    ASSERT_EQ(open(), 6);
-    CalculationRecords records = ProgramCalculationRecords();
-    std::vector<std::size_t> told;
-    EXPECT_THROW(CompleteUpgradedMonths(records,
-                                        [&told](std::size_t done, std::size_t total) {
-                                            told.push_back(total);
-                                            if (done == 3) {
-                                                throw platform::dao::DatabaseError(13, "database or disk is full", "");
-                                            }
-                                        }),
-                 platform::dao::DatabaseError);
-    EXPECT_EQ(told.size(), 4u) << "three months done before the failure";
-    EXPECT_FALSE(g_Db.GetDatabase().inTransaction());
-    EXPECT_EQ(open(), 6) << "nothing of it kept";
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const std::filesystem::path file = ClientDatabase();
+    const Case cases[] = {
+        {"the disk full while another process completes the file",
+         [&file] {
+             // No free page left: the kept results must grow the file.
+             g_Db.GetDatabase().execute("VACUUM");
+             const pid_t child = fork();
+             if (child == 0) {
+                 int code = 3;
+                 try {
+                     std::signal(SIGXFSZ, SIG_IGN);
+                     const auto size = static_cast<rlim_t>(std::filesystem::file_size(file));
+                     const rlimit limit{size, size};
+                     setrlimit(RLIMIT_FSIZE, &limit);
+                     OtherUserRecords other;
+                     if (other.Open(file, kDbPassword)) {
+                         CompleteUpgradedMonths(other.records);
+                         code = 0;
+                     }
+                 } catch (const platform::dao::DatabaseError&) {
+                     code = 1;
+                 } catch (...) {
+                     code = 2;
+                 }
+                 _exit(code);
+             }
+             int status = 0;
+             waitpid(child, &status, 0);
+             ASSERT_TRUE(WIFEXITED(status));
+             EXPECT_EQ(WEXITSTATUS(status), 1) << "the completion failed";
+         }},
+        {"an error after three months",
+         [] {
+             CalculationRecords records = ProgramCalculationRecords();
+             std::vector<std::size_t> told;
+             EXPECT_THROW(CompleteUpgradedMonths(records,
+                                                 [&told](std::size_t done, std::size_t) {
+                                                     told.push_back(done);
+                                                     if (done == 3) {
+                                                         throw platform::dao::DatabaseError(13, "database or disk is full", "");
+                                                     }
+                                                 }),
+                          platform::dao::DatabaseError);
+             EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3})) << "three months done before the failure";
+             EXPECT_FALSE(g_Db.GetDatabase().inTransaction());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+        for (int month = 1; month <= 6; ++month) Bill(id, month);
+        AddChild(id, 20150310, 100, 202601);
+        ToLayout(id, 2);
+        ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
+        Requery();
+        ASSERT_EQ(open(id), 6);
+        c.fail();
+        EXPECT_EQ(open(id), 6) << "nothing of it kept";
 
-    std::vector<std::size_t> steps;
-    const std::vector<UpgradedMonthDisagreement> listed =
-        CompleteUpgradedMonths(records, [&steps](std::size_t done, std::size_t) { steps.push_back(done); });
-    EXPECT_EQ(listed.size(), 6u) << "every month listed at the next opening";
-    EXPECT_EQ(steps, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(open(), 0);
+        CalculationRecords records = ProgramCalculationRecords();
+        std::vector<std::size_t> steps;
+        std::vector<UpgradedMonthDisagreement> listed =
+            CompleteUpgradedMonths(records, [&steps](std::size_t done, std::size_t) { steps.push_back(done); });
+        std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
+        EXPECT_EQ(listed.size(), 6u) << "every month listed at the next opening";
+        EXPECT_EQ(steps, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(open(id), 0);
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Kinder WHERE AdrId = " + std::to_string(id));
+        Requery();
+    }
 }
 
 // The calculation page shows a stored month as it was billed, whichever way the clerk comes to
