@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvSymbolTables.h"
@@ -514,7 +515,12 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
                                            db.file().string());
     }
-    Statement partOpen = db.prepare("SELECT " + Quoted(kFamilienbonus) + " IS NULL FROM " + basis + " WHERE Id = ?");
+    // The months whose family-bonus part is open, read in one go rather than asked month by month.
+    std::unordered_set<std::int64_t> partOpen;
+    {
+        Statement read = db.prepare("SELECT Id FROM " + basis + " WHERE " + Quoted(kFamilienbonus) + " IS NULL");
+        while (read.step()) partOpen.insert(read.columnInt64(0));
+    }
     std::optional<Statement> row;
     if (hasResults) {
         row.emplace(db.prepare("SELECT " + kept +
@@ -529,10 +535,7 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         if (progress) progress(done, total);
         ++done;
         months.Exchange(CAbrRs::kRead);
-        partOpen.reset();
-        partOpen.bind(1, Value(std::int64_t{months.Id}));
-        const bool familienbonusOpen = partOpen.step() && partOpen.columnInt64(0) != 0;
-        partOpen.reset();
+        const bool familienbonusOpen = partOpen.count(months.Id) != 0;
         BilledRow billed;
         if (row) {
             Statement& read = *row;
