@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvSymbolTables.h"
+#include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
@@ -528,6 +531,12 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
                                "Sonderzahlungstext, Bezugstext FROM " +
                                results + " WHERE AdrId = ? AND Jahr = ? AND Monat = ?"));
     }
+    // The months with a severance row, read in one go: the others are set up without asking.
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> severance;
+    if (db.hasTable(CAbfRs::kTableName)) {
+        Statement read = db.prepare("SELECT AdrId, Jahr, Monat FROM " + Quoted(CAbfRs::kTableName));
+        while (read.step()) severance.emplace(read.columnInt64(0), read.columnInt64(1), read.columnInt64(2));
+    }
     Statement name = db.prepare("SELECT Suchname FROM " + Quoted(CAdrRs::kTableName) + " WHERE Id = ?");
     Statement write = db.prepare("UPDATE " + basis + " SET " + Quoted(kFamilienbonus) + " = ? WHERE Id = ?");
     std::size_t done = 0;
@@ -562,7 +571,9 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         // before the rules exist keeps what computing gives it: nothing.
         CTarvCalc c;
         c.Reset();
-        LoadCalcFromRecords(months, nullptr, c, records);
+        StoredMonthLookups known;
+        known.hasSeverance = severance.count({months.AdrId, months.Jahr, months.Monat}) != 0;
+        LoadCalcFromRecords(months, nullptr, c, records, known);
         // The payslip's texts as the row keeps them, empty ones as they read.
         c.Sonderzahlungstext =
             billed.sonderzahlungstext.empty() ? CErgRs::kDefaultSonderzahlungstext : billed.sonderzahlungstext;
