@@ -6,10 +6,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "login_lib/Pelmora.h"
 #ifdef TARV_HAVE_DORVANI
@@ -306,13 +308,39 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
         {"Öffne: Texttabelle", [] { return g_TextRs.OpenSql("SELECT * FROM %s ORDER BY Art"); }},
         {"Öffne: SVSymboltabelle", [] { return g_SVSymboleRs.OpenTable(); }},
         {"Öffne: Aufrollungstabelle", [] { return g_AufRs.OpenTable(); }},
-        // Months an upgrade gave their inputs get their family-bonus part; those whose wage tax
-        // then differs from the stored one are named once.
+        // Months an upgrade left open get their family-bonus part and their results as billed;
+        // those whose row differs from what they compute are named once, after the completion
+        // let go of the file. A bar of its own shows the clerk how far it is.
         {"Überprüfe: Monatseingaben",
          [] {
              try {
                  CalculationRecords records = ProgramCalculationRecords();
-                 const std::string text = UpgradedMonthsText(CompleteUpgradedMonths(records));
+                 std::unique_ptr<CCheckDlg> bar;
+                 bool noBar = false;  // nothing to show it on
+                 std::size_t shown = 0;
+                 const auto progress = [&bar, &noBar, &shown](std::size_t done, std::size_t total) {
+                     if (total == 0 || noBar) return;
+                     const int upper = static_cast<int>(std::min<std::size_t>(total, 1000000));
+                     if (!bar) {
+                         bar = std::make_unique<CCheckDlg>(QStringLiteral("Tarvenza - Umstellung"));
+                         bar->SetRange(0, upper);
+                         noBar = !bar->Create();
+                         if (noBar) bar.reset();
+                         return;
+                     }
+                     // About a hundred steps of the bar, whatever the number of months.
+                     if (done != total && done - shown < std::max<std::size_t>(total / 100, 1)) return;
+                     shown = done;
+                     bar->SetStatusText(QStringLiteral("Abrechnungen werden umgestellt: %1 von %2")
+                                            .arg(static_cast<qulonglong>(done))
+                                            .arg(static_cast<qulonglong>(total)));
+                     bar->SetStep(static_cast<int>(std::min<std::size_t>(done, static_cast<std::size_t>(upper))) -
+                                  bar->position());
+                     bar->StepIt();
+                 };
+                 const std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records, progress);
+                 bar.reset();
+                 const std::string text = UpgradedMonthsText(listed);
                  if (!text.empty()) showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
              } catch (const platform::dao::DatabaseError& error) {
                  ShowDaoError(error);

@@ -55,8 +55,9 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
              if (!db.hasTable(payments::kEmployeeAccountTable)) payments::AddPaymentTables(db);
          }},
         // Each month keeps its results as billed: the column and the names of the fields it
-        // numbers. The months stored before get theirs computed once from the inputs they keep,
-        // once the file is open (FillMissingStoredResults).
+        // numbers. The months stored before get theirs once the file is open: the totals their
+        // result rows were billed with, the rest computed from the inputs they keep
+        // (CompleteUpgradedMonths).
         {6, "Monatsergebnisse", AddStoredResultLayout},
         // Who changed what from here on; the log's first row tells when it began and who opened
         // the file then.

@@ -1,12 +1,17 @@
 #include "payroll_app/core/db/MonthInputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
+#include <unordered_set>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvSymbolTables.h"
+#include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
@@ -367,23 +372,12 @@ void AddMonthPartsIndex(Database& db) {
 
 void FillMonthInputsOfOldRows(Database& db) {
     const std::string basis = Quoted(CAbrRs::kTableName);
-    // Every month keeps the tax-free part of its year's earlier bonuses, in whole cents.
-    for (std::size_t k = 0; k < kPraemieFreiBisher.size(); ++k) {
-        const std::string lstFrei = Quoted(praemie_columns::kLStFrei[k]);
-        db.execute("UPDATE " + basis + " SET " + Quoted(kPraemieFreiBisher[k]) + " = (SELECT TOTAL(ROUND(e." + lstFrei +
-                   " * 100)) FROM " + basis + " AS e WHERE e.AdrId = " + basis + ".AdrId AND e.Jahr = " + basis +
-                   ".Jahr AND e.Monat < " + basis + ".Monat) / 100");
-    }
-    if (db.hasTable(CAdrRs::kTableName)) {
-        db.execute("UPDATE " + basis + " SET " + Quoted(kLandarbeiter) + " = COALESCE((SELECT a.Landarbeiter FROM " +
-                   Quoted(CAdrRs::kTableName) + " AS a WHERE a.Id = " + basis + ".AdrId), 0)");
-    } else {
-        db.execute("UPDATE " + basis + " SET " + Quoted(kLandarbeiter) + " = 0");
-    }
-    // The pensioner's PV relief came with the same upgrade: no month before it claimed it.
-    db.execute("UPDATE " + basis + " SET " + Quoted(kAlterspensionPV) + " = 0");
-    // The children on file now, for the months from 2019 on; earlier months have none.
-    db.execute("UPDATE " + basis + " SET " + Quoted(kKinder) + " = ''");
+    // What is worked out here beside the SQL, by row: the children valid in the month from 2019
+    // on, and the client symbols' rates as they are now. Then every row is written once.
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS UpgradeKinder (Row INTEGER PRIMARY KEY, Text TEXT)");
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS UpgradeGruppen (Symbol INTEGER PRIMARY KEY, Text TEXT)");
+    db.execute("DELETE FROM temp.UpgradeKinder");
+    db.execute("DELETE FROM temp.UpgradeGruppen");
     if (db.hasTable(CKindRs::kTableName)) {
         std::map<std::int64_t, std::vector<FamilienbonusKind>> byEmployee;
         Statement kinder = db.prepare("SELECT AdrId, Geburtsdatum, Prozent, Von, Bis FROM " +
@@ -393,102 +387,259 @@ void FillMonthInputsOfOldRows(Database& db) {
                 {static_cast<int>(kinder.columnInt64(1)), static_cast<int>(kinder.columnInt64(2)),
                  static_cast<int>(kinder.columnInt64(3)), static_cast<int>(kinder.columnInt64(4))});
         }
-        Statement months = db.prepare("SELECT rowid, AdrId, Jahr, Monat FROM " + basis + " WHERE Jahr >= ?");
-        months.bind(1, Value(Int(kFamilienbonusAbJahr)));
-        Statement write = db.prepare("UPDATE " + basis + " SET " + Quoted(kKinder) + " = ? WHERE rowid = ?");
-        while (months.step()) {
-            const auto found = byEmployee.find(months.columnInt64(1));
-            if (found == byEmployee.end()) continue;
-            const int ym = static_cast<int>(months.columnInt64(2) * 100 + months.columnInt64(3));
-            std::vector<FamilienbonusKind> valid;
-            for (const FamilienbonusKind& kind : found->second) {
-                if (kind.von <= ym && (kind.bis == 0 || kind.bis >= ym)) valid.push_back(kind);
+        if (!byEmployee.empty()) {
+            Statement months = db.prepare("SELECT rowid, AdrId, Jahr, Monat FROM " + basis + " WHERE Jahr >= ?");
+            months.bind(1, Value(Int(kFamilienbonusAbJahr)));
+            Statement keep = db.prepare("INSERT INTO temp.UpgradeKinder (Row, Text) VALUES (?, ?)");
+            while (months.step()) {
+                const auto found = byEmployee.find(months.columnInt64(1));
+                if (found == byEmployee.end()) continue;
+                const int ym = static_cast<int>(months.columnInt64(2) * 100 + months.columnInt64(3));
+                std::vector<FamilienbonusKind> valid;
+                for (const FamilienbonusKind& kind : found->second) {
+                    if (kind.von <= ym && (kind.bis == 0 || kind.bis >= ym)) valid.push_back(kind);
+                }
+                if (valid.empty()) continue;
+                keep.reset();
+                keep.bind(1, Value(months.columnInt64(0)));
+                keep.bind(2, Value(KinderText(valid)));
+                keep.execute();
             }
-            if (valid.empty()) continue;
-            write.reset();
-            write.bind(1, Value(KinderText(valid)));
-            write.bind(2, Value(months.columnInt64(0)));
-            write.execute();
         }
     }
-    // The client symbols' rates as they are now.
-    db.execute("UPDATE " + basis + " SET " + Quoted(kSvGruppe) + " = ''");
     if (db.hasTable(CSVSymboleRs::kTableName)) {
         MonthInputReader reader(db);
-        Statement months = db.prepare("SELECT rowid, AdrId, Jahr, Monat, Svsymbol FROM " + basis + " WHERE Svsymbol > ?");
-        months.bind(1, Value(Int(calc_legal::kUserSvSymbolBase)));
-        Statement write = db.prepare("UPDATE " + basis + " SET " + Quoted(kSvGruppe) + " = ? WHERE rowid = ?");
-        std::map<int, std::string> texts;
-        while (months.step()) {
-            const int symbol = static_cast<int>(months.columnInt64(4));
-            auto text = texts.find(symbol);
-            if (text == texts.end()) {
-                text = texts.emplace(symbol, SvGruppeText(reader.Read(0, 1900, 1, symbol).svGruppe)).first;
-            }
-            write.reset();
-            write.bind(1, Value(text->second));
-            write.bind(2, Value(months.columnInt64(0)));
-            write.execute();
+        Statement symbols = db.prepare("SELECT DISTINCT Svsymbol FROM " + basis + " WHERE Svsymbol > ?");
+        symbols.bind(1, Value(Int(calc_legal::kUserSvSymbolBase)));
+        Statement keep = db.prepare("INSERT INTO temp.UpgradeGruppen (Symbol, Text) VALUES (?, ?)");
+        while (symbols.step()) {
+            const int symbol = static_cast<int>(symbols.columnInt64(0));
+            keep.reset();
+            keep.bind(1, Value(Int(symbol)));
+            keep.bind(2, Value(SvGruppeText(reader.Read(0, 1900, 1, symbol).svGruppe)));
+            keep.execute();
         }
     }
-    db.execute("UPDATE " + basis + " SET " + Quoted(kFamilienbonus) + " = CASE WHEN Jahr >= " +
-               std::to_string(kFamilienbonusAbJahr) + " THEN NULL ELSE 0 END");
+    // One write of every row: the tax-free part of its year's earlier bonuses, in whole cents;
+    // the farm-worker flag of the master data; no pensioner's PV relief (it came with the same
+    // upgrade: no month before it claimed it); the children and the client symbol's rates worked
+    // out above; and the family-bonus part open for the months from 2019 on.
+    std::string sql = "UPDATE " + basis + " SET ";
+    for (std::size_t k = 0; k < kPraemieFreiBisher.size(); ++k) {
+        sql += Quoted(kPraemieFreiBisher[k]) + " = (SELECT TOTAL(ROUND(e." + Quoted(praemie_columns::kLStFrei[k]) +
+               " * 100)) FROM " + basis + " AS e WHERE e.AdrId = " + basis + ".AdrId AND e.Jahr = " + basis +
+               ".Jahr AND e.Monat < " + basis + ".Monat) / 100, ";
+    }
+    sql += Quoted(kLandarbeiter) + " = " +
+           (db.hasTable(CAdrRs::kTableName) ? "COALESCE((SELECT a.Landarbeiter FROM " + Quoted(CAdrRs::kTableName) +
+                                                  " AS a WHERE a.Id = " + basis + ".AdrId), 0)"
+                                            : std::string("0")) +
+           ", ";
+    sql += Quoted(kAlterspensionPV) + " = 0, ";
+    sql += Quoted(kKinder) + " = COALESCE((SELECT k.Text FROM temp.UpgradeKinder AS k WHERE k.Row = " + basis +
+           ".rowid), ''), ";
+    sql += Quoted(kSvGruppe) + " = COALESCE((SELECT g.Text FROM temp.UpgradeGruppen AS g WHERE g.Symbol = " + basis +
+           ".Svsymbol), ''), ";
+    sql += Quoted(kFamilienbonus) + " = CASE WHEN Jahr >= " + std::to_string(kFamilienbonusAbJahr) +
+           " THEN NULL ELSE 0 END";
+    db.execute(sql);
+    // Emptied, not dropped: a drop fails while the connection has a read under way; the tables
+    // go with the connection.
+    db.execute("DELETE FROM temp.UpgradeKinder");
+    db.execute("DELETE FROM temp.UpgradeGruppen");
 }
 
-std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records) {
+namespace {
+
+// A figure of the month's result row, as billed, and as the month computes from its inputs.
+struct RowFigure {
+    const char* name;
+    double stored = 0;
+    double computed = 0;
+};
+
+// The month's result row as billed: its totals and the payslip's texts. A figure the file holds
+// as no number (infinite) is none: the computed one stands for it.
+struct BilledRow {
+    bool found = false;
+    bool keptResults = false;  // the month keeps its results already
+    std::optional<double> brutto, sv, lst, abzuege, aufwand, netto;
+    std::string sonderzahlungstext, bezugstext;
+};
+
+std::optional<double> Figure(Statement& read, int column) {
+    if (read.columnIsNull(column)) return 0.0;
+    const double value = read.columnDouble(column);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool SameCents(double a, double b) { return std::llround(a * 100) == std::llround(b * 100); }
+
+}  // namespace
+
+std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records,
+                                                               const UpgradeProgress& progress) {
     std::vector<UpgradedMonthDisagreement> disagreements;
     Database& db = records.db.GetDatabase();
+    if (!db.hasTable(CAbrRs::kTableName)) return disagreements;
     const std::string basis = Quoted(CAbrRs::kTableName);
+    const bool hasResults = db.hasTable(CErgRs::kTableName);
+    const std::string results = Quoted(CErgRs::kTableName);
+    const std::string kept = Quoted(stored_results::kColumn);
+    if (hasResults) {
+        const std::vector<std::string> columns = db.columnNames(CErgRs::kTableName);
+        if (std::find(columns.begin(), columns.end(), stored_results::kColumn) == columns.end()) {
+            AddStoredResultLayout(db);
+        }
+    }
+    // A month to complete: its family-bonus part still open, or its results not kept.
+    const std::string open = "(" + Quoted(kFamilienbonus) + " IS NULL" +
+                             (hasResults ? " OR EXISTS (SELECT 1 FROM " + results + " AS e WHERE e.AdrId = " + basis +
+                                               ".AdrId AND e.Jahr = " + basis + ".Jahr AND e.Monat = " + basis +
+                                               ".Monat AND e." + kept + " IS NULL)"
+                                         : std::string()) +
+                             ")";
+    // Cheap when there is nothing to do, the common case on every open.
+    {
+        Statement any = db.prepare("SELECT 1 FROM " + basis + " WHERE " + open + " LIMIT 1");
+        if (!any.step()) return disagreements;
+    }
+    // The family-bonus parts and the kept results go in together: a failure half-way leaves
+    // both open, so that the next opening computes and lists the months again.
+    platform::dao::Transaction transaction(db);
+    std::size_t total = 0;
+    {
+        Statement count = db.prepare("SELECT COUNT(*) FROM " + basis + " WHERE " + open);
+        if (count.step()) total = static_cast<std::size_t>(count.columnInt64(0));
+    }
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE Familienbonus IS NULL ORDER BY AdrId, Jahr, Monat")) return disagreements;
-    Statement stored = db.prepare("SELECT LSt FROM " + Quoted(CErgRs::kTableName) +
-                                  " WHERE AdrId = ? AND Jahr = ? AND Monat = ?");
+    if (!months.OpenSql("SELECT * FROM %s WHERE " + open + " ORDER BY AdrId, Jahr, Monat")) {
+        throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
+                                           db.file().string());
+    }
+    // The months whose family-bonus part is open, read in one go rather than asked month by month.
+    std::unordered_set<std::int64_t> partOpen;
+    {
+        Statement read = db.prepare("SELECT Id FROM " + basis + " WHERE " + Quoted(kFamilienbonus) + " IS NULL");
+        while (read.step()) partOpen.insert(read.columnInt64(0));
+    }
+    std::optional<Statement> row;
+    if (hasResults) {
+        row.emplace(db.prepare("SELECT " + kept +
+                               " IS NOT NULL, Bruttobezug, SV, LSt, Abzuegegesamt, Aufwandentschaedigung, Nettobezug, "
+                               "Sonderzahlungstext, Bezugstext FROM " +
+                               results + " WHERE AdrId = ? AND Jahr = ? AND Monat = ?"));
+    }
+    // The months with a severance row, read in one go: the others are set up without asking.
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> severance;
+    if (db.hasTable(CAbfRs::kTableName)) {
+        Statement read = db.prepare("SELECT AdrId, Jahr, Monat FROM " + Quoted(CAbfRs::kTableName));
+        while (read.step()) severance.emplace(read.columnInt64(0), read.columnInt64(1), read.columnInt64(2));
+    }
     Statement name = db.prepare("SELECT Suchname FROM " + Quoted(CAdrRs::kTableName) + " WHERE Id = ?");
     Statement write = db.prepare("UPDATE " + basis + " SET " + Quoted(kFamilienbonus) + " = ? WHERE Id = ?");
-    platform::dao::Transaction transaction(db);
-    for (bool row = months.DoMoveFirst(false); row; row = months.DoMoveNext(false)) {
+    std::size_t done = 0;
+    for (bool more = months.DoMoveFirst(false); more; more = months.DoMoveNext(false)) {
+        if (progress) progress(done, total);
+        ++done;
         months.Exchange(CAbrRs::kRead);
+        const bool familienbonusOpen = partOpen.count(months.Id) != 0;
+        BilledRow billed;
+        if (row) {
+            Statement& read = *row;
+            read.reset();
+            read.bind(1, Value(std::int64_t{months.AdrId}));
+            read.bind(2, Value(Int(months.Jahr)));
+            read.bind(3, Value(Int(months.Monat)));
+            if (read.step()) {
+                billed.found = true;
+                billed.keptResults = read.columnInt64(0) != 0;
+                billed.brutto = Figure(read, 1);
+                billed.sv = Figure(read, 2);
+                billed.lst = Figure(read, 3);
+                billed.abzuege = Figure(read, 4);
+                billed.aufwand = Figure(read, 5);
+                billed.netto = Figure(read, 6);
+                billed.sonderzahlungstext = read.columnText(7);
+                billed.bezugstext = read.columnText(8);
+            }
+            read.reset();
+        }
+        // Computed once from what the month keeps, under the rules it was stored with, as the
+        // old half of a recalculation computed it before the months kept their results. A month
+        // before the rules exist keeps what computing gives it: nothing.
         CTarvCalc c;
         c.Reset();
-        LoadCalcFromRecords(months, nullptr, c, records);
+        StoredMonthLookups known;
+        known.hasSeverance = severance.count({months.AdrId, months.Jahr, months.Monat}) != 0;
+        LoadCalcFromRecords(months, nullptr, c, records, known);
+        // The payslip's texts as the row keeps them, empty ones as they read.
+        c.Sonderzahlungstext =
+            billed.sonderzahlungstext.empty() ? CErgRs::kDefaultSonderzahlungstext : billed.sonderzahlungstext;
+        c.Bezugstext = billed.bezugstext.empty() ? CErgRs::kDefaultBezugstext : billed.bezugstext;
         c.LoadParameter(c.Svmatrix != 0 ? c.Svmatrix : c.GetParamZeitraum(c.Jahr, c.Monat));
         c.CalcMonat();
-        write.reset();
-        write.bind(1, Value(c.Familienbonus));
-        write.bind(2, Value(std::int64_t{months.Id}));
-        write.execute();
-        stored.reset();
-        stored.bind(1, Value(std::int64_t{months.AdrId}));
-        stored.bind(2, Value(Int(months.Jahr)));
-        stored.bind(3, Value(Int(months.Monat)));
-        if (!stored.step()) continue;
-        const double lstStored = stored.columnDouble(0);
+        if (familienbonusOpen) {
+            write.reset();
+            write.bind(1, Value(c.Familienbonus));
+            write.bind(2, Value(std::int64_t{months.Id}));
+            write.execute();
+        }
+        if (!billed.found) continue;
         const double lstComputed = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
-        stored.reset();
-        if (std::llround(lstStored * 100) == std::llround(lstComputed * 100)) continue;
-        UpgradedMonthDisagreement month{months.AdrId, "", months.Jahr, months.Monat, lstStored, lstComputed};
+        const RowFigure computed[] = {
+            {"Bruttobezug", 0, c.Bruttobezug},
+            {"SV", 0, c.GetSVGesamt()},
+            {"Lohnsteuer", 0, lstComputed},
+            {"Abzüge", 0, c.Abzuegegesamt},
+            {"Aufwandsentschädigung", 0, c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt()},
+            {"Nettobezug", 0, c.Nettobezug},
+        };
+        const std::optional<double> stored[] = {billed.brutto, billed.sv,      billed.lst,
+                                                billed.abzuege, billed.aufwand, billed.netto};
+        UpgradedMonthDisagreement month{months.AdrId, "", months.Jahr, months.Monat,
+                                        billed.lst.value_or(lstComputed), lstComputed, {}};
+        for (std::size_t f = 0; f < std::size(computed); ++f) {
+            if (!stored[f] || SameCents(*stored[f], computed[f].computed)) continue;
+            month.figures.push_back({computed[f].name, *stored[f], computed[f].computed});
+        }
+        if (!billed.keptResults) {
+            // What was billed stands: the row's totals, the parts they are made of as computed,
+            // the wage tax and the SV of the current pay taking what the totals differ by.
+            if (billed.lst) c.LSt += *billed.lst - lstComputed;
+            if (billed.sv) c.SVLfd += *billed.sv - c.GetSVGesamt();
+            if (billed.brutto) c.Bruttobezug = *billed.brutto;
+            if (billed.abzuege) c.Abzuegegesamt = *billed.abzuege;
+            if (billed.netto) c.Nettobezug = *billed.netto;
+            WriteStoredResults(db, months.AdrId, months.Jahr, months.Monat, c);
+        }
+        if (month.figures.empty()) continue;
         name.reset();
         name.bind(1, Value(std::int64_t{months.AdrId}));
         month.suchname = name.step() ? name.columnText(0) : "Dienstnehmer " + std::to_string(months.AdrId);
         name.reset();
         disagreements.push_back(std::move(month));
     }
+    if (progress) progress(done, total);
     transaction.commit();
-    // Then every month without its results as billed gets them, from the inputs it now keeps.
-    FillMissingStoredResults(records);
     return disagreements;
 }
 
 std::string UpgradedMonthsText(const std::vector<UpgradedMonthDisagreement>& months) {
     if (months.empty()) return {};
-    std::string text = "Die Datenbank wurde umgestellt: Jeder Monat ab 2019 behält nun die Kinder, mit denen er "
-                       "abgerechnet wurde. Bei folgenden Monaten ergibt die Berechnung mit den Kindern der "
-                       "Stammdaten eine andere Lohnsteuer als gespeichert; es gilt die gespeicherte:";
+    std::string text = "Die Datenbank wurde umgestellt: Jeder Monat behält nun die Ergebnisse und Eingaben, mit "
+                       "denen er abgerechnet wurde. Bei folgenden Monaten ergibt die Berechnung mit den Eingaben der "
+                       "Datenbank andere Beträge als gespeichert; es gelten die gespeicherten:";
     for (const UpgradedMonthDisagreement& m : months) {
-        char line[200];
-        std::snprintf(line, sizeof line, "\n%s, %02d.%04d: gespeichert %s, berechnet %s", m.suchname.c_str(), m.monat,
-                      m.jahr, platform::formatGermanNumber(m.lstStored, 2).c_str(), platform::formatGermanNumber(m.lstComputed, 2).c_str());
-        text += line;
+        char period[16];
+        std::snprintf(period, sizeof period, "%02d.%04d", m.monat, m.jahr);
+        text += "\n" + m.suchname + ", " + period + ":";
+        for (std::size_t f = 0; f < m.figures.size(); ++f) {
+            text += std::string(f == 0 ? " " : "; ") + m.figures[f].name + " gespeichert " +
+                    platform::formatGermanNumber(m.figures[f].stored, 2) + ", berechnet " +
+                    platform::formatGermanNumber(m.figures[f].computed, 2);
+        }
     }
     return text;
 }

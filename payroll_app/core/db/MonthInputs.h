@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -136,24 +138,36 @@ void AddMonthPartsIndex(platform::dao::Database& db);
 // platform::dao::DatabaseError.
 void FillMonthInputsOfOldRows(platform::dao::Database& db);
 
-// A month whose wage tax, computed again with the inputs the upgrade gave it, differs from the
-// one stored.
+// A month that got its kept results at the upgrade, whose result row as billed differs from
+// what it computes from the inputs it keeps.
 struct UpgradedMonthDisagreement {
+    struct Figure {
+        const char* name = "";  // as the list names it: "Lohnsteuer", "SV", "Nettobezug", ...
+        double stored = 0;      // the row's, as billed: it stands
+        double computed = 0;
+    };
     std::int32_t adrId = 0;
     std::string suchname;
     int jahr = 0;
     int monat = 0;
     double lstStored = 0;
     double lstComputed = 0;
+    std::vector<Figure> figures;  // each figure that differs, in the row's order
 };
 
 struct CalculationRecords;
 
-// After the upgrade: each month from 2019 on whose family-bonus part is still empty is computed
-// again with the inputs it now keeps; its part is stored, and where its wage tax then differs from
-// the stored one it is returned, each month once (the next call finds its part stored). Then every
-// month stored without its results as billed gets them (FillMissingStoredResults). Throws
-// platform::dao::DatabaseError.
-std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records);
-// The list told to the clerk: employee, month and both figures.
+// Told before each month of the completion and once at its end: the months done and all.
+using UpgradeProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// After the upgrade, in one transaction and one pass over the months: each month whose
+// family-bonus part is still empty gets it computed from the inputs it now keeps; each month
+// stored without its results as billed gets them: its result row's totals (Bruttobezug, SV, LSt,
+// Abzuegegesamt, Nettobezug) as they were billed, the rest computed from its inputs. A month
+// whose row differs from what it computes is returned, each month once (the next call finds it
+// done); a failure half-way leaves every month as it was. `progress` may throw to stop the
+// completion. Throws platform::dao::DatabaseError.
+std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records,
+                                                               const UpgradeProgress& progress = {});
+// The list told to the clerk: employee, month and both figures of each that differs.
 std::string UpgradedMonthsText(const std::vector<UpgradedMonthDisagreement>& months);

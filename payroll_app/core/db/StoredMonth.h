@@ -94,7 +94,3 @@ void LoadStoredMonth(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, Ca
 
 // The text that names a month whose stored results cannot be read.
 std::string DamagedStoredMonthText(const std::string& employee, int jahr, int monat);
-
-// After the upgrade that added the column: every month stored without its results gets them,
-// computed once from the inputs it keeps, in one transaction. Throws platform::dao::DatabaseError.
-void FillMissingStoredResults(CalculationRecords& records);

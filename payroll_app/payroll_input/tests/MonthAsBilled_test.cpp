@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +45,7 @@
 #include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "platform/text/GermanFormat.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "platform/testing/PdfInspection.h"
@@ -676,11 +683,268 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWhoseWageTaxNoLongerAgreesIsNamedOnce) 
     EXPECT_EQ(listed[0].jahr * 100 + listed[0].monat, 202605);
     EXPECT_EQ(Cents(listed[0].lstStored), 28382);
     EXPECT_EQ(Cents(listed[0].lstComputed), 11714);
-    EXPECT_NE(UpgradedMonthsText(listed).find("\nHuber, 05.2026: gespeichert 283,82, berechnet 117,14"),
+    EXPECT_NE(UpgradedMonthsText(listed).find("\nHuber, 05.2026: Lohnsteuer gespeichert 283,82, berechnet 117,14"),
               std::string::npos)
         << UpgradedMonthsText(listed);
     EXPECT_EQ(UpgradedMonthsText(CompleteUpgradedMonths(records)), "") << "named once";
     EXPECT_EQ(StoredLSt(id, 5), 28382) << "the stored wage tax holds";
+}
+
+namespace {
+
+// The billed row of a month: its result columns in cents.
+struct BilledFigures {
+    long long sv = 0, lst = 0, abzuege = 0, netto = 0;
+    bool operator==(const BilledFigures&) const = default;
+};
+
+}  // namespace
+
+// Files of every earlier layout whose May 2026 was billed with figures the month no longer
+// computes from the inputs it keeps: the upgrade keeps what was billed (the row's totals), lists
+// the month once with both figures, every report reads the billed figures, and a recalculation
+// writes the difference from them.
+class UpgradedAsBilledTest : public MonthAsBilledTest {
+protected:
+    BilledFigures Billed(long id, int month) {
+        auto read = Query("SELECT SV, LSt, Abzuegegesamt, Nettobezug FROM Berechnungsergebnis WHERE AdrId = ? AND "
+                          "Jahr = ? AND Monat = ?",
+                          {Value(std::int64_t{id}), Value(std::int64_t{year}), Value(std::int64_t{month})});
+        if (!read.step()) return {-1, -1, -1, -1};
+        return {Cents(read.columnDouble(0)), Cents(read.columnDouble(1)), Cents(read.columnDouble(2)),
+                Cents(read.columnDouble(3))};
+    }
+
+    // The billed row as an earlier calculator wrote it: SV and wage tax moved by the amounts, the
+    // deductions and the net following.
+    void MoveBilledRow(long id, int month, double sv, double lst, double netOnly) {
+        auto write = Query("UPDATE Berechnungsergebnis SET SV = SV + ?1, LSt = LSt + ?2, Abzuegegesamt = Abzuegegesamt "
+                           "+ ?1 + ?2, Nettobezug = Nettobezug - ?1 - ?2 + ?3 WHERE AdrId = ?4 AND Jahr = ?5 AND "
+                           "Monat = ?6",
+                           {Value(sv), Value(lst), Value(netOnly), Value(std::int64_t{id}), Value(std::int64_t{year}),
+                            Value(std::int64_t{month})});
+        write.execute();
+    }
+
+    // The employee's months as a file of `layout` holds them: no results kept (no names of
+    // fields either before the layout that added them), before the layout that kept the month's
+    // inputs none of those, and before the first layout no children.
+    static void ToLayout(long id, int layout) {
+        platform::dao::Database& db = g_Db.GetDatabase();
+        const std::string who = std::to_string(id);
+        db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE AdrId = " + who);
+        if (layout < 6) db.execute("DROP TABLE IF EXISTS Ergebnisfelder");
+        // The children came with layout 1.
+        if (layout < 1) db.execute("DROP TABLE IF EXISTS Kinder");
+        if (layout < 4) {
+            db.execute("UPDATE Berechnungsbasis SET FbKinder = NULL, PraemieFreiBisher00 = NULL, PraemieFreiBisher01 = "
+                       "NULL, PraemieFreiBisher02 = NULL, PraemieFreiBisher03 = NULL, PraemieFreiBisher04 = NULL, "
+                       "Landarbeiter = NULL, SvGruppe = NULL, Familienbonus = NULL, AlterspensionPV = NULL WHERE AdrId = " +
+                       who);
+        }
+        db.execute("PRAGMA user_version = " + std::to_string(layout));
+    }
+
+    static void ExpectListedOnce(const std::vector<UpgradedMonthDisagreement>& listed, const char* figure,
+                                 const BilledFigures& billed) {
+        ASSERT_EQ(listed.size(), 1u) << UpgradedMonthsText(listed);
+        EXPECT_EQ(listed[0].jahr * 100 + listed[0].monat, 202605);
+        const auto named = std::find_if(listed[0].figures.begin(), listed[0].figures.end(),
+                                        [figure](const UpgradedMonthDisagreement::Figure& f) {
+                                            return std::string(f.name) == figure;
+                                        });
+        ASSERT_NE(named, listed[0].figures.end()) << UpgradedMonthsText(listed);
+        const long long stored = std::string(figure) == "SV"           ? billed.sv
+                                 : std::string(figure) == "Nettobezug" ? billed.netto
+                                                                         : billed.lst;
+        EXPECT_EQ(Cents(named->stored), stored);
+        EXPECT_NE(Cents(named->computed), stored);
+        const std::string line = "\nHuber, 05.2026: ";
+        EXPECT_NE(UpgradedMonthsText(listed).find(line), std::string::npos) << UpgradedMonthsText(listed);
+        EXPECT_NE(UpgradedMonthsText(listed).find(std::string(figure) + " gespeichert " +
+                                                  platform::formatGermanNumber(static_cast<double>(stored) / 100, 2)),
+                  std::string::npos)
+            << UpgradedMonthsText(listed);
+    }
+
+    static void Requery() {
+        for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
+            set->DoRequery(false);
+        }
+    }
+};
+
+TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAndARecalculationWritesTheDifference) {
+    struct Case {
+        const char* name;
+        std::function<void(long)> afterBilling;
+        const char* figure;  // a figure the list names with both amounts
+        int listedBelow;     // the layouts that list it: those before the months kept their inputs
+        int fromLayout;      // the first layout that holds what it changes
+    };
+    const Case cases[] = {
+        {"a child entered after billing",
+         [this](long id) { AddChild(id, 20150310, 100, 202601); }, "Lohnsteuer", 4, 1},
+        {"a wage tax the calculator no longer gives",
+         [this](long id) { MoveBilledRow(id, 5, 0, 6.18, 0); }, "Lohnsteuer", 1000, 0},
+        {"an SV and so a net the calculator no longer gives",
+         [this](long id) { MoveBilledRow(id, 5, 12.34, 0, 0); }, "SV", 1000, 0},
+    };
+    for (const int layout : {0, 2, 5, ProgramClientFileVersion()}) {
+        for (const Case& c : cases) {
+            if (layout < c.fromLayout) continue;
+            SCOPED_TRACE(std::string(c.name) + ", layout " + std::to_string(layout));
+            const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+            Bill(id, 5);
+            c.afterBilling(id);
+            const BilledFigures billed = Billed(id, 5);
+            ToLayout(id, layout);
+            if (layout < ProgramClientFileVersion()) {
+                ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
+            }
+            Requery();
+            CalculationRecords records = ProgramCalculationRecords();
+            std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
+            std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
+            if (layout >= c.listedBelow) {
+                // The month kept the inputs it was billed with: it computes as billed.
+                EXPECT_EQ(UpgradedMonthsText(listed), "");
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ExpectListedOnce(listed, c.figure, billed));
+            }
+            std::vector<UpgradedMonthDisagreement> again = CompleteUpgradedMonths(records);
+            std::erase_if(again, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
+            EXPECT_TRUE(again.empty()) << "listed once";
+            EXPECT_EQ(Billed(id, 5), billed) << "the row as billed";
+
+            // The month as the readers of the reports set it up: the billed figures.
+            {
+                StoredMonthReader reader(records);
+                CTarvCalc kept;
+                kept.Reset();
+                ASSERT_TRUE(g_AbrRs.FindPeriod(static_cast<std::int32_t>(id), year, 5, false));
+                LoadCalcFromRecords(g_AbrRs, nullptr, kept, records);
+                ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, 5, kept));
+                EXPECT_EQ(Cents(kept.GetLStSZ() + kept.LStSonstBezuege + kept.LSt), billed.lst);
+                EXPECT_EQ(Cents(kept.GetSVGesamt()), billed.sv);
+                EXPECT_EQ(Cents(kept.Nettobezug), billed.netto);
+                EXPECT_EQ(Cents(kept.Abzuegegesamt), billed.abzuege);
+            }
+            const auto amount = [](long long cents) { return platform::formatGermanNumber(static_cast<double>(cents) / 100, 2); };
+            EXPECT_EQ(JournalText(id, 5, 4), amount(billed.lst));
+            EXPECT_EQ(JournalText(id, 5, 3), amount(billed.sv));
+            EXPECT_EQ(L16WageTaxAndFamilienbonus(id).first, billed.lst);
+            const Strings account = PayrollAccount(id);
+            EXPECT_TRUE(HasLineStarting(account, "Lohnsteuer " + amount(billed.lst))) << ::testing::PrintToString(account);
+            EXPECT_TRUE(HasLineContaining(Reprint(5), amount(billed.netto)));
+            ChoosePeriod(5, year);
+            CDgaGesamt levies(g_Calc);
+            levies.Calculate();
+            EXPECT_EQ(levies.Totals().amounts.lst.Rounded().Cents(), billed.lst);
+
+            // A recalculation with nothing typed: its old half is the month as billed.
+            Recalculate(id, 6, 5);
+            const std::optional<DifferenceRow> row = Difference(id);
+            ASSERT_TRUE(row.has_value()) << "the difference from the billed figures";
+            EXPECT_EQ(row->lstAlt, billed.lst);
+            EXPECT_EQ(row->svAlt, billed.sv);
+            EXPECT_EQ(row->nettoAlt, billed.netto);
+            // Away from the reports of the next case.
+            g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
+            g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
+            g_Db.GetDatabase().execute("DELETE FROM Aufrollung WHERE AdrId = " + std::to_string(id));
+            Requery();
+        }
+    }
+}
+
+// The completion made to fail half-way, by an error after some months were done and by a disk
+// that fills while another process completes the file: neither the family-bonus parts nor the
+// kept results of any month are written, and the next opening computes and lists them again.
+TEST_F(UpgradedAsBilledTest, ACompletionThatFailsHalfWayLeavesEveryMonthOpenAndTheNextOpeningListsThemAgain) {
+    const auto open = [this](long id) {
+        auto read = Query("SELECT COUNT(*) FROM Berechnungsbasis AS b JOIN Berechnungsergebnis AS e ON e.AdrId = "
+                          "b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat WHERE b.AdrId = ? AND b.Familienbonus IS "
+                          "NULL AND e.Ergebnisse IS NULL",
+                          {Value(std::int64_t{id})});
+        return read.step() ? read.columnInt64(0) : -1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const std::filesystem::path file = ClientDatabase();
+    const Case cases[] = {
+        {"the disk full while another process completes the file",
+         [&file] {
+             // No free page left: the kept results must grow the file.
+             g_Db.GetDatabase().execute("VACUUM");
+             const pid_t child = fork();
+             if (child == 0) {
+                 int code = 3;
+                 try {
+                     std::signal(SIGXFSZ, SIG_IGN);
+                     const auto size = static_cast<rlim_t>(std::filesystem::file_size(file));
+                     const rlimit limit{size, size};
+                     setrlimit(RLIMIT_FSIZE, &limit);
+                     OtherUserRecords other;
+                     if (other.Open(file, kDbPassword)) {
+                         CompleteUpgradedMonths(other.records);
+                         code = 0;
+                     }
+                 } catch (const platform::dao::DatabaseError&) {
+                     code = 1;
+                 } catch (...) {
+                     code = 2;
+                 }
+                 _exit(code);
+             }
+             int status = 0;
+             waitpid(child, &status, 0);
+             ASSERT_TRUE(WIFEXITED(status));
+             EXPECT_EQ(WEXITSTATUS(status), 1) << "the completion failed";
+         }},
+        {"an error after three months",
+         [] {
+             CalculationRecords records = ProgramCalculationRecords();
+             std::vector<std::size_t> told;
+             EXPECT_THROW(CompleteUpgradedMonths(records,
+                                                 [&told](std::size_t done, std::size_t) {
+                                                     told.push_back(done);
+                                                     if (done == 3) {
+                                                         throw platform::dao::DatabaseError(13, "database or disk is full", "");
+                                                     }
+                                                 }),
+                          platform::dao::DatabaseError);
+             EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3})) << "three months done before the failure";
+             EXPECT_FALSE(g_Db.GetDatabase().inTransaction());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+        for (int month = 1; month <= 6; ++month) Bill(id, month);
+        AddChild(id, 20150310, 100, 202601);
+        ToLayout(id, 2);
+        ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
+        Requery();
+        ASSERT_EQ(open(id), 6);
+        c.fail();
+        EXPECT_EQ(open(id), 6) << "nothing of it kept";
+
+        CalculationRecords records = ProgramCalculationRecords();
+        std::vector<std::size_t> steps;
+        std::vector<UpgradedMonthDisagreement> listed =
+            CompleteUpgradedMonths(records, [&steps](std::size_t done, std::size_t) { steps.push_back(done); });
+        std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
+        EXPECT_EQ(listed.size(), 6u) << "every month listed at the next opening";
+        EXPECT_EQ(steps, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(open(id), 0);
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Kinder WHERE AdrId = " + std::to_string(id));
+        Requery();
+    }
 }
 
 // The calculation page shows a stored month as it was billed, whichever way the clerk comes to

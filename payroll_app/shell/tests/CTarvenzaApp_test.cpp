@@ -6,9 +6,12 @@
 #include <QWindow>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/testing/LockingProcess.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ProgramFolders.h"
@@ -163,6 +167,52 @@ TEST_F(StartUpTest, AClientFileOfANewerProgramIsRefusedWithTheReasonAndLeftAsItW
     for (const CRs* rs : ProgramRecordSets()) EXPECT_FALSE(rs->IsOpen()) << rs->GetTableName();
     EXPECT_TRUE(TempFolder::read(ClientDatabase()) == before);
     EXPECT_EQ(TablesOf(ClientDatabase(), kDbPassword), std::vector<std::string>{});
+}
+
+// A client file of an earlier program opens with a bar of its own for the months it completes:
+// the clerk sees it while they are done, it is gone once the start-up is through, and every
+// month then keeps its results.
+TEST_F(StartUpTest, AClientFileOfAnEarlierProgramShowsABarWhileItsMonthsAreCompleted) {
+    SeedAdministration();
+    const char* source = std::getenv("TARV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    fs::copy_file(fs::path(source) / "payroll_app/payroll_input/tests/fixtures/Tarv012-2026-12.mdb", ClientDatabase());
+
+    // Every dialog shown, with its title and its status text as the bar last shows it.
+    class Seen : public QObject {
+    public:
+        std::vector<QString> titles;
+        QPointer<QDialog> bar;
+        QString lastStatus;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog != nullptr && dialog->isWindow()) {
+                if (event->type() == QEvent::Show) titles.push_back(dialog->windowTitle());
+                if (dialog->windowTitle() == QStringLiteral("Tarvenza - Umstellung")) {
+                    bar = dialog;
+                    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                        if (label->text().startsWith(QStringLiteral("Abrechnungen"))) lastStatus = label->text();
+                    }
+                }
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    ASSERT_TRUE(StartWithLogin());
+    qApp->removeEventFilter(&seen);
+    EXPECT_EQ(std::count(seen.titles.begin(), seen.titles.end(), QStringLiteral("Tarvenza - Umstellung")), 1)
+        << "one bar for the completion";
+    EXPECT_TRUE(seen.bar.isNull() || !seen.bar->isVisible()) << "gone once the months are done";
+    platform::dao::Database& db = g_Db.GetDatabase();
+    platform::dao::Statement count = db.prepare(
+        "SELECT COUNT(*), TOTAL(Ergebnisse IS NOT NULL) FROM Berechnungsergebnis");
+    ASSERT_TRUE(count.step());
+    ASSERT_GT(count.columnInt64(0), 0);
+    EXPECT_EQ(count.columnDouble(1), static_cast<double>(count.columnInt64(0))) << "every month keeps its results";
+    const QString all = QString::number(count.columnInt64(0));
+    EXPECT_EQ(seen.lastStatus, QStringLiteral("Abrechnungen werden umgestellt: %1 von %1").arg(all));
 }
 
 TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {

@@ -214,7 +214,7 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
          {"Praemie00", "Praemie01", "Praemie02", "Praemie03", "Praemie04", "PraemieLStFrei00", "PraemieLStFrei01",
           "PraemieLStFrei02", "PraemieLStFrei03", "PraemieLStFrei04", "PraemieMonatlich"}},
         {CAdrRs::kTableName, {"AlterspensionPV", "AlterspensionVon", "AlterspensionBis", "FruehererAustritt"}},
-        // Filled once the file is open (FillMissingStoredResults), from the month's inputs.
+        // Filled once the file is open (CompleteUpgradedMonths), from the month's row and inputs.
         {CErgRs::kTableName, {stored_results::kColumn}},
     };
     const std::vector<std::string> inputs = {"FbKinder", "PraemieFreiBisher00", "PraemieFreiBisher01",
