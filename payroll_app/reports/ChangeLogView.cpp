@@ -2,19 +2,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
@@ -24,6 +32,7 @@
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/edit/DateEdit.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CellType.h"
@@ -34,6 +43,7 @@
 #include "platform/grid/TextOverflow.h"
 #include "platform/grid/XlsxExport.h"
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/FileReplace.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/ShowDaoError.h"
@@ -155,7 +165,42 @@ bool Matches(const change_log::Row& row, const Filter& filter) {
         if (filter.from.isValid() && day < filter.from) return false;
         if (filter.to.isValid() && day > filter.to) return false;
     }
+    if (filter.writtenYear > 0) {
+        const QDate day = LocalDay(row.time);
+        if (!day.isValid() || day.year() != filter.writtenYear) return false;
+    }
     return true;
+}
+
+namespace {
+
+// The UTC time the local day begins at, as the log writes times: rows of that day and later are
+// those whose time is not less.
+std::string DayStartUtc(const QDate& day) {
+    return QDateTime(day, QTime(0, 0)).toUTC().toString(Qt::ISODate).toStdString();
+}
+
+}  // namespace
+
+Condition WhereOf(const Filter& filter) {
+    Condition condition;
+    const auto add = [&condition](const char* test, platform::dao::Value value) {
+        condition.where += condition.where.empty() ? test : std::string(" AND ") + test;
+        condition.values.push_back(std::move(value));
+    };
+    if (filter.adrId) add("AdrId = ?", std::int64_t{*filter.adrId});
+    if (filter.jahr > 0) add("Jahr = ?", std::int64_t{filter.jahr});
+    if (filter.monat > 0) add("Monat = ?", std::int64_t{filter.monat});
+    if (!filter.user.empty()) add("Benutzer = ?", filter.user);
+    if (!filter.kind.empty()) add("Art = ?", filter.kind);
+    // Times as the log writes them ("2026-03-01T08:15:00Z") sort as text.
+    if (filter.from.isValid()) add("Zeit >= ?", DayStartUtc(filter.from));
+    if (filter.to.isValid()) add("Zeit < ?", DayStartUtc(filter.to.addDays(1)));
+    if (filter.writtenYear > 0) {
+        add("Zeit >= ?", DayStartUtc(QDate(filter.writtenYear, 1, 1)));
+        add("Zeit < ?", DayStartUtc(QDate(filter.writtenYear + 1, 1, 1)));
+    }
+    return condition;
 }
 
 void SortRows(std::vector<change_log::Row>& rows, int column, bool descending) {
@@ -222,6 +267,85 @@ std::string CsvText(const std::vector<change_log::Row>& rows) {
 
 // ---- The dialog
 
+namespace {
+
+int& ProgressMomentSlot() {
+    static int milliseconds = 400;
+    return milliseconds;
+}
+
+// The bar of a read that runs longer than a moment; a shorter read shows none. Looks at the clock
+// once every so many rows.
+class ReadProgress {
+public:
+    ReadProgress(QWidget* owner, std::int64_t total, const char* text)
+        : m_owner(owner), m_total(total), m_text(text) {
+        m_clock.start();
+    }
+    // `done` of the total are read.
+    void At(std::int64_t done) {
+        if ((++m_calls & 0x1FF) != 0) return;
+        if (!m_bar) {
+            if (m_clock.elapsed() < ProgressMomentSlot()) return;
+            m_bar = std::make_unique<QProgressDialog>(QString::fromUtf8(m_text), QString(), 0, kSteps, m_owner);
+            m_bar->setObjectName(QStringLiteral("readProgress"));
+            m_bar->setWindowTitle(QString::fromUtf8(kCaption));
+            m_bar->setWindowModality(Qt::WindowModal);
+            m_bar->setMinimumDuration(0);
+            m_bar->setAutoClose(false);
+            m_bar->setAutoReset(false);
+            m_bar->show();
+        }
+        const std::int64_t part = m_total > 0 ? std::min(done, m_total) * kSteps / m_total : 0;
+        m_bar->setValue(static_cast<int>(part));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QWidget* m_owner;
+    std::int64_t m_total;
+    const char* m_text;
+    QElapsedTimer m_clock;
+    std::uint32_t m_calls = 0;
+    std::unique_ptr<QProgressDialog> m_bar;
+};
+
+constexpr const char* kReading = "Das Änderungsprotokoll wird gelesen...";
+
+bool SameText(const std::string& text, std::span<const unsigned char> bytes) {
+    return text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin(),
+                                                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
+// The local year of a time as the log writes it; 0 when unreadable.
+int WrittenYear(std::string_view utc) {
+    // The local day differs from the UTC one by a day at most: the year only on a year's last
+    // and first day.
+    if (utc.size() >= 10 && utc[4] == '-' && utc[7] == '-') {
+        const std::string_view monthDay = utc.substr(5, 5);
+        int year = 0;
+        const auto [end, error] = std::from_chars(utc.data(), utc.data() + 4, year);
+        if (error == std::errc() && end == utc.data() + 4 && year > 0 && monthDay != "12-31" && monthDay != "01-01") {
+            return year;
+        }
+    }
+    const QDate day = LocalDay(std::string(utc));
+    return day.isValid() ? day.year() : 0;
+}
+
+}  // namespace
+
+ProgressMoment::ProgressMoment(int milliseconds) : m_previous(std::exchange(ProgressMomentSlot(), milliseconds)) {}
+ProgressMoment::~ProgressMoment() { ProgressMomentSlot() = m_previous; }
+
+struct ChangeLogDialog::Choices {
+    // Every employee of the log under the name his newest row shows.
+    std::map<std::int32_t, std::string> employees;
+    std::set<int> years, writtenYears;
+    std::set<std::string> users, kinds;
+};
+
 ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string clientName, const Filter& filter,
                                  QWidget* parent)
     : QDialog(parent), m_db(db), m_clientName(std::move(clientName)) {
@@ -247,6 +371,8 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     m_pYear->setMinimumContentsLength(6);
     m_pMonth = combo("monthBox");
     m_pMonth->setMinimumContentsLength(6);
+    m_pWritten = combo("writtenYearBox");
+    m_pWritten->setMinimumContentsLength(6);
     m_pUser = combo("userBox");
     m_pKind = combo("kindBox");
     m_pKind->setMinimumContentsLength(16);
@@ -275,6 +401,8 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     label("S&ortiert nach:", 1, 6)->setBuddy(m_pSort);
     filters->addWidget(m_pSort, 1, 7);
     filters->addWidget(m_pDescending, 1, 8);
+    label("geschrieben im &Jahr:", 2, 0)->setBuddy(m_pWritten);
+    filters->addWidget(m_pWritten, 2, 1);
     filters->setColumnStretch(1, 1);
 
     m_pGrid = new CFPSpreadBaseWnd(this);
@@ -308,48 +436,76 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     LayoutGrid();
-    if (Load()) FillChoices(filter);
-    for (QComboBox* box : {m_pEmployee, m_pYear, m_pMonth, m_pUser, m_pKind, m_pSort}) {
+    Load(filter);
+    for (QComboBox* box : {m_pEmployee, m_pYear, m_pMonth, m_pWritten, m_pUser, m_pKind}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
     }
-    connect(m_pDescending, &QCheckBox::toggled, this, [this] { Refresh(); });
+    connect(m_pSort, &QComboBox::currentIndexChanged, this, [this] { Resort(); });
+    connect(m_pDescending, &QCheckBox::toggled, this, [this] { Resort(); });
     for (DateEdit* edit : {m_pFrom, m_pTo}) connect(edit, &QLineEdit::editingFinished, this, [this] { Refresh(); });
     Refresh();
 }
 
 ChangeLogDialog::~ChangeLogDialog() = default;
 
-bool ChangeLogDialog::Load() {
+QWidget* ChangeLogDialog::ProgressOwner() { return isVisible() ? this : parentWidget(); }
+
+void ChangeLogDialog::Load(const Filter& filter) {
+    // One pass over the few columns the boxes offer, no row kept: the rows shown are read through
+    // the filter's condition.
+    Choices choices;
     try {
-        m_rows = change_log::ReadRows(m_db);
         m_summary = change_log::ReadSummary(m_db);
-        return true;
+        ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
+        platform::dao::Statement rows = m_db.prepare(std::string("SELECT AdrId, Wessen, Jahr, Benutzer, Art, Zeit FROM ") +
+                                                     change_log::kTableName + " ORDER BY Nr");
+        std::int64_t count = 0;
+        std::int32_t adrId = 0;
+        std::string* name = nullptr;
+        int jahr = 0, written = 0;
+        std::string user, kind;
+        bool first = true;
+        while (rows.step()) {
+            progress.At(++count);
+            const auto id = static_cast<std::int32_t>(rows.columnInt64(0));
+            if (id > 0) {
+                if (name == nullptr || id != adrId) name = &choices.employees[adrId = id];
+                const std::span<const unsigned char> whose = rows.columnBlob(1);
+                if (!whose.empty()) name->assign(whose.begin(), whose.end());
+            }
+            if (const int j = static_cast<int>(rows.columnInt64(2)); j > 0 && j != jahr) choices.years.insert(jahr = j);
+            if (const auto u = rows.columnBlob(3); first || !SameText(user, u)) {
+                user.assign(u.begin(), u.end());
+                choices.users.insert(user);
+            }
+            if (const auto k = rows.columnBlob(4); first || !SameText(kind, k)) {
+                kind.assign(k.begin(), k.end());
+                choices.kinds.insert(kind);
+            }
+            const std::span<const unsigned char> time = rows.columnBlob(5);
+            const int year = WrittenYear(std::string_view(reinterpret_cast<const char*>(time.data()), time.size()));
+            if (year > 0 && year != written) choices.writtenYears.insert(written = year);
+            first = false;
+        }
+        m_logRows = count;
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
-        m_rows.clear();
+        choices = {};
         m_summary = {};
-        return false;
+        m_logRows = 0;
     }
+    FillChoices(choices, filter);
 }
 
-void ChangeLogDialog::FillChoices(const Filter& filter) {
+void ChangeLogDialog::FillChoices(const Choices& offered, const Filter& filter) {
     m_bFilling = true;
-    // Every employee of the log under the name his newest row shows; one removed after the keeping
-    // period is no one's any more and shows by his number only.
-    std::map<std::int32_t, std::string> employees;
-    std::set<int> years;
-    std::set<std::string> users, kinds;
-    for (const change_log::Row& row : m_rows) {
-        if (row.adrId > 0) {
-            std::string& name = employees[row.adrId];
-            if (row.whose && !row.whose->empty()) name = *row.whose;
-        }
-        if (row.jahr > 0) years.insert(row.jahr);
-        users.insert(row.user);
-        kinds.insert(row.kind);
-    }
+    // One removed after the keeping period is no one's any more and shows by his number only.
+    std::map<std::int32_t, std::string> employees = offered.employees;
+    std::set<int> years = offered.years, writtenYears = offered.writtenYears;
+    std::set<std::string> users = offered.users, kinds = offered.kinds;
     if (filter.adrId && !employees.contains(*filter.adrId)) employees[*filter.adrId] = {};
     if (filter.jahr > 0) years.insert(filter.jahr);
+    if (filter.writtenYear > 0) writtenYears.insert(filter.writtenYear);
     if (!filter.user.empty()) users.insert(filter.user);
     if (!filter.kind.empty()) kinds.insert(filter.kind);
 
@@ -363,6 +519,10 @@ void ChangeLogDialog::FillChoices(const Filter& filter) {
     for (auto year = years.rbegin(); year != years.rend(); ++year) m_pYear->addItem(QString::number(*year), *year);
     m_pMonth->addItem(QString::fromUtf8(kEveryChoice), 0);
     for (int month = 1; month <= 12; ++month) m_pMonth->addItem(QString::asprintf("%02d", month), month);
+    m_pWritten->addItem(QString::fromUtf8(kEveryChoice), 0);
+    for (auto year = writtenYears.rbegin(); year != writtenYears.rend(); ++year) {
+        m_pWritten->addItem(QString::number(*year), *year);
+    }
     m_pUser->addItem(QString::fromUtf8(kEveryChoice), QString());
     for (const std::string& user : users) m_pUser->addItem(Q(user), Q(user));
     m_pKind->addItem(QString::fromUtf8(kEveryChoice), QString());
@@ -375,6 +535,7 @@ void ChangeLogDialog::FillChoices(const Filter& filter) {
     choose(m_pEmployee, filter.adrId ? *filter.adrId : -1);
     choose(m_pYear, filter.jahr);
     choose(m_pMonth, filter.monat);
+    choose(m_pWritten, filter.writtenYear);
     choose(m_pUser, Q(filter.user));
     choose(m_pKind, Q(filter.kind));
     if (filter.from.isValid()) m_pFrom->setParts(filter.from.year(), filter.from.month(), filter.from.day());
@@ -388,6 +549,7 @@ Filter ChangeLogDialog::CurrentFilter() const {
     if (employee >= 0 && m_pEmployee->currentIndex() > 0) filter.adrId = employee;
     filter.jahr = m_pYear->currentData().toInt();
     filter.monat = m_pMonth->currentData().toInt();
+    filter.writtenYear = m_pWritten->currentData().toInt();
     filter.user = m_pUser->currentData().toString().toStdString();
     filter.kind = m_pKind->currentData().toString().toStdString();
     if (!m_pFrom->isEmpty()) filter.from = QDate(m_pFrom->year(), m_pFrom->month(), m_pFrom->day());
@@ -398,11 +560,31 @@ Filter ChangeLogDialog::CurrentFilter() const {
 void ChangeLogDialog::Refresh() {
     if (m_bFilling) return;
     const Filter filter = CurrentFilter();
-    m_shown.clear();
-    for (const change_log::Row& row : m_rows) {
-        if (Matches(row, filter)) m_shown.push_back(row);
+    const Condition condition = WhereOf(filter);
+    // The rows before go first: never two filters' rows at once.
+    std::vector<change_log::Row>().swap(m_shown);
+    try {
+        ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
+        change_log::ForEachRow(m_db, condition.where, condition.values, [&](change_log::Row&& row) {
+            progress.At(row.nr);
+            if (Matches(row, filter)) m_shown.push_back(std::move(row));
+            return true;
+        });
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        std::vector<change_log::Row>().swap(m_shown);
     }
-    SortRows(m_shown, m_pSort->currentData().toInt(), m_pDescending->isChecked());
+    Resort();
+}
+
+void ChangeLogDialog::Resort() {
+    if (m_bFilling) return;
+    const int column = m_pSort->currentData().toInt();
+    const bool descending = m_pDescending->isChecked();
+    // As read, the rows are in the order of number: nothing to sort then.
+    const bool asRead = column == Nr && !descending &&
+                        std::is_sorted(m_shown.begin(), m_shown.end(), [](const auto& a, const auto& b) { return a.nr < b.nr; });
+    if (!asRead) SortRows(m_shown, column, descending);
     FillGrid();
 }
 
@@ -478,6 +660,7 @@ std::string ChangeLogDialog::FilterText() const {
     }
     if (!f.user.empty()) parts.push_back("Benutzer " + f.user);
     if (!f.kind.empty()) parts.push_back("Art " + f.kind);
+    if (f.writtenYear > 0) parts.push_back("geschrieben im Jahr " + std::to_string(f.writtenYear));
     if (f.from.isValid()) parts.push_back("von " + f.from.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     if (f.to.isValid()) parts.push_back("bis " + f.to.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     std::string text = "Auswahl: ";
@@ -505,7 +688,7 @@ void ChangeLogDialog::FillGrid() {
     WidenToTexts(rows);
     g.setUpdatesLocked(false);
     std::string count = platform::formatGermanInteger(static_cast<long long>(m_shown.size())) + " von " +
-                        platform::formatGermanInteger(static_cast<long long>(m_rows.size())) + " Zeilen";
+                        platform::formatGermanInteger(static_cast<long long>(m_logRows)) + " Zeilen";
     if (rows < static_cast<int>(m_shown.size())) {
         count += " (gezeigt werden die ersten " + platform::formatGermanInteger(rows) + "; bitte die Auswahl einschränken)";
     }
@@ -589,6 +772,8 @@ void OpenMonthHistory(QWidget* parent, const std::string& clientName, std::int32
 void RegisterChangeLogView(ReportHost& host) {
     ReportHost* window = &host;
     host.AnswerCommand(ReportCommand::ChangeLog, [window] {
-        change_log_view::OpenChangeLog(window->DialogParent(), ClientRecordText(window->Client().Name1), {});
+        change_log_view::Filter thisYear;
+        thisYear.writtenYear = platform::ui::today().year();
+        change_log_view::OpenChangeLog(window->DialogParent(), ClientRecordText(window->Client().Name1), thisYear);
     });
 }

@@ -108,6 +108,7 @@ Row ReadRow(const Statement& s) {
     r.oldValue = OptionalString(s, 10);
     r.newValue = OptionalString(s, 11);
     r.reason = OptionalString(s, 12);
+    if (s.columnCount() <= 13) return r;  // read for the list, which shows no salt, digest or hash
     ReadHex(s, 13, r.salt);
     ReadHex(s, 14, r.personalDigest);
     ReadHex(s, 15, r.hash);
@@ -391,6 +392,18 @@ std::vector<Row> ReadRows(Database& db) {
     Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
     while (read.step()) rows.push_back(ReadRow(read));
     return rows;
+}
+
+void ForEachRow(Database& db, const std::string& where, const std::vector<Value>& values,
+                const std::function<bool(Row&&)>& take) {
+    // The columns up to the salt: what is shown of a row.
+    static const std::string shown(kColumns, std::string_view(kColumns).find(", Salz"));
+    Statement read = db.prepare("SELECT " + shown + " FROM " + kTableName + (where.empty() ? "" : " WHERE " + where) +
+                                " ORDER BY Nr");
+    for (std::size_t i = 0; i < values.size(); ++i) read.bind(static_cast<int>(i) + 1, values[i]);
+    while (read.step()) {
+        if (!take(ReadRow(read))) return;
+    }
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/Value.h"
+
 namespace platform::dao {
 class Database;
 }
@@ -180,6 +182,13 @@ struct Row {
 };
 // Every row in order of number. Throws DatabaseError.
 std::vector<Row> ReadRows(platform::dao::Database& db);
+// The rows `where` chooses, in order of number, each handed to `take` as it is read, so that no
+// copy of the log is made; `take` returns false to stop. For a list: salt, digest and hash are left
+// empty. `where` is a condition over the table's
+// columns written by the program with ? marks (empty: every row), `values` are bound to the marks
+// in order: nothing a user typed becomes SQL. Throws DatabaseError.
+void ForEachRow(platform::dao::Database& db, const std::string& where, const std::vector<platform::dao::Value>& values,
+                const std::function<bool(Row&&)>& take);
 
 // The result of walking the chain.
 struct CheckResult {
