@@ -37,6 +37,7 @@
 #include "payroll_app/reports/ChangeLogView.h"
 #include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
@@ -184,6 +185,7 @@ class LongLog {
 public:
     LongLog(std::int64_t rows, int firstYear) : m_file(m_folder.path() / "Tarv001.mdb") {
         bench_support::ClientDatabase client(m_file, &g_environment);
+        client.OpenSets();
         platform::dao::Database& db = client.db.GetDatabase();
         {
             platform::dao::Transaction t(db);
@@ -192,7 +194,8 @@ public:
                 client.adr.Suchname = "Mitarbeiterin " + std::to_string(n + 1);
                 client.adr.AddRecord(true);
             }
-            platform::dao::Statement month = db.prepare("INSERT INTO Abrechnung (AdrId, Jahr, Monat) VALUES (?, ?, 6)");
+            platform::dao::Statement month = db.prepare(std::string("INSERT INTO ") + CAbrRs::kTableName +
+                                                        " (AdrId, Jahr, Monat) VALUES (?, ?, 6)");
             for (int n = 1; n <= kEmployees; ++n) {
                 month.bindInt64(1, n);
                 month.bindInt64(2, firstYear);
@@ -238,7 +241,7 @@ public:
         t.commit();
         m_rows = written;
         Statement count = db.prepare(std::string("SELECT COUNT(*) FROM ") + change_log::kTableName +
-                                     " WHERE Zeit >= ? AND Zeit < ?");
+                                     " WHERE Zeit >= ? COLLATE BINARY AND Zeit < ? COLLATE BINARY");
         count.bindText(1, std::to_string(CurrentYear()) + "-01-01T00:00:00Z");
         count.bindText(2, std::to_string(CurrentYear() + 1) + "-01-01T00:00:00Z");
         count.step();
@@ -261,8 +264,13 @@ const LongLog& Log(bool oneYear) {
     static std::map<bool, std::unique_ptr<LongLog>> logs;
     std::unique_ptr<LongLog>& log = logs[oneYear];
     if (!log) {
-        log = oneYear ? std::make_unique<LongLog>(g_logRows / kYears, CurrentYear())
-                      : std::make_unique<LongLog>(g_logRows, CurrentYear() - kYears + 1);
+        try {
+            log = oneYear ? std::make_unique<LongLog>(g_logRows / kYears, CurrentYear())
+                          : std::make_unique<LongLog>(g_logRows, CurrentYear() - kYears + 1);
+        } catch (const platform::dao::DatabaseError& error) {
+            throw std::runtime_error("the benchmark's client file cannot be made: " + error.context() + ": " +
+                                     error.engineMessage());
+        }
     }
     return *log;
 }
@@ -287,17 +295,18 @@ change_log_view::Filter ThisYear() {
 constexpr int kMostGridRows = platform::grid::GridSheet::kMaxRows - 16;
 
 // The floor of the viewer: the current year's rows through the plain API, every shown column's
-// text as stored into a grid like the viewer's, as many rows as it holds.
-double ViewerFloor(const std::filesystem::path& file, std::int64_t& rowsRead) {
+// text as stored into a grid like the viewer's, as many rows as it holds. It is told how many rows
+// the year has, so that the grid is made once at its size.
+double ViewerFloor(const std::filesystem::path& file, std::int64_t yearRows, std::int64_t& rowsRead) {
     sqlite3* raw = OpenPlain(file);
     const auto t0 = Clock::now();
     CFPSpreadBaseWnd grid;
     grid.setUpdatesLocked(true);
     grid.setColumnCount(change_log_view::kColumns);
-    grid.setRowCount(kMostGridRows);
+    grid.setRowCount(static_cast<int>(std::min<std::int64_t>(yearRows, kMostGridRows)));
     sqlite3_stmt* read = nullptr;
     const std::string sql = std::string("SELECT Nr, Zeit, Benutzer, Art, Aktion, Wessen, Jahr, Feld, Alt, Neu, Grund FROM ") +
-                            change_log::kTableName + " WHERE Zeit >= ?1 AND Zeit < ?2 ORDER BY Nr";
+                            change_log::kTableName + " WHERE Zeit >= ?1 COLLATE BINARY AND Zeit < ?2 COLLATE BINARY ORDER BY Nr";
     if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &read, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(raw));
     const std::string from = std::to_string(CurrentYear()) + "-01-01T00:00:00Z";
     const std::string to = std::to_string(CurrentYear() + 1) + "-01-01T00:00:00Z";
@@ -305,7 +314,7 @@ double ViewerFloor(const std::filesystem::path& file, std::int64_t& rowsRead) {
     sqlite3_bind_text(read, 2, to.c_str(), -1, SQLITE_STATIC);
     rowsRead = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
-        if (rowsRead < kMostGridRows) {
+        if (rowsRead < std::min<std::int64_t>(yearRows, kMostGridRows)) {
             for (int column = 0; column < change_log_view::kColumns; ++column) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
                 grid.setValue(column + 1, static_cast<int>(rowsRead) + 1,
@@ -314,7 +323,6 @@ double ViewerFloor(const std::filesystem::path& file, std::int64_t& rowsRead) {
         }
         ++rowsRead;
     }
-    grid.setRowCount(static_cast<int>(std::min<std::int64_t>(rowsRead, kMostGridRows)));
     grid.setUpdatesLocked(false);
     sqlite3_finalize(read);
     const double seconds = Seconds(Clock::now() - t0);
@@ -343,7 +351,7 @@ void BM_ChangeLogViewerOnTheCurrentYear(benchmark::State& state) {
         for (int run = 0; run < kRuns; ++run) {
             std::int64_t floorRows = 0;
             std::size_t shown = 0;
-            floors.push_back(ViewerFloor(log.file(), floorRows));
+            floors.push_back(ViewerFloor(log.file(), log.yearRows(), floorRows));
             views.push_back(OpenViewer(log.file(), shown));
             if (floorRows != log.yearRows() || static_cast<std::int64_t>(shown) != log.yearRows()) {
                 state.SkipWithError("the viewer or the floor read other rows than the year's");
@@ -360,8 +368,9 @@ void BM_ChangeLogViewerOnTheCurrentYear(benchmark::State& state) {
         state.counters["viewer_vs_floor"] = view / floor;
         state.ResumeTiming();
         if (view > 1.5 * floor) {
-            state.SkipWithError(("the viewer takes " + std::to_string(view / floor) +
-                                 " times the plain read into the grid (more than 1.5)").c_str());
+            state.SkipWithError(("the viewer takes " + std::to_string(1000 * view) + " ms, " + std::to_string(view / floor) +
+                                 " times the plain read into the grid (" + std::to_string(1000 * floor) +
+                                 " ms; more than 1.5)").c_str());
         }
     }
 }
@@ -412,8 +421,9 @@ void BM_ChangeLogViewerPeakMemory(benchmark::State& state) {
         state.counters["peak_large_MB"] = large;
         state.counters["large_vs_small"] = large / small;
         if (large > 1.5 * small || small > 1.5 * large) {
-            state.SkipWithError(("the viewer's peak memory with the long log is " + std::to_string(large / small) +
-                                 " times that with one year's rows (more than 1.5 apart)").c_str());
+            state.SkipWithError(("the viewer's peak memory with the long log is " + std::to_string(large) + " MB, " +
+                                 std::to_string(large / small) + " times that with one year's rows (" +
+                                 std::to_string(small) + " MB; more than 1.5 apart)").c_str());
         }
     }
 }
@@ -470,8 +480,9 @@ void BM_KeepingPeriodList(benchmark::State& state) {
         state.counters["list_vs_floor"] = list / floor;
         state.ResumeTiming();
         if (list > 2 * floor) {
-            state.SkipWithError(("the keeping period's list takes " + std::to_string(list / floor) +
-                                 " times the plain read of number and time (more than 2)").c_str());
+            state.SkipWithError(("the keeping period's list takes " + std::to_string(1000 * list) + " ms, " +
+                                 std::to_string(list / floor) + " times the plain read of number and time (" +
+                                 std::to_string(1000 * floor) + " ms; more than 2)").c_str());
         }
     }
 }

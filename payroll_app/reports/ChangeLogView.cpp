@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +16,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,7 +76,9 @@ QDateTime UtcTime(const std::string& utc) {
 std::string PeriodText(int jahr, int monat) {
     if (jahr <= 0) return {};
     if (monat <= 0) return std::to_string(jahr);
-    return QString::asprintf("%02d.%04d", monat, jahr).toStdString();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%04d", monat, jahr);
+    return text;
 }
 
 std::string Personal(const std::optional<std::string>& value) { return value ? *value : kRemoved; }
@@ -117,19 +122,26 @@ QDate LocalDay(const std::string& utc) {
 }
 
 std::string ShownValue(const std::string& value) {
-    // An amount written with a decimal point and cents, as a program may store one; values the log
-    // keeps in German already, dates and numbers of other kinds stay as they are.
-    static const QRegularExpression amount(QStringLiteral("^(-?)([0-9]+)\\.([0-9]{2})$"));
-    const QRegularExpressionMatch match = amount.match(Q(value));
-    if (!match.hasMatch()) return value;
-    // The digits as stored, grouped: no rounding through a floating-point number.
-    const std::string digits = match.captured(2).toStdString();
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
-        grouped += digits[i];
+    // An amount written with a decimal point and cents, as a program may store one ("-1234.50");
+    // values the log keeps in German already, dates and numbers of other kinds stay as they are.
+    // Read by hand: the list shows tens of thousands of them.
+    const std::size_t sign = !value.empty() && value.front() == '-' ? 1 : 0;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.size() < sign + 4) return value;
+    const std::size_t point = value.size() - 3;
+    if (value[point] != '.' || !isDigit(value[point + 1]) || !isDigit(value[point + 2]) ||
+        !std::all_of(value.begin() + static_cast<std::ptrdiff_t>(sign), value.begin() + static_cast<std::ptrdiff_t>(point),
+                     isDigit)) {
+        return value;
     }
-    return match.captured(1).toStdString() + grouped + "," + match.captured(3).toStdString();
+    // The digits as stored, grouped: no rounding through a floating-point number.
+    const std::string_view digits(value.data() + sign, point - sign);
+    std::string shown(value.data(), sign);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) shown += '.';
+        shown += digits[i];
+    }
+    return shown + "," + value.substr(point + 1);
 }
 
 std::string CellText(const change_log::Row& row, int column) {
@@ -191,14 +203,15 @@ Condition WhereOf(const Filter& filter) {
     if (filter.adrId) add("AdrId = ?", std::int64_t{*filter.adrId});
     if (filter.jahr > 0) add("Jahr = ?", std::int64_t{filter.jahr});
     if (filter.monat > 0) add("Monat = ?", std::int64_t{filter.monat});
-    if (!filter.user.empty()) add("Benutzer = ?", filter.user);
-    if (!filter.kind.empty()) add("Art = ?", filter.kind);
-    // Times as the log writes them ("2026-03-01T08:15:00Z") sort as text.
-    if (filter.from.isValid()) add("Zeit >= ?", DayStartUtc(filter.from));
-    if (filter.to.isValid()) add("Zeit < ?", DayStartUtc(filter.to.addDays(1)));
+    // Byte for byte, as the list compares: the columns' own order ignores case.
+    if (!filter.user.empty()) add("Benutzer = ? COLLATE BINARY", filter.user);
+    if (!filter.kind.empty()) add("Art = ? COLLATE BINARY", filter.kind);
+    // Times as the log writes them ("2026-03-01T08:15:00Z") sort as their bytes.
+    if (filter.from.isValid()) add("Zeit >= ? COLLATE BINARY", DayStartUtc(filter.from));
+    if (filter.to.isValid()) add("Zeit < ? COLLATE BINARY", DayStartUtc(filter.to.addDays(1)));
     if (filter.writtenYear > 0) {
-        add("Zeit >= ?", DayStartUtc(QDate(filter.writtenYear, 1, 1)));
-        add("Zeit < ?", DayStartUtc(QDate(filter.writtenYear + 1, 1, 1)));
+        add("Zeit >= ? COLLATE BINARY", DayStartUtc(QDate(filter.writtenYear, 1, 1)));
+        add("Zeit < ? COLLATE BINARY", DayStartUtc(QDate(filter.writtenYear + 1, 1, 1)));
     }
     return condition;
 }
@@ -312,6 +325,17 @@ private:
 };
 
 constexpr const char* kReading = "Das Änderungsprotokoll wird gelesen...";
+
+// Whether the time is one as the log writes it, "2026-03-01T08:15:00Z": such times order as their
+// bytes do.
+bool IsWrittenTime(std::string_view utc) {
+    static constexpr std::string_view kForm = "0000-00-00T00:00:00Z";
+    if (utc.size() != kForm.size()) return false;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        if (kForm[i] == '0' ? (utc[i] < '0' || utc[i] > '9') : utc[i] != kForm[i]) return false;
+    }
+    return true;
+}
 
 bool SameText(const std::string& text, std::span<const unsigned char> bytes) {
     return text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin(),
@@ -443,7 +467,7 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     connect(m_pSort, &QComboBox::currentIndexChanged, this, [this] { Resort(); });
     connect(m_pDescending, &QCheckBox::toggled, this, [this] { Resort(); });
     for (DateEdit* edit : {m_pFrom, m_pTo}) connect(edit, &QLineEdit::editingFinished, this, [this] { Refresh(); });
-    Refresh();
+    Resort();
 }
 
 ChangeLogDialog::~ChangeLogDialog() = default;
@@ -451,14 +475,21 @@ ChangeLogDialog::~ChangeLogDialog() = default;
 QWidget* ChangeLogDialog::ProgressOwner() { return isVisible() ? this : parentWidget(); }
 
 void ChangeLogDialog::Load(const Filter& filter) {
-    // One pass over the few columns the boxes offer, no row kept: the rows shown are read through
-    // the filter's condition.
+    // One pass over the log: what the boxes offer from every row, and the rows of the filter, the
+    // only ones kept.
     Choices choices;
+    std::vector<change_log::Row>().swap(m_shown);
     try {
         m_summary = change_log::ReadSummary(m_db);
         ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
-        platform::dao::Statement rows = m_db.prepare(std::string("SELECT AdrId, Wessen, Jahr, Benutzer, Art, Zeit FROM ") +
-                                                     change_log::kTableName + " ORDER BY Nr");
+        const Condition condition = WhereOf(filter);
+        platform::dao::Statement rows =
+            m_db.prepare(std::string("SELECT ") + change_log::kListColumns + ", " +
+                         (condition.where.empty() ? std::string("1") : "(" + condition.where + ")") + " FROM " +
+                         change_log::kTableName + " ORDER BY Nr");
+        for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
+        // The columns of kListColumns read here, and whether the condition holds.
+        enum { kZeit = 1, kBenutzer = 2, kArt = 3, kAdrId = 5, kWessen = 6, kJahr = 7, kChosen = 13 };
         std::int64_t count = 0;
         std::int32_t adrId = 0;
         std::string* name = nullptr;
@@ -467,25 +498,29 @@ void ChangeLogDialog::Load(const Filter& filter) {
         bool first = true;
         while (rows.step()) {
             progress.At(++count);
-            const auto id = static_cast<std::int32_t>(rows.columnInt64(0));
+            const auto id = static_cast<std::int32_t>(rows.columnInt64(kAdrId));
             if (id > 0) {
                 if (name == nullptr || id != adrId) name = &choices.employees[adrId = id];
-                const std::span<const unsigned char> whose = rows.columnBlob(1);
+                const std::span<const unsigned char> whose = rows.columnBlob(kWessen);
                 if (!whose.empty()) name->assign(whose.begin(), whose.end());
             }
-            if (const int j = static_cast<int>(rows.columnInt64(2)); j > 0 && j != jahr) choices.years.insert(jahr = j);
-            if (const auto u = rows.columnBlob(3); first || !SameText(user, u)) {
+            if (const int j = static_cast<int>(rows.columnInt64(kJahr)); j > 0 && j != jahr) choices.years.insert(jahr = j);
+            if (const auto u = rows.columnBlob(kBenutzer); first || !SameText(user, u)) {
                 user.assign(u.begin(), u.end());
                 choices.users.insert(user);
             }
-            if (const auto k = rows.columnBlob(4); first || !SameText(kind, k)) {
+            if (const auto k = rows.columnBlob(kArt); first || !SameText(kind, k)) {
                 kind.assign(k.begin(), k.end());
                 choices.kinds.insert(kind);
             }
-            const std::span<const unsigned char> time = rows.columnBlob(5);
-            const int year = WrittenYear(std::string_view(reinterpret_cast<const char*>(time.data()), time.size()));
+            const std::span<const unsigned char> time = rows.columnBlob(kZeit);
+            const std::string_view timeText(reinterpret_cast<const char*>(time.data()), time.size());
+            const int year = WrittenYear(timeText);
             if (year > 0 && year != written) choices.writtenYears.insert(written = year);
             first = false;
+            if (rows.columnInt64(kChosen) == 0) continue;
+            change_log::Row row = change_log::ListRowOf(rows);
+            if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
         }
         m_logRows = count;
     } catch (const platform::dao::DatabaseError& error) {
@@ -493,6 +528,7 @@ void ChangeLogDialog::Load(const Filter& filter) {
         choices = {};
         m_summary = {};
         m_logRows = 0;
+        std::vector<change_log::Row>().swap(m_shown);
     }
     FillChoices(choices, filter);
 }
@@ -567,7 +603,9 @@ void ChangeLogDialog::Refresh() {
         ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
         change_log::ForEachRow(m_db, condition.where, condition.values, [&](change_log::Row&& row) {
             progress.At(row.nr);
-            if (Matches(row, filter)) m_shown.push_back(std::move(row));
+            // The condition holds for every row whose time is one the program writes; one of
+            // another form is judged by its local day.
+            if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
             return true;
         });
     } catch (const platform::dao::DatabaseError& error) {
@@ -630,26 +668,6 @@ int ChangeLogDialog::LeastWidth(int column) const {
     return 0;
 }
 
-void ChangeLogDialog::WidenToTexts(int rows) {
-    // Whose row it is, the field and both values whole in their own cells: a changed row shows
-    // its old and its new value, so neither may run on into the other (a payee's name and IBAN
-    // are longer than the columns' least widths). Only a text that could be wider than the
-    // column so far is measured.
-    CFPSpreadBaseWnd& g = *m_pGrid;
-    // No character is wider than two capital Ws; a UTF-8 text has no fewer bytes than characters.
-    const int widestLetter = std::max(1, 2 * g.textWidth(QStringLiteral("W")));
-    const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
-    for (const int column : {Dienstnehmer, Feld, Alt, Neu}) {
-        int width = LeastWidth(column);
-        for (int r = 0; r < rows; ++r) {
-            const std::string text = CellText(m_shown[static_cast<std::size_t>(r)], column);
-            if (static_cast<long long>(text.size()) * widestLetter + margins <= width) continue;
-            width = std::max(width, g.textWidth(Q(text)) + margins);
-        }
-        g.setColumnWidth(column, width);
-    }
-}
-
 std::string ChangeLogDialog::FilterText() const {
     const Filter f = CurrentFilter();
     std::vector<std::string> parts;
@@ -681,11 +699,31 @@ void ChangeLogDialog::FillGrid() {
                    "   Neuester Hash: " + (m_summary.newestHash.empty() ? "-" : m_summary.newestHash));
     g.setValue(1, headerRow(3), FilterText() + "   " + report_view::PrintDate("Druckdatum: "));
     for (int column = 1; column <= kColumns; ++column) g.setValue(column, headerRow(kHeaderRows), ColumnCaption(column));
+    // Whose row it is, the field and both values whole in their own cells: a changed row shows
+    // its old and its new value, so neither may run on into the other (a payee's name and IBAN
+    // are longer than the columns' least widths). Only a text that could be wider than the
+    // column so far is measured.
+    const QFontMetrics metrics = g.textMetrics();
+    // No character is wider than two capital Ws, and one outside ASCII has two bytes or more in
+    // UTF-8: no byte of a text adds more than a W or the widest ASCII character.
+    int widestLetter = metrics.horizontalAdvance(QLatin1Char('W'));
+    for (char c = ' '; c <= '~'; ++c) widestLetter = std::max(widestLetter, metrics.horizontalAdvance(QLatin1Char(c)));
+    widestLetter = std::max(widestLetter, 1);
+    const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
+    std::array<int, kColumns + 1> widths{};
+    for (int column = 1; column <= kColumns; ++column) widths[column] = LeastWidth(column);
     for (int r = 0; r < rows; ++r) {
         const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
-        for (int column = 1; column <= kColumns; ++column) g.setValue(column, r + 1, CellText(row, column));
+        for (int column = 1; column <= kColumns; ++column) {
+            const std::string text = CellText(row, column);
+            if ((column == Dienstnehmer || column == Feld || column == Alt || column == Neu) &&
+                static_cast<long long>(text.size()) * widestLetter + margins > widths[column]) {
+                widths[column] = std::max(widths[column], metrics.horizontalAdvance(Q(text)) + margins);
+            }
+            g.setValue(column, r + 1, text);
+        }
     }
-    WidenToTexts(rows);
+    for (const int column : {Dienstnehmer, Feld, Alt, Neu}) g.setColumnWidth(column, widths[column]);
     g.setUpdatesLocked(false);
     std::string count = platform::formatGermanInteger(static_cast<long long>(m_shown.size())) + " von " +
                         platform::formatGermanInteger(static_cast<long long>(m_logRows)) + " Zeilen";

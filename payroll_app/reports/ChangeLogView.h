@@ -90,7 +90,7 @@ public:
 
 private:
     struct Choices;
-    // The log's count and what the boxes offer, in one pass over the log.
+    // The log's count, what the boxes offer and the rows of `filter`, in one pass over the log.
     void Load(const Filter& filter);
     void FillChoices(const Choices& choices, const Filter& filter);
     // The owner of a progress bar: the dialog once it shows.
@@ -103,9 +103,6 @@ private:
     void FillGrid();
     // A column's width before any text widens it.
     int LeastWidth(int column) const;
-    // Widens the columns of whose row it is, the field and the values to the widest of the first
-    // `rows` rows shown.
-    void WidenToTexts(int rows);
     std::string FilterText() const;
 
     platform::dao::Database& m_db;

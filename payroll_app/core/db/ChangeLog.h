@@ -11,6 +11,7 @@
 
 namespace platform::dao {
 class Database;
+class Statement;
 }
 
 // The change log of a client file: who changed what, when, from what to what. Rows are only ever
@@ -182,6 +183,11 @@ struct Row {
 };
 // Every row in order of number. Throws DatabaseError.
 std::vector<Row> ReadRows(platform::dao::Database& db);
+// The columns of a row as a list shows it: all but its salt, digest and hash, in this order.
+inline constexpr const char* kListColumns =
+    "Nr, Zeit, Benutzer, Art, Aktion, AdrId, Wessen, Jahr, Monat, Feld, Alt, Neu, Grund";
+// The row of a statement whose first columns are kListColumns: salt, digest and hash left empty.
+Row ListRowOf(const platform::dao::Statement& s);
 // The rows `where` chooses, in order of number, each handed to `take` as it is read, so that no
 // copy of the log is made; `take` returns false to stop. For a list: salt, digest and hash are left
 // empty. `where` is a condition over the table's

@@ -226,7 +226,9 @@ TEST_F(ChangeLogViewTest, ShowsTimesInLocalTimeAndAmountsInGermanWhateverTheLoca
     for (const Value& v : {Value{"2450.50", "2.450,50"}, Value{"-1234567.80", "-1.234.567,80"}, Value{"0.05", "0,05"},
                            Value{"999.99", "999,99"}, Value{"2.450,50", "2.450,50"}, Value{"2.450", "2.450"},
                            Value{"0.125", "0.125"}, Value{"1231150385", "1231150385"}, Value{"01.03.2018", "01.03.2018"},
-                           Value{"Wien", "Wien"}, Value{"1.2.3", "1.2.3"}, Value{"", ""}}) {
+                           Value{"Wien", "Wien"}, Value{"1.2.3", "1.2.3"}, Value{"", ""}, Value{".50", ".50"},
+                           Value{"-.50", "-.50"}, Value{"-0.05", "-0,05"}, Value{"12.5", "12.5"},
+                           Value{"12.50x", "12.50x"}, Value{"1 234.50", "1 234.50"}, Value{"--1.50", "--1.50"}}) {
         EXPECT_EQ(ShownValue(v.stored), v.shown) << v.stored;
     }
 
