@@ -2,19 +2,30 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
@@ -24,6 +35,7 @@
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/Statement.h"
 #include "platform/edit/DateEdit.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CellType.h"
@@ -34,6 +46,7 @@
 #include "platform/grid/TextOverflow.h"
 #include "platform/grid/XlsxExport.h"
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/FileReplace.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/ShowDaoError.h"
@@ -63,7 +76,9 @@ QDateTime UtcTime(const std::string& utc) {
 std::string PeriodText(int jahr, int monat) {
     if (jahr <= 0) return {};
     if (monat <= 0) return std::to_string(jahr);
-    return QString::asprintf("%02d.%04d", monat, jahr).toStdString();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%04d", monat, jahr);
+    return text;
 }
 
 std::string Personal(const std::optional<std::string>& value) { return value ? *value : kRemoved; }
@@ -107,19 +122,26 @@ QDate LocalDay(const std::string& utc) {
 }
 
 std::string ShownValue(const std::string& value) {
-    // An amount written with a decimal point and cents, as a program may store one; values the log
-    // keeps in German already, dates and numbers of other kinds stay as they are.
-    static const QRegularExpression amount(QStringLiteral("^(-?)([0-9]+)\\.([0-9]{2})$"));
-    const QRegularExpressionMatch match = amount.match(Q(value));
-    if (!match.hasMatch()) return value;
-    // The digits as stored, grouped: no rounding through a floating-point number.
-    const std::string digits = match.captured(2).toStdString();
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
-        grouped += digits[i];
+    // An amount written with a decimal point and cents, as a program may store one ("-1234.50");
+    // values the log keeps in German already, dates and numbers of other kinds stay as they are.
+    // Read by hand: the list shows tens of thousands of them.
+    const std::size_t sign = !value.empty() && value.front() == '-' ? 1 : 0;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.size() < sign + 4) return value;
+    const std::size_t point = value.size() - 3;
+    if (value[point] != '.' || !isDigit(value[point + 1]) || !isDigit(value[point + 2]) ||
+        !std::all_of(value.begin() + static_cast<std::ptrdiff_t>(sign), value.begin() + static_cast<std::ptrdiff_t>(point),
+                     isDigit)) {
+        return value;
     }
-    return match.captured(1).toStdString() + grouped + "," + match.captured(3).toStdString();
+    // The digits as stored, grouped: no rounding through a floating-point number.
+    const std::string_view digits(value.data() + sign, point - sign);
+    std::string shown(value.data(), sign);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) shown += '.';
+        shown += digits[i];
+    }
+    return shown + "," + value.substr(point + 1);
 }
 
 std::string CellText(const change_log::Row& row, int column) {
@@ -155,7 +177,43 @@ bool Matches(const change_log::Row& row, const Filter& filter) {
         if (filter.from.isValid() && day < filter.from) return false;
         if (filter.to.isValid() && day > filter.to) return false;
     }
+    if (filter.writtenYear > 0) {
+        const QDate day = LocalDay(row.time);
+        if (!day.isValid() || day.year() != filter.writtenYear) return false;
+    }
     return true;
+}
+
+namespace {
+
+// The UTC time the local day begins at, as the log writes times: rows of that day and later are
+// those whose time is not less.
+std::string DayStartUtc(const QDate& day) {
+    return QDateTime(day, QTime(0, 0)).toUTC().toString(Qt::ISODate).toStdString();
+}
+
+}  // namespace
+
+Condition WhereOf(const Filter& filter) {
+    Condition condition;
+    const auto add = [&condition](const char* test, platform::dao::Value value) {
+        condition.where += condition.where.empty() ? test : std::string(" AND ") + test;
+        condition.values.push_back(std::move(value));
+    };
+    if (filter.adrId) add("AdrId = ?", std::int64_t{*filter.adrId});
+    if (filter.jahr > 0) add("Jahr = ?", std::int64_t{filter.jahr});
+    if (filter.monat > 0) add("Monat = ?", std::int64_t{filter.monat});
+    // Byte for byte, as the list compares: the columns' own order ignores case.
+    if (!filter.user.empty()) add("Benutzer = ? COLLATE BINARY", filter.user);
+    if (!filter.kind.empty()) add("Art = ? COLLATE BINARY", filter.kind);
+    // Times as the log writes them ("2026-03-01T08:15:00Z") sort as their bytes.
+    if (filter.from.isValid()) add("Zeit >= ? COLLATE BINARY", DayStartUtc(filter.from));
+    if (filter.to.isValid()) add("Zeit < ? COLLATE BINARY", DayStartUtc(filter.to.addDays(1)));
+    if (filter.writtenYear > 0) {
+        add("Zeit >= ? COLLATE BINARY", DayStartUtc(QDate(filter.writtenYear, 1, 1)));
+        add("Zeit < ? COLLATE BINARY", DayStartUtc(QDate(filter.writtenYear + 1, 1, 1)));
+    }
+    return condition;
 }
 
 void SortRows(std::vector<change_log::Row>& rows, int column, bool descending) {
@@ -222,6 +280,96 @@ std::string CsvText(const std::vector<change_log::Row>& rows) {
 
 // ---- The dialog
 
+namespace {
+
+int& ProgressMomentSlot() {
+    static int milliseconds = 400;
+    return milliseconds;
+}
+
+// The bar of a read that runs longer than a moment; a shorter read shows none. Looks at the clock
+// once every so many rows.
+class ReadProgress {
+public:
+    ReadProgress(QWidget* owner, std::int64_t total, const char* text)
+        : m_owner(owner), m_total(total), m_text(text) {
+        m_clock.start();
+    }
+    // `done` of the total are read.
+    void At(std::int64_t done) {
+        if ((++m_calls & 0x1FF) != 0) return;
+        if (!m_bar) {
+            if (m_clock.elapsed() < ProgressMomentSlot()) return;
+            m_bar = std::make_unique<QProgressDialog>(QString::fromUtf8(m_text), QString(), 0, kSteps, m_owner);
+            m_bar->setObjectName(QStringLiteral("readProgress"));
+            m_bar->setWindowTitle(QString::fromUtf8(kCaption));
+            m_bar->setWindowModality(Qt::WindowModal);
+            m_bar->setMinimumDuration(0);
+            m_bar->setAutoClose(false);
+            m_bar->setAutoReset(false);
+            m_bar->show();
+        }
+        const std::int64_t part = m_total > 0 ? std::min(done, m_total) * kSteps / m_total : 0;
+        m_bar->setValue(static_cast<int>(part));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QWidget* m_owner;
+    std::int64_t m_total;
+    const char* m_text;
+    QElapsedTimer m_clock;
+    std::uint32_t m_calls = 0;
+    std::unique_ptr<QProgressDialog> m_bar;
+};
+
+constexpr const char* kReading = "Das Änderungsprotokoll wird gelesen...";
+
+// Whether the time is one as the log writes it, "2026-03-01T08:15:00Z": such times order as their
+// bytes do.
+bool IsWrittenTime(std::string_view utc) {
+    static constexpr std::string_view kForm = "0000-00-00T00:00:00Z";
+    if (utc.size() != kForm.size()) return false;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        if (kForm[i] == '0' ? (utc[i] < '0' || utc[i] > '9') : utc[i] != kForm[i]) return false;
+    }
+    return true;
+}
+
+bool SameText(const std::string& text, std::span<const unsigned char> bytes) {
+    return text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin(),
+                                                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
+// The local year of a time as the log writes it; 0 when unreadable.
+int WrittenYear(std::string_view utc) {
+    // The local day differs from the UTC one by a day at most: the year only on a year's last
+    // and first day.
+    if (utc.size() >= 10 && utc[4] == '-' && utc[7] == '-') {
+        const std::string_view monthDay = utc.substr(5, 5);
+        int year = 0;
+        const auto [end, error] = std::from_chars(utc.data(), utc.data() + 4, year);
+        if (error == std::errc() && end == utc.data() + 4 && year > 0 && monthDay != "12-31" && monthDay != "01-01") {
+            return year;
+        }
+    }
+    const QDate day = LocalDay(std::string(utc));
+    return day.isValid() ? day.year() : 0;
+}
+
+}  // namespace
+
+ProgressMoment::ProgressMoment(int milliseconds) : m_previous(std::exchange(ProgressMomentSlot(), milliseconds)) {}
+ProgressMoment::~ProgressMoment() { ProgressMomentSlot() = m_previous; }
+
+struct ChangeLogDialog::Choices {
+    // Every employee of the log under the name his newest row shows.
+    std::map<std::int32_t, std::string> employees;
+    std::set<int> years, writtenYears;
+    std::set<std::string> users, kinds;
+};
+
 ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string clientName, const Filter& filter,
                                  QWidget* parent)
     : QDialog(parent), m_db(db), m_clientName(std::move(clientName)) {
@@ -247,6 +395,8 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     m_pYear->setMinimumContentsLength(6);
     m_pMonth = combo("monthBox");
     m_pMonth->setMinimumContentsLength(6);
+    m_pWritten = combo("writtenYearBox");
+    m_pWritten->setMinimumContentsLength(6);
     m_pUser = combo("userBox");
     m_pKind = combo("kindBox");
     m_pKind->setMinimumContentsLength(16);
@@ -275,6 +425,8 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     label("S&ortiert nach:", 1, 6)->setBuddy(m_pSort);
     filters->addWidget(m_pSort, 1, 7);
     filters->addWidget(m_pDescending, 1, 8);
+    label("geschrieben im &Jahr:", 2, 0)->setBuddy(m_pWritten);
+    filters->addWidget(m_pWritten, 2, 1);
     filters->setColumnStretch(1, 1);
 
     m_pGrid = new CFPSpreadBaseWnd(this);
@@ -308,48 +460,88 @@ ChangeLogDialog::ChangeLogDialog(platform::dao::Database& db, std::string client
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     LayoutGrid();
-    if (Load()) FillChoices(filter);
-    for (QComboBox* box : {m_pEmployee, m_pYear, m_pMonth, m_pUser, m_pKind, m_pSort}) {
+    Load(filter);
+    for (QComboBox* box : {m_pEmployee, m_pYear, m_pMonth, m_pWritten, m_pUser, m_pKind}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
     }
-    connect(m_pDescending, &QCheckBox::toggled, this, [this] { Refresh(); });
+    connect(m_pSort, &QComboBox::currentIndexChanged, this, [this] { Resort(); });
+    connect(m_pDescending, &QCheckBox::toggled, this, [this] { Resort(); });
     for (DateEdit* edit : {m_pFrom, m_pTo}) connect(edit, &QLineEdit::editingFinished, this, [this] { Refresh(); });
-    Refresh();
+    Resort();
 }
 
 ChangeLogDialog::~ChangeLogDialog() = default;
 
-bool ChangeLogDialog::Load() {
+QWidget* ChangeLogDialog::ProgressOwner() { return isVisible() ? this : parentWidget(); }
+
+void ChangeLogDialog::Load(const Filter& filter) {
+    // One pass over the log: what the boxes offer from every row, and the rows of the filter, the
+    // only ones kept.
+    Choices choices;
+    std::vector<change_log::Row>().swap(m_shown);
     try {
-        m_rows = change_log::ReadRows(m_db);
         m_summary = change_log::ReadSummary(m_db);
-        return true;
+        ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
+        const Condition condition = WhereOf(filter);
+        platform::dao::Statement rows =
+            m_db.prepare(std::string("SELECT ") + change_log::kListColumns + ", " +
+                         (condition.where.empty() ? std::string("1") : "(" + condition.where + ")") + " FROM " +
+                         change_log::kTableName + " ORDER BY Nr");
+        for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
+        // The columns of kListColumns read here, and whether the condition holds.
+        enum { kZeit = 1, kBenutzer = 2, kArt = 3, kAdrId = 5, kWessen = 6, kJahr = 7, kChosen = 13 };
+        std::int64_t count = 0;
+        std::int32_t adrId = 0;
+        std::string* name = nullptr;
+        int jahr = 0, written = 0;
+        std::string user, kind;
+        bool first = true;
+        while (rows.step()) {
+            progress.At(++count);
+            const auto id = static_cast<std::int32_t>(rows.columnInt64(kAdrId));
+            if (id > 0) {
+                if (name == nullptr || id != adrId) name = &choices.employees[adrId = id];
+                const std::span<const unsigned char> whose = rows.columnBlob(kWessen);
+                if (!whose.empty()) name->assign(whose.begin(), whose.end());
+            }
+            if (const int j = static_cast<int>(rows.columnInt64(kJahr)); j > 0 && j != jahr) choices.years.insert(jahr = j);
+            if (const auto u = rows.columnBlob(kBenutzer); first || !SameText(user, u)) {
+                user.assign(u.begin(), u.end());
+                choices.users.insert(user);
+            }
+            if (const auto k = rows.columnBlob(kArt); first || !SameText(kind, k)) {
+                kind.assign(k.begin(), k.end());
+                choices.kinds.insert(kind);
+            }
+            const std::span<const unsigned char> time = rows.columnBlob(kZeit);
+            const std::string_view timeText(reinterpret_cast<const char*>(time.data()), time.size());
+            const int year = WrittenYear(timeText);
+            if (year > 0 && year != written) choices.writtenYears.insert(written = year);
+            first = false;
+            if (rows.columnInt64(kChosen) == 0) continue;
+            change_log::Row row = change_log::ListRowOf(rows);
+            if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
+        }
+        m_logRows = count;
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
-        m_rows.clear();
+        choices = {};
         m_summary = {};
-        return false;
+        m_logRows = 0;
+        std::vector<change_log::Row>().swap(m_shown);
     }
+    FillChoices(choices, filter);
 }
 
-void ChangeLogDialog::FillChoices(const Filter& filter) {
+void ChangeLogDialog::FillChoices(const Choices& offered, const Filter& filter) {
     m_bFilling = true;
-    // Every employee of the log under the name his newest row shows; one removed after the keeping
-    // period is no one's any more and shows by his number only.
-    std::map<std::int32_t, std::string> employees;
-    std::set<int> years;
-    std::set<std::string> users, kinds;
-    for (const change_log::Row& row : m_rows) {
-        if (row.adrId > 0) {
-            std::string& name = employees[row.adrId];
-            if (row.whose && !row.whose->empty()) name = *row.whose;
-        }
-        if (row.jahr > 0) years.insert(row.jahr);
-        users.insert(row.user);
-        kinds.insert(row.kind);
-    }
+    // One removed after the keeping period is no one's any more and shows by his number only.
+    std::map<std::int32_t, std::string> employees = offered.employees;
+    std::set<int> years = offered.years, writtenYears = offered.writtenYears;
+    std::set<std::string> users = offered.users, kinds = offered.kinds;
     if (filter.adrId && !employees.contains(*filter.adrId)) employees[*filter.adrId] = {};
     if (filter.jahr > 0) years.insert(filter.jahr);
+    if (filter.writtenYear > 0) writtenYears.insert(filter.writtenYear);
     if (!filter.user.empty()) users.insert(filter.user);
     if (!filter.kind.empty()) kinds.insert(filter.kind);
 
@@ -363,6 +555,10 @@ void ChangeLogDialog::FillChoices(const Filter& filter) {
     for (auto year = years.rbegin(); year != years.rend(); ++year) m_pYear->addItem(QString::number(*year), *year);
     m_pMonth->addItem(QString::fromUtf8(kEveryChoice), 0);
     for (int month = 1; month <= 12; ++month) m_pMonth->addItem(QString::asprintf("%02d", month), month);
+    m_pWritten->addItem(QString::fromUtf8(kEveryChoice), 0);
+    for (auto year = writtenYears.rbegin(); year != writtenYears.rend(); ++year) {
+        m_pWritten->addItem(QString::number(*year), *year);
+    }
     m_pUser->addItem(QString::fromUtf8(kEveryChoice), QString());
     for (const std::string& user : users) m_pUser->addItem(Q(user), Q(user));
     m_pKind->addItem(QString::fromUtf8(kEveryChoice), QString());
@@ -375,6 +571,7 @@ void ChangeLogDialog::FillChoices(const Filter& filter) {
     choose(m_pEmployee, filter.adrId ? *filter.adrId : -1);
     choose(m_pYear, filter.jahr);
     choose(m_pMonth, filter.monat);
+    choose(m_pWritten, filter.writtenYear);
     choose(m_pUser, Q(filter.user));
     choose(m_pKind, Q(filter.kind));
     if (filter.from.isValid()) m_pFrom->setParts(filter.from.year(), filter.from.month(), filter.from.day());
@@ -388,6 +585,7 @@ Filter ChangeLogDialog::CurrentFilter() const {
     if (employee >= 0 && m_pEmployee->currentIndex() > 0) filter.adrId = employee;
     filter.jahr = m_pYear->currentData().toInt();
     filter.monat = m_pMonth->currentData().toInt();
+    filter.writtenYear = m_pWritten->currentData().toInt();
     filter.user = m_pUser->currentData().toString().toStdString();
     filter.kind = m_pKind->currentData().toString().toStdString();
     if (!m_pFrom->isEmpty()) filter.from = QDate(m_pFrom->year(), m_pFrom->month(), m_pFrom->day());
@@ -398,11 +596,33 @@ Filter ChangeLogDialog::CurrentFilter() const {
 void ChangeLogDialog::Refresh() {
     if (m_bFilling) return;
     const Filter filter = CurrentFilter();
-    m_shown.clear();
-    for (const change_log::Row& row : m_rows) {
-        if (Matches(row, filter)) m_shown.push_back(row);
+    const Condition condition = WhereOf(filter);
+    // The rows before go first: never two filters' rows at once.
+    std::vector<change_log::Row>().swap(m_shown);
+    try {
+        ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
+        change_log::ForEachRow(m_db, condition.where, condition.values, [&](change_log::Row&& row) {
+            progress.At(row.nr);
+            // The condition holds for every row whose time is one the program writes; one of
+            // another form is judged by its local day.
+            if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
+            return true;
+        });
+    } catch (const platform::dao::DatabaseError& error) {
+        ShowDaoError(error);
+        std::vector<change_log::Row>().swap(m_shown);
     }
-    SortRows(m_shown, m_pSort->currentData().toInt(), m_pDescending->isChecked());
+    Resort();
+}
+
+void ChangeLogDialog::Resort() {
+    if (m_bFilling) return;
+    const int column = m_pSort->currentData().toInt();
+    const bool descending = m_pDescending->isChecked();
+    // As read, the rows are in the order of number: nothing to sort then.
+    const bool asRead = column == Nr && !descending &&
+                        std::is_sorted(m_shown.begin(), m_shown.end(), [](const auto& a, const auto& b) { return a.nr < b.nr; });
+    if (!asRead) SortRows(m_shown, column, descending);
     FillGrid();
 }
 
@@ -448,26 +668,6 @@ int ChangeLogDialog::LeastWidth(int column) const {
     return 0;
 }
 
-void ChangeLogDialog::WidenToTexts(int rows) {
-    // Whose row it is, the field and both values whole in their own cells: a changed row shows
-    // its old and its new value, so neither may run on into the other (a payee's name and IBAN
-    // are longer than the columns' least widths). Only a text that could be wider than the
-    // column so far is measured.
-    CFPSpreadBaseWnd& g = *m_pGrid;
-    // No character is wider than two capital Ws; a UTF-8 text has no fewer bytes than characters.
-    const int widestLetter = std::max(1, 2 * g.textWidth(QStringLiteral("W")));
-    const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
-    for (const int column : {Dienstnehmer, Feld, Alt, Neu}) {
-        int width = LeastWidth(column);
-        for (int r = 0; r < rows; ++r) {
-            const std::string text = CellText(m_shown[static_cast<std::size_t>(r)], column);
-            if (static_cast<long long>(text.size()) * widestLetter + margins <= width) continue;
-            width = std::max(width, g.textWidth(Q(text)) + margins);
-        }
-        g.setColumnWidth(column, width);
-    }
-}
-
 std::string ChangeLogDialog::FilterText() const {
     const Filter f = CurrentFilter();
     std::vector<std::string> parts;
@@ -478,6 +678,7 @@ std::string ChangeLogDialog::FilterText() const {
     }
     if (!f.user.empty()) parts.push_back("Benutzer " + f.user);
     if (!f.kind.empty()) parts.push_back("Art " + f.kind);
+    if (f.writtenYear > 0) parts.push_back("geschrieben im Jahr " + std::to_string(f.writtenYear));
     if (f.from.isValid()) parts.push_back("von " + f.from.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     if (f.to.isValid()) parts.push_back("bis " + f.to.toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     std::string text = "Auswahl: ";
@@ -498,14 +699,34 @@ void ChangeLogDialog::FillGrid() {
                    "   Neuester Hash: " + (m_summary.newestHash.empty() ? "-" : m_summary.newestHash));
     g.setValue(1, headerRow(3), FilterText() + "   " + report_view::PrintDate("Druckdatum: "));
     for (int column = 1; column <= kColumns; ++column) g.setValue(column, headerRow(kHeaderRows), ColumnCaption(column));
+    // Whose row it is, the field and both values whole in their own cells: a changed row shows
+    // its old and its new value, so neither may run on into the other (a payee's name and IBAN
+    // are longer than the columns' least widths). Only a text that could be wider than the
+    // column so far is measured.
+    const QFontMetrics metrics = g.textMetrics();
+    // No character is wider than two capital Ws, and one outside ASCII has two bytes or more in
+    // UTF-8: no byte of a text adds more than a W or the widest ASCII character.
+    int widestLetter = metrics.horizontalAdvance(QLatin1Char('W'));
+    for (char c = ' '; c <= '~'; ++c) widestLetter = std::max(widestLetter, metrics.horizontalAdvance(QLatin1Char(c)));
+    widestLetter = std::max(widestLetter, 1);
+    const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
+    std::array<int, kColumns + 1> widths{};
+    for (int column = 1; column <= kColumns; ++column) widths[column] = LeastWidth(column);
     for (int r = 0; r < rows; ++r) {
         const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
-        for (int column = 1; column <= kColumns; ++column) g.setValue(column, r + 1, CellText(row, column));
+        for (int column = 1; column <= kColumns; ++column) {
+            const std::string text = CellText(row, column);
+            if ((column == Dienstnehmer || column == Feld || column == Alt || column == Neu) &&
+                static_cast<long long>(text.size()) * widestLetter + margins > widths[column]) {
+                widths[column] = std::max(widths[column], metrics.horizontalAdvance(Q(text)) + margins);
+            }
+            g.setValue(column, r + 1, text);
+        }
     }
-    WidenToTexts(rows);
+    for (const int column : {Dienstnehmer, Feld, Alt, Neu}) g.setColumnWidth(column, widths[column]);
     g.setUpdatesLocked(false);
     std::string count = platform::formatGermanInteger(static_cast<long long>(m_shown.size())) + " von " +
-                        platform::formatGermanInteger(static_cast<long long>(m_rows.size())) + " Zeilen";
+                        platform::formatGermanInteger(static_cast<long long>(m_logRows)) + " Zeilen";
     if (rows < static_cast<int>(m_shown.size())) {
         count += " (gezeigt werden die ersten " + platform::formatGermanInteger(rows) + "; bitte die Auswahl einschränken)";
     }
@@ -589,6 +810,8 @@ void OpenMonthHistory(QWidget* parent, const std::string& clientName, std::int32
 void RegisterChangeLogView(ReportHost& host) {
     ReportHost* window = &host;
     host.AnswerCommand(ReportCommand::ChangeLog, [window] {
-        change_log_view::OpenChangeLog(window->DialogParent(), ClientRecordText(window->Client().Name1), {});
+        change_log_view::Filter thisYear;
+        thisYear.writtenYear = platform::ui::today().year();
+        change_log_view::OpenChangeLog(window->DialogParent(), ClientRecordText(window->Client().Name1), thisYear);
     });
 }

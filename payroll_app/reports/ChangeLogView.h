@@ -42,9 +42,18 @@ struct Filter {
     std::string user;                   // empty: every user
     std::string kind;                   // empty: every kind
     QDate from, to;                     // by the local day of the row; null: open
+    int writtenYear = 0;                // the local year the row was written in; 0: every year
 };
 
 bool Matches(const change_log::Row& row, const Filter& filter);
+// The filter as a condition over the log's columns, its values bound to the ? marks in order: the
+// rows it chooses are those Matches accepts (but for a row whose time is not one the program
+// writes, which Matches decides).
+struct Condition {
+    std::string where;
+    std::vector<platform::dao::Value> values;
+};
+Condition WhereOf(const Filter& filter);
 
 // The local day of the log's UTC time; null when unreadable.
 QDate LocalDay(const std::string& utc);
@@ -80,28 +89,34 @@ public:
     bool ExportCsv(const std::string& path = {});
 
 private:
-    bool Load();
-    void FillChoices(const Filter& filter);
+    struct Choices;
+    // The log's count, what the boxes offer and the rows of `filter`, in one pass over the log.
+    void Load(const Filter& filter);
+    void FillChoices(const Choices& choices, const Filter& filter);
+    // The owner of a progress bar: the dialog once it shows.
+    QWidget* ProgressOwner();
+    // The rows of the filter, read anew.
     void Refresh();
+    // The rows read, in the order chosen.
+    void Resort();
     void LayoutGrid();
     void FillGrid();
     // A column's width before any text widens it.
     int LeastWidth(int column) const;
-    // Widens the columns of whose row it is, the field and the values to the widest of the first
-    // `rows` rows shown.
-    void WidenToTexts(int rows);
     std::string FilterText() const;
 
     platform::dao::Database& m_db;
     std::string m_clientName;
-    std::vector<change_log::Row> m_rows;
+    // The rows of the filter only: the log itself is read through the filter's condition.
     std::vector<change_log::Row> m_shown;
+    std::int64_t m_logRows = 0;
     change_log::Summary m_summary;
     bool m_bFilling = false;
 
     QComboBox* m_pEmployee = nullptr;
     QComboBox* m_pYear = nullptr;
     QComboBox* m_pMonth = nullptr;
+    QComboBox* m_pWritten = nullptr;
     QComboBox* m_pUser = nullptr;
     QComboBox* m_pKind = nullptr;
     DateEdit* m_pFrom = nullptr;
@@ -112,7 +127,22 @@ private:
     CFPSpreadBaseWnd* m_pGrid = nullptr;
 };
 
-// Opens the viewer over the program's client file; `filter` chooses what it shows first.
+// While one lives, a read shows its progress bar once it has run `milliseconds` (tests). They nest;
+// the newest holds.
+class ProgressMoment {
+public:
+    explicit ProgressMoment(int milliseconds);
+    ~ProgressMoment();
+    ProgressMoment(const ProgressMoment&) = delete;
+    ProgressMoment& operator=(const ProgressMoment&) = delete;
+
+private:
+    int m_previous;
+};
+
+// Opens the viewer over the program's client file; `filter` chooses what it shows first. From the
+// menu it shows the rows written this year: a long log opens on one year's rows, the box offers
+// the others.
 void OpenChangeLog(QWidget* parent, const std::string& clientName, const Filter& filter);
 // The history of one employee's month, from the calculation page.
 void OpenMonthHistory(QWidget* parent, const std::string& clientName, std::int32_t adrId, int year, int month);

@@ -578,9 +578,9 @@ void TSpread::setAppearance(Appearance appearance) {
 
 void TSpread::setEnterAction(EnterAction action) { enterAction_ = action; }
 
-int TSpread::textWidth(const QString& text) const {
-    return QFontMetrics(gridFont(sheetRef())).horizontalAdvance(text);
-}
+int TSpread::textWidth(const QString& text) const { return textMetrics().horizontalAdvance(text); }
+
+QFontMetrics TSpread::textMetrics() const { return QFontMetrics(gridFont(sheetRef())); }
 
 // ---- Locking
 

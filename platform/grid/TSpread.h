@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -151,6 +152,8 @@ public:
     EnterAction enterAction() const { return enterAction_; }
     // The pixel width of a text in the grid's font.
     int textWidth(const QString& text) const;
+    // The metrics textWidth measures with, for a caller that measures many texts: made once.
+    QFontMetrics textMetrics() const;
 
     // Locking: a locked cell takes no input.
     void setLocked(int column, int row, bool locked);

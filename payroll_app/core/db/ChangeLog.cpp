@@ -93,7 +93,8 @@ std::string ReadHex(const Statement& s, int column) {
     return hex;
 }
 
-Row ReadRow(const Statement& s) {
+// With `chain`, the salt, digest and hash too.
+Row ReadRow(const Statement& s, bool chain = true) {
     Row r;
     r.nr = s.columnInt64(0);
     r.time = s.columnText(1);
@@ -108,6 +109,7 @@ Row ReadRow(const Statement& s) {
     r.oldValue = OptionalString(s, 10);
     r.newValue = OptionalString(s, 11);
     r.reason = OptionalString(s, 12);
+    if (!chain) return r;
     ReadHex(s, 13, r.salt);
     ReadHex(s, 14, r.personalDigest);
     ReadHex(s, 15, r.hash);
@@ -392,6 +394,18 @@ std::vector<Row> ReadRows(Database& db) {
     while (read.step()) rows.push_back(ReadRow(read));
     return rows;
 }
+
+void ForEachRow(Database& db, const std::string& where, const std::vector<Value>& values,
+                const std::function<bool(Row&&)>& take) {
+    Statement read = db.prepare(std::string("SELECT ") + kListColumns + " FROM " + kTableName +
+                                (where.empty() ? "" : " WHERE " + where) + " ORDER BY Nr");
+    for (std::size_t i = 0; i < values.size(); ++i) read.bind(static_cast<int>(i) + 1, values[i]);
+    while (read.step()) {
+        if (!take(ReadRow(read, false))) return;
+    }
+}
+
+Row ListRowOf(const Statement& s) { return ReadRow(s, false); }
 
 namespace {
 

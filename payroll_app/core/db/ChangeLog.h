@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/Value.h"
+
 namespace platform::dao {
 class Database;
+class Statement;
 }
 
 // The change log of a client file: who changed what, when, from what to what. Rows are only ever
@@ -180,6 +183,18 @@ struct Row {
 };
 // Every row in order of number. Throws DatabaseError.
 std::vector<Row> ReadRows(platform::dao::Database& db);
+// The columns of a row as a list shows it: all but its salt, digest and hash, in this order.
+inline constexpr const char* kListColumns =
+    "Nr, Zeit, Benutzer, Art, Aktion, AdrId, Wessen, Jahr, Monat, Feld, Alt, Neu, Grund";
+// The row of a statement whose first columns are kListColumns: salt, digest and hash left empty.
+Row ListRowOf(const platform::dao::Statement& s);
+// The rows `where` chooses, in order of number, each handed to `take` as it is read, so that no
+// copy of the log is made; `take` returns false to stop. For a list: salt, digest and hash are left
+// empty. `where` is a condition over the table's
+// columns written by the program with ? marks (empty: every row), `values` are bound to the marks
+// in order: nothing a user typed becomes SQL. Throws DatabaseError.
+void ForEachRow(platform::dao::Database& db, const std::string& where, const std::vector<platform::dao::Value>& values,
+                const std::function<bool(Row&&)>& take);
 
 // The result of walking the chain.
 struct CheckResult {

@@ -1,9 +1,13 @@
 #include "payroll_app/core/db/KeepingPeriod.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <set>
+#include <span>
+#include <string_view>
 
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -66,9 +70,21 @@ std::vector<std::string> EmployeeTables(Database& db) {
 }
 
 // The local calendar year of a log row's UTC time "YYYY-MM-DDTHH:MM:SSZ"; 0 when unreadable.
-int LocalYear(const std::string& utc) {
+int LocalYear(std::string_view utc) {
+    // The local day is the UTC day or one beside it: only on a year's last and first day can the
+    // year differ, and only there is the time zone asked.
+    if (utc.size() == 20 && utc[4] == '-' && utc[7] == '-' && utc[10] == 'T' && utc[19] == 'Z') {
+        const std::string_view monthDay = utc.substr(5, 5);
+        int year = 0;
+        const auto [end, error] = std::from_chars(utc.data(), utc.data() + 4, year);
+        if (error == std::errc() && end == utc.data() + 4 && year > 0 && monthDay != "12-31" && monthDay != "01-01" &&
+            monthDay >= "01-01" && monthDay <= "12-31") {
+            return year;
+        }
+    }
+    const std::string text(utc);
     std::tm t{};
-    if (std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
                     &t.tm_sec) != 6) {
         return 0;
     }
@@ -116,11 +132,20 @@ DatesById ReadDates(Database& db) {
         NoteAll(db, "SELECT l.AdrId, CAST(substr(f.Erstellt, 7, 4) AS INTEGER)" + join, dates);
     }
     if (db.hasTable(change_log::kTableName)) {
-        for (const change_log::Row& row : change_log::ReadRows(db)) {
-            if (row.adrId <= 0) continue;
+        // The number and time of each row as it is read, nothing else: a log of millions of rows
+        // is never a list in memory.
+        Statement log = db.prepare(std::string("SELECT AdrId, Zeit FROM ") + quotedName(change_log::kTableName) +
+                                   " WHERE AdrId > 0");
+        std::int64_t adrId = 0;
+        Dates* of = nullptr;
+        while (log.step()) {
+            const std::int64_t id = log.columnInt64(0);
+            if (id <= 0 || id > INT32_MAX) continue;  // a number that is no employee's (a text among them)
+            if (of == nullptr || id != adrId) of = &dates[static_cast<std::int32_t>(adrId = id)];
+            const std::span<const unsigned char> time = log.columnBlob(1);
+            const int year = LocalYear(std::string_view(reinterpret_cast<const char*>(time.data()), time.size()));
             // A row whose time cannot be read counts as of this very day.
-            const int year = LocalYear(row.time);
-            Note(dates, row.adrId, year > 0 ? year : 9999);
+            of->lastEntryYear = std::max(of->lastEntryYear, year > 0 ? year : 9999);
         }
     }
     return dates;

@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -27,6 +29,8 @@
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Transaction.h"
 #include "platform/edit/DateEdit.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/FileChooser.h"
@@ -36,8 +40,10 @@
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TextFitCheck.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "shared/db/LogChain.h"
 
 using change_log::LocalTimeText;
 using change_log_view::ChangeLogDialog;
@@ -220,7 +226,9 @@ TEST_F(ChangeLogViewTest, ShowsTimesInLocalTimeAndAmountsInGermanWhateverTheLoca
     for (const Value& v : {Value{"2450.50", "2.450,50"}, Value{"-1234567.80", "-1.234.567,80"}, Value{"0.05", "0,05"},
                            Value{"999.99", "999,99"}, Value{"2.450,50", "2.450,50"}, Value{"2.450", "2.450"},
                            Value{"0.125", "0.125"}, Value{"1231150385", "1231150385"}, Value{"01.03.2018", "01.03.2018"},
-                           Value{"Wien", "Wien"}, Value{"1.2.3", "1.2.3"}, Value{"", ""}}) {
+                           Value{"Wien", "Wien"}, Value{"1.2.3", "1.2.3"}, Value{"", ""}, Value{".50", ".50"},
+                           Value{"-.50", "-.50"}, Value{"-0.05", "-0,05"}, Value{"12.5", "12.5"},
+                           Value{"12.50x", "12.50x"}, Value{"1 234.50", "1 234.50"}, Value{"--1.50", "--1.50"}}) {
         EXPECT_EQ(ShownValue(v.stored), v.shown) << v.stored;
     }
 
@@ -437,6 +445,161 @@ TEST_F(ChangeLogViewTest, IsWholeOnA1024By768Screen) {
             EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString();
         }
         EXPECT_EQ(platform::testing::describe(platform::testing::cutTexts(d)), "");
+    });
+}
+
+// A log of its own whose every row's time is set: rows on both sides of two turns of the year in
+// Vienna, and one whose time cannot be read.
+class ChangeLogFilterTest : public ChangeLogViewTest {
+protected:
+    void SetUp() override {
+        ChangeLogViewTest::SetUp();
+        log.create(folder.path() / "Tarv001.mdb", "Schluessel");
+        {
+            const log_chain::FixedTime at("2024-06-01T08:00:00Z");
+            change_log::EnsureLog(log, "QEL");  // 1
+        }
+        struct Written {
+            const char* time;
+            std::int32_t adrId;
+            const char* whose;
+            int jahr, monat;
+            const char* user;
+            const char* kind;
+        };
+        const Written rows[] = {
+            {"2024-12-31T23:30:00Z", 7, "Berger", 2024, 12, "Huber", "Monat"},       // 2: 01.01.2025 00:30 in Vienna
+            {"2025-06-15T10:00:00Z", 9, "Öztürk", 0, 0, "Maier", "Dienstnehmer"},    // 3
+            {"2025-12-31T22:59:59Z", 7, "Berger", 2025, 12, "Huber", "Monat"},       // 4: 31.12.2025 23:59:59
+            {"2025-12-31T23:00:00Z", 7, "Berger", 2026, 1, "Maier", "Monat"},        // 5: 01.01.2026 00:00
+            {"2026-03-02T08:00:00Z", 9, "Öztürk", 2025, 12, "Huber", "Monat"},       // 6
+            {"unlesbar", 9, "Öztürk", 2026, 3, "Maier", "Monat"},                    // 7
+        };
+        for (const Written& w : rows) {
+            const log_chain::FixedTime at(w.time);
+            change_log::Append(log, w.user, {w.kind, "geändert", w.adrId, w.whose, w.jahr, w.monat, "", {{"Ort", "A", "B"}}});
+        }
+    }
+
+    static std::vector<std::int64_t> NumbersOf(const std::vector<change_log::Row>& rows) {
+        std::vector<std::int64_t> numbers;
+        for (const change_log::Row& row : rows) numbers.push_back(row.nr);
+        return numbers;
+    }
+
+    TimeZone vienna{"Europe/Vienna"};
+    TempFolder folder;
+    platform::dao::Database log;
+};
+
+using Numbers = std::vector<std::int64_t>;
+
+TEST_F(ChangeLogFilterTest, ShowsExactlyTheRowsOfTheYearWrittenAndOfTheFilter) {
+    ASSERT_EQ(NumbersOf(change_log::ReadRows(log)), (Numbers{1, 2, 3, 4, 5, 6, 7}));
+    struct Case {
+        const char* what;
+        Filter filter;
+        Numbers shown;
+    };
+    const auto With = [](const std::function<void(Filter&)>& set) {
+        Filter filter;
+        set(filter);
+        return filter;
+    };
+    const Case cases[] = {
+        {"everything", {}, {1, 2, 3, 4, 5, 6, 7}},
+        {"written in 2024", With([](Filter& f) { f.writtenYear = 2024; }), {1}},
+        {"written in 2025 (local)", With([](Filter& f) { f.writtenYear = 2025; }), {2, 3, 4}},
+        {"written in 2026 (local)", With([](Filter& f) { f.writtenYear = 2026; }), {5, 6}},
+        {"written in 2023", With([](Filter& f) { f.writtenYear = 2023; }), {}},
+        {"New Year's Eve 2025", With([](Filter& f) { f.from = QDate(2025, 12, 31); f.to = QDate(2025, 12, 31); }), {4}},
+        {"from 2026", With([](Filter& f) { f.from = QDate(2026, 1, 1); }), {5, 6}},
+        {"up to New Year's Day 2025", With([](Filter& f) { f.to = QDate(2025, 1, 1); }), {1, 2}},
+        {"Berger's written in 2025", With([](Filter& f) { f.adrId = 7; f.writtenYear = 2025; }), {2, 4}},
+        {"period year 2025", With([](Filter& f) { f.jahr = 2025; }), {4, 6}},
+        {"period 12.2025 by Huber", With([](Filter& f) { f.jahr = 2025; f.monat = 12; f.user = "Huber"; }), {4, 6}},
+        {"by Maier", With([](Filter& f) { f.user = "Maier"; }), {3, 5, 7}},
+        {"master data", With([](Filter& f) { f.kind = "Dienstnehmer"; }), {3}},
+        {"months by Maier written in 2026", With([](Filter& f) { f.user = "Maier"; f.kind = "Monat"; f.writtenYear = 2026; }), {5}},
+        {"months of March", With([](Filter& f) { f.monat = 3; f.kind = "Monat"; }), {7}},
+        {"a user typed as SQL", With([](Filter& f) { f.user = "x' OR '1'='1"; }), {}},
+        {"a kind typed as SQL", With([](Filter& f) { f.kind = "Monat\" OR 1 --"; }), {}},
+    };
+    for (const Case& c : cases) {
+        ChangeLogDialog d(log, "Test", c.filter);
+        EXPECT_EQ(NumbersOf(d.ShownRows()), c.shown) << c.what;
+        EXPECT_EQ(d.Grid().rowCount(), static_cast<int>(c.shown.size())) << c.what;
+    }
+}
+
+TEST_F(ChangeLogFilterTest, TheYearBoxOffersEveryLocalYearWrittenAndShowsItsRows) {
+    Filter thisYear;
+    thisYear.writtenYear = 2026;
+    ChangeLogDialog d(log, "Test", thisYear);
+    QComboBox& years = Child<QComboBox>(d, "writtenYearBox");
+    Strings offered;
+    for (int i = 0; i < years.count(); ++i) offered.push_back(years.itemText(i).toStdString());
+    EXPECT_EQ(offered, (Strings{"(alle)", "2026", "2025", "2024"}));
+    EXPECT_EQ(years.currentText(), "2026");
+    EXPECT_EQ(NumbersOf(d.ShownRows()), (Numbers{5, 6}));
+    Choose(years, "2025");
+    EXPECT_EQ(NumbersOf(d.ShownRows()), (Numbers{2, 3, 4}));
+    Choose(Child<QComboBox>(d, "userBox"), "Huber");
+    EXPECT_EQ(NumbersOf(d.ShownRows()), (Numbers{2, 4}));
+    // Sorting orders the rows read; it reads nothing anew.
+    Child<QCheckBox>(d, "descendingCheck").setChecked(true);
+    EXPECT_EQ(NumbersOf(d.ShownRows()), (Numbers{4, 2}));
+    Choose(years, "(alle)");
+    EXPECT_EQ(NumbersOf(d.ShownRows()), (Numbers{6, 4, 2}));
+    EXPECT_EQ(Child<QLabel>(d, "countLabel").text().toStdString(), "3 von 7 Zeilen");
+}
+
+// A read that runs longer than a moment shows its progress bar; a short one none.
+TEST_F(ChangeLogFilterTest, ShowsAProgressBarOnlyWhenAReadTakesLongerThanAMoment) {
+    {
+        platform::dao::Transaction t(log);
+        for (int n = 0; n < 2000; ++n) {
+            change_log::Append(log, "Huber", {"Monat", "geändert", 7, "Berger", 2025, 1 + n % 12, "", {{"Ort", "A", "B"}}});
+        }
+        t.commit();
+    }
+    struct ShowCounter : QObject {
+        int bars = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr) ++bars;
+            return false;
+        }
+    };
+    for (const auto& [moment, shown] : {std::pair(0, true), std::pair(60000, false)}) {
+        ShowCounter counter;
+        qApp->installEventFilter(&counter);
+        {
+            const change_log_view::ProgressMoment after(moment);
+            ChangeLogDialog d(log, "Test", {});
+            EXPECT_EQ(d.ShownRows().size(), 2007u);
+        }
+        qApp->removeEventFilter(&counter);
+        EXPECT_EQ(counter.bars > 0, shown) << moment;
+    }
+}
+
+// From the menu the viewer opens on the rows written this year.
+TEST_F(ChangeLogViewTest, OpensFromTheMenuOnTheRowsWrittenThisYear) {
+    platform::dao::Database& db = g_Db.GetDatabase();
+    {
+        const log_chain::FixedTime at("2019-04-30T08:00:00Z");
+        change_log::Append(db, "Huber", {"Dienstnehmer", "geändert", static_cast<std::int32_t>(berger),
+                                         "Berger-Hinterleitner", 0, 0, "", {{"Ort", "Linz", "Wels"}}});
+    }
+    const std::vector<change_log::Row> all = change_log::ReadRows(db);
+    const platform::ui::FixedClock clock(QDate(2019, 5, 2));
+    InViewer([&](ChangeLogDialog& d) {
+        EXPECT_EQ(Child<QComboBox>(d, "writtenYearBox").currentText(), "2019");
+        ASSERT_EQ(d.ShownRows().size(), 1u);
+        EXPECT_EQ(d.ShownRows()[0].nr, all.back().nr);
+        EXPECT_EQ(Column(d, Neu), Strings{"Wels"});
+        Choose(Child<QComboBox>(d, "writtenYearBox"), "(alle)");
+        EXPECT_EQ(d.ShownRows().size(), all.size());
     });
 }
 

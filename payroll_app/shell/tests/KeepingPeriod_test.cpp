@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -236,6 +238,42 @@ TEST_F(KeepingPeriodTest, AChangeLoggedLaterKeepsHimAsLongAsTheChange) {
     ASSERT_GE(changed, 2026);
     EXPECT_EQ(DueNames(changed + 7), Strings{});
     EXPECT_EQ(DueNames(changed + 8), Strings{"Altmann"});
+}
+
+// A change counts in the year of its local day: one written on New Year's Eve in UTC may be one of
+// New Year's Day where the firm is, and one of New Year's Day in UTC one of New Year's Eve.
+TEST_F(KeepingPeriodTest, AChangeAtTheTurnOfTheYearCountsInTheYearOfItsLocalDay) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        const char* written;  // UTC
+        int firstYearDue;
+    };
+    const Case cases[] = {
+        {"Auer", "Europe/Vienna", "2018-12-31T22:59:59Z", 2026},     // 31.12.2018 23:59:59
+        {"Bach", "Europe/Vienna", "2018-12-31T23:00:00Z", 2027},     // 01.01.2019 00:00
+        {"Czerny", "America/New_York", "2019-01-01T04:59:59Z", 2026},  // 31.12.2018 23:59:59
+        {"Danner", "America/New_York", "2019-01-01T05:00:00Z", 2027},  // 01.01.2019 00:00
+        {"Egger", "Europe/Vienna", "2018-07-01T10:00:00Z", 2026},
+    };
+    for (const Case& c : cases) {
+        const long id = Employee(c.name);
+        Months(id, 2018);
+        const log_chain::FixedTime at(c.written);
+        LoggedChange(id, c.name, "Ort", "Wien", "Graz");
+    }
+    const std::optional<std::string> was = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+    for (const Case& c : cases) {
+        qputenv("TZ", c.zone);
+        tzset();
+        for (const int year : {c.firstYearDue - 1, c.firstYearDue}) {
+            const Strings due = DueNames(year);
+            EXPECT_EQ(std::find(due.begin(), due.end(), c.name) != due.end(), year == c.firstYearDue) << c.name << " " << year;
+        }
+    }
+    if (was) qputenv("TZ", was->c_str());
+    else qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(KeepingPeriodTest, RemovalLeavesNothingPersonalInTheFileAndTheChainWhole) {
