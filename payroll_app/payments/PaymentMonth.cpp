@@ -286,8 +286,10 @@ public:
         if (m_basis.ReadPlain(read, 0) && results && !read.columnIsNull(m_first + 3)) {
             StoredMonthLookups known;
             known.hasSeverance = !severance || severance->contains(m_basis.AdrId);
-            LoadCalcFromRecords(m_basis, nullptr, c, m_records, known);
-            if (calc_snapshot::Decode(read.columnBlob(m_first + 3), m_numbers->fieldOfNumber, c)) {
+            m_asBilled.LoadInputs(m_basis, nullptr, c, &known);
+            const calc_snapshot::MonthOfRecord month{m_basis.AdrId, m_basis.Jahr, m_basis.Monat,
+                                                     KeptTotalsAt(read, m_first + 4)};
+            if (TakeKeptRecord(read.columnBlob(m_first + 3), *m_numbers, month, c)) {
                 m_adrId = m_basis.AdrId;
                 m_svsymbol = m_basis.Svsymbol;
                 return true;
@@ -319,7 +321,7 @@ private:
     static Statement& Read(Database& db, bool bySymbol) {
         return Kept(db, bySymbol ? kRowsBySymbol : kRowsInOrder,
                     "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e.rowid, e.Nettobezug, e." +
-                   platform::dao::quotedName(stored_results::kColumn) + " FROM " +
+                   platform::dao::quotedName(stored_results::kColumn) + ", " + KeptTotalsColumns("e") + " FROM " +
                    platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
                    platform::dao::quotedName(CErgRs::kTableName) +
                    " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat" +

@@ -709,7 +709,7 @@ int CBerechPage::LoadStoredMonth() {
 
     CalculationRecords records = ProgramCalculationRecords();
     const bool withResult = g_ErgRs.FindPeriod(id, g_Calc.Jahr, g_Calc.Monat, true);
-    LoadCalcFromRecords(g_AbrRs, withResult ? &g_ErgRs : nullptr, g_Calc, records);
+    StoredMonthReader(records).LoadInputs(g_AbrRs, withResult ? &g_ErgRs : nullptr, g_Calc);
 
     m_state.children = 0;
     m_state.zukunftssicherung = 0;

@@ -90,10 +90,10 @@ void StoredMonthGuard::TakeOldHalfFromFile(CalculationRecords& records, CTarvCal
         // computed again (a later correction of the calculator shows as a difference).
         old.AdrId = adrId;
         const bool withResult = records.erg.FindPeriod(adrId, calc.Jahr, calc.Monat, false);
-        LoadCalcFromRecords(records.abr, withResult ? &records.erg : nullptr, old, records);
+        StoredMonthReader stored(records);
+        stored.LoadInputs(records.abr, withResult ? &records.erg : nullptr, old);
         const int code = old.Svmatrix != 0 ? old.Svmatrix : old.GetParamZeitraum(old.Jahr, old.Monat);
         old.LoadParameter(code);
-        StoredMonthReader stored(records);
         if (!withResult || !stored.RestoreResults(adrId, old.Jahr, old.Monat, old)) old.CalcMonat();
         FillAufrollungAlt(old);
     }

@@ -59,7 +59,7 @@ namespace {
 // The months' columns of the plain read, their row number and the month's stored results.
 std::string PlainMonthColumns() {
     return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
-           " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
+           ", " + KeptTotalsColumns("e") + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
            platform::dao::quotedName(CErgRs::kTableName) +
            " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
 }
@@ -309,7 +309,10 @@ bool StoredMonthRun::NextMonth() {
             if (month.ReadPlain(read, 0)) {
                 m_results.read = true;
                 m_results.present = !read.columnIsNull(m_first + 1);
-                if (m_results.present) m_results.bytes = read.columnBlob(m_first + 1);
+                if (m_results.present) {
+                    m_results.bytes = read.columnBlob(m_first + 1);
+                    m_results.totals = KeptTotalsAt(read, m_first + 2);
+                }
                 return true;
             }
             return month.OpenSql("SELECT * FROM %s WHERE rowid = ?", {platform::dao::Value(rowid)}) &&
@@ -332,19 +335,19 @@ void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
     if (m_results.read && &basis == &m_source.m_months && m_numbers) {
         // The results the plain read brought with the row; bytes that do not decode are looked up
         // again by the reader, which names the month to the clerk once.
-        restored = m_results.present &&
-                   (calc_snapshot::Decode(m_results.bytes, m_numbers->fieldOfNumber, c) ||
-                    m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c));
+        const calc_snapshot::MonthOfRecord month{basis.AdrId, basis.Jahr, basis.Monat, m_results.totals};
+        restored = m_results.present && (TakeKeptRecord(m_results.bytes, *m_numbers, month, c) ||
+                                         m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c));
     } else {
         restored = m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c);
     }
     if (restored) {
-        c.SetUserSvSymbol(SvGruppeOfText(basis.SvGruppe));
+        m_source.m_stored.HandSvGruppe(basis, c);
         return;
     }
     c.Reset();
     StoredMonthLookups known;
     known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
-    LoadCalcFromRecords(basis, nullptr, c, m_source.m_records, known);
+    m_source.m_stored.LoadInputs(basis, nullptr, c, &known);
     c.CalcMonat();
 }

@@ -117,6 +117,7 @@ private:
         bool read = false;     // the row came through the plain read
         bool present = false;  // the month keeps results
         std::span<const unsigned char> bytes;
+        calc_snapshot::MonthTotals totals;  // the row's, which the record must have
     };
 
     StoredMonthSource& m_source;

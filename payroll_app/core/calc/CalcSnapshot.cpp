@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcFieldTable.h"
+#include "platform/text/DateTime.h"
 
 namespace calc_snapshot {
 
@@ -249,14 +252,28 @@ bool ReadEntry(Reader& in, Entry& e) {
     }
 }
 
-void Apply(const Entry& e, std::span<const int> fieldOfNumber, std::span<const CalcField> fields, CTarvCalc& c) {
-    if (e.number >= fieldOfNumber.size()) return;
+// A value no computed month holds: an amount that is no number or infinite, a date whose day
+// count no date has (its calendar parts could not be taken from it).
+bool ValueFits(const Entry& e) {
+    if (e.type == kDouble) return std::isfinite(std::bit_cast<double>(e.u64));
+    if (e.type == kDate) return platform::DateTime::fromDayCount(std::bit_cast<double>(e.u64)).isValid();
+    return true;
+}
+
+// The element of c the entry sets; none for a number this program does not know, a field that is
+// not the month's, another type or an index the field no longer has.
+CalcFieldPtr ElementOf(const Entry& e, std::span<const int> fieldOfNumber, std::span<const CalcField> fields,
+                       CTarvCalc& c) {
+    if (e.number >= fieldOfNumber.size()) return {};
     const int position = fieldOfNumber[e.number];
-    if (position < 0 || static_cast<std::size_t>(position) >= fields.size()) return;
+    if (position < 0 || static_cast<std::size_t>(position) >= fields.size()) return {};
     const CalcField& field = fields[static_cast<std::size_t>(position)];
-    if (CodeOf(field.type) != e.type || !IsMonthFieldName(field.name)) return;
-    // An index the field no longer has gives no element: skipped.
-    const CalcFieldPtr element = field.at(c, static_cast<int>(e.index));
+    if (CodeOf(field.type) != e.type || !IsMonthFieldName(field.name)) return {};
+    return field.at(c, static_cast<int>(e.index));
+}
+
+void Apply(const Entry& e, std::span<const int> fieldOfNumber, std::span<const CalcField> fields, CTarvCalc& c) {
+    const CalcFieldPtr element = ElementOf(e, fieldOfNumber, fields, c);
     if (auto* p = std::get_if<int*>(&element)) {
         **p = static_cast<int>(e.u32);
     } else if (auto* p = std::get_if<double*>(&element)) {
@@ -272,24 +289,108 @@ void Apply(const Entry& e, std::span<const int> fieldOfNumber, std::span<const C
     }
 }
 
-}  // namespace
+// Whether two amounts are the same to the cent; an amount beyond any a month has never is.
+bool SameCents(double a, double b) {
+    if (a == b) return true;
+    constexpr double kLargest = 1e13;
+    if (!(std::fabs(a) < kLargest) || !(std::fabs(b) < kLargest)) return false;
+    return std::llround(a * 100) == std::llround(b * 100);
+}
 
-bool Decode(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber, CTarvCalc& c) {
-    if (bytes.empty() || bytes[0] != kFormat) return false;
-    // The whole run checked before anything is set: a refused one leaves c as it was.
-    {
-        Reader in(bytes.subspan(1));
-        Entry e;
-        while (!in.AtEnd()) {
-            if (!ReadEntry(in, e)) return false;
+bool SameTotals(const MonthTotals& a, const MonthTotals& b) {
+    return SameCents(a.bruttobezug, b.bruttobezug) && SameCents(a.sv, b.sv) && SameCents(a.lst, b.lst) &&
+           SameCents(a.abzuegegesamt, b.abzuegegesamt) &&
+           SameCents(a.aufwandentschaedigung, b.aufwandentschaedigung) && SameCents(a.nettobezug, b.nettobezug);
+}
+
+// A calculator the checking pass puts a record's numbers into, to see whose month the record is
+// and what its totals are before anything of the caller's is touched. Only the elements a record
+// set are put back to zero afterwards: a month's record sets a hundred-odd of several thousand.
+class NumbersOfRecord {
+public:
+    NumbersOfRecord() { ClearMonthFields(m_calc); }
+    void Set(const Entry& e, std::span<const int> fieldOfNumber, std::span<const CalcField> fields) {
+        const CalcFieldPtr element = ElementOf(e, fieldOfNumber, fields, m_calc);
+        if (auto* p = std::get_if<int*>(&element)) {
+            **p = static_cast<int>(e.u32);
+            m_ints.push_back(*p);
+        } else if (auto* p = std::get_if<double*>(&element)) {
+            **p = std::bit_cast<double>(e.u64);
+            m_doubles.push_back(*p);
         }
     }
+    const CTarvCalc& Calc() const { return m_calc; }
+    void Clear() {
+        for (int* p : m_ints) *p = 0;
+        for (double* p : m_doubles) *p = 0;
+        m_ints.clear();
+        m_doubles.clear();
+    }
+
+private:
+    CTarvCalc m_calc;
+    std::vector<int*> m_ints;
+    std::vector<double*> m_doubles;
+};
+
+// Reads the whole run; false for bytes off the format or a value no month holds. With `month`,
+// also false for a record whose employee, period or totals are not the row's.
+bool Check(std::span<const unsigned char> run, std::span<const int> fieldOfNumber, const MonthOfRecord* month) {
+    Reader in(run);
+    Entry e;
+    if (month == nullptr) {
+        while (!in.AtEnd()) {
+            if (!ReadEntry(in, e) || !ValueFits(e)) return false;
+        }
+        return true;
+    }
+    thread_local NumbersOfRecord numbers;
+    const auto fields = CalcFieldTable::Fields();
+    bool fits = true;
+    while (fits && !in.AtEnd()) {
+        fits = ReadEntry(in, e) && ValueFits(e);
+        if (fits) numbers.Set(e, fieldOfNumber, fields);
+    }
+    const CTarvCalc& record = numbers.Calc();
+    fits = fits && record.AdrId == month->adrId && record.Jahr == month->jahr && record.Monat == month->monat &&
+           SameTotals(TotalsOf(record), month->totals);
+    numbers.Clear();
+    return fits;
+}
+
+bool DecodeChecked(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber,
+                   const MonthOfRecord* month, CTarvCalc& c) {
+    if (bytes.empty() || bytes[0] != kFormat) return false;
+    // The whole run checked before anything is set: a refused one leaves c as it was.
+    if (!Check(bytes.subspan(1), fieldOfNumber, month)) return false;
     ClearMonthFields(c);
     const auto fields = CalcFieldTable::Fields();
     Reader in(bytes.subspan(1));
     Entry e;
     while (!in.AtEnd() && ReadEntry(in, e)) Apply(e, fieldOfNumber, fields, c);
     return true;
+}
+
+}  // namespace
+
+MonthTotals TotalsOf(const CTarvCalc& c) {
+    MonthTotals totals;
+    totals.bruttobezug = c.Bruttobezug;
+    totals.sv = c.GetSVGesamt();
+    totals.lst = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
+    totals.abzuegegesamt = c.Abzuegegesamt;
+    totals.aufwandentschaedigung = c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt();
+    totals.nettobezug = c.Nettobezug;
+    return totals;
+}
+
+bool Decode(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber, CTarvCalc& c) {
+    return DecodeChecked(bytes, fieldOfNumber, nullptr, c);
+}
+
+bool Decode(std::span<const unsigned char> bytes, std::span<const int> fieldOfNumber, const MonthOfRecord& month,
+            CTarvCalc& c) {
+    return DecodeChecked(bytes, fieldOfNumber, &month, c);
 }
 
 }  // namespace calc_snapshot

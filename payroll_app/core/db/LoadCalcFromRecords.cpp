@@ -1,6 +1,8 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 
 #include <cstddef>
+#include <tuple>
+#include <utility>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -10,6 +12,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationColumns.h"
 #include "payroll_app/core/db/MonthInputs.h"
+#include "payroll_app/core/db/StoredMonthInputs.h"
 #include "shared/NumericHelpers.h"
 
 using namespace calculation_columns;
@@ -30,8 +33,10 @@ void SetBillingDays(const CAbrRs& b, CTarvCalc& c) {
 
 namespace {
 
-void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records,
-              const StoredMonthLookups* known) {
+static_assert(kStoredKinderMax == std::tuple_size_v<decltype(CTarvCalc::FamilienbonusKindGeburt)>);
+
+unsigned LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records,
+                  const StoredMonthLookups* known) {
     if (e != nullptr) {
         c.Sonderzahlungstext = e->GetSonderzahlungstext();
         c.Bezugstext = e->GetBezugstext();
@@ -184,12 +189,21 @@ void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords
     // The bonuses of the month, and what the month took from outside its row as it was billed:
     // the children, the earlier bonuses of the year, the flag, the client symbol's rates.
     for (std::size_t k = 0; k < c.Praemie.size(); ++k) c.Praemie[k] = b.Praemie[k];
+    StoredInputColumns columns;
+    columns.jahr = c.Jahr;
+    columns.monat = c.Monat;
+    columns.kinder = b.FbKinder;
+    for (std::size_t k = 0; k < columns.praemieFreiBisher.size(); ++k) columns.praemieFreiBisher[k] = b.PraemieFreiBisher[k];
+    columns.landarbeiter = b.Landarbeiter;
+    columns.alterspensionPV = b.AlterspensionPV;
+    columns.svGruppe = b.SvGruppe;
+    StoredInputsRead stored = ReadStoredInputs(columns);
     MonthInputs inputs;
-    if (c.Jahr >= kFamilienbonusAbJahr) inputs.kinder = KinderOfText(b.FbKinder);
-    for (std::size_t k = 0; k < inputs.praemieFreiBisher.size(); ++k) inputs.praemieFreiBisher[k] = b.PraemieFreiBisher[k];
-    inputs.landarbeiter = b.Landarbeiter;
-    inputs.alterspensionPV = b.AlterspensionPV;
-    inputs.svGruppe = SvGruppeOfText(b.SvGruppe);
+    inputs.kinder = std::move(stored.kinder);
+    inputs.praemieFreiBisher = stored.praemieFreiBisher;
+    inputs.landarbeiter = stored.landarbeiter;
+    inputs.alterspensionPV = stored.alterspensionPV;
+    inputs.svGruppe = std::move(stored.svGruppe);
     HandMonthInputs(inputs, c);
     c.PraemieMonatlich = b.PraemieMonatlich;
 
@@ -197,15 +211,16 @@ void LoadCalc(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords
         records.abf.CopyToCalc(c);
         c.CalcAbfertigung();
     }
+    return stored.damaged;
 }
 
 }  // namespace
 
-void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records) {
-    LoadCalc(b, e, c, records, nullptr);
+unsigned LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records) {
+    return LoadCalc(b, e, c, records, nullptr);
 }
 
-void LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records,
-                         const StoredMonthLookups& known) {
-    LoadCalc(b, e, c, records, &known);
+unsigned LoadCalcFromRecords(const CAbrRs& b, const CErgRs* e, CTarvCalc& c, CalculationRecords& records,
+                             const StoredMonthLookups& known) {
+    return LoadCalc(b, e, c, records, &known);
 }

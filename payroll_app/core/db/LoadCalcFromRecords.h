@@ -12,9 +12,11 @@ class CTarvCalc;
 // (positioned on the matching Berechnungsergebnis row), and the month's severance row, which it
 // finds itself in records.abf. What the month took from outside its row (the children, the year's
 // earlier bonuses, the farm-worker flag, the client symbol's rates) comes from the row as it was
-// billed, never from the master data of today. Reports nothing; a month without severance row
+// billed, never from the master data of today; each of them only when the row keeps it undamaged
+// (StoredMonthInputs.h): a damaged one is left out, and its part returned (StoredInputPart bits,
+// 0 when all were taken) for the caller to name. Reports nothing; a month without severance row
 // leaves the calculator's termination data as they were.
-void LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records);
+unsigned LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records);
 
 // What a list over many stored months reads once for its whole run instead of once a month:
 // whether the month has a severance row.
@@ -24,5 +26,5 @@ struct StoredMonthLookups {
 
 // As above with the severance row's presence handed in: for a month without one it does not
 // read the severance table.
-void LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records,
-                         const StoredMonthLookups& known);
+unsigned LoadCalcFromRecords(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, CalculationRecords& records,
+                             const StoredMonthLookups& known);

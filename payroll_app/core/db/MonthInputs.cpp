@@ -280,24 +280,6 @@ std::string KinderText(const std::vector<FamilienbonusKind>& kinder) {
     return text;
 }
 
-std::vector<FamilienbonusKind> KinderOfText(const std::string& text) {
-    std::vector<FamilienbonusKind> kinder;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ';')) {
-        const std::size_t colon = item.find(':');
-        if (colon == std::string::npos) continue;
-        try {
-            const int born = std::stoi(item.substr(0, colon));
-            const int share = std::stoi(item.substr(colon + 1));
-            // Valid in every month: the row keeps only the children of its own month.
-            kinder.push_back({born * 100 + 1, share, 0, 0});
-        } catch (const std::exception&) {
-        }
-    }
-    return kinder;
-}
-
 std::string SvGruppeText(const std::optional<std::pair<int, UserSvSymbol>>& gruppe) {
     if (!gruppe) return {};
     const UserSvSymbol& s = gruppe->second;
@@ -306,29 +288,6 @@ std::string SvGruppeText(const std::optional<std::pair<int, UserSvSymbol>>& grup
     for (const int flag : {s.KU, s.WF, s.LKU, s.SW, s.AV, s.UV}) text += ";" + std::to_string(flag);
     // The caption last: it may hold the separator.
     return text + ";" + s.Text;
-}
-
-std::optional<std::pair<int, UserSvSymbol>> SvGruppeOfText(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while (parts.size() < 11) {
-        const std::size_t next = text.find(';', at);
-        if (next == std::string::npos) return std::nullopt;
-        parts.push_back(text.substr(at, next - at));
-        at = next + 1;
-    }
-    try {
-        UserSvSymbol s;
-        double* const rates[] = {&s.DNSV, &s.DNSVSZ, &s.DGSV, &s.DGSVSZ};
-        for (int i = 0; i < 4; ++i) *rates[i] = std::stod(parts[static_cast<std::size_t>(1 + i)]);
-        int* const flags[] = {&s.KU, &s.WF, &s.LKU, &s.SW, &s.AV, &s.UV};
-        for (int i = 0; i < 6; ++i) *flags[i] = std::stoi(parts[static_cast<std::size_t>(5 + i)]);
-        s.Text = text.substr(at);
-        return std::make_pair(std::stoi(parts[0]), s);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 void AddMonthInputColumns(Database& db) {

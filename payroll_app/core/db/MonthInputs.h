@@ -111,11 +111,10 @@ MonthInputs MonthInputsOf(const CTarvCalc& c);
 // told with the error box; the calculator then keeps what it had. True when read.
 bool TakeTodaysMonthInputs(CDb& db, CTarvCalc& c);
 
-// The stored form of the inputs in a row of Berechnungsbasis.
+// The stored form of the inputs in a row of Berechnungsbasis; read back, checked, by
+// StoredMonthInputs.h.
 std::string KinderText(const std::vector<FamilienbonusKind>& kinder);
-std::vector<FamilienbonusKind> KinderOfText(const std::string& text);
 std::string SvGruppeText(const std::optional<std::pair<int, UserSvSymbol>>& gruppe);
-std::optional<std::pair<int, UserSvSymbol>> SvGruppeOfText(const std::string& text);
 
 // Gives Berechnungsbasis the columns of the month's inputs it lacks (a savepoint of its own
 // inside a caller's transaction); every row is kept and reads empty inputs there. Throws

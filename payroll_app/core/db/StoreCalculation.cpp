@@ -7,6 +7,7 @@
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcSnapshot.h"
 #include "payroll_app/core/db/CAbfRs.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
@@ -233,17 +234,22 @@ void FillResult(CErgRs& e, std::int32_t adrId, CTarvCalc& c) {
     e.Monat = Short(c.Monat);
     e.Abrvon = c.Abrvon;
     e.Abrbis = c.Abrbis;
-    e.Bruttobezug = c.CalcBruttobezug(false);
-    e.SV = c.GetSVGesamt();
-    e.LSt = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
-    e.Abzuegegesamt = c.CalcAbzuegeGesamt();
+    c.CalcBruttobezug(false);
+    c.CalcAbzuegeGesamt();
+    c.CalcNettobezug();
+    // The totals as the kept record gives them: a record is taken only for the row whose totals it has.
+    const calc_snapshot::MonthTotals totals = calc_snapshot::TotalsOf(c);
+    e.Bruttobezug = totals.bruttobezug;
+    e.SV = totals.sv;
+    e.LSt = totals.lst;
+    e.Abzuegegesamt = totals.abzuegegesamt;
     e.Sonderzahlungstext = c.Sonderzahlungstext;
     e.Bezugstext = c.Bezugstext;
     e.Text1.clear();
     e.Text2.clear();
     e.Text3.clear();
-    e.Aufwandentschaedigung = c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt();
-    e.Nettobezug = c.CalcNettobezug();
+    e.Aufwandentschaedigung = totals.aufwandentschaedigung;
+    e.Nettobezug = totals.nettobezug;
 }
 
 bool HasTerminationPayment(const CTarvCalc& c) {
@@ -417,6 +423,8 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     } else if (foundSeverance) {
         written = r.abf.DoDelete(show);
     }
+    // The kept record names the row's employee, whatever the calculator was set up with.
+    c.AdrId = a;
     FillResult(r.erg, a, c);
     // The month as billed, whole, in its result row: what every report shows of it later. Written
     // with the row's other columns; by itself after the row only when the set cannot carry it.

@@ -13,6 +13,7 @@
 #include "payroll_app/core/db/CAdrRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/StoredMonthInputs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SqlName.h"
@@ -47,9 +48,13 @@ std::shared_ptr<ResultFieldNumbers> ReadDictionary(Database& db) {
     Statement read = db.prepare("SELECT Nr, Name FROM " + Quoted(stored_results::kFieldTable) + " WHERE Nr BETWEEN 1 AND " +
                                 std::to_string(calc_snapshot::kMaxNumber));
     std::size_t known = 0;
+    // Each number's name as met first: a number met again with another name makes every record
+    // ambiguous (a table made without its keys can hold that).
+    std::unordered_map<std::uint32_t, std::string> names;
     while (read.step()) {
         const auto number = static_cast<std::uint32_t>(read.columnInt64(0));
         const std::string name = read.columnText(1);
+        if (const auto [met, first] = names.emplace(number, name); !first && met->second != name) numbers->damaged = true;
         if (numbers->fieldOfNumber.size() <= number) numbers->fieldOfNumber.resize(number + 1, -1);
         const auto found = positions.find(name);
         if (found == positions.end()) continue;
@@ -129,10 +134,15 @@ std::string StoredResultBytes(Database& db, const CTarvCalc& c) {
         AddStoredResultLayout(db);
         numbers = ReadDictionary(db);
     }
+    if (numbers->damaged) throw platform::dao::DatabaseError(1, DamagedResultFieldsText(), db.file().string());
     return calc_snapshot::Encode(c, numbers->numberOfField);
 }
 
 void WriteStoredResults(Database& db, std::int32_t adrId, int jahr, int monat, const CTarvCalc& c) {
+    if (c.AdrId != adrId || c.Jahr != jahr || c.Monat != monat) {
+        throw platform::dao::DatabaseError(1, "Die Ergebnisse der Abrechnung gehören zu einem anderen Monat.",
+                                           db.file().string());
+    }
     const std::string bytes = StoredResultBytes(db, c);
     ConnectionCache& cache = CacheOf(db);
     if (!cache.write || !cache.write->isValid()) {
@@ -151,6 +161,28 @@ void WriteStoredResults(Database& db, std::int32_t adrId, int jahr, int monat, c
         throw platform::dao::DatabaseError(1, "Die Ergebnisse der Abrechnung konnten nicht gespeichert werden.",
                                            db.file().string());
     }
+}
+
+std::string KeptTotalsColumns(const std::string& alias) {
+    std::string columns;
+    for (const char* name : {"Bruttobezug", "SV", "LSt", "Abzuegegesamt", "Aufwandentschaedigung", "Nettobezug"}) {
+        columns += (columns.empty() ? "" : ", ") + alias + "." + Quoted(name);
+    }
+    return columns;
+}
+
+calc_snapshot::MonthTotals KeptTotalsAt(Statement& read, int first) {
+    calc_snapshot::MonthTotals totals;
+    double* const columns[kKeptTotalsColumns] = {&totals.bruttobezug,   &totals.sv,
+                                                 &totals.lst,           &totals.abzuegegesamt,
+                                                 &totals.aufwandentschaedigung, &totals.nettobezug};
+    for (int k = 0; k < kKeptTotalsColumns; ++k) *columns[k] = read.columnDouble(first + k);
+    return totals;
+}
+
+bool TakeKeptRecord(std::span<const unsigned char> bytes, const ResultFieldNumbers& numbers,
+                    const calc_snapshot::MonthOfRecord& month, CTarvCalc& c) {
+    return !numbers.damaged && calc_snapshot::Decode(bytes, numbers.fieldOfNumber, month, c);
 }
 
 StoredMonthReader::StoredMonthReader(CalculationRecords records) : m_records(records) {}
@@ -176,8 +208,9 @@ StoredMonthReader::Found StoredMonthReader::Restore(std::int32_t adrId, int jahr
                 return Found::None;
             }
             m_numbers = ReadResultFieldNumbers(db);
-            m_read.emplace(db.prepare("SELECT " + Quoted(stored_results::kColumn) + " FROM " +
-                                      Quoted(CErgRs::kTableName) + " WHERE AdrId = ? AND Jahr = ? AND Monat = ?"));
+            m_read.emplace(db.prepare("SELECT e." + Quoted(stored_results::kColumn) + ", " + KeptTotalsColumns("e") +
+                                      " FROM " + Quoted(CErgRs::kTableName) +
+                                      " AS e WHERE e.AdrId = ? AND e.Jahr = ? AND e.Monat = ?"));
         }
         Statement& read = *m_read;
         read.reset();
@@ -186,8 +219,18 @@ StoredMonthReader::Found StoredMonthReader::Restore(std::int32_t adrId, int jahr
         read.bind(3, Value(std::int64_t{monat}));
         Found found = Found::None;
         if (read.step() && !read.columnIsNull(0)) {
-            found = calc_snapshot::Decode(read.columnBlob(0), m_numbers->fieldOfNumber, c) ? Found::Restored
-                                                                                           : Found::Damaged;
+            if (m_numbers->damaged) {
+                // No record of the file reads right: told once for the file, every month computed.
+                read.reset();
+                if (!m_toldDictionary) {
+                    m_toldDictionary = true;
+                    platform::ui::showMessage(DamagedResultFieldsText(),
+                                              platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+                }
+                return Found::None;
+            }
+            const calc_snapshot::MonthOfRecord month{adrId, jahr, monat, KeptTotalsAt(read, 1)};
+            found = TakeKeptRecord(read.columnBlob(0), *m_numbers, month, c) ? Found::Restored : Found::Damaged;
         }
         read.reset();
         return found;
@@ -206,8 +249,31 @@ std::string DamagedStoredMonthText(const std::string& employee, int jahr, int mo
            "von den abgerechneten abweichen.";
 }
 
-void StoredMonthReader::TellDamaged(std::int32_t adrId, int jahr, int monat) {
-    if (!m_told.emplace(adrId, jahr, monat).second) return;
+std::string DamagedMonthInputsText(const std::string& employee, int jahr, int monat, unsigned parts) {
+    const char* month = monat >= 1 && monat <= 12 ? kMonthNames[monat - 1] : "";
+    std::string named;
+    const std::pair<unsigned, const char*> kParts[] = {
+        {kStoredKinder, "die Kinder des Familienbonus Plus"},
+        {kStoredPraemien, "die steuerfreien Prämien der Vormonate"},
+        {kStoredLandarbeiter, "der Landarbeiterfreibetrag"},
+        {kStoredAlterspensionPV, "die PV-Übernahme der Alterspension"},
+        {kStoredSvGruppe, "die Sätze der SV-Gruppe"},
+    };
+    for (const auto& [bit, text] : kParts) {
+        if ((parts & bit) != 0) named += std::string(named.empty() ? "" : ", ") + text;
+    }
+    return std::string("Die gespeicherten Eingaben der Abrechnung ") + month + " " + std::to_string(jahr) + " von " +
+           employee + " sind beschädigt (" + named +
+           ").\nSie werden nicht verwendet; die Beträge können von den abgerechneten abweichen.";
+}
+
+std::string DamagedResultFieldsText() {
+    return "Die Feldliste der gespeicherten Ergebnisse (Tabelle Ergebnisfelder) ist beschädigt: eine Nummer steht "
+           "für zwei Felder.\nJeder Monat wird aus seinen gespeicherten Eingaben neu berechnet; die Beträge können "
+           "von den abgerechneten abweichen.";
+}
+
+std::string StoredMonthReader::EmployeeName(std::int32_t adrId) {
     std::string name = "Dienstnehmer " + std::to_string(adrId);
     try {
         Statement read = m_records.db.GetDatabase().prepare("SELECT Suchname FROM " + Quoted(CAdrRs::kTableName) +
@@ -217,8 +283,32 @@ void StoredMonthReader::TellDamaged(std::int32_t adrId, int jahr, int monat) {
     } catch (const platform::dao::DatabaseError&) {
         // The number names him then.
     }
-    platform::ui::showMessage(DamagedStoredMonthText(name, jahr, monat),
+    return name;
+}
+
+void StoredMonthReader::TellDamaged(std::int32_t adrId, int jahr, int monat) {
+    if (!m_told.emplace(adrId, jahr, monat).second) return;
+    platform::ui::showMessage(DamagedStoredMonthText(EmployeeName(adrId), jahr, monat),
                               platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+}
+
+void StoredMonthReader::TellDamagedInputs(std::int32_t adrId, int jahr, int monat, unsigned parts) {
+    if (parts == 0 || !m_toldInputs.emplace(adrId, jahr, monat).second) return;
+    platform::ui::showMessage(DamagedMonthInputsText(EmployeeName(adrId), jahr, monat, parts),
+                              platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+}
+
+void StoredMonthReader::LoadInputs(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c,
+                                   const StoredMonthLookups* known) {
+    const unsigned damaged = known != nullptr ? LoadCalcFromRecords(basis, result, c, m_records, *known)
+                                              : LoadCalcFromRecords(basis, result, c, m_records);
+    TellDamagedInputs(basis.AdrId, basis.Jahr, basis.Monat, damaged);
+}
+
+void StoredMonthReader::HandSvGruppe(const CAbrRs& basis, CTarvCalc& c) {
+    StoredSvGruppe kept = SvGruppeOfStoredText(basis.SvGruppe);
+    if (kept.damaged) TellDamagedInputs(basis.AdrId, basis.Jahr, basis.Monat, kStoredSvGruppe);
+    c.SetUserSvSymbol(std::move(kept.gruppe));
 }
 
 bool StoredMonthReader::RestoreResults(std::int32_t adrId, int jahr, int monat, CTarvCalc& c) {
@@ -228,12 +318,12 @@ bool StoredMonthReader::RestoreResults(std::int32_t adrId, int jahr, int monat, 
 }
 
 void StoredMonthReader::Load(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c) {
-    LoadCalcFromRecords(basis, result, c, m_records);
+    LoadInputs(basis, result, c);
     if (!RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c)) c.CalcMonat();
 }
 
 void StoredMonthReader::Load(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, const StoredMonthLookups& known) {
-    LoadCalcFromRecords(basis, result, c, m_records, known);
+    LoadInputs(basis, result, c, &known);
     if (!RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c)) c.CalcMonat();
 }
 

@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <array>
+#include <bit>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -1158,4 +1160,213 @@ TEST_F(MonthShownAsBilledInTheSheetTest, TheResultPagesAndAChildStoredInTheAdmin
     ChooseEmployee(-1);
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(OnFile(id), onFile);
+}
+
+namespace {
+
+// The kept record's entries walked as the format lays them out (CalcSnapshot.h): the place of the
+// first value of an entry of `type` (for a date: its day count), or 0 when the record has none.
+std::size_t FirstValueOfType(const std::vector<unsigned char>& bytes, unsigned char type) {
+    std::size_t at = 1;
+    while (at + 5 <= bytes.size()) {
+        const unsigned char entryType = bytes[at + 4];
+        at += 5;
+        if (entryType == type) return type == 5 ? at + 1 : at;
+        std::size_t size = 0;
+        switch (entryType) {
+        case 1: size = 4; break;
+        case 2: size = 8; break;
+        case 3: size = 1; break;
+        case 4: size = 4 + (bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::size_t{bytes[at + 3]} << 24); break;
+        case 5: size = 9; break;
+        default: return 0;
+        }
+        at += size;
+    }
+    return 0;
+}
+
+void PutDouble(std::vector<unsigned char>& bytes, std::size_t at, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+}  // namespace
+
+// A kept record or kept inputs the month cannot be taken with: the record of another employee's
+// row or of another month's, one with a date or an amount no month holds, one whose totals are
+// not its row's; children and client SV-group rates no page enters. Each is named once per run
+// (the L16 filled twice, the employer-levy totals, the page), the month is computed from its stored inputs
+// (a damaged one left out), and "Speichern" stores that, never the damaged figures.
+TEST_F(MonthAsBilledTest, DamagedAndForeignKeptMonthsAreNamedOnceAndComputedFromTheirInputs) {
+    const auto exec = [](const std::string& sql) { g_Db.GetDatabase().execute(sql); };
+    exec("INSERT INTO SVSymbole (Id, Text, DNSV, DNSVSZ, DGSV, DGSVSZ, KU, WF, LKU, SW, AV, UV) VALUES "
+         "(1, 'Gruppe', 18.07, 17.07, 21.23, 21.23, 0, 0, 1, 0, 1, 1)");
+    g_SVSymboleRs.DoRequery(false);
+    const auto month = [](long id, int m) {
+        return " WHERE AdrId = " + std::to_string(id) + " AND Jahr = 2026 AND Monat = " + std::to_string(m);
+    };
+    const auto record = [&](long id, int m) {
+        auto read = Query("SELECT Ergebnisse FROM Berechnungsergebnis" + month(id, m), {});
+        EXPECT_TRUE(read.step());
+        const auto blob = read.columnBlob(0);
+        return std::vector<unsigned char>(blob.begin(), blob.end());
+    };
+    const auto keep = [&](long id, int m, const std::vector<unsigned char>& bytes) {
+        auto write = Query("UPDATE Berechnungsergebnis SET Ergebnisse = ?" + month(id, m), {});
+        write.bindBlob(1, bytes);
+        write.execute();
+    };
+    // A value no month holds in place of the record's first of its type.
+    const auto patched = [&](unsigned char type, double value) {
+        return [&, type, value](long id, long) {
+            std::vector<unsigned char> bytes = record(id, 5);
+            const std::size_t at = FirstValueOfType(bytes, type);
+            ASSERT_NE(at, 0u) << "the record has a value of type " << int{type};
+            PutDouble(bytes, at, value);
+            keep(id, 5, bytes);
+        };
+    };
+    const auto inputs = [&](const std::string& column, const std::string& text) {
+        return [&, column, text](long id, long) {
+            exec("UPDATE Berechnungsergebnis SET Ergebnisse = NULL" + month(id, 5));
+            auto write = Query("UPDATE Berechnungsbasis SET " + column + " = ?" + month(id, 5), {Value(text)});
+            write.execute();
+        };
+    };
+    // The wage tax of May in the employer-levy totals, and in the rows of May, in cents.
+    const auto leviesLSt = [this] {
+        ChoosePeriod(5, year);
+        CDgaGesamt levies(g_Calc);
+        levies.Calculate();
+        return levies.Totals().amounts.lst.Rounded().Cents();
+    };
+    const auto rowsLSt = [this] {
+        auto read = Query("SELECT TOTAL(ROUND(LSt * 100)) FROM Berechnungsergebnis WHERE Jahr = 2026 AND Monat = 5", {});
+        return read.step() ? std::llround(read.columnDouble(0)) : -1;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(long id, long other)> damage;
+        const char* named;  // what the box names
+        bool svGroup = false;
+    };
+    const char* const kRecord = "Die gespeicherten Ergebnisse der Abrechnung Mai 2026";
+    const char* const kInputs = "Die gespeicherten Eingaben der Abrechnung Mai 2026";
+    const Case cases[] = {
+        {"another employee's record", [&](long id, long other) { keep(id, 5, record(other, 5)); }, kRecord},
+        {"another month's record", [&](long id, long) { keep(id, 5, record(id, 4)); }, kRecord},
+        {"totals not the row's",
+         [&](long id, long) { exec("UPDATE Berechnungsergebnis SET Nettobezug = Nettobezug + 0.01" + month(id, 5)); },
+         kRecord},
+        {"a date whose day count is NaN", patched(5, nan), kRecord},
+        {"a date whose day count is infinite", patched(5, inf), kRecord},
+        {"a date whose day count is 1e300", patched(5, 1e300), kRecord},
+        {"an amount NaN", patched(2, nan), kRecord},
+        {"an amount infinite", patched(2, -inf), kRecord},
+        {"a child born in month 13", inputs("FbKinder", "201513:100"), kInputs},
+        {"a child's share of 75", inputs("FbKinder", "201503:75"), kInputs},
+        {"a child's birth month beyond an int", inputs("FbKinder", "99999999999:100"), kInputs},
+        {"a child item cut", inputs("FbKinder", "201503:100;"), kInputs},
+        {"an SV group's rate NaN", inputs("SvGruppe", "1;nan;17.07;21.23;21.23;0;0;1;0;1;1;Gruppe"), kInputs, true},
+        {"an SV group's rate infinite", inputs("SvGruppe", "1;18.07;inf;21.23;21.23;0;0;1;0;1;1;Gruppe"), kInputs, true},
+        {"an SV group's rate 1e300", inputs("SvGruppe", "1;18.07;17.07;1e300;21.23;0;0;1;0;1;1;Gruppe"), kInputs, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto group = [&c](CAdrRs& rs) {
+            if (c.svGroup) rs.Svsymbol = 1001;
+        };
+        const long id = AddEmployee(group);
+        const long other = AddEmployee(group);
+        g_AdrRs.DoRequery(false);
+        page->LoadEmployeeList();
+        Bill(id, 4);
+        Bill(id, 5);
+        Bill(other, 5);
+        // What May's stored inputs give; its record and row say 10,00 more, as do April's and the
+        // other employee's May, so that only the employee or the month tells their records apart.
+        const long long computed = StoredLSt(id, 5);
+        const double kept = static_cast<double>(computed) / 100 + 10;
+        SetStoredLSt(id, 5, kept);
+        SetStoredLSt(id, 4, kept);
+        SetStoredLSt(other, 5, kept);
+        const long long april = StoredLSt(id, 4);
+        c.damage(id, other);
+        g_ErgRs.DoRequery(false);
+        g_AbrRs.DoRequery(false);
+        const auto named = [&](const Strings& texts) {
+            ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+            EXPECT_EQ(texts[0].rfind(c.named, 0), 0u) << texts[0];
+        };
+
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        ChoosePeriod(12, year);
+        ASSERT_TRUE(g_AdrRs.FindById(id, false));
+        boxes.clear();
+        {
+            CL16View l16(g_Calc, ProgramCalculationRecords());
+            l16.FillForm(year);
+            l16.FillForm(year);
+            named(boxes.texts());
+            EXPECT_EQ(Cents(l16.m_dWert[1]), april + computed) << "May computed from its stored inputs";
+        }
+        // The employer-levy totals of May: every other month as kept, this one computed.
+        boxes.clear();
+        EXPECT_EQ(leviesLSt(), rowsLSt() - StoredLSt(id, 5) + computed);
+        named(boxes.texts());
+
+        // The page shows the month computed; "Speichern" stores that, with a record of its own.
+        boxes.clear();
+        ChoosePeriod(5, year);
+        ChooseEmployee(id);
+        named(boxes.texts());
+        EXPECT_EQ(Cents(g_Calc.GetLStSZ() + g_Calc.LStSonstBezuege + g_Calc.LSt), computed);
+        ASSERT_EQ(page->SaveCalculation(), 1);
+        ChooseEmployee(-1);
+        EXPECT_EQ(StoredLSt(id, 5), computed) << "nothing stored from the damaged month";
+        boxes.clear();
+        EXPECT_EQ(leviesLSt(), rowsLSt());
+        EXPECT_EQ(boxes.texts(), Strings{}) << "the month stored again reads as it was stored";
+        unexpectedBoxes.clear();  // answered above
+    }
+}
+
+// A dictionary of the kept results that gives one number to two names (a table made without its
+// keys): no record of the file can be read right. A connection that meets it names it once for
+// its run and computes every month from its stored inputs; a store on it is refused, never
+// written with an ambiguous number.
+TEST_F(MonthAsBilledTest, AFieldDictionaryGivingANumberToTwoNamesIsNamedOnceAndNothingIsStored) {
+    const long id = AddEmployee();
+    Bill(id, 4);
+    Bill(id, 5);
+    const long long computed = StoredLSt(id, 5);
+    SetStoredLSt(id, 4, static_cast<double>(computed) / 100 + 10);
+    SetStoredLSt(id, 5, static_cast<double>(computed) / 100 + 10);
+    platform::dao::Database& db = g_Db.GetDatabase();
+    db.execute("ALTER TABLE Ergebnisfelder RENAME TO Ergebnisfelder_alt");
+    db.execute("CREATE TABLE Ergebnisfelder (Nr INTEGER, Name TEXT)");
+    db.execute("INSERT INTO Ergebnisfelder SELECT Nr, Name FROM Ergebnisfelder_alt");
+    db.execute("DROP TABLE Ergebnisfelder_alt");
+    db.execute("INSERT INTO Ergebnisfelder (Nr, Name) SELECT Nr, 'Bruttobezug' FROM Ergebnisfelder WHERE Name = 'LSt'");
+
+    OtherUserRecords user;
+    ASSERT_TRUE(user.Open(ClientDatabase(), kDbPassword));
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    StoredMonthReader reader(user.records);
+    for (int month = 4; month <= 5; ++month) {
+        ASSERT_TRUE(user.abr.FindPeriod(static_cast<std::int32_t>(id), year, month, false));
+        CTarvCalc c;
+        c.Reset();
+        reader.Load(user.abr, nullptr, c);
+        EXPECT_EQ(Cents(c.GetLStSZ() + c.LStSonstBezuege + c.LSt), computed) << month;
+    }
+    ASSERT_EQ(boxes.texts().size(), 1u) << "once for the run";
+    EXPECT_EQ(boxes.texts()[0], DamagedResultFieldsText());
+    EXPECT_FALSE(user.StoreMonth(id, year, 6, 3000.00)) << "refused";
+    EXPECT_EQ(CountRows("Berechnungsbasis", id, year, 6), 0);
+    EXPECT_TRUE(user.db.Close(true));
+    unexpectedBoxes.clear();  // answered above
 }

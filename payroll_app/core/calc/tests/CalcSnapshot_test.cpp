@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -259,3 +260,89 @@ TEST(CalcSnapshotTest, TruncatedAndGarbageBytesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A computed month's record, as a store keeps it: its entries walked to the first value of `type`
+// (for a date its day count), whose eight bytes are then replaced.
+std::string WithValue(std::string bytes, unsigned char type, double value) {
+    std::size_t at = 1;
+    while (at + 5 <= bytes.size()) {
+        const auto entryType = static_cast<unsigned char>(bytes[at + 4]);
+        at += 5;
+        if (entryType == type) {
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            for (int i = 0; i < 8; ++i) bytes[at + (type == 5 ? 1 : 0) + i] = static_cast<char>(bits >> (8 * i));
+            return bytes;
+        }
+        std::uint32_t length = 0;
+        if (entryType == 4) std::memcpy(&length, bytes.data() + at, 4);
+        at += entryType == 1 ? 4 : entryType == 2 ? 8 : entryType == 3 ? 1 : entryType == 4 ? 4 + length : 9;
+    }
+    ADD_FAILURE() << "no value of type " << int{type};
+    return bytes;
+}
+
+}  // namespace
+
+// A record is taken only for its own month: the employee, year and month it names and the totals
+// its row keeps, to the cent; and only with values a computed month holds. Anything else is refused
+// without setting anything.
+TEST(CalcSnapshotTest, ARecordIsTakenOnlyForItsOwnMonthAndOnlyWithValuesAMonthHolds) {
+    CTarvCalc may;
+    may.SetAbrechnungsjahr(2026);
+    may.SetAbrechnungsmonat(5);
+    may.Reset();
+    may.AdrId = 7;
+    may.SetBezug(3000);
+    may.CalcMonat();
+    may.CalcBruttobezug(false);
+    may.CalcAbzuegeGesamt();
+    may.CalcNettobezug();
+    const auto numbers = NumbersInTableOrder();
+    const std::vector<int> positions = PositionsOf(numbers);
+    const std::string blob = calc_snapshot::Encode(may, numbers);
+    const calc_snapshot::MonthOfRecord own{7, 2026, 5, calc_snapshot::TotalsOf(may)};
+
+    CTarvCalc back;
+    ASSERT_TRUE(calc_snapshot::Decode(Bytes(blob), positions, own, back));
+    EXPECT_EQ(ChangedMonthFields(may, back), std::vector<std::string>{});
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        calc_snapshot::MonthOfRecord month;
+    };
+    std::vector<Case> cases = {
+        {"another employee's", blob, {8, 2026, 5, own.totals}},
+        {"another year's", blob, {7, 2025, 5, own.totals}},
+        {"another month's", blob, {7, 2026, 4, own.totals}},
+        {"a date whose day count is NaN", WithValue(blob, 5, nan), own},
+        {"a date whose day count is infinite", WithValue(blob, 5, -inf), own},
+        {"a date whose day count is 1e300", WithValue(blob, 5, 1e300), own},
+        {"a date beyond the year 9999", WithValue(blob, 5, 3e6), own},
+        {"an amount NaN", WithValue(blob, 2, nan), own},
+        {"an amount infinite", WithValue(blob, 2, inf), own},
+    };
+    double calc_snapshot::MonthTotals::*const totals[] = {
+        &calc_snapshot::MonthTotals::bruttobezug,   &calc_snapshot::MonthTotals::sv,
+        &calc_snapshot::MonthTotals::lst,           &calc_snapshot::MonthTotals::abzuegegesamt,
+        &calc_snapshot::MonthTotals::aufwandentschaedigung, &calc_snapshot::MonthTotals::nettobezug};
+    for (double calc_snapshot::MonthTotals::*total : totals) {
+        Case c{"a total a cent off the row's", blob, own};
+        c.month.totals.*total += 0.01;
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvCalc into;
+        into.LSt = 5.25;
+        EXPECT_FALSE(calc_snapshot::Decode(Bytes(c.bytes), positions, c.month, into));
+        EXPECT_EQ(into.LSt, 5.25) << "a refused record sets nothing";
+        if (c.bytes != blob) {
+            EXPECT_FALSE(calc_snapshot::Decode(Bytes(c.bytes), positions, into));
+        }
+    }
+}
