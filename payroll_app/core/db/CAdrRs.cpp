@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CLstRs.h"
 #include "payroll_app/core/db/EmployeeColumns.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
 #include "platform/text/DateTime.h"
@@ -368,6 +369,7 @@ bool CAdrRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, show
 
 bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
     // The employee and the rows of the five payroll tables go together or not at all.
+    const platform::ui::HeldMessages held;  // a box of the write waits for its end
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(database());
@@ -419,6 +421,7 @@ CAdrRs::MergeResult CAdrRs::UpdateChangedColumns(const CAdrRs& loaded, const CAd
         CopyBuffer(edited);
         return MergeResult::Failed;
     };
+    const platform::ui::HeldMessages held;  // a box of the write waits for its end
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(database());

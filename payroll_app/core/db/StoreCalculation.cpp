@@ -26,6 +26,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -316,6 +317,9 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
                       const CheckedInCallersTransaction& checked) {
     if (a == -1) return false;
     const bool show = errors == StoreErrors::ShowBox;
+    // Every box of the store waits for the end of its transaction (and of a caller's around it):
+    // a clerk reading one holds no other user's store.
+    const platform::ui::HeldMessages held;
     const bool callerUndoes = scope == StoreScope::CallersTransaction && r.db.GetDatabase().inTransaction();
     std::optional<platform::dao::Transaction> transaction;
     if (!callerUndoes) {
