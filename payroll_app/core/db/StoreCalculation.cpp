@@ -355,7 +355,8 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
 
     // The tax-free part of a bonus counts the year's earlier bonuses as they are on file now,
     // inside the write's transaction: another user may have billed one since the month was set up.
-    if (HasBonus(c) && c.Jahr >= 2022) {
+    // From the first year of any tax-free bonus (the Corona bonus of 2020) on.
+    if (HasBonus(c) && c.Jahr >= kPraemienAbJahr) {
         try {
             MonthInputReader reader(r.db.GetDatabase());
             const auto now = reader.ReadPraemieFreiBisher(a, c.Jahr, c.Monat);
