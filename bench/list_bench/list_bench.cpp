@@ -13,7 +13,11 @@
 // them the journal of June 2026 and that of June 2018 on the same file, alternating: the two
 // columns a month from 2019 shows are to cost little beyond the columns every month has. And each
 // of the two journals against its own floor: the rows it shows read plainly and put into a tree
-// widget of the same kind.
+// widget of the same kind. And the L16 and the payroll account of one employee's year on the same
+// files (the employees measured billed for every month of 2026), each refilled in its real view
+// for one employee after another, against their floor: the same employee's months and results
+// read plainly in one read transaction, with his master-data row, and the same number cells and
+// texts written into a view of the same kind, laid out as the form's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,6 +58,8 @@
 #include "payroll_app/reports/CDgaGesamt.h"
 #include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CJournalView.h"
+#include "payroll_app/reports/CL16View.h"
+#include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/reports/ReportHost.h"
@@ -539,6 +545,161 @@ void Sizes(benchmark::internal::Benchmark* b) {
     }
 }
 BENCHMARK(BM_List)->Apply(Sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- The L16 and the payroll account of one employee's year ---
+
+// Employees whose year each run fills, one after another: the first of the file.
+constexpr int kYearEmployees = 10;
+
+// The first kYearEmployees employees of the file billed for every month of `year`, as the batch
+// run bills one employee.
+void BillYear(int year) {
+    for (int month = 1; month <= 12; ++month) {
+        BatchRun run(ProgramCalculationRecords(), {year, month, DaysOfMonth(month, year)}, {});
+        for (int n = 0; n < kYearEmployees; ++n) run.RunSingle("Mitarbeiter " + std::to_string(n));
+    }
+}
+
+// The floor of one employee's year: his months' rows and their result rows (every byte of the
+// results touched) and his master-data row, read through the plain SQLite API in one read
+// transaction with statements prepared once; their numbers and his texts then go into the cells
+// the form's grid holds.
+class EmployeeYearFloor : public PlainConnection {
+public:
+    explicit EmployeeYearFloor(const fs::path& file) : PlainConnection(file) {
+        m_months = Prepare("SELECT * FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = ?");
+        m_results = Prepare("SELECT * FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = ?");
+        m_employee = Prepare("SELECT * FROM Adressen WHERE Id = ?");
+    }
+    ~EmployeeYearFloor() {
+        for (sqlite3_stmt* s : {m_months, m_results, m_employee}) sqlite3_finalize(s);
+    }
+
+    void Fill(CFPSpreadView& view, const Shape& shape, std::int64_t adrId, int year) {
+        std::vector<double> numbers;
+        std::vector<std::string> texts;
+        Exec("BEGIN");
+        for (sqlite3_stmt* s : {m_months, m_results}) {
+            sqlite3_bind_int64(s, 1, adrId);
+            sqlite3_bind_int(s, 2, year);
+            const int columns = sqlite3_column_count(s);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                std::uint64_t touched = 0;
+                for (int c = 0; c < columns; ++c) {
+                    if (sqlite3_column_type(s, c) == SQLITE_BLOB) {
+                        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, c));
+                        const int size = sqlite3_column_bytes(s, c);
+                        for (int i = 0; i < size; ++i) touched += bytes[i];
+                    } else {
+                        numbers.push_back(sqlite3_column_double(s, c));
+                    }
+                }
+                benchmark::DoNotOptimize(touched);
+            }
+            sqlite3_reset(s);
+        }
+        sqlite3_bind_int64(m_employee, 1, adrId);
+        if (sqlite3_step(m_employee) == SQLITE_ROW) {
+            for (int c = 0, columns = sqlite3_column_count(m_employee); c < columns; ++c) {
+                if (sqlite3_column_type(m_employee, c) == SQLITE_TEXT) {
+                    texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(m_employee, c)),
+                                       static_cast<std::size_t>(sqlite3_column_bytes(m_employee, c)));
+                }
+            }
+        }
+        sqlite3_reset(m_employee);
+        Exec("COMMIT");
+        FloorCells(view, shape, numbers, texts);
+    }
+
+private:
+    sqlite3_stmt* m_months = nullptr;
+    sqlite3_stmt* m_results = nullptr;
+    sqlite3_stmt* m_employee = nullptr;
+};
+
+// A form of one employee's year in its real view: its refill for the employee with this Id (the
+// employee set moved to him first, as choosing him in the list beside it does), and its grid.
+struct YearForm {
+    std::function<void(std::int64_t adrId)> fill;
+    const TSpread* grid = nullptr;
+    CFPSpreadView* view = nullptr;
+};
+
+struct YearCase {
+    const char* name;
+    std::function<YearForm(std::vector<std::unique_ptr<QWidget>>& keep)> make;
+};
+
+const YearCase kYearCases[] = {
+    {"l16_2026",
+     [](std::vector<std::unique_ptr<QWidget>>& keep) -> YearForm {
+         g_Calc = Period(2026, 6);
+         auto* view = new CL16View(g_Calc, ProgramCalculationRecords());
+         keep.emplace_back(view);
+         view->resize(1200, 900);
+         g_AdrRs.FindById(1, false);
+         view->OnInitialUpdate();
+         return {[view](std::int64_t id) {
+                     g_AdrRs.FindById(static_cast<long>(id), false);
+                     view->FillForm(2026);
+                 },
+                 &view->grid(), view};
+     }},
+    {"payroll_account_2026",
+     [](std::vector<std::unique_ptr<QWidget>>& keep) -> YearForm {
+         g_Calc = Period(2026, 6);
+         auto* view = new CLohnkontoView(g_Calc, ProgramCalculationRecords());
+         keep.emplace_back(view);
+         g_AdrRs.FindById(1, false);
+         view->OnInitialUpdate();
+         return {[view](std::int64_t id) {
+                     g_AdrRs.FindById(static_cast<long>(id), false);
+                     view->FillYear(2026);
+                 },
+                 &view->grid(), view};
+     }},
+};
+
+void BM_EmployeeYear(benchmark::State& state) {
+    const YearCase& c = kYearCases[state.range(0)];
+    const int employees = static_cast<int>(state.range(1));
+    platform::ui::ScriptedMessages messages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClientFile file(employees);
+        BillYear(2026);
+        EmployeeYearFloor floor(file.Path());
+        std::vector<std::unique_ptr<QWidget>> keep;
+        const YearForm form = c.make(keep);
+        // The floor fills as many cells of the same kinds as the form's grid holds for an employee,
+        // into a view of the same kind laid out as the form's is.
+        const Shape shape = ShapeOf(*form.grid);
+        CFPSpreadView& floorView = *c.make(keep).view;
+        const Medians medians = Alternate(
+            employees,
+            [&] {
+                for (std::int64_t id = 1; id <= kYearEmployees; ++id) floor.Fill(floorView, shape, id, 2026);
+            },
+            [&] {
+                for (std::int64_t id = 1; id <= kYearEmployees; ++id) form.fill(id);
+            });
+        keep.clear();
+        if (!messages.texts().empty()) {
+            state.SkipWithError(("a message box came up: " + messages.texts().front()).c_str());
+            return;
+        }
+        CountAgainstFloor(state, employees, medians);
+        state.counters["forms_per_run"] = kYearEmployees;
+        state.ResumeTiming();
+    }
+    state.SetLabel(c.name);
+}
+BENCHMARK(BM_EmployeeYear)
+    ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The journal on a client file of `employees`, its view set up as the program's tab sets it up
 // (on the program's period, June 2026).

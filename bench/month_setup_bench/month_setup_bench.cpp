@@ -3,13 +3,15 @@
 // third of them with children), handed in, then the month computed. Beside it the floor: the same
 // rows read through the plain SQLite API with statements prepared once, and the same month
 // computed in memory. Five alternating rounds in one run; the counters are their medians, and
-// "setup_vs_floor" is held to 1.5 (an error beyond it).
+// "setup_vs_floor" is held to 1.5: every year is measured and reported, a year beyond it is
+// labelled so, and the run fails after the last year, naming each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ CTarvCalc Month(int year, double pay) {
     calc.SetZeitraum(year, kMonth, 1, DaysOfMonth(kMonth, year));
     calc.Bezug = pay;
     return calc;
+}
+
+// The years whose set-up took more than kLimit times the floor, with their ratio: reported after
+// every year has been measured.
+std::vector<std::string>& OverLimit() {
+    static std::vector<std::string> years;
+    return years;
+}
+
+// "1.5x": the limit as the reports name it.
+std::string LimitText() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%gx", kLimit);
+    return text;
 }
 
 double Median(std::vector<double> values) {
@@ -174,7 +190,11 @@ void BM_MonthSetUpFromFile(benchmark::State& state) {
         state.counters["us_per_month_setup"] = 1e6 * setUp / kEmployees;
         state.counters["us_per_month_floor"] = 1e6 * floor / kEmployees;
         state.counters["setup_vs_floor"] = setUp / floor;
-        if (setUp / floor > kLimit) state.SkipWithError("the set-up takes more than 1.5x the floor");
+        // Beyond the limit the year's figures are still reported, and the years after it measured.
+        if (setUp / floor > kLimit) {
+            state.SetLabel("over the limit of " + LimitText() + " the floor");
+            OverLimit().push_back(std::to_string(year) + ": " + std::to_string(setUp / floor) + "x the floor");
+        }
         state.ResumeTiming();
     }
 }
@@ -184,4 +204,14 @@ BENCHMARK(BM_MonthSetUpFromFile)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (OverLimit().empty()) return 0;
+    for (const std::string& year : OverLimit()) {
+        std::fprintf(stderr, "The month set-up takes more than %s the floor in %s\n", LimitText().c_str(), year.c_str());
+    }
+    return 1;
+}

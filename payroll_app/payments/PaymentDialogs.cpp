@@ -31,6 +31,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FileReplace.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintTarget.h"
 #include "shared/Iban.h"
@@ -226,6 +227,7 @@ SepaTransferDialog::SepaTransferDialog(Setup setup, QWidget* parent) : QDialog(p
 void SepaTransferDialog::Read() {
     platform::dao::Database& db = m_setup.records->db.GetDatabase();
     m_version = -1;  // until the whole read is done
+    const platform::ui::HeldMessages held;  // a box of the read waits for its end
     platform::dao::ReadScope read(db);
     const std::int64_t version = DataVersion(db);
     m_month = LoadPaymentMonth(*m_setup.records, *m_setup.calc, m_setup.year, m_setup.month, m_setup.userFlags);
@@ -414,6 +416,7 @@ bool SepaTransferDialog::WriteFile() {
     TransferFileRecord record;
     platform::dao::Database& db = m_setup.records->db.GetDatabase();
     try {
+        const platform::ui::HeldMessages held;  // a box of the write waits for its end
         platform::dao::Transaction transaction(db);
         if (!StillAsShown()) {
             outcome = Outcome::ChangedMeanwhile;

@@ -33,6 +33,7 @@
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/HeldMessages.h"
 #include "shared/Iban.h"
 #include "shared/Money.h"
 #include "shared/db/CDb.h"
@@ -352,7 +353,8 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
     // One read transaction for the whole run: every table as of one moment, each read once, and
     // no lock taken again for every row. It takes no write lock: another user's store neither
-    // waits for the clerk's read nor makes it wait.
+    // waits for the clerk's read nor makes it wait; nor does a box of the read, which waits for its end.
+    const platform::ui::HeldMessages held;
     std::optional<platform::dao::ReadScope> reading;
     try {
         reading.emplace(db);

@@ -35,6 +35,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/ShowDaoError.h"
@@ -561,7 +562,8 @@ void CQELJahreskontoerstellungDlg::OnBerechnen() {
     }
 
     // A new row and every month are one transaction: a failure anywhere leaves the database as it
-    // was and the dialog open for another try.
+    // was and the dialog open for another try. Its boxes wait for its end.
+    const platform::ui::HeldMessages held;
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(records.db.GetDatabase());

@@ -20,6 +20,7 @@
 #include "platform/dao/SqlName.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -111,6 +112,8 @@ bool StoredMonthGuard::Store(CalculationRecords& records, CTarvCalc& calc, std::
         std::string refused;
         std::optional<std::vector<Value>> now;
         try {
+            // The store's boxes wait for the end of this transaction.
+            const platform::ui::HeldMessages held;
             platform::dao::Transaction transaction(db.GetDatabase());
             refused = refusal ? refusal() : std::string();
             if (refused.empty()) {

@@ -21,6 +21,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
 #include "platform/text/DateTime.h"
+#include "platform/ui/HeldMessages.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/EmployeeImages.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
@@ -126,6 +127,8 @@ bool CJournalView::ReadLines(int year, int month, bool credits, std::vector<Line
     // for this read, never for a lock it could not get. The month's rows are found through their
     // period index, so that the read costs the same whatever other months the file holds.
     platform::dao::Database& db = m_records.db.GetDatabase();
+    // A box of the read waits for its end.
+    const platform::ui::HeldMessages held;
     try {
         platform::dao::ReadScope scope(db);
         const std::string sql =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -19,6 +20,8 @@
 #include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
+#include "platform/ui/HeldMessages.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -140,7 +143,25 @@ void CL16View::ComputeYear() {
     m_familienbonus = {};
     const int keepMonth = m_Calc.Monat;
     const int keepYear = m_Calc.Jahr;
-    for (int month = 1; month <= 12; ++month) AccumulateMonth(month);
+    {
+        // The year's months in one read, all as of one moment: another user's store of two
+        // months shows whole or not at all. A box of the read waits for its end.
+        const platform::ui::HeldMessages held;
+        std::optional<platform::dao::ReadScope> read;
+        try {
+            read.emplace(m_records.db.GetDatabase());
+        } catch (const platform::dao::DatabaseError&) {
+            // Without it every month still reads; only not all as of one moment.
+        }
+        for (int month = 1; month <= 12; ++month) AccumulateMonth(month);
+        if (read) {
+            try {
+                read->commit();
+            } catch (const platform::dao::DatabaseError&) {
+                // A read has nothing to keep: the scope rolls it back.
+            }
+        }
+    }
     m_Calc.SetAbrechnungsmonat(keepMonth);
     m_Calc.SetAbrechnungsjahr(keepYear);
 

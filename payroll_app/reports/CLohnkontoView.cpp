@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
@@ -14,8 +16,11 @@
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/ReadScope.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
+#include "platform/ui/HeldMessages.h"
 
 using platform::grid::CellType;
 using platform::grid::headerColumn;
@@ -110,13 +115,17 @@ void CLohnkontoView::LayoutAccount() {
     g.setBorder(kCaption, kPraemienHeadingRow, kColumns, kPraemieLStFreiRow, kLeft | kRight | kTop, kSolid, face);
     g.setBorder(kCaption, kFooterGapRow, kColumns, kFooterGapRow, kTop, kSolid, face);
 
+    m_captionsYear = 0;  // cleared above
     WriteCaptions();
+    ShowPraemien(false);
     g.setFrozen(1, 1);
     SetFonts();
     g.setUpdatesLocked(false);
 }
 
 void CLohnkontoView::WriteCaptions() {
+    if (m_captionsYear == m_Calc.Jahr) return;
+    m_captionsYear = m_Calc.Jahr;
     CFPSpreadBaseWnd& g = grid();
     // A caption cell left empty would show the grid's row number: it holds a blank.
     for (int row = 1; row <= kLastRow; ++row) {
@@ -127,41 +136,44 @@ void CLohnkontoView::WriteCaptions() {
     // look and print as they always did.
     const bool credits = m_Calc.Jahr >= kCreditsFromYear;
     for (int row = kCreditsGapRow; row <= kFamilienbonusRow; ++row) g.setRowHidden(row, !credits);
-    ShowPraemien(false);
     g.setValue(4, kLastRow, " ");
     for (int c = 1; c <= kColumns; ++c) g.setValue(c, 1, kMonthHeads[c - 1]);
 }
 
 void CLohnkontoView::WriteHeader() {
-    CFPSpreadBaseWnd& g = grid();
     char title[32];
     std::snprintf(title, sizeof title, "Lohnkonto für %4d", m_Calc.Jahr);
-    g.setValue(kCaption, headerRow(1), title);
+    SetText(kCaption, headerRow(1), title);
     const CAdrRs& adr = m_records.adr;
     const bool known = m_bEmployeeChosen && adr.Id > 0;
-    g.setValue(kCaption, headerRow(2), known ? adr.Suchname : "");
-    g.setValue(kCaption, headerRow(3), known ? adr.Strasse : "");
-    g.setValue(kCaption, headerRow(4), known ? adr.Plz + " " + adr.Ort : "");
-    g.setValue(2, headerRow(2), "        SV - Symbol:");
-    g.setValue(2, headerRow(3), "        SV - Nummer:");
-    g.setValue(2, headerRow(4), "        SV - Anstalt:");
+    SetText(kCaption, headerRow(2), known ? adr.Suchname : "");
+    SetText(kCaption, headerRow(3), known ? adr.Strasse : "");
+    SetText(kCaption, headerRow(4), known ? adr.Plz + " " + adr.Ort : "");
+    SetText(2, headerRow(2), "        SV - Symbol:");
+    SetText(2, headerRow(3), "        SV - Nummer:");
+    SetText(2, headerRow(4), "        SV - Anstalt:");
     std::string symbol;
     if (known) GetSVSymbolText(symbol, adr.Svsymbol, m_Calc);
-    g.setValue(4, headerRow(2), symbol);
-    g.setValue(4, headerRow(3), known ? adr.Svnummer : "");
-    g.setValue(4, headerRow(4), ClientRecordText(g_CurrentMandant.Name2));
-    g.setValue(8, headerRow(2), "Eintritt:");
-    g.setValue(8, headerRow(3), "Austritt:");
-    g.setValue(9, headerRow(2), known ? adr.Eintritt : "");
-    g.setValue(9, headerRow(3), known && adr.Ausgetreten == 1 ? adr.Austritt : "");
+    SetText(4, headerRow(2), symbol);
+    SetText(4, headerRow(3), known ? adr.Svnummer : "");
+    SetText(4, headerRow(4), ClientRecordText(g_CurrentMandant.Name2));
+    SetText(8, headerRow(2), "Eintritt:");
+    SetText(8, headerRow(3), "Austritt:");
+    SetText(9, headerRow(2), known ? adr.Eintritt : "");
+    SetText(9, headerRow(3), known && adr.Ausgetreten == 1 ? adr.Austritt : "");
     // The client record gets the default payout text once it is first needed.
     if (g_CurrentMandant.Auszahlungstext[0] == '\0') {
         SetClientRecordText(g_CurrentMandant.Auszahlungstext, kDefaultPayoutText);
     }
-    g.setValue(8, headerRow(4), ClientRecordText(g_CurrentMandant.Auszahlungstext));
-    g.setValue(kColumns, headerRow(2), ClientRecordText(g_CurrentMandant.User));
-    g.setValue(kColumns, headerRow(3), ClientRecordText(g_CurrentMandant.Name1));
-    g.setValue(kColumns, headerRow(4), report_view::PrintDate("Druckdatum: "));
+    SetText(8, headerRow(4), ClientRecordText(g_CurrentMandant.Auszahlungstext));
+    SetText(kColumns, headerRow(2), ClientRecordText(g_CurrentMandant.User));
+    SetText(kColumns, headerRow(3), ClientRecordText(g_CurrentMandant.Name1));
+    SetText(kColumns, headerRow(4), report_view::PrintDate("Druckdatum: "));
+}
+
+void CLohnkontoView::SetText(int column, int row, const std::string& text) {
+    CFPSpreadBaseWnd& g = grid();
+    if (g.value(column, row) != text) g.setValue(column, row, text);
 }
 
 void CLohnkontoView::ClearValues() {
@@ -181,9 +193,27 @@ void CLohnkontoView::FillYear(int year) {
     m_totals = {};
     const int keepMonth = m_Calc.Monat;
     const int keepYear = m_Calc.Jahr;
-    for (int month = 1; month <= 12; ++month) {
-        AccumulateMonth(month);
-        WriteColumn(month + 1);
+    {
+        // The year's months in one read, all as of one moment: another user's store of two
+        // months shows whole or not at all. A box of the read waits for its end.
+        const platform::ui::HeldMessages held;
+        std::optional<platform::dao::ReadScope> read;
+        try {
+            read.emplace(m_records.db.GetDatabase());
+        } catch (const platform::dao::DatabaseError&) {
+            // Without it every month still reads; only not all as of one moment.
+        }
+        for (int month = 1; month <= 12; ++month) {
+            AccumulateMonth(month);
+            WriteColumn(month + 1);
+        }
+        if (read) {
+            try {
+                read->commit();
+            } catch (const platform::dao::DatabaseError&) {
+                // A read has nothing to keep: the scope rolls it back.
+            }
+        }
     }
     m_Calc.SetAbrechnungsmonat(keepMonth);
     m_Calc.SetAbrechnungsjahr(keepYear);
@@ -200,7 +230,10 @@ void CLohnkontoView::FillYear(int year) {
 }
 
 void CLohnkontoView::ShowPraemien(bool show) {
-    for (int row = kPraemienGapRow; row <= kPraemieLStFreiRow; ++row) grid().setRowHidden(row, !show);
+    CFPSpreadBaseWnd& g = grid();
+    for (int row = kPraemienGapRow; row <= kPraemieLStFreiRow; ++row) {
+        if (g.isRowHidden(row) == show) g.setRowHidden(row, !show);
+    }
 }
 
 void CLohnkontoView::AccumulateMonth(int month) {
@@ -225,7 +258,7 @@ void CLohnkontoView::WriteColumn(int column) {
         if (!IsAmountRow(row) || (row == kSixthRow && !month)) continue;
         g.setNumber(column, row, m_month.value[static_cast<std::size_t>(row)]);
     }
-    if (month) g.setValue(column, kSoleEarnerRow, SoleEarnerText(m_month.soleEarner, m_month.children));
+    if (month) SetText(column, kSoleEarnerRow, SoleEarnerText(m_month.soleEarner, m_month.children));
 }
 
 bool CLohnkontoView::PrintAccount() {

@@ -47,8 +47,13 @@ protected:
     int HelpTopic() const override { return kHelpTopic; }
 
 private:
+    // The captions, month heads and rows of the year's layout; nothing when the grid shows them for
+    // that year already.
     void WriteCaptions();
     void WriteHeader();
+    // A text cell, written only when it shows another text: a refill of the same employee and
+    // year lays out nothing again.
+    void SetText(int column, int row, const std::string& text);
     void AccumulateMonth(int month);
     void WriteColumn(int column);
     // Shows or hides the block of the tax-free bonuses.
@@ -60,6 +65,7 @@ private:
     // The months as billed, read through one statement for the view's life.
     StoredMonthReader m_stored{m_records};
     bool m_bEmployeeChosen = true;
+    int m_captionsYear = 0;  // the year whose captions the grid shows; 0: none
     payroll_account::AccountMonth m_month;
     std::array<Money, payroll_account::kAccountRows + 1> m_totals{};
 };

@@ -22,6 +22,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
 #include "shared/db/ShowDaoError.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/text/Transliteration.h"
 
@@ -237,6 +238,7 @@ bool CSVSymbole::Save() {
     if (m_bNew) {
         // The new row and its log rows go together or not at all.
         try {
+            const platform::ui::HeldMessages held;  // a box of the write waits for its end
             platform::dao::Transaction transaction(m_rs.database());
             FormToBuffer();
             if (!m_rs.AddRecord(true)) return false;

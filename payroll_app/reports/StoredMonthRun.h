@@ -16,6 +16,7 @@
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/ReadScope.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/HeldMessages.h"
 
 class CTarvCalc;
 namespace platform::dao {
@@ -122,6 +123,9 @@ private:
 
     StoredMonthSource& m_source;
     int m_year;
+    // What the run tells the clerk (a damaged month, a failed read) is shown once its read
+    // transaction has ended: made before it, ended after it.
+    platform::ui::HeldMessages m_held;
     std::optional<platform::dao::ReadScope> m_read;  // the run's read transaction, when it could begin
     platform::dao::Statement* m_plain = nullptr;  // the plain read of this run, when it could be made
     std::vector<std::int64_t> m_keys;             // in another order: the months' row numbers, in turn

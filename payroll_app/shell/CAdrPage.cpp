@@ -38,6 +38,7 @@
 #include "platform/edit/FieldWidth.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Help.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WrappingLabel.h"
 #include "shared/db/LoadedRow.h"
@@ -655,6 +656,7 @@ bool CAdrPage::Save() {
     try {
         // The client symbol checked before the questions is read again in the write's own
         // transaction: another user may delete it while the clerk answers one.
+        const platform::ui::HeldMessages held;  // a box of the write waits for its end
         platform::dao::Transaction transaction(g_Db.GetDatabase());
         symbolGone = m_pDnPage != nullptr && m_pDnPage->IsCreated() && !m_pDnPage->SvSymbolOnFile(storedSymbol);
         if (!symbolGone) {

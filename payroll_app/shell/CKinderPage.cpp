@@ -25,6 +25,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/ShowDaoError.h"
 
@@ -333,6 +334,7 @@ bool CKinderPage::SaveChild() {
     if (child.id == -1) {
         std::int64_t id = -1;
         try {
+            const platform::ui::HeldMessages held;  // a box of the write waits for its end
             platform::dao::Transaction transaction(m_pRs->database());
             refused = RefusalOnFile(child);
             if (refused.empty()) {

@@ -25,6 +25,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/RowDiff.h"
 #include "shared/db/ShowDaoError.h"
@@ -84,6 +85,7 @@ void ReorganiseData(CAdrRs& adr, PayrollRecordSets& payroll) {
         bool deleted = false;
         std::string closed;
         try {
+            const platform::ui::HeldMessages held;  // a box of the write waits for its end
             platform::dao::Transaction transaction(adr.database());
             gone = !adr.HasRowWithId(adrId);
             if (gone) {

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CRs.h"
 #include "shared/db/ShowDaoError.h"
@@ -45,6 +46,8 @@ RowWritten WriteLoaded(platform::dao::Database& db, const LoadedState& loaded, c
         LoadedRow::OnFile onFile = LoadedRow::OnFile::Unchanged;
         bool there = true;
         try {
+            // What the write tells the clerk waits for the transaction's end.
+            const platform::ui::HeldMessages held;
             platform::dao::Transaction transaction(db);
             onFile = loaded.compare();
             if (onFile == LoadedRow::OnFile::Unchanged) {

@@ -17,6 +17,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
 #include "platform/text/DateTime.h"
+#include "platform/ui/HeldMessages.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/FieldDesc.h"
 #include "shared/db/ShowDaoError.h"
@@ -368,6 +369,7 @@ bool CAdrRs::MoveNextRecord(bool showError) { return MoveNextAndRead(*this, show
 
 bool CAdrRs::DeleteCurrentEmployee(bool showError, PayrollRecordSets& payroll) {
     // The employee and the rows of the five payroll tables go together or not at all.
+    const platform::ui::HeldMessages held;  // a box of the write waits for its end
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(database());
@@ -419,6 +421,7 @@ CAdrRs::MergeResult CAdrRs::UpdateChangedColumns(const CAdrRs& loaded, const CAd
         CopyBuffer(edited);
         return MergeResult::Failed;
     };
+    const platform::ui::HeldMessages held;  // a box of the write waits for its end
     std::optional<platform::dao::Transaction> transaction;
     try {
         transaction.emplace(database());

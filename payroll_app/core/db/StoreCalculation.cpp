@@ -27,6 +27,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -322,6 +323,9 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
                       const CheckedInCallersTransaction& checked) {
     if (a == -1) return false;
     const bool show = errors == StoreErrors::ShowBox;
+    // Every box of the store waits for the end of its transaction (and of a caller's around it):
+    // a clerk reading one holds no other user's store.
+    const platform::ui::HeldMessages held;
     const bool callerUndoes = scope == StoreScope::CallersTransaction && r.db.GetDatabase().inTransaction();
     std::optional<platform::dao::Transaction> transaction;
     if (!callerUndoes) {
@@ -357,7 +361,8 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
 
     // The tax-free part of a bonus counts the year's earlier bonuses as they are on file now,
     // inside the write's transaction: another user may have billed one since the month was set up.
-    if (HasBonus(c) && c.Jahr >= 2022) {
+    // From the first year of any tax-free bonus (the Corona bonus of 2020) on.
+    if (HasBonus(c) && c.Jahr >= kPraemienAbJahr) {
         try {
             MonthInputReader reader(r.db.GetDatabase());
             const auto now = reader.ReadPraemieFreiBisher(a, c.Jahr, c.Monat);

@@ -1,14 +1,17 @@
 #include "payroll_app/payroll_input/CQELJahreskontoerstellungDlg.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -25,7 +28,10 @@
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/ui/WidgetMessagePresenter.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 #include "shared/db/LoadedRow.h"
@@ -678,6 +684,67 @@ TEST_F(AnnualAccountTest, ReplacingAYearAnotherUserChangedMeanwhileWaitsForTheCl
         g_AbrRs.DoRequery(false);
         g_ErgRs.DoRequery(false);
     }
+}
+
+// The refusal of a replacement that would change a closed month comes up once the replacement's
+// transaction has ended: while the clerk reads it, another user writes to the file at once.
+TEST_F(AnnualAccountTest, WhileTheClerkReadsWhyAReplacementIsRefusedAnotherUserWritesAtOnce) {
+    const long id = AddEmployee("Huber");
+    const auto choose = [id](Dialog& d) {
+        Activate(Child<QComboBox>(d, "employeeBox"), static_cast<int>(id));
+        Click(d, "okButton");
+    };
+    ASSERT_TRUE(Run(choose));
+    ASSERT_EQ(closed_months::Close(g_Db.GetDatabase(), "Maier", 2018, 3), closed_months::Result::Done);
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Bezug = 3250.5 WHERE Id = " + std::to_string(id));
+    g_AdrRs.DoRequery(false);
+
+    // The other user's program, which waits for no lock: a write that would have to wait fails.
+    CDb other;
+    other.SetPassword(kDbPassword);
+    ASSERT_TRUE(other.Open(ClientDatabase()));
+    other.GetDatabase().setBusyTimeout(std::chrono::milliseconds(0));
+    const auto text = [](QDialog& d) { return static_cast<QMessageBox&>(d).text().toStdString(); };
+    std::string refusal;
+    bool written = false;
+    {
+        platform::ui::WidgetMessagePresenter real("Tarvenza");
+        platform::ui::MessagePresenter* previous = platform::ui::setMessagePresenter(&real);
+        // Ja to replacing the year's stored months; then the refusal, read while the other user writes.
+        platform::ui::testing::WhenDialogShown replace(
+            [&](QDialog& d) { return qobject_cast<QMessageBox*>(&d) && text(d).find("bereits Abrechnungen") != std::string::npos; },
+            [](QDialog& d) {
+                for (QAbstractButton* button : static_cast<QMessageBox&>(d).buttons()) {
+                    if (button->text() == "&Ja") button->click();
+                }
+            });
+        platform::ui::testing::WhenDialogShown refused(
+            [&](QDialog& d) { return qobject_cast<QMessageBox*>(&d) && text(d).find("abgeschlossen") != std::string::npos; },
+            [&](QDialog& d) {
+                refusal = text(d);
+                try {
+                    other.GetDatabase().execute("UPDATE Adressen SET Plz = '1100' WHERE Id = " + std::to_string(id));
+                    written = true;
+                } catch (const platform::dao::DatabaseError&) {
+                }
+                d.accept();
+            });
+        bool open = false;
+        const bool replaced = Run([&](Dialog& d) {
+            choose(d);
+            open = d.isVisible();
+            if (open) d.reject();
+        });
+        platform::ui::setMessagePresenter(previous);
+        EXPECT_FALSE(replaced);
+        EXPECT_TRUE(replace.ran());
+        EXPECT_TRUE(refused.ran());
+    }
+    unexpectedBoxes.clear();  // both were answered here
+    EXPECT_NE(refusal.find("Der Monat " + closed_months::MonthText(2018, 3) + " ist abgeschlossen."), std::string::npos)
+        << refusal;
+    EXPECT_TRUE(written) << "the other user's write had to wait for the clerk";
+    EXPECT_TRUE(other.Close(true));
 }
 
 // A closed month changes only through the recalculation: replacing the year of an employee leaves

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -9,6 +12,8 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
+#include "platform/dao/DatabaseError.h"
+#include "platform/dao/Transaction.h"
 #include "platform/grid/TSpread.h"
 #include "shared/NumericHelpers.h"
 
@@ -75,4 +80,72 @@ protected:
         }
         return 0;
     }
+};
+
+// Another user's program on the same client file: a connection of its own that waits for no
+// lock (a store that would have to wait fails at once), and the record sets its stores write
+// through.
+struct OtherUserOnFile {
+    OtherUserOnFile(const std::filesystem::path& file, const std::string& password) {
+        db.SetPassword(password);
+        ok = db.Open(file);
+        if (!ok) return;
+        db.GetDatabase().setBusyTimeout(std::chrono::milliseconds(0));
+        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
+        ok = abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
+    }
+    // Salaried months of `pay` of the employee in `year`, stored in one transaction: whether they
+    // all were stored (else none was).
+    bool StoreMonths(long adrId, int year, std::initializer_list<int> months, double pay) {
+        try {
+            platform::dao::Transaction transaction(db.GetDatabase());
+            for (const int month : months) {
+                CTarvCalc c;
+                c.AdrId = static_cast<std::int32_t>(adrId);
+                c.SetAbrechnungsjahr(year);
+                c.SetAbrechnungsmonat(month);
+                c.SetAbrechnungsvontag(1);
+                c.SetAbrechnungsbistag(DaysOfMonth(month, year));
+                c.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
+                c.Kilometer = -1;
+                c.Zumutbar = 0;
+                c.Bezugstext = "Gehalt";
+                c.SetBezug(pay);
+                TakeTodaysMonthInputs(db, c);
+                c.CalcMonat();
+                if (!StoreCalculation(c.AdrId, c, records, StoreErrors::Quiet)) return false;
+            }
+            transaction.commit();
+            return true;
+        } catch (const platform::dao::DatabaseError&) {
+            return false;
+        }
+    }
+
+    bool ok = false;
+    CDb db;
+    CTarvCalc program;
+    CAbrRs abr;
+    CErgRs erg;
+    CAbfRs abf{program};
+    CAufRs auf;
+    CAdrRs adr;
+    CalculationRecords records{db, abr, erg, abf, auf, adr};
+};
+
+// The program's calculation settings, counting how often a calculator asks for them (each month a
+// report sets up asks), and running an action at the call numbered `at`: another user's store in
+// the midst of a report's fill.
+class CountingEnvironment : public CalcEnvironment {
+public:
+    CalcSettings Settings() const override {
+        if (++calls == at && action) action();
+        return g_CalcEnvironment.Settings();
+    }
+    std::optional<UserSvSymbol> FindUserSvSymbol(int id) const override { return g_CalcEnvironment.FindUserSvSymbol(id); }
+    bool UserSvCodesReadFirstRow() const override { return g_CalcEnvironment.UserSvCodesReadFirstRow(); }
+
+    mutable int calls = 0;
+    int at = 0;
+    std::function<void()> action;
 };

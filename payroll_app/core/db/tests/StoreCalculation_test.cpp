@@ -15,6 +15,7 @@
 #include "payroll_app/core/calc/CalcFieldTable.h"
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
 
@@ -685,5 +686,60 @@ TEST_F(StoreCalculationTest, AStoreIntoARunsTransactionFindsTheMonthOnFileAndRea
     ASSERT_TRUE(erg.FindPeriod(adrId, 2018, 3, false));
     EXPECT_EQ(erg.Bruttobezug, 3000);
     EXPECT_FALSE(erg.FindPeriod(adrId, 2018, 4, false));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// Two users bill Corona bonuses of one employee in one year, each on a connection of his own: the
+// one who set his month up before the other's earlier month was stored finds it at his store, so
+// that the year's 3,000.00 is free of wage tax once, in 2020 as in 2021.
+TEST_F(StoreCalculationTest, CoronaBonusesTwoUsersBillInOneYearAreFreedOnce) {
+    const std::int32_t adrId = AddEmployee("Huber");
+    for (const int year : {2020, 2021}) {
+        SCOPED_TRACE(year);
+        // The second user: his own connection to the file and the record sets his store writes through.
+        CDb otherDb;
+        ASSERT_TRUE(otherDb.Open(db.GetDbFile()));
+        CTarvCalc otherProgram{&Vienna()};
+        CAbrRs otherAbr;
+        CErgRs otherErg;
+        CAbfRs otherAbf{otherProgram};
+        CAufRs otherAuf;
+        CAdrRs otherAdr;
+        for (CRs* set : std::initializer_list<CRs*>{&otherAbr, &otherErg, &otherAbf, &otherAuf, &otherAdr}) {
+            set->SetDatabase(otherDb);
+        }
+        ASSERT_TRUE(otherAbr.OpenTable() && otherErg.OpenTable() && otherAbf.OpenTable() && otherAuf.OpenTable() &&
+                    otherAdr.OpenTable());
+        CalculationRecords other{otherDb, otherAbr, otherErg, otherAbf, otherAuf, otherAdr};
+
+        // A month with a Corona bonus of 3,000.00, set up as the page sets it up: the year's
+        // earlier bonuses read from the file now.
+        const auto setUp = [&](CDb& on, CTarvCalc& program, int month) {
+            CTarvCalc c = StartMonth(program, adrId, year, month);
+            c.SetBezug(3000);
+            c.Praemie[calc_legal::kCoronapraemie] = 3000;
+            MonthInputReader reader(on.GetDatabase());
+            c.PraemieFreiBisher = reader.ReadPraemieFreiBisher(adrId, year, month);
+            c.CalcMonat();
+            return c;
+        };
+        // The first user sets up June while May is not billed yet: all of the year's 3,000.00 free.
+        CTarvCalc june = setUp(db, program, 6);
+        ASSERT_EQ(june.PraemieLStFrei[calc_legal::kCoronapraemie], 3000);
+        // Meanwhile the second user bills May with the same bonus.
+        CTarvCalc may = setUp(otherDb, otherProgram, 5);
+        ASSERT_TRUE(StoreCalculation(adrId, may, other));
+        ASSERT_TRUE(StoreCalculation(adrId, june, records));
+
+        auto freed = db.GetDatabase().prepare("SELECT Monat, PraemieLStFrei04 FROM Berechnungsbasis WHERE AdrId = ? AND "
+                                              "Jahr = ? ORDER BY Monat");
+        freed.bind(1, Value(std::int64_t{adrId}));
+        freed.bind(2, Value(std::int64_t{year}));
+        std::vector<std::pair<std::int64_t, double>> months;
+        while (freed.step()) months.emplace_back(freed.columnInt64(0), freed.columnDouble(1));
+        EXPECT_EQ(months, (std::vector<std::pair<std::int64_t, double>>{{5, 3000.0}, {6, 0.0}}));
+        EXPECT_EQ(june.PraemieLStFrei[calc_legal::kCoronapraemie], 0) << "June computed again with May's part";
+        EXPECT_EQ(june.PraemieFreiBisher[calc_legal::kCoronapraemie], 3000);
+    }
     EXPECT_TRUE(messages.texts().empty());
 }
