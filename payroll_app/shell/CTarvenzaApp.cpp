@@ -206,6 +206,8 @@ bool CTarvenzaApp::InitInstance() {
         }
         return kept;
     });
+    // The upgrade that rewrites the chain moves the client's note with it.
+    change_log::SetNotesSource([] { return AdminChangeLogNotes(g_nCurrentMandant); });
     g_nCurrentMandant = RunLogin(g_CurrentMandant);
     if (g_nCurrentMandant == -1) {
         showMessage("Login konnte nicht durchgeführt werden", platform::ui::MB_OK);

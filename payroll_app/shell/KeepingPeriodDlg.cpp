@@ -15,12 +15,17 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// As the list and the questions name him: a deleted employee marked so.
+std::string Shown(const keeping_period::DueEmployee& employee) {
+    return employee.deleted ? employee.name + " (gelöscht)" : employee.name;
+}
+
 std::string Names(const std::vector<keeping_period::DueEmployee>& listed, const std::vector<std::int32_t>& ids) {
     std::string names;
     for (const std::int32_t id : ids) {
         std::string name = "Nr. " + std::to_string(id);
         for (const auto& employee : listed) {
-            if (employee.adrId == id) name = employee.name;
+            if (employee.adrId == id) name = Shown(employee);
         }
         names += "\n   " + name;
     }
@@ -86,8 +91,10 @@ void KeepingPeriodDlg::Reload() {
     for (const keeping_period::DueEmployee& employee : m_due) {
         // In the order of m_due: the list is not sorted by the clerk.
         auto* item = new QTreeWidgetItem(
-            m_pList, {Q(employee.name), Q(employee.svNumber),
-                      QString::asprintf("%02d.%04d", employee.lastMonth, employee.lastMonthYear),
+            m_pList, {Q(Shown(employee)), Q(employee.svNumber),
+                      employee.lastMonthYear > 0
+                          ? QString::asprintf("%02d.%04d", employee.lastMonth, employee.lastMonthYear)
+                          : QString(),
                       QString::number(employee.lastEntryYear)});
         item->setData(0, Qt::UserRole, employee.adrId);
         item->setCheckState(0, Qt::Checked);

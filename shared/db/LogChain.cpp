@@ -121,6 +121,35 @@ Digest PersonalDigestBytes(std::string_view salt, std::string_view whose, std::s
     return out;
 }
 
+Key NewKey() {
+    InitSodium();
+    Key key;
+    randombytes_buf(key.data(), key.size());
+    return key;
+}
+
+Digest KeyedPersonalDigestBytes(std::span<const unsigned char> key, std::string_view salt, std::string_view whose,
+                                std::string_view oldValue, std::string_view newValue, std::string_view reason,
+                                std::string& buffer) {
+    InitSodium();
+    buffer.clear();
+    // Another text than the salt-keyed digest covers: neither is ever taken for the other.
+    Put(buffer, "Tarvenza-Pruefwert-2");
+    Put(buffer, salt);
+    Put(buffer, whose);
+    Put(buffer, oldValue);
+    Put(buffer, newValue);
+    Put(buffer, reason);
+    Digest out;
+    if (key.size() != kKeyBytes ||
+        crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(buffer.data()),
+                           buffer.size(), key.data(), key.size()) != 0) {
+        throw platform::dao::DatabaseError(1, "Die Prüfsumme einer Zeile des Änderungsprotokolls kann nicht gebildet werden.",
+                                           "");
+    }
+    return out;
+}
+
 std::string RowHash(std::string_view previousHash, const HashedParts& p) {
     std::string buffer;
     return RowHash(previousHash, p, buffer);

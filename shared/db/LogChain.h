@@ -49,6 +49,19 @@ std::string PersonalDigest(std::string_view salt, std::string_view whose, std::s
 // The same with a buffer the caller keeps, for a run of many rows.
 std::string PersonalDigest(std::string_view salt, std::string_view whose, std::string_view oldValue,
                            std::string_view newValue, std::string_view reason, std::string& buffer);
+// An employee's own secret (or the file's, for rows of no employee): the digests of his rows are
+// keyed with it, so that once it is deleted with his values no guess of them can be tested.
+inline constexpr std::size_t kKeyBytes = 32;
+using Key = std::array<unsigned char, kKeyBytes>;
+// A new secret, random. Throws platform::dao::DatabaseError when the library that makes it cannot
+// start.
+Key NewKey();
+// The digest of a row's personal values keyed by such a secret, the row's salt (hex) among what it
+// covers, so that equal values in two rows give two digests. Throws platform::dao::DatabaseError
+// when no digest could be made (a key that is not kKeyBytes long).
+Digest KeyedPersonalDigestBytes(std::span<const unsigned char> key, std::string_view salt, std::string_view whose,
+                                std::string_view oldValue, std::string_view newValue, std::string_view reason,
+                                std::string& buffer);
 // The row's hash (64 hex digits) after `previousHash` ("" for the first row).
 std::string RowHash(std::string_view previousHash, const HashedParts& parts);
 std::string RowHash(std::string_view previousHash, const HashedParts& parts, std::string& buffer);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cctype>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <cstdio>
 #include <ctime>
@@ -116,9 +117,72 @@ Row ReadRow(const Statement& s, bool chain = true) {
     return r;
 }
 
+// The secrets the digests are keyed with, as the file keeps them: each one checked before use (a
+// secret that is not the length the program writes keys nothing; the rows it would key are
+// changed rows). keyedFrom: the first row keyed by them (see kKeyTableName).
+struct Keys {
+    std::map<std::int32_t, log_chain::Key> byOwner;
+    std::int64_t keyedFrom = 1;
+};
+
+// Whose secret keys a row: the employee's, or the file's for a row of no employee.
+std::int32_t KeyOwner(std::int64_t adrId) { return adrId > 0 ? static_cast<std::int32_t>(adrId) : 0; }
+
+std::optional<log_chain::Key> StoredKey(const Statement& s, int column) {
+    if (!s.columnIsBlob(column)) return std::nullopt;
+    const std::span<const unsigned char> stored = s.columnBlob(column);
+    if (stored.size() != log_chain::kKeyBytes) return std::nullopt;
+    log_chain::Key key;
+    std::copy(stored.begin(), stored.end(), key.begin());
+    return key;
+}
+
+void InsertKey(Database& db, std::int32_t owner, const log_chain::Key& key, std::optional<std::int64_t> keyedFrom) {
+    Statement add = db.prepare(std::string("INSERT INTO ") + kKeyTableName + " (AdrId, Schluessel, AbNr) VALUES (?, ?, ?)");
+    add.bindInt64(1, owner);
+    add.bindBlob(2, key);
+    if (keyedFrom) {
+        add.bindInt64(3, *keyedFrom);
+    } else {
+        add.bind(3, Value());
+    }
+    add.execute();
+}
+
+// The keys' table with the file's secret, keying the rows from `keyedFrom` on.
+void AddKeyTable(Database& db, std::int64_t keyedFrom) {
+    platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, kKeyTableName);
+    platform::dao::ColumnDefinition owner{"AdrId", ColumnType::Integer32};
+    owner.rowKey = true;
+    t.addColumn(owner);
+    t.addColumn({"Schluessel", ColumnType::Bytes});
+    t.addColumn({"AbNr", ColumnType::Integer32});
+    t.append();
+    InsertKey(db, 0, log_chain::NewKey(), keyedFrom);
+}
+
+// Every secret on file; without the keys' table no row is keyed.
+Keys ReadKeys(Database& db) {
+    Keys keys;
+    if (!db.hasTable(kKeyTableName)) {
+        keys.keyedFrom = std::numeric_limits<std::int64_t>::max();
+        return keys;
+    }
+    Statement read = db.prepare(std::string("SELECT AdrId, Schluessel, AbNr FROM ") + kKeyTableName);
+    while (read.step()) {
+        const std::int64_t owner = read.columnInt64(0);
+        if (owner < 0 || owner > std::numeric_limits<std::int32_t>::max()) continue;
+        if (std::optional<log_chain::Key> key = StoredKey(read, 1)) keys.byOwner[static_cast<std::int32_t>(owner)] = *key;
+        if (owner == 0 && !read.columnIsNull(2)) keys.keyedFrom = std::max<std::int64_t>(1, read.columnInt64(2));
+    }
+    return keys;
+}
+
 }  // namespace
 
-void AddTables(Database& db) {
+namespace {
+
+void AddLogTable(Database& db) {
     platform::dao::TableDefinition t = platform::dao::TableDefinition::create(db, kTableName);
     // Every row is written once and read whole (the check, the viewer, the keeping period), so the
     // table keeps nothing beside its rows: the number is the row id, given by the log as one more
@@ -147,6 +211,18 @@ void AddTables(Database& db) {
     t.append();
 }
 
+}  // namespace
+
+void AddTables(Database& db) {
+    AddLogTable(db);
+    // A new log keys each of its rows; secrets kept from a log before stay with their employees.
+    if (!db.hasTable(kKeyTableName)) {
+        AddKeyTable(db, 1);
+    } else {
+        db.execute(std::string("UPDATE ") + kKeyTableName + " SET AbNr = 1 WHERE AdrId = 0");
+    }
+}
+
 namespace {
 
 // The log's rows move to a table made anew in the present layout, each as it is (its number,
@@ -162,7 +238,8 @@ void MoveRowsToPresentLayout(Database& db, std::initializer_list<const char*> ol
     for (const char* index : oldIndexes) {
         db.execute("DROP INDEX IF EXISTS [" + platform::dao::indexObjectName(kTableName, index) + "]");
     }
-    AddTables(db);
+    // The rows keep their digests and the keys' table (where there is one) what it says of them.
+    AddLogTable(db);
     db.execute(std::string("INSERT INTO ") + log + " (" + kColumns + ") SELECT " + kColumns + " FROM " + aside +
                " ORDER BY Nr");
     db.execute("DROP TABLE " + aside);
@@ -239,6 +316,11 @@ struct Writer {
     std::optional<std::uint64_t> newestMark;
     std::int64_t newestNr = 0;
     std::string newestHash;
+    // The secrets read or made in the write transaction of keysMark: another user may delete one
+    // (a removal) between two transactions, never within this one.
+    std::optional<Statement> readKey;
+    std::optional<std::uint64_t> keysMark;
+    std::map<std::int32_t, log_chain::Key> keys;
 };
 
 Writer& WriterOf(Database& db) {
@@ -250,6 +332,8 @@ Writer& WriterOf(Database& db) {
         static const std::string newestSql = Sql("SELECT Nr, Hash FROM ", " ORDER BY Nr DESC LIMIT 1");
         static const std::string insertSql =
             Sql("INSERT INTO ", " (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        w.keysMark.reset();
+        w.readKey.reset();
         w.newest.reset();
         w.insert.reset();
         w.newest.emplace(db.prepare(newestSql));
@@ -257,6 +341,54 @@ Writer& WriterOf(Database& db) {
         w.connection = db.connectionNumber();
     }
     return w;
+}
+
+// What the connection's writer noted of the log no longer holds (its rows were rewritten, secrets
+// deleted): read again by the next entry.
+void ForgetWhatWasNoted(Database& db) {
+    Writer& w = WriterOf(db);
+    w.newestMark.reset();
+    w.keysMark.reset();
+    w.keys.clear();
+}
+
+// The secret that keys the rows of `adrId` (the file's for none), made with his first row; a file
+// whose log was begun before the secrets has their table made, keying the rows from `nextNr` on.
+const log_chain::Key& KeyOf(Database& db, Writer& w, std::int64_t adrId, std::int64_t nextNr) {
+    if (w.keysMark != db.transactionMark() || !db.inTransaction()) {
+        w.keys.clear();
+        w.keysMark = db.transactionMark();
+    }
+    const std::int32_t owner = KeyOwner(adrId);
+    if (const auto found = w.keys.find(owner); found != w.keys.end()) return found->second;
+    if (!w.readKey || !w.readKey->isValid()) {
+        if (!db.hasTable(kKeyTableName)) AddKeyTable(db, nextNr);
+        w.readKey.reset();
+        w.readKey.emplace(db.prepare(std::string("SELECT Schluessel FROM ") + kKeyTableName + " WHERE AdrId = ?"));
+    }
+    Statement& read = *w.readKey;
+    read.bindInt64(1, owner);
+    bool stored = false;
+    try {
+        stored = read.step();
+    } catch (const DatabaseError&) {
+        // A table of secrets dropped since the statement was made (a tool's) is made anew.
+        read.reset();
+        if (db.hasTable(kKeyTableName)) throw;
+        w.readKey.reset();
+        return KeyOf(db, w, adrId, nextNr);
+    }
+    const std::optional<log_chain::Key> key = stored ? StoredKey(read, 0) : std::nullopt;
+    read.reset();
+    if (stored && !key) {
+        throw DatabaseError(1, "Der Schlüssel des Änderungsprotokolls für Dienstnehmer Nr. " + std::to_string(owner) +
+                                   " ist beschädigt.",
+                            db.file().string());
+    }
+    if (key) return w.keys[owner] = *key;
+    const log_chain::Key made = log_chain::NewKey();
+    InsertKey(db, owner, made, owner == 0 ? std::optional<std::int64_t>(nextNr) : std::nullopt);
+    return w.keys[owner] = made;
 }
 
 }  // namespace
@@ -306,6 +438,7 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
     thread_local std::string buffer;
     const Field act;
     const std::size_t rows = entry.fields.empty() ? 1 : entry.fields.size();
+    const log_chain::Key& key = KeyOf(db, *writer, entry.adrId, nr + 1);
     for (std::size_t i = 0; i < rows; ++i) {
         const Field& f = entry.fields.empty() ? act : entry.fields[i];
         ++nr;
@@ -313,8 +446,8 @@ void Append(Database& db, const std::string& user, const Entry& entry) {
         const log_chain::Salt salt = log_chain::NewSaltBytes();
         char saltHex[2 * log_chain::kSaltBytes];
         HexInto(salt, saltHex);
-        const log_chain::Digest digest = log_chain::PersonalDigestBytes(
-            {saltHex, sizeof saltHex}, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
+        const log_chain::Digest digest = log_chain::KeyedPersonalDigestBytes(
+            key, {saltHex, sizeof saltHex}, entry.whose, f.oldValue, f.newValue, entry.reason, buffer);
         char digestHex[2 * log_chain::kDigestBytes];
         HexInto(digest, digestHex);
         log_chain::HashedParts parts;
@@ -475,6 +608,22 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
         const auto found = removed.find(static_cast<std::int32_t>(adrId));
         return found != removed.end() && found->second > nr;
     };
+    const Keys keys = ReadKeys(db);
+    // Whether the row's personal values are those its digest was made of: keyed by its employee's
+    // secret, or for a row before the secrets by its salt alone. A row whose secret is gone (or
+    // damaged) cannot be shown to be as written.
+    const auto digestFits = [&keys](std::int64_t nr, std::int64_t adrId, std::string_view salt, std::string_view whose,
+                                    std::string_view oldValue, std::string_view newValue, std::string_view reason,
+                                    std::string_view digest, std::string& buffer) {
+        if (nr < keys.keyedFrom) {
+            return log_chain::PersonalDigest(salt, whose, oldValue, newValue, reason, buffer) == digest;
+        }
+        const auto key = keys.byOwner.find(KeyOwner(adrId));
+        if (key == keys.byOwner.end()) return false;
+        const log_chain::Digest made =
+            log_chain::KeyedPersonalDigestBytes(key->second, salt, whose, oldValue, newValue, reason, buffer);
+        return digest.size() == 2 * made.size() && log_chain::Hex(made) == digest;
+    };
     Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
     std::string previous;
     std::string buffer;
@@ -506,7 +655,7 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
             problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
         } else if (!log_chain::IsSaltAsWritten(salt) || (blanked && !removedBy(number(5), nr)) ||
                    (!blanked &&
-                    log_chain::PersonalDigest(salt, text(6), text(10), text(11), text(12), buffer) != digest)) {
+                    !digestFits(nr, number(5), salt, text(6), text(10), text(11), text(12), digest, buffer))) {
             problem = "Ein Wert der Zeile wurde verändert.";
         } else {
             log_chain::HashedParts parts;
@@ -651,6 +800,11 @@ std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, 
         text += "\n\nVermerkt sind erst " + std::to_string(kept->count) +
                 " Zeilen: der Stand der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn.";
     }
+    if (const std::int64_t keyedFrom = FirstKeyedRow(db); keyedFrom > 1 && result.rows > 0) {
+        text += "\n\nDie Zeilen 1 bis " + std::to_string(std::min(keyedFrom - 1, result.rows)) +
+                " wurden nicht mit den Schlüsseln der Dienstnehmer gebildet: bei der Umstellung passte das "
+                "Protokoll nicht, es blieb, wie es war. Ihre Prüfwerte sind nur mit dem Salz der Zeile gebildet.";
+    }
     if (result.whole) text += kCheckReach;
     return text;
 }
@@ -674,6 +828,19 @@ std::int64_t BlankPersonalValues(Database& db, const std::set<std::int32_t>& adr
         blank.execute();
         blanked += db.changes();
     }
+    // Their secrets go, and with them any way to test a guess of their values against the digests
+    // their rows keep: the engine overwrites the room the secrets took.
+    if (db.hasTable(kKeyTableName)) {
+        const platform::dao::SecureDelete overwrite(db);
+        Statement forget = db.prepare(std::string("DELETE FROM ") + kKeyTableName + " WHERE AdrId = ?");
+        for (const std::int32_t adrId : adrIds) {
+            if (adrId <= 0) continue;  // the file's own secret keys the rows of no employee
+            forget.reset();
+            forget.bindInt64(1, adrId);
+            forget.execute();
+        }
+        ForgetWhatWasNoted(db);
+    }
     std::string numbers;
     for (const std::int32_t adrId : adrIds) {
         if (!numbers.empty()) numbers += ", ";
@@ -685,6 +852,117 @@ std::int64_t BlankPersonalValues(Database& db, const std::set<std::int32_t>& adr
     named.fields.push_back({kFieldRemovedNumbers, "", numbers});
     Append(db, user, named);
     return blanked;
+}
+
+namespace {
+NotesSource& NotesSourceSlot() {
+    static NotesSource source;
+    return source;
+}
+}  // namespace
+
+void SetNotesSource(NotesSource source) { NotesSourceSlot() = std::move(source); }
+
+std::int64_t FirstKeyedRow(Database& db) {
+    const Keys keys = ReadKeys(db);
+    if (keys.keyedFrom == std::numeric_limits<std::int64_t>::max()) return ReadSummary(db).count + 1;
+    return keys.keyedFrom;
+}
+
+RekeyResult RekeyDigests(Database& db) {
+    RekeyResult result;
+    if (!db.hasTable(kTableName)) {
+        if (!db.hasTable(kKeyTableName)) AddKeyTable(db, 1);
+        return result;
+    }
+    const bool keyTable = db.hasTable(kKeyTableName);
+    if (keyTable && ReadKeys(db).keyedFrom <= 1) return result;
+    const Summary before = ReadSummary(db);
+    // The chain as it is, against the note kept outside: a log that does not fit stays as it is,
+    // its finding kept for the check to name.
+    std::optional<Notes> notes;
+    std::optional<Summary> kept;
+    if (NotesSourceSlot()) {
+        notes = NotesSourceSlot()();
+        if (notes->read) {
+            if (const std::optional<std::optional<Summary>> read = notes->read()) kept = *read;
+        }
+    }
+    const CheckResult check = Check(db, kept);
+    if (!check.whole) {
+        if (!keyTable) AddKeyTable(db, before.count + 1);
+        result.leftAsItWas = check;
+        return result;
+    }
+    // The room the old digests took is overwritten: a removed employee's digest keyed by its salt
+    // alone would still answer a guess.
+    const platform::dao::SecureDelete overwrite(db);
+    if (!keyTable) AddKeyTable(db, 1);
+    Keys keys = ReadKeys(db);
+    const auto keyOf = [&](std::int64_t adrId) -> const log_chain::Key& {
+        const std::int32_t owner = KeyOwner(adrId);
+        if (const auto found = keys.byOwner.find(owner); found != keys.byOwner.end()) return found->second;
+        const log_chain::Key made = log_chain::NewKey();
+        db.execute(std::string("DELETE FROM ") + kKeyTableName + " WHERE AdrId = " + std::to_string(owner));
+        InsertKey(db, owner, made, owner == 0 ? std::optional<std::int64_t>(1) : std::nullopt);
+        return keys.byOwner[owner] = made;
+    };
+    // In runs of rows by number, each read before it is rewritten.
+    constexpr std::int64_t kRun = 20000;
+    Statement put = db.prepare(Sql("UPDATE ", " SET Pruefwert = ?, Hash = ? WHERE Nr = ?"));
+    std::string previous, buffer;
+    std::int64_t after = 0;
+    for (;;) {
+        std::vector<Row> rows;
+        {
+            Statement read =
+                db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " WHERE Nr > ? ORDER BY Nr LIMIT ?");
+            read.bindInt64(1, after);
+            read.bindInt64(2, kRun);
+            while (read.step()) rows.push_back(ReadRow(read));
+        }
+        if (rows.empty()) break;
+        for (const Row& r : rows) {
+            const bool blanked = !r.whose && !r.oldValue && !r.newValue && !r.reason;
+            // A blanked row's values are gone: its digest is keyed by a secret that is dropped at
+            // once, so that nothing is left to test a guess against.
+            const log_chain::Key throwaway = log_chain::NewKey();
+            const log_chain::Digest digest = log_chain::KeyedPersonalDigestBytes(
+                blanked ? throwaway : keyOf(r.adrId), r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
+                r.newValue.value_or(""), r.reason.value_or(""), buffer);
+            const std::string digestHex = log_chain::Hex(digest);
+            log_chain::HashedParts parts;
+            parts.nr = r.nr;
+            parts.time = r.time;
+            parts.user = r.user;
+            parts.kind = r.kind;
+            parts.action = r.action;
+            parts.adrId = r.adrId;
+            parts.jahr = r.jahr;
+            parts.monat = r.monat;
+            parts.field = r.field;
+            parts.salt = r.salt;
+            parts.personalDigest = digestHex;
+            const log_chain::Digest hash = log_chain::RowHashBytes(previous, parts, buffer);
+            put.reset();
+            put.bindBlob(1, digest);
+            put.bindBlob(2, hash);
+            put.bindInt64(3, r.nr);
+            put.execute();
+            previous = log_chain::Hex(hash);
+            after = r.nr;
+        }
+    }
+    db.execute(std::string("UPDATE ") + kKeyTableName + " SET AbNr = 1 WHERE AdrId = 0");
+    ForgetWhatWasNoted(db);
+    result.rekeyed = true;
+    const Summary now = ReadSummary(db);
+    // The note outside moves with the chain once the rows are committed; a note that another user
+    // changed in between stays, and the check names it.
+    if (notes && notes->keep && kept && !(now == *kept)) {
+        db.runAfterCommit([keep = notes->keep, kept, now] { keep(kept, now); });
+    }
+    return result;
 }
 
 }  // namespace change_log

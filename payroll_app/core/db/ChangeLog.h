@@ -20,10 +20,13 @@ class Statement;
 //
 // The rows form a chain: each row's hash (SHA-256) covers its contents and the hash of the row
 // before it, so that editing or deleting a row breaks the chain at that row. The personal values of
-// a row (whose, old, new, reason) enter the hash only through a digest kept in the row, salted per
-// row (keyed BLAKE2b over the four values), never as the values themselves: when the keeping period
-// ends, the values are blanked (BlankPersonalValues) and the chain stays whole. Nothing ever
-// rewrites a stored hash.
+// a row (whose, old, new, reason) enter the hash only through a digest kept in the row (BLAKE2b over
+// the row's salt and the four values), never as the values themselves: when the keeping period
+// ends, the values are blanked (BlankPersonalValues) and the chain stays whole. The digest is keyed
+// with a secret of the employee's own (the file's for rows of no employee), kept in a table of its
+// own and made with his first row; his removal deletes it with his values, so that no guess of
+// them can be tested against his rows' digests afterwards. Nothing but the upgrade that brings
+// digests to such keys (RekeyDigests) rewrites a stored hash.
 //
 // The number of rows and the newest hash are also kept outside the client file (with the client's
 // row in the administration database, through the SummaryKeeper), so that removing the newest rows
@@ -70,8 +73,14 @@ inline constexpr const char* kRecalculated = "aufgerollt";
 // set) is told the log's new count and newest hash.
 void Append(platform::dao::Database& db, const std::string& user, const Entry& entry);
 
-// The log's table in a client file (for the upgrade step, the start-up table check and test
-// fixtures). Throws DatabaseError when it exists.
+// The secrets the digests are keyed with: one row per employee number (0: the file's, for rows of
+// no employee). The file's row also tells from which log row on the digests are keyed: the rows
+// before it (a log whose chain did not fit when the upgrade came to key it) keep the digest
+// keyed by their salt alone.
+inline constexpr const char* kKeyTableName = "Protokollschluessel";
+
+// The log's table and its keys' table in a client file (for the upgrade step, the start-up table
+// check and test fixtures). Throws DatabaseError when the log's table exists.
 void AddTables(platform::dao::Database& db);
 // Whether the file's log has the first layout (its number counted by the engine, with an index of
 // its own). Throws DatabaseError.
@@ -209,6 +218,28 @@ struct CheckResult {
 // the count and newest hash with `kept` (the summary kept outside), when given: fewer rows or
 // another newest hash is found as a removal of the newest rows. Throws DatabaseError.
 CheckResult Check(platform::dao::Database& db, const std::optional<Summary>& kept);
+// Brings the digests of a log written before they were keyed by the employee's secret to such
+// keys, inside the caller's transaction (the upgrade step). The chain is checked first, against the
+// note kept outside where a notes source is set: a log that does not fit is left as it is, only its
+// new rows keyed, and the check names its rows keyed by their salt alone. Otherwise every row is
+// keyed (a blanked row, whose values are gone, gets a digest no guess reaches), the chain is
+// recomputed, the room the old digests took is overwritten, and after the commit the note moves
+// to the new newest hash. Nothing for a file without the log or whose rows are all keyed.
+// Throws DatabaseError.
+struct RekeyResult {
+    bool rekeyed = false;     // the rows were keyed and the chain recomputed
+    CheckResult leftAsItWas;  // not rekeyed for a chain that does not fit: the check's finding
+};
+RekeyResult RekeyDigests(platform::dao::Database& db);
+// The number of the first row keyed by its employee's secret: the rows before it keep the digest
+// keyed by their salt alone. 1 when every row is keyed. Throws DatabaseError.
+std::int64_t FirstKeyedRow(platform::dao::Database& db);
+
+// Where the note of the open client file is kept, for a step that moves it with the chain
+// (RekeyDigests). The program sets it after the login; tests may set and clear it.
+using NotesSource = std::function<Notes()>;
+void SetNotesSource(NotesSource source);
+
 // A stored UTC time in the machine's local time, as the log shows it: "16.12.2026 08:58:34".
 std::string LocalTimeText(const std::string& utc);
 // The check's message for the clerk.
@@ -225,7 +256,8 @@ inline constexpr const char* kFieldRemovedNumbers = "Dienstnehmer-Nr.";
 inline constexpr const char* kFieldRemovedCount = "Anzahl Dienstnehmer";
 
 // Sets the personal values (whose, old, new, reason) of every row of employee adrId to NULL, leaving
-// the digests and hashes as they are, so the chain stays whole, and appends one row by `user`
+// the digests and hashes as they are, so the chain stays whole, deletes his secret (the room it took
+// overwritten), and appends one row by `user`
 // (kKindKeeping, kActionRemoved, kFieldRemovedNumbers) whose new value names the employee numbers,
 // "7, 12": the check takes a row without personal values for removed only where such a row after
 // it names his number (or, before the newest removal that names nobody, is an employee's). For the

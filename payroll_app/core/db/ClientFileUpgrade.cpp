@@ -77,6 +77,11 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         // The parts of each month's wage tax the journal shows, by period: a month's are read
         // from the index alone. Every row stays as it was.
         {11, "Monatsanteile nach Zeitraum", AddMonthPartsIndex},
+        // The digests of the log's rows are keyed with a secret of each employee's own, so that his
+        // removal, which deletes it, leaves nothing to test a guess of his values against. The chain
+        // is checked first and recomputed over the new digests; its note outside moves with it. A
+        // chain that does not fit stays as it is, and the check names its rows.
+        {12, "Protokoll mit Schlüsseln der Dienstnehmer", [](Database& db) { change_log::RekeyDigests(db); }},
     };
     return steps;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 #include <ctime>
+#include <limits>
+#include <utility>
 #include <map>
 #include <set>
 #include <span>
@@ -33,22 +35,34 @@ namespace {
 struct Dates {
     int lastMonthYear = 0, lastMonth = 0;
     int lastEntryYear = 0;
+    // Whether a table beside the log holds a row of his, and whether the log holds a personal value
+    // of his: an employee deleted on the address page or by the data reorganisation has no
+    // master-data row, his log rows (and perhaps his account or payment lines) stay.
+    bool rows = false;
+    bool logged = false;
+    std::string loggedName;                    // the newest name his log rows hold
+    int loggedMonthYear = 0, loggedMonth = 0;  // the newest month his log rows are of
 };
 
 using DatesById = std::map<std::int32_t, Dates>;
 
 void Note(DatesById& dates, std::int64_t adrId, std::int64_t year) {
-    if (adrId <= 0 || year <= 0) return;
+    if (adrId <= 0 || adrId > std::numeric_limits<std::int32_t>::max() || year <= 0) return;
     Dates& d = dates[static_cast<std::int32_t>(adrId)];
-    d.lastEntryYear = std::max(d.lastEntryYear, static_cast<int>(year));
+    d.lastEntryYear = std::max(d.lastEntryYear, static_cast<int>(std::min<std::int64_t>(year, 9999)));
 }
 
-// Every (AdrId, year) pair the statement returns.
-void NoteAll(Database& db, const std::string& sql, DatesById& dates) {
+// Every (AdrId, year) pair the statement returns; `rows`: each is a row of him beside the log.
+void NoteAll(Database& db, const std::string& sql, DatesById& dates, bool rows = true) {
     Statement read = db.prepare(sql);
     while (read.step()) {
-        if (read.columnIsNull(0) || read.columnIsNull(1)) continue;
-        Note(dates, read.columnInt64(0), read.columnInt64(1));
+        if (read.columnIsNull(0)) continue;
+        const std::int64_t adrId = read.columnInt64(0);
+        if (rows && adrId > 0 && adrId <= std::numeric_limits<std::int32_t>::max()) {
+            dates[static_cast<std::int32_t>(adrId)].rows = true;
+        }
+        if (read.columnIsNull(1)) continue;
+        Note(dates, adrId, read.columnInt64(1));
     }
 }
 
@@ -58,13 +72,13 @@ bool HasColumn(Database& db, const std::string& table, const std::string& column
 }
 
 // The client file's tables that hold rows of an employee (a column AdrId), but the change log,
-// whose rows stay and lose their personal values only.
+// whose rows stay and lose their personal values only, and its secrets, which go with them.
 std::vector<std::string> EmployeeTables(Database& db) {
     std::vector<std::string> tables;
     Statement read = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     while (read.step()) tables.push_back(read.columnText(0));
     std::erase_if(tables, [&db](const std::string& table) {
-        return table == change_log::kTableName || !HasColumn(db, table, "AdrId");
+        return table == change_log::kTableName || table == change_log::kKeyTableName || !HasColumn(db, table, "AdrId");
     });
     return tables;
 }
@@ -111,7 +125,11 @@ DatesById ReadDates(Database& db) {
         }
     }
     for (const std::string& table : EmployeeTables(db)) {
-        if (HasColumn(db, table, "Jahr")) NoteAll(db, "SELECT AdrId, Jahr FROM " + quotedName(table), dates);
+        if (HasColumn(db, table, "Jahr")) {
+            NoteAll(db, "SELECT AdrId, Jahr FROM " + quotedName(table), dates);
+        } else {
+            NoteAll(db, "SELECT DISTINCT AdrId, NULL FROM " + quotedName(table), dates);
+        }
     }
     if (db.hasTable(CAufRs::kTableName)) {
         const std::string aufrollung = quotedName(CAufRs::kTableName);
@@ -121,8 +139,8 @@ DatesById ReadDates(Database& db) {
     if (db.hasTable(CAdrRs::kTableName)) {
         const std::string adressen = quotedName(CAdrRs::kTableName);
         // "DD.MM.YYYY"; empty when not set.
-        NoteAll(db, "SELECT Id, CAST(substr(Eintritt, 7, 4) AS INTEGER) FROM " + adressen, dates);
-        NoteAll(db, "SELECT Id, CAST(substr(Austritt, 7, 4) AS INTEGER) FROM " + adressen, dates);
+        NoteAll(db, "SELECT Id, CAST(substr(Eintritt, 7, 4) AS INTEGER) FROM " + adressen, dates, false);
+        NoteAll(db, "SELECT Id, CAST(substr(Austritt, 7, 4) AS INTEGER) FROM " + adressen, dates, false);
     }
     if (db.hasTable(payments::kTransferLineTable) && db.hasTable(payments::kTransferFileTable)) {
         const std::string join = " FROM " + quotedName(payments::kTransferLineTable) + " l JOIN " +
@@ -132,20 +150,32 @@ DatesById ReadDates(Database& db) {
         NoteAll(db, "SELECT l.AdrId, CAST(substr(f.Erstellt, 7, 4) AS INTEGER)" + join, dates);
     }
     if (db.hasTable(change_log::kTableName)) {
-        // The number and time of each row as it is read, nothing else: a log of millions of rows
-        // is never a list in memory.
-        Statement log = db.prepare(std::string("SELECT AdrId, Zeit FROM ") + quotedName(change_log::kTableName) +
-                                   " WHERE AdrId > 0");
-        std::int64_t adrId = 0;
-        Dates* of = nullptr;
-        while (log.step()) {
-            const std::int64_t id = log.columnInt64(0);
-            if (id <= 0 || id > INT32_MAX) continue;  // a number that is no employee's (a text among them)
-            if (of == nullptr || id != adrId) of = &dates[static_cast<std::int32_t>(adrId = id)];
-            const std::span<const unsigned char> time = log.columnBlob(1);
-            const int year = LocalYear(std::string_view(reinterpret_cast<const char*>(time.data()), time.size()));
+        // His rows by their time and by the period they are of (a month of a year after the one it
+        // was logged in keeps him as long), whether any still holds a personal value, and the
+        // newest name they hold: a deleted employee is named by it.
+        Statement read = db.prepare(
+            "SELECT AdrId, Zeit, Jahr, Monat, Wessen, "
+            "(Wessen IS NOT NULL OR Alt IS NOT NULL OR Neu IS NOT NULL OR Grund IS NOT NULL) FROM " +
+            quotedName(change_log::kTableName) + " WHERE AdrId > 0 ORDER BY Nr");
+        while (read.step()) {
+            const std::int64_t adrId = read.columnInt64(0);
+            if (adrId > std::numeric_limits<std::int32_t>::max()) continue;
             // A row whose time cannot be read counts as of this very day.
-            of->lastEntryYear = std::max(of->lastEntryYear, year > 0 ? year : 9999);
+            const std::span<const unsigned char> time = read.columnBlob(1);
+            const int year = LocalYear(std::string_view(reinterpret_cast<const char*>(time.data()), time.size()));
+            Note(dates, adrId, year > 0 ? year : 9999);
+            const std::int64_t periodYear = read.columnIsNull(2) ? 0 : read.columnInt64(2);
+            Note(dates, adrId, periodYear);
+            if (read.columnInt64(5) == 0) continue;
+            Dates& d = dates[static_cast<std::int32_t>(adrId)];
+            d.logged = true;
+            if (!read.columnIsNull(4) && !read.columnText(4).empty()) d.loggedName = read.columnText(4);
+            const std::int64_t periodMonth = read.columnIsNull(3) ? 0 : read.columnInt64(3);
+            if (periodYear > 0 && periodYear <= 9999 && periodMonth >= 1 && periodMonth <= 12 &&
+                std::pair(periodYear, periodMonth) > std::pair<std::int64_t, std::int64_t>(d.loggedMonthYear, d.loggedMonth)) {
+                d.loggedMonthYear = static_cast<int>(periodYear);
+                d.loggedMonth = static_cast<int>(periodMonth);
+            }
         }
     }
     return dates;
@@ -169,8 +199,12 @@ std::string RowImage(Database& db, std::int32_t adrId) {
     return image;
 }
 
-bool IsDue(const Dates& d, int currentYear) {
-    return d.lastMonthYear > 0 && d.lastEntryYear > 0 && d.lastEntryYear <= LastDueYear(currentYear);
+// Due once his newest dated record is past the period, and something tells how old his data are:
+// a stored month, or the log's rows of him. A deleted employee (no master-data row) is due only
+// while something personal of him is left, a row beside the log or a personal value in it.
+bool IsDue(const Dates& d, int currentYear, bool onFile) {
+    if (!onFile && !d.rows && !d.logged) return false;
+    return (d.lastMonthYear > 0 || d.logged) && d.lastEntryYear > 0 && d.lastEntryYear <= LastDueYear(currentYear);
 }
 
 }  // namespace
@@ -179,14 +213,25 @@ std::vector<DueEmployee> DueEmployees(Database& db, int currentYear) {
     std::vector<DueEmployee> due;
     if (!db.hasTable(CAdrRs::kTableName) || !db.hasTable(CAbrRs::kTableName)) return due;
     const DatesById dates = ReadDates(db);
+    std::set<std::int32_t> onFile;
     Statement employees = db.prepare("SELECT Id, Suchname, Svnummer FROM " + quotedName(CAdrRs::kTableName));
     while (employees.step()) {
         const auto id = static_cast<std::int32_t>(employees.columnInt64(0));
+        onFile.insert(id);
         const auto found = dates.find(id);
-        if (found == dates.end() || !IsDue(found->second, currentYear)) continue;
+        if (found == dates.end() || !IsDue(found->second, currentYear, true)) continue;
         due.push_back({id, employees.columnIsNull(1) ? std::string() : employees.columnText(1),
                        employees.columnIsNull(2) ? std::string() : employees.columnText(2), found->second.lastMonthYear,
-                       found->second.lastMonth, found->second.lastEntryYear, {}});
+                       found->second.lastMonth, found->second.lastEntryYear, {}, false});
+    }
+    // The employees deleted on the address page or by the data reorganisation, by what is left of
+    // them: named by the newest name the log holds, their last month the newest one it logged.
+    for (const auto& [id, d] : dates) {
+        if (onFile.contains(id) || !IsDue(d, currentYear, false)) continue;
+        const bool months = d.lastMonthYear > 0;
+        due.push_back({id, d.loggedName.empty() ? "Dienstnehmer Nr. " + std::to_string(id) : d.loggedName, {},
+                       months ? d.lastMonthYear : d.loggedMonthYear, months ? d.lastMonth : d.loggedMonth,
+                       d.lastEntryYear, {}, true});
     }
     for (DueEmployee& employee : due) employee.loadedRow = RowImage(db, employee.adrId);
     std::sort(due.begin(), due.end(), [](const DueEmployee& a, const DueEmployee& b) {
@@ -217,9 +262,10 @@ Removal RemoveEmployees(Database& db, const std::vector<DueEmployee>& chosen, in
     for (const DueEmployee& employee : chosen) {
         if (!ids.insert(employee.adrId).second) continue;
         const auto found = dates.find(employee.adrId);
+        // A deleted employee is still without a master-data row (nobody took his number meanwhile).
         const std::string onFile = RowImage(db, employee.adrId);
-        if (onFile.empty() || onFile != employee.loadedRow || found == dates.end() ||
-            !IsDue(found->second, currentYear)) {
+        if (onFile.empty() != employee.deleted || onFile != employee.loadedRow || found == dates.end() ||
+            !IsDue(found->second, currentYear, !employee.deleted)) {
             result.notDue.push_back(employee.adrId);
         }
     }

@@ -18,9 +18,15 @@ class Database;
 // His dated records: his stored months and their results, his severance and additions rows, his
 // recalculations (the month recalculated and the month the difference was billed in), the payment
 // files he was paid in (their month and the day each was made), his entry and leaving dates, and
-// the change log's rows of him (their local time): every store and recalculation of his, and every
-// L16 of his that was made (printed, or written into the annual employer report), whose row is
-// dated by the day it was made, not by the year it is of. An employee without a stored month is never due: nothing tells how old his data are.
+// the change log's rows of him (their local time, and the year of the period each is of): every
+// store and recalculation of his, and every L16 of his that was made (printed, or written into the
+// annual employer report), whose row is dated by the day it was made, not by the year it is of. An
+// employee with neither a stored month nor a log row holding a personal value of his is never due:
+// nothing tells how old his data are.
+//
+// An employee deleted on the address page or by the data reorganisation is offered the same way by
+// what is left of him: the log's rows that still hold his values, and any row beside the log (his
+// account, his payment lines).
 namespace keeping_period {
 
 // The last year whose records are due in `currentYear`.
@@ -34,6 +40,10 @@ struct DueEmployee {
     int lastEntryYear = 0;                 // the year of his newest dated record
     // His master-data row as listed, every column: the removal compares it with the row on file.
     std::string loadedRow;
+    // Deleted on the address page or by the data reorganisation: no master-data row, named by the
+    // newest name his log rows hold ("Dienstnehmer Nr. 7" where none holds one), his last month
+    // the newest they are of.
+    bool deleted = false;
     bool operator==(const DueEmployee&) const = default;
 };
 

@@ -17,6 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <map>
+#include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +32,10 @@
 #include "payroll_app/core/db/ClosedMonths.h"
 #include "payroll_app/core/db/KeepingPeriod.h"
 #include "payroll_app/core/db/PaymentTables.h"
+#include "payroll_app/core/db/RecordChangeLog.h"
 #include "payroll_app/reports/CL16View.h"
+#include "payroll_app/shell/CAdrPage.h"
+#include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/KeepingPeriodDlg.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -446,6 +452,259 @@ TEST_F(KeepingPeriodTest, RemovalAfterTheLogMovedToBytesLeavesNothingPersonal) {
     ASSERT_FALSE(after.empty());
     ASSERT_NE(after.find("Aenderungsprotokoll"), std::string::npos);  // the search finds what is there
     for (const char* value : {name, svNumber}) EXPECT_EQ(after.find(value), std::string::npos) << value;
+    const change_log::CheckResult check = change_log::Check(Db(), change_log::ReadSummary(Db()));
+    EXPECT_TRUE(check.whole) << check.problem;
+}
+
+
+
+// A dictionary as one who holds a copy of the file would try: 50,000 surnames, every postcode and
+// common first names, and among them the very values of the employees (so that a digest keyed as
+// before would answer them).
+std::vector<std::string> Dictionary(const std::vector<std::string>& realValues) {
+    std::set<std::string> words(realValues.begin(), realValues.end());
+    const char* const heads[] = {"Ober", "Unter", "Hinter", "Vorder", "Mitter", "Stein", "Wald", "Berg", "Moos",
+                                 "Bach", "Reit", "Hof", "Lech", "Gruber", "Mayr", "Huber", "Aigner", "Wim",
+                                 "Eder", "Pichl", "Leit", "Zwirch", "Quasten", "Kogl", "Tann", "Schatt", "Sonn", "Brunn",
+                                 "Kirch", "Lind", "Au", "Feld", "Holz"};
+    const char* const middles[] = {"", "a", "e", "i", "o", "en", "er", "ing", "el", "l", "n", "s", "ach", "eg",
+                                   "ham", "leit", "moos", "stein", "bach", "hof"};
+    const char* const tails[] = {"er", "mayr", "huber", "bauer", "leitner", "berger", "egger", "lechner", "ner",
+                                 "mann", "inger", "maier", "gruber", "hofer", "wieser", "reiter", "steiner",
+                                 "moser", "fellner", "wallner", "ecker", "brunner", "pichler", "schmid",
+                                 "wimmer", "auer", "eder", "kogler", "haller", "tanner", "rainer", "lehner",
+                                 "weber", "binder", "koller", "zauner", "stadler", "angerer", "schober", "holzer",
+                                 "mayer", "riegler", "seidl", "strasser", "kainz", "unger", "reisinger",
+                                 "ortner", "prinz", "loidl", "mair", "hauser", "wagner", "hofbauer", "kern",
+                                 "platzer", "rieder", "sommer", "wolf", "fuchs", "bichler", "lang", "hackl",
+                                 "jager", "eckl", "glatz", "hager", "kofler", "lindner", "nagl", "pointner",
+                                 "rauch", "sturm", "thaler", "vogl", "winkler", "zach", "zeller", "zotter",
+                                 "wurm", "kurz", "lenz", "mock", "neuhold", "plank", "resch", "roth", "sailer",
+                                 "scherer", "stocker", "trummer", "url", "weiss", "ziegler", "zink", "doppler",
+                                 "ebner"};
+    int surnames = 0;
+    for (const char* head : heads) {
+        for (const char* middle : middles) {
+            for (const char* tail : tails) {
+                if (surnames == 50000) break;
+                if (words.insert(std::string(head) + middle + tail).second) ++surnames;
+            }
+        }
+    }
+    for (int postcode = 1000; postcode <= 9999; ++postcode) words.insert(std::to_string(postcode));
+    for (const char* first : {"Anna", "Maria", "Elisabeth", "Johann", "Josef", "Franz", "Karl", "Leopold", "Michael",
+                              "Thomas", "Andreas", "Stefan", "Christian", "Martin", "Peter", "Wolfgang", "Gerhard",
+                              "Helmut", "Markus", "Alexander", "Daniel", "Lukas", "Florian", "David", "Tobias",
+                              "Sabine", "Andrea", "Claudia", "Monika", "Susanne", "Barbara", "Christine", "Eva",
+                              "Julia", "Katharina", "Lisa", "Sarah", "Laura", "Lena", "Hannah", "Sophie", "Emma",
+                              "Theresia", "Rosa", "Hermine", "Aloisia", "Leopoldine", "Notburga", "Kunigunde",
+                              "Wendelin", "Ambrosius", "Severin", "Engelbert", "Hubert", "Rupert", "Valentin"}) {
+        words.insert(first);
+    }
+    return {words.begin(), words.end()};
+}
+
+// Whether a guess of a row's personal values answers to the digest the row keeps, keyed by its salt
+// alone (as digests were keyed before the employees' secrets) or by any secret the file still holds.
+class Guesses {
+public:
+    explicit Guesses(std::vector<log_chain::Key> keys) : m_keys(std::move(keys)) {}
+    bool Hit(const change_log::Row& row, const std::string& whose, const std::string& oldValue,
+             const std::string& newValue, const std::string& reason) {
+        const std::string digest = log_chain::BytesOfHex(row.personalDigest).value_or("");
+        const auto same = [&digest](const log_chain::Digest& made) {
+            return digest.size() == made.size() && std::equal(made.begin(), made.end(), digest.begin(),
+                                                              [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+        };
+        if (same(log_chain::PersonalDigestBytes(row.salt, whose, oldValue, newValue, reason, m_buffer))) return true;
+        for (const log_chain::Key& key : m_keys) {
+            if (same(log_chain::KeyedPersonalDigestBytes(key, row.salt, whose, oldValue, newValue, reason, m_buffer))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<log_chain::Key> m_keys;
+    std::string m_buffer;
+};
+
+// Every secret the file holds (none where it has no table of them).
+std::vector<log_chain::Key> SecretsOnFile(platform::dao::Database& db) {
+    std::vector<log_chain::Key> keys;
+    if (!db.hasTable(change_log::kKeyTableName)) return keys;
+    platform::dao::Statement read = db.prepare(std::string("SELECT Schluessel FROM ") + change_log::kKeyTableName);
+    while (read.step()) {
+        const std::span<const unsigned char> stored = read.columnBlob(0);
+        if (stored.size() != log_chain::kKeyBytes) continue;
+        log_chain::Key key;
+        std::copy(stored.begin(), stored.end(), key.begin());
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// However an employee ended in 2018 - kept in the master data, deleted on the address page, or his
+// master data gone and his rows removed by the data reorganisation - the keeping period offers him
+// in 2026 (a deleted one by the newest name the log holds, marked so), and once removed nothing of
+// him is left in the client file, not in its free pages either; no guess of his values from a
+// dictionary answers to his rows' digests, and the chain checks whole.
+TEST_F(KeepingPeriodTest, EveryWayAnEmployeeEndedIsOfferedAndNothingOfHimIsFoundOrGuessedAfterTheRemoval) {
+    struct Case {
+        const char* surname;
+        const char* firstName;
+        const char* postcode;
+        const char* iban;
+        const char* child;
+        const char* listed;
+        std::function<void(long)> end;  // in 2018
+    };
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    const auto onTheAddressPage = [&](long id) {
+        boxes.queueAnswer("&Ja");
+        WhenDialogShown shown(CAdrSheet::staticMetaObject, [id](QDialog& dialog) {
+            CAdrPage& page = *static_cast<CAdrSheet&>(dialog).AdrPage();
+            auto* list = page.findChild<QTreeWidget*>(QStringLiteral("employeeList"));
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id) list->setCurrentItem(list->topLevelItem(i));
+            }
+            page.findChild<QPushButton*>(QStringLiteral("deleteButton"))->click();
+            if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+        });
+        CAdrSheet::RunModal(frame);
+        EXPECT_TRUE(shown.ran());
+    };
+    const auto byTheReorganisation = [&](long id) {
+        // His master data went as a program before the log deleted it; the reorganisation removes
+        // his months and children, his account stays.
+        Db().execute("DELETE FROM Adressen WHERE Id = " + std::to_string(id));
+        g_AdrRs.DoRequery(false);
+        boxes.queueAnswer("&Ja");
+        Run(cmd::Datenreorganisation);
+    };
+    const Case cases[] = {
+        {"Quastenberger", "Wendelin", "6844", "AT483200000012345864", "Leopoldine", "Quastenberger", [](long) {}},
+        {"Zwirchmayr", "Kunigunde", "3971", "AT611904300234573201", "Notburga", "Zwirchmayr (gelöscht)",
+         onTheAddressPage},
+        {"Oberlechner", "Ambrosius", "9863", "AT026000000001349870", "Severin", "Oberlechner (gelöscht)",
+         byTheReorganisation},
+    };
+    std::set<std::int32_t> theirs;
+    std::vector<long> ids;
+    {
+        const log_chain::FixedTime in2018("2018-11-20T10:00:00Z");
+        for (const Case& c : cases) {
+            const long id = AddEmployee(c.surname, [&c](CAdrRs& a) {
+                a.Name2 = c.firstName;
+                a.Plz = c.postcode;
+                a.Ort = "Sankt Irgendwo";
+                a.Svnummer = "1234010180";
+            });
+            theirs.insert(static_cast<std::int32_t>(id));
+            ids.push_back(id);
+            // Created on the address page: every field logged.
+            record_log::Log(Db(), {record_log::kEmployee, static_cast<std::int32_t>(id), c.surname, 0, 0, "Suchname"},
+                            std::nullopt, record_log::ReadRow(Db(), "Adressen", id));
+            LoggedMonths(id, 2018, 10, 12);
+            ASSERT_EQ(payments::StoreEmployeeAccount(Db(), std::nullopt,
+                                                     {static_cast<std::int32_t>(id), c.iban, "RLNWATWW", ""}),
+                      payments::StoreResult::Stored);
+            CKindRs kids(g_Db);
+            ASSERT_TRUE(kids.OpenForEmployee(static_cast<std::int32_t>(id), true));
+            kids.ResetFields();
+            kids.AdrId = static_cast<std::int32_t>(id);
+            kids.Name = c.child;
+            kids.Geburtsdatum = 20120521;
+            ASSERT_TRUE(kids.AddRecord(true));
+            kids.DoClose(false);
+            const std::int64_t child = Db().lastInsertId();
+            record_log::Log(Db(), {record_log::kChild, static_cast<std::int32_t>(id), c.surname, 0, 0, "Name"},
+                            std::nullopt, record_log::ReadRow(Db(), "Kinder", child));
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) cases[i].end(ids[i]);
+    }
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+    boxes.clear();
+    const long berger = Employee("Berger", "1231150385");
+    LoggedMonths(berger, 2026, 1, 2);
+    // The first is on file with his months; the other two are gone from the master data and the
+    // months, and the log (and the third one's account) holds what is left of them.
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        platform::dao::Statement master = Db().prepare("SELECT COUNT(*) FROM Adressen WHERE Id = ?");
+        master.bind(1, platform::dao::Value(std::int64_t{ids[i]}));
+        ASSERT_TRUE(master.step());
+        EXPECT_EQ(master.columnInt64(0), i == 0 ? 1 : 0) << cases[i].surname;
+        EXPECT_EQ(CountRows("Berechnungsbasis", ids[i]), i == 0 ? 3 : 0) << cases[i].surname;
+    }
+
+    std::vector<std::string> values;
+    for (const Case& c : cases) values.insert(values.end(), {c.surname, c.firstName, c.postcode, c.iban, c.child});
+    TempFolder folder;
+    const std::string before = DecryptedPages(ClientDatabase(), kDbPassword, folder.path() / "vorher.db");
+    ASSERT_FALSE(before.empty());
+    for (const std::string& value : values) ASSERT_NE(before.find(value), std::string::npos) << value;
+    std::map<std::int64_t, change_log::Row> asWritten;
+    for (change_log::Row& row : change_log::ReadRows(Db())) {
+        if (theirs.contains(row.adrId)) asWritten.emplace(row.nr, std::move(row));
+    }
+    ASSERT_GT(asWritten.size(), 30u);
+    Db().execute("PRAGMA secure_delete = OFF");
+
+    boxes.queueAnswer("&Ja");
+    InDialog(QDate(2026, 3, 1), [&](KeepingPeriodDlg& d) {
+        Strings listed;
+        for (const Case& c : cases) listed.push_back(c.listed);
+        std::sort(listed.begin(), listed.end());
+        ASSERT_EQ(Listed(d), listed);
+        d.findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
+        EXPECT_TRUE(d.Removed());
+        EXPECT_EQ(Listed(d), Strings{});
+    });
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[1], "3 Dienstnehmer entfernt.");
+    EXPECT_EQ(unexpectedBoxes, boxes.texts());
+    unexpectedBoxes.clear();
+
+    const std::string after = DecryptedPages(ClientDatabase(), kDbPassword, folder.path() / "nachher.db");
+    ASSERT_FALSE(after.empty());
+    ASSERT_NE(after.find("Berger"), std::string::npos);
+    for (const std::string& value : values) EXPECT_EQ(after.find(value), std::string::npos) << value;
+
+    // The dictionary against their rows: every value a row held, and the whole dictionary in each
+    // one that held a word of it on the rows that name a field of that kind and on each one's first row.
+    const std::vector<std::string> dictionary = Dictionary(values);
+    ASSERT_GE(dictionary.size(), 50000u + 9000u);
+    const std::set<std::string> words(dictionary.begin(), dictionary.end());
+    Guesses guesses(SecretsOnFile(Db()));
+    std::set<std::int32_t> swept;
+    int sweeps = 0;
+    for (const change_log::Row& row : change_log::ReadRows(Db())) {
+        const auto found = asWritten.find(row.nr);
+        if (found == asWritten.end()) continue;
+        const change_log::Row& real = found->second;
+        EXPECT_FALSE(row.whose || row.oldValue || row.newValue || row.reason) << row.nr;
+        std::string part[4] = {real.whose.value_or(""), real.oldValue.value_or(""), real.newValue.value_or(""),
+                               real.reason.value_or("")};
+        EXPECT_FALSE(guesses.Hit(row, part[0], part[1], part[2], part[3])) << "row " << row.nr;
+        const bool firstOfHis = swept.insert(row.adrId).second;
+        for (std::string& one : part) {
+            if (!words.contains(one) || (&one == &part[0] && !firstOfHis)) continue;
+            ++sweeps;
+            const std::string held = one;
+            for (const std::string& word : dictionary) {
+                one = word;
+                if (guesses.Hit(row, part[0], part[1], part[2], part[3])) {
+                    ADD_FAILURE() << "row " << row.nr << " answers to " << word;
+                    break;
+                }
+            }
+            one = held;
+        }
+    }
+    EXPECT_GE(sweeps, 9);  // each one's name on his first row, and his fields of name and postcode
     const change_log::CheckResult check = change_log::Check(Db(), change_log::ReadSummary(Db()));
     EXPECT_TRUE(check.whole) << check.problem;
 }

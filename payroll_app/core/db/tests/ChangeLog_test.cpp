@@ -340,6 +340,62 @@ TEST_F(ChangeLogTest, BlankedPersonalValuesLeaveTheChainWhole) {
     EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
 }
 
+// An employee's rows are keyed by his own secret, made with his first row; his removal deletes it,
+// so that no guess of his values can be tested against the digests his rows keep, while the rows of
+// no employee keep the file's. A secret deleted by hand, without a removal, leaves his rows
+// unproven: the check names the first.
+TEST_F(ChangeLogTest, TheRemovalDeletesTheEmployeesSecretAndNoGuessOfHisValuesCanBeTested) {
+    FillFive();
+    const auto owners = [this] {
+        std::vector<std::int64_t> ids;
+        platform::dao::Statement read =
+            db.prepare(std::string("SELECT AdrId FROM ") + change_log::kKeyTableName + " ORDER BY AdrId");
+        while (read.step()) ids.push_back(read.columnInt64(0));
+        return ids;
+    };
+    // Whether the values answer to the row's digest by its salt or by any secret on file.
+    const auto answers = [this](const change_log::Row& row, const change_log::Row& values) {
+        const std::string whose = values.whose.value_or(""), o = values.oldValue.value_or(""),
+                          n = values.newValue.value_or(""), r = values.reason.value_or("");
+        if (log_chain::PersonalDigest(row.salt, whose, o, n, r) == row.personalDigest) return true;
+        platform::dao::Statement keys = db.prepare(std::string("SELECT Schluessel FROM ") + change_log::kKeyTableName);
+        std::string buffer;
+        while (keys.step()) {
+            if (log_chain::Hex(log_chain::KeyedPersonalDigestBytes(keys.columnBlob(0), row.salt, whose, o, n, r,
+                                                                    buffer)) == row.personalDigest) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(owners(), (std::vector<std::int64_t>{0, 7}));
+    const std::vector<change_log::Row> before = change_log::ReadRows(db);
+    ASSERT_EQ(before.size(), 5u);
+    for (const change_log::Row& row : before) {
+        EXPECT_TRUE(answers(row, row)) << row.nr;  // the check's own test
+        EXPECT_NE(log_chain::PersonalDigest(row.salt, row.whose.value_or(""), row.oldValue.value_or(""),
+                                            row.newValue.value_or(""), row.reason.value_or("")),
+                  row.personalDigest)
+            << row.nr;  // not by the salt alone
+    }
+
+    {
+        platform::dao::Transaction t(db);
+        change_log::BlankPersonalValues(db, 7, "Carla");
+        t.commit();
+    }
+    EXPECT_EQ(owners(), (std::vector<std::int64_t>{0}));
+    const std::vector<change_log::Row> after = change_log::ReadRows(db);
+    for (std::size_t i = 1; i < before.size(); ++i) EXPECT_FALSE(answers(after[i], before[i])) << after[i].nr;
+    EXPECT_TRUE(answers(after[0], before[0]));  // the file's row keeps the file's secret
+    EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
+
+    // His secret deleted by hand while nobody removed him.
+    StoreValue(2, "x", MonthEntry("Berger Max", {{"Bezug", "1,00", "2,00"}}));
+    db.execute(std::string("DELETE FROM ") + change_log::kKeyTableName + " WHERE AdrId = 7");
+    ExpectChangedRow(change_log::Check(db, std::nullopt), 7);
+}
+
 // A row without personal values is taken for removed only where a removal's row after it names
 // his number: one blanked by hand is a changed row.
 TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHim) {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -40,6 +42,7 @@
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
 #include "shared/db/CDb.h"
+#include "shared/db/LogChain.h"
 
 namespace fs = std::filesystem;
 using platform::dao::Database;
@@ -199,6 +202,10 @@ TEST_F(ClientFileUpgradeTest, AnOldFileGainsTheNewTablesKeepsEveryRowAndASecondO
     EXPECT_EQ(log[0].action, "Protokoll begonnen");
     EXPECT_TRUE(change_log::Check(db, change_log::ReadSummary(db)).whole);
     after.erase(change_log::kTableName);
+    // The file's own secret, keying the log's rows of no employee.
+    ASSERT_EQ(after.count(change_log::kKeyTableName), 1u);
+    EXPECT_EQ(after.at(change_log::kKeyTableName).size(), 1u);
+    after.erase(change_log::kKeyTableName);
     // The dictionary of the months' results names every field of the calculator once.
     ASSERT_EQ(after.count(stored_results::kFieldTable), 1u);
     EXPECT_EQ(after.at(stored_results::kFieldTable).size(), CalcFieldTable::Fields().size());
@@ -894,5 +901,197 @@ TEST_F(ClientFileUpgradeTest, ALogWithHexDigestsKeepsEveryRowAndChecksAsOneChain
     change_log::EnsureLog(db, "Bernd");
     EXPECT_FALSE(change_log::HasHexDigestLayout(db));
     EXPECT_EQ(DigestStorage(db), std::vector<std::string>{"blob"});
+    change_log::SetCurrentUser("");
+}
+
+namespace {
+
+// The log's rows as the program before the employees' secrets wrote them: each digest keyed by
+// the row's salt alone (a blanked row keeps the one it has), the chain over them, no table of
+// secrets.
+void AsWrittenBeforeTheSecrets(Database& db) {
+    std::string previous;
+    platform::dao::Statement put = db.prepare(std::string("UPDATE ") + change_log::kTableName +
+                                              " SET Pruefwert = ?, Hash = ? WHERE Nr = ?");
+    const auto bytes = [](const std::string& hex) {
+        const std::string b = log_chain::BytesOfHex(hex).value();
+        return std::vector<unsigned char>(b.begin(), b.end());
+    };
+    for (const change_log::Row& r : change_log::ReadRows(db)) {
+        const bool blanked = !r.whose && !r.oldValue && !r.newValue && !r.reason;
+        const std::string digest =
+            blanked ? r.personalDigest
+                    : log_chain::PersonalDigest(r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
+                                                r.newValue.value_or(""), r.reason.value_or(""));
+        log_chain::HashedParts parts;
+        parts.nr = r.nr;
+        parts.time = r.time;
+        parts.user = r.user;
+        parts.kind = r.kind;
+        parts.action = r.action;
+        parts.adrId = r.adrId;
+        parts.jahr = r.jahr;
+        parts.monat = r.monat;
+        parts.field = r.field;
+        parts.salt = r.salt;
+        parts.personalDigest = digest;
+        previous = log_chain::RowHash(previous, parts);
+        put.reset();
+        put.bindBlob(1, bytes(digest));
+        put.bindBlob(2, bytes(previous));
+        put.bindInt64(3, r.nr);
+        put.execute();
+    }
+    db.execute(std::string("DROP TABLE IF EXISTS ") + change_log::kKeyTableName);
+}
+
+// Whether the row's personal values `values` answer to its digest keyed by its salt alone or by any
+// secret the file holds.
+bool AnswersTo(Database& db, const change_log::Row& row, const change_log::Row& values) {
+    const auto made = [&](const std::string& digest) { return digest == row.personalDigest; };
+    const std::string whose = values.whose.value_or(""), oldValue = values.oldValue.value_or(""),
+                      newValue = values.newValue.value_or(""), reason = values.reason.value_or("");
+    if (made(log_chain::PersonalDigest(row.salt, whose, oldValue, newValue, reason))) return true;
+    if (!db.hasTable(change_log::kKeyTableName)) return false;
+    platform::dao::Statement keys = db.prepare(std::string("SELECT Schluessel FROM ") + change_log::kKeyTableName);
+    std::string buffer;
+    while (keys.step()) {
+        const std::span<const unsigned char> key = keys.columnBlob(0);
+        if (key.size() != log_chain::kKeyBytes) continue;
+        if (made(log_chain::Hex(log_chain::KeyedPersonalDigestBytes(key, row.salt, whose, oldValue, newValue, reason,
+                                                                     buffer)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A file whose log's digests are keyed by each row's salt alone is keyed by the employees' secrets
+// in the upgrade: the chain is checked first against the note kept outside; a whole one is keyed
+// row by row and recomputed, every row keeping its number and values, and the note moves with it,
+// so the check passes before and after; the rows of an employee removed before answer no guess of
+// their values any more. A chain that does not fit is left as it was, its note too, and the check
+// names it and its rows keyed by their salt alone.
+TEST_F(ClientFileUpgradeTest, TheLogIsKeyedByTheEmployeesSecretsOnlyWhereItsChainFits) {
+    struct Case {
+        const char* name;
+        const char* edit;  // by hand before the upgrade; nullptr: none
+        bool rekeyed;
+    };
+    const Case cases[] = {
+        {"a whole chain", nullptr, true},
+        {"a row edited by hand", "UPDATE Aenderungsprotokoll SET Alt = '9999' WHERE Nr = 3", false},
+    };
+    change_log::SetCurrentUser("Bernd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::copy_file(fs::path(std::getenv("TARV_SOURCE_DIR")) / "payroll_app/payroll_input/tests/fixtures/Tarv012-2026-12.mdb",
+                      file);
+        Database db;
+        db.open(file, kKey);
+        ASSERT_EQ(UpgradeClientFile(db, StepsBefore(12)).result, ClientFileResult::Upgraded);
+        // Five changes of employees 7 and 8, then 8 removed, as the program before wrote them.
+        db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+        db.execute(std::string("DROP TABLE ") + change_log::kKeyTableName);
+        change_log::EnsureLog(db, "Bernd");
+        AppendChangesOfTwoEmployees(db);
+        AsWrittenBeforeTheSecrets(db);
+        const std::vector<change_log::Row> asWritten = change_log::ReadRows(db);
+        change_log::BlankPersonalValues(db, 8, "Bernd");
+        AsWrittenBeforeTheSecrets(db);
+        const std::vector<change_log::Row> removed = change_log::ReadRows(db);
+        ASSERT_EQ(removed.size(), 7u);
+        // Today a guess of the removed employee's values answers to his rows' digests.
+        ASSERT_TRUE(AnswersTo(db, removed[2], asWritten[2]));
+        // The note kept outside.
+        std::optional<change_log::Summary> note = change_log::ReadSummary(db);
+        change_log::SetNotesSource([&note] {
+            change_log::Notes notes;
+            notes.read = [&note]() -> std::optional<std::optional<change_log::Summary>> { return note; };
+            notes.keep = [&note](const std::optional<change_log::Summary>& expected, const change_log::Summary& now) {
+                if (expected != note) return 0;
+                note = now;
+                return 1;
+            };
+            return notes;
+        });
+        ASSERT_TRUE(change_log::Check(db, note).whole);
+        if (c.edit != nullptr) db.execute(c.edit);
+        const std::vector<change_log::Row> before = change_log::ReadRows(db);
+        const Tables tablesBefore = ReadTables(db);
+        const std::optional<change_log::Summary> noteBefore = note;
+
+        EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+        change_log::SetNotesSource({});
+        EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+        const std::vector<change_log::Row> after = change_log::ReadRows(db);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(before[i].nr));
+            EXPECT_EQ(after[i].nr, before[i].nr);
+            EXPECT_EQ(after[i].time, before[i].time);
+            EXPECT_EQ(after[i].user, before[i].user);
+            EXPECT_EQ(after[i].adrId, before[i].adrId);
+            EXPECT_EQ(after[i].field, before[i].field);
+            EXPECT_EQ(after[i].salt, before[i].salt);
+            EXPECT_EQ(after[i].whose, before[i].whose);
+            EXPECT_EQ(after[i].oldValue, before[i].oldValue);
+            EXPECT_EQ(after[i].newValue, before[i].newValue);
+            EXPECT_EQ(after[i].personalDigest != before[i].personalDigest, c.rekeyed);
+            EXPECT_EQ(after[i].hash != before[i].hash, c.rekeyed);
+        }
+        Tables tablesAfter = ReadTables(db);
+        Tables others = tablesBefore;
+        others.erase(change_log::kTableName);
+        tablesAfter.erase(change_log::kTableName);
+        ASSERT_EQ(tablesAfter.count(change_log::kKeyTableName), 1u);
+        tablesAfter.erase(change_log::kKeyTableName);
+        ExpectEveryOldValueKept(others, tablesAfter, false);
+
+        if (c.rekeyed) {
+            EXPECT_EQ(note, change_log::ReadSummary(db));
+            const change_log::CheckResult check = change_log::Check(db, note);
+            EXPECT_TRUE(check.whole) << check.problem;
+            EXPECT_EQ(change_log::FirstKeyedRow(db), 1);
+            // Employee 8's rows answer no guess of his values, not even the values themselves.
+            for (std::size_t i = 0; i < asWritten.size(); ++i) {
+                if (asWritten[i].adrId == 8) EXPECT_FALSE(AnswersTo(db, after[i], asWritten[i])) << after[i].nr;
+            }
+            // Employee 7's rows check against his secret: one edited now is found.
+            db.beginTransaction();
+            db.execute("UPDATE Aenderungsprotokoll SET Neu = '2000,01' WHERE Nr = 2");
+            const change_log::CheckResult edited = change_log::Check(db, note);
+            EXPECT_FALSE(edited.whole);
+            ASSERT_TRUE(edited.firstBad.has_value());
+            EXPECT_EQ(edited.firstBad->nr, 2);
+            db.rollback();
+        } else {
+            EXPECT_EQ(note, noteBefore);
+            EXPECT_EQ(change_log::FirstKeyedRow(db), 8);
+            const change_log::CheckResult check = change_log::Check(db, note);
+            EXPECT_FALSE(check.whole);
+            ASSERT_TRUE(check.firstBad.has_value());
+            EXPECT_EQ(check.firstBad->nr, 3);
+        }
+        // The next change is keyed and continues the chain; the check finds as before.
+        AppendNewMonth(db, 9);
+        const change_log::CheckResult next = change_log::Check(db, change_log::ReadSummary(db));
+        EXPECT_EQ(next.whole, c.rekeyed) << next.problem;
+        if (!c.rekeyed) {
+            ASSERT_TRUE(next.firstBad.has_value());
+            EXPECT_EQ(next.firstBad->nr, 3);
+            change_log::Notes notes;
+            notes.read = [&note]() -> std::optional<std::optional<change_log::Summary>> { return note; };
+            notes.keep = [](const std::optional<change_log::Summary>&, const change_log::Summary&) { return -1; };
+            const std::string text = change_log::CheckWithNotesText(db, notes);
+            EXPECT_NE(text.find("Die Zeilen 1 bis 7 wurden nicht mit den Schlüsseln der Dienstnehmer gebildet"),
+                      std::string::npos)
+                << text;
+        }
+        EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Current);
+    }
     change_log::SetCurrentUser("");
 }
