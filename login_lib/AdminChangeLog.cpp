@@ -150,16 +150,7 @@ std::optional<std::int64_t> FirstBadRow(Database& db) {
                                                   r.newValue.value_or(""), "") != r.personalDigest) {
             return r.nr;
         }
-        log_chain::HashedParts parts;
-        parts.nr = r.nr;
-        parts.time = r.time;
-        parts.user = r.user;
-        parts.kind = r.kind;
-        parts.action = r.action;
-        parts.field = r.field;
-        parts.salt = r.salt;
-        parts.personalDigest = r.personalDigest;
-        if (log_chain::RowHash(previous, parts) != r.hash) return r.nr;
+        if (log_chain::RowHash(previous, log_chain::PartsOfRow(r, r.personalDigest)) != r.hash) return r.nr;
         previous = r.hash;
         ++expected;
     }

@@ -23,6 +23,22 @@ struct HashedParts {
     std::string_view field, salt, personalDigest;
 };
 
+// The parts of a row read back from a log, its personal values entering as `personalDigest`: those
+// every log's row has; a log with a month's place sets it on the result. The parts refer to the row.
+template <class LogRow>
+HashedParts PartsOfRow(const LogRow& r, std::string_view personalDigest) {
+    HashedParts parts;
+    parts.nr = r.nr;
+    parts.time = r.time;
+    parts.user = r.user;
+    parts.kind = r.kind;
+    parts.action = r.action;
+    parts.field = r.field;
+    parts.salt = r.salt;
+    parts.personalDigest = personalDigest;
+    return parts;
+}
+
 inline constexpr std::size_t kSaltBytes = 16;
 inline constexpr std::size_t kDigestBytes = 32;
 using Salt = std::array<unsigned char, kSaltBytes>;

@@ -25,12 +25,9 @@
 
 namespace {
 
+using overtime_oracle::kPays;
 using overtime_oracle::Rule;
 
-constexpr long long kFirstPay = 150000;  // cents
-constexpr long long kLastPay = 600000;
-constexpr long long kPayStep = 7;
-constexpr long long kDivisor = 173;
 constexpr int kCasesPerPay = 8;
 
 long long CentsOf(double amount) { return Money::FromAmount(amount).Cents(); }
@@ -98,18 +95,18 @@ TEST_P(BatchOvertimeSweep, TheRunAndTheEngineTakeTheExactPremium) {
     CQELLohn lohn;
     long long differ = 0;
     std::size_t next = 0;
-    for (long long pay = kFirstPay; pay <= kLastPay; pay += kPayStep) {
+    for (long long pay = kPays.first; pay <= kPays.last; pay += kPays.step) {
         CTarvCalc employee(fresh);
         FillBatchMonth(Employee(pay), period, {}, employee);
         HandMonthInputs(MonthInputs{}, employee);  // no children, no earlier bonuses
         for (int k = 0; k < kCasesPerPay; ++k, next = (next + 1) % cases.size()) {
             const HoursCase& c = cases[next];
             CTarvCalc month(employee);
-            month.Ueberstundenteiler = month.Mehrstundenteiler = kDivisor;
+            month.Ueberstundenteiler = month.Mehrstundenteiler = kPays.divisor;
             (c.overtimeLine ? month.Ueberstunden50 : month.Mehrstunden1) = static_cast<double>(c.hours) / 100;
             month.Mehrstundenproc1 = c.percent;
             ComputeBatchMonth(month);
-            const long long premium = overtime_oracle::TaxFreePremium(rule, pay, kDivisor, c.hours, c.percent);
+            const long long premium = overtime_oracle::TaxFreePremium(rule, pay, kPays.divisor, c.hours, c.percent);
             const long long base = CentsOf(month.Bruttobezug) - CentsOf(month.SVLfd) - premium;
             std::string wrong;
             if (CentsOf(month.LStfrei68Ueberstunden) != premium) wrong += " premium";

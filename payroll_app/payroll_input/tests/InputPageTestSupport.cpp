@@ -149,9 +149,7 @@ bool InputPageTest::ClickMonthButton(int row) {
 
 bool OtherUserRecords::Open(const std::filesystem::path& file, const char* password) {
     db.SetPassword(password);
-    if (!db.Open(file)) return false;
-    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-    return abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
+    return ClientFileRecordSets::Open(file);
 }
 
 bool OtherUserRecords::StoreMonth(long adrId, int year, int month, double pay, double taxFree) {

@@ -17,6 +17,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/tests/ClientFileRecordSets.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
 #include "payroll_app/payroll_input/MainFramePeriodBoxes.h"
 #include "payroll_app/shell/CalculationSheet.h"
@@ -104,7 +105,7 @@ protected:
 };
 
 // Another user: record sets of his own on a connection of his own to the client file.
-struct OtherUserRecords {
+struct OtherUserRecords : ClientFileRecordSets {
     // Opens the client file with the key and the sets on it; false when either fails.
     bool Open(const std::filesystem::path& file, const char* password);
     // Computes a salaried month with the pay and tax-free amount as the calculation window does,
@@ -112,15 +113,6 @@ struct OtherUserRecords {
     bool StoreMonth(long adrId, int year, int month, double pay, double taxFree = 0);
     // The same with inputs of the test's set on the calculator before the month is computed.
     bool StoreMonth(long adrId, int year, int month, double pay, const std::function<void(CTarvCalc&)>& change);
-
-    CDb db;
-    CTarvCalc program;
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
 };
 
 // Chooses an entry of a combo box as a user does.

@@ -28,13 +28,9 @@ namespace {
 
 // The other user's program: a connection of its own to the file that waits for no lock (a store
 // that would have to wait fails at once), and the record sets his store writes through.
-struct OtherUser {
-    explicit OtherUser(const std::filesystem::path& file) {
-        ok = db.Open(file);
-        if (!ok) return;
-        db.GetDatabase().setBusyTimeout(std::chrono::milliseconds(0));
-        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-        ok = abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
+struct OtherUser : ClientFileRecordSets {
+    explicit OtherUser(const std::filesystem::path& file) : ClientFileRecordSets(&Vienna()) {
+        ok = Open(file, Locks::FailAtOnce);
     }
     // A month of 2,500.00 of the employee, stored quietly: whether it was stored.
     bool Store(std::int32_t adrId, int year, int month) {
@@ -45,14 +41,6 @@ struct OtherUser {
     }
 
     bool ok = false;
-    CDb db;
-    CTarvCalc program{&Vienna()};
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
 };
 
 class BoxesAfterTheLockTest : public CalculationTest {

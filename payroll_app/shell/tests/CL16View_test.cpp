@@ -277,34 +277,24 @@ TEST_F(L16ViewTest, FillingLeavesTheProgramCalculatorAsItWas) {
 // The form reads its year as of one moment: another user's store of two months in one
 // transaction, made while the form is being filled, shows in it whole or not at all.
 TEST_F(L16ViewTest, AnotherUsersStoreOfTwoMonthsDuringTheFillShowsWholeOrNotAtAll) {
-    const long huber = AddEmployee("Huber");
-    for (int month = 1; month <= 12; ++month) Store(huber, 2026, month, 3000);
     CountingEnvironment settings;
     CTarvCalc program(&settings);
-    program.SetAbrechnungsjahr(2026);
-    program.SetAbrechnungsmonat(6);
-    ASSERT_TRUE(g_AdrRs.FindById(huber, false));
+    long huber = 0;
+    ASSERT_NO_FATAL_FAILURE(ChooseEmployeeBilledThrough2026(program, huber));
     CL16View view(program, ProgramCalculationRecords());
     view.resize(1200, 900);
     view.OnInitialUpdate();
     ASSERT_EQ(Cents(view.m_dWert[0]), 3600000);  // the year's gross
-    const int perFill = settings.calls;
-    ASSERT_GT(perFill, 12);
 
     // Halfway through the next fill the other user bills January and December again at 4,000.00.
     OtherUserOnFile other(g_Db.GetDbFile(), kDbPassword);
     ASSERT_TRUE(other.ok);
     bool stored = false;
-    settings.calls = 0;
-    settings.at = perFill / 2;
-    settings.action = [&] { stored = other.StoreMonths(huber, 2026, {1, 12}, 4000); };
+    ASSERT_NO_FATAL_FAILURE(BillTwoMonthsHalfwayThroughNextFill(settings, other, huber, stored));
     view.FillForm(2026);
     EXPECT_EQ(Cents(view.m_dWert[0]), stored ? 3800000 : 3600000) << "one of the two months shows the other user's store";
     // Stored after the fill, both show at the next.
-    settings.action = {};
-    if (!stored) {
-        ASSERT_TRUE(other.StoreMonths(huber, 2026, {1, 12}, 4000));
-    }
+    ASSERT_NO_FATAL_FAILURE(BillTwoMonthsAfterTheFill(settings, other, huber, stored));
     view.FillForm(2026);
     EXPECT_EQ(Cents(view.m_dWert[0]), 3800000);
     EXPECT_TRUE(other.db.Close(true));

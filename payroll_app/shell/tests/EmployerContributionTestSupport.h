@@ -11,6 +11,7 @@
 #include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "payroll_app/core/db/tests/ClientFileRecordSets.h"
 #include "payroll_app/shell/tests/PayrollDataTest.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Transaction.h"
@@ -26,17 +27,7 @@ protected:
     // A salaried month, computed and stored as the calculation window does; `change` sets inputs
     // before the computation, after those read from the client file.
     CTarvCalc Store(long adrId, int year, int month, double pay, const Change& change = {}) {
-        CTarvCalc c;
-        c.AdrId = static_cast<std::int32_t>(adrId);
-        c.SetAbrechnungsjahr(year);
-        c.SetAbrechnungsmonat(month);
-        c.SetAbrechnungsvontag(1);
-        c.SetAbrechnungsbistag(DaysOfMonth(month, year));
-        c.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-        c.Kilometer = -1;
-        c.Zumutbar = 0;
-        c.Bezugstext = "Gehalt";
-        c.SetBezug(pay);
+        CTarvCalc c = SalariedMonth(adrId, year, month, pay);
         // As the window sets a month up: the children, earlier bonuses and flag on file now.
         TakeTodaysMonthInputs(g_Db, c);
         if (change) change(c);
@@ -52,6 +43,16 @@ protected:
         c.CalcMonat();
         EXPECT_TRUE(StoreCalculation(c.AdrId, c, records));
         return c;
+    }
+
+    // A new employee billed at 3,000.00 in every month of 2026 and chosen, as a report of him
+    // starts it; `program` set to June 2026.
+    void ChooseEmployeeBilledThrough2026(CTarvCalc& program, long& adrId) {
+        adrId = AddEmployee("Huber");
+        for (int month = 1; month <= 12; ++month) Store(adrId, 2026, month, 3000);
+        program.SetAbrechnungsjahr(2026);
+        program.SetAbrechnungsmonat(6);
+        ASSERT_TRUE(g_AdrRs.FindById(adrId, false));
     }
 
     // A recalculation row of the employee billed in the month, for the month `recalculated` of the
@@ -85,14 +86,10 @@ protected:
 // Another user's program on the same client file: a connection of its own that waits for no
 // lock (a store that would have to wait fails at once), and the record sets its stores write
 // through.
-struct OtherUserOnFile {
+struct OtherUserOnFile : ClientFileRecordSets {
     OtherUserOnFile(const std::filesystem::path& file, const std::string& password) {
         db.SetPassword(password);
-        ok = db.Open(file);
-        if (!ok) return;
-        db.GetDatabase().setBusyTimeout(std::chrono::milliseconds(0));
-        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-        ok = abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
+        ok = Open(file, Locks::FailAtOnce);
     }
     // Salaried months of `pay` of the employee in `year`, stored in one transaction: whether they
     // all were stored (else none was).
@@ -100,17 +97,7 @@ struct OtherUserOnFile {
         try {
             platform::dao::Transaction transaction(db.GetDatabase());
             for (const int month : months) {
-                CTarvCalc c;
-                c.AdrId = static_cast<std::int32_t>(adrId);
-                c.SetAbrechnungsjahr(year);
-                c.SetAbrechnungsmonat(month);
-                c.SetAbrechnungsvontag(1);
-                c.SetAbrechnungsbistag(DaysOfMonth(month, year));
-                c.SetZeitraum(year, month, 1, DaysOfMonth(month, year));
-                c.Kilometer = -1;
-                c.Zumutbar = 0;
-                c.Bezugstext = "Gehalt";
-                c.SetBezug(pay);
+                CTarvCalc c = SalariedMonth(adrId, year, month, pay);
                 TakeTodaysMonthInputs(db, c);
                 c.CalcMonat();
                 if (!StoreCalculation(c.AdrId, c, records, StoreErrors::Quiet)) return false;
@@ -123,14 +110,6 @@ struct OtherUserOnFile {
     }
 
     bool ok = false;
-    CDb db;
-    CTarvCalc program;
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
 };
 
 // The program's calculation settings, counting how often a calculator asks for them (each month a
@@ -149,3 +128,23 @@ public:
     int at = 0;
     std::function<void()> action;
 };
+
+// Has `other` bill January and December of 2026 again at 4,000.00 for the employee halfway through
+// a view's next fill, counted by `settings` as the last whole fill asked it; `stored` tells
+// whether he could.
+inline void BillTwoMonthsHalfwayThroughNextFill(CountingEnvironment& settings, OtherUserOnFile& other, long adrId,
+                                                bool& stored) {
+    const int perFill = settings.calls;
+    ASSERT_GT(perFill, 12);
+    settings.calls = 0;
+    settings.at = perFill / 2;
+    settings.action = [&other, &stored, adrId] { stored = other.StoreMonths(adrId, 2026, {1, 12}, 4000); };
+}
+
+// After that fill: the two months billed by `other` unless he did during it.
+inline void BillTwoMonthsAfterTheFill(CountingEnvironment& settings, OtherUserOnFile& other, long adrId, bool stored) {
+    settings.action = {};
+    if (!stored) {
+        ASSERT_TRUE(other.StoreMonths(adrId, 2026, {1, 12}, 4000));
+    }
+}

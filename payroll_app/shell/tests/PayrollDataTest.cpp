@@ -50,7 +50,7 @@ long PayrollDataTest::AddEmployee(const std::string& name, const std::function<v
     return static_cast<long>(g_Db.GetDatabase().lastInsertId());
 }
 
-CTarvCalc PayrollDataTest::StoreMonth(long adrId, int year, int month, double pay, int soleEarner) {
+CTarvCalc SalariedMonth(long adrId, int year, int month, double pay) {
     CTarvCalc c;
     c.AdrId = static_cast<std::int32_t>(adrId);
     c.SetAbrechnungsjahr(year);
@@ -61,8 +61,13 @@ CTarvCalc PayrollDataTest::StoreMonth(long adrId, int year, int month, double pa
     c.Kilometer = -1;
     c.Zumutbar = 0;
     c.Bezugstext = "Gehalt";
-    c.Alleinverdiener = soleEarner;
     c.SetBezug(pay);
+    return c;
+}
+
+CTarvCalc PayrollDataTest::StoreMonth(long adrId, int year, int month, double pay, int soleEarner) {
+    CTarvCalc c = SalariedMonth(adrId, year, month, pay);
+    c.Alleinverdiener = soleEarner;
     c.CalcMonat();
     CalculationRecords records = ProgramCalculationRecords();
     EXPECT_TRUE(StoreCalculation(c.AdrId, c, records));

@@ -9,6 +9,10 @@
 class CAdrRs;
 class CMainFrame;
 
+// A salaried whole month of the employee with the pay, set up as the calculation window sets one
+// up before it reads the month's inputs; not yet computed.
+CTarvCalc SalariedMonth(long adrId, int year, int month, double pay);
+
 // The running program on a fresh client database in March 2018, started without the calculation
 // window, with employees and stored months that each test adds.
 class PayrollDataTest : public StartUpTest {

@@ -34,6 +34,13 @@ constexpr const Rule& RuleAt(int period) {
     return *rule;
 }
 
+// The pays the sweeps run through, in cents: every `step`-th from `first` to `last`, each over a
+// month of `divisor` hours.
+struct PaySweep {
+    long long first, last, step, divisor;
+};
+inline constexpr PaySweep kPays{150000, 600000, 7, 173};
+
 // The premium of the tax-free hours of h hundredths of an hour at p % on pay cents over divisor
 // hours: min(h, the rule's hours) x pay / divisor x min(p, 50) %, rounded once to the cent (halves
 // up), no more than the cap. 64-bit integers hold every product of the sweeps (at most 40 h x

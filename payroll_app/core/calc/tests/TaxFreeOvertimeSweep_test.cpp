@@ -21,12 +21,9 @@
 
 namespace {
 
+using overtime_oracle::kPays;
 using overtime_oracle::Rule;
 
-constexpr long long kFirstPay = 150000;  // cents
-constexpr long long kLastPay = 600000;
-constexpr long long kPayStep = 7;
-constexpr long long kDivisor = 173;
 constexpr int kPremiums[] = {25, 50, 100};
 
 std::string RuleName(const testing::TestParamInfo<Rule>& info) { return "From" + std::to_string(info.param.from); }
@@ -53,11 +50,11 @@ TEST_P(TaxFreePremiumSweep, EveryCentIsTheExactPremiumOfTheTaxFreeHours) {
     const Rule& law = GetParam();
     const overtime::TaxFreeHours rule = overtime::TaxFreeHoursAt(law.from);
     long long differ = 0;
-    for (long long pay = kFirstPay; pay <= kLastPay; pay += kPayStep) {
+    for (long long pay = kPays.first; pay <= kPays.last; pay += kPays.step) {
         for (long long h = 100; h <= 4000; h += 25) {
             for (const int p : kPremiums) {
-                const long long held = overtime::TaxFreePremiumOfPay(pay, kDivisor * 100, h, p, rule).Cents();
-                const long long exact = overtime_oracle::TaxFreePremium(law, pay, kDivisor, h, p);
+                const long long held = overtime::TaxFreePremiumOfPay(pay, kPays.divisor * 100, h, p, rule).Cents();
+                const long long exact = overtime_oracle::TaxFreePremium(law, pay, kPays.divisor, h, p);
                 if (held != exact && ++differ <= 5) {
                     ADD_FAILURE() << law.from << ": pay " << pay << " cents, " << h << " hundredths of an hour at " << p
                                   << " %: " << held << ", exact " << exact << " cents";
@@ -82,13 +79,13 @@ class TaxFreePremiumCalculatorSweep : public testing::TestWithParam<CalculatorSl
 
 TEST_P(TaxFreePremiumCalculatorSweep, EveryCentIsTheExactPremiumOfTheTaxFreeHours) {
     const Rule& rule = GetParam().rule;
-    const long long quarter = (kLastPay - kFirstPay) / kPayStep / 4 + 1;  // steps in a quarter
-    const long long first = kFirstPay + GetParam().quarter * quarter * kPayStep;
-    const long long last = std::min(kLastPay, first + (quarter - 1) * kPayStep);
+    const long long quarter = (kPays.last - kPays.first) / kPays.step / 4 + 1;  // steps in a quarter
+    const long long first = kPays.first + GetParam().quarter * quarter * kPays.step;
+    const long long last = std::min(kPays.last, first + (quarter - 1) * kPays.step);
     CTarvCalc calc = calc_test::MakeMonth(rule.from / 100, rule.from % 100);
-    calc.Ueberstundenteiler = calc.Mehrstundenteiler = kDivisor;
+    calc.Ueberstundenteiler = calc.Mehrstundenteiler = kPays.divisor;
     long long differ = 0;
-    for (long long pay = first; pay <= last; pay += kPayStep) {
+    for (long long pay = first; pay <= last; pay += kPays.step) {
         calc.Bezug = static_cast<double>(pay) / 100;
         for (long long h = 100; h <= 4000; h += 25) {
             for (const int p : kPremiums) {
@@ -100,7 +97,7 @@ TEST_P(TaxFreePremiumCalculatorSweep, EveryCentIsTheExactPremiumOfTheTaxFreeHour
                     calc.CalcUeberstunden();
                     calc.CalcMehrstunden();
                     calc.CalcLStfreiUeberstunden();
-                    const long long exact = overtime_oracle::TaxFreePremium(rule, pay, kDivisor, h, p);
+                    const long long exact = overtime_oracle::TaxFreePremium(rule, pay, kPays.divisor, h, p);
                     if (Money::FromAmount(calc.LStfrei68Ueberstunden).Cents() != exact && ++differ <= 5) {
                         ADD_FAILURE() << rule.from << ": pay " << pay << " cents, " << h << " hundredths of an hour at "
                                       << p << " %" << (overtimeLine ? " overtime" : " additional hours") << ": held "

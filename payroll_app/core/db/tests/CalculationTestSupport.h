@@ -14,6 +14,7 @@
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/CalculationRecords.h"
+#include "payroll_app/core/db/tests/ClientFileRecordSets.h"
 #include "payroll_app/core/db/tests/RecordSetTestSupport.h"
 #include "platform/dao/Database.h"
 #include "platform/testing/TempFolder.h"
@@ -100,8 +101,17 @@ inline std::vector<std::string> Changes(const StoredTables& before, const Stored
     return changes;
 }
 
-class CalculationTest : public ::testing::Test {
+// The folder of a test's client file and the answers its boxes are given, made before the file's
+// connection and gone after it.
+struct CalculationTestFolder {
+    TempFolder folder;
+    platform::ui::ScriptedMessages messages;
+};
+
+class CalculationTest : public ::testing::Test, protected CalculationTestFolder, protected ClientFileRecordSets {
 protected:
+    CalculationTest() : ClientFileRecordSets(&Vienna()) {}
+
     void SetUp() override {
         ASSERT_TRUE(db.Open(folder / "Tarv001.mdb"));
         for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
@@ -132,15 +142,4 @@ protected:
         return {TableRows(db, CAbrRs::kTableName), TableRows(db, CErgRs::kTableName),
                 TableRows(db, CAbfRs::kTableName), TableRows(db, CAufRs::kTableName)};
     }
-
-    TempFolder folder;
-    platform::ui::ScriptedMessages messages;
-    CDb db;
-    CTarvCalc program{&Vienna()};
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
 };

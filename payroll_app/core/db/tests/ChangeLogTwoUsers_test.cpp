@@ -57,12 +57,8 @@ private:
 };
 
 // One user's program: its connection to the file and the record sets a store writes through.
-struct UserProgram {
-    explicit UserProgram(const std::filesystem::path& file) {
-        ok = db.Open(file);
-        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-        ok = ok && abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
-    }
+struct UserProgram : ClientFileRecordSets {
+    explicit UserProgram(const std::filesystem::path& file) : ClientFileRecordSets(&Vienna()) { ok = Open(file); }
 
     // A month of the employee as the calculation window starts one, with the pay `bezug`.
     CTarvCalc Month(std::int32_t adrId, int year, int month, double bezug) {
@@ -72,14 +68,6 @@ struct UserProgram {
     }
 
     bool ok = false;
-    CDb db;
-    CTarvCalc program{&Vienna()};
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{program};
-    CAufRs auf;
-    CAdrRs adr;
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
 };
 
 class ChangeLogTwoUsersTest : public CalculationTest {

@@ -923,19 +923,7 @@ void AsWrittenBeforeTheSecrets(Database& db) {
             blanked ? r.personalDigest
                     : log_chain::PersonalDigest(r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
                                                 r.newValue.value_or(""), r.reason.value_or(""));
-        log_chain::HashedParts parts;
-        parts.nr = r.nr;
-        parts.time = r.time;
-        parts.user = r.user;
-        parts.kind = r.kind;
-        parts.action = r.action;
-        parts.adrId = r.adrId;
-        parts.jahr = r.jahr;
-        parts.monat = r.monat;
-        parts.field = r.field;
-        parts.salt = r.salt;
-        parts.personalDigest = digest;
-        previous = log_chain::RowHash(previous, parts);
+        previous = log_chain::RowHash(previous, change_log::HashedPartsOf(r, digest));
         put.reset();
         put.bindBlob(1, bytes(digest));
         put.bindBlob(2, bytes(previous));

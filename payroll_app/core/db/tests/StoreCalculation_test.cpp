@@ -395,26 +395,16 @@ TEST_F(StoreCalculationTest, AMonthAnotherUserStoredIntoTablesThisProgramReadEmp
         }
         for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf}) ASSERT_TRUE(set->DoRequery(true));
         {
-            CDb otherDb;
-            ASSERT_TRUE(otherDb.Open(folder / "Tarv001.mdb"));
-            CTarvCalc otherProgram{&Vienna()};
-            CAbrRs otherAbr;
-            CErgRs otherErg;
-            CAbfRs otherAbf{otherProgram};
-            CAufRs otherAuf;
-            CAdrRs otherAdr;
-            for (CRs* set : std::initializer_list<CRs*>{&otherAbr, &otherErg, &otherAbf, &otherAuf, &otherAdr}) {
-                set->SetDatabase(otherDb);
-            }
-            ASSERT_TRUE(otherAbr.OpenTable() && otherErg.OpenTable() && otherAbf.OpenTable() && otherAuf.OpenTable() &&
-                        otherAdr.OpenTable());
-            CalculationRecords other{otherDb, otherAbr, otherErg, otherAbf, otherAuf, otherAdr};
+            ClientFileRecordSets otherUser(&Vienna());
+            ASSERT_TRUE(otherUser.OpenFile(folder / "Tarv001.mdb"));
+            ASSERT_TRUE(otherUser.OpenTables());
+            CalculationRecords& other = otherUser.records;
             CTarvCalc his = MakeMonth(adrId, severance.year, severance.month);
             severance.inputs(his, program);
             his.CalcMonat();
             ASSERT_GT(his.GesAbfertigung, 0);
             ASSERT_TRUE(StoreCalculation(adrId, his, other));
-            EXPECT_TRUE(otherDb.Close(true));
+            EXPECT_TRUE(otherUser.db.Close(true));
         }
         ASSERT_EQ(TableRows(db, "Abfertigung").size(), 1u);
 
@@ -697,20 +687,10 @@ TEST_F(StoreCalculationTest, CoronaBonusesTwoUsersBillInOneYearAreFreedOnce) {
     for (const int year : {2020, 2021}) {
         SCOPED_TRACE(year);
         // The second user: his own connection to the file and the record sets his store writes through.
-        CDb otherDb;
-        ASSERT_TRUE(otherDb.Open(db.GetDbFile()));
-        CTarvCalc otherProgram{&Vienna()};
-        CAbrRs otherAbr;
-        CErgRs otherErg;
-        CAbfRs otherAbf{otherProgram};
-        CAufRs otherAuf;
-        CAdrRs otherAdr;
-        for (CRs* set : std::initializer_list<CRs*>{&otherAbr, &otherErg, &otherAbf, &otherAuf, &otherAdr}) {
-            set->SetDatabase(otherDb);
-        }
-        ASSERT_TRUE(otherAbr.OpenTable() && otherErg.OpenTable() && otherAbf.OpenTable() && otherAuf.OpenTable() &&
-                    otherAdr.OpenTable());
-        CalculationRecords other{otherDb, otherAbr, otherErg, otherAbf, otherAuf, otherAdr};
+        ClientFileRecordSets otherUser(&Vienna());
+        ASSERT_TRUE(otherUser.OpenFile(db.GetDbFile()));
+        ASSERT_TRUE(otherUser.OpenTables());
+        CalculationRecords& other = otherUser.records;
 
         // A month with a Corona bonus of 3,000.00, set up as the page sets it up: the year's
         // earlier bonuses read from the file now.
@@ -727,7 +707,7 @@ TEST_F(StoreCalculationTest, CoronaBonusesTwoUsersBillInOneYearAreFreedOnce) {
         CTarvCalc june = setUp(db, program, 6);
         ASSERT_EQ(june.PraemieLStFrei[calc_legal::kCoronapraemie], 3000);
         // Meanwhile the second user bills May with the same bonus.
-        CTarvCalc may = setUp(otherDb, otherProgram, 5);
+        CTarvCalc may = setUp(otherUser.db, otherUser.program, 5);
         ASSERT_TRUE(StoreCalculation(adrId, may, other));
         ASSERT_TRUE(StoreCalculation(adrId, june, records));
 
