@@ -327,15 +327,8 @@ TEST_F(AdminChangeLogTest, ARowEditedOrDeletedBehindTheProgramsBackIsFoundByItsN
     const std::string salt = "00112233445566778899";
     const std::string digest =
         log_chain::PersonalDigest(salt, newest.whose.value_or(""), newest.oldValue.value_or(""), newest.newValue.value_or(""), "");
-    log_chain::HashedParts parts;
-    parts.nr = newest.nr;
-    parts.time = newest.time;
-    parts.user = newest.user;
-    parts.kind = newest.kind;
-    parts.action = newest.action;
-    parts.field = newest.field;
+    log_chain::HashedParts parts = log_chain::PartsOfRow(newest, digest);
     parts.salt = salt;
-    parts.personalDigest = digest;
     const std::string resalted = "UPDATE Aenderungsprotokoll SET Salz = '" + salt + "', Pruefwert = '" + digest +
                                  "', Hash = '" + log_chain::RowHash(logged[logged.size() - 2].hash, parts) +
                                  "' WHERE Nr = " + std::to_string(newest.nr);

@@ -65,18 +65,10 @@ const RowCase kRows[] = {
 // The parts of a row case the chain hashes, with `digest` as its personal digest (views: valid
 // while the case and the digest are).
 log_chain::HashedParts PartsOf(const RowCase& c, std::string_view digest) {
-    log_chain::HashedParts parts;
-    parts.nr = c.nr;
-    parts.time = c.time;
-    parts.user = c.user;
-    parts.kind = c.kind;
-    parts.action = c.action;
+    log_chain::HashedParts parts = log_chain::PartsOfRow(c, digest);
     parts.adrId = c.adrId;
     parts.jahr = c.jahr;
     parts.monat = c.monat;
-    parts.field = c.field;
-    parts.salt = c.salt;
-    parts.personalDigest = digest;
     return parts;
 }
 

@@ -271,18 +271,8 @@ TEST_F(ChangeLogTest, ARowWhoseSaltIsNotSixteenBytesIsAChangedRow) {
             digestHex = log_chain::PersonalDigest(saltHex, newest.whose.value_or(""), newest.oldValue.value_or(""),
                                                   newest.newValue.value_or(""), newest.reason.value_or(""));
         }
-        log_chain::HashedParts parts;
-        parts.nr = newest.nr;
-        parts.time = newest.time;
-        parts.user = newest.user;
-        parts.kind = newest.kind;
-        parts.action = newest.action;
-        parts.adrId = newest.adrId;
-        parts.jahr = newest.jahr;
-        parts.monat = newest.monat;
-        parts.field = newest.field;
+        log_chain::HashedParts parts = change_log::HashedPartsOf(newest, digestHex);
         parts.salt = saltHex;
-        parts.personalDigest = digestHex;
         const std::string hashHex = log_chain::RowHash(rows[rows.size() - 2].hash, parts);
         platform::dao::Statement put =
             db.prepare("UPDATE Aenderungsprotokoll SET Salz = ?, Pruefwert = ?, Hash = ? WHERE Nr = ?");
