@@ -23,8 +23,9 @@ struct HashedParts {
     std::string_view field, salt, personalDigest;
 };
 
-// The parts of a row read back from a log, its personal values entering as `personalDigest`: those
-// every log's row has; a log with a month's place sets it on the result. The parts refer to the row.
+// The parts of a row read back from a log, its personal values entering as `personalDigest`; the
+// month's place (employee, year, month) where the log's rows have one, else none. The parts refer
+// to the row.
 template <class LogRow>
 HashedParts PartsOfRow(const LogRow& r, std::string_view personalDigest) {
     HashedParts parts;
@@ -33,6 +34,11 @@ HashedParts PartsOfRow(const LogRow& r, std::string_view personalDigest) {
     parts.user = r.user;
     parts.kind = r.kind;
     parts.action = r.action;
+    if constexpr (requires { r.adrId; }) {
+        parts.adrId = r.adrId;
+        parts.jahr = r.jahr;
+        parts.monat = r.monat;
+    }
     parts.field = r.field;
     parts.salt = r.salt;
     parts.personalDigest = personalDigest;

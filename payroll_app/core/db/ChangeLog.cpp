@@ -521,14 +521,6 @@ Summary ReadSummary(Database& db) {
     return summary;
 }
 
-log_chain::HashedParts HashedPartsOf(const Row& r, std::string_view personalDigest) {
-    log_chain::HashedParts parts = log_chain::PartsOfRow(r, personalDigest);
-    parts.adrId = r.adrId;
-    parts.jahr = r.jahr;
-    parts.monat = r.monat;
-    return parts;
-}
-
 std::vector<Row> ReadRows(Database& db) {
     std::vector<Row> rows;
     Statement read = db.prepare(std::string("SELECT ") + kColumns + " FROM " + kTableName + " ORDER BY Nr");
@@ -939,7 +931,7 @@ RekeyResult RekeyDigests(Database& db) {
                 blanked ? throwaway : keyOf(r.adrId), r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
                 r.newValue.value_or(""), r.reason.value_or(""), buffer);
             const std::string digestHex = log_chain::Hex(digest);
-            const log_chain::Digest hash = log_chain::RowHashBytes(previous, HashedPartsOf(r, digestHex), buffer);
+            const log_chain::Digest hash = log_chain::RowHashBytes(previous, log_chain::PartsOfRow(r, digestHex), buffer);
             put.reset();
             put.bindBlob(1, digest);
             put.bindBlob(2, hash);

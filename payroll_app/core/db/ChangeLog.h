@@ -5,11 +5,9 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/dao/Value.h"
-#include "shared/db/LogChain.h"
 
 namespace platform::dao {
 class Database;
@@ -192,9 +190,6 @@ struct Row {
     std::optional<std::string> oldValue, newValue, reason;
     std::string salt, personalDigest, hash;  // hex, however the row keeps them
 };
-// The parts of the row its hash covers, its personal values entering as `personalDigest`; they
-// refer to the row.
-log_chain::HashedParts HashedPartsOf(const Row& r, std::string_view personalDigest);
 // Every row in order of number. Throws DatabaseError.
 std::vector<Row> ReadRows(platform::dao::Database& db);
 // The columns of a row as a list shows it: all but its salt, digest and hash, in this order.

@@ -65,11 +65,7 @@ const RowCase kRows[] = {
 // The parts of a row case the chain hashes, with `digest` as its personal digest (views: valid
 // while the case and the digest are).
 log_chain::HashedParts PartsOf(const RowCase& c, std::string_view digest) {
-    log_chain::HashedParts parts = log_chain::PartsOfRow(c, digest);
-    parts.adrId = c.adrId;
-    parts.jahr = c.jahr;
-    parts.monat = c.monat;
-    return parts;
+    return log_chain::PartsOfRow(c, digest);
 }
 
 // A row hashed today gives the hash a row of the same contents was given before, and that hash

@@ -271,7 +271,7 @@ TEST_F(ChangeLogTest, ARowWhoseSaltIsNotSixteenBytesIsAChangedRow) {
             digestHex = log_chain::PersonalDigest(saltHex, newest.whose.value_or(""), newest.oldValue.value_or(""),
                                                   newest.newValue.value_or(""), newest.reason.value_or(""));
         }
-        log_chain::HashedParts parts = change_log::HashedPartsOf(newest, digestHex);
+        log_chain::HashedParts parts = log_chain::PartsOfRow(newest, digestHex);
         parts.salt = saltHex;
         const std::string hashHex = log_chain::RowHash(rows[rows.size() - 2].hash, parts);
         platform::dao::Statement put =

@@ -923,7 +923,7 @@ void AsWrittenBeforeTheSecrets(Database& db) {
             blanked ? r.personalDigest
                     : log_chain::PersonalDigest(r.salt, r.whose.value_or(""), r.oldValue.value_or(""),
                                                 r.newValue.value_or(""), r.reason.value_or(""));
-        previous = log_chain::RowHash(previous, change_log::HashedPartsOf(r, digest));
+        previous = log_chain::RowHash(previous, log_chain::PartsOfRow(r, digest));
         put.reset();
         put.bindBlob(1, bytes(digest));
         put.bindBlob(2, bytes(previous));
