@@ -434,7 +434,8 @@ void FillMonthInputsOfOldRows(Database& db) {
     // One write of every row: the tax-free part of its year's earlier bonuses, in whole cents;
     // the farm-worker flag of the master data; no pensioner's PV relief (it came with the same
     // upgrade: no month before it claimed it); the children and the client symbol's rates worked
-    // out above; and the family-bonus part open for the months from 2019 on.
+    // out above; and the family-bonus part open for the months from 2019 on that claim a child:
+    // without one the part is none.
     std::string sql = "UPDATE " + basis + " SET ";
     for (std::size_t k = 0; k < kPraemieFreiBisher.size(); ++k) {
         sql += Quoted(kPraemieFreiBisher[k]) + " = COALESCE((SELECT p.P" + std::to_string(k) +
@@ -451,7 +452,8 @@ void FillMonthInputsOfOldRows(Database& db) {
     sql += Quoted(kSvGruppe) + " = COALESCE((SELECT g.Text FROM temp.UpgradeGruppen AS g WHERE g.Symbol = " + basis +
            ".Svsymbol), ''), ";
     sql += Quoted(kFamilienbonus) + " = CASE WHEN Jahr >= " + std::to_string(kFamilienbonusAbJahr) +
-           " THEN NULL ELSE 0 END";
+           " AND EXISTS (SELECT 1 FROM temp.UpgradeKinder AS k WHERE k.Row = " + basis +
+           ".rowid) THEN NULL ELSE 0 END";
     db.execute(sql);
     // Emptied, not dropped: a drop fails while the connection has a read under way; the tables
     // go with the connection.
@@ -524,8 +526,16 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         Statement count = db.prepare("SELECT COUNT(*) FROM " + basis + " WHERE " + open);
         if (count.step()) total = static_cast<std::size_t>(count.columnInt64(0));
     }
+    // Right after an upgrade every month is open: then the months are read without asking each
+    // whether it is.
+    std::size_t rows = 0;
+    {
+        Statement count = db.prepare("SELECT COUNT(*) FROM " + basis);
+        if (count.step()) rows = static_cast<std::size_t>(count.columnInt64(0));
+    }
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE " + open + " ORDER BY AdrId, Jahr, Monat")) {
+    if (!months.OpenSql("SELECT * FROM %s" + (rows == total ? std::string() : " WHERE " + open) +
+                        " ORDER BY AdrId, Jahr, Monat")) {
         throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
                                            db.file().string());
     }
@@ -591,7 +601,10 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         c.Bezugstext = billed.bezugstext.empty() ? CErgRs::kDefaultBezugstext : billed.bezugstext;
         c.LoadParameter(c.Svmatrix != 0 ? c.Svmatrix : c.GetParamZeitraum(c.Jahr, c.Monat));
         c.CalcMonat();
-        if (familienbonusOpen) {
+        // A month without a child has no family-bonus part: the upgrade wrote none. Should the
+        // month compute one all the same, it is written as before.
+        const bool partDiffers = !billed.keptResults && months.FbKinder.empty() && c.Familienbonus != months.Familienbonus;
+        if (familienbonusOpen || partDiffers) {
             write.reset();
             write.bind(1, Value(c.Familienbonus));
             write.bind(2, Value(std::int64_t{months.Id}));
