@@ -25,6 +25,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -712,13 +713,23 @@ void ChangeLogDialog::FillGrid() {
     const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
     std::array<int, kColumns + 1> widths{};
     for (int column = 1; column <= kColumns; ++column) widths[column] = LeastWidth(column);
+    // A long list repeats its names and fields: each text is measured once. The texts kept are
+    // few next to the rows, and never more than so many.
+    constexpr std::size_t kMostMeasured = 1 << 14;
+    std::unordered_map<std::string, int> measured;
+    const auto widthOf = [&](const std::string& text) {
+        if (const auto known = measured.find(text); known != measured.end()) return known->second;
+        const int width = metrics.horizontalAdvance(Q(text)) + margins;
+        if (measured.size() < kMostMeasured) measured.emplace(text, width);
+        return width;
+    };
     for (int r = 0; r < rows; ++r) {
         const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
         for (int column = 1; column <= kColumns; ++column) {
             const std::string text = CellText(row, column);
             if ((column == Dienstnehmer || column == Feld || column == Alt || column == Neu) &&
                 static_cast<long long>(text.size()) * widestLetter + margins > widths[column]) {
-                widths[column] = std::max(widths[column], metrics.horizontalAdvance(Q(text)) + margins);
+                widths[column] = std::max(widths[column], widthOf(text));
             }
             g.setValue(column, r + 1, text);
         }
