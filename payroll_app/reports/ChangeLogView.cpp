@@ -338,11 +338,6 @@ bool IsWrittenTime(std::string_view utc) {
     return true;
 }
 
-bool SameText(const std::string& text, std::span<const unsigned char> bytes) {
-    return text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin(),
-                                                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
-}
-
 // The local year of a time as the log writes it; 0 when unreadable.
 int WrittenYear(std::string_view utc) {
     // The local day differs from the UTC one by a day at most: the year only on a year's last
@@ -476,53 +471,66 @@ ChangeLogDialog::~ChangeLogDialog() = default;
 QWidget* ChangeLogDialog::ProgressOwner() { return isVisible() ? this : parentWidget(); }
 
 void ChangeLogDialog::Load(const Filter& filter) {
-    // One pass over the log: what the boxes offer from every row, and the rows of the filter, the
-    // only ones kept.
+    // One pass over the log: what the boxes offer is gathered from every row inside the engine,
+    // which hands out only the rows of the filter, the only ones kept.
     Choices choices;
     std::vector<change_log::Row>().swap(m_shown);
     try {
         m_summary = change_log::ReadSummary(m_db);
         ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
         const Condition condition = WhereOf(filter);
-        platform::dao::Statement rows =
-            m_db.prepare(std::string("SELECT ") + change_log::kListColumns + ", " +
-                         (condition.where.empty() ? std::string("1") : "(" + condition.where + ")") + " FROM " +
-                         change_log::kTableName + " ORDER BY Nr");
-        for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
-        // The columns of kListColumns read here, and whether the condition holds.
-        enum { kZeit = 1, kBenutzer = 2, kArt = 3, kAdrId = 5, kWessen = 6, kJahr = 7, kChosen = 13 };
         std::int64_t count = 0;
+        // The newest row of each employee that shows his name, and the name.
+        struct Named {
+            std::int64_t nr = 0;
+            std::string name;
+        };
+        std::unordered_map<std::int32_t, Named> employees;
         std::int32_t adrId = 0;
-        std::string* name = nullptr;
+        Named* named = nullptr;
         int jahr = 0, written = 0;
         std::string user, kind;
-        bool first = true;
+        const auto text = [](std::span<const unsigned char> bytes) {
+            return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        };
+        // The arguments of the gathering function, and its answer: whether the filter chooses the row.
+        enum { kNr, kAdrId, kWessen, kJahr, kBenutzer, kArt, kZeit, kChosen, kArguments };
+        const platform::dao::FunctionScope gather(
+            m_db, "TarvLogChoices", kArguments, [&](const platform::dao::FunctionArguments& row) -> std::int64_t {
+                progress.At(++count);
+                const auto id = static_cast<std::int32_t>(row.int64(kAdrId));
+                if (id > 0) {
+                    if (named == nullptr || id != adrId) named = &employees[adrId = id];
+                    const std::string_view whose = text(row.bytes(kWessen));
+                    const std::int64_t nr = row.int64(kNr);
+                    if (!whose.empty() && nr >= named->nr) {
+                        named->nr = nr;
+                        if (named->name != whose) named->name.assign(whose);
+                    }
+                }
+                if (const int j = static_cast<int>(row.int64(kJahr)); j > 0 && j != jahr) choices.years.insert(jahr = j);
+                if (const std::string_view u = text(row.bytes(kBenutzer)); count == 1 || u != user) {
+                    user.assign(u);
+                    if (!choices.users.contains(user)) choices.users.insert(user);
+                }
+                if (const std::string_view k = text(row.bytes(kArt)); count == 1 || k != kind) {
+                    kind.assign(k);
+                    if (!choices.kinds.contains(kind)) choices.kinds.insert(kind);
+                }
+                const int year = WrittenYear(text(row.bytes(kZeit)));
+                if (year > 0 && year != written) choices.writtenYears.insert(written = year);
+                return row.int64(kChosen) != 0 ? 1 : 0;
+            });
+        platform::dao::Statement rows = m_db.prepare(
+            std::string("SELECT ") + change_log::kListColumns + " FROM " + change_log::kTableName +
+            " WHERE TarvLogChoices(Nr, AdrId, Wessen, Jahr, Benutzer, Art, Zeit, " +
+            (condition.where.empty() ? std::string("1") : "(" + condition.where + ")") + ") ORDER BY Nr");
+        for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
         while (rows.step()) {
-            progress.At(++count);
-            const auto id = static_cast<std::int32_t>(rows.columnInt64(kAdrId));
-            if (id > 0) {
-                if (name == nullptr || id != adrId) name = &choices.employees[adrId = id];
-                const std::span<const unsigned char> whose = rows.columnBlob(kWessen);
-                if (!whose.empty()) name->assign(whose.begin(), whose.end());
-            }
-            if (const int j = static_cast<int>(rows.columnInt64(kJahr)); j > 0 && j != jahr) choices.years.insert(jahr = j);
-            if (const auto u = rows.columnBlob(kBenutzer); first || !SameText(user, u)) {
-                user.assign(u.begin(), u.end());
-                choices.users.insert(user);
-            }
-            if (const auto k = rows.columnBlob(kArt); first || !SameText(kind, k)) {
-                kind.assign(k.begin(), k.end());
-                choices.kinds.insert(kind);
-            }
-            const std::span<const unsigned char> time = rows.columnBlob(kZeit);
-            const std::string_view timeText(reinterpret_cast<const char*>(time.data()), time.size());
-            const int year = WrittenYear(timeText);
-            if (year > 0 && year != written) choices.writtenYears.insert(written = year);
-            first = false;
-            if (rows.columnInt64(kChosen) == 0) continue;
             change_log::Row row = change_log::ListRowOf(rows);
             if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
         }
+        for (auto& [id, employee] : employees) choices.employees.emplace(id, std::move(employee.name));
         m_logRows = count;
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
