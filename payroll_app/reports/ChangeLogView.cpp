@@ -731,10 +731,16 @@ void ChangeLogDialog::FillGrid() {
         if (measured.size() < kMostMeasured) measured.emplace(text, width);
         return width;
     };
+    // The rows of one store share their time: it is turned into local time once for them.
+    std::string lastTime, lastLocalTime;
     for (int r = 0; r < rows; ++r) {
         const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
+        if (r == 0 || row.time != lastTime) {
+            lastTime = row.time;
+            lastLocalTime = CellText(row, Zeit);
+        }
         for (int column = 1; column <= kColumns; ++column) {
-            const std::string text = CellText(row, column);
+            const std::string text = column == Zeit ? lastLocalTime : CellText(row, column);
             if ((column == Dienstnehmer || column == Feld || column == Alt || column == Neu) &&
                 static_cast<long long>(text.size()) * widestLetter + margins > widths[column]) {
                 widths[column] = std::max(widths[column], widthOf(text));
