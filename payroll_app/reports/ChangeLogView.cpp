@@ -528,7 +528,15 @@ void ChangeLogDialog::Load(const Filter& filter) {
         for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
         while (rows.step()) {
             change_log::Row row = change_log::ListRowOf(rows);
-            if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
+            if (!IsWrittenTime(row.time) && !Matches(row, filter)) continue;
+            // The rows not yet read bound how many more can come: when the list grows, room for
+            // them at once (up to twice what the grid shows), not twice over and again. The room
+            // not used is never touched.
+            if (m_shown.size() == m_shown.capacity()) {
+                const std::size_t unread = static_cast<std::size_t>(std::max<std::int64_t>(m_summary.count - count, 0)) + 1;
+                m_shown.reserve(m_shown.size() + std::min(unread, std::max<std::size_t>(m_shown.size(), 2 * kMostRows)));
+            }
+            m_shown.push_back(std::move(row));
         }
         for (auto& [id, employee] : employees) choices.employees.emplace(id, std::move(employee.name));
         m_logRows = count;
