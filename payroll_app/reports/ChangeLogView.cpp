@@ -356,6 +356,33 @@ int WrittenYear(std::string_view utc) {
 
 }  // namespace
 
+namespace {
+
+// While one lives, the connection keeps at most a small page cache; then the size it had again.
+class SmallPageCache {
+public:
+    explicit SmallPageCache(platform::dao::Database& db) : m_db(db) {
+        platform::dao::Statement size = m_db.prepare("PRAGMA cache_size");
+        if (size.step()) m_previous = size.columnInt64(0);
+        m_db.execute("PRAGMA cache_size = -1024");
+    }
+    ~SmallPageCache() {
+        try {
+            m_db.execute("PRAGMA cache_size = " + std::to_string(m_previous));
+        } catch (const platform::dao::DatabaseError&) {
+            // Only the cache stays small: nothing the file holds depends on it.
+        }
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+private:
+    platform::dao::Database& m_db;
+    std::int64_t m_previous = -2000;
+};
+
+}  // namespace
+
 ProgressMoment::ProgressMoment(int milliseconds) : m_previous(std::exchange(ProgressMomentSlot(), milliseconds)) {}
 ProgressMoment::~ProgressMoment() { ProgressMomentSlot() = m_previous; }
 
@@ -477,6 +504,10 @@ void ChangeLogDialog::Load(const Filter& filter) {
     std::vector<change_log::Row>().swap(m_shown);
     try {
         m_summary = change_log::ReadSummary(m_db);
+        // The pass reads each page of the log once: the connection's page cache, which would fill
+        // with pages never read again, holds little meanwhile, so that a long log takes no more
+        // memory than a short one.
+        const SmallPageCache smallCache(m_db);
         ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
         const Condition condition = WhereOf(filter);
         std::int64_t count = 0;
