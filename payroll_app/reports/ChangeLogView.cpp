@@ -25,6 +25,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -337,11 +338,6 @@ bool IsWrittenTime(std::string_view utc) {
     return true;
 }
 
-bool SameText(const std::string& text, std::span<const unsigned char> bytes) {
-    return text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin(),
-                                                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
-}
-
 // The local year of a time as the log writes it; 0 when unreadable.
 int WrittenYear(std::string_view utc) {
     // The local day differs from the UTC one by a day at most: the year only on a year's last
@@ -357,6 +353,33 @@ int WrittenYear(std::string_view utc) {
     const QDate day = LocalDay(std::string(utc));
     return day.isValid() ? day.year() : 0;
 }
+
+}  // namespace
+
+namespace {
+
+// While one lives, the connection keeps at most a small page cache; then the size it had again.
+class SmallPageCache {
+public:
+    explicit SmallPageCache(platform::dao::Database& db) : m_db(db) {
+        platform::dao::Statement size = m_db.prepare("PRAGMA cache_size");
+        if (size.step()) m_previous = size.columnInt64(0);
+        m_db.execute("PRAGMA cache_size = -1024");
+    }
+    ~SmallPageCache() {
+        try {
+            m_db.execute("PRAGMA cache_size = " + std::to_string(m_previous));
+        } catch (const platform::dao::DatabaseError&) {
+            // Only the cache stays small: nothing the file holds depends on it.
+        }
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+private:
+    platform::dao::Database& m_db;
+    std::int64_t m_previous = -2000;
+};
 
 }  // namespace
 
@@ -475,53 +498,78 @@ ChangeLogDialog::~ChangeLogDialog() = default;
 QWidget* ChangeLogDialog::ProgressOwner() { return isVisible() ? this : parentWidget(); }
 
 void ChangeLogDialog::Load(const Filter& filter) {
-    // One pass over the log: what the boxes offer from every row, and the rows of the filter, the
-    // only ones kept.
+    // One pass over the log: what the boxes offer is gathered from every row inside the engine,
+    // which hands out only the rows of the filter, the only ones kept.
     Choices choices;
     std::vector<change_log::Row>().swap(m_shown);
     try {
         m_summary = change_log::ReadSummary(m_db);
+        // The pass reads each page of the log once: the connection's page cache, which would fill
+        // with pages never read again, holds little meanwhile, so that a long log takes no more
+        // memory than a short one.
+        const SmallPageCache smallCache(m_db);
         ReadProgress progress(ProgressOwner(), m_summary.count, kReading);
         const Condition condition = WhereOf(filter);
-        platform::dao::Statement rows =
-            m_db.prepare(std::string("SELECT ") + change_log::kListColumns + ", " +
-                         (condition.where.empty() ? std::string("1") : "(" + condition.where + ")") + " FROM " +
-                         change_log::kTableName + " ORDER BY Nr");
-        for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
-        // The columns of kListColumns read here, and whether the condition holds.
-        enum { kZeit = 1, kBenutzer = 2, kArt = 3, kAdrId = 5, kWessen = 6, kJahr = 7, kChosen = 13 };
         std::int64_t count = 0;
+        // The newest row of each employee that shows his name, and the name.
+        struct Named {
+            std::int64_t nr = 0;
+            std::string name;
+        };
+        std::unordered_map<std::int32_t, Named> employees;
         std::int32_t adrId = 0;
-        std::string* name = nullptr;
+        Named* named = nullptr;
         int jahr = 0, written = 0;
         std::string user, kind;
-        bool first = true;
+        const auto text = [](std::span<const unsigned char> bytes) {
+            return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        };
+        // The arguments of the gathering function, and its answer: whether the filter chooses the row.
+        enum { kNr, kAdrId, kWessen, kJahr, kBenutzer, kArt, kZeit, kChosen, kArguments };
+        const platform::dao::FunctionScope gather(
+            m_db, "TarvLogChoices", kArguments, [&](const platform::dao::FunctionArguments& row) -> std::int64_t {
+                progress.At(++count);
+                const auto id = static_cast<std::int32_t>(row.int64(kAdrId));
+                if (id > 0) {
+                    if (named == nullptr || id != adrId) named = &employees[adrId = id];
+                    const std::string_view whose = text(row.bytes(kWessen));
+                    const std::int64_t nr = row.int64(kNr);
+                    if (!whose.empty() && nr >= named->nr) {
+                        named->nr = nr;
+                        if (named->name != whose) named->name.assign(whose);
+                    }
+                }
+                if (const int j = static_cast<int>(row.int64(kJahr)); j > 0 && j != jahr) choices.years.insert(jahr = j);
+                if (const std::string_view u = text(row.bytes(kBenutzer)); count == 1 || u != user) {
+                    user.assign(u);
+                    if (!choices.users.contains(user)) choices.users.insert(user);
+                }
+                if (const std::string_view k = text(row.bytes(kArt)); count == 1 || k != kind) {
+                    kind.assign(k);
+                    if (!choices.kinds.contains(kind)) choices.kinds.insert(kind);
+                }
+                const int year = WrittenYear(text(row.bytes(kZeit)));
+                if (year > 0 && year != written) choices.writtenYears.insert(written = year);
+                return row.int64(kChosen) != 0 ? 1 : 0;
+            });
+        platform::dao::Statement rows = m_db.prepare(
+            std::string("SELECT ") + change_log::kListColumns + " FROM " + change_log::kTableName +
+            " WHERE TarvLogChoices(Nr, AdrId, Wessen, Jahr, Benutzer, Art, Zeit, " +
+            (condition.where.empty() ? std::string("1") : "(" + condition.where + ")") + ") ORDER BY Nr");
+        for (std::size_t i = 0; i < condition.values.size(); ++i) rows.bind(static_cast<int>(i) + 1, condition.values[i]);
         while (rows.step()) {
-            progress.At(++count);
-            const auto id = static_cast<std::int32_t>(rows.columnInt64(kAdrId));
-            if (id > 0) {
-                if (name == nullptr || id != adrId) name = &choices.employees[adrId = id];
-                const std::span<const unsigned char> whose = rows.columnBlob(kWessen);
-                if (!whose.empty()) name->assign(whose.begin(), whose.end());
-            }
-            if (const int j = static_cast<int>(rows.columnInt64(kJahr)); j > 0 && j != jahr) choices.years.insert(jahr = j);
-            if (const auto u = rows.columnBlob(kBenutzer); first || !SameText(user, u)) {
-                user.assign(u.begin(), u.end());
-                choices.users.insert(user);
-            }
-            if (const auto k = rows.columnBlob(kArt); first || !SameText(kind, k)) {
-                kind.assign(k.begin(), k.end());
-                choices.kinds.insert(kind);
-            }
-            const std::span<const unsigned char> time = rows.columnBlob(kZeit);
-            const std::string_view timeText(reinterpret_cast<const char*>(time.data()), time.size());
-            const int year = WrittenYear(timeText);
-            if (year > 0 && year != written) choices.writtenYears.insert(written = year);
-            first = false;
-            if (rows.columnInt64(kChosen) == 0) continue;
             change_log::Row row = change_log::ListRowOf(rows);
-            if (IsWrittenTime(row.time) || Matches(row, filter)) m_shown.push_back(std::move(row));
+            if (!IsWrittenTime(row.time) && !Matches(row, filter)) continue;
+            // The rows not yet read bound how many more can come: when the list grows, room for
+            // them at once (up to twice what the grid shows), not twice over and again. The room
+            // not used is never touched.
+            if (m_shown.size() == m_shown.capacity()) {
+                const std::size_t unread = static_cast<std::size_t>(std::max<std::int64_t>(m_summary.count - count, 0)) + 1;
+                m_shown.reserve(m_shown.size() + std::min(unread, std::max<std::size_t>(m_shown.size(), 2 * kMostRows)));
+            }
+            m_shown.push_back(std::move(row));
         }
+        for (auto& [id, employee] : employees) choices.employees.emplace(id, std::move(employee.name));
         m_logRows = count;
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
@@ -712,13 +760,29 @@ void ChangeLogDialog::FillGrid() {
     const int margins = static_cast<int>(std::ceil(2 * platform::grid::kCellTextInset)) + 2;
     std::array<int, kColumns + 1> widths{};
     for (int column = 1; column <= kColumns; ++column) widths[column] = LeastWidth(column);
+    // A long list repeats its names and fields: each text is measured once. The texts kept are
+    // few next to the rows, and never more than so many.
+    constexpr std::size_t kMostMeasured = 1 << 14;
+    std::unordered_map<std::string, int> measured;
+    const auto widthOf = [&](const std::string& text) {
+        if (const auto known = measured.find(text); known != measured.end()) return known->second;
+        const int width = metrics.horizontalAdvance(Q(text)) + margins;
+        if (measured.size() < kMostMeasured) measured.emplace(text, width);
+        return width;
+    };
+    // The rows of one store share their time: it is turned into local time once for them.
+    std::string lastTime, lastLocalTime;
     for (int r = 0; r < rows; ++r) {
         const change_log::Row& row = m_shown[static_cast<std::size_t>(r)];
+        if (r == 0 || row.time != lastTime) {
+            lastTime = row.time;
+            lastLocalTime = CellText(row, Zeit);
+        }
         for (int column = 1; column <= kColumns; ++column) {
-            const std::string text = CellText(row, column);
+            const std::string text = column == Zeit ? lastLocalTime : CellText(row, column);
             if ((column == Dienstnehmer || column == Feld || column == Alt || column == Neu) &&
                 static_cast<long long>(text.size()) * widestLetter + margins > widths[column]) {
-                widths[column] = std::max(widths[column], metrics.horizontalAdvance(Q(text)) + margins);
+                widths[column] = std::max(widths[column], widthOf(text));
             }
             g.setValue(column, r + 1, text);
         }

@@ -61,6 +61,67 @@ Database::~Database() {
     }
 }
 
+// ---- Functions of SQL
+
+struct FunctionScope::Slot {
+    const Body* body = nullptr;
+};
+
+struct FunctionCall {
+    static void answer(sqlite3_context* context, int count, sqlite3_value** values);
+};
+
+void FunctionCall::answer(sqlite3_context* context, int count, sqlite3_value** values) {
+    const FunctionScope::Body* const body = static_cast<FunctionScope::Slot*>(sqlite3_user_data(context))->body;
+    if (body == nullptr) {
+        sqlite3_result_error(context, "Die Funktion ist hier nicht verfügbar.", -1);
+        return;
+    }
+    // Nothing may be thrown through the engine.
+    try {
+        sqlite3_result_int64(context, (*body)(FunctionArguments(reinterpret_cast<void* const*>(values), count)));
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(context, "Die Funktion ist gescheitert.", -1);
+    }
+}
+
+std::int64_t FunctionArguments::int64(int index) const {
+    return index >= 0 && index < count_ ? sqlite3_value_int64(static_cast<sqlite3_value*>(values_[index])) : 0;
+}
+
+std::span<const unsigned char> FunctionArguments::bytes(int index) const {
+    if (index < 0 || index >= count_) return {};
+    // A text's bytes as they are, a number's as text.
+    const auto* data = static_cast<const unsigned char*>(sqlite3_value_blob(static_cast<sqlite3_value*>(values_[index])));
+    const int size = sqlite3_value_bytes(static_cast<sqlite3_value*>(values_[index]));
+    if (data == nullptr || size <= 0) return {};
+    return {data, static_cast<std::size_t>(size)};
+}
+
+FunctionScope::FunctionScope(Database& db, const std::string& name, int arguments, Body body)
+    : body_(std::move(body)) {
+    db.requireOpen();
+    const std::string key = name + "/" + std::to_string(arguments);
+    for (const auto& [defined, slot] : db.functions_) {
+        if (defined == key) slot_ = static_cast<Slot*>(slot);
+    }
+    if (slot_ == nullptr) {
+        auto* slot = new Slot;
+        // The engine owns the slot from here on, and frees it with the connection.
+        const int rc = sqlite3_create_function_v2(
+            db.db_, name.c_str(), arguments, SQLITE_UTF8, slot, FunctionCall::answer, nullptr, nullptr,
+            [](void* owned) { delete static_cast<Slot*>(owned); });
+        if (rc != SQLITE_OK) db.fail(rc, "Funktion " + name);
+        db.functions_.emplace_back(key, slot);
+        slot_ = slot;
+    }
+    previous_ = std::exchange(slot_->body, &body_);
+}
+
+FunctionScope::~FunctionScope() { slot_->body = previous_; }
+
 void Database::requireClosed(const std::string& context) const {
     if (isOpen()) {
         throw DatabaseError(SQLITE_MISUSE, "Die Datenbank ist bereits geöffnet.", context);
@@ -153,6 +214,8 @@ void Database::close() {
     const int rc = sqlite3_close(db_);
     if (rc != SQLITE_OK) throw engineError(db_, rc, describeFile("Schließen", file_));
     db_ = nullptr;
+    // The engine freed the functions' slots with the connection.
+    functions_.clear();
 }
 
 void Database::requireOpen() const {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -92,6 +93,7 @@ private:
     friend class Transaction;
     void committed();
     void rolledBack() { afterCommit_.clear(); }
+    friend class FunctionScope;
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
@@ -100,6 +102,49 @@ private:
     std::vector<std::pair<const void*, std::function<void()>>> afterCommit_;
     std::uint64_t connectionNumber_ = 0;
     std::uint64_t transactionMark_ = 0;
+    // The functions FunctionScope defined on the connection ("name/arguments"), each with the
+    // slot the engine owns and that says which scope answers.
+    std::vector<std::pair<std::string, void*>> functions_;
+};
+
+// The values one call of a FunctionScope's function is given, read in place: valid during the
+// call only.
+class FunctionArguments {
+public:
+    int count() const { return count_; }
+    std::int64_t int64(int index) const;
+    // The value's bytes (a text's own, without a copy); empty for NULL.
+    std::span<const unsigned char> bytes(int index) const;
+
+private:
+    friend struct FunctionCall;
+    // The engine's values.
+    FunctionArguments(void* const* values, int count) : values_(values), count_(count) {}
+    void* const* values_;
+    int count_;
+};
+
+// While one lives, the statements of the connection may call a function of SQL `name` with
+// `arguments` values: the engine hands each call's values to `body`, whose answer is the call's
+// value, so that a pass over a table can gather what it needs from every row inside the engine
+// and hand out only the rows it keeps. The function is defined once per connection and stays;
+// outside a scope a call fails. Defining it anew would need every statement of the connection
+// done and would make each prepare itself again. Scopes of one name nest: the newest answers. A
+// body that throws fails the statement's step (DatabaseError). Throws DatabaseError.
+class FunctionScope {
+public:
+    using Body = std::function<std::int64_t(const FunctionArguments&)>;
+    FunctionScope(Database& db, const std::string& name, int arguments, Body body);
+    ~FunctionScope();
+    FunctionScope(const FunctionScope&) = delete;
+    FunctionScope& operator=(const FunctionScope&) = delete;
+
+    struct Slot;
+
+private:
+    Body body_;
+    Slot* slot_ = nullptr;
+    const Body* previous_ = nullptr;
 };
 
 }  // namespace platform::dao

@@ -1,6 +1,7 @@
 #include "payroll_app/core/db/MonthInputs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -379,15 +380,66 @@ void FillMonthInputsOfOldRows(Database& db) {
             keep.execute();
         }
     }
+    // The tax-free part of the year's earlier bonuses, in whole cents, for the rows of the
+    // employee-years that hold a bonus before them: found from the rows with a part, so that the
+    // write below looks up one row instead of summing the year's earlier months for every row.
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS UpgradePraemien (Row INTEGER PRIMARY KEY, P0 REAL, P1 REAL, P2 REAL, "
+               "P3 REAL, P4 REAL)");
+    db.execute("DELETE FROM temp.UpgradePraemien");
+    {
+        static_assert(kPraemieFreiBisher.size() == 5 && praemie_columns::kLStFrei.size() == 5);
+        struct Part {
+            std::int64_t monat;
+            std::array<double, 5> cents;
+        };
+        std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Part>> parts;
+        std::string select = "SELECT AdrId, Jahr, Monat";
+        std::string any;
+        for (const char* column : praemie_columns::kLStFrei) {
+            select += ", ROUND(" + Quoted(column) + " * 100)";
+            any += std::string(any.empty() ? "" : " OR ") + "ROUND(" + Quoted(column) + " * 100) <> 0";
+        }
+        Statement read = db.prepare(select + " FROM " + basis +
+                                    " WHERE AdrId IS NOT NULL AND Jahr IS NOT NULL AND Monat IS NOT NULL AND (" + any + ")");
+        while (read.step()) {
+            Part part{read.columnInt64(2), {}};
+            for (std::size_t k = 0; k < part.cents.size(); ++k) {
+                part.cents[k] = read.columnIsNull(3 + static_cast<int>(k)) ? 0.0 : read.columnDouble(3 + static_cast<int>(k));
+            }
+            parts[{read.columnInt64(0), read.columnInt64(1)}].push_back(part);
+        }
+        Statement year = db.prepare("SELECT rowid, Monat FROM " + basis + " WHERE AdrId = ? AND Jahr = ?");
+        Statement keep = db.prepare("INSERT INTO temp.UpgradePraemien (Row, P0, P1, P2, P3, P4) VALUES (?, ?, ?, ?, ?, ?)");
+        for (const auto& [employeeYear, bonuses] : parts) {
+            year.reset();
+            year.bind(1, Value(employeeYear.first));
+            year.bind(2, Value(employeeYear.second));
+            while (year.step()) {
+                const std::int64_t monat = year.columnInt64(1);
+                std::array<double, 5> sum{};
+                bool earlier = false;
+                for (const Part& part : bonuses) {
+                    if (part.monat >= monat) continue;
+                    earlier = true;
+                    for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += part.cents[k];
+                }
+                if (!earlier) continue;
+                keep.reset();
+                keep.bind(1, Value(year.columnInt64(0)));
+                for (std::size_t k = 0; k < sum.size(); ++k) keep.bind(2 + static_cast<int>(k), Value(sum[k]));
+                keep.execute();
+            }
+        }
+    }
     // One write of every row: the tax-free part of its year's earlier bonuses, in whole cents;
     // the farm-worker flag of the master data; no pensioner's PV relief (it came with the same
     // upgrade: no month before it claimed it); the children and the client symbol's rates worked
-    // out above; and the family-bonus part open for the months from 2019 on.
+    // out above; and the family-bonus part open for the months from 2019 on that claim a child:
+    // without one the part is none.
     std::string sql = "UPDATE " + basis + " SET ";
     for (std::size_t k = 0; k < kPraemieFreiBisher.size(); ++k) {
-        sql += Quoted(kPraemieFreiBisher[k]) + " = (SELECT TOTAL(ROUND(e." + Quoted(praemie_columns::kLStFrei[k]) +
-               " * 100)) FROM " + basis + " AS e WHERE e.AdrId = " + basis + ".AdrId AND e.Jahr = " + basis +
-               ".Jahr AND e.Monat < " + basis + ".Monat) / 100, ";
+        sql += Quoted(kPraemieFreiBisher[k]) + " = COALESCE((SELECT p.P" + std::to_string(k) +
+               " FROM temp.UpgradePraemien AS p WHERE p.Row = " + basis + ".rowid), 0.0) / 100, ";
     }
     sql += Quoted(kLandarbeiter) + " = " +
            (db.hasTable(CAdrRs::kTableName) ? "COALESCE((SELECT a.Landarbeiter FROM " + Quoted(CAdrRs::kTableName) +
@@ -400,12 +452,14 @@ void FillMonthInputsOfOldRows(Database& db) {
     sql += Quoted(kSvGruppe) + " = COALESCE((SELECT g.Text FROM temp.UpgradeGruppen AS g WHERE g.Symbol = " + basis +
            ".Svsymbol), ''), ";
     sql += Quoted(kFamilienbonus) + " = CASE WHEN Jahr >= " + std::to_string(kFamilienbonusAbJahr) +
-           " THEN NULL ELSE 0 END";
+           " AND EXISTS (SELECT 1 FROM temp.UpgradeKinder AS k WHERE k.Row = " + basis +
+           ".rowid) THEN NULL ELSE 0 END";
     db.execute(sql);
     // Emptied, not dropped: a drop fails while the connection has a read under way; the tables
     // go with the connection.
     db.execute("DELETE FROM temp.UpgradeKinder");
     db.execute("DELETE FROM temp.UpgradeGruppen");
+    db.execute("DELETE FROM temp.UpgradePraemien");
 }
 
 namespace {
@@ -472,8 +526,16 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         Statement count = db.prepare("SELECT COUNT(*) FROM " + basis + " WHERE " + open);
         if (count.step()) total = static_cast<std::size_t>(count.columnInt64(0));
     }
+    // Right after an upgrade every month is open: then the months are read without asking each
+    // whether it is.
+    std::size_t rows = 0;
+    {
+        Statement count = db.prepare("SELECT COUNT(*) FROM " + basis);
+        if (count.step()) rows = static_cast<std::size_t>(count.columnInt64(0));
+    }
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT * FROM %s WHERE " + open + " ORDER BY AdrId, Jahr, Monat")) {
+    if (!months.OpenSql("SELECT * FROM %s" + (rows == total ? std::string() : " WHERE " + open) +
+                        " ORDER BY AdrId, Jahr, Monat")) {
         throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
                                            db.file().string());
     }
@@ -539,7 +601,10 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         c.Bezugstext = billed.bezugstext.empty() ? CErgRs::kDefaultBezugstext : billed.bezugstext;
         c.LoadParameter(c.Svmatrix != 0 ? c.Svmatrix : c.GetParamZeitraum(c.Jahr, c.Monat));
         c.CalcMonat();
-        if (familienbonusOpen) {
+        // A month without a child has no family-bonus part: the upgrade wrote none. Should the
+        // month compute one all the same, it is written as before.
+        const bool partDiffers = !billed.keptResults && months.FbKinder.empty() && c.Familienbonus != months.Familienbonus;
+        if (familienbonusOpen || partDiffers) {
             write.reset();
             write.bind(1, Value(c.Familienbonus));
             write.bind(2, Value(std::int64_t{months.Id}));

@@ -25,6 +25,7 @@
 #include <bit>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
@@ -41,11 +42,16 @@
 #include "payroll_app/core/calc/CalcSnapshot.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
 #include "payroll_app/shell/PrintAllPayslips.h"
+#include "payroll_app/payments/PaymentMonth.h"
+#include "payroll_app/reports/CDgListeView.h"
 #include "payroll_app/reports/CDgaGesamt.h"
+#include "payroll_app/reports/CDgaListeView.h"
 #include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/CLohnkontoView.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/CVenzaTabView.h"
 #include "platform/text/GermanFormat.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
@@ -769,6 +775,80 @@ protected:
             << UpgradedMonthsText(listed);
     }
 
+    // What the lists and the payments show of the employee's May: the employee's wage tax, SV and
+    // net, and what the employer owes on it.
+    struct ListedMay {
+        long long yearListLSt = 0, yearListSv = 0;  // the levy year list's wage tax and employee's SV
+        Strings yearListEmployer;                   // the rest of the levy year list's May block
+        long long rangeSv = 0, rangeSvTotal = 0;    // the range list's employee's SV and the SV sum with it
+        Strings rangeList;                          // the rest of the employee's column of the range list
+        long long mbgmEmployee = 0, mbgmEmployer = 0, mbgmTotal = 0;
+        long long paidNet = 0, paidLSt = 0;        // the SEPA month: the net paid, the tax office's wage tax
+        long long paidDb = 0, paidDz = 0, paidHealth = 0, paidKomm = 0;
+    };
+
+    ListedMay Listed(long id) {
+        ListedMay may;
+        ChoosePeriod(5, year);
+        {
+            CDgaListeView levies(g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH");
+            levies.resize(900, 700);
+            levies.OnInitialUpdate();
+            const TSpread& g = levies.grid();
+            const int row = 5 + 4 * 4;
+            EXPECT_EQ(g.value(1, row), "LSt");
+            EXPECT_EQ(g.value(6, row), "DN-Anteil");
+            may.yearListLSt = Cents(g.number(3, row).value_or(-9999.99));
+            may.yearListSv = Cents(g.number(7, row).value_or(-9999.99));
+            for (int r = row; r < row + 4; ++r) {
+                for (int c = 1; c <= CDgaListeView::kColumns; ++c) {
+                    if (r != row || (c != 3 && c != 7)) may.yearListEmployer.push_back(g.value(c, r));
+                }
+            }
+        }
+        {
+            CVenzaTabView& tabs = *frame->GetTabView();
+            tabs.m_arrSelectedEmployees = {static_cast<unsigned int>(id)};
+            tabs.m_nVonMonat = 5;
+            tabs.m_nBisMonat = 5;
+            CDgListeView range(*frame, g_Calc, ProgramCalculationRecords(), "Moser Bau GmbH", "Wien");
+            range.resize(900, 700);
+            range.OnInitialUpdate();
+            // Row 3 the employee's SV, row 7 the SV with the employer's, the provident fund and
+            // the termination levy.
+            const TSpread& g = range.grid();
+            may.rangeSv = Cents(g.number(2, 3).value_or(-9999.99));
+            may.rangeSvTotal = Cents(g.number(2, 7).value_or(-9999.99));
+            for (int r = 1; r <= g.rowCount(); ++r) {
+                if (r != 3 && r != 7) may.rangeList.push_back(g.value(2, r));
+            }
+        }
+        {
+            CSVBeitragsnachweisView list(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
+                                         nullptr);
+            list.OnInitialUpdate();
+            EXPECT_TRUE(list.ShowsMbgm());
+            EXPECT_EQ(list.MbgmLines().lines.size(), 1u);
+            if (!list.MbgmLines().lines.empty()) {
+                may.mbgmEmployee = list.MbgmLines().lines[0].employeeShare.Cents();
+                may.mbgmEmployer = list.MbgmLines().lines[0].employerShare.Cents();
+            }
+            may.mbgmTotal = list.MbgmLines().Total().Cents();
+        }
+        CTarvCalc calc;
+        CalculationRecords records = ProgramCalculationRecords();
+        const payments::PaymentMonth paid = payments::LoadPaymentMonth(records, calc, year, 5, {});
+        for (const payments::EmployeePay& pay : paid.employees) {
+            if (pay.adrId == id) may.paidNet = pay.PaidOut();
+        }
+        may.paidLSt = paid.authorities.lst;
+        may.paidDb = paid.authorities.db;
+        may.paidDz = paid.authorities.dz;
+        may.paidHealth = paid.authorities.health;
+        may.paidKomm = paid.authorities.komm;
+        return may;
+    }
+
     static void Requery() {
         for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
             set->DoRequery(false);
@@ -798,6 +878,8 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             SCOPED_TRACE(std::string(c.name) + ", layout " + std::to_string(layout));
             const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
             Bill(id, 5);
+            // What the employer owes is none of what the cases change.
+            const ListedMay asStored = Listed(id);
             c.afterBilling(id);
             const BilledFigures billed = Billed(id, 5);
             ToLayout(id, layout);
@@ -843,6 +925,22 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             CDgaGesamt levies(g_Calc);
             levies.Calculate();
             EXPECT_EQ(levies.Totals().amounts.lst.Rounded().Cents(), billed.lst);
+            // The levy lists, the mBGM list and the payments of the month.
+            const ListedMay may = Listed(id);
+            EXPECT_EQ(may.yearListLSt, billed.lst);
+            EXPECT_EQ(may.yearListSv, billed.sv);
+            EXPECT_EQ(may.yearListEmployer, asStored.yearListEmployer);
+            EXPECT_EQ(may.rangeSv, billed.sv);
+            EXPECT_EQ(may.rangeSvTotal, asStored.rangeSvTotal - asStored.rangeSv + billed.sv);
+            EXPECT_EQ(may.rangeList, asStored.rangeList);
+            EXPECT_EQ(may.mbgmEmployee, billed.sv);
+            EXPECT_EQ(may.mbgmEmployer, asStored.mbgmEmployer);
+            EXPECT_EQ(may.mbgmTotal, billed.sv + asStored.mbgmTotal - asStored.mbgmEmployee);
+            EXPECT_EQ(may.paidNet, billed.netto);
+            EXPECT_EQ(may.paidLSt, billed.lst);
+            EXPECT_EQ(std::make_tuple(may.paidDb, may.paidDz, may.paidKomm),
+                      std::make_tuple(asStored.paidDb, asStored.paidDz, asStored.paidKomm));
+            EXPECT_EQ(may.paidHealth, may.mbgmTotal);
 
             // A recalculation with nothing typed: its old half is the month as billed.
             Recalculate(id, 6, 5);

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using platform::dao::Database;
+using platform::dao::FunctionArguments;
+using platform::dao::FunctionScope;
 using platform::dao::DatabaseError;
 
 namespace {
@@ -159,6 +164,55 @@ TEST_F(DatabaseTest, PrepareTakesExactlyOneStatement) {
     EXPECT_TRUE(failureOf([&] { db.prepare("SELECT 1; DROP TABLE t"); }).has_value());
     EXPECT_TRUE(failureOf([&] { db.prepare("  "); }).has_value());
     EXPECT_TRUE(db.hasTable("t"));
+}
+
+// A function of SQL gathers from every row inside the engine while its scope lives: the newest
+// scope answers, even while another statement of the connection is running; outside a scope, or
+// when its body throws, the statement fails; a connection opened anew defines it anew.
+TEST_F(DatabaseTest, AFunctionScopeAnswersForEveryRowWhileItLives) {
+    const auto file = makeFile("a.mdb");
+    Database db;
+    db.open(file, kKey);
+    db.execute("INSERT INTO t (x) VALUES ('zweiter'), (NULL), ('dritter')");
+    const auto countWhere = [&db](const std::string& condition) {
+        auto s = db.prepare("SELECT count(*) FROM t WHERE " + condition);
+        EXPECT_TRUE(s.step());
+        return s.columnInt64(0);
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        std::vector<std::string> seen;
+        {
+            const FunctionScope gather(db, "Sammle", 2, [&seen](const FunctionArguments& row) -> std::int64_t {
+                const auto bytes = row.bytes(0);
+                seen.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                return row.int64(1) != 0 && !bytes.empty() ? 1 : 0;
+            });
+            // The first row read before the second scope begins: the statement is running.
+            auto running = db.prepare("SELECT x FROM t WHERE Sammle(x, 1)");
+            ASSERT_TRUE(running.step());
+            {
+                int calls = 0;
+                const FunctionScope inner(db, "Sammle", 2, [&calls](const FunctionArguments&) -> std::int64_t {
+                    ++calls;
+                    return 0;
+                });
+                EXPECT_EQ(countWhere("Sammle(x, 1)"), 0);
+                EXPECT_EQ(calls, 4);
+            }
+            std::vector<std::string> chosen{running.columnText(0)};
+            while (running.step()) chosen.push_back(running.columnText(0));
+            EXPECT_EQ(chosen, (std::vector<std::string>{"Inhalt", "zweiter", "dritter"}));
+            EXPECT_EQ(seen, (std::vector<std::string>{"Inhalt", "zweiter", "", "dritter"}));
+            EXPECT_EQ(countWhere("Sammle(x, x = 'dritter')"), 1);
+            const FunctionScope throwing(db, "Sammle", 2, [](const FunctionArguments&) -> std::int64_t {
+                throw std::runtime_error("kaputt");
+            });
+            EXPECT_TRUE(failureOf([&] { countWhere("Sammle(x, 1)"); }).has_value());
+        }
+        EXPECT_TRUE(failureOf([&] { countWhere("Sammle(x, 1)"); }).has_value());
+        db.close();
+        db.open(file, kKey);
+    }
 }
 
 }  // namespace
