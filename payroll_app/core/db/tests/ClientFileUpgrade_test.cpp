@@ -1046,7 +1046,9 @@ TEST_F(ClientFileUpgradeTest, TheLogIsKeyedByTheEmployeesSecretsOnlyWhereItsChai
             EXPECT_EQ(change_log::FirstKeyedRow(db), 1);
             // Employee 8's rows answer no guess of his values, not even the values themselves.
             for (std::size_t i = 0; i < asWritten.size(); ++i) {
-                if (asWritten[i].adrId == 8) EXPECT_FALSE(AnswersTo(db, after[i], asWritten[i])) << after[i].nr;
+                if (asWritten[i].adrId == 8) {
+                    EXPECT_FALSE(AnswersTo(db, after[i], asWritten[i])) << after[i].nr;
+                }
             }
             // Employee 7's rows check against his secret: one edited now is found.
             db.beginTransaction();
