@@ -17,6 +17,7 @@ std::string g_strWorkspaceFile TARV_PROGRAM_GLOBAL;
 std::string g_strTipsFile TARV_PROGRAM_GLOBAL;
 std::string g_strHtmlDir TARV_PROGRAM_GLOBAL;
 std::string g_strSepaDir TARV_PROGRAM_GLOBAL;
+int g_nHelpContext = 10;
 
 constinit ProgramCalcEnvironment g_CalcEnvironment TARV_PROGRAM_GLOBAL(g_IniFile, g_SVSymboleRs);
 constinit ProgramEmployeeSettings g_EmployeeSettings TARV_PROGRAM_GLOBAL(g_IniFile);

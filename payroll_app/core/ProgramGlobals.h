@@ -26,6 +26,10 @@
 
 // Files and folders beside the program; empty until the start-up fills them.
 extern std::string g_strHelpFile;       // the program's help file
+// The help topic that F1 in the main window opens: 10 normally, 690 while the calculation
+// window is shown, and the topic of a report or dialog while that is being opened. The window
+// reads it; the parts of the program set it while their dialogs are open.
+extern int g_nHelpContext;
 extern std::string g_strVorlagenDir;    // the report project files
 extern std::string g_strExportDir;      // the export folder
 extern std::string g_strInfoHelpFile;

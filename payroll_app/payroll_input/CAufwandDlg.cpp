@@ -12,7 +12,6 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/AufwandTexts.h"
-#include "payroll_app/shell/CMainFrame.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/DialogGrid.h"
 #include "platform/grid/GridAddress.h"

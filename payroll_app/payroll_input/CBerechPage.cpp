@@ -49,8 +49,6 @@
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/PayGridValues.h"
 #include "payroll_app/reports/CSVHinzurechnungDlg.h"
-#include "payroll_app/shell/CDiversDlg.h"
-#include "payroll_app/shell/CMainFrame.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Value.h"
@@ -1719,7 +1717,7 @@ void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
     }
     if (row == 3 || row == 4 || row == 6 || row == 8 || row == 17) {
         const HelpContextScope help(MonthlyButtonHelp(row));
-        if (CDiversDlg::RunFor(this, row) && changedMonth()) RecalcMonthly();
+        if (m_pFrame != nullptr && m_pFrame->RunPayLines(this, row) && changedMonth()) RecalcMonthly();
         return;
     }
     if (row == 7) {
@@ -1730,7 +1728,11 @@ void CBerechPage::OnGridButton(PayGrid* grid, int column, int row) {
         return;
     }
     if (row == 9) {
-        CSZSheet::RunFor(this, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr);
+        CSZSheet::ServicePeriodsRunner servicePeriods;
+        if (m_pFrame != nullptr) {
+            servicePeriods = [frame = m_pFrame](QWidget* parent) { return frame->RunServicePeriods(parent); };
+        }
+        CSZSheet::RunFor(this, m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr, servicePeriods);
         // Whatever closed the sheet, what its pages wrote into g_Calc enters the month.
         changedMonth();
         ApplyInputs(1);

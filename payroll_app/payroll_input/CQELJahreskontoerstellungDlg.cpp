@@ -30,8 +30,7 @@
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/payroll_input/CalcCommandHost.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
@@ -751,11 +750,9 @@ int RunJahreskontoerstellungDlg(QWidget* parent, const CTarvCalc& program, long&
     return ok ? 1 : 0;
 }
 
-void ConnectAnnualAccount(CMainFrame& frame, const CTarvCalc& calc) {
-    CMainFrame* owner = &frame;
+void ConnectAnnualAccount(CalcCommandHost& host, const CTarvCalc& calc) {
+    QWidget* owner = host.DialogParent();
     const CTarvCalc* program = &calc;
-    frame.SetApplicationCommand(cmd::Jahreslohnkonto, [owner, program] {
-        owner->OnJahreslohnkonto(
-            [owner, program](long& employeeId) { return RunJahreskontoerstellungDlg(owner, *program, employeeId); });
-    });
+    host.AnswerAnnualAccount(
+        [owner, program](long& employeeId) { return RunJahreskontoerstellungDlg(owner, *program, employeeId); });
 }

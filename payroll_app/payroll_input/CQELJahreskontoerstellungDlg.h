@@ -9,7 +9,7 @@
 #include "shared/db/LoadedRow.h"
 
 class CExComboBox;
-class CMainFrame;
+class CalcCommandHost;
 class CNumEdit;
 class QCheckBox;
 class QComboBox;
@@ -109,4 +109,4 @@ private:
 int RunJahreskontoerstellungDlg(QWidget* parent, const CTarvCalc& program, long& employeeId);
 
 // The annual account command, handed to the main window; the dialog reads calc's year when it opens.
-void ConnectAnnualAccount(CMainFrame& frame, const CTarvCalc& calc);
+void ConnectAnnualAccount(CalcCommandHost& host, const CTarvCalc& calc);

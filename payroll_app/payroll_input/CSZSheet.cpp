@@ -13,11 +13,9 @@
 #include "payroll_app/payroll_input/CSZPensionabfPage.h"
 #include "payroll_app/payroll_input/CSZUZWRPage.h"
 #include "payroll_app/payroll_input/CSZVergleichPage.h"
-#include "payroll_app/shell/CDienstzeiten.h"
-#include "payroll_app/shell/CMainFrame.h"
 #include "platform/ui/Help.h"
 
-CSZSheet::CSZSheet(QWidget* parent)
+CSZSheet::CSZSheet(QWidget* parent, ServicePeriodsRunner runServicePeriods)
     : platform::ui::PropertySheet(QStringLiteral("Tarvenza - Sonderzahlungen"), parent),
       m_layout(SZSheetPages(g_Calc.ParamZeitraum)) {
     setObjectName(QStringLiteral("CSZSheet"));
@@ -45,12 +43,9 @@ CSZSheet::CSZSheet(QWidget* parent)
     }
     if (m_pAbfPage != nullptr) m_pAbfPage->SetLinks(&m_links);
     if (m_pErsatzPage != nullptr) m_pErsatzPage->SetLinks(&m_links);
-    if (m_pAbfPage != nullptr) {
-        m_pAbfPage->SetDienstzeitenRunner([this]() -> std::optional<SZDienstzeiten> {
-            CDienstzeiten dialog(this);
-            if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-            return SZDienstzeiten{dialog.m_dAbfErhalten, double(dialog.m_nVorJahre), double(dialog.m_nAktJahre)};
-        });
+    if (m_pAbfPage != nullptr && runServicePeriods) {
+        m_pAbfPage->SetDienstzeitenRunner(
+            [this, run = std::move(runServicePeriods)]() -> std::optional<SZDienstzeiten> { return run(this); });
     }
     m_pLoeschen = new QPushButton(QStringLiteral("Löschen"), this);
     m_pLoeschen->setObjectName(QStringLiteral("button1037"));
@@ -65,10 +60,11 @@ void CSZSheet::SetEmployee(const EmployeeMasterData* employee) {
     if (m_pUZWRPage != nullptr) m_pUZWRPage->SetEmployee(employee);
 }
 
-int CSZSheet::RunFor(QWidget* parent, const EmployeeMasterData* employee) {
+int CSZSheet::RunFor(QWidget* parent, const EmployeeMasterData* employee,
+                     ServicePeriodsRunner runServicePeriods) {
     const int previousHelp = g_nHelpContext;
     g_nHelpContext = kInputPageHelpTopic;
-    CSZSheet sheet(parent);
+    CSZSheet sheet(parent, std::move(runServicePeriods));
     sheet.SetEmployee(employee);
     const int result = sheet.exec();
     g_nHelpContext = previousHelp;

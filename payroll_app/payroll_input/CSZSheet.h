@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "payroll_app/payroll_input/CSZAbfPage.h"
 #include "payroll_app/payroll_input/InputPageRules.h"
 #include "payroll_app/payroll_input/SZPageLinks.h"
 #include "payroll_app/payroll_input/SZSheetPages.h"
@@ -23,7 +26,12 @@ class SZSheetPage;
 class CSZSheet : public platform::ui::PropertySheet {
     Q_OBJECT
 public:
-    explicit CSZSheet(QWidget* parent = nullptr);
+    // Runs the service-periods dialog modally over the sheet; nothing when it was cancelled.
+    using ServicePeriodsRunner = std::function<std::optional<SZDienstzeiten>(QWidget* parent)>;
+
+    // runServicePeriods: the service-periods dialog the severance page opens; without it the page's
+    // button opens nothing.
+    explicit CSZSheet(QWidget* parent = nullptr, ServicePeriodsRunner runServicePeriods = {});
     ~CSZSheet() override;
 
     // The employee chosen on the input page; nullptr when none is.
@@ -32,7 +40,8 @@ public:
     // What the input page's special-payments button does: the sheet, modal, with help topic 30
     // meanwhile. The caller recalculates the month afterwards however the sheet was closed.
     // Returns the dialog's result.
-    static int RunFor(QWidget* parent, const EmployeeMasterData* employee);
+    static int RunFor(QWidget* parent, const EmployeeMasterData* employee,
+                      ServicePeriodsRunner runServicePeriods = {});
 
     // "Löschen": every page cleared, without visible page switches, and back to the page shown.
     void OnLoeschen();

@@ -18,9 +18,6 @@
 #include "payroll_app/payroll_input/SheetFrame.h"
 #include "payroll_app/reports/ChangeLogView.h"
 #include "payroll_app/reports/ClientRecordText.h"
-#include "payroll_app/shell/CAdrSheet.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CTarvFrame.h"
 #include "platform/grid/TSpread.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBox.h"
@@ -32,23 +29,6 @@ namespace {
 const char kCaption[] = "Tarvenza - Lohn-/Gehaltsberechnung";
 constexpr int kMaxCopies = 10;
 
-// The main window's period boxes and calculation direction.
-class MainFrameLink : public SheetFrame {
-public:
-    explicit MainFrameLink(CMainFrame& frame) : m_frame(frame) {}
-
-    int BoxMonth() const override { return m_frame.GetMonthBox()->currentData().toInt(); }
-    int BoxYear() const override { return m_frame.GetYearBox()->currentData().toInt(); }
-    void HoldPeriodBoxes(bool hold) override { m_frame.HoldPeriodBoxes(hold); }
-    void MonthStored() override { m_frame.OnMonthStored(); }
-    void StateChanged() override { m_frame.UpdateCommands(); }
-    int CalcDirection() const override { return m_frame.GetCalcDirection(); }
-    void SetCalcDirection(int direction) override { m_frame.SetCalcDirection(direction); }
-
-private:
-    CMainFrame& m_frame;
-};
-
 void ShowNoCalculation() {
     platform::ui::showMessage(kKeineBerechnungText, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
 }
@@ -57,11 +37,12 @@ bool ClearAfterStoring() { return g_IniFile.m_nDlgClear != 0; }
 
 }  // namespace
 
-CTarvSheet::CTarvSheet(QWidget* parent)
+CTarvSheet::CTarvSheet(QWidget* parent, std::unique_ptr<SheetFrame> frame)
     : platform::ui::PropertySheet(QString::fromUtf8(kCaption), parent, Mode::Child),
       m_pBerechPage(new CBerechPage),
       m_pBemessungsPage(new CBemessungsPage),
-      m_pDgaPage(new CDgaPage) {
+      m_pDgaPage(new CDgaPage),
+      m_pMainFrame(std::move(frame)) {
     setObjectName(QStringLiteral("CTarvSheet"));
     // The window takes the size the input page was laid out for, not its smallest one.
     const QSize designed = m_pBerechPage->size();
@@ -83,12 +64,10 @@ CTarvSheet::CTarvSheet(QWidget* parent)
 // The pages outlive the link to the main window: they go with the base's children.
 CTarvSheet::~CTarvSheet() { m_pBerechPage->SetFrame(nullptr); }
 
-void CTarvSheet::SetFrame(CTarvFrame* frame) {
+void CTarvSheet::SetFrame(QWidget* frame) {
     m_pFrame = frame;
-    auto* main = frame != nullptr ? qobject_cast<CMainFrame*>(frame->parentWidget()) : nullptr;
-    m_pBerechPage->SetFrame(nullptr);
-    m_pMainFrame = main != nullptr ? std::make_unique<MainFrameLink>(*main) : nullptr;
-    m_pBerechPage->SetFrame(m_pMainFrame.get());
+    // The page reaches the main window once the sheet sits in its calculation window.
+    m_pBerechPage->SetFrame(frame != nullptr ? m_pMainFrame.get() : nullptr);
 }
 
 void CTarvSheet::OnCommand(int id) {
@@ -226,7 +205,7 @@ void CTarvSheet::OnNettoBrutto() {
 }
 
 void CTarvSheet::OnEmployeeAdmin() {
-    const bool stored = CAdrSheet::RunModal(this);
+    const bool stored = m_pMainFrame != nullptr && m_pMainFrame->RunEmployeeSheet(this);
     m_pBerechPage->DropMonthOfDeletedEmployee();
     if (!stored) return;
     m_pBerechPage->LoadEmployeeList();

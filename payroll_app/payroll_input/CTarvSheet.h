@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "payroll_app/reports/CLLPrint.h"
-#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/payroll_input/CalculationSheet.h"
 #include "platform/ui/PropertySheet.h"
 
 class CBemessungsPage;
@@ -14,17 +14,19 @@ class SheetFrame;
 // The calculation sheet: the one child of the calculation window, holding the payroll input page,
 // the assessment-bases page and the employer-contributions page. It owns no payroll data; it carries out the commands of the pages'
 // context menus on the pages, the program's calculator g_Calc and the report printer. Made by the
-// main window's sheet factory when the calculation window is first created; lives as long as that
-// window.
+// main window's sheet factory when the calculation window is first created, with what it needs of
+// the main window handed in; lives as long as that window.
 class CTarvSheet : public platform::ui::PropertySheet, public CalculationSheet {
     Q_OBJECT
 public:
-    explicit CTarvSheet(QWidget* parent);
+    // frame: the main window as the sheet sees it; the sheet keeps it. Without it the sheet's period
+    // is g_Calc's and the commands that need the window do nothing.
+    explicit CTarvSheet(QWidget* parent, std::unique_ptr<SheetFrame> frame = nullptr);
     ~CTarvSheet() override;
 
     // CalculationSheet
     QWidget* Widget() override { return this; }
-    void SetFrame(CTarvFrame* frame) override;
+    void SetFrame(QWidget* frame) override;
     int ActivePage() const override { return GetActiveIndex(); }
     void SetActivePage(int page) override { PropertySheet::SetActivePage(page); }
     void OnNew() override;
@@ -95,7 +97,7 @@ private:
     CBerechPage* m_pBerechPage = nullptr;
     CBemessungsPage* m_pBemessungsPage = nullptr;
     CDgaPage* m_pDgaPage = nullptr;
-    CTarvFrame* m_pFrame = nullptr;
+    QWidget* m_pFrame = nullptr;
     std::unique_ptr<SheetFrame> m_pMainFrame;
     int m_nBatchPrint = 0;
     CLLPrint::JobFactory m_jobs = CLLPrint::EngineJobs();

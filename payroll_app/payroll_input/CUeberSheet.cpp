@@ -5,7 +5,6 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/payroll_input/CMehrPage.h"
 #include "payroll_app/payroll_input/CUeberPage.h"
-#include "payroll_app/shell/CMainFrame.h"
 #include "platform/ui/Help.h"
 
 CUeberSheet::CUeberSheet(CTarvCalc& calc, QWidget* parent)

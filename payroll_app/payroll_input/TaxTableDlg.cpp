@@ -10,8 +10,7 @@
 #include "payroll_app/payroll_input/CBelastungsDlg.h"
 #include "payroll_app/payroll_input/CEsttabelleDlg.h"
 #include "payroll_app/payroll_input/CLsttabelleDlg.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/payroll_input/CalcCommandHost.h"
 #include "platform/ui/Clock.h"
 #include "shared/ui/CNumEdit.h"
 #include "shared/ui/LookupCombos.h"
@@ -84,10 +83,10 @@ void TaxTableDlg::OnYearChosen() {
     YearChosen(changed);
 }
 
-void ConnectCalcDialogs(CMainFrame& frame, const CTarvCalc& calc) {
-    CMainFrame* owner = &frame;
+void ConnectCalcDialogs(CalcCommandHost& host, const CTarvCalc& calc) {
+    QWidget* owner = host.DialogParent();
     const CTarvCalc* source = &calc;
-    frame.SetApplicationCommand(cmd::Belastungsprozentsatz, [owner, source] { RunBelastungsDlg(owner, *source); });
-    frame.SetOwnTaxTableDialogs([owner, source] { RunLsttabelleDlg(owner, *source); },
-                                [owner, source] { RunEsttabelleDlg(owner, *source); });
+    host.AnswerBurdenPercentage([owner, source] { RunBelastungsDlg(owner, *source); });
+    host.AnswerOwnTaxTables([owner, source] { RunLsttabelleDlg(owner, *source); },
+                            [owner, source] { RunEsttabelleDlg(owner, *source); });
 }

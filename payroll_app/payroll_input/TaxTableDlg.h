@@ -4,7 +4,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 
-class CMainFrame;
+class CalcCommandHost;
 class CNumEdit;
 class QComboBox;
 class QGridLayout;
@@ -53,4 +53,4 @@ private:
 
 // The burden-percentage command and the program's own tax tables for billing years up to 2001,
 // handed to the main window; each runs on a copy of calc.
-void ConnectCalcDialogs(CMainFrame& frame, const CTarvCalc& calc);
+void ConnectCalcDialogs(CalcCommandHost& host, const CTarvCalc& calc);

@@ -19,7 +19,7 @@
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
 #include "payroll_app/shell/BenefitDialogs.h"
-#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/payroll_input/CalculationSheet.h"
 #include "payroll_app/shell/EmptyCalculationSheet.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/ProgramState.h"
@@ -34,8 +34,6 @@
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/Profile.h"
 #include "shared/ui/LookupCombos.h"
-
-int g_nHelpContext = 10;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/payroll_input/CalculationSheet.h"
 
 CTarvFrame::CTarvFrame(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}

@@ -52,6 +52,8 @@
 #include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/shell/DataReorganisation.h"
 #include "payroll_app/shell/KeepingPeriodDlg.h"
+#include "payroll_app/shell/MainFrameCalcCommands.h"
+#include "payroll_app/shell/MainFramePeriodBoxes.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/PrintAllPayslips.h"
 #include "platform/dao/DatabaseError.h"
@@ -222,7 +224,9 @@ bool CTarvenzaApp::InitInstance() {
 
     m_pState = std::make_unique<AppProgramState>(*this);
     m_pMainWnd = new CMainFrame(*m_pState);
-    m_pMainWnd->SetSheetFactory([](QWidget* parent) -> CalculationSheet* { return new CTarvSheet(parent); });
+    m_pMainWnd->SetSheetFactory([frame = m_pMainWnd](QWidget* parent) -> CalculationSheet* {
+        return new CTarvSheet(parent, std::make_unique<MainFramePeriodBoxes>(*frame));
+    });
     m_pMainWnd->SetApplicationCommand(cmd::News, [this] { OnNews(); });
     m_pMainWnd->SetApplicationCommand(cmd::About, [this] { OnAppAbout(); });
     ConnectCommands();
@@ -469,8 +473,9 @@ void CTarvenzaApp::ConnectCommands() {
         return new CDnListeView(tabs->m_arrSelectedEmployees, tabs->m_nVonMonat, tabs->m_nBisMonat, g_Calc,
                                 ProgramCalculationRecords(), platform::toUtf8(name, platform::CodePage::Windows1252));
     });
-    ConnectCalcDialogs(*frame, g_Calc);
-    ConnectAnnualAccount(*frame, g_Calc);
+    MainFrameCalcCommands calcCommands(*frame);
+    ConnectCalcDialogs(calcCommands, g_Calc);
+    ConnectAnnualAccount(calcCommands, g_Calc);
     RegisterEmployerContributionReports(*frame, g_Calc, m_reportJobs);
     RegisterSvReports(*frame, g_Calc);
     RegisterAnnualReports(*frame, g_Calc);

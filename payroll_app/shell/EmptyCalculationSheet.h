@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/payroll_input/CalculationSheet.h"
 
 // The calculation sheet before its pages exist: one empty page, nothing to ask or to reset.
 class EmptyCalculationSheet : public QWidget, public CalculationSheet {
@@ -11,7 +11,7 @@ public:
     explicit EmptyCalculationSheet(QWidget* parent = nullptr);
 
     QWidget* Widget() override { return this; }
-    void SetFrame(CTarvFrame*) override {}
+    void SetFrame(QWidget*) override {}
     int ActivePage() const override { return 0; }
     void SetActivePage(int) override {}
     void OnNew() override {}

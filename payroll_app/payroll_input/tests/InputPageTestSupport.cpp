@@ -37,7 +37,7 @@ InputPageSheet::InputPageSheet(QWidget* parent)
 
 InputPageSheet::~InputPageSheet() { page->SetFrame(nullptr); }
 
-void InputPageSheet::SetFrame(CTarvFrame* frame) {
+void InputPageSheet::SetFrame(QWidget* frame) {
     auto* main = frame != nullptr ? qobject_cast<CMainFrame*>(frame->parentWidget()) : nullptr;
     if (main == nullptr) return;
     m_pBoxes = std::make_unique<MainFramePeriodBoxes>(*main);

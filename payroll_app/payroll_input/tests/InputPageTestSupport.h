@@ -19,8 +19,8 @@
 #include "payroll_app/core/db/CalculationRecords.h"
 #include "payroll_app/core/db/tests/ClientFileRecordSets.h"
 #include "payroll_app/payroll_input/CBerechPage.h"
-#include "payroll_app/payroll_input/MainFramePeriodBoxes.h"
-#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/shell/MainFramePeriodBoxes.h"
+#include "payroll_app/payroll_input/CalculationSheet.h"
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "shared/db/CDb.h"
 
@@ -39,7 +39,7 @@ public:
     ~InputPageSheet() override;
 
     QWidget* Widget() override { return this; }
-    void SetFrame(CTarvFrame* frame) override;
+    void SetFrame(QWidget* frame) override;
     int ActivePage() const override { return 0; }
     void SetActivePage(int) override {}
     void OnNew() override;

@@ -39,6 +39,7 @@
 #include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
 #include "payroll_app/reports/CDnAuswahlView.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainFrameCalcCommands.h"
 #include "payroll_app/shell/CTarvFrame.h"
 #include "payroll_app/reports/EmployeeSplitView.h"
 #include "payroll_app/shell/CVenzaTabView.h"
@@ -317,7 +318,8 @@ TEST_F(AnnualReportsTest, TheAnnualAccountCommandOpensTheAccountOnItsEmployee) {
     const long huber = AddEmployee("Huber", [](CAdrRs& a) { a.Bezug = 1800; });
     // The command as the program connects it, its dialog answered as a user would: the year's
     // account of Huber is created from his master data.
-    ConnectAnnualAccount(*frame, g_Calc);
+    MainFrameCalcCommands commands(*frame);
+    ConnectAnnualAccount(commands, g_Calc);
     WhenDialogShown chosen(CQELJahreskontoerstellungDlg::staticMetaObject, [huber](QDialog& d) {
         auto* employees = d.findChild<QComboBox*>(QStringLiteral("employeeBox"));
         ASSERT_NE(employees, nullptr);

@@ -10,7 +10,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/shell/CVenzaTabView.h"
-#include "payroll_app/shell/CalculationSheet.h"
+#include "payroll_app/payroll_input/CalculationSheet.h"
 #include "payroll_app/shell/ProgramState.h"
 #include "payroll_app/reports/ReportTabView.h"
 
@@ -70,7 +70,7 @@ public:
     explicit RecordingSheet(QWidget* parent, std::vector<std::string>& log);
 
     QWidget* Widget() override { return this; }
-    void SetFrame(CTarvFrame* frame) override { this->frame = frame; }
+    void SetFrame(QWidget* frame) override { this->frame = frame; }
     int ActivePage() const override { return page; }
     void SetActivePage(int value) override;
     void OnNew() override { log.push_back("OnNew"); }
@@ -107,7 +107,7 @@ public:
     void OnPrintPage() override { log.push_back("OnPrintPage"); }
 
     std::vector<std::string>& log;
-    CTarvFrame* frame = nullptr;
+    QWidget* frame = nullptr;
     int page = 0;
     bool promptSaveResult = true;
     bool annual = false;

@@ -23,6 +23,7 @@
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainFrameCalcCommands.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/AppTestSupport.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
@@ -488,7 +489,8 @@ TEST_F(AnnualAccountTest, TheSpanNeverEndsBeforeItStarts) {
 }
 
 TEST_F(AnnualAccountTest, TheCommandSavesAndResetsThePageAndStartsAfreshAfterARun) {
-    ConnectAnnualAccount(*frame, g_Calc);
+    MainFrameCalcCommands commands(*frame);
+    ConnectAnnualAccount(commands, g_Calc);
     frame->OnLohnGehaltsberechnung();
     // Cancelled, then run: only the run starts afresh (OnFileNew asks the page to save again).
     for (const bool run : {false, true}) {

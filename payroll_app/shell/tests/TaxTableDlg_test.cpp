@@ -14,6 +14,7 @@
 #include "payroll_app/payroll_input/CLsttabelleDlg.h"
 #include "payroll_app/payroll_input/tests/CalcDialogTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/MainFrameCalcCommands.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/testing/TempFolder.h"
@@ -163,7 +164,8 @@ protected:
         platform::ui::Profile::setApplicationProfile("Orvelle", "Tarvenza");
         frame = std::make_unique<CMainFrame>(state, [] { return QDate(2023, 3, 14); });
         frame->SetSheetFactory([this](QWidget* parent) -> CalculationSheet* { return new RecordingSheet(parent, sheetLog); });
-        ConnectCalcDialogs(*frame, state.calc);
+        MainFrameCalcCommands commands(*frame);
+        ConnectCalcDialogs(commands, state.calc);
         frame->show();
     }
 

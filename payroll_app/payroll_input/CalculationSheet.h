@@ -1,18 +1,18 @@
 #pragma once
 
-class CTarvFrame;
 class QWidget;
 
 // What the main frame and the calculation window call on the calculation sheet and its payroll
-// input page. The sheet is the one child of the calculation window and lives as long as it.
+// input page. The sheet is the one child of the calculation window and lives as long as it. The
+// sheet implements it; the window calls it and knows nothing else of the sheet.
 class CalculationSheet {
 public:
     virtual ~CalculationSheet() = default;
 
     // The sheet's window; the sheet object itself.
     virtual QWidget* Widget() = 0;
-    // The calculation window that holds the sheet.
-    virtual void SetFrame(CTarvFrame* frame) = 0;
+    // The calculation window that holds the sheet, which the sheet hides when it closes itself.
+    virtual void SetFrame(QWidget* frame) = 0;
 
     // Index of the page shown (0 = the input page), and showing a page.
     virtual int ActivePage() const = 0;
