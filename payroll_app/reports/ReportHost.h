@@ -28,6 +28,8 @@ enum class ReportCommand {
     ExportMasterData,       // ASCII export of the employees' master data
     ExportPayrollAccounts,  // ASCII export of the payroll accounts
     ChangeLog,              // "Änderungsprotokoll...": the change log's rows
+    AnnualEmployerReport,   // the annual employer report's file ("Dienstgebermeldung")
+    AdditionalTax,          // "Nachversteuerung": the additional-tax dialog
 };
 
 // The employees chosen for the list reports and the first and last month of their lists.
