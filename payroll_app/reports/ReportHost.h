@@ -21,7 +21,8 @@ enum class ReportTab {
 };
 inline constexpr int kReportTabCount = 10;
 
-// The commands of the main window that the reports answer with a dialog of their own.
+// The commands of the main window that the reports and the wage-slip module answer with a dialog
+// of their own.
 enum class ReportCommand {
     EmployerLevyTotal,      // "Dienstgeberabgaben gesamt"
     SvSymbols,              // the user SV symbols
