@@ -21,13 +21,16 @@ enum class ReportTab {
 };
 inline constexpr int kReportTabCount = 10;
 
-// The commands of the main window that the reports answer with a dialog of their own.
+// The commands of the main window that the reports and the wage-slip module answer with a dialog
+// of their own.
 enum class ReportCommand {
     EmployerLevyTotal,      // "Dienstgeberabgaben gesamt"
     SvSymbols,              // the user SV symbols
     ExportMasterData,       // ASCII export of the employees' master data
     ExportPayrollAccounts,  // ASCII export of the payroll accounts
     ChangeLog,              // "Änderungsprotokoll...": the change log's rows
+    AnnualEmployerReport,   // the annual employer report's file ("Dienstgebermeldung")
+    AdditionalTax,          // "Nachversteuerung": the additional-tax dialog
 };
 
 // The employees chosen for the list reports and the first and last month of their lists.

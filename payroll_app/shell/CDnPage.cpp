@@ -18,7 +18,7 @@
 #include "payroll_app/core/calc/PvUebernahmeTables.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/ui/SVSymboleCombos.h"
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/SvNumber.h"
 #include "platform/dao/DatabaseError.h"

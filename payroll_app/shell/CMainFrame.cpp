@@ -18,7 +18,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/payroll_input/CalculationSheet.h"
 #include "payroll_app/shell/EmptyCalculationSheet.h"
 #include "payroll_app/shell/MainCommands.h"
@@ -487,6 +487,8 @@ void CMainFrame::AnswerCommand(ReportCommand command, std::function<void()> run,
         case ReportCommand::ExportMasterData: return cmd::ExportStammdaten;
         case ReportCommand::ExportPayrollAccounts: return cmd::ExportLohnkonto;
         case ReportCommand::ChangeLog: return cmd::Aenderungsprotokoll;
+        case ReportCommand::AnnualEmployerReport: return cmd::ExportDienstgebermeldung;
+        case ReportCommand::AdditionalTax: return cmd::Nachversteuerung;
         }
         return 0;
     }();

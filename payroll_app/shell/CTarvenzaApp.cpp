@@ -17,7 +17,7 @@
 #ifdef TARV_HAVE_DORVANI
 #include "benefit_dialogs_lib/Dorvani.h"
 #endif
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/core/ClientDatabase.h"
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ChangeLog.h"
@@ -56,6 +56,7 @@
 #include "payroll_app/shell/MainFramePeriodBoxes.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/PrintAllPayslips.h"
+#include "payroll_app/shell/WageSlipWindow.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Clock.h"
@@ -483,6 +484,6 @@ void CTarvenzaApp::ConnectCommands() {
     RegisterL16View(*frame, g_Calc);
     RegisterNachversteuerungDialog(*frame, g_Calc);
     RegisterDGMExport(*frame);
-    RegisterWageSlipModule(*frame, GetProgPath(), DGML16ViewClass());
+    RegisterWageSlipModule(*frame, *new WageSlipWindow(*frame), GetProgPath(), DGML16ViewClass());
     frame->UpdateCommands();
 }

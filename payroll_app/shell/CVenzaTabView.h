@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "payroll_app/reports/ReportHost.h"
-#include "payroll_app/shell/C3DTabView.h"
+#include "payroll_app/core/ui/C3DTabView.h"
 
 class CTarvCalc;
 class PayrollAccountTabView;

@@ -12,9 +12,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/reports/PrintCommand.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/CVenzaTabView.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/wage_slips/CDGMAuswahlView.h"
 #include "payroll_app/wage_slips/CDGMCheckView.h"
 #include "payroll_app/wage_slips/CDGMExcelImportView.h"
@@ -22,6 +20,7 @@
 #include "payroll_app/wage_slips/CDGMPlusMinusView.h"
 #include "payroll_app/wage_slips/CDGMTabView.h"
 #include "payroll_app/wage_slips/DGMTree.h"
+#include "payroll_app/wage_slips/WageSlipHost.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/ui/MessageBox.h"
 #include "tax_engine/CQELParamBundeslaender.h"
@@ -42,7 +41,7 @@ constexpr std::uint32_t kLowerHalf = 0xFFFF;
 
 }  // namespace
 
-CDGMBaseView::CDGMBaseView(QWidget* frame) : m_pFrame(frame) { setObjectName(QStringLiteral("CDGMBaseView")); }
+CDGMBaseView::CDGMBaseView(WageSlipHost& host) : m_host(host) { setObjectName(QStringLiteral("CDGMBaseView")); }
 
 CDGMBaseView::~CDGMBaseView() {
     // The tree reports its emptying while the base takes the panes down.
@@ -52,9 +51,9 @@ CDGMBaseView::~CDGMBaseView() {
     if (m_pTabView != nullptr && m_pTabView->ImportView() != nullptr) ImportView().ReleasePeriod();
 }
 
-CDGMBaseView* CDGMBaseView::Create(const TabCreateContext& context, const std::filesystem::path& programFolder,
+CDGMBaseView* CDGMBaseView::Create(WageSlipHost& host, const std::filesystem::path& programFolder,
                                    const DGMSlipFormClass& slipForm) {
-    auto* view = new CDGMBaseView(context.frame);
+    auto* view = new CDGMBaseView(host);
     if (!view->CreatePanes(programFolder, slipForm)) {
         delete view;
         showMessage("Die Nachversteuerung konnte nicht geöffnet werden.", platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
@@ -72,10 +71,10 @@ bool CDGMBaseView::CreatePanes(const std::filesystem::path& programFolder, const
     m_pInner = new QSplitter(Qt::Vertical, m_pOuter);
     m_pTabView = new CDGMTabView(m_pInner);
     m_pOutputView = new CDGMTabOutputView(m_pInner);
-    if (!m_pTabView->Create(m_pFrame, programFolder, g_Calc.Jahr, slipForm) || !m_pOutputView->Create()) return false;
+    if (!m_pTabView->Create(&m_host, programFolder, g_Calc.Jahr, slipForm) || !m_pOutputView->Create()) return false;
 
-    const int width = m_pFrame ? m_pFrame->width() : 1024;
-    const int height = m_pFrame ? m_pFrame->height() : 720;
+    const int width = m_host.WindowSize().width();
+    const int height = m_host.WindowSize().height();
     m_pOuter->setSizes({250, std::max(width - 250, 250)});
     m_pInner->setSizes({height / 3 * 2, std::max(height - height / 3 * 2, 200)});
 
@@ -83,14 +82,12 @@ bool CDGMBaseView::CreatePanes(const std::filesystem::path& programFolder, const
     connect(m_pTree, &CDGMAuswahlView::itemChosen, this, &CDGMBaseView::OnTreeItem);
     connect(m_pTabView, &CDGMTabView::additionsTabActivated, this, &CDGMBaseView::OnAdditionsTab);
     // Another tab of the main window chosen: the module's work is done for now.
-    if (auto* main = qobject_cast<CMainFrame*>(m_pFrame.data())) {
-        connect(main->GetTabView(), &QTabWidget::currentChanged, this, [this, tabs = main->GetTabView()](int index) {
-            if (tabs->widget(index) == this) ImportView().ResumePeriod();
-            else ImportView().ReleasePeriod();
-        });
-    }
+    m_host.WatchCurrentTab(this, [this](QWidget* current) {
+        if (current == this) ImportView().ResumePeriod();
+        else ImportView().ReleasePeriod();
+    });
     // "Kopieren..." and "Speichern" of the grids' context menus are the main window's.
-    const auto mainCommand = [this](int id) { RunFrameCommand(id == CDGMImportView::kMainCopy ? cmd::Copy : id); };
+    const auto mainCommand = [this](int id) { RunFrameCommand(id == CDGMImportView::kMainCopy ? window_cmd::Copy : id); };
     connect(&ImportView(), &CDGMImportView::mainWindowCommand, this, mainCommand);
     connect(&PlusMinusView(), &CDGMPlusMinusView::mainWindowCommand, this, mainCommand);
     return true;
@@ -271,13 +268,12 @@ bool CDGMBaseView::IsViewCommandChecked(int id) const {
 }
 
 void CDGMBaseView::RunFrameCommand(int id) {
-    auto* frame = qobject_cast<CMainFrame*>(m_pFrame.data());
-    if (QAction* command = frame != nullptr ? frame->GetCommand(id) : nullptr) command->trigger();
+    m_host.RunCommand(id);
 }
 
 QMenu* CDGMBaseView::BuildContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
-    for (const auto& [text, id] : {std::pair{"Kopieren...", cmd::Copy}, std::pair{"Speichern", cmd::Save}}) {
+    for (const auto& [text, id] : {std::pair{"Kopieren...", window_cmd::Copy}, std::pair{"Speichern", window_cmd::Save}}) {
         QAction* item = menu->addAction(QString::fromUtf8(text));
         item->setData(id);
         connect(item, &QAction::triggered, this, [this, id = id] { RunFrameCommand(id); });
@@ -293,11 +289,12 @@ void CDGMBaseView::contextMenuEvent(QContextMenuEvent* event) {
     delete menu;
 }
 
-void RegisterWageSlipModule(CMainFrame& frame, std::filesystem::path programFolder, DGMSlipFormClass slipForm) {
-    frame.GetTabView()->SetViewClass(
-        ReportTab::Dienstgebermeldung,
-        [folder = std::move(programFolder), slipForm = std::move(slipForm)](ReportTab, const TabCreateContext& context)
-            -> QWidget* { return CDGMBaseView::Create(context, folder, slipForm); });
+void RegisterWageSlipModule(ReportHost& window, WageSlipHost& host, std::filesystem::path programFolder,
+                            DGMSlipFormClass slipForm) {
+    window.OfferView(ReportTab::Dienstgebermeldung,
+                     [&host, folder = std::move(programFolder), slipForm = std::move(slipForm)](ReportTab) -> QWidget* {
+                         return CDGMBaseView::Create(host, folder, slipForm);
+                     });
     // The selection commands share their texts; their groups tell them apart as in menu 751.
     const auto group = [](int id) -> const char* {
         using I = CDGMImportView;
@@ -314,10 +311,10 @@ void RegisterWageSlipModule(CMainFrame& frame, std::filesystem::path programFold
         default: return "";
         }
     };
-    std::vector<CMainFrame::ModuleViewCommand> commands;
+    std::vector<WageSlipViewCommand> commands;
     for (int id : CDGMImportView::CommandIds()) {
         commands.push_back({id, QString::fromUtf8(CDGMImportView::CommandText(id)), id == CDGMImportView::ShowSelectedOnly,
                             QString::fromUtf8(group(id))});
     }
-    frame.SetModuleViewCommands(commands);
+    host.OfferViewCommands(commands);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -18,9 +17,9 @@ class CDGMImportView;
 class CDGMPlusMinusView;
 class CDGMTabOutputView;
 class CDGMTabView;
-class CMainFrame;
 class QSplitter;
-struct TabCreateContext;
+class ReportHost;
+class WageSlipHost;
 
 // The wage-slip module in its tab "Dienstgebermeldung": owns the module's records (CDGMIO) and
 // lays out the navigation tree beside the upper tab view (import grid, additions grid, wage-slip
@@ -33,8 +32,8 @@ public:
     static constexpr int kHelpTopic = 2000;
 
     // Makes the module with all its panes; nullptr, after saying so, when a pane cannot be made.
-    // programFolder: where the engine's "Param" folder lies.
-    static CDGMBaseView* Create(const TabCreateContext& context, const std::filesystem::path& programFolder,
+    // host: the window it lives in; programFolder: where the engine's "Param" folder lies.
+    static CDGMBaseView* Create(WageSlipHost& host, const std::filesystem::path& programFolder,
                                 const DGMSlipFormClass& slipForm);
     ~CDGMBaseView() override;
 
@@ -81,7 +80,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    explicit CDGMBaseView(QWidget* frame);
+    explicit CDGMBaseView(WageSlipHost& host);
     bool CreatePanes(const std::filesystem::path& programFolder, const DGMSlipFormClass& slipForm);
     // The tree chose an item (WM_USER+2).
     void OnTreeItem(std::int32_t data);
@@ -94,7 +93,7 @@ private:
     void RunFrameCommand(int id);
 
     CDGMIO m_io;
-    QPointer<QWidget> m_pFrame;
+    WageSlipHost& m_host;
     QSplitter* m_pOuter = nullptr;
     QSplitter* m_pInner = nullptr;
     CDGMAuswahlView* m_pTree = nullptr;
@@ -103,7 +102,8 @@ private:
     std::string m_strTransferPath;
 };
 
-// Registers the module as the view class of the tab "Dienstgebermeldung" and offers the import
-// view's commands in the main window's menu. slipForm makes the view of the third upper tab.
-void RegisterWageSlipModule(CMainFrame& frame, std::filesystem::path programFolder,
+// Offers the module as the view of the window's tab "Dienstgebermeldung" and the import view's
+// commands in the window's menu. slipForm makes the view of the third upper tab. The window
+// outlives every module it makes.
+void RegisterWageSlipModule(ReportHost& window, WageSlipHost& host, std::filesystem::path programFolder,
                             DGMSlipFormClass slipForm = PlaceholderSlipForm());

@@ -26,8 +26,7 @@
 #include "payroll_app/core/db/L16Log.h"
 #include "payroll_app/core/ui/EmployeeLists.h"
 #include "payroll_app/core/ui/ExportTextMessages.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/wage_slips/DGMExportAssembly.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/Clock.h"
@@ -354,11 +353,10 @@ void CDGMExport::accept() {
     QDialog::accept();
 }
 
-void RegisterDGMExport(CMainFrame& frame, std::function<QDate()> today) {
-    QWidget* owner = &frame;
-    frame.SetApplicationCommand(cmd::ExportDienstgebermeldung, [owner, today] {
+void RegisterDGMExport(ReportHost& window, std::function<QDate()> today) {
+    QWidget* owner = window.DialogParent();
+    window.AnswerCommand(ReportCommand::AnnualEmployerReport, [owner, today] {
         CDGMExport dialog(g_Calc.Jahr, today, owner);
         dialog.exec();
     });
-    frame.UpdateCommands();
 }

@@ -9,7 +9,7 @@
 #include "payroll_app/reports/HelpKeyDialog.h"
 #include "payroll_app/wage_slips/DGMExportRecords.h"
 
-class CMainFrame;
+class ReportHost;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -53,4 +53,4 @@ private:
 };
 
 // Hands command 32878 ("Dienstgebermeldung (L16)...") to the main window.
-void RegisterDGMExport(CMainFrame& frame, std::function<QDate()> today = {});
+void RegisterDGMExport(ReportHost& window, std::function<QDate()> today = {});

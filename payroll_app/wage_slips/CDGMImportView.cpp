@@ -11,10 +11,10 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/CalcLegalTables.h"
-#include "payroll_app/shell/BenefitDialogs.h"
-#include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/DGMImportRows.h"
+#include "payroll_app/wage_slips/WageSlipHost.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/ui/MessageBox.h"
@@ -107,9 +107,9 @@ private:
 
 }  // namespace
 
-CDGMImportView::CDGMImportView(QWidget* frame, QWidget* parent) : CFPSpreadView(parent), m_pCalc(&g_Calc) {
+CDGMImportView::CDGMImportView(WageSlipHost* host, QWidget* parent) : CFPSpreadView(parent), m_pCalc(&g_Calc) {
     setObjectName(QStringLiteral("CDGMImportView"));
-    if (auto* main = qobject_cast<CMainFrame*>(frame)) SetPeriodBoxes(main->GetYearBox(), main->GetMonthBox());
+    if (host != nullptr) SetPeriodBoxes(host->YearBox(), host->MonthBox());
     connect(&grid(), &TSpread::cellChanged, this, &CDGMImportView::OnCellChanged);
 }
 

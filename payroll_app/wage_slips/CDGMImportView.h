@@ -13,6 +13,7 @@
 
 class CDGMIO;
 class CTarvCalc;
+class WageSlipHost;
 class QComboBox;
 class QMenu;
 
@@ -43,9 +44,9 @@ public:
     static constexpr int kMainCopy = 32859;
     static constexpr int kMainSave = 700;
 
-    // frame: the main window, whose period boxes follow the employer shown (none: no boxes).
+    // host: the window, whose period boxes follow the employer shown (none: no boxes).
     // calc: the calculator whose period follows it (g_Calc in the program).
-    explicit CDGMImportView(QWidget* frame = nullptr, QWidget* parent = nullptr);
+    explicit CDGMImportView(WageSlipHost* host = nullptr, QWidget* parent = nullptr);
     ~CDGMImportView() override;
 
     void SetCalc(CTarvCalc& calc) { m_pCalc = &calc; }

@@ -12,10 +12,9 @@
 #include <cstdlib>
 
 #include "payroll_app/reports/PrintCommand.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
 #include "payroll_app/wage_slips/DGMFields.h"
+#include "payroll_app/wage_slips/WageSlipHost.h"
 #include "platform/ui/Help.h"
 
 namespace {
@@ -191,14 +190,14 @@ void CDGML16View::PrintForm() {
 
 bool CDGML16View::OnCommand(int command) {
     switch (command) {
-    case cmd::Print: PrintForm(); return true;
-    case cmd::Help: platform::ui::openApplicationHelp(kHelpTopic); return true;
+    case window_cmd::Print: PrintForm(); return true;
+    case window_cmd::Help: platform::ui::openApplicationHelp(kHelpTopic); return true;
     default: return CL16SpreadView::OnCommand(command);
     }
 }
 
 bool CDGML16View::IsCommandEnabled(int command) const {
-    return command == cmd::Print || command == cmd::Help || CL16SpreadView::IsCommandEnabled(command);
+    return command == window_cmd::Print || command == window_cmd::Help || CL16SpreadView::IsCommandEnabled(command);
 }
 
 std::string CDGML16View::InsertPunkt(std::string text) {
@@ -347,17 +346,16 @@ QMenu* CDGML16View::BuildContextMenu(QWidget* parent) {
         item->setData(id);
         connect(item, &QAction::triggered, this, [this, id] { RunFrameCommand(id); });
     };
-    entry("Kopieren...", cmd::Copy);
-    entry("Speichern", cmd::Save);
+    entry("Kopieren...", window_cmd::Copy);
+    entry("Speichern", window_cmd::Save);
     menu->addSeparator();
-    entry("Drucken", cmd::Print);
+    entry("Drucken", window_cmd::Print);
     return menu;
 }
 
 void CDGML16View::RunFrameCommand(int id) {
     // The main window routes the entries: copy and save to the module, print back to this form.
-    auto* frame = qobject_cast<CMainFrame*>(window());
-    if (QAction* command = frame != nullptr ? frame->GetCommand(id) : nullptr) command->trigger();
+    if (m_pHost != nullptr) m_pHost->RunCommand(id);
 }
 
 void CDGML16View::contextMenuEvent(QContextMenuEvent* event) {
@@ -369,7 +367,7 @@ void CDGML16View::contextMenuEvent(QContextMenuEvent* event) {
 
 void CDGML16View::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        OnCommand(cmd::Help);
+        OnCommand(window_cmd::Help);
         return;
     }
     CL16SpreadView::keyPressEvent(event);

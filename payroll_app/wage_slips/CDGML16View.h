@@ -10,6 +10,7 @@ class CDGMIO;
 class DGMISatz;
 class DGMLSatz;
 class QMenu;
+class WageSlipHost;
 
 // The module's third upper tab ("Lohnzettel"): one imported wage slip drawn on the L16 form of
 // its billing year. The form is laid out again only when the year changes; otherwise a slip
@@ -25,6 +26,7 @@ public:
     void ShowLohnzettel(CDGMIO& io, std::int32_t number) override;
     void PrintForm() override;
     CFPSpreadBaseWnd* FormGrid() override { return &grid(); }
+    void SetHost(WageSlipHost* host) override { m_pHost = host; }
 
     // Print 701 and F1 57670.
     bool OnCommand(int command) override;
@@ -55,6 +57,7 @@ private:
     // The header rows shared by the 2002 and 2003 forms.
     void FillPersonRows(const DGMLSatz& slip);
     void RunFrameCommand(int id);
+    WageSlipHost* m_pHost = nullptr;
 };
 
 // The view class of the module's slip tab, for RegisterWageSlipModule.

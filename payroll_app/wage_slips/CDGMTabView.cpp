@@ -48,9 +48,9 @@ CDGMTabView::CDGMTabView(QWidget* parent) : C3DTabView(parent) {
     setDocumentMode(false);
 }
 
-bool CDGMTabView::Create(QWidget* frame, const std::filesystem::path& programFolder, int year,
+bool CDGMTabView::Create(WageSlipHost* host, const std::filesystem::path& programFolder, int year,
                          const DGMSlipFormClass& slipForm) {
-    m_pImportView = new CDGMImportView(frame, this);
+    m_pImportView = new CDGMImportView(host, this);
     m_pImportView->OnInitialUpdate();
     AddModuleTab(*this, m_pImportView, QStringLiteral("Dienstgebermeldung (Lohnzettel)"), 13);
     m_pPlusMinusView = new CDGMPlusMinusView(programFolder, year, this);
@@ -58,6 +58,7 @@ bool CDGMTabView::Create(QWidget* frame, const std::filesystem::path& programFol
     AddModuleTab(*this, m_pPlusMinusView, QStringLiteral("Nachversteuerung"), 12);
     m_pSlipView = slipForm ? slipForm(this) : nullptr;
     if (m_pSlipView == nullptr) return false;
+    if (DGMSlipForm* form = SlipForm()) form->SetHost(host);
     AddModuleTab(*this, m_pSlipView, QStringLiteral("Lohnzettel"), 2);
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == AdditionsTab) emit additionsTabActivated();

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "payroll_app/shell/C3DTabView.h"
+#include "payroll_app/core/ui/C3DTabView.h"
 #include "payroll_app/wage_slips/DGMSlipForm.h"
 
 class CDGMIO;
 class CDGMImportView;
 class CDGMPlusMinusView;
+class WageSlipHost;
 
 // The module's upper tab view: the import grid, the additions grid and the wage slip's form.
 // Tells the container when "Nachversteuerung" becomes the current tab. Lives as long as the
@@ -23,8 +24,9 @@ public:
     explicit CDGMTabView(QWidget* parent = nullptr);
 
     // Makes the three tabs; false when one of their views cannot be made (the tab view is then
-    // unusable). frame: the main window, whose period boxes the import grid moves.
-    bool Create(QWidget* frame, const std::filesystem::path& programFolder, int year, const DGMSlipFormClass& slipForm);
+    // unusable). host: the window, whose period boxes the import grid moves and whose commands the
+    // slip form runs.
+    bool Create(WageSlipHost* host, const std::filesystem::path& programFolder, int year, const DGMSlipFormClass& slipForm);
 
     void ShowEmployer(CDGMIO& io, int employer);
     void ShowEmployee(CDGMIO& io, std::int32_t number);

@@ -19,8 +19,7 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CalcLegalTables.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/reports/ReportHost.h"
 #include "payroll_app/wage_slips/DGMEngine.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/DialogGrid.h"
@@ -39,7 +38,6 @@ namespace {
 using H = CHinzurechnung;
 
 constexpr int kHelpContextWhileOpen = 330;
-constexpr int kHelpContextDefault = 10;
 // The sole-earner credit counts children from this year on.
 constexpr int kFirstChildrenYear = 2004;
 
@@ -473,16 +471,14 @@ void CHinzurechnung::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void RegisterNachversteuerungDialog(CMainFrame& frame, const CTarvCalc& calc, std::function<QDate()> today) {
-    CMainFrame* owner = &frame;
+void RegisterNachversteuerungDialog(ReportHost& window, const CTarvCalc& calc, std::function<QDate()> today) {
+    QWidget* owner = window.DialogParent();
     const CTarvCalc* program = &calc;
-    frame.SetApplicationCommand(cmd::Nachversteuerung, [owner, program, today] {
-        g_nHelpContext = kHelpContextWhileOpen;
-        {
+    window.AnswerCommand(
+        ReportCommand::AdditionalTax,
+        [owner, program, today] {
             CHinzurechnung dialog(*program, today ? today() : platform::ui::today(), owner);
             dialog.exec();
-        }
-        g_nHelpContext = kHelpContextDefault;
-    });
-    frame.UpdateCommands();
+        },
+        kHelpContextWhileOpen);
 }

@@ -13,7 +13,7 @@
 #include "shared/Money.h"
 
 class CCurrencyEdit;
-class CMainFrame;
+class ReportHost;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -121,4 +121,4 @@ private:
 
 // Command 32843 of the main window: runs the dialog on a copy of calc, with the window's help
 // context 330 while it is open.
-void RegisterNachversteuerungDialog(CMainFrame& frame, const CTarvCalc& calc, std::function<QDate()> today = {});
+void RegisterNachversteuerungDialog(ReportHost& window, const CTarvCalc& calc, std::function<QDate()> today = {});

@@ -6,6 +6,7 @@
 class CDGMIO;
 class CFPSpreadBaseWnd;
 class QWidget;
+class WageSlipHost;
 
 // The view of the module's third upper tab ("Lohnzettel"): the form of one imported wage slip.
 // The container makes it through a DGMSlipFormClass and talks to it through DGMSlipForm when the
@@ -20,6 +21,8 @@ public:
     virtual void PrintForm() = 0;
     // The grid the form is drawn in, for copying and saving; nullptr when there is none.
     virtual CFPSpreadBaseWnd* FormGrid() = 0;
+    // The window whose commands the form's context menu runs; nullptr: none.
+    virtual void SetHost(WageSlipHost*) {}
 };
 
 // Makes the tab's widget inside `parent`; nullptr when it cannot be made.

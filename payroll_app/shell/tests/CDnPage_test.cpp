@@ -8,7 +8,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/shell/CAdrPage.h"
 #include "payroll_app/shell/CAdrSheet.h"
 #include "payroll_app/shell/CDnPage.h"

@@ -22,7 +22,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/reports/CLLPrint.h"
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "platform/grid/FileChooser.h"

@@ -18,7 +18,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/db/ClientFileUpgrade.h"
 #include "payroll_app/core/db/ClosedMonths.h"
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CNewsDlg.h"
 #include "payroll_app/shell/CTarvFrame.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"

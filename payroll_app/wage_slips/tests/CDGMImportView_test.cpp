@@ -18,10 +18,7 @@
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/payroll_input/tests/SZTestSupport.h"
-#include "payroll_app/shell/BenefitDialogs.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
-#include "payroll_app/shell/tests/ShellTestSupport.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/wage_slips/CDGMAutoausfuellenDlg.h"
 #include "payroll_app/wage_slips/CDGMFilterDlg.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
@@ -509,46 +506,6 @@ TEST_F(ImportViewTest, TheDialogsDriveFilterAndAutofill) {
         ASSERT_TRUE(view.OnCommand(C::Autofill));
         EXPECT_FALSE(g_bDGMModified);
     }
-}
-
-// Over the main window, whose calculator is g_Calc.
-class GlobalCalcState : public ScriptedProgramState {
-public:
-    CTarvCalc& Calc() override { return g_Calc; }
-};
-
-TEST(CDGMImportViewFrame, FillMovesThePeriodBoxesWithoutTheWindowsPeriodHandling) {
-    TempFolder profile;
-    platform::ui::Profile::setStorageFolder(profile.path());
-    platform::ui::Profile::setApplicationProfile("Orvelle", "Tarvenza");
-    platform::ui::ScriptedMessages messages;
-    GlobalCalcState state;
-    g_Calc.SetAbrechnungsjahr(2017);
-    g_Calc.SetAbrechnungsmonat(5);
-    std::vector<std::string> sheetLog;
-    // Before the frame: its report views write into this log while the frame takes them down.
-    ViewClasses classes;
-    CMainFrame frame(state, [] { return QDate(2017, 5, 15); });
-    frame.SetSheetFactory([&](QWidget* parent) -> CalculationSheet* { return new RecordingSheet(parent, sheetLog); });
-    classes.RegisterAll(*frame.GetTabView());
-    frame.GetCommand(cmd::Journal)->trigger();
-    frame.GetCommand(cmd::Lohnberechnung)->trigger();
-    frame.GetCommand(cmd::Lohnberechnung)->trigger();
-    classes.log.clear();
-    sheetLog.clear();
-    state.log.clear();
-
-    CDGMIO io = FourSlips();
-    CDGMImportView view(&frame);
-    view.OnInitialUpdate();
-    view.FillEmployer(io, 1);
-    EXPECT_EQ(frame.GetYearBox()->currentText(), "2010");
-    EXPECT_EQ(frame.GetMonthBox()->currentIndex(), 0);
-    EXPECT_EQ(g_Calc.Jahr, 2010);
-    EXPECT_EQ(g_Calc.Monat, 1);
-    EXPECT_EQ(classes.log, std::vector<std::string>{});
-    EXPECT_EQ(sheetLog, std::vector<std::string>{});
-    EXPECT_EQ(state.log, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "payroll_app/shell/MainCommands.h"
 #include "payroll_app/wage_slips/CDGMIO.h"
+#include "payroll_app/wage_slips/WageSlipHost.h"
 #include "payroll_app/wage_slips/tests/RecordBuilder.h"
 #include "platform/testing/PdfInspection.h"
 #include "platform/testing/TempFolder.h"
@@ -377,6 +378,32 @@ TEST_F(SlipForm, HelpAndContextMenu) {
             EXPECT_EQ(items[i]->data().toInt(), expected[static_cast<std::size_t>(i)].second);
         }
     }
+}
+
+// A window that only records the commands it is asked to run.
+class CommandRecordingHost : public WageSlipHost {
+public:
+    QComboBox* YearBox() const override { return nullptr; }
+    QComboBox* MonthBox() const override { return nullptr; }
+    QSize WindowSize() const override { return {1024, 720}; }
+    void WatchCurrentTab(QObject*, std::function<void(QWidget*)>) override {}
+    void RunCommand(int id) override { ran.push_back(id); }
+    void OfferViewCommands(const std::vector<WageSlipViewCommand>&) override {}
+
+    std::vector<int> ran;
+};
+
+TEST_F(SlipForm, ContextMenuRunsTheWindowsCommandsOnlyThroughItsHost) {
+    std::unique_ptr<QMenu> menu(m_view.BuildContextMenu(nullptr));
+    for (QAction* item : menu->actions()) item->trigger();  // no host yet: nothing runs, nothing breaks
+
+    CommandRecordingHost host;
+    m_view.SetHost(&host);
+    menu.reset(m_view.BuildContextMenu(nullptr));
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator()) item->trigger();
+    }
+    EXPECT_EQ(host.ran, (std::vector<int>{cmd::Copy, cmd::Save, cmd::Print}));
 }
 
 }  // namespace

@@ -19,9 +19,6 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
-#include "payroll_app/shell/CMainFrame.h"
-#include "payroll_app/shell/MainCommands.h"
-#include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "payroll_app/wage_slips/DGMEngine.h"
 #include "platform/grid/TSpread.h"
 #include "platform/ui/Help.h"
@@ -297,31 +294,6 @@ TEST_F(HinzurechnungTest, TheProgramsCalculatorIsNeverTouched) {
     QTest::mouseClick(&onProgram.DBBox(), Qt::LeftButton);
     EXPECT_EQ(calc_test::ChangedFields(before, g_Calc), std::vector<std::string>{});
     EXPECT_EQ(g_Calc.Jahr, 2012);
-}
-
-TEST(HinzurechnungCommand, OpensFromTheMainWindowWithItsHelpContext) {
-    ScriptedProgramState state;
-    CMainFrame frame(state, [] { return QDate(2011, 3, 1); });
-    QAction* command = frame.GetCommand(cmd::Nachversteuerung);
-    ASSERT_NE(command, nullptr);
-    RegisterNachversteuerungDialog(frame, state.calc, [] { return QDate(2011, 3, 1); });
-    frame.UpdateCommands();
-    EXPECT_TRUE(command->isEnabled());
-
-    platform::ui::HelpRecorder help;
-    int contextWhileOpen = 0;
-    std::string year;
-    WhenDialogShown shown(H::staticMetaObject, [&](QDialog& d) {
-        contextWhileOpen = g_nHelpContext;
-        year = static_cast<H&>(d).YearBox().currentText().toStdString();
-        QTest::keyClick(&d, Qt::Key_F1);
-    });
-    command->trigger();
-    EXPECT_TRUE(shown.ran());
-    EXPECT_EQ(contextWhileOpen, 330);
-    EXPECT_EQ(g_nHelpContext, 10);
-    EXPECT_EQ(year, "2011");
-    EXPECT_EQ(help.topicIds(), std::vector<int>{245});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 
 #include <utility>
 

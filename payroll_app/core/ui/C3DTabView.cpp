@@ -1,4 +1,4 @@
-#include "payroll_app/shell/C3DTabView.h"
+#include "payroll_app/core/ui/C3DTabView.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -22,10 +22,11 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/shell/BenefitDialogs.h"
+#include "payroll_app/core/ui/BenefitDialogs.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "payroll_app/shell/MainCommands.h"
+#include "payroll_app/shell/WageSlipWindow.h"
 #include "payroll_app/shell/tests/ShellTestSupport.h"
 #include "payroll_app/wage_slips/CDGMAuswahlView.h"
 #include "payroll_app/wage_slips/CDGMCheckView.h"
@@ -90,7 +91,7 @@ struct ModuleTest : ::testing::Test {
         g_Calc.SetAbrechnungsmonat(5);
         frame.emplace(state, [] { return QDate(2017, 5, 15); });
         views.RegisterAll(*frame->GetTabView());
-        RegisterWageSlipModule(*frame, BinDir(), DGML16ViewClass());
+        RegisterWageSlipModule(*frame, *new WageSlipWindow(*frame), BinDir(), DGML16ViewClass());
     }
     ~ModuleTest() override {
         frame.reset();
@@ -469,7 +470,7 @@ TEST_F(ModuleTest, ClosingTheWindowAsksAndAFailedSaveKeepsItOpen) {
         SCOPED_TRACE(row.name);
         frame.reset();
         frame.emplace(state, [] { return QDate(2017, 5, 15); });
-        RegisterWageSlipModule(*frame, BinDir(), PlaceholderSlipForm());
+        RegisterWageSlipModule(*frame, *new WageSlipWindow(*frame), BinDir(), PlaceholderSlipForm());
         Import(Fixture("layout_2003_two_employers.txt"));
         Enter(1, 10.0);
         frame->show();
@@ -589,7 +590,7 @@ TEST_F(ModuleTest, TheBenefitEntriesAreEnabledOnlyWhereTheImportGridTakesThem) {
 }
 
 TEST_F(ModuleTest, APaneThatCannotBeMadeOpensNoTab) {
-    RegisterWageSlipModule(*frame, BinDir(), [](QWidget*) -> QWidget* { return nullptr; });
+    RegisterWageSlipModule(*frame, *new WageSlipWindow(*frame), BinDir(), [](QWidget*) -> QWidget* { return nullptr; });
     chooser.queueAnswer(Fixture("layout_2003_two_employers.txt").string());
     ASSERT_TRUE(Run(cmd::ImportLohnzettel));
     EXPECT_EQ(Module(), nullptr);
