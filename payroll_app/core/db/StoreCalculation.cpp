@@ -273,7 +273,12 @@ bool RecalculationChanged(const CTarvCalc& c) {
         c.AufrollungDbBuakneu - c.AufrollungDbBuakalt,
         c.AufrollungKommStBuakneu - c.AufrollungKommStBuakalt,
     };
-    return std::any_of(std::begin(differences), std::end(differences), [](double d) { return d != 0; });
+    // A net the billed month paid apart from its parts (an earlier calculator's rounding), to the
+    // cent: the net is a sum of every part, which a month computed again gives to the last bit
+    // only by chance.
+    const bool netChanged = std::llround(c.AufrollungNettoneu * 100) != std::llround(c.AufrollungNettoalt * 100);
+    return netChanged ||
+           std::any_of(std::begin(differences), std::end(differences), [](double d) { return d != 0; });
 }
 
 // The buffer into the row found, or into a new one.
