@@ -1326,6 +1326,51 @@ TEST_F(MonthShownAsBilledInTheSheetTest, TheResultPagesAndAChildStoredInTheAdmin
     EXPECT_EQ(OnFile(id), onFile);
 }
 
+// May kept with a net 5,00 above what its parts give (an earlier calculator's): the payslip the
+// sheet prints of the month shown as billed pays that net, as the month was paid.
+TEST_F(MonthShownAsBilledInTheSheetTest, ThePayslipOfAMonthShownAsBilledShowsItsNetAsBilled) {
+    auto* sheet = dynamic_cast<CTarvSheet*>(frame->GetCalcWindow()->GetSheet());
+    ASSERT_NE(sheet, nullptr);
+    const long id = AddEmployee();
+    Bill(id, 5);
+    {
+        CalculationRecords records = ProgramCalculationRecords();
+        StoredMonthReader reader(records);
+        CTarvCalc kept;
+        kept.Reset();
+        ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, 5, kept));
+        kept.Nettobezug += 5.00;
+        WriteStoredResults(g_Db.GetDatabase(), static_cast<std::int32_t>(id), year, 5, kept);
+        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Nettobezug = Nettobezug + 5 WHERE AdrId = " +
+                                   std::to_string(id));
+        g_ErgRs.DoRequery(false);
+    }
+    const long net = StoredNet(id);
+    const long long lst = StoredLSt(id, 5);
+
+    const char* binDir = std::getenv("TARV_BIN_DIR");
+    ASSERT_NE(binDir, nullptr);
+    g_strVorlagenDir = (std::filesystem::path(binDir) / "vorlagen").string();
+    sheet->SetReportJobs(CLLPrint::EngineJobs());
+    ChoosePeriod(5, year);
+    ChooseEmployee(id);
+    ExpectShownAsBilled(id, lst, net);
+    const std::filesystem::path pdf = folder.path() / "lohnzettel.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        sheet->OnPrintCalculation();
+    }
+    Strings lines;
+    for (int p = 1; p <= std::atoi(pdfInfo(pdf, "Pages").c_str()); ++p) {
+        for (const std::string& line : pageLines(pdf, p)) lines.push_back(line);
+    }
+    EXPECT_TRUE(HasLineContaining(lines, "Netto Auszahlungsbetrag " +
+                                             platform::formatGermanNumber(static_cast<double>(net) / 100, 2)))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(StoredNet(id), net) << "stored as shown";
+    ChooseEmployee(-1);
+}
+
 namespace {
 
 // The kept record's entries walked as the format lays them out (CalcSnapshot.h): the place of the
