@@ -947,7 +947,9 @@ int CBerechPage::SaveCalculation() {
             reason.emplace(*given);
         }
         CalculationRecords records = ProgramCalculationRecords();
-        const bool stored = m_storedMonth.Store(records, g_Calc, m_state.employeeId, refusal);
+        // A month shown as billed keeps its totals as billed.
+        const bool stored = m_storedMonth.Store(records, g_Calc, m_state.employeeId, refusal,
+                                                m_state.asBilled ? StoredTotals::AsKept : StoredTotals::Summed);
         if (symbolGone) ++m_svRefusalsTold;
         if (!stored) return 0;
         // What the calculator holds is now the month as billed: nothing computes it again.

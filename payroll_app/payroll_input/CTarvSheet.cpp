@@ -261,6 +261,8 @@ std::unique_ptr<CLLPrint> CTarvSheet::MakePrinter(int& ownData) const {
     ownData = employeeId > 0 ? 1 : 0;
     // The record set's buffer may have moved on since the employee was chosen.
     if (ownData != 0 && g_AdrRs.FindById(employeeId, false)) printer->SetEmployee(ReportEmployeeOf(g_AdrRs));
+    // A month shown as billed prints its gross, deductions and net as billed.
+    if (m_pBerechPage->State().asBilled) printer->SetPayslipTotals(PayslipTotals::AsKept);
     return printer;
 }
 

@@ -34,6 +34,8 @@ struct AufrollungField {
     double CTarvCalc::*alt;
     double CTarvCalc::*neu;
     double (*value)(CTarvCalc&);
+    // The old half's value where it differs from the new half's: the month's total as billed.
+    double (*billed)(CTarvCalc&) = nullptr;
 };
 
 #define FIELD(name) [](CTarvCalc& c) { return c.name; }
@@ -75,9 +77,12 @@ const AufrollungField kAufrollungFields[] = {
     {&CTarvCalc::AufrollungSachbezugalt, &CTarvCalc::AufrollungSachbezugneu, FIELD(SachbezugGesamt)},
     {&CTarvCalc::AufrollungAufwandLStFreialt, &CTarvCalc::AufrollungAufwandLStFreineu,
      [](CTarvCalc& c) { return c.GetAufwandLStfreiGesamt(); }},
+    // The old half's gross and net are the month's as billed: a month an earlier calculator billed
+    // may keep a total its parts no longer give, and the difference is paid from what was paid.
     {&CTarvCalc::AufrollungBruttoalt, &CTarvCalc::AufrollungBruttoneu,
-     [](CTarvCalc& c) { return c.CalcBruttobezug(false); }},
-    {&CTarvCalc::AufrollungNettoalt, &CTarvCalc::AufrollungNettoneu, [](CTarvCalc& c) { return c.CalcNettobezug(); }},
+     [](CTarvCalc& c) { return c.CalcBruttobezug(false); }, FIELD(Bruttobezug)},
+    {&CTarvCalc::AufrollungNettoalt, &CTarvCalc::AufrollungNettoneu, [](CTarvCalc& c) { return c.CalcNettobezug(); },
+     FIELD(Nettobezug)},
 };
 #undef FIELD
 
@@ -251,7 +256,9 @@ void FillAufrollungHeader(CTarvCalc& calc, int month, int year, int billingMonth
 
 void FillAufrollungAlt(CTarvCalc& calc) {
     calc.AufrollungSVSymbolalt = calc.SvSymbol;
-    for (const AufrollungField& field : kAufrollungFields) calc.*field.alt = field.value(calc);
+    for (const AufrollungField& field : kAufrollungFields) {
+        calc.*field.alt = field.billed != nullptr ? field.billed(calc) : field.value(calc);
+    }
 }
 
 void CopyAufrollungAlt(const CTarvCalc& from, CTarvCalc& to) {

@@ -102,7 +102,7 @@ void StoredMonthGuard::TakeOldHalfFromFile(CalculationRecords& records, CTarvCal
 }
 
 bool StoredMonthGuard::Store(CalculationRecords& records, CTarvCalc& calc, std::int32_t adrId,
-                             const std::function<std::string()>& refusal) {
+                             const std::function<std::string()>& refusal, StoredTotals totals) {
     const int jahr = calc.Jahr;
     const int monat = calc.Monat;
     CDb& db = records.db;
@@ -120,7 +120,9 @@ bool StoredMonthGuard::Store(CalculationRecords& records, CTarvCalc& calc, std::
                 if (guarded) now = ReadMonth(db, adrId, jahr, monat);
                 // A file that cannot be read now fails the store, which reports it.
                 if (!guarded || !now || *now == seen) {
-                    if (!StoreCalculation(adrId, calc, records)) return false;  // rolled back
+                    if (!StoreCalculation(adrId, calc, records, StoreErrors::ShowBox, StoreScope::OwnSavepoint, {}, totals)) {
+                        return false;  // rolled back
+                    }
                     transaction.commit();
                     Remember(db, adrId, jahr, monat);
                     return true;

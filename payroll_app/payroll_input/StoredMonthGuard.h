@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll_app/core/db/StoreCalculation.h"
 #include "platform/dao/Value.h"
 
 class CDb;
@@ -30,9 +31,9 @@ public:
     // `calc` is the month as the file holds it (the difference row is the change the store makes
     // to the file, not to the month as the page loaded it), and the whole runs again, so that
     // what changed once more while the clerk answered is asked about again. TRUE when stored;
-    // the month stored is then remembered.
+    // the month stored is then remembered. `totals` as StoreCalculation takes them.
     bool Store(CalculationRecords& records, CTarvCalc& calc, std::int32_t adrId,
-               const std::function<std::string()>& refusal);
+               const std::function<std::string()>& refusal, StoredTotals totals = StoredTotals::Summed);
 
 private:
     // The old half of the recalculation of calc's month, from the month the file holds: computed

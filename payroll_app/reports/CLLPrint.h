@@ -36,6 +36,10 @@ struct ReportEmployee {
 // The employee in the record set's buffer.
 ReportEmployee ReportEmployeeOf(const CAdrRs& rs);
 
+// Where a payslip takes its gross, deductions and net from: summed from the month's parts (a
+// month just computed, or one filled by hand), or as the month keeps them (a month as billed).
+enum class PayslipTotals { Summed, AsKept };
+
 // The program's report printer. A caller builds one on its stack for a command, with the
 // calculator whose month it prints and the logged-in client, and calls Print once per report
 // (one report per grid sheet). Each call is one whole job of the report engine: opened, run
@@ -72,6 +76,8 @@ public:
     // employee into the argument (Id 0: a payslip without personal data); false when none is
     // left. The number of payslips printed: 0 when the job failed or was cancelled, which ends it.
     int PrintAbrechnungen(QWidget* window, int copies, const std::function<bool(ReportEmployee&)>& next);
+    // Where the payslips take their gross, deductions and net from (PrintPayslipRun).
+    void SetPayslipTotals(PayslipTotals totals) { m_totals = totals; }
 
     // The employee whose personal data the reports print (with the own-data flag).
     void SetEmployee(ReportEmployee employee) { m_employee = std::move(employee); }
@@ -168,6 +174,7 @@ protected:
     int m_nOwnData = 0;
     TSpread* m_pGrid = nullptr;
     int m_nAbrechnungZeilen = 0;  // rows on the payslip's current page
+    PayslipTotals m_totals = PayslipTotals::Summed;
     std::string m_strJahrPendler;
     std::string m_strJahrSvSymbol;
     std::string m_strJahrLStFrei;
@@ -198,6 +205,8 @@ void PrintPayslips(QWidget* window, const CTarvCalc& calc, const ReportEmployee*
 // The payslips of many months as one print command and one job (the print-all command): `next`
 // puts the next computed month into its calculator and the employee into its second argument;
 // false when none is left. Copies and personal data as PrintPayslips takes them. Returns the number
-// of payslips printed: 0 when the print failed (shown once) or was cancelled.
+// of payslips printed: 0 when the print failed (shown once) or was cancelled. With AsKept the
+// payslips show the gross, deductions and net each month keeps (months set up as billed).
 int PrintPayslipRun(QWidget* window, int copies, const std::function<bool(CTarvCalc&, ReportEmployee&)>& next,
-                    const CLLPrint::JobFactory& jobs = CLLPrint::EngineJobs());
+                    const CLLPrint::JobFactory& jobs = CLLPrint::EngineJobs(),
+                    PayslipTotals totals = PayslipTotals::Summed);

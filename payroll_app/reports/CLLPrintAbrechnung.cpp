@@ -127,6 +127,11 @@ public:
     PayslipRows(CTarvCalc& calc, RowSink row, GroupSink group, TextSource texts)
         : c_(calc), row_(std::move(row)), group_(std::move(group)), texts_(std::move(texts)) {}
 
+    // The month's gross, deductions and net as it keeps them (a month as billed) rather than
+    // summed again from their parts: a month billed by an earlier calculator may hold a total its
+    // parts no longer give, and the payslip printed again shows what was paid.
+    void TakeTotalsAsKept() { totalsAsKept_ = true; }
+
     // The recalculation nets the net payout adds, and whether they get a row of their own.
     void SetRecalculation(bool ownRow, double alt, double neu) {
         aufrollungRow_ = ownRow;
@@ -305,7 +310,7 @@ private:
         }
         if (furtherPay) Group();
         const char* label = NonZero(c_.GetLohnart(3, CTarvCalc::kZeilen)) ? "Bruttobezug ohne Sachbezug" : "Bruttobezug";
-        Row({label, "", "", Betrag(c_.CalcBruttobezug(false))});
+        Row({label, "", "", Betrag(totalsAsKept_ ? c_.Bruttobezug : c_.CalcBruttobezug(false))});
         Group();
     }
 
@@ -385,7 +390,7 @@ private:
         Lines("Sonstige Abzüge", c_.SonstAbzuegeGesamt, c_.HasSonstAbzuege() != 0, kArtSonstAbzuege,
               [this](int n) { return c_.GetSonstAbzug(n); });
         if (rows_ != before) Group();
-        Row({"Abzüge gesamt", "", "", Betrag(c_.CalcAbzuegeGesamt())});
+        Row({"Abzüge gesamt", "", "", Betrag(totalsAsKept_ ? c_.Abzuegegesamt : c_.CalcAbzuegeGesamt())});
         Group();
         Lines("+ Aufwandentschädigung", c_.GetAufwandLStfreiGesamt(), c_.HasAufwandLStfrei() != 0, kArtAufwandLStfrei,
               [this](int n) { return c_.GetAufwandLStfrei(n); });
@@ -394,7 +399,7 @@ private:
             Row({"Aufrollung aus Vormonaten", "", "", FormatNumberLocale(differenz, 2)});
             Group();
         }
-        const double netto = c_.CalcNettobezug();
+        const double netto = totalsAsKept_ ? c_.Nettobezug : c_.CalcNettobezug();
         Row({"Netto Auszahlungsbetrag", "", "", FormatNumberLocale(netto + differenz, 2)});
         Group();
         if (c_.Jahr < kEuroAb) {
@@ -452,6 +457,7 @@ private:
     RowSink row_;
     GroupSink group_;
     TextSource texts_;
+    bool totalsAsKept_ = false;
     bool aufrollungRow_ = false;
     double aufrollungAlt_ = 0;
     double aufrollungNeu_ = 0;
@@ -515,6 +521,7 @@ bool CLLPrint::PrintAbrechnungSeiten(ReportJob& job) {
         },
         [&job] { return job.PrintBeginGroup("") == 0; },
         [this](int art) -> const std::vector<std::string>& { return Texte(art); });
+    if (m_totals == PayslipTotals::AsKept) rows.TakeTotalsAsKept();
     if (m_nOwnData != 0) {
         const int month = m_calc.Jahr * 100 + m_calc.Monat;
         const AufrollungNetto sums = SumAufrollungNetto(m_calc, m_employee.Id, [this, month] {
@@ -581,7 +588,7 @@ void PrintPayslips(QWidget* window, const CTarvCalc& calc, const ReportEmployee*
 }
 
 int PrintPayslipRun(QWidget* window, int copies, const std::function<bool(CTarvCalc&, ReportEmployee&)>& next,
-                    const CLLPrint::JobFactory& jobs) {
+                    const CLLPrint::JobFactory& jobs, PayslipTotals totals) {
     if (copies < 1 || copies > kMaxKopien) copies = 1;
     CTarvCalc month;
     ReportEmployee first;
@@ -589,6 +596,7 @@ int PrintPayslipRun(QWidget* window, int copies, const std::function<bool(CTarvC
     if (!next(month, first)) return 0;
     bool pending = true;
     CLLPrint printer(jobs, month, g_CurrentMandant);
+    printer.SetPayslipTotals(totals);
     return printer.PrintAbrechnungen(window, copies, [&](ReportEmployee& e) {
         if (!std::exchange(pending, false)) return next(month, e);
         e = first;

@@ -7,7 +7,8 @@ class CTarvCalc;
 
 // The amounts of one computed month as the payroll account and the payroll-account export list
 // them. Plain functions over a calculator that holds the computed month; they read it (the
-// computing getters refresh sums the month already holds) and change no input.
+// computing getters refresh sums the month already holds) and change no input. The gross, the
+// deductions and the net are the month's own, as billed, never summed again from their parts.
 namespace payroll_account {
 
 // The account grid's rows, from 2 to 58; index = grid row.

@@ -18,7 +18,8 @@ using EmployeeListValues = std::array<double, 100>;
 inline constexpr int kEmployeeListValueRows[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 17, 18, 19, 20, 21,
                                                  23, 24, 25, 28, 29, 30, 31, 32, 34, 35, 36, 37, 38, 39, 40, 41};
 
-// The values of one month that c has computed. Calls the calculator's own totals, which it keeps.
+// The values of one month that c has computed or set up as billed. Calls the calculator's own
+// sums, which it keeps; the gross, deductions and net are the month's own (as billed).
 EmployeeListValues EmployeeListMonthValues(CTarvCalc& c);
 
 struct EmployeeListColumn {

@@ -37,5 +37,5 @@ int PrintAllPayslips(QWidget* window, const CTarvCalc& billing, CalculationRecor
         }
         return false;
     };
-    return PrintPayslipRun(window, copies, next, jobs);
+    return PrintPayslipRun(window, copies, next, jobs, PayslipTotals::AsKept);
 }

@@ -229,15 +229,17 @@ void FillBasis(CAbrRs& b, std::int32_t adrId, const CTarvCalc& c) {
 }
 
 // The result computes parts of the month once more, so it runs after the severance row.
-void FillResult(CErgRs& e, std::int32_t adrId, CTarvCalc& c) {
+void FillResult(CErgRs& e, std::int32_t adrId, CTarvCalc& c, StoredTotals kept) {
     e.AdrId = adrId;
     e.Jahr = Short(c.Jahr);
     e.Monat = Short(c.Monat);
     e.Abrvon = c.Abrvon;
     e.Abrbis = c.Abrbis;
-    c.CalcBruttobezug(false);
-    c.CalcAbzuegeGesamt();
-    c.CalcNettobezug();
+    if (kept == StoredTotals::Summed) {
+        c.CalcBruttobezug(false);
+        c.CalcAbzuegeGesamt();
+        c.CalcNettobezug();
+    }
     // The totals as the kept record gives them: a record is taken only for the row whose totals it has.
     const calc_snapshot::MonthTotals totals = calc_snapshot::TotalsOf(c);
     e.Bruttobezug = totals.bruttobezug;
@@ -273,7 +275,12 @@ bool RecalculationChanged(const CTarvCalc& c) {
         c.AufrollungDbBuakneu - c.AufrollungDbBuakalt,
         c.AufrollungKommStBuakneu - c.AufrollungKommStBuakalt,
     };
-    return std::any_of(std::begin(differences), std::end(differences), [](double d) { return d != 0; });
+    // A net the billed month paid apart from its parts (an earlier calculator's rounding), to the
+    // cent: the net is a sum of every part, which a month computed again gives to the last bit
+    // only by chance.
+    const bool netChanged = std::llround(c.AufrollungNettoneu * 100) != std::llround(c.AufrollungNettoalt * 100);
+    return netChanged ||
+           std::any_of(std::begin(differences), std::end(differences), [](double d) { return d != 0; });
 }
 
 // The buffer into the row found, or into a new one.
@@ -320,7 +327,7 @@ void Requery(CalculationRecords& r) {
 }  // namespace
 
 bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, StoreErrors errors, StoreScope scope,
-                      const CheckedInCallersTransaction& checked) {
+                      const CheckedInCallersTransaction& checked, StoredTotals totals) {
     if (a == -1) return false;
     const bool show = errors == StoreErrors::ShowBox;
     // Every box of the store waits for the end of its transaction (and of a caller's around it):
@@ -430,7 +437,7 @@ bool StoreCalculation(std::int32_t a, CTarvCalc& c, CalculationRecords& r, Store
     }
     // The kept record names the row's employee, whatever the calculator was set up with.
     c.AdrId = a;
-    FillResult(r.erg, a, c);
+    FillResult(r.erg, a, c, totals);
     // The month as billed, whole, in its result row: what every report shows of it later. Written
     // with the row's other columns; by itself after the row only when the set cannot carry it.
     std::optional<std::string> results;

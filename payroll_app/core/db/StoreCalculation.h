@@ -22,6 +22,11 @@ enum class StoreErrors { ShowBox, Quiet };
 // replays its block). Outside a transaction both are one transaction of their own.
 enum class StoreScope { OwnSavepoint, CallersTransaction };
 
+// Where the stored row takes the month's gross, deductions and net from: summed again from the
+// month's parts (a month just computed), or as the calculator keeps them (a month stored as it was
+// billed, whose totals an earlier calculator may have formed otherwise than its parts give today).
+enum class StoredTotals { Summed, AsKept };
+
 // What a caller writing many months into one transaction of its own (StoreScope::CallersTransaction)
 // has already read inside that very transaction, so that the store does not read it again for each
 // month. The transaction holds the file's lock from that read until its end: no other user changes
@@ -54,4 +59,4 @@ struct CheckedInCallersTransaction {
 // Moves the record sets: a caller looping over one of them loses its place.
 bool StoreCalculation(std::int32_t adrId, CTarvCalc& c, CalculationRecords& records,
                       StoreErrors errors = StoreErrors::ShowBox, StoreScope scope = StoreScope::OwnSavepoint,
-                      const CheckedInCallersTransaction& checked = {});
+                      const CheckedInCallersTransaction& checked = {}, StoredTotals totals = StoredTotals::Summed);

@@ -4,6 +4,7 @@
 // what is on file now. A bonus counts the earlier bonuses on file when it is stored.
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@
 #include "payroll_app/reports/CJournalView.h"
 #include "payroll_app/reports/CL16View.h"
 #include "payroll_app/reports/CLohnkontoView.h"
+#include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/shell/CVenzaTabView.h"
@@ -60,18 +62,20 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/db/CDb.h"
 #include "shared/ui/CCurrencyEdit.h"
 
 namespace {
 
 using platform::dao::Value;
+using platform::ui::testing::WhenDialogShown;
 using Strings = std::vector<std::string>;
 
 long long Cents(double amount) { return std::llround(amount * 100); }
 
 struct DifferenceRow {
-    long long lstAlt = 0, lstNeu = 0, bruttoAlt = 0, nettoAlt = 0, svAlt = 0;
+    long long lstAlt = 0, lstNeu = 0, bruttoAlt = 0, nettoAlt = 0, svAlt = 0, nettoNeu = 0;
 };
 
 }  // namespace
@@ -94,11 +98,12 @@ protected:
     std::optional<DifferenceRow> Difference(long id) {
         // The old SV is the current pay's and the special payments' (the profit share's) together.
         auto read = Query("SELECT AufrollungLStalt, AufrollungLStneu, AufrollungBruttoalt, AufrollungNettoalt, "
-                          "AufrollungSValt, AufrollungSVSZalt FROM Aufrollung WHERE AdrId = ?",
+                          "AufrollungSValt, AufrollungSVSZalt, AufrollungNettoneu FROM Aufrollung WHERE AdrId = ?",
                           {Value(std::int64_t{id})});
         if (!read.step()) return std::nullopt;
         DifferenceRow row{Cents(read.columnDouble(0)), Cents(read.columnDouble(1)), Cents(read.columnDouble(2)),
-                          Cents(read.columnDouble(3)), Cents(read.columnDouble(4)) + Cents(read.columnDouble(5))};
+                          Cents(read.columnDouble(3)), Cents(read.columnDouble(4)) + Cents(read.columnDouble(5)),
+                          Cents(read.columnDouble(6))};
         EXPECT_FALSE(read.step()) << "one difference row";
         return row;
     }
@@ -754,9 +759,9 @@ protected:
     }
 
     static void ExpectListedOnce(const std::vector<UpgradedMonthDisagreement>& listed, const char* figure,
-                                 const BilledFigures& billed) {
+                                 const BilledFigures& billed, int year) {
         ASSERT_EQ(listed.size(), 1u) << UpgradedMonthsText(listed);
-        EXPECT_EQ(listed[0].jahr * 100 + listed[0].monat, 202605);
+        EXPECT_EQ(listed[0].jahr * 100 + listed[0].monat, year * 100 + 5);
         const auto named = std::find_if(listed[0].figures.begin(), listed[0].figures.end(),
                                         [figure](const UpgradedMonthDisagreement::Figure& f) {
                                             return std::string(f.name) == figure;
@@ -767,7 +772,7 @@ protected:
                                                                          : billed.lst;
         EXPECT_EQ(Cents(named->stored), stored);
         EXPECT_NE(Cents(named->computed), stored);
-        const std::string line = "\nHuber, 05.2026: ";
+        const std::string line = "\nHuber, 05." + std::to_string(year) + ": ";
         EXPECT_NE(UpgradedMonthsText(listed).find(line), std::string::npos) << UpgradedMonthsText(listed);
         EXPECT_NE(UpgradedMonthsText(listed).find(std::string(figure) + " gespeichert " +
                                                   platform::formatGermanNumber(static_cast<double>(stored) / 100, 2)),
@@ -783,6 +788,9 @@ protected:
         long long rangeSv = 0, rangeSvTotal = 0;    // the range list's employee's SV and the SV sum with it
         Strings rangeList;                          // the rest of the employee's column of the range list
         long long mbgmEmployee = 0, mbgmEmployer = 0, mbgmTotal = 0;
+        // Before the mBGM: the SV statement's group lines, levies and sums, and its total.
+        Strings svStatement;
+        long long svStatementTotal = 0;
         long long paidNet = 0, paidLSt = 0;        // the SEPA month: the net paid, the tax office's wage tax
         long long paidDb = 0, paidDz = 0, paidHealth = 0, paidKomm = 0;
     };
@@ -823,7 +831,22 @@ protected:
                 if (r != 3 && r != 7) may.rangeList.push_back(g.value(2, r));
             }
         }
-        {
+        if (year < mbgm::kFromYear) {
+            // The statement asks for the month's malus and fee amounts first: none.
+            WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject,
+                               [](QDialog& d) { d.findChild<QPushButton*>("okButton")->click(); });
+            CSVBeitragsnachweisView statement(g_Calc, ProgramCalculationRecords(),
+                                              {"Moser Bau GmbH", "", "1234567", "Wien", ""}, nullptr);
+            statement.OnInitialUpdate();
+            EXPECT_TRUE(ok.ran());
+            EXPECT_FALSE(statement.ShowsMbgm());
+            const TSpread& g = statement.grid();
+            EXPECT_NE(g.value(1, CSVBeitragsnachweisView::kFirstLineRow), "") << "a group line";
+            for (int r = CSVBeitragsnachweisView::kFirstLineRow; r <= 45; ++r) {
+                for (int c = 1; c <= CSVBeitragsnachweisView::kColumns; ++c) may.svStatement.push_back(g.value(c, r));
+            }
+            may.svStatementTotal = Cents(g.number(7, 43).value_or(-9999.99));
+        } else {
             CSVBeitragsnachweisView list(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
                                          nullptr);
             list.OnInitialUpdate();
@@ -856,6 +879,10 @@ protected:
     }
 };
 
+// May 2018 too, whose SV goes on the SV statement: a child entered after billing changes nothing
+// of a month before 2019, whose child count for the sole-earner allowance is the month's own input
+// (every layout kept it in the month's row); the children entered later only give the
+// Familienbonus Plus, from 2019.
 TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAndARecalculationWritesTheDifference) {
     struct Case {
         const char* name;
@@ -863,19 +890,30 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
         const char* figure;  // a figure the list names with both amounts
         int listedBelow;     // the layouts that list it: those before the months kept their inputs
         int fromLayout;      // the first layout that holds what it changes
+        int fromYear;        // the first year whose months it changes
     };
     const Case cases[] = {
         {"a child entered after billing",
-         [this](long id) { AddChild(id, 20150310, 100, 202601); }, "Lohnsteuer", 4, 1},
+         [this](long id) { AddChild(id, 20150310, 100, 202601); }, "Lohnsteuer", 4, 1, 2019},
         {"a wage tax the calculator no longer gives",
-         [this](long id) { MoveBilledRow(id, 5, 0, 6.18, 0); }, "Lohnsteuer", 1000, 0},
+         [this](long id) { MoveBilledRow(id, 5, 0, 6.18, 0); }, "Lohnsteuer", 1000, 0, 0},
         {"an SV and so a net the calculator no longer gives",
-         [this](long id) { MoveBilledRow(id, 5, 12.34, 0, 0); }, "SV", 1000, 0},
+         [this](long id) { MoveBilledRow(id, 5, 12.34, 0, 0); }, "SV", 1000, 0, 0},
+        {"a net 5,00 higher than its parts give",
+         [this](long id) { MoveBilledRow(id, 5, 0, 0, 5.00); }, "Nettobezug", 1000, 0, 0},
+        {"a net a cent lower than its parts give",
+         [this](long id) { MoveBilledRow(id, 5, 0, 0, -0.01); }, "Nettobezug", 1000, 0, 0},
     };
-    for (const int layout : {0, 2, 5, ProgramClientFileVersion()}) {
+    // May of each year billed, then held by a file of each layout.
+    std::vector<std::pair<int, int>> runs;
+    for (const int billedYear : {2018, 2026}) {
+        for (const int layout : {0, 2, 5, ProgramClientFileVersion()}) runs.emplace_back(billedYear, layout);
+    }
+    for (const auto& [billedYear, layout] : runs) {
         for (const Case& c : cases) {
-            if (layout < c.fromLayout) continue;
-            SCOPED_TRACE(std::string(c.name) + ", layout " + std::to_string(layout));
+            if (layout < c.fromLayout || billedYear < c.fromYear) continue;
+            year = billedYear;
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(year) + ", layout " + std::to_string(layout));
             const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
             Bill(id, 5);
             // What the employer owes is none of what the cases change.
@@ -894,7 +932,7 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
                 // The month kept the inputs it was billed with: it computes as billed.
                 EXPECT_EQ(UpgradedMonthsText(listed), "");
             } else {
-                ASSERT_NO_FATAL_FAILURE(ExpectListedOnce(listed, c.figure, billed));
+                ASSERT_NO_FATAL_FAILURE(ExpectListedOnce(listed, c.figure, billed, year));
             }
             std::vector<UpgradedMonthDisagreement> again = CompleteUpgradedMonths(records);
             std::erase_if(again, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
@@ -918,9 +956,17 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             EXPECT_EQ(JournalText(id, 5, 4), amount(billed.lst));
             EXPECT_EQ(JournalText(id, 5, 3), amount(billed.sv));
             EXPECT_EQ(L16WageTaxAndFamilienbonus(id).first, billed.lst);
+            EXPECT_EQ(JournalText(id, 5, 7), amount(billed.netto));
             const Strings account = PayrollAccount(id);
             EXPECT_TRUE(HasLineStarting(account, "Lohnsteuer " + amount(billed.lst))) << ::testing::PrintToString(account);
-            EXPECT_TRUE(HasLineContaining(Reprint(5), amount(billed.netto)));
+            EXPECT_TRUE(HasLineStarting(account, "Abzüge gesamt " + amount(billed.abzuege)))
+                << ::testing::PrintToString(account);
+            EXPECT_TRUE(HasLineStarting(account, "Netto Auszahlung " + amount(billed.netto)))
+                << ::testing::PrintToString(account);
+            const Strings slip = Reprint(5);
+            EXPECT_TRUE(HasLineContaining(slip, "Abzüge gesamt " + amount(billed.abzuege))) << ::testing::PrintToString(slip);
+            EXPECT_TRUE(HasLineContaining(slip, "Netto Auszahlungsbetrag " + amount(billed.netto)))
+                << ::testing::PrintToString(slip);
             ChoosePeriod(5, year);
             CDgaGesamt levies(g_Calc);
             levies.Calculate();
@@ -933,14 +979,20 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             EXPECT_EQ(may.rangeSv, billed.sv);
             EXPECT_EQ(may.rangeSvTotal, asStored.rangeSvTotal - asStored.rangeSv + billed.sv);
             EXPECT_EQ(may.rangeList, asStored.rangeList);
-            EXPECT_EQ(may.mbgmEmployee, billed.sv);
-            EXPECT_EQ(may.mbgmEmployer, asStored.mbgmEmployer);
-            EXPECT_EQ(may.mbgmTotal, billed.sv + asStored.mbgmTotal - asStored.mbgmEmployee);
+            if (year >= mbgm::kFromYear) {
+                EXPECT_EQ(may.mbgmEmployee, billed.sv);
+                EXPECT_EQ(may.mbgmEmployer, asStored.mbgmEmployer);
+                EXPECT_EQ(may.mbgmTotal, billed.sv + asStored.mbgmTotal - asStored.mbgmEmployee);
+                EXPECT_EQ(may.paidHealth, may.mbgmTotal);
+            } else {
+                // The statement sums the bases at the groups' rates: the bases as billed.
+                EXPECT_EQ(may.svStatement, asStored.svStatement);
+                EXPECT_EQ(may.paidHealth, may.svStatementTotal);
+            }
             EXPECT_EQ(may.paidNet, billed.netto);
             EXPECT_EQ(may.paidLSt, billed.lst);
             EXPECT_EQ(std::make_tuple(may.paidDb, may.paidDz, may.paidKomm),
                       std::make_tuple(asStored.paidDb, asStored.paidDz, asStored.paidKomm));
-            EXPECT_EQ(may.paidHealth, may.mbgmTotal);
 
             // A recalculation with nothing typed: its old half is the month as billed.
             Recalculate(id, 6, 5);
@@ -949,6 +1001,20 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             EXPECT_EQ(row->lstAlt, billed.lst);
             EXPECT_EQ(row->svAlt, billed.sv);
             EXPECT_EQ(row->nettoAlt, billed.netto);
+            EXPECT_EQ(row->nettoNeu, Billed(id, 5).netto) << "May stored as recalculated";
+            // May stays paid as billed; June pays the difference once.
+            const auto paidOut = [this, id](int month) {
+                CTarvCalc calc;
+                CalculationRecords records = ProgramCalculationRecords();
+                const payments::PaymentMonth paid = payments::LoadPaymentMonth(records, calc, year, month, {});
+                std::int64_t out = 0;
+                for (const payments::EmployeePay& pay : paid.employees) {
+                    if (pay.adrId == id) out += pay.PaidOut();
+                }
+                return out;
+            };
+            EXPECT_EQ(paidOut(5), billed.netto);
+            EXPECT_EQ(paidOut(6), row->nettoNeu - row->nettoAlt);
             // Away from the reports of the next case.
             g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
             g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
@@ -1258,6 +1324,51 @@ TEST_F(MonthShownAsBilledInTheSheetTest, TheResultPagesAndAChildStoredInTheAdmin
     ChooseEmployee(-1);
     EXPECT_EQ(boxes.texts(), Strings{});
     EXPECT_EQ(OnFile(id), onFile);
+}
+
+// May kept with a net 5,00 above what its parts give (an earlier calculator's): the payslip the
+// sheet prints of the month shown as billed pays that net, as the month was paid.
+TEST_F(MonthShownAsBilledInTheSheetTest, ThePayslipOfAMonthShownAsBilledShowsItsNetAsBilled) {
+    auto* sheet = dynamic_cast<CTarvSheet*>(frame->GetCalcWindow()->GetSheet());
+    ASSERT_NE(sheet, nullptr);
+    const long id = AddEmployee();
+    Bill(id, 5);
+    {
+        CalculationRecords records = ProgramCalculationRecords();
+        StoredMonthReader reader(records);
+        CTarvCalc kept;
+        kept.Reset();
+        ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, 5, kept));
+        kept.Nettobezug += 5.00;
+        WriteStoredResults(g_Db.GetDatabase(), static_cast<std::int32_t>(id), year, 5, kept);
+        g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Nettobezug = Nettobezug + 5 WHERE AdrId = " +
+                                   std::to_string(id));
+        g_ErgRs.DoRequery(false);
+    }
+    const long net = StoredNet(id);
+    const long long lst = StoredLSt(id, 5);
+
+    const char* binDir = std::getenv("TARV_BIN_DIR");
+    ASSERT_NE(binDir, nullptr);
+    g_strVorlagenDir = (std::filesystem::path(binDir) / "vorlagen").string();
+    sheet->SetReportJobs(CLLPrint::EngineJobs());
+    ChoosePeriod(5, year);
+    ChooseEmployee(id);
+    ExpectShownAsBilled(id, lst, net);
+    const std::filesystem::path pdf = folder.path() / "lohnzettel.pdf";
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        sheet->OnPrintCalculation();
+    }
+    Strings lines;
+    for (int p = 1; p <= std::atoi(pdfInfo(pdf, "Pages").c_str()); ++p) {
+        for (const std::string& line : pageLines(pdf, p)) lines.push_back(line);
+    }
+    EXPECT_TRUE(HasLineContaining(lines, "Netto Auszahlungsbetrag " +
+                                             platform::formatGermanNumber(static_cast<double>(net) / 100, 2)))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(StoredNet(id), net) << "stored as shown";
+    ChooseEmployee(-1);
 }
 
 namespace {
