@@ -40,6 +40,49 @@ if(TARV_SANITIZE)
   set(TARV_TEST_COMPILE_OPTIONS -O1 -g1)
 endif()
 
+# Every test source starts with the same GoogleTest and standard headers, and the GUI tests' with
+# the same Qt widget headers too; reading them was a third or more of each test's compile. They are
+# read once, into two precompiled headers that the test programs and test support libraries share:
+# one with the widgets for the GUI tests, a small one without for the others (loading the large
+# one cost a small test more than it saved). A precompiled header only serves a compile with the
+# same macros, so every test is given the same Qt modules (their QT_*_LIB macros) and Qt's
+# per-folder test-data paths (QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR, only read by
+# QFINDTESTDATA and QTEST_MAIN, which no test uses) are left out. GCC warns (-Winvalid-pch) where
+# it cannot use the header and then reads the headers themselves, so a test with other flags still
+# builds.
+if(TARV_BUILD_TESTS)
+  get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
+  set(TARV_TEST_QT_LIBS Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+  set(TARV_TEST_HEADERS
+    <gtest/gtest.h>
+    <algorithm> <filesystem> <fstream> <functional> <map> <memory> <optional> <string> <vector>)
+  set(TARV_TEST_GUI_HEADERS
+    <QTest> <QApplication> <QPushButton> <QComboBox> <QLineEdit> <QLabel> <QCheckBox> <QMenu>
+    <QAction> <QDialog> <QTreeWidget> <QMessageBox> <QListWidget> <QClipboard> <QTimer>
+    <QRadioButton> <QTabBar>)
+  foreach(pch tarv_test_pch tarv_test_gui_pch)
+    add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestPrecompiled.cpp)
+    set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${pch} PRIVATE ${TARV_TEST_QT_LIBS} GTest::gtest)
+    target_compile_options(${pch} PRIVATE ${TARV_TEST_COMPILE_OPTIONS})
+  endforeach()
+  target_precompile_headers(tarv_test_pch PRIVATE ${TARV_TEST_HEADERS})
+  target_precompile_headers(tarv_test_gui_pch PRIVATE ${TARV_TEST_HEADERS} ${TARV_TEST_GUI_HEADERS})
+endif()
+
+# Gives a test program or test support library a shared precompiled header: GUI the one with the
+# Qt widgets.
+function(tarv_use_test_pch name gui)
+  target_link_libraries(${name} PRIVATE ${TARV_TEST_QT_LIBS})
+  if(gui)
+    target_precompile_headers(${name} REUSE_FROM tarv_test_gui_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM tarv_test_pch)
+  endif()
+endfunction()
+
 # A test target runs moc only when one of its own sources declares a Qt object: a moc step per
 # test program cost more than the few that need it. Decided once the folder has added every
 # source, since some tests gain sources after tarv_add_test.
@@ -68,6 +111,7 @@ function(tarv_add_test_support name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
   target_compile_options(${name} PRIVATE ${TARV_TEST_COMPILE_OPTIONS})
+  tarv_use_test_pch(${name} ON)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarv_test_automoc [[${name}]])")
 endfunction()
 
@@ -87,6 +131,7 @@ function(tarv_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE tarv_test_support)
   target_compile_options(${name} PRIVATE ${TARV_TEST_COMPILE_OPTIONS})
+  tarv_use_test_pch(${name} "${ARG_GUI}")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarv_test_automoc [[${name}]])")
   add_dependencies(${name} tarv_test_locales)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
