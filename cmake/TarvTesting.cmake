@@ -32,9 +32,8 @@ if(TARV_BUILD_TESTS)
   add_library(tarv_test_support OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
 endif()
 
-# Under the sanitizers test code is compiled at -O1 with line tables only: the tests' large
-# functions of assertions took most of the build at -O2 -g. The program's own code keeps the
-# optimised flags it ships with, so the sanitizers still watch the code the program runs.
+# Under the sanitizers test code is compiled at -O1 with line tables only, as the program's own
+# code is there: the tests' large functions of assertions took most of the build at -O2 -g.
 set(TARV_TEST_COMPILE_OPTIONS "")
 if(TARV_SANITIZE)
   set(TARV_TEST_COMPILE_OPTIONS -O1 -g1)
