@@ -395,12 +395,17 @@ void FillMonthInputsOfOldRows(Database& db) {
         std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Part>> parts;
         std::string select = "SELECT AdrId, Jahr, Monat";
         std::string any;
+        // A plain comparison first, which lets most rows (no bonus at all) go without rounding:
+        // a part that rounds to a cent is never 0.
+        std::string nonzero;
         for (const char* column : praemie_columns::kLStFrei) {
             select += ", ROUND(" + Quoted(column) + " * 100)";
             any += std::string(any.empty() ? "" : " OR ") + "ROUND(" + Quoted(column) + " * 100) <> 0";
+            nonzero += std::string(nonzero.empty() ? "" : " OR ") + Quoted(column) + " <> 0";
         }
         Statement read = db.prepare(select + " FROM " + basis +
-                                    " WHERE AdrId IS NOT NULL AND Jahr IS NOT NULL AND Monat IS NOT NULL AND (" + any + ")");
+                                    " WHERE AdrId IS NOT NULL AND Jahr IS NOT NULL AND Monat IS NOT NULL AND (" +
+                                    nonzero + ") AND (" + any + ")");
         while (read.step()) {
             Part part{read.columnInt64(2), {}};
             for (std::size_t k = 0; k < part.cents.size(); ++k) {
@@ -600,14 +605,11 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
     }
     std::sort(openMonths.begin(), openMonths.end(), [](const OpenMonth& a, const OpenMonth& b) { return a.id < b.id; });
     const std::size_t total = openMonths.size();
-    // The month rows in the order the file holds them, in one statement: the rows of a file come
-    // in that order cheapest, and the result rows were written beside them. The list is sorted
-    // by month at the end.
+    // The month rows in the order the file holds them, in one statement of the columns the
+    // computation takes: the rows of a file come in that order cheapest, and the result rows were
+    // written beside them. The list is sorted by month at the end.
+    Statement read = db.prepare("SELECT " + CAbrRs::PlainColumns("b") + " FROM " + basis + " AS b ORDER BY b.rowid");
     CAbrRs months(records.db);
-    if (!months.OpenForward("SELECT * FROM %s")) {
-        throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
-                                           db.file().string());
-    }
     // The months with a severance row, read in one go: the others are set up without asking.
     std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> severance;
     if (db.hasTable(CAbfRs::kTableName)) {
@@ -621,11 +623,17 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
     std::optional<Statement> keep;
     if (hasResults) keep.emplace(db.prepare("UPDATE " + results + " SET " + kept + " = ? WHERE rowid = ?"));
     std::size_t done = 0;
-    while (months.ReadForward(false)) {
-        months.Exchange(CAbrRs::kRead);
-        const auto month = std::lower_bound(openMonths.begin(), openMonths.end(), std::int64_t{months.Id},
-                                            [](const OpenMonth& m, std::int64_t id) { return m.id < id; });
-        if (month == openMonths.end() || month->id != months.Id) continue;
+    while (read.step()) {
+        // The Id first: a month not to complete is passed over unread.
+        const std::int64_t id = read.columnInt64(0);
+        const auto month = std::lower_bound(openMonths.begin(), openMonths.end(), id,
+                                            [](const OpenMonth& m, std::int64_t key) { return m.id < key; });
+        if (month == openMonths.end() || month->id != id) continue;
+        // A row with a value the plain read does not take goes through the set, which names it.
+        if (!months.ReadPlain(read, 0) &&
+            !(months.OpenSql("SELECT * FROM %s WHERE Id = ?", {Value(id)}) && months.MoveFirstRecord(false))) {
+            break;
+        }
         if (progress) progress(done, total);
         ++done;
         const bool familienbonusOpen = month->familienbonusOpen;
