@@ -698,6 +698,31 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWhoseWageTaxNoLongerAgreesIsNamedOnce) 
     EXPECT_EQ(StoredLSt(id, 5), 28382) << "the stored wage tax holds";
 }
 
+// The months of a file of the previous layout whose rows stand on file in another order than
+// their employees and months (the first employee's May behind his June, the second employee's
+// month before both): each month that no longer agrees is listed in the order of employees and
+// months, as the clerk reads the list.
+TEST_F(MonthAsBilledTest, UpgradedMonthsAreListedByEmployeeAndMonthWhateverOrderTheirRowsStandIn) {
+    const long first = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long second = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+    Bill(second, 5);
+    Bill(first, 5);
+    Bill(first, 6);
+    g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET rowid = (SELECT MAX(rowid) + 1 FROM Berechnungsbasis) "
+                               "WHERE AdrId = " + std::to_string(first) + " AND Monat = 5");
+    // A child entered afterwards: no month's stored wage tax agrees with the child any more.
+    AddChild(first, 20150310, 100, 202601);
+    AddChild(second, 20150310, 100, 202601);
+
+    ASSERT_NO_FATAL_FAILURE(UpgradeFromPreviousLayout());
+    CalculationRecords records = ProgramCalculationRecords();
+    std::vector<std::pair<long, int>> listed;
+    for (const UpgradedMonthDisagreement& m : CompleteUpgradedMonths(records)) {
+        listed.emplace_back(m.adrId, m.jahr * 100 + m.monat);
+    }
+    EXPECT_EQ(listed, (std::vector<std::pair<long, int>>{{first, 202605}, {first, 202606}, {second, 202605}}));
+}
+
 namespace {
 
 // The billed row of a month: its result columns in cents.
