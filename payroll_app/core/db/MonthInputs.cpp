@@ -515,6 +515,8 @@ std::vector<BilledRow> ReadBilledRows(Database& db, TextList& texts) {
                                 "Sonderzahlungstext, Bezugstext FROM " +
                                 Quoted(CErgRs::kTableName) + " ORDER BY rowid");
     while (read.step()) {
+        // A row without its period belongs to no month, as the query by period found none for it.
+        if (read.columnIsNull(1) || read.columnIsNull(2) || read.columnIsNull(3)) continue;
         BilledRow& billed = rows.emplace_back();
         billed.row = read.columnInt64(0);
         billed.adrId = read.columnInt64(1);
@@ -599,7 +601,9 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         Statement read = db.prepare("SELECT Id, AdrId, Jahr, Monat, " + Quoted(kFamilienbonus) + " IS NULL FROM " + basis);
         while (read.step()) {
             const bool partOpen = read.columnInt64(4) != 0;
-            const BilledRow* billed = FindBilled(billedRows, read.columnInt64(1), read.columnInt64(2), read.columnInt64(3));
+            const bool period = !read.columnIsNull(1) && !read.columnIsNull(2) && !read.columnIsNull(3);
+            const BilledRow* billed =
+                period ? FindBilled(billedRows, read.columnInt64(1), read.columnInt64(2), read.columnInt64(3)) : nullptr;
             if (partOpen || (billed != nullptr && !billed->keptResults)) openMonths.push_back({read.columnInt64(0), partOpen});
         }
     }
