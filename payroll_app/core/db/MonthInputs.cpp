@@ -550,12 +550,6 @@ const BilledRow* FindBilled(const std::vector<BilledRow>& rows, std::int64_t adr
     return &*found;
 }
 
-// A month the completion takes on, by the Id of its row: whether its family-bonus part is open.
-struct OpenMonth {
-    std::int64_t id = 0;
-    bool familienbonusOpen = false;
-};
-
 bool SameCents(double a, double b) { return std::llround(a * 100) == std::llround(b * 100); }
 
 }  // namespace
@@ -594,25 +588,38 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
     // instead of asking the file month by month.
     TextList texts;
     const std::vector<BilledRow> billedRows = hasResults ? ReadBilledRows(db, texts) : std::vector<BilledRow>{};
-    // The months to complete, by their rows' Ids, found in one pass over the month table with the
-    // result rows above: the count the progress tells, and the months the read below takes on.
-    std::vector<OpenMonth> openMonths;
+    // The months to complete, by their rows' Ids: the count the progress tells, and the months the
+    // read below takes on. Their periods and Ids come from the period index alone, a narrow read
+    // instead of the wide rows; a month its result row leaves open is open, any other is asked for
+    // its family-bonus part by its row (right after an upgrade, none is).
+    std::vector<std::int64_t> openMonths;
     {
-        Statement read = db.prepare("SELECT Id, AdrId, Jahr, Monat, " + Quoted(kFamilienbonus) + " IS NULL FROM " + basis);
+        Statement read = db.prepare("SELECT AdrId, Jahr, Monat, Id FROM " + basis);
+        Statement part = db.prepare("SELECT 1 FROM " + basis + " WHERE Id = ? AND " + Quoted(kFamilienbonus) + " IS NULL");
         while (read.step()) {
-            const bool partOpen = read.columnInt64(4) != 0;
-            const bool period = !read.columnIsNull(1) && !read.columnIsNull(2) && !read.columnIsNull(3);
+            const bool period = !read.columnIsNull(0) && !read.columnIsNull(1) && !read.columnIsNull(2);
             const BilledRow* billed =
-                period ? FindBilled(billedRows, read.columnInt64(1), read.columnInt64(2), read.columnInt64(3)) : nullptr;
-            if (partOpen || (billed != nullptr && !billed->keptResults)) openMonths.push_back({read.columnInt64(0), partOpen});
+                period ? FindBilled(billedRows, read.columnInt64(0), read.columnInt64(1), read.columnInt64(2)) : nullptr;
+            const std::int64_t id = read.columnInt64(3);
+            bool open = billed != nullptr && !billed->keptResults;
+            if (!open) {
+                part.reset();
+                part.bind(1, Value(id));
+                open = part.step();
+                part.reset();
+            }
+            if (open) openMonths.push_back(id);
         }
     }
-    std::sort(openMonths.begin(), openMonths.end(), [](const OpenMonth& a, const OpenMonth& b) { return a.id < b.id; });
+    std::sort(openMonths.begin(), openMonths.end());
     const std::size_t total = openMonths.size();
     // The month rows in the order the file holds them, in one statement of the columns the
-    // computation takes: the rows of a file come in that order cheapest, and the result rows were
-    // written beside them. The list is sorted by month at the end.
-    Statement read = db.prepare("SELECT " + CAbrRs::PlainColumns("b") + " FROM " + basis + " AS b ORDER BY b.rowid");
+    // computation takes and whether the family-bonus part is open: the rows of a file come in that
+    // order cheapest, and the result rows were written beside them. The list is sorted by month at
+    // the end.
+    Statement read = db.prepare("SELECT " + CAbrRs::PlainColumns("b") + ", b." + Quoted(kFamilienbonus) +
+                                " IS NULL FROM " + basis + " AS b ORDER BY b.rowid");
+    const int partOpenColumn = CAbrRs::PlainColumnCount();
     CAbrRs months(records.db);
     // The months with a severance row, read in one go: the others are set up without asking.
     std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> severance;
@@ -630,9 +637,8 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
     while (read.step()) {
         // The Id first: a month not to complete is passed over unread.
         const std::int64_t id = read.columnInt64(0);
-        const auto month = std::lower_bound(openMonths.begin(), openMonths.end(), id,
-                                            [](const OpenMonth& m, std::int64_t key) { return m.id < key; });
-        if (month == openMonths.end() || month->id != id) continue;
+        if (!std::binary_search(openMonths.begin(), openMonths.end(), id)) continue;
+        const bool familienbonusOpen = read.columnInt64(partOpenColumn) != 0;
         // A row with a value the plain read does not take goes through the set, which names it.
         if (!months.ReadPlain(read, 0) &&
             !(months.OpenSql("SELECT * FROM %s WHERE Id = ?", {Value(id)}) && months.MoveFirstRecord(false))) {
@@ -640,7 +646,6 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         }
         if (progress) progress(done, total);
         ++done;
-        const bool familienbonusOpen = month->familienbonusOpen;
         const BilledRow* billed = FindBilled(billedRows, months.AdrId, months.Jahr, months.Monat);
         // Computed once from what the month keeps, under the rules it was stored with, as the
         // old half of a recalculation computed it before the months kept their results. A month
