@@ -29,6 +29,8 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/HeldMessages.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -581,6 +583,9 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         Statement any = db.prepare("SELECT 1 FROM " + basis + " WHERE " + open + " LIMIT 1");
         if (!any.step()) return disagreements;
     }
+    // What the completion names (a damaged month) is shown once the transaction has let go of the
+    // file, each text once: a clerk reading a box holds no other user's store.
+    const platform::ui::HeldMessages held;
     // The family-bonus parts and the kept results go in together: a failure half-way leaves
     // both open, so that the next opening computes and lists the months again.
     platform::dao::Transaction transaction(db);
@@ -629,6 +634,23 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
     }
     Statement name = db.prepare("SELECT Suchname FROM " + Quoted(CAdrRs::kTableName) + " WHERE Id = ?");
     std::unordered_map<std::int32_t, std::string> names;
+    const auto nameOf = [&](std::int32_t adrId) -> const std::string& {
+        auto known = names.find(adrId);
+        if (known == names.end()) {
+            name.reset();
+            name.bind(1, Value(std::int64_t{adrId}));
+            known = names.emplace(adrId, name.step() ? name.columnText(0) : "Dienstnehmer " + std::to_string(adrId)).first;
+            name.reset();
+        }
+        return known->second;
+    };
+    // A damaged month is named and left as it is: its billed totals stand, its family-bonus part
+    // and its results stay open, and no figure is computed from it. A reader computes it from its
+    // sound inputs and names the damage again, as it does for any month whose inputs are damaged;
+    // storing the month again mends it.
+    const auto tellDamaged = [](const std::string& text) {
+        platform::ui::showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    };
     Statement write = db.prepare("UPDATE " + basis + " SET " + Quoted(kFamilienbonus) + " = ? WHERE Id = ?");
     // The kept results by the row read above: the month's own, without looking its period up again.
     std::optional<Statement> keep;
@@ -639,13 +661,21 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         const std::int64_t id = read.columnInt64(0);
         if (!std::binary_search(openMonths.begin(), openMonths.end(), id)) continue;
         const bool familienbonusOpen = read.columnInt64(partOpenColumn) != 0;
-        // A row with a value the plain read does not take goes through the set, which names it.
-        if (!months.ReadPlain(read, 0) &&
-            !(months.OpenSql("SELECT * FROM %s WHERE Id = ?", {Value(id)}) && months.MoveFirstRecord(false))) {
-            break;
-        }
         if (progress) progress(done, total);
         ++done;
+        // A row with a value that is no number where one belongs (text, one beyond its field's
+        // range) is damaged: named with its field, nothing computed from it.
+        if (!months.ReadPlain(read, 0)) {
+            // Its period as the first pass read it (the rare damaged row alone asks for it).
+            Statement period = db.prepare("SELECT AdrId, Jahr, Monat FROM " + basis + " WHERE Id = ?");
+            period.bind(1, Value(id));
+            const bool found = period.step();
+            const auto number = [&](int column) { return found ? period.columnInt64(column) : std::int64_t{0}; };
+            const auto adrId = static_cast<std::int32_t>(number(0));
+            tellDamaged(DamagedMonthInputsText(nameOf(adrId), static_cast<int>(number(1)), static_cast<int>(number(2)),
+                                               "das Feld " + CAbrRs::RefusedPlainColumn(read, 0)));
+            continue;
+        }
         const BilledRow* billed = FindBilled(billedRows, months.AdrId, months.Jahr, months.Monat);
         // Computed once from what the month keeps, under the rules it was stored with, as the
         // old half of a recalculation computed it before the months kept their results. A month
@@ -654,7 +684,10 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         c.Reset();
         StoredMonthLookups known;
         known.hasSeverance = severance.count({months.AdrId, months.Jahr, months.Monat}) != 0;
-        LoadCalcFromRecords(months, nullptr, c, records, known);
+        if (const unsigned damaged = LoadCalcFromRecords(months, nullptr, c, records, known); damaged != 0) {
+            tellDamaged(DamagedMonthInputsText(nameOf(months.AdrId), months.Jahr, months.Monat, damaged));
+            continue;
+        }
         // The payslip's texts as the row keeps them, empty ones as they read.
         const std::string noText;
         const std::string& sonderzahlungstext = billed != nullptr ? texts[billed->sonderzahlungstext] : noText;
@@ -713,16 +746,7 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
             }
         }
         if (listed.figures.empty()) continue;
-        auto knownName = names.find(months.AdrId);
-        if (knownName == names.end()) {
-            name.reset();
-            name.bind(1, Value(std::int64_t{months.AdrId}));
-            knownName = names.emplace(months.AdrId, name.step() ? name.columnText(0)
-                                                                 : "Dienstnehmer " + std::to_string(months.AdrId))
-                             .first;
-            name.reset();
-        }
-        listed.suchname = knownName->second;
+        listed.suchname = nameOf(months.AdrId);
         disagreements.push_back(std::move(listed));
     }
     // A read that stopped before the last month to complete failed: nothing of it is kept.
