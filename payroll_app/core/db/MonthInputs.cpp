@@ -666,7 +666,7 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         // A row with a value that is no number where one belongs (text, one beyond its field's
         // range) is damaged: named with its field, nothing computed from it.
         if (!months.ReadPlain(read, 0)) {
-            // Its period as the first pass read it (the rare damaged row alone asks for it).
+            // Its period by its Id: only a damaged row asks for it.
             Statement period = db.prepare("SELECT AdrId, Jahr, Monat FROM " + basis + " WHERE Id = ?");
             period.bind(1, Value(id));
             const bool found = period.step();
