@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +265,8 @@ void BM_OpenFileOfThePreviousLayout(benchmark::State& state) {
         floor += f;
         ratios += p / f;
         ++runs;
+        // Each pair on its own: on a shared machine one slow run shows here, not only in the mean.
+        std::fprintf(stderr, "pair %d: program %.2f s, floor %.2f s, ratio %.3f\n", runs, p, f, p / f);
     }
     state.counters["months"] = static_cast<double>(months);
     state.counters["program_s"] = program / runs;

@@ -678,6 +678,32 @@ bool CAbrRs::ReadPlain(const platform::dao::Statement& row, int first) {
     return true;
 }
 
+std::string CAbrRs::RefusedPlainColumn(const platform::dao::Statement& row, int first) {
+    // Each value taken as ReadPlain takes it, into a buffer of its own.
+    CAbrRs taken;
+    Value value;
+    int at = first;
+    for (const PlainColumn& column : PlainColumnList()) {
+        row.readColumnInto(at++, value);
+        bool fits = true;
+        if (column.textMember != nullptr) {
+            fits = TakeValue(value, taken.*column.textMember);
+        } else if (column.doubleMember != nullptr) {
+            fits = TakeValue(value, taken.*column.doubleMember);
+        } else if (column.elements != nullptr) {
+            fits = TakeValue(value, column.elements(taken)[column.element]);
+        } else if (column.shortMember != nullptr) {
+            fits = TakeValue(value, taken.*column.shortMember);
+        } else {
+            fits = TakeValue(value, taken.*column.longMember);
+        }
+        if (!fits) return column.name;
+    }
+    std::int16_t version = 0;
+    row.readColumnInto(at, value);
+    return TakeValue(value, version) ? std::string() : std::string("Version");
+}
+
 void CAbrRs::UpgradeVersion(int v) {
     // Each line gives rows written before a release the values of the columns it added.
     if (v == 0) LStpflichtig = DBpflichtig = DZpflichtig = Kompflichtig = 1;

@@ -61,6 +61,8 @@ public:
     static std::string PlainColumns(std::string_view alias);
     static int PlainColumnCount();
     bool ReadPlain(const platform::dao::Statement& row, int first);
+    // The column whose value made ReadPlain give false, for naming it; empty when there is none.
+    static std::string RefusedPlainColumn(const platform::dao::Statement& row, int first);
 
     bool MoveFirstRecord(bool showError);
     bool MoveNextRecord(bool showError);

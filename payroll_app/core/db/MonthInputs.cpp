@@ -29,6 +29,8 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
 #include "platform/text/GermanFormat.h"
+#include "platform/ui/HeldMessages.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
 #include "shared/db/ShowDaoError.h"
@@ -395,12 +397,17 @@ void FillMonthInputsOfOldRows(Database& db) {
         std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Part>> parts;
         std::string select = "SELECT AdrId, Jahr, Monat";
         std::string any;
+        // A plain comparison first, which lets most rows (no bonus at all) go without rounding:
+        // a part that rounds to a cent is never 0.
+        std::string nonzero;
         for (const char* column : praemie_columns::kLStFrei) {
             select += ", ROUND(" + Quoted(column) + " * 100)";
             any += std::string(any.empty() ? "" : " OR ") + "ROUND(" + Quoted(column) + " * 100) <> 0";
+            nonzero += std::string(nonzero.empty() ? "" : " OR ") + Quoted(column) + " <> 0";
         }
         Statement read = db.prepare(select + " FROM " + basis +
-                                    " WHERE AdrId IS NOT NULL AND Jahr IS NOT NULL AND Monat IS NOT NULL AND (" + any + ")");
+                                    " WHERE AdrId IS NOT NULL AND Jahr IS NOT NULL AND Monat IS NOT NULL AND (" +
+                                    nonzero + ") AND (" + any + ")");
         while (read.step()) {
             Part part{read.columnInt64(2), {}};
             for (std::size_t k = 0; k < part.cents.size(); ++k) {
@@ -464,27 +471,85 @@ void FillMonthInputsOfOldRows(Database& db) {
 
 namespace {
 
-// A figure of the month's result row, as billed, and as the month computes from its inputs.
-struct RowFigure {
-    const char* name;
-    double stored = 0;
-    double computed = 0;
-};
-
-// The month's result row as billed: its totals and the payslip's texts. A figure the file holds
-// as no number (infinite) is none: the computed one stands for it.
+// The month's result row as billed, as the completion reads every one of them in one go: its key,
+// its row, its totals and the payslip's texts. A figure the file holds as no number (infinite) is
+// none: the computed one stands for it.
 struct BilledRow {
-    bool found = false;
+    std::int64_t adrId = 0, jahr = 0, monat = 0;
+    std::int64_t row = 0;
     bool keptResults = false;  // the month keeps its results already
-    std::optional<double> brutto, sv, lst, abzuege, aufwand, netto;
-    std::string sonderzahlungstext, bezugstext;
+    std::array<double, 6> figures{};  // Bruttobezug, SV, LSt, Abzuegegesamt, Aufwandentschaedigung, Nettobezug
+    unsigned noNumber = 0;            // bit f: figure f is none
+    // The texts as numbers into the run's list of texts: a file holds a few of them, each month one.
+    std::uint32_t sonderzahlungstext = 0, bezugstext = 0;
+
+    std::optional<double> Figure(std::size_t f) const {
+        if ((noNumber >> f) & 1u) return std::nullopt;
+        return figures[f];
+    }
 };
 
-std::optional<double> Figure(Statement& read, int column) {
-    if (read.columnIsNull(column)) return 0.0;
-    const double value = read.columnDouble(column);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
+bool KeyBefore(const BilledRow& a, const BilledRow& b) {
+    return std::tie(a.adrId, a.jahr, a.monat) < std::tie(b.adrId, b.jahr, b.monat);
+}
+
+// Each text once, by its number.
+class TextList {
+public:
+    std::uint32_t Of(std::string text) {
+        const auto [found, added] = m_numbers.emplace(std::move(text), static_cast<std::uint32_t>(m_texts.size()));
+        if (added) m_texts.push_back(&found->first);
+        return found->second;
+    }
+    const std::string& operator[](std::uint32_t number) const { return *m_texts[number]; }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> m_numbers;
+    std::vector<const std::string*> m_texts;
+};
+
+// Every result row of the file, sorted by month, read in one pass over the table rather than one
+// query a month. A month with two rows (a table made without its keys) takes the one first on file.
+std::vector<BilledRow> ReadBilledRows(Database& db, TextList& texts) {
+    std::vector<BilledRow> rows;
+    Statement read = db.prepare("SELECT rowid, AdrId, Jahr, Monat, " + Quoted(stored_results::kColumn) +
+                                " IS NOT NULL, Bruttobezug, SV, LSt, Abzuegegesamt, Aufwandentschaedigung, Nettobezug, "
+                                "Sonderzahlungstext, Bezugstext FROM " +
+                                Quoted(CErgRs::kTableName) + " ORDER BY rowid");
+    while (read.step()) {
+        // A row without its period belongs to no month, as the query by period found none for it.
+        if (read.columnIsNull(1) || read.columnIsNull(2) || read.columnIsNull(3)) continue;
+        BilledRow& billed = rows.emplace_back();
+        billed.row = read.columnInt64(0);
+        billed.adrId = read.columnInt64(1);
+        billed.jahr = read.columnInt64(2);
+        billed.monat = read.columnInt64(3);
+        billed.keptResults = read.columnInt64(4) != 0;
+        for (std::size_t f = 0; f < billed.figures.size(); ++f) {
+            const int column = 5 + static_cast<int>(f);
+            if (read.columnIsNull(column)) continue;
+            const double value = read.columnDouble(column);
+            if (std::isfinite(value)) {
+                billed.figures[f] = value;
+            } else {
+                billed.noNumber |= 1u << f;
+            }
+        }
+        billed.sonderzahlungstext = texts.Of(read.columnText(11));
+        billed.bezugstext = texts.Of(read.columnText(12));
+    }
+    std::stable_sort(rows.begin(), rows.end(), KeyBefore);
+    return rows;
+}
+
+const BilledRow* FindBilled(const std::vector<BilledRow>& rows, std::int64_t adrId, std::int64_t jahr, std::int64_t monat) {
+    BilledRow key;
+    key.adrId = adrId;
+    key.jahr = jahr;
+    key.monat = monat;
+    const auto found = std::lower_bound(rows.begin(), rows.end(), key, KeyBefore);
+    if (found == rows.end() || KeyBefore(key, *found)) return nullptr;
+    return &*found;
 }
 
 bool SameCents(double a, double b) { return std::llround(a * 100) == std::llround(b * 100); }
@@ -518,40 +583,49 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         Statement any = db.prepare("SELECT 1 FROM " + basis + " WHERE " + open + " LIMIT 1");
         if (!any.step()) return disagreements;
     }
+    // What the completion names (a damaged month) is shown once the transaction has let go of the
+    // file, each text once: a clerk reading a box holds no other user's store.
+    const platform::ui::HeldMessages held;
     // The family-bonus parts and the kept results go in together: a failure half-way leaves
     // both open, so that the next opening computes and lists the months again.
     platform::dao::Transaction transaction(db);
-    std::size_t total = 0;
+    // Every result row read once, in one pass over its table; the months then find theirs in it
+    // instead of asking the file month by month.
+    TextList texts;
+    const std::vector<BilledRow> billedRows = hasResults ? ReadBilledRows(db, texts) : std::vector<BilledRow>{};
+    // The months to complete, by their rows' Ids: the count the progress tells, and the months the
+    // read below takes on. Their periods and Ids come from the period index alone, a narrow read
+    // instead of the wide rows; a month its result row leaves open is open, any other is asked for
+    // its family-bonus part by its row (right after an upgrade, none is).
+    std::vector<std::int64_t> openMonths;
     {
-        Statement count = db.prepare("SELECT COUNT(*) FROM " + basis + " WHERE " + open);
-        if (count.step()) total = static_cast<std::size_t>(count.columnInt64(0));
+        Statement read = db.prepare("SELECT AdrId, Jahr, Monat, Id FROM " + basis);
+        Statement part = db.prepare("SELECT 1 FROM " + basis + " WHERE Id = ? AND " + Quoted(kFamilienbonus) + " IS NULL");
+        while (read.step()) {
+            const bool period = !read.columnIsNull(0) && !read.columnIsNull(1) && !read.columnIsNull(2);
+            const BilledRow* billed =
+                period ? FindBilled(billedRows, read.columnInt64(0), read.columnInt64(1), read.columnInt64(2)) : nullptr;
+            const std::int64_t id = read.columnInt64(3);
+            bool open = billed != nullptr && !billed->keptResults;
+            if (!open) {
+                part.reset();
+                part.bind(1, Value(id));
+                open = part.step();
+                part.reset();
+            }
+            if (open) openMonths.push_back(id);
+        }
     }
-    // Right after an upgrade every month is open: then the months are read without asking each
-    // whether it is.
-    std::size_t rows = 0;
-    {
-        Statement count = db.prepare("SELECT COUNT(*) FROM " + basis);
-        if (count.step()) rows = static_cast<std::size_t>(count.columnInt64(0));
-    }
+    std::sort(openMonths.begin(), openMonths.end());
+    const std::size_t total = openMonths.size();
+    // The month rows in the order the file holds them, in one statement of the columns the
+    // computation takes and whether the family-bonus part is open: the rows of a file come in that
+    // order cheapest, and the result rows were written beside them. The list is sorted by month at
+    // the end.
+    Statement read = db.prepare("SELECT " + CAbrRs::PlainColumns("b") + ", b." + Quoted(kFamilienbonus) +
+                                " IS NULL FROM " + basis + " AS b ORDER BY b.rowid");
+    const int partOpenColumn = CAbrRs::PlainColumnCount();
     CAbrRs months(records.db);
-    if (!months.OpenSql("SELECT * FROM %s" + (rows == total ? std::string() : " WHERE " + open) +
-                        " ORDER BY AdrId, Jahr, Monat")) {
-        throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
-                                           db.file().string());
-    }
-    // The months whose family-bonus part is open, read in one go rather than asked month by month.
-    std::unordered_set<std::int64_t> partOpen;
-    {
-        Statement read = db.prepare("SELECT Id FROM " + basis + " WHERE " + Quoted(kFamilienbonus) + " IS NULL");
-        while (read.step()) partOpen.insert(read.columnInt64(0));
-    }
-    std::optional<Statement> row;
-    if (hasResults) {
-        row.emplace(db.prepare("SELECT " + kept +
-                               " IS NOT NULL, Bruttobezug, SV, LSt, Abzuegegesamt, Aufwandentschaedigung, Nettobezug, "
-                               "Sonderzahlungstext, Bezugstext FROM " +
-                               results + " WHERE AdrId = ? AND Jahr = ? AND Monat = ?"));
-    }
     // The months with a severance row, read in one go: the others are set up without asking.
     std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> severance;
     if (db.hasTable(CAbfRs::kTableName)) {
@@ -559,34 +633,50 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         while (read.step()) severance.emplace(read.columnInt64(0), read.columnInt64(1), read.columnInt64(2));
     }
     Statement name = db.prepare("SELECT Suchname FROM " + Quoted(CAdrRs::kTableName) + " WHERE Id = ?");
+    std::unordered_map<std::int32_t, std::string> names;
+    const auto nameOf = [&](std::int32_t adrId) -> const std::string& {
+        auto known = names.find(adrId);
+        if (known == names.end()) {
+            name.reset();
+            name.bind(1, Value(std::int64_t{adrId}));
+            known = names.emplace(adrId, name.step() ? name.columnText(0) : "Dienstnehmer " + std::to_string(adrId)).first;
+            name.reset();
+        }
+        return known->second;
+    };
+    // A damaged month is named and left as it is: its billed totals stand, its family-bonus part
+    // and its results stay open, and no figure is computed from it. A reader computes it from its
+    // sound inputs and names the damage again, as it does for any month whose inputs are damaged;
+    // storing the month again mends it.
+    const auto tellDamaged = [](const std::string& text) {
+        platform::ui::showMessage(text, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+    };
     Statement write = db.prepare("UPDATE " + basis + " SET " + Quoted(kFamilienbonus) + " = ? WHERE Id = ?");
+    // The kept results by the row read above: the month's own, without looking its period up again.
+    std::optional<Statement> keep;
+    if (hasResults) keep.emplace(db.prepare("UPDATE " + results + " SET " + kept + " = ? WHERE rowid = ?"));
     std::size_t done = 0;
-    for (bool more = months.DoMoveFirst(false); more; more = months.DoMoveNext(false)) {
+    while (read.step()) {
+        // The Id first: a month not to complete is passed over unread.
+        const std::int64_t id = read.columnInt64(0);
+        if (!std::binary_search(openMonths.begin(), openMonths.end(), id)) continue;
+        const bool familienbonusOpen = read.columnInt64(partOpenColumn) != 0;
         if (progress) progress(done, total);
         ++done;
-        months.Exchange(CAbrRs::kRead);
-        const bool familienbonusOpen = partOpen.count(months.Id) != 0;
-        BilledRow billed;
-        if (row) {
-            Statement& read = *row;
-            read.reset();
-            read.bind(1, Value(std::int64_t{months.AdrId}));
-            read.bind(2, Value(Int(months.Jahr)));
-            read.bind(3, Value(Int(months.Monat)));
-            if (read.step()) {
-                billed.found = true;
-                billed.keptResults = read.columnInt64(0) != 0;
-                billed.brutto = Figure(read, 1);
-                billed.sv = Figure(read, 2);
-                billed.lst = Figure(read, 3);
-                billed.abzuege = Figure(read, 4);
-                billed.aufwand = Figure(read, 5);
-                billed.netto = Figure(read, 6);
-                billed.sonderzahlungstext = read.columnText(7);
-                billed.bezugstext = read.columnText(8);
-            }
-            read.reset();
+        // A row with a value that is no number where one belongs (text, one beyond its field's
+        // range) is damaged: named with its field, nothing computed from it.
+        if (!months.ReadPlain(read, 0)) {
+            // Its period by its Id: only a damaged row asks for it.
+            Statement period = db.prepare("SELECT AdrId, Jahr, Monat FROM " + basis + " WHERE Id = ?");
+            period.bind(1, Value(id));
+            const bool found = period.step();
+            const auto number = [&](int column) { return found ? period.columnInt64(column) : std::int64_t{0}; };
+            const auto adrId = static_cast<std::int32_t>(number(0));
+            tellDamaged(DamagedMonthInputsText(nameOf(adrId), static_cast<int>(number(1)), static_cast<int>(number(2)),
+                                               "das Feld " + CAbrRs::RefusedPlainColumn(read, 0)));
+            continue;
         }
+        const BilledRow* billed = FindBilled(billedRows, months.AdrId, months.Jahr, months.Monat);
         // Computed once from what the month keeps, under the rules it was stored with, as the
         // old half of a recalculation computed it before the months kept their results. A month
         // before the rules exist keeps what computing gives it: nothing.
@@ -594,58 +684,81 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         c.Reset();
         StoredMonthLookups known;
         known.hasSeverance = severance.count({months.AdrId, months.Jahr, months.Monat}) != 0;
-        LoadCalcFromRecords(months, nullptr, c, records, known);
+        if (const unsigned damaged = LoadCalcFromRecords(months, nullptr, c, records, known); damaged != 0) {
+            tellDamaged(DamagedMonthInputsText(nameOf(months.AdrId), months.Jahr, months.Monat, damaged));
+            continue;
+        }
         // The payslip's texts as the row keeps them, empty ones as they read.
-        c.Sonderzahlungstext =
-            billed.sonderzahlungstext.empty() ? CErgRs::kDefaultSonderzahlungstext : billed.sonderzahlungstext;
-        c.Bezugstext = billed.bezugstext.empty() ? CErgRs::kDefaultBezugstext : billed.bezugstext;
+        const std::string noText;
+        const std::string& sonderzahlungstext = billed != nullptr ? texts[billed->sonderzahlungstext] : noText;
+        const std::string& bezugstext = billed != nullptr ? texts[billed->bezugstext] : noText;
+        c.Sonderzahlungstext = sonderzahlungstext.empty() ? CErgRs::kDefaultSonderzahlungstext : sonderzahlungstext;
+        c.Bezugstext = bezugstext.empty() ? CErgRs::kDefaultBezugstext : bezugstext;
         c.LoadParameter(c.Svmatrix != 0 ? c.Svmatrix : c.GetParamZeitraum(c.Jahr, c.Monat));
         c.CalcMonat();
+        const bool keptResults = billed != nullptr && billed->keptResults;
         // A month without a child has no family-bonus part: the upgrade wrote none. Should the
         // month compute one all the same, it is written as before.
-        const bool partDiffers = !billed.keptResults && months.FbKinder.empty() && c.Familienbonus != months.Familienbonus;
+        const bool partDiffers = !keptResults && months.FbKinder.empty() && c.Familienbonus != months.Familienbonus;
         if (familienbonusOpen || partDiffers) {
             write.reset();
             write.bind(1, Value(c.Familienbonus));
             write.bind(2, Value(std::int64_t{months.Id}));
             write.execute();
         }
-        if (!billed.found) continue;
+        if (billed == nullptr) continue;
         const double lstComputed = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
-        const RowFigure computed[] = {
-            {"Bruttobezug", 0, c.Bruttobezug},
-            {"SV", 0, c.GetSVGesamt()},
-            {"Lohnsteuer", 0, lstComputed},
-            {"Abzüge", 0, c.Abzuegegesamt},
-            {"Aufwandsentschädigung", 0, c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt()},
-            {"Nettobezug", 0, c.Nettobezug},
-        };
-        const std::optional<double> stored[] = {billed.brutto, billed.sv,      billed.lst,
-                                                billed.abzuege, billed.aufwand, billed.netto};
-        UpgradedMonthDisagreement month{months.AdrId, "", months.Jahr, months.Monat,
-                                        billed.lst.value_or(lstComputed), lstComputed, {}};
+        const char* const figureNames[] = {"Bruttobezug", "SV", "Lohnsteuer", "Abzüge", "Aufwandsentschädigung",
+                                           "Nettobezug"};
+        const double computed[] = {c.Bruttobezug,
+                                   c.GetSVGesamt(),
+                                   lstComputed,
+                                   c.Abzuegegesamt,
+                                   c.GetAufwandLStpflichtigGesamt() + c.GetAufwandLStfreiGesamt(),
+                                   c.Nettobezug};
+        static_assert(std::size(figureNames) == std::tuple_size_v<decltype(billed->figures)>);
+        const std::optional<double> storedLst = billed->Figure(2);
+        UpgradedMonthDisagreement listed{months.AdrId, "", months.Jahr, months.Monat, storedLst.value_or(lstComputed),
+                                         lstComputed, {}};
         for (std::size_t f = 0; f < std::size(computed); ++f) {
-            if (!stored[f] || SameCents(*stored[f], computed[f].computed)) continue;
-            month.figures.push_back({computed[f].name, *stored[f], computed[f].computed});
+            const std::optional<double> stored = billed->Figure(f);
+            if (!stored || SameCents(*stored, computed[f])) continue;
+            listed.figures.push_back({figureNames[f], *stored, computed[f]});
         }
-        if (!billed.keptResults) {
+        if (!keptResults) {
             // What was billed stands: the row's totals, the parts they are made of as computed,
             // the wage tax and the SV of the current pay taking what the totals differ by.
-            if (billed.lst) c.LSt += *billed.lst - lstComputed;
-            if (billed.sv) c.SVLfd += *billed.sv - c.GetSVGesamt();
-            if (billed.brutto) c.Bruttobezug = *billed.brutto;
-            if (billed.abzuege) c.Abzuegegesamt = *billed.abzuege;
-            if (billed.netto) c.Nettobezug = *billed.netto;
-            WriteStoredResults(db, months.AdrId, months.Jahr, months.Monat, c);
+            if (storedLst) c.LSt += *storedLst - lstComputed;
+            if (const std::optional<double> sv = billed->Figure(1)) c.SVLfd += *sv - c.GetSVGesamt();
+            if (const std::optional<double> brutto = billed->Figure(0)) c.Bruttobezug = *brutto;
+            if (const std::optional<double> abzuege = billed->Figure(3)) c.Abzuegegesamt = *abzuege;
+            if (const std::optional<double> netto = billed->Figure(5)) c.Nettobezug = *netto;
+            const std::string bytes = StoredResultBytes(db, c);
+            Statement& record = *keep;
+            record.reset();
+            record.bindBlob(1, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+            record.bind(2, Value(billed->row));
+            record.execute();
+            record.clearBindings();
+            if (db.changes() != 1) {
+                throw platform::dao::DatabaseError(1, "Die Ergebnisse der Abrechnung konnten nicht gespeichert werden.",
+                                                   db.file().string());
+            }
         }
-        if (month.figures.empty()) continue;
-        name.reset();
-        name.bind(1, Value(std::int64_t{months.AdrId}));
-        month.suchname = name.step() ? name.columnText(0) : "Dienstnehmer " + std::to_string(months.AdrId);
-        name.reset();
-        disagreements.push_back(std::move(month));
+        if (listed.figures.empty()) continue;
+        listed.suchname = nameOf(months.AdrId);
+        disagreements.push_back(std::move(listed));
+    }
+    // A read that stopped before the last month to complete failed: nothing of it is kept.
+    if (done != total) {
+        throw platform::dao::DatabaseError(1, "Die Abrechnungen der umgestellten Monate konnten nicht gelesen werden.",
+                                           db.file().string());
     }
     if (progress) progress(done, total);
+    std::sort(disagreements.begin(), disagreements.end(),
+              [](const UpgradedMonthDisagreement& a, const UpgradedMonthDisagreement& b) {
+                  return std::tie(a.adrId, a.jahr, a.monat) < std::tie(b.adrId, b.jahr, b.monat);
+              });
     transaction.commit();
     return disagreements;
 }

@@ -250,7 +250,6 @@ std::string DamagedStoredMonthText(const std::string& employee, int jahr, int mo
 }
 
 std::string DamagedMonthInputsText(const std::string& employee, int jahr, int monat, unsigned parts) {
-    const char* month = monat >= 1 && monat <= 12 ? kMonthNames[monat - 1] : "";
     std::string named;
     const std::pair<unsigned, const char*> kParts[] = {
         {kStoredKinder, "die Kinder des Familienbonus Plus"},
@@ -262,6 +261,11 @@ std::string DamagedMonthInputsText(const std::string& employee, int jahr, int mo
     for (const auto& [bit, text] : kParts) {
         if ((parts & bit) != 0) named += std::string(named.empty() ? "" : ", ") + text;
     }
+    return DamagedMonthInputsText(employee, jahr, monat, named);
+}
+
+std::string DamagedMonthInputsText(const std::string& employee, int jahr, int monat, const std::string& named) {
+    const char* month = monat >= 1 && monat <= 12 ? kMonthNames[monat - 1] : "";
     return std::string("Die gespeicherten Eingaben der Abrechnung ") + month + " " + std::to_string(jahr) + " von " +
            employee + " sind beschädigt (" + named +
            ").\nSie werden nicht verwendet; die Beträge können von den abgerechneten abweichen.";

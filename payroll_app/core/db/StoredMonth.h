@@ -128,6 +128,8 @@ void LoadStoredMonth(const CAbrRs& basis, const CErgRs* result, CTarvCalc& c, Ca
 std::string DamagedStoredMonthText(const std::string& employee, int jahr, int monat);
 // The text that names a month whose kept inputs (StoredInputPart bits) are damaged.
 std::string DamagedMonthInputsText(const std::string& employee, int jahr, int monat, unsigned parts);
+// The same for inputs named in words, as "das Feld Bezug" for a column of the month's row.
+std::string DamagedMonthInputsText(const std::string& employee, int jahr, int monat, const std::string& named);
 // The text that names a file whose dictionary of the kept results gives a number to two names.
 std::string DamagedResultFieldsText();
 

@@ -703,6 +703,145 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWhoseWageTaxNoLongerAgreesIsNamedOnce) 
     EXPECT_EQ(StoredLSt(id, 5), 28382) << "the stored wage tax holds";
 }
 
+// The months of a file of the previous layout whose rows stand on file in another order than
+// their employees and months (the first employee's May behind his June, the second employee's
+// month before both): each month that no longer agrees is listed in the order of employees and
+// months, as the clerk reads the list.
+TEST_F(MonthAsBilledTest, UpgradedMonthsAreListedByEmployeeAndMonthWhateverOrderTheirRowsStandIn) {
+    const long first = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    const long second = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Bauer"; });
+    Bill(second, 5);
+    Bill(first, 5);
+    Bill(first, 6);
+    g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET rowid = (SELECT MAX(rowid) + 1 FROM Berechnungsbasis) "
+                               "WHERE AdrId = " + std::to_string(first) + " AND Monat = 5");
+    // A child entered afterwards: no month's stored wage tax agrees with the child any more.
+    AddChild(first, 20150310, 100, 202601);
+    AddChild(second, 20150310, 100, 202601);
+
+    ASSERT_NO_FATAL_FAILURE(UpgradeFromPreviousLayout());
+    CalculationRecords records = ProgramCalculationRecords();
+    std::vector<std::pair<long, int>> listed;
+    for (const UpgradedMonthDisagreement& m : CompleteUpgradedMonths(records)) {
+        listed.emplace_back(m.adrId, m.jahr * 100 + m.monat);
+    }
+    EXPECT_EQ(listed, (std::vector<std::pair<long, int>>{{first, 202605}, {first, 202606}, {second, 202605}}));
+}
+
+namespace {
+
+// Every message the program shows, and whether the client file was locked by a transaction while
+// it was shown; the real box then answers it.
+class LockedWhileShown : public platform::ui::MessagePresenter {
+public:
+    explicit LockedWhileShown(platform::dao::Database& db)
+        : m_db(db), m_previous(platform::ui::setMessagePresenter(this)) {}
+    ~LockedWhileShown() override { platform::ui::setMessagePresenter(m_previous); }
+    int present(const platform::ui::MessageRequest& request) override {
+        if (m_db.inTransaction()) locked.push_back(request.text);
+        return m_previous->present(request);
+    }
+    Strings locked;
+
+private:
+    platform::dao::Database& m_db;
+    platform::ui::MessagePresenter* m_previous;
+};
+
+}  // namespace
+
+// Upgraded months whose row holds a value that is no number where one belongs, or whose stored
+// inputs are damaged: the completion names each once, after its transaction has let go of the
+// file, and computes nothing from them: the month keeps its billed totals and no results record
+// (a reader computes it from its sound inputs and names the damage again), while a sound month
+// beside them is completed.
+TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheCompletionAndNotComputedWith) {
+    g_Db.GetDatabase().execute("INSERT INTO SVSymbole (Id, Text, DNSV, DNSVSZ, DGSV, DGSVSZ, KU, WF, LKU, SW, AV, UV) "
+                               "VALUES (1, 'Gruppe', 18.07, 17.07, 21.23, 21.23, 0, 0, 1, 0, 1, 1)");
+    g_SVSymboleRs.DoRequery(false);
+    struct Case {
+        const char* name;
+        const char* column;  // of May's row, and what it holds instead
+        const char* value;
+        const char* named;   // what the box begins with
+        bool svGroup = false;
+        long id = 0;
+    };
+    Case cases[] = {
+        {"an amount stored as text", "Bezug", "dreitausend",
+         "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall0 sind beschädigt (das Feld Bezug)"},
+        {"an hour count stored as text", "Stunden", "x",
+         "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall1 sind beschädigt (das Feld Stunden)"},
+        {"a child born in month 13", "FbKinder", "202613:70",
+         "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall2 sind beschädigt (die Kinder"},
+        {"an SV group's rate NaN", "SvGruppe", "1;nan;17.07;21.23;21.23;0;0;1;0;1;1;Gruppe",
+         "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall3 sind beschädigt (die Sätze der SV-Gruppe", true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Case& c = cases[i];
+        c.id = AddEmployee([&](CAdrRs& rs) {
+            rs.Suchname = "Fall" + std::to_string(i);
+            if (c.svGroup) rs.Svsymbol = 1001;
+        });
+    }
+    const long sound = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Gesund"; });
+    g_AdrRs.DoRequery(false);
+    page->LoadEmployeeList();
+    for (const Case& c : cases) {
+        Bill(c.id, 4);
+        Bill(c.id, 5);
+    }
+    Bill(sound, 5);
+    ASSERT_NO_FATAL_FAILURE(UpgradeFromPreviousLayout());
+    // Stored before the months kept their results.
+    g_Db.GetDatabase().execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL");
+    const auto row = [this](long id, int month) {
+        auto read = Query("SELECT e.Ergebnisse IS NOT NULL, ROUND(e.LSt * 100), ROUND(e.Nettobezug * 100), "
+                          "b.Familienbonus IS NULL FROM Berechnungsergebnis AS e JOIN Berechnungsbasis AS b ON "
+                          "b.AdrId = e.AdrId AND b.Jahr = e.Jahr AND b.Monat = e.Monat WHERE e.AdrId = ? AND "
+                          "e.Jahr = 2026 AND e.Monat = ?",
+                          {Value(std::int64_t{id}), Value(std::int64_t{month})});
+        EXPECT_TRUE(read.step());
+        return std::tuple{read.columnInt64(0) != 0, read.columnInt64(1), read.columnInt64(2), read.columnInt64(3) != 0};
+    };
+    std::vector<std::tuple<bool, long long, long long, bool>> before;
+    for (const Case& c : cases) {
+        auto damage = Query(std::string("UPDATE Berechnungsbasis SET ") + c.column +
+                                " = ? WHERE AdrId = ? AND Jahr = 2026 AND Monat = 5",
+                            {Value(std::string(c.value)), Value(std::int64_t{c.id})});
+        damage.execute();
+        before.push_back(row(c.id, 5));
+        ASSERT_FALSE(std::get<0>(before.back())) << c.name << ": open before the completion";
+    }
+
+    platform::ui::testing::AnsweredMessageBoxes boxes;
+    std::vector<UpgradedMonthDisagreement> listed;
+    Strings locked;
+    {
+        LockedWhileShown shown(g_Db.GetDatabase());
+        CalculationRecords records = ProgramCalculationRecords();
+        listed = CompleteUpgradedMonths(records);
+        locked = shown.locked;
+    }
+    EXPECT_EQ(locked, Strings{}) << "no box while the completion holds the file";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::count_if(boxes.texts().begin(), boxes.texts().end(),
+                                [&](const std::string& text) { return text.rfind(c.named, 0) == 0; }),
+                  1)
+            << "named once";
+        EXPECT_EQ(row(c.id, 5), before[i]) << "the billed totals stand, no record, no part computed";
+        EXPECT_TRUE(std::get<0>(row(c.id, 4))) << "April completed";
+        for (const UpgradedMonthDisagreement& m : listed) {
+            EXPECT_FALSE(m.adrId == c.id && m.monat == 5) << "not compared with figures from damaged inputs";
+        }
+    }
+    EXPECT_EQ(boxes.texts().size(), std::size(cases)) << testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(std::get<0>(row(sound, 5))) << "the sound month completed";
+    unexpectedBoxes.clear();  // answered above
+}
+
 namespace {
 
 // The billed row of a month: its result columns in cents.
