@@ -1004,7 +1004,7 @@ TEST_F(PaymentDialogTest, EveryWayOutOfWritingLeavesNoUnrecordedFileAndTellsOnce
         EXPECT_FALSE(dialog->WriteFile());
         if (c.recordRefused) Db().execute("DROP TRIGGER Fehler");
         ASSERT_EQ(boxes.texts().size(), c.boxes) << ::testing::PrintToString(boxes.texts());
-        if (c.boxes > 0) EXPECT_EQ(boxes.texts().back().rfind(c.told, 0), 0u) << boxes.texts().back();
+        if (c.boxes > 0) { EXPECT_EQ(boxes.texts().back().rfind(c.told, 0), 0u) << boxes.texts().back(); }
         EXPECT_EQ(ReadTransferFiles(Db(), 2026, 6).size(), c.files);
         if (c.oldFile != nullptr) {
             EXPECT_EQ(Bytes(file), c.oldFile);

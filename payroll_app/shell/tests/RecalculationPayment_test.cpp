@@ -228,10 +228,10 @@ void RecalculationPaymentTest::ExpectBillingMonthPaid(long id, int month, const 
     EXPECT_EQ(tax->cents, after.lst + after.db + after.dz);
     EXPECT_EQ(tax->remittance, TaxOfficeRemittance(2026, month, after.lst, after.db, after.dz));
     if (month == 4) {
-        if (c.aprilOwnLst >= 0) EXPECT_EQ(own.lst, c.aprilOwnLst);
-        if (c.aprilLst >= 0) EXPECT_EQ(after.lst, c.aprilLst);
+        if (c.aprilOwnLst >= 0) { EXPECT_EQ(own.lst, c.aprilOwnLst); }
+        if (c.aprilLst >= 0) { EXPECT_EQ(after.lst, c.aprilLst); }
         // The employee gets back what the tax office gets less: 3 x 166,68 in the example.
-        if (c.aprilLst >= 0 && c.aprilOwnLst >= 0) EXPECT_EQ(employee->cents - net, c.aprilOwnLst - c.aprilLst);
+        if (c.aprilLst >= 0 && c.aprilOwnLst >= 0) { EXPECT_EQ(employee->cents - net, c.aprilOwnLst - c.aprilLst); }
         EXPECT_EQ(tax->remittance.rfind(c.remittanceStart, 0), 0u) << tax->remittance;
     }
     const AuthorityAmounts owed = list->dialog->Month().authorities;

@@ -62,7 +62,7 @@ TEST(CompanionLock, SharedBesideSharedExclusiveOnlyAloneAndNeverWaiting) {
             case Holder::SharedElsewhere: elsewhere = std::make_unique<LockingProcess>(file, false); break;
             case Holder::ExclusiveElsewhere: elsewhere = std::make_unique<LockingProcess>(file, true); break;
             }
-            if (elsewhere) ASSERT_EQ(elsewhere->taken, Taken::Held);
+            if (elsewhere) { ASSERT_EQ(elsewhere->taken, Taken::Held); }
 
             CompanionLock asked;
             EXPECT_EQ(c.exclusive ? asked.takeExclusive(file) : asked.share(file), c.expected);
