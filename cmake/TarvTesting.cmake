@@ -32,11 +32,13 @@ if(TARV_BUILD_TESTS)
   add_library(tarv_test_support OBJECT ${CMAKE_SOURCE_DIR}/cmake/testing/TestLocaleSupport.cpp)
 endif()
 
-# Under the sanitizers test code is compiled at -O1 with line tables only, as the program's own
-# code is there: the tests' large functions of assertions took most of the build at -O2 -g.
+# Under the sanitizers test code is compiled unoptimised with line tables only: the tests' large
+# functions of assertions took most of the build when optimised (at -O1, optimising and generating
+# code was three quarters of a test's compile), and the tests spend their time in the program's
+# code, which keeps its own options.
 set(TARV_TEST_COMPILE_OPTIONS "")
 if(TARV_SANITIZE)
-  set(TARV_TEST_COMPILE_OPTIONS -O1 -g1)
+  set(TARV_TEST_COMPILE_OPTIONS -O0 -g1)
 endif()
 
 # Every test source starts with the same GoogleTest and standard headers, and the GUI tests' with

@@ -17,13 +17,20 @@ int& failingHashes() {
     return count;
 }
 
+int& quickHashes() {
+    static int count = 0;
+    return count;
+}
+
 }  // namespace
 
 std::optional<std::string> hashPassword(std::string_view password) {
     if (!ready() || failingHashes() > 0) return std::nullopt;
+    const bool quick = quickHashes() > 0;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    if (crypto_pwhash_str(out, password.data(), password.size(),
+                          quick ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          quick ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         return std::nullopt;
     }
     return std::string(out);
@@ -31,6 +38,9 @@ std::optional<std::string> hashPassword(std::string_view password) {
 
 FailingPasswordHash::FailingPasswordHash() { ++failingHashes(); }
 FailingPasswordHash::~FailingPasswordHash() { --failingHashes(); }
+
+QuickPasswordHashes::QuickPasswordHashes() { ++quickHashes(); }
+QuickPasswordHashes::~QuickPasswordHashes() { --quickHashes(); }
 
 bool isPasswordHash(std::string_view stored) {
     const std::string_view prefix = crypto_pwhash_STRPREFIX;

@@ -25,6 +25,18 @@ public:
     FailingPasswordHash& operator=(const FailingPasswordHash&) = delete;
 };
 
+// Test seam: while an object lives, hashes are made with the library's smallest work factors.
+// Verifying reads the factors from the stored hash, so a login against such a hash behaves as
+// against any other; a test suite that sets up users and logs in hundreds of times spends its
+// time in the program instead of in the hash.
+class QuickPasswordHashes {
+public:
+    QuickPasswordHashes();
+    ~QuickPasswordHashes();
+    QuickPasswordHashes(const QuickPasswordHashes&) = delete;
+    QuickPasswordHashes& operator=(const QuickPasswordHashes&) = delete;
+};
+
 // Whether the stored value is a hash rather than a password kept in the clear.
 bool isPasswordHash(std::string_view stored);
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 class CRsPasswordTest : public AdminDbTest {
@@ -78,6 +81,28 @@ TEST_F(CRsPasswordTest, ANewDatabaseHoldsOnlyTheBuiltInUserWithTheConfiguredPass
         EXPECT_FALSE(users.IsPassword(c.wrong));
     }
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// The program stores hashes with the library's interactive work factors; only a test that asks for
+// it gets the cheap ones, and a login verifies either.
+TEST(PasswordHash, InteractiveWorkFactorsUnlessATestAsksForQuickOnes) {
+    struct Case {
+        const char* name;
+        bool quick;
+        const char* factors;
+    };
+    for (const Case& c : {Case{"program", false, "$m=65536,t=2,p=1$"}, Case{"quick", true, "$m=8,t=1,p=1$"}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<pelmora::QuickPasswordHashes> quick;
+        if (c.quick) quick.emplace();
+        const std::optional<std::string> hash = pelmora::hashPassword("Geheim1");
+        quick.reset();
+        ASSERT_TRUE(hash.has_value());
+        EXPECT_EQ(hash->rfind("$argon2id$v=19", 0), 0u) << *hash;
+        EXPECT_NE(hash->find(c.factors), std::string::npos) << *hash;
+        EXPECT_TRUE(pelmora::verifyPassword(*hash, "Geheim1"));
+        EXPECT_FALSE(pelmora::verifyPassword(*hash, "geheim1"));
+    }
 }
 
 TEST_F(CRsPasswordTest, PasswordsMatchOnlyExactlyWhetherHashedOrKeptInTheClear) {

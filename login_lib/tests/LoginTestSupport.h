@@ -1,5 +1,6 @@
 #pragma once
 
+#include "login_lib/PasswordHash.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/testing/WhenDialogShown.h"
@@ -39,6 +40,8 @@ protected:
     // The option "Datenpfad" as the program keeps it in its profile.
     void setProfileDataPath(const std::string& folder);
 
+    // Users are hashed cheaply here: the tests judge the login, not the hash's cost.
+    pelmora::QuickPasswordHashes quickHashes;
     TempFolder profileFolder;
     TempFolder folder;
     platform::ui::ScriptedMessages messages;

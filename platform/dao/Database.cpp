@@ -3,6 +3,7 @@
 #include "platform/dao/ConnectionSetUp.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/EngineError.h"
+#include "platform/dao/FileKeys.h"
 #include "platform/dao/SqlName.h"
 #include "platform/dao/TextCollation.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -129,6 +131,34 @@ void Database::requireClosed(const std::string& context) const {
 }
 
 void Database::connect(const fs::path& file, std::string_view key, const std::string& context) {
+    // The key derived once for this file and password, when the file holds its salt; the password
+    // itself when not, or when the derived key is refused (other derivation settings, or a wrong
+    // password, which then fails as before).
+    std::optional<std::string> derived = derivedFileKey(file, key);
+    int rc = SQLITE_OK;
+    sqlite3* db = nullptr;
+    if (derived) {
+        rc = openKeyed(file, *derived, &db);
+        wipeKey(*derived);
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+            forgetDerivedKey(file, key);
+        }
+    }
+    if (db == nullptr) rc = openKeyed(file, key, &db);
+    if (rc != SQLITE_OK) {
+        const DatabaseError error = engineError(db, rc, context);
+        sqlite3_close(db);
+        throw error;
+    }
+    db_ = db;
+    file_ = file;
+    static std::atomic<std::uint64_t> connections{0};
+    connectionNumber_ = ++connections;
+}
+
+int Database::openKeyed(const fs::path& file, std::string_view key, sqlite3** opened) const {
     sqlite3* db = nullptr;
     // A plain file name: no URI parsing, and never created here. A connection is used by one
     // thread only (the program has no other), so the engine takes no lock per call on it.
@@ -145,15 +175,8 @@ void Database::connect(const fs::path& file, std::string_view key, const std::st
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
-    if (rc != SQLITE_OK) {
-        const DatabaseError error = engineError(db, rc, context);
-        sqlite3_close(db);
-        throw error;
-    }
-    db_ = db;
-    file_ = file;
-    static std::atomic<std::uint64_t> connections{0};
-    connectionNumber_ = ++connections;
+    *opened = db;
+    return rc;
 }
 
 void Database::create(const fs::path& file, std::string_view key) {

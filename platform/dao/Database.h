@@ -85,6 +85,9 @@ private:
     friend class Statement;
     void connect(const std::filesystem::path& file, std::string_view key,
                  const std::string& context);
+    // Opens the file under one key and reads it, so that a wrong key shows; hands back the
+    // connection, open or half-made, with the engine's result.
+    int openKeyed(const std::filesystem::path& file, std::string_view key, sqlite3** opened) const;
     void requireOpen() const;
     void requireClosed(const std::string& context) const;
     [[noreturn]] void fail(int rc, const std::string& context) const;

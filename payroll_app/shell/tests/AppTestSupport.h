@@ -1,5 +1,6 @@
 #pragma once
 
+#include "login_lib/PasswordHash.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 
 #include <QDialog>
@@ -56,6 +57,8 @@ protected:
     // Another user deletes the client SV symbol of the code; false when that failed.
     bool DeleteSvSymbolAsOtherUser(int code);
 
+    // Users are hashed cheaply here: the tests judge the program, not the hash's cost.
+    pelmora::QuickPasswordHashes quickHashes;
     TempFolder profileFolder;
     TempFolder dataFolder;
     platform::ui::ScriptedMessages messages;

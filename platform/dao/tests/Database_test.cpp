@@ -1,5 +1,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
+#include "platform/dao/FileKeys.h"
 #include "platform/testing/TempFolder.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -138,6 +140,85 @@ TEST_F(DatabaseTest, ChangedKeyReplacesTheOldOne) {
     EXPECT_TRUE(failureOf([&] { db.open(file, kKey); }).has_value());
     db.open(file, "neuer Schlüssel");
     EXPECT_EQ(readOnlyRow(db), "Inhalt");
+}
+
+// The engine reads a file with a key of its own making: either from the password, or raw.
+int engineReadsWith(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key(raw, key.data(), static_cast<int>(key.size()));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return rc;
+}
+
+TEST_F(DatabaseTest, KeyDerivedOnceIsTheEnginesOwnAndRightForEachFile) {
+    // Two files under one password have salts of their own, so keys of their own.
+    const auto first = makeFile("a.mdb");
+    const auto second = makeFile("b.mdb");
+    const auto firstKey = platform::dao::derivedFileKey(first, kKey);
+    const auto secondKey = platform::dao::derivedFileKey(second, kKey);
+    ASSERT_TRUE(firstKey && secondKey);
+    EXPECT_NE(*firstKey, *secondKey);
+    EXPECT_EQ(engineReadsWith(first, *firstKey), SQLITE_OK);
+    EXPECT_EQ(engineReadsWith(second, *secondKey), SQLITE_OK);
+    EXPECT_EQ(engineReadsWith(first, *secondKey), SQLITE_NOTADB);
+    // Asked again, from the cache: the same key.
+    EXPECT_EQ(platform::dao::derivedFileKey(first, kKey), firstKey);
+    EXPECT_NE(platform::dao::derivedFileKey(first, "falsch"), firstKey);
+
+    // A file that holds no salt yet has no derived key.
+    std::ofstream(folder / "leer.mdb").close();
+    EXPECT_FALSE(platform::dao::derivedFileKey(folder / "leer.mdb", kKey).has_value());
+}
+
+TEST_F(DatabaseTest, OpensAgainAndAgainAndStillRefusesAWrongKey) {
+    const auto file = makeFile("a.mdb");
+    for (const char* step : {"first", "from the cache", "again"}) {
+        SCOPED_TRACE(step);
+        Database db;
+        db.open(file, kKey);
+        EXPECT_EQ(readOnlyRow(db), "Inhalt");
+    }
+    Database db;
+    const auto error = failureOf([&] { db.open(file, "falsch"); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code() & 0xFF, SQLITE_NOTADB);
+    EXPECT_FALSE(db.isOpen());
+    db.open(file, kKey);
+    EXPECT_EQ(readOnlyRow(db), "Inhalt");
+}
+
+// The engine's default derivation of a file key, for the whole process, while it lives.
+class EngineKeyDerivationRounds {
+public:
+    explicit EngineKeyDerivationRounds(int rounds) { set(rounds); }
+    ~EngineKeyDerivationRounds() { set(64000); }
+
+private:
+    static void set(int rounds) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+        const std::string pragma = "PRAGMA cipher_default_kdf_iter = " + std::to_string(rounds);
+        EXPECT_EQ(sqlite3_exec(raw, pragma.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+};
+
+// An engine that derives keys otherwise than by its old defaults (a newer version does) makes
+// files the key derived here does not fit: they open with the password itself.
+TEST_F(DatabaseTest, FileWithOtherKeyDerivationStillOpensWithItsPassword) {
+    EngineKeyDerivationRounds otherEngine(4000);
+    const auto file = makeFile("a.mdb");
+    EXPECT_EQ(engineReadsWith(file, *platform::dao::derivedFileKey(file, kKey)), SQLITE_NOTADB);
+    for (const char* step : {"first", "again"}) {
+        SCOPED_TRACE(step);
+        Database db;
+        db.open(file, kKey);
+        EXPECT_EQ(readOnlyRow(db), "Inhalt");
+    }
+    Database db;
+    EXPECT_TRUE(failureOf([&] { db.open(file, "falsch"); }).has_value());
 }
 
 TEST_F(DatabaseTest, CloseFinalizesStatementsThatOutliveIt) {
