@@ -143,7 +143,6 @@ void Database::connect(const fs::path& file, std::string_view key, const std::st
         if (rc != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
-            forgetDerivedKey(file, key);
         }
     }
     if (db == nullptr) rc = openKeyed(file, key, &db);

@@ -3,7 +3,6 @@
 #include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -34,20 +33,12 @@ struct Entry {
 
 void wipe(void* data, std::size_t size) { explicit_bzero(data, size); }
 
-class Cache {
-public:
+struct Cache {
     ~Cache() {
-        for (Entry& entry : entries_) wipe(&entry, sizeof entry);
+        for (Entry& entry : entries) wipe(&entry, sizeof entry);
     }
     std::mutex mutex;
-    std::deque<Entry>& entries() { return entries_; }
-    void drop(std::deque<Entry>::iterator at) {
-        wipe(&*at, sizeof *at);
-        entries_.erase(at);
-    }
-
-private:
-    std::deque<Entry> entries_;
+    std::deque<Entry> entries;
 };
 
 Cache& cache() {
@@ -71,10 +62,26 @@ Digest digestOf(std::string_view password) {
     return digest;
 }
 
-std::deque<Entry>::iterator find(std::deque<Entry>& entries, const Salt& salt, const Digest& password) {
-    return std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return entry.salt == salt && entry.password == password;
-    });
+// The kept entry of salt and password, copied out; false when there is none.
+bool findKept(const Salt& salt, const Digest& password, Entry& out) {
+    std::lock_guard lock(cache().mutex);
+    for (const Entry& entry : cache().entries) {
+        if (entry.salt == salt && entry.password == password) {
+            out = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void keep(const Entry& entry) {
+    std::lock_guard lock(cache().mutex);
+    auto& entries = cache().entries;
+    if (entries.size() == kEntries) {
+        wipe(&entries.front(), sizeof entries.front());
+        entries.pop_front();
+    }
+    entries.push_back(entry);
 }
 
 void appendHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
@@ -95,51 +102,24 @@ void wipeKey(std::string& key) {
 std::optional<std::string> derivedFileKey(const std::filesystem::path& file, std::string_view password) {
     const std::optional<Salt> salt = readSalt(file);
     if (!salt) return std::nullopt;
-    Digest digest = digestOf(password);
     Entry entry;
-    bool cached = false;
-    {
-        std::lock_guard lock(cache().mutex);
-        auto& entries = cache().entries();
-        const auto found = find(entries, *salt, digest);
-        if (found != entries.end()) {
-            entry = *found;
-            cached = true;
-        }
-    }
-    if (!cached) {
+    entry.salt = *salt;
+    entry.password = digestOf(password);
+    if (!findKept(entry.salt, entry.password, entry)) {
         // Derived outside the lock: it takes a while, and two threads deriving one key at once
         // only do the work twice.
-        entry.salt = *salt;
-        entry.password = digest;
         pbkdf2_hmac_sha1(password.size(), reinterpret_cast<const std::uint8_t*>(password.data()), kRounds,
-                         salt->size(), salt->data(), entry.key.size(), entry.key.data());
-        std::lock_guard lock(cache().mutex);
-        auto& entries = cache().entries();
-        if (find(entries, *salt, digest) == entries.end()) {
-            if (entries.size() == kEntries) cache().drop(entries.begin());
-            entries.push_back(entry);
-        }
+                         entry.salt.size(), entry.salt.data(), entry.key.size(), entry.key.data());
+        keep(entry);
     }
     std::string raw;
     raw.reserve(3 + 2 * (kKeyBytes + kSaltBytes));
     raw += "x'";
     appendHex(raw, entry.key.data(), entry.key.size());
-    appendHex(raw, salt->data(), salt->size());
+    appendHex(raw, entry.salt.data(), entry.salt.size());
     raw += "'";
     wipe(&entry, sizeof entry);
-    wipe(digest.data(), digest.size());
     return raw;
-}
-
-void forgetDerivedKey(const std::filesystem::path& file, std::string_view password) {
-    const std::optional<Salt> salt = readSalt(file);
-    if (!salt) return;
-    const Digest digest = digestOf(password);
-    std::lock_guard lock(cache().mutex);
-    auto& entries = cache().entries();
-    const auto found = find(entries, *salt, digest);
-    if (found != entries.end()) cache().drop(found);
 }
 
 }  // namespace platform::dao
