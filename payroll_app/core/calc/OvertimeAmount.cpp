@@ -81,9 +81,9 @@ Money TaxFreePremium(std::span<const PremiumLine> lines, const TaxFreeHours& rul
     std::int64_t taken = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PremiumLine& line = lines[i];
-        // The first line's hours as they are; each further line only the hours still free.
-        const std::int64_t part = i == 0 ? std::min(line.hours, rule.hours)
-                                         : std::max<std::int64_t>(std::min(rule.hours - taken, line.hours), 0);
+        // Each line only the hours still free; a line of hours taken back (negative) counts as
+        // none, so that it frees no hours for the lines after it.
+        const std::int64_t part = std::max<std::int64_t>(std::min(rule.hours - taken, line.hours), 0);
         taken += part;
         if (part <= 0 || line.wageDenominator == 0) continue;
         // part/100 h x counted/100 x numerator/denominator cents

@@ -62,14 +62,45 @@ inline int PensionerPvReliefFirstMonth(const std::string& reached) {
     return month == 12 ? (year + 1) * 100 + 1 : year * 100 + month + 1;
 }
 
-// What the master-data sheet shows beside the date: "Entfall ab 01.MM.JJJJ (...)"; empty when the
-// date cannot be read.
+// The first month (yyyymm) from `first` on in which the law grants the relief; 0 when no later
+// row grants it.
+constexpr int PvUebernahmeStartFrom(int first) {
+    const std::span<const PvUebernahmeRow> rows(kPvUebernahmeRows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].prozent <= 0) continue;
+        const bool last = i + 1 == rows.size();
+        if (last || first < rows[i + 1].from) return first > rows[i].from ? first : rows[i].from;
+    }
+    return 0;
+}
+
+// What the master-data sheet shows beside the date: the first month the share is not withheld,
+// "Entfall ab 01.MM.JJJJ (...)": the month after the date, or the relief's first month for a
+// pension age reached before the relief existed; when the month after lies past the relief's end,
+// that none applies. Empty when the date cannot be read.
 inline std::string PensionerPvReliefText(const std::string& reached) {
     const int first = PensionerPvReliefFirstMonth(reached);
     if (first == 0) return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "01.%02d.%04d", first % 100, first / 100);
-    return std::string("Entfall ab ") + text + " (ab dem Monatsersten nach Erreichung des Regelpensionsalters)";
+    const int start = PvUebernahmeStartFrom(first);
+    char text[64];
+    if (start == 0) {
+        // The span the law granted it: the last granting row up to the month before its successor.
+        int from = 0, to = 0;
+        const std::span<const PvUebernahmeRow> rows(kPvUebernahmeRows);
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+            if (rows[i].prozent <= 0) continue;
+            from = rows[i].from;
+            const int next = rows[i + 1].from;
+            to = next % 100 == 1 ? (next / 100 - 1) * 100 + 12 : next - 1;
+        }
+        if (from == 0) return "Kein Entfall (keine Übernahme des PV-Anteils)";
+        std::snprintf(text, sizeof text, "%02d.%04d bis %02d.%04d", from % 100, from / 100, to % 100, to / 100);
+        return std::string("Kein Entfall (Übernahme des PV-Anteils nur ") + text + ")";
+    }
+    std::snprintf(text, sizeof text, "01.%02d.%04d", start % 100, start / 100);
+    return std::string("Entfall ab ") + text +
+           (start == first ? " (ab dem Monatsersten nach Erreichung des Regelpensionsalters)"
+                           : " (ab Beginn der Übernahme des PV-Anteils)");
 }
 
 // Whether the relief is claimed for the month (yyyy, m) by an employee whose master data hold

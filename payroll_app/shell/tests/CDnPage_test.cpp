@@ -191,6 +191,31 @@ TEST_F(DnPageTest, TheFundStartFollowsTheEntryAndAnEarlierEmploymentAndTheClerkM
     });
 }
 
+// The text beside the pension-age date, as the sheet shows it while the clerk picks the date:
+// only a month in which the law takes the share over is named.
+TEST_F(DnPageTest, ThePvReliefStartIsShownOnlyWhereTheReliefExists) {
+    OnDnPage(-1, [](CAdrSheet&, CDnPage& page) {
+        Check(page, "alterspensionCheck")->click();
+        auto* date = page.findChild<QDateEdit*>("alterspensionVonDate");
+        const auto* shown = page.findChild<QLabel*>("alterspensionEntfallLabel");
+        ASSERT_NE(date, nullptr);
+        ASSERT_NE(shown, nullptr);
+        struct Case {
+            QDate reached;
+            const char* text;
+        };
+        const Case cases[] = {
+            {QDate(2020, 5, 15), "Entfall ab 01.01.2024 (ab Beginn der Übernahme des PV-Anteils)"},
+            {QDate(2024, 5, 15), "Entfall ab 01.06.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)"},
+            {QDate(2025, 12, 2), "Kein Entfall (Übernahme des PV-Anteils nur 01.2024 bis 12.2025)"},
+        };
+        for (const Case& c : cases) {
+            date->setDate(c.reached);
+            EXPECT_EQ(shown->text(), QString::fromUtf8(c.text)) << c.reached.toString(Qt::ISODate).toStdString();
+        }
+    });
+}
+
 TEST_F(DnPageTest, WithoutCommuterAllowanceNoBandIsStored) {
     const long id = AddEmployee("Pendler", [](CAdrRs& rs) {
         rs.Pendlerpauschale = 1;

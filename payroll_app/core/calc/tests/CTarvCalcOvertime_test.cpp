@@ -488,6 +488,35 @@ TEST(CTarvCalcOvertime, TaxFreePremiumOfTheFirstHoursIsRoundedOnce) {
     }
 }
 
+// Overtime taken back (-5 hours at 50 %) and 25 additional hours at 50 % on 1.500,00 over 173
+// hours: the additional hours get the premium of the period's tax-free hours and no more, the
+// hours taken back free none. On the collective-agreement wage 9,00 the premium is taken on it.
+TEST(CTarvCalcOvertime, HoursTakenBackFreeNoFurtherHours) {
+    struct Case {
+        int year;
+        double kollektivlohn;
+        long long free;  // cents
+    };
+    const Case cases[] = {
+        {2023, 0, 4335},  // 10 h x 1.500,00/173 x 50 %
+        {2024, 0, 7803},  // 18 h
+        {2026, 0, 6503},  // 15 h
+        {2023, 9, 4500},  // 10 h x 9,00 x 50 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << ", collective-agreement wage " << c.kollektivlohn);
+        CTarvCalc calc = MakeMonth(c.year, 3);
+        calc.Bezug = 1500;
+        calc.Kollektivvertragslohn = c.kollektivlohn;
+        calc.Ueberstundenteiler = calc.Mehrstundenteiler = 173;
+        calc.Ueberstunden50 = -5;
+        calc.Mehrstunden1 = 25;
+        calc.Mehrstundenproc1 = 50;
+        calc.CalcMonat();
+        EXPECT_EQ(Money::FromAmount(calc.LStfrei68Ueberstunden).Cents(), c.free);
+    }
+}
+
 // The same premium through the whole month's run on a calculator prepared as the batch run
 // prepares each employee's (the period's billed days set, then reset), and the wage-tax base the
 // month hands on (to the stored month, and so to the engine's callers): the pay with the overtime

@@ -190,11 +190,34 @@ TEST(PvUebernahme, ReliefFromTheFirstOfTheMonthAfterThePensionAge) {
         SCOPED_TRACE(std::string(c.from) + " - " + c.to + " in " + std::to_string(c.month) + "/" + std::to_string(c.year));
         EXPECT_EQ(calc_legal::PensionerPvReliefClaimed(1, c.from, c.to, c.year, c.month), c.claimed);
     }
-    EXPECT_EQ(calc_legal::PensionerPvReliefText("15.05.2024"),
-              "Entfall ab 01.06.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)");
-    EXPECT_EQ(calc_legal::PensionerPvReliefText("01.05.2024"),
-              "Entfall ab 01.05.2024 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)");
-    EXPECT_EQ(calc_legal::PensionerPvReliefText("31.12.2025"),
-              "Entfall ab 01.01.2026 (ab dem Monatsersten nach Erreichung des Regelpensionsalters)");
-    EXPECT_EQ(calc_legal::PensionerPvReliefText("31.02.x"), "");
+}
+
+// The text beside the date names the first month the share is not withheld, and only where the
+// law grants the relief: a pension age reached before the relief existed starts it with the
+// relief's first month, one whose month after lies past the relief's end starts nothing.
+TEST(PvUebernahme, TheReliefStartShownIsAMonthOfTheRelief) {
+    const std::string byDate = " (ab dem Monatsersten nach Erreichung des Regelpensionsalters)";
+    const std::string byLaw = " (ab Beginn der Übernahme des PV-Anteils)";
+    const std::string none = "Kein Entfall (Übernahme des PV-Anteils nur 01.2024 bis 12.2025)";
+    struct Case {
+        const char* reached;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"15.05.2020", "Entfall ab 01.01.2024" + byLaw},
+        {"01.12.2023", "Entfall ab 01.01.2024" + byLaw},
+        {"31.12.2023", "Entfall ab 01.01.2024" + byDate},
+        {"01.01.2024", "Entfall ab 01.01.2024" + byDate},
+        {"15.05.2024", "Entfall ab 01.06.2024" + byDate},
+        {"01.05.2024", "Entfall ab 01.05.2024" + byDate},
+        {"30.11.2025", "Entfall ab 01.12.2025" + byDate},
+        {"01.12.2025", "Entfall ab 01.12.2025" + byDate},
+        {"02.12.2025", none},
+        {"31.12.2025", none},
+        {"15.03.2026", none},
+        {"31.02.x", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(calc_legal::PensionerPvReliefText(c.reached), c.shown) << c.reached;
+    }
 }

@@ -65,6 +65,35 @@ TEST_P(TaxFreePremiumSweep, EveryCentIsTheExactPremiumOfTheTaxFreeHours) {
     EXPECT_EQ(differ, 0);
 }
 
+// Hours taken back (a negative first line) free no hours for the lines after it: the next line
+// gets the premium of no more than the period's tax-free hours. The negative line runs through
+// -1 to -40 hours in quarter hours across the sweep, so that each of its values meets many pays.
+TEST_P(TaxFreePremiumSweep, HoursTakenBackFreeNoFurtherHours) {
+    const Rule& law = GetParam();
+    const overtime::TaxFreeHours rule = overtime::TaxFreeHoursAt(law.from);
+    constexpr long long kTakenBackSteps = 157;  // -1,00 to -40,00 h in quarter hours
+    long long differ = 0;
+    long long step = 0;
+    for (long long pay = kPays.first; pay <= kPays.last; pay += kPays.step) {
+        const __int128 wage = static_cast<__int128>(pay) * 100;  // pay over the divisor, in cents an hour
+        for (long long h = 100; h <= 4000; h += 25) {
+            for (const int p : kPremiums) {
+                const long long back = -(100 + (step++ % kTakenBackSteps) * 25);
+                const overtime::PremiumLine lines[] = {{back, 50, wage, kPays.divisor * 100},
+                                                       {h, p, wage, kPays.divisor * 100}};
+                const long long held = overtime::TaxFreePremium(lines, rule).Cents();
+                const long long exact = overtime_oracle::TaxFreePremium(law, pay, kPays.divisor, h, p);
+                if (held != exact && ++differ <= 5) {
+                    ADD_FAILURE() << law.from << ": pay " << pay << " cents, " << back << " then " << h
+                                  << " hundredths of an hour at " << p << " %: " << held << ", exact " << exact
+                                  << " cents";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRulePeriod, TaxFreePremiumSweep, testing::ValuesIn(overtime_oracle::kRules), RuleName);
 
 // The calculator's own path: the month's lines formed by CalcUeberstunden and CalcMehrstunden
