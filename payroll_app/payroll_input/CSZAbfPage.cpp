@@ -11,7 +11,7 @@
 #include "payroll_app/payroll_input/CJahresviertelDlg.h"
 #include "payroll_app/payroll_input/CSZErsatzPage.h"
 #include "payroll_app/payroll_input/CSonstigeBezuege.h"
-#include "payroll_app/payroll_input/CalcMonatsentgelt.h"
+#include "payroll_app/core/calc/CalcMonatsentgelt.h"
 #include "payroll_app/payroll_input/SZAbfRules.h"
 #include "shared/NumericHelpers.h"
 #include "shared/ui/CNumEdit.h"

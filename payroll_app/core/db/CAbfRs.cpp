@@ -5,7 +5,7 @@
 #include <string>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
-#include "payroll_app/payroll_input/CalcMonatsentgelt.h"
+#include "payroll_app/core/calc/CalcMonatsentgelt.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "shared/db/FieldDesc.h"
 

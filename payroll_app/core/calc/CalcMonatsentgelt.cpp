@@ -1,4 +1,4 @@
-#include "payroll_app/payroll_input/CalcMonatsentgelt.h"
+#include "payroll_app/core/calc/CalcMonatsentgelt.h"
 
 #include <memory>
 
