@@ -1,6 +1,7 @@
 #include "payroll_app/core/db/PaymentTables.h"
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/CalcLookupLists.h"
 #include "payroll_app/core/db/CAufRs.h"
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/RecordChangeLog.h"
@@ -21,6 +22,9 @@ using platform::dao::Value;
 namespace payments {
 
 namespace {
+
+// The engine's code of a damaged file (SQLITE_CORRUPT), for a record the program cannot have written.
+constexpr int kDamagedRecordCode = 11;
 
 Value Int(std::int64_t v) { return Value(v); }
 Value Text(const std::string& s) { return Value(s); }
@@ -206,15 +210,33 @@ std::vector<TransferFileRecord> ReadTransferFiles(Database& db, int year, int mo
         r.hash = read.columnText(7);
         files.push_back(std::move(r));
     }
-    Statement lines = db.prepare(Sql("SELECT AdrId, Cent FROM ", kTransferLineTable, " WHERE DateiId = ? ORDER BY Id"));
+    Statement lines = db.prepare(Sql("SELECT Id, AdrId, Cent FROM ", kTransferLineTable, " WHERE DateiId = ? ORDER BY Id"));
+    // Every sum of the month's lines (a payee's, a tax part's) lies within the sum of their sizes,
+    // so that it cannot overflow where it is formed.
+    std::int64_t sizes = 0;
     for (TransferFileRecord& r : files) {
         lines.reset();
         lines.bind(1, Int(r.id));
         while (lines.step()) {
-            r.lines.push_back({static_cast<std::int32_t>(lines.columnInt64(0)), lines.columnInt64(1)});
+            const Value cents = lines.columnValue(2);
+            const std::int64_t* held = std::get_if<std::int64_t>(&cents);
+            const bool written = held != nullptr && *held >= -kLargestRecordedCents && *held <= kLargestRecordedCents;
+            if (!written || __builtin_add_overflow(sizes, *held < 0 ? -*held : *held, &sizes)) {
+                throw platform::dao::DatabaseError(kDamagedRecordCode, DamagedTransferRecordText(year, month, lines.columnInt64(0)),
+                                                   Sql("Lesen der Tabelle ", kTransferLineTable));
+            }
+            r.lines.push_back({static_cast<std::int32_t>(lines.columnInt64(1)), *held});
         }
     }
     return files;
+}
+
+std::string DamagedTransferRecordText(int year, int month, std::int64_t lineId) {
+    const std::string_view name = month >= 1 && month <= 12 ? calc_lists::kMonatsnamen[month - 1] : "";
+    return "Die Aufzeichnung der Überweisungsdateien " + std::string(name) + " " + std::to_string(year) +
+           " ist beschädigt: der Betrag der Zeile " + std::to_string(lineId) +
+           " ist keiner, den eine Überweisung tragen kann.\nWas überwiesen wurde, kann für diesen Monat nicht "
+           "festgestellt werden.";
 }
 
 std::int64_t AddTransferFile(Database& db, const TransferFileRecord& r) {

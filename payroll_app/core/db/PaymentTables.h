@@ -93,8 +93,14 @@ struct TransferFileRecord {
     std::vector<TransferLine> lines;
 };
 
-// The files of a month, oldest first, with their lines. Throws DatabaseError.
+// The most a line records: what one SEPA credit transfer carries, 999.999.999,99 EUR, either sign.
+inline constexpr std::int64_t kLargestRecordedCents = 99'999'999'999;
+// The files of a month, oldest first, with their lines. Throws DatabaseError, also for a line whose
+// amount the program cannot have written (not a whole number of cents within
+// kLargestRecordedCents): the month's record is damaged then, and nothing is computed from it.
 std::vector<TransferFileRecord> ReadTransferFiles(platform::dao::Database& db, int year, int month);
+// The clerk's text for a damaged transfer record of the month, naming the line.
+std::string DamagedTransferRecordText(int year, int month, std::int64_t lineId);
 // Records a file with its lines in one transaction; returns its id. Throws DatabaseError.
 std::int64_t AddTransferFile(platform::dao::Database& db, const TransferFileRecord& record);
 // How many files the client file records, for every month: a message id is never used twice.
