@@ -5,6 +5,10 @@
 // the new columns written with their values in one statement, and a result record of the same
 // size written for every month. The ratio says how far the program's opening is from it.
 //
+// The second figure is the check for months left to complete that every open of a file of today's
+// layout runs, on the same file once it is complete: it should cost no more than the floor of an
+// open, the file opened through the plain API with its key and its schema read.
+//
 // The file holds TARV_UPGRADE_EMPLOYEES employees (default 200) with every month of
 // TARV_UPGRADE_YEARS years (default 2) up to 2026; the size of the review is 2000 and 8.
 #include <benchmark/benchmark.h>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -274,7 +279,76 @@ void BM_OpenFileOfThePreviousLayout(benchmark::State& state) {
     state.counters["ratio"] = ratios / runs;
 }
 
+// The floor of an open: the plain API with the key, the schema read.
+void PlainOpen(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_key(raw, kDefaultDbPassword, static_cast<int>(std::string(kDefaultDbPassword).size())) != SQLITE_OK) {
+        throw std::runtime_error("the floor's file does not open");
+    }
+    Exec(raw, "SELECT count(*) FROM sqlite_master");
+    sqlite3_close(raw);
+}
+
+void BM_CheckOfAFileWithNothingToComplete(benchmark::State& state) {
+    platform::ui::ScriptedMessages messages;
+    TempDir folder;
+    const fs::path file = folder.path() / "Tarv001.mdb";
+    MakeOldFile(file, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CDb db;
+    CTarvCalc calc(&g_environment);
+    CAbrRs abr;
+    CErgRs erg;
+    CAbfRs abf{calc};
+    CAufRs auf;
+    CAdrRs adr;
+    if (!db.Open(file)) {
+        state.SkipWithError("the file does not open");
+        return;
+    }
+    UpgradeClientFile(db.GetDatabase());
+    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
+    if (!(abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable() &&
+          abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable())) {
+        state.SkipWithError("the tables do not open");
+        return;
+    }
+    CalculationRecords records{db, abr, erg, abf, auf, adr};
+    CompleteUpgradedMonths(records);  // once: from here on nothing is left
+    std::vector<double> ratios;
+    double check = 0, floor = 0;
+    for (auto _ : state) {
+        // Alternating, so that a slow moment of a shared machine falls on both alike.
+        const auto t0 = Clock::now();
+        if (!CompleteUpgradedMonths(records).empty()) {
+            state.SkipWithError("a month was left to complete");
+            return;
+        }
+        const auto t1 = Clock::now();
+        PlainOpen(file);
+        const auto t2 = Clock::now();
+        const double c = Seconds(t1 - t0), f = Seconds(t2 - t1);
+        check += c;
+        floor += f;
+        ratios.push_back(c / f);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    state.counters["check_s"] = check / static_cast<double>(ratios.size());
+    state.counters["open_floor_s"] = floor / static_cast<double>(ratios.size());
+    state.counters["ratio_median"] = median;
+    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->DoClose(false);
+    db.Close(false);
+    if (median > 1.0) state.SkipWithError("the check costs more than a plain open of the file");
+}
+
 }  // namespace
+
+BENCHMARK(BM_CheckOfAFileWithNothingToComplete)
+    ->Args({FromEnvironment("TARV_UPGRADE_EMPLOYEES", 200), FromEnvironment("TARV_UPGRADE_YEARS", 2)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21)
+    ->UseRealTime();
 
 BENCHMARK(BM_OpenFileOfThePreviousLayout)
     ->Args({FromEnvironment("TARV_UPGRADE_EMPLOYEES", 200), FromEnvironment("TARV_UPGRADE_YEARS", 2)})

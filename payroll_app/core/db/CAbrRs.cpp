@@ -452,8 +452,10 @@ bool CAbrRs::CheckTable() {
     }
     try {
         AddMonthPartsIndex(database());
+        AddOpenMonthIndexes(database());
     } catch (const platform::dao::DatabaseError& error) {
-        // Without it every month still reads, only from its whole row.
+        // Without them every month still reads, only from its whole row, and the months left to
+        // complete are still found, by a scan.
         ShowDaoError(error);
     }
     return true;

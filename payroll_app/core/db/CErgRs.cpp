@@ -1,5 +1,6 @@
 #include "payroll_app/core/db/CErgRs.h"
 
+#include "payroll_app/core/db/MonthInputs.h"
 #include "payroll_app/core/db/RecordSetSteps.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/DatabaseError.h"
@@ -105,6 +106,7 @@ bool CErgRs::CheckTable() {
     // the table's definition is written.
     try {
         AddStoredResultLayout(database());
+        AddOpenMonthIndexes(database());
     } catch (const platform::dao::DatabaseError& error) {
         ShowDaoError(error);
     }

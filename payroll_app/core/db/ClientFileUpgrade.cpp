@@ -82,6 +82,9 @@ const std::vector<ClientFileStep>& ClientFileSteps() {
         // is checked first and recomputed over the new digests; its note outside moves with it. A
         // chain that does not fit stays as it is, and the check names its rows.
         {12, "Protokoll mit Schlüsseln der Dienstnehmer", [](Database& db) { change_log::RekeyDigests(db); }},
+        // The months left to complete after an upgrade are found from indexes of their own, which
+        // hold none once every month is complete: the check at each open reads no month row.
+        {13, "Index der offenen Monate", AddOpenMonthIndexes},
     };
     return steps;
 }

@@ -332,6 +332,43 @@ void AddMonthPartsIndex(Database& db) {
     transaction.commit();
 }
 
+namespace {
+
+bool HasColumnNamed(Database& db, const char* table, const char* column) {
+    const std::vector<std::string> columns = db.columnNames(table);
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
+}
+
+// The index of the rows whose `column` is empty, by employee and period.
+void AddOpenIndex(Database& db, const char* table, const char* index, const char* column) {
+    if (!db.hasTable(table) || db.hasIndex(table, index) || !HasColumnNamed(db, table, column)) return;
+    platform::dao::Transaction transaction(db);
+    db.execute("CREATE INDEX [" + platform::dao::indexObjectName(table, index) + "] ON " + Quoted(table) + " (" +
+               Quoted("AdrId") + ", " + Quoted("Jahr") + ", " + Quoted("Monat") + ") WHERE " + Quoted(column) +
+               " IS NULL");
+    transaction.commit();
+}
+
+}  // namespace
+
+void AddOpenMonthIndexes(Database& db) {
+    AddOpenIndex(db, CAbrRs::kTableName, kOpenPartIndex, kFamilienbonus);
+    AddOpenIndex(db, CErgRs::kTableName, kOpenResultsIndex, stored_results::kColumn);
+}
+
+std::vector<std::string> MonthsLeftToCompleteQueries(Database& db) {
+    const std::string basis = Quoted(CAbrRs::kTableName);
+    // Each names its index's condition as it stands, so that the index answers it.
+    std::vector<std::string> queries = {"SELECT 1 FROM " + basis + " WHERE " + Quoted(kFamilienbonus) +
+                                        " IS NULL LIMIT 1"};
+    if (db.hasTable(CErgRs::kTableName) && HasColumnNamed(db, CErgRs::kTableName, stored_results::kColumn)) {
+        queries.push_back("SELECT 1 FROM " + Quoted(CErgRs::kTableName) + " AS e WHERE e." +
+                          Quoted(stored_results::kColumn) + " IS NULL AND EXISTS (SELECT 1 FROM " + basis +
+                          " AS b WHERE b.AdrId = e.AdrId AND b.Jahr = e.Jahr AND b.Monat = e.Monat) LIMIT 1");
+    }
+    return queries;
+}
+
 void FillMonthInputsOfOldRows(Database& db) {
     const std::string basis = Quoted(CAbrRs::kTableName);
     // What is worked out here beside the SQL, by row: the children valid in the month from 2019
@@ -571,17 +608,16 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
             AddStoredResultLayout(db);
         }
     }
-    // A month to complete: its family-bonus part still open, or its results not kept.
-    const std::string open = "(" + Quoted(kFamilienbonus) + " IS NULL" +
-                             (hasResults ? " OR EXISTS (SELECT 1 FROM " + results + " AS e WHERE e.AdrId = " + basis +
-                                               ".AdrId AND e.Jahr = " + basis + ".Jahr AND e.Monat = " + basis +
-                                               ".Monat AND e." + kept + " IS NULL)"
-                                         : std::string()) +
-                             ")";
-    // Cheap when there is nothing to do, the common case on every open.
+    // A month to complete: its family-bonus part still open, or its results not kept. Nothing to
+    // do is the common case on every open: the indexes of the open months answer it, empty, while
+    // a scan of every month would hold the file from other users' stores for seconds.
     {
-        Statement any = db.prepare("SELECT 1 FROM " + basis + " WHERE " + open + " LIMIT 1");
-        if (!any.step()) return disagreements;
+        bool any = false;
+        for (const std::string& query : MonthsLeftToCompleteQueries(db)) {
+            Statement open = db.prepare(query);
+            if ((any = open.step())) break;
+        }
+        if (!any) return disagreements;
     }
     // What the completion names (a damaged month) is shown once the transaction has let go of the
     // file, each text once: a clerk reading a box holds no other user's store.

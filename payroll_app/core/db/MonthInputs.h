@@ -53,6 +53,12 @@ inline constexpr const char* kAlterspensionPV = "AlterspensionPV";
 // shows (the Familienbonus Plus and the tax-free part of each bonus) for the months that have
 // any, so that a month's parts are read from it alone and not from the wide month rows.
 inline constexpr const char* kPartsIndex = "JahrMonatAnteile";
+// The indexes of the months left to complete after an upgrade, by employee and period: on
+// Berechnungsbasis the rows whose family-bonus part is open, on Berechnungsergebnis those without
+// their kept results. A file with none has both empty, so that the check at every open costs a
+// look into two empty indexes.
+inline constexpr const char* kOpenPartIndex = "OffenerFamilienbonus";
+inline constexpr const char* kOpenResultsIndex = "OffeneErgebnisse";
 }  // namespace month_input_columns
 
 // The first year with the Familienbonus Plus: months before it read no children.
@@ -130,6 +136,15 @@ std::string MonthHasPartsCondition();
 // part (a savepoint of its own inside a caller's transaction); nothing else changes. Throws
 // platform::dao::DatabaseError.
 void AddMonthPartsIndex(platform::dao::Database& db);
+
+// Gives Berechnungsbasis and Berechnungsergebnis, once each has its column, the index of its open
+// months (kOpenPartIndex, kOpenResultsIndex), each in a savepoint of its own inside a caller's
+// transaction; nothing else changes. Throws platform::dao::DatabaseError.
+void AddOpenMonthIndexes(platform::dao::Database& db);
+
+// The questions whether any month is left to complete, each answered from an index of the open
+// months alone (the caller runs them; any row: some month is open).
+std::vector<std::string> MonthsLeftToCompleteQueries(platform::dao::Database& db);
 
 // The upgrade of a file whose months did not keep their inputs: each month takes the inputs on
 // file now (the children for months from 2019 on, the earlier bonuses of its year, the flag, the

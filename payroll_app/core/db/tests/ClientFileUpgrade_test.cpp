@@ -36,6 +36,7 @@
 #include "payroll_app/core/db/PaymentTables.h"
 #include "payroll_app/core/db/tests/ClientFileTables.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/SqlName.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/TableDefinition.h"
@@ -798,6 +799,90 @@ TEST_F(ClientFileUpgradeTest, AFileBeforeThePartsIndexGainsItOverEveryMonthKeepi
     CAbrRs months(fresh);
     ASSERT_TRUE(months.CheckTable());
     EXPECT_EQ(fieldsOf(fresh.GetDatabase()), expected);
+    fresh.Close(false);
+}
+
+// The months left to complete after an upgrade are found from indexes that hold only them: a
+// file of the layout before gains both, each holding exactly the open rows, and the check at each
+// open reads nothing but them (the engine's plan names the index, no scan of the month rows), so
+// that a file with nothing left costs a look into two empty indexes. A new file gets them from
+// the table checks.
+TEST_F(ClientFileUpgradeTest, TheMonthsLeftToCompleteAreFoundFromIndexesOfTheOpenMonthsAlone) {
+    Database db;
+    db.open(file, kKey);
+    ASSERT_EQ(UpgradeClientFile(db, StepsBefore(13)).result, ClientFileResult::Upgraded);
+    const int previous = ReadClientFileVersion(db);
+    ASSERT_LT(previous, 13);
+    ASSERT_FALSE(db.hasIndex(CAbrRs::kTableName, month_input_columns::kOpenPartIndex));
+    ASSERT_FALSE(db.hasIndex(CErgRs::kTableName, month_input_columns::kOpenResultsIndex));
+    db.execute("UPDATE Berechnungsbasis SET Familienbonus = NULL WHERE rowid % 4 = 0");
+    db.execute("UPDATE Berechnungsbasis SET Familienbonus = 0 WHERE rowid % 4 <> 0");
+    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = NULL WHERE rowid % 5 = 0");
+    db.execute("UPDATE Berechnungsergebnis SET Ergebnisse = x'01' WHERE rowid % 5 <> 0");
+    const Tables atPrevious = ReadTables(db);
+
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    EXPECT_EQ(ReadClientFileVersion(db), ProgramClientFileVersion());
+    ExpectEveryOldValueKept(atPrevious, ReadTables(db), false);
+
+    const auto rows = [&db](const std::string& table, const std::string& through, const std::string& column) {
+        std::vector<std::int64_t> ids;
+        platform::dao::Statement read = db.prepare("SELECT rowid FROM " + table + " " + through + " WHERE " + column +
+                                                   " IS NULL ORDER BY rowid");
+        while (read.step()) ids.push_back(read.columnInt64(0));
+        return ids;
+    };
+    const struct {
+        const char* table;
+        const char* index;
+        const char* column;
+    } indexes[] = {{"Berechnungsbasis", month_input_columns::kOpenPartIndex, "Familienbonus"},
+                   {"Berechnungsergebnis", month_input_columns::kOpenResultsIndex, "Ergebnisse"}};
+    for (const auto& i : indexes) {
+        SCOPED_TRACE(i.index);
+        ASSERT_TRUE(db.hasIndex(i.table, i.index));
+        const auto open = rows(i.table, "INDEXED BY [" + platform::dao::indexObjectName(i.table, i.index) + "]", i.column);
+        EXPECT_FALSE(open.empty());
+        EXPECT_EQ(open, rows(i.table, "NOT INDEXED", i.column));
+    }
+
+    // What the engine does for each question: every table it reads is read through an open-month
+    // index or by its key, never scanned.
+    const auto plan = [](Database& on, const std::string& query) {
+        std::string steps;
+        platform::dao::Statement explain = on.prepare("EXPLAIN QUERY PLAN " + query);
+        while (explain.step()) steps += explain.columnText(3) + "\n";
+        return steps;
+    };
+    const auto expectIndexedChecks = [&plan](Database& on) {
+        const std::vector<std::string> queries = MonthsLeftToCompleteQueries(on);
+        ASSERT_EQ(queries.size(), 2u);
+        const std::string part = plan(on, queries[0]), results = plan(on, queries[1]);
+        EXPECT_NE(part.find("INDEX Berechnungsbasis.OffenerFamilienbonus"), std::string::npos) << part;
+        EXPECT_NE(results.find("INDEX Berechnungsergebnis.OffeneErgebnisse"), std::string::npos) << results;
+        for (const std::string& steps : {part, results}) {
+            std::size_t at = 0;
+            while ((at = steps.find("SCAN", at)) != std::string::npos) {
+                const std::size_t end = steps.find('\n', at);
+                EXPECT_NE(steps.substr(at, end - at).find("INDEX Berechnungs"), std::string::npos) << steps;
+                at = end;
+            }
+        }
+    };
+    expectIndexedChecks(db);
+    db.close();
+
+    // A new file: the table checks make both tables with their indexes.
+    CDb fresh;
+    fresh.SetPassword(kKey);
+    ASSERT_TRUE(fresh.Open(folder.path() / "Tarv013.mdb"));
+    CAbrRs months(fresh);
+    CErgRs results(fresh);
+    ASSERT_TRUE(months.CheckTable());
+    ASSERT_TRUE(results.CheckTable());
+    EXPECT_TRUE(fresh.GetDatabase().hasIndex(CAbrRs::kTableName, month_input_columns::kOpenPartIndex));
+    EXPECT_TRUE(fresh.GetDatabase().hasIndex(CErgRs::kTableName, month_input_columns::kOpenResultsIndex));
+    expectIndexedChecks(fresh.GetDatabase());
     fresh.Close(false);
 }
 
