@@ -248,9 +248,44 @@ DgaAmounts RecalculationChange(CalculationRecords& records, int year, int month,
     return found ? DgaRecalculationChange(rows) : DgaAmounts();
 }
 
-// The health insurer's part of a change: the SV and BV lines of the sheet, each as shown, as the
-// mBGM line of a month holds the employee's and employer's shares and the BV contribution.
-Money HealthChange(const DgaAmounts& d) { return Shown(d.dnSv) + Shown(d.sw) + Shown(d.dg) + Shown(d.n80) + Shown(d.bv); }
+// The health insurer's part of the recalculation rows billed in the month (billed) or recalculating
+// it (!billed): what they change in the mBGM of the months they recalculate from 2019 (each row the
+// difference of its employee's line, as the corrected report differs from the first), and the
+// months before 2019 they recalculate (yyyymm), whose SV statements are compared whole.
+struct HealthRows {
+    Money mbgm;
+    std::set<int> statementMonths;
+};
+
+HealthRows RecalculationHealthRows(CDb& db, int year, int month, bool billed) {
+    HealthRows health;
+    CAufRs rows(db);
+    const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
+    if (!rows.OpenSql(billed ? "SELECT * FROM %s WHERE AufrollungAbrJahr = ? AND AufrollungAbrMonat = ?"
+                             : "SELECT * FROM %s WHERE AufrollungJahr = ? AND AufrollungMonat = ?",
+                      period)) {
+        return health;
+    }
+    CTarvCalc row;
+    for (bool found = rows.MoveFirstRecord(false); found; found = rows.MoveNextRecord(false)) {
+        if (rows.AufrollungJahr >= mbgm::kFromYear) {
+            rows.CopyToCalc(row);
+            health.mbgm += mbgm::RecalculationChange(row);
+        } else {
+            health.statementMonths.insert(rows.AufrollungJahr * 100 + rows.AufrollungMonat);
+        }
+    }
+    rows.DoClose(false);
+    return health;
+}
+
+// A billing month later than any (yyyymm).
+constexpr int kLastBilling = 999912;
+
+// The SV statement's total as the form shows it, to the cent (no malus or fee amounts typed).
+Money StatementTotal(const sv_statement::Builder& builder, int year, int month) {
+    return Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total);
+}
 
 // The month's rows as billed, each loaded into the calculator in turn: in one pass of one plain
 // statement over the input rows and their stored results, in the order the record set reads
@@ -341,6 +376,72 @@ private:
     int m_svsymbol = 0;
     std::optional<double> m_storedNet;
 };
+
+// Every stored month of the period loaded into calc in turn, as billed, and handed to take with its
+// employee, its SV symbol and the net pay its result row keeps (none without one); in the order of
+// the SV symbols for a statement, whose group takes the rate of the first month met in it. False
+// when the months cannot be read at all.
+using TakeMonth = std::function<void(std::int32_t adrId, int svsymbol, const std::optional<double>& storedNet)>;
+
+bool ForEachMonth(CalculationRecords& records, StoredMonthReader& asBilled, CTarvCalc& calc,
+                  const std::vector<Value>& period, bool statement, const std::optional<std::set<std::int32_t>>& severance,
+                  const TakeMonth& take) {
+    std::optional<MonthRows> rows;
+    try {
+        rows.emplace(records, asBilled, period, statement);
+    } catch (const platform::dao::DatabaseError&) {
+        // A file the plain read does not fit: every month through the record set below.
+    }
+    if (rows) {
+        while (rows->Next(calc, severance)) take(rows->AdrId(), rows->Svsymbol(), rows->StoredNet());
+        return true;
+    }
+    const std::map<std::int32_t, double> stored = StoredNets(records.db.GetDatabase(), period);
+    CAbrRs months(records.db);
+    if (!months.OpenSql(statement ? "SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol"
+                                  : "SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
+                        period)) {
+        return false;
+    }
+    for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
+        calc.Reset();
+        StoredMonthLookups known;
+        known.hasSeverance = !severance || severance->contains(months.AdrId);
+        asBilled.Load(months, nullptr, calc, known);
+        const auto net = stored.find(months.AdrId);
+        take(months.AdrId, months.Svsymbol, net != stored.end() ? std::optional<double>(net->second) : std::nullopt);
+    }
+    months.DoClose(false);
+    return true;
+}
+
+// What the recalculations of year/month (before 2019) billed in `billing` (yyyymm) change in the
+// month's SV statement: its total after them less its total before them, each as the form shows it.
+// The statement groups the bases and rounds each group once, so the change is the two statements'
+// difference, not the rows' amounts rounded. Recalculations of the month billed after `billing`
+// are taken back first. base: a calculator to copy, left as it is.
+Money StatementChange(CalculationRecords& records, StoredMonthReader& asBilled, const CTarvCalc& base,
+                      const sv_statement::Builder::Lookups& lookups, int year, int month, int billing) {
+    CTarvCalc calc(base);
+    calc.Reset();
+    // The month's rules even where it has no stored month left.
+    calc.SetAbrechnungsjahr(year);
+    calc.SetAbrechnungsmonat(month);
+    const std::vector<Value> period = {Value(std::int64_t{year}), Value(std::int64_t{month})};
+    std::optional<std::set<std::int32_t>> severance;
+    try {
+        severance = SeveranceRows(records.db.GetDatabase(), period);
+    } catch (const platform::dao::DatabaseError&) {
+        // Unknown: each month then looks for its own row.
+    }
+    sv_statement::Builder after(calc, lookups);
+    ForEachMonth(records, asBilled, calc, period, true, severance,
+                 [&after](std::int32_t adrId, int svsymbol, const std::optional<double>&) { after.AddEmployee(svsymbol, adrId); });
+    after.TakeBackRecalculations(records.db, year, month, billing + 1, kLastBilling);
+    sv_statement::Builder before(after);
+    before.TakeBackRecalculations(records.db, year, month, billing, billing);
+    return StatementTotal(after, year, month) - StatementTotal(before, year, month);
+}
 
 }  // namespace
 
@@ -446,33 +547,7 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
         result.employees.push_back(std::move(pay));
     };
     StoredMonthReader asBilled(records);
-    std::optional<MonthRows> rows;
-    try {
-        rows.emplace(records, asBilled, period, statement);
-    } catch (const platform::dao::DatabaseError&) {
-        // A file the plain read does not fit: every month through the record set below.
-    }
-    if (rows) {
-        while (rows->Next(calc, severance)) take(rows->AdrId(), rows->Svsymbol(), rows->StoredNet());
-    } else {
-        const std::map<std::int32_t, double> stored = StoredNets(db, period);
-        CAbrRs months(records.db);
-        // The statement's months in its order: a group's rate is that of the first month met in it.
-        if (!months.OpenSql(statement ? "SELECT * FROM %s WHERE Jahr = ? AND monat = ? ORDER BY Svsymbol"
-                                      : "SELECT * FROM %s WHERE Jahr = ? AND monat = ?",
-                            period)) {
-            return result;
-        }
-        for (bool found = months.MoveFirstRecord(false); found; found = months.MoveNextRecord(false)) {
-            calc.Reset();
-            StoredMonthLookups known;
-            known.hasSeverance = !severance || severance->contains(months.AdrId);
-            asBilled.Load(months, nullptr, calc, known);
-            const auto net = stored.find(months.AdrId);
-            take(months.AdrId, months.Svsymbol, net != stored.end() ? std::optional<double>(net->second) : std::nullopt);
-        }
-        months.DoClose(false);
-    }
+    if (!ForEachMonth(records, asBilled, calc, period, statement, severance, take)) return result;
     // An employee recalculated without a month of his own in it (he left before) is paid his
     // differences all the same: the authorities' amounts hold them too.
     for (const std::int32_t adrId : recalculated) {
@@ -485,9 +560,29 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     // recalculations are paid in the months that bill them.
     const DgaAmounts billedChange = recalculated.empty() ? DgaAmounts() : RecalculationChange(records, year, month, true);
     const DgaAmounts laterChange = later.allMonths.empty() ? DgaAmounts() : RecalculationChange(records, year, month, false);
-    if (statement && !recalculated.empty()) {
-        builder.AddBilledRecalculations(records.db, false, year, month);
-        builder.AddBilledRecalculations(records.db, true, year, month);
+    // The health insurer is owed the month's own report (mBGM list or SV statement) as billed, and
+    // for each month recalculated in it that month's report as corrected less as it was: what the
+    // month's file paid on the earlier report is not paid again, and nothing of it is left unpaid.
+    Money healthBilled;
+    if (!recalculated.empty()) {
+        const HealthRows rows = RecalculationHealthRows(records.db, year, month, true);
+        healthBilled = rows.mbgm;
+        for (const int recalculatedMonth : rows.statementMonths) {
+            healthBilled += StatementChange(records, asBilled, calc, lookups, recalculatedMonth / 100,
+                                            recalculatedMonth % 100, year * 100 + month);
+        }
+    }
+    // Later recalculations of the month change its report as it stands now; their differences are
+    // paid in the months that bill them.
+    Money healthLater;
+    if (!later.allMonths.empty()) {
+        if (statement) {
+            const Money now = StatementTotal(builder, year, month);
+            builder.TakeBackRecalculations(records.db, year, month, 0, kLastBilling);
+            healthLater = now - StatementTotal(builder, year, month);
+        } else {
+            healthLater = RecalculationHealthRows(records.db, year, month, false).mbgm;
+        }
     }
     if (reading) {
         try {
@@ -511,15 +606,13 @@ PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int 
     a.komm = owed(levies.komm, billedChange.komm, laterChange.komm);
     a.ubahn = owed(levies.ubahn, billedChange.ubahn, laterChange.ubahn);
     // The malus and fee amounts the clerk types into the statement are not the program's to know.
-    a.health = statement ? Money::FromAmount(builder.Finish(year, month, 0, 0, 0).total).Cents()
-                         : (health + HealthChange(billedChange)).Cents();
-    a.health -= HealthChange(laterChange).Cents();
+    a.health = ((statement ? StatementTotal(builder, year, month) : health - healthLater) + healthBilled).Cents();
 
     for (const auto& [adrId, months] : later.months) result.recalculatedLater[adrId] = months;
     const auto changed = [](const ShareSum& amount) { return Shown(amount).Cents() != 0; };
     const std::pair<AccountRole, bool> authorities[] = {
         {AccountRole::Finanzamt, changed(laterChange.lst) || changed(laterChange.db) || changed(laterChange.dz)},
-        {AccountRole::Krankenkasse, HealthChange(laterChange).Cents() != 0},
+        {AccountRole::Krankenkasse, healthLater != Money()},
         {AccountRole::Gemeinde, changed(laterChange.komm)},
         {AccountRole::Dienstgeberabgabe, changed(laterChange.ubahn)}};
     for (const auto& [role, isChanged] : authorities) {

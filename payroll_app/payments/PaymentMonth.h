@@ -80,10 +80,11 @@ std::string RecalculatedLaterNote(const std::vector<int>& months);
 // owed the mBGM list's total, before 2019 the SV statement's total (without the malus and fee
 // amounts the clerk types into the statement). userFlags: the flags of a user SV symbol.
 // The recalculation differences billed in the month are paid with it: each employee's net, and
-// each authority's as the list "Dienstgeberabgaben gesamt" shows them on its sheet "Differenz"
-// (the health insurer its SV and BV lines; before 2019 the SV statement with recalculations). A
-// month recalculated later pays what it billed: the differences of the later recalculations,
-// paid in the months that bill them, are taken off again.
+// each authority's as the list "Dienstgeberabgaben gesamt" shows them on its sheet "Differenz";
+// the health insurer each recalculated month's mBGM list (before 2019 its SV statement) as
+// corrected less as first made, the way those round. A month recalculated later pays what it
+// billed: the differences of the later recalculations, paid in the months that bill them, are
+// taken off again.
 PaymentMonth LoadPaymentMonth(CalculationRecords& records, CTarvCalc& calc, int year, int month,
                               const std::function<sv_statement::UserSymbolFlags(int)>& userFlags);
 

@@ -93,14 +93,31 @@ bool LineOf(CTarvCalc& c, const Employee& employee, const sv_statement::UserSymb
                        cents(c.KueentSVBemessung) + cents(c.SVBemessungAltersteilzeit);
     line.specialBase = cents(c.SVSZBemessungGesamt) + cents(c.VergleichSVSZBemessung) + cents(c.KueentSVSZBemessung) +
                        cents(c.SVSZBemessungATZ);
-    line.employeeShare = cents(c.GetSVGesamt());
-    // The employer's share of current pay is kept unrounded; the person's month rounds it once.
-    line.employerShare = Money::FromShare(c.DGSV) + cents(c.DGSVSZ) + cents(c.SwBeitrag) + cents(c.N80Betrag);
-    if (c.MVKasse) {
-        line.bvBase = cents(c.MVBemessung);
-        line.bv = cents(c.MVBeitrag);
-    }
+    SetShares({c.GetSVGesamt(), c.DGSV, c.DGSVSZ, c.SwBeitrag, c.N80Betrag, c.MVKasse ? c.MVBeitrag : 0.0}, line);
+    if (c.MVKasse) line.bvBase = cents(c.MVBemessung);
     return true;
+}
+
+void SetShares(const Contributions& a, Line& line) {
+    const auto cents = [](double amount) { return Money::FromAmount(amount); };
+    line.employeeShare = cents(a.employee);
+    // The employer's share of current pay is kept unrounded; the person's month rounds it once.
+    line.employerShare = Money::FromShare(a.employerCurrent) + cents(a.employerSpecial) + cents(a.badWeather) +
+                         cents(a.termination);
+    line.bv = cents(a.provident);
+}
+
+Money RecalculationChange(const CTarvCalc& c) {
+    const auto total = [](const Contributions& amounts) {
+        Line line;
+        SetShares(amounts, line);
+        return line.Total();
+    };
+    // The row keeps the employee's SV in its current and special parts, which add up to his share.
+    return total({c.AufrollungSVneu + c.AufrollungSVSZneu, c.AufrollungDGSVneu, c.AufrollungDGSVSZneu, c.AufrollungSwneu,
+                  c.AufrollungN80Neu, c.AufrollungMVKasseneu}) -
+           total({c.AufrollungSValt + c.AufrollungSVSZalt, c.AufrollungDGSValt, c.AufrollungDGSVSZalt, c.AufrollungSwalt,
+                  c.AufrollungN80Alt, c.AufrollungMVKassealt});
 }
 
 const char* TransferNote() {

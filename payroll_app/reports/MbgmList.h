@@ -61,6 +61,24 @@ struct EmployeeGroup {
 // the employee's position.
 EmployeeGroup EmployeeGroupOf(int svSymbol, int sozStellung);
 
+// The contributions a line charges, as the calculator keeps them.
+struct Contributions {
+    double employee = 0;         // the employee's SV with the e-card fee
+    double employerCurrent = 0;  // the employer's SV on current pay, kept unrounded
+    double employerSpecial = 0;  // the employer's SV on special payments
+    double badWeather = 0;
+    double termination = 0;
+    double provident = 0;  // BV, where the month pays into the fund
+};
+// The line's employee share, employer share and BV from them, each rounded to the cent once.
+void SetShares(const Contributions& amounts, Line& line);
+
+// What a recalculation row (read into c, CAufRs::CopyToCalc) changes in the report of the month
+// it recalculates: the employee's line as recalculated less his line as first computed, each
+// rounded as its line is. The report of a month corrected by recalculations differs from the one
+// first made by the sum of these, not by the rows' summed amounts rounded once.
+Money RecalculationChange(const CTarvCalc& c);
+
 // The line of a month the calculator has just computed (CalcMonat); user: the flags of a user SV
 // symbol. A month without pay, benefit in kind, tips or interruption gives no line (false), as it
 // gives none on the contribution statement.

@@ -173,10 +173,31 @@ void Builder::AddBilledRecalculations(CDb& db, bool newValues, int year, int mon
     rows.DoClose(false);
 }
 
+void Builder::TakeBackRecalculations(CDb& db, int year, int month, int firstBilling, int lastBilling) {
+    CAufRs rows(db);
+    if (!rows.OpenSql("SELECT * FROM %s WHERE AufrollungJahr = ? AND AufrollungMonat = ? AND AufrollungAbrJahr * 100 + "
+                      "AufrollungAbrMonat BETWEEN ? AND ? ORDER BY AufrollungSVSymbolalt",
+                      {platform::dao::Value(std::int64_t{year}), platform::dao::Value(std::int64_t{month}),
+                       platform::dao::Value(std::int64_t{firstBilling}), platform::dao::Value(std::int64_t{lastBilling})})) {
+        return;
+    }
+    for (bool found = rows.MoveFirstRecord(false); found; found = rows.MoveNextRecord(false)) {
+        rows.CopyToCalc(m_calc);
+        AddRecalculationValues(true, -1, rows.AufrollungSVSymbolneu, rows.AdrId, month, year, month);
+        AddRecalculationValues(false, 1, rows.AufrollungSVSymbolalt, rows.AdrId, month, year, month);
+    }
+    rows.DoClose(false);
+}
+
 void Builder::AddRecalculation(bool newValues, int code, long adrId, int recalculatedMonth, int year, int month) {
-    CTarvCalc& c = m_calc;
     // The old-values step takes the row off, the new-values step adds it.
-    const auto signedCents = [newValues](double amount) { return newValues ? Cents(amount) : -Cents(amount); };
+    AddRecalculationValues(newValues, newValues ? 1 : -1, code, adrId, recalculatedMonth, year, month);
+}
+
+void Builder::AddRecalculationValues(bool newValues, int sign, int code, long adrId, int recalculatedMonth, int year,
+                                     int month) {
+    CTarvCalc& c = m_calc;
+    const auto signedCents = [sign](double amount) { return sign > 0 ? Cents(amount) : -Cents(amount); };
     const int period = c.ParamZeitraum;
     std::string group = GroupCode(m_lookups.symbolText(code, c), period, c.Monat, true);
     const int row = GetSVSymbolIndex(code, period);
@@ -185,13 +206,13 @@ void Builder::AddRecalculation(bool newValues, int code, long adrId, int recalcu
         group += "_UV";
         c.ParamZeitraum = kUvPeriod2014;
     }
-    CountHead(adrId, group, newValues ? 1 : -1);
+    CountHead(adrId, group, sign);
     Group& g = GroupFor(group, code, row);
 
     const Money G = Cents(newValues ? c.AufrollungDGSVBemneu : c.AufrollungDGSVBemalt);
     const Money S = Cents(newValues ? c.AufrollungSVSZBemneu : c.AufrollungSVSZBemalt);
-    const Money signedG = newValues ? G : -G;
-    const Money signedS = newValues ? S : -S;
+    const Money signedG = sign > 0 ? G : -G;
+    const Money signedS = sign > 0 ? S : -S;
     m_sumGeneral += signedG;
     m_sumSpecial += signedS;
     g.general += signedG;
@@ -242,7 +263,7 @@ void Builder::AddRecalculation(bool newValues, int code, long adrId, int recalcu
             m_neuFoeg[static_cast<std::size_t>(k)].special += signedCents(nfS);
         }
     }
-    AddLevyBases(code, G, S, Money(), newValues ? 1 : -1);
+    AddLevyBases(code, G, S, Money(), sign);
     m_provident += signedCents(newValues ? c.AufrollungMVKasseneu : c.AufrollungMVKassealt);
     m_n80 += signedCents(newValues ? c.AufrollungN80Neu : c.AufrollungN80Alt);
     c.ParamZeitraum = period;

@@ -53,6 +53,11 @@ public:
     // Every recalculation row billed in the month, each loaded into the calculator in turn: the
     // old-values step takes them off, the new-values step adds them.
     void AddBilledRecalculations(CDb& db, bool newValues, int year, int month);
+    // Every recalculation row of the month year/month (whose stored months the builder holds as
+    // they are now) billed from firstBilling to lastBilling (yyyymm), each loaded into the
+    // calculator in turn and taken back: its new values off, its old values on. The builder then
+    // holds the month as its statement was before those recalculations.
+    void TakeBackRecalculations(CDb& db, int year, int month, int firstBilling, int lastBilling);
 
     // The lines and totals for the statement of month/year with the dialog's three amounts.
     Statement Finish(int year, int month, double malusN35, double malusN45, double feeN99) const;
@@ -72,6 +77,8 @@ private:
     Group& GroupFor(const std::string& code, int code_, int rateRow);
     void CountHead(long adrId, const std::string& group, int step);
     void AddLevyBases(int code, Money general, Money special, Money flatRateIncrease, int sign);
+    // One half of a recalculation row (the new or the old values) added (sign 1) or taken off (-1).
+    void AddRecalculationValues(bool newValues, int sign, int code, long adrId, int recalculatedMonth, int year, int month);
 
     CTarvCalc& m_calc;
     Lookups m_lookups;

@@ -2,11 +2,13 @@
 // recalculated through the calculation page as the clerk does it (a child entered from January, or
 // a back pay). April's file pays each employee his difference and each authority April's amount
 // with the differences, as "Dienstgeberabgaben gesamt" shows them after the recalculation; March's
-// list shows March as billed and paid, the recalculation named, nothing marked changed.
+// list shows March as billed and paid, the recalculation named, nothing marked changed. The health
+// insurer is paid the difference of the recalculated month's mBGM list (SV statement before 2019).
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +25,17 @@
 #include "payroll_app/payments/tests/SchemaValidation.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/reports/CDgaGesamt.h"
+#include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
+#include "payroll_app/reports/MbgmList.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
+#include "platform/ui/testing/WhenDialogShown.h"
 
 using namespace payments;
+using platform::ui::testing::WhenDialogShown;
 
 namespace {
 
@@ -66,7 +72,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class RecalculationPaymentTest : public InputPageTest, public ::testing::WithParamInterface<Case> {
+// A Vienna client's file with months billed and paid through the program's own pages and lists.
+class RecalculationFileTest : public InputPageTest {
 protected:
     void SetUp() override {
         InputPageTest::SetUp();
@@ -76,7 +83,7 @@ protected:
     platform::dao::Database& Db() { return g_Db.GetDatabase(); }
 
     void Bill(long id, int month) {
-        ChoosePeriod(month, 2026);
+        ChoosePeriod(month, year);
         ChooseEmployee(id);
         ASSERT_EQ(page->SaveCalculation(), 1) << month;
         ChooseEmployee(-1);
@@ -84,7 +91,7 @@ protected:
 
     // The month recalculated in the billing month with "Aufrollung...": chosen, changed, saved.
     void Recalculate(long id, int billingMonth, int month, const std::function<void()>& change) {
-        ChoosePeriod(billingMonth, 2026);
+        ChoosePeriod(billingMonth, year);
         ChooseEmployee(id);
         page->SwitchAufrollungMode(0);
         ChooseIndex(*Control<QComboBox>("aufrollungBox"), month - 1);
@@ -131,7 +138,7 @@ protected:
         setup.client.steuernummer = 1234567;
         setup.client.contributionAccount = "1234567";
         setup.client.user = "Mag. Wallner";
-        setup.year = 2026;
+        setup.year = year;
         setup.month = month;
         const std::filesystem::path file = folder.path() / ("monat" + std::to_string(month) + ".xml");
         setup.chooseFile = [file](const std::string&) { return file; };
@@ -176,12 +183,28 @@ protected:
         return s;
     }
     long long MbgmTotal(int month) {
-        ChoosePeriod(month, 2026);
+        ChoosePeriod(month, year);
         CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
                                    nullptr);
         sv.OnInitialUpdate();
         EXPECT_TRUE(sv.ShowsMbgm());
         return sv.MbgmLines().Total().Cents();
+    }
+    // What the health insurer is owed for the month's own stored months: the mBGM list's total, before
+    // 2019 the SV statement's (without the recalculations billed in it, no malus or fee typed).
+    long long HealthListTotal(int month) {
+        if (year >= mbgm::kFromYear) return MbgmTotal(month);
+        ChoosePeriod(month, year);
+        WhenDialogShown ok(CSVBeitragsnachweisDlg::staticMetaObject, [](QDialog& d) {
+            EXPECT_FALSE(static_cast<CSVBeitragsnachweisDlg&>(d).RecalculationBox().isChecked());
+            d.findChild<QPushButton*>("okButton")->click();
+        });
+        CSVBeitragsnachweisView sv(g_Calc, ProgramCalculationRecords(), {"Moser Bau GmbH", "", "1234567", "Wien", ""},
+                                   nullptr);
+        sv.OnInitialUpdate();
+        EXPECT_TRUE(ok.ran());
+        EXPECT_FALSE(sv.ShowsMbgm());
+        return Cents(sv.grid().number(7, 43).value_or(-9999.99));
     }
     long long StoredNet(long id, int month) {
         auto read = Db().prepare("SELECT Nettobezug FROM Berechnungsergebnis WHERE AdrId = ? AND Jahr = 2026 AND Monat = ?");
@@ -190,17 +213,23 @@ protected:
         return read.step() ? Cents(read.columnDouble(0)) : -1;
     }
 
-    void ExpectBillingMonthPaid(long id, int month, const Case& c);
     void ExpectAsPaid(int month, const std::string& note);
 
     TempFolder folder;
     platform::ui::FixedClock today{QDate(2026, 5, 28)};
+    int year = 2026;
+};
+
+class RecalculationPaymentTest : public RecalculationFileTest, public ::testing::WithParamInterface<Case> {
+protected:
+    // recalculatedMbgm: the mBGM lists' totals of the months recalculated, as corrected less as before.
+    void ExpectBillingMonthPaid(long id, int month, const Case& c, long long recalculatedMbgm);
 };
 
 // The billing month's file as its list plans it: the employee his net and the differences billed
 // in the month, every authority its amount on the sheet "DG Abgaben nach Aufrollung" (the health
-// insurer the mBGM list's total and the SV and BV lines of the sheet "Differenz"); the file valid.
-void RecalculationPaymentTest::ExpectBillingMonthPaid(long id, int month, const Case& c) {
+// insurer the mBGM list's total and the recalculated months' lists' differences); the file valid.
+void RecalculationPaymentTest::ExpectBillingMonthPaid(long id, int month, const Case& c, long long recalculatedMbgm) {
     SCOPED_TRACE("billing month " + std::to_string(month));
     const long long net = StoredNet(id, month);
     const long long mbgm = MbgmTotal(month);
@@ -237,7 +266,7 @@ void RecalculationPaymentTest::ExpectBillingMonthPaid(long id, int month, const 
     const AuthorityAmounts owed = list->dialog->Month().authorities;
     EXPECT_EQ(owed.komm, after.komm);
     EXPECT_EQ(owed.ubahn, after.ubahn);
-    EXPECT_EQ(owed.health, mbgm + difference.health);
+    EXPECT_EQ(owed.health, mbgm + recalculatedMbgm);
     list.reset();
     const QByteArray file = Write(month);
     EXPECT_EQ(payments_test::SchemaErrors(file), "");
@@ -248,9 +277,9 @@ void RecalculationPaymentTest::ExpectBillingMonthPaid(long id, int month, const 
 
 // A paid month's list after its recalculation: as billed and paid (the lines its file recorded),
 // the recalculation named on the employee's and the tax office's line, nothing marked changed.
-void RecalculationPaymentTest::ExpectAsPaid(int month, const std::string& note) {
+void RecalculationFileTest::ExpectAsPaid(int month, const std::string& note) {
     SCOPED_TRACE("paid month " + std::to_string(month));
-    const std::vector<TransferFileRecord> files = ReadTransferFiles(Db(), 2026, month);
+    const std::vector<TransferFileRecord> files = ReadTransferFiles(Db(), year, month);
     ASSERT_EQ(files.size(), 1u);
     auto list = Open(month);
     EXPECT_TRUE(list->dialog->Changed().empty());
@@ -282,8 +311,12 @@ TEST_P(RecalculationPaymentTest, TheBillingMonthPaysTheDifferencesAndTheRecalcul
 
     if (c.before) c.before(id);
     Bill(id, 4);
+    long long listed[4] = {};
+    for (int month = 1; month <= 3; ++month) listed[month] = MbgmTotal(month);
     for (int month = 1; month <= 3; ++month) Recalculate(id, 4, month, c.change);
-    ExpectBillingMonthPaid(id, 4, c);
+    long long corrected = 0;
+    for (int month = 1; month <= 3; ++month) corrected += MbgmTotal(month) - listed[month];
+    ExpectBillingMonthPaid(id, 4, c, corrected);
     ExpectAsPaid(3, "aufgerollt in 04/2026, Differenz dort überwiesen");
     // Nor does the calculation page mark March.
     ChoosePeriod(3, 2026);
@@ -295,8 +328,9 @@ TEST_P(RecalculationPaymentTest, TheBillingMonthPaysTheDifferencesAndTheRecalcul
     // March recalculated again in May: March keeps what it billed, April what it paid, May pays
     // its own difference.
     Bill(id, 5);
+    const long long marchAfterApril = MbgmTotal(3);
     Recalculate(id, 5, 3, c.againInMay);
-    ExpectBillingMonthPaid(id, 5, c);
+    ExpectBillingMonthPaid(id, 5, c, MbgmTotal(3) - marchAfterApril);
     ExpectAsPaid(3, "aufgerollt in 04/2026 und 05/2026, Differenz dort überwiesen");
     ExpectAsPaid(4, "");
 }
@@ -315,5 +349,71 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ABackPay", 3000, {}, [] { g_Calc.SetBezug(3250); }, -1, -1, "2604+", true,
              [] { g_Calc.SetBezug(3400); }}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Two employees' March recalculated in April with a raise. The mBGM rounds each employee's line
+// (before 2019 the SV statement each group's bases at the group's rate), not the month's summed
+// differences: April pays the health insurer March's list as corrected less what March's file paid,
+// and March's list stays as paid.
+struct HealthCase {
+    const char* name;
+    int year;
+    double pay[2];
+    double recalculated[2];
+};
+
+void PrintTo(const HealthCase& c, std::ostream* os) { *os << c.name; }
+
+class HealthInsurerDifferenceTest : public RecalculationFileTest, public ::testing::WithParamInterface<HealthCase> {};
+
+TEST_P(HealthInsurerDifferenceTest, TheBillingMonthPaysTheCorrectedListLessWhatWasPaidAndThePaidMonthStaysPaid) {
+    const HealthCase& c = GetParam();
+    year = c.year;
+    const char* const names[] = {"Huber Franz", "Gruber Eva"};
+    const char* const ibans[] = {"AT483200000012345864", "DE89370400440532013000"};
+    std::vector<long> ids;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const long id = AddEmployee([&](CAdrRs& a) {
+            a.Suchname = names[i];
+            a.Bezug = c.pay[i];
+        });
+        if (i == 0) {
+            StoreAccounts(id);
+        } else {
+            ASSERT_EQ(StoreEmployeeAccount(Db(), std::nullopt, {static_cast<std::int32_t>(id), ibans[i], "", ""}),
+                      StoreResult::Stored);
+        }
+        ids.push_back(id);
+    }
+    for (const long id : ids) Bill(id, 3);
+    const long long paid = HealthListTotal(3);
+    ASSERT_EQ(payments_test::SchemaErrors(Write(3)), "");
+    ASSERT_EQ(PaidByFiles(ReadTransferFiles(Db(), year, 3)).Of(AuthorityLineId(AccountRole::Krankenkasse)), paid);
+
+    for (const long id : ids) Bill(id, 4);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Recalculate(ids[i], 4, 3, [&c, i] { g_Calc.SetBezug(c.recalculated[i]); });
+    }
+    const long long corrected = HealthListTotal(3);
+    const long long april = HealthListTotal(4);
+    ASSERT_GT(corrected, paid);
+    {
+        auto list = Open(4);
+        char e2e[16];
+        std::snprintf(e2e, sizeof e2e, "SV-%d-04", year);
+        const Transfer* health = Find(list->dialog->Plan().file, 1, e2e);
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->cents, april + corrected - paid);
+        EXPECT_EQ(list->dialog->Month().authorities.health, april + corrected - paid);
+    }
+    char note[64];
+    std::snprintf(note, sizeof note, "aufgerollt in 04/%d, Differenz dort überwiesen", year);
+    ExpectAsPaid(3, note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raises, HealthInsurerDifferenceTest,
+    ::testing::Values(HealthCase{"TheMbgm", 2026, {3000.00, 3333.33}, {3250.37, 3517.71}},
+                      HealthCase{"TheSvStatement", 2018, {2417.50, 4123.45}, {2718.29, 4400.01}}),
+    [](const ::testing::TestParamInfo<HealthCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
