@@ -29,7 +29,8 @@ TEST_F(PaymentTablesTest, AmountsBeyondThirtyTwoBitsOfCentsAreStoredAndReadWhole
         {"10,000 employees at 4.000,00 EUR", 10000LL * 400000, 10000LL * 190000, 400000},
         {"beyond 2^32 cents", (std::int64_t{1} << 32) + 99, (std::int64_t{1} << 33) + 1, (std::int64_t{1} << 32) + 5},
         {"a negative line beyond -2^31", 123, 456, -k2to31 - 3},
-        {"near the largest amount the file can name", 99999999999999LL, 99999999999998LL, 99999999999997LL},
+        // A line is one transfer: at most what a SEPA transfer carries; the file's sums go beyond.
+        {"the largest amount a transfer carries", 99999999999999LL, 99999999999LL, 99999999998LL},
     };
     int month = 0;
     for (const Case& c : cases) {
