@@ -294,6 +294,7 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
         m_clientFileLock.release();
         return false;
     }
+    if (m_openStepHook) m_openStepHook("Überprüfe: Datenbankversion");
 
     // Every table is checked before any is opened; the first step that fails ends the sequence.
     const TableStep steps[] = {
@@ -359,6 +360,7 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
         dialog.SetStatusText(QString::fromUtf8(step.status));
         if (!step.run()) return false;
         dialog.StepIt();
+        if (m_openStepHook) m_openStepHook(step.status);
     }
     return true;
 }

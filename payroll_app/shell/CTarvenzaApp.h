@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,10 @@ public:
     // folder).
     void SetProgramFile(const std::filesystem::path& file);
 
+    // Called after each step of CheckAndOpenDatabase with the status the step showed, once the
+    // step has let go of the file: where a test makes another user store in between.
+    void SetOpenStepHook(std::function<void(const std::string& status)> hook) { m_openStepHook = std::move(hook); }
+
 private:
     // Brings the open client file to the program's layout (ClientFileUpgrade.h); a file of a newer
     // program is refused with a message naming it, a failure shows the database error box.
@@ -89,6 +94,7 @@ private:
     platform::ui::CompanionLock m_clientFileLock;
     std::unique_ptr<ProgramState> m_pState;
     QPointer<CMainFrame> m_pMainWnd;
+    std::function<void(const std::string& status)> m_openStepHook;
 };
 
 extern CTarvenzaApp theApp;

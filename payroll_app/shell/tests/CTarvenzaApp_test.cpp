@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/Value.h"
 #include "platform/testing/LockingProcess.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ProgramFolders.h"
@@ -213,6 +216,44 @@ TEST_F(StartUpTest, AClientFileOfAnEarlierProgramShowsABarWhileItsMonthsAreCompl
     EXPECT_EQ(count.columnDouble(1), static_cast<double>(count.columnInt64(0))) << "every month keeps its results";
     const QString all = QString::number(count.columnInt64(0));
     EXPECT_EQ(seen.lastStatus, QStringLiteral("Abrechnungen werden umgestellt: %1 von %1").arg(all));
+}
+
+// While the program opens a client file with nothing left to complete, another user stores at
+// once between every two of its steps, the check for months left to complete among them: no step
+// leaves the file held. Before, the first start completes the months of the earlier program.
+TEST_F(StartUpTest, AnotherUserStoresAtOnceBetweenEveryStepOfTheOpen) {
+    SeedAdministration();
+    const char* source = std::getenv("TARV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    fs::copy_file(fs::path(source) / "payroll_app/payroll_input/tests/fixtures/Tarv012-2026-12.mdb", ClientDatabase());
+    ASSERT_TRUE(StartWithLogin());
+    app.ExitInstance(0);
+
+    std::vector<std::string> steps, refused;
+    int stored = 0;
+    app.SetOpenStepHook([&](const std::string& status) {
+        steps.push_back(status);
+        try {
+            platform::dao::Database other;
+            other.open(ClientDatabase(), kDbPassword);
+            other.setBusyTimeout(std::chrono::milliseconds(0));
+            platform::dao::Statement add = other.prepare("INSERT INTO Texte (Art, Text) VALUES (?, ?)");
+            add.bind(1, platform::dao::Value(std::int64_t{99}));
+            add.bind(2, platform::dao::Value("Schritt " + std::to_string(steps.size())));
+            add.execute();
+            ++stored;
+        } catch (const platform::dao::DatabaseError& error) {
+            refused.push_back(status + ": " + error.description());
+        }
+    });
+    ASSERT_TRUE(StartWithLogin());
+    app.SetOpenStepHook({});
+    EXPECT_EQ(refused, std::vector<std::string>{});
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "Überprüfe: Monatseingaben"), steps.end());
+    EXPECT_EQ(stored, static_cast<int>(steps.size()));
+    platform::dao::Statement count = g_Db.GetDatabase().prepare("SELECT COUNT(*) FROM Texte WHERE Art = 99");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.columnInt64(0), stored);
 }
 
 TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {
