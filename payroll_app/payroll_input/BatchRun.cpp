@@ -22,6 +22,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/text/DateTime.h"
 #include "shared/db/CDb.h"
 #include "shared/NumericHelpers.h"
@@ -161,6 +162,7 @@ public:
             return;
         }
         m_transaction.reset();
+        m_held.reset();
         m_members.clear();
     }
 
@@ -196,10 +198,14 @@ private:
     void Open() {
         if (m_transaction) return;
         m_closedRead = false;
+        // What a store of the block shows waits for the block's end: its transaction holds the
+        // file from one store to the next, and a clerk reading a box would hold every other user.
+        if (!m_held) m_held.emplace();
         try {
             m_transaction.emplace(m_run.m_records.db.GetDatabase());
             ++m_number;
         } catch (const platform::dao::DatabaseError&) {
+            m_held.reset();  // each store then holds the file only for itself
         }
     }
 
@@ -268,10 +274,13 @@ private:
             if (m.state != State::Failed && m.state != State::Skipped) m_run.m_failed.push_back(m.searchName);
         }
         m_members.clear();
+        m_held.reset();
     }
 
     BatchRun& m_run;
     std::optional<platform::dao::Statement> m_stored;
+    // Made before the transaction and ended after it.
+    std::optional<platform::ui::HeldMessages> m_held;
     std::optional<platform::dao::Transaction> m_transaction;
     std::vector<Member> m_members;
     std::uint64_t m_number = 0;  // of the last transaction opened

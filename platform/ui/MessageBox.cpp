@@ -2,6 +2,7 @@
 #include "platform/ui/HeldMessages.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -12,7 +13,19 @@ MessagePresenter* g_presenter = nullptr;
 
 // The HeldMessages alive on this thread and the messages they keep.
 thread_local int t_holding = 0;
-thread_local std::vector<MessageRequest> t_held;
+// A kept message, or a question to ask in its turn.
+struct Held {
+    MessageRequest request;
+    std::function<void()> ask;
+};
+thread_local std::vector<Held> t_held;
+
+// Keeps a message or a question once for its text.
+void hold(MessageRequest request, std::function<void()> ask) {
+    const bool kept = std::any_of(t_held.begin(), t_held.end(),
+                                  [&](const Held& held) { return held.request.text == request.text; });
+    if (!kept) t_held.push_back({std::move(request), std::move(ask)});
+}
 
 int present(const MessageRequest& request) {
     if (g_presenter) return g_presenter->present(request);
@@ -33,12 +46,18 @@ int MessageRequest::fallbackAnswer() const {
 int showMessage(const std::string& text, unsigned style, const std::string& caption) {
     MessageRequest request{text, caption, style};
     if (t_holding > 0 && request.buttons() == MB_OK) {
-        const bool kept = std::any_of(t_held.begin(), t_held.end(),
-                                      [&](const MessageRequest& held) { return held.text == request.text; });
-        if (!kept) t_held.push_back(std::move(request));
+        hold(std::move(request), {});
         return IDOK;
     }
     return present(request);
+}
+
+void askWhenReleased(const std::string& text, std::function<void()> ask) {
+    if (t_holding > 0) {
+        hold(MessageRequest{text, {}, MB_YESNO}, std::move(ask));
+        return;
+    }
+    ask();
 }
 
 HeldMessages::HeldMessages() { ++t_holding; }
@@ -46,10 +65,14 @@ HeldMessages::HeldMessages() { ++t_holding; }
 HeldMessages::~HeldMessages() {
     if (--t_holding > 0) return;
     // Shown one by one; what a box's own handling shows meanwhile comes after them.
-    std::vector<MessageRequest> held = std::exchange(t_held, {});
-    for (const MessageRequest& request : held) {
+    std::vector<Held> held = std::exchange(t_held, {});
+    for (const Held& kept : held) {
         try {
-            present(request);
+            if (kept.ask) {
+                kept.ask();
+            } else {
+                present(kept.request);
+            }
         } catch (...) {
             // A box that cannot be shown is lost; the end of a scope throws nothing.
         }

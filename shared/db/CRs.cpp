@@ -263,8 +263,21 @@ std::string CRs::context(const char* operation) const {
     return std::string(operation) + (m_strTable.empty() ? "" : " in Tabelle " + m_strTable);
 }
 
+namespace {
+thread_local CollectedRecordErrors* t_collected = nullptr;
+}  // namespace
+
+CollectedRecordErrors::CollectedRecordErrors() : m_previous(t_collected) { t_collected = this; }
+
+CollectedRecordErrors::~CollectedRecordErrors() { t_collected = m_previous; }
+
 bool CRs::report(const DatabaseError& error, bool showError) {
-    if (showError) ShowDaoError(error);
+    if (!showError) return false;
+    if (t_collected != nullptr) {
+        t_collected->add(error);
+    } else {
+        ShowDaoError(error);
+    }
     return false;
 }
 

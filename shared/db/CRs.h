@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/TableDefinition.h"
 #include "platform/dao/Value.h"
@@ -54,6 +55,25 @@ struct IndexInfo {
 
 // One equality condition of a search: column = value (texts compare without regard to case).
 using FindCriteria = std::vector<std::pair<std::string, platform::dao::Value>>;
+
+// While one lives on this thread, a record set's failure that would show the error box is kept
+// here instead, for a caller that names the damage itself (after its transaction) and uses
+// nothing of what was read.
+class CollectedRecordErrors {
+public:
+    CollectedRecordErrors();
+    ~CollectedRecordErrors();
+    CollectedRecordErrors(const CollectedRecordErrors&) = delete;
+    CollectedRecordErrors& operator=(const CollectedRecordErrors&) = delete;
+
+    const std::vector<platform::dao::DatabaseError>& errors() const { return m_errors; }
+    void clear() { m_errors.clear(); }
+    void add(const platform::dao::DatabaseError& error) { m_errors.push_back(error); }
+
+private:
+    std::vector<platform::dao::DatabaseError> m_errors;
+    CollectedRecordErrors* m_previous;
+};
 
 // The record set every table's record set derives from: the rows of "SELECT * FROM <table>
 // [WHERE ...] [ORDER BY ...]" as a keyset that sees later changes of its rows, with a current

@@ -1,6 +1,7 @@
 #include "shared/db/ShowDaoError.h"
 
 #include "platform/dao/DatabaseError.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 
 #include <string>
@@ -21,8 +22,9 @@ void ShowDaoError(const platform::dao::DatabaseError& error) {
     // "%s   (%d)\n\nErweiterte Informationen anzeigen?"
     const std::string text = error.description() + "   (" + std::to_string(error.code()) +
                              ")\n\nErweiterte Informationen anzeigen?";
-    // There is no help file for the engine's errors: Yes shows the details instead.
-    if (showMessage(text, MB_YESNO) == IDYES) {
-        showMessage(details(error), MB_OK | MB_ICONINFORMATION);
-    }
+    // There is no help file for the engine's errors: Yes shows the details instead. Met while the
+    // client file is held (a read or write under way), the question waits for its end.
+    askWhenReleased(text, [text, more = details(error)] {
+        if (showMessage(text, MB_YESNO) == IDYES) showMessage(more, MB_OK | MB_ICONINFORMATION);
+    });
 }

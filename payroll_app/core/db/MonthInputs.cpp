@@ -33,6 +33,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/NumericHelpers.h"
 #include "shared/db/CDb.h"
+#include "shared/db/CRs.h"
 #include "shared/db/ShowDaoError.h"
 
 using platform::dao::Database;
@@ -509,8 +510,8 @@ void FillMonthInputsOfOldRows(Database& db) {
 namespace {
 
 // The month's result row as billed, as the completion reads every one of them in one go: its key,
-// its row, its totals and the payslip's texts. A figure the file holds as no number (infinite) is
-// none: the computed one stands for it.
+// its row, its totals and the payslip's texts. A figure the file holds as no number (infinite,
+// text) is damage: the month is named and nothing is kept for it.
 struct BilledRow {
     std::int64_t adrId = 0, jahr = 0, monat = 0;
     std::int64_t row = 0;
@@ -565,9 +566,13 @@ std::vector<BilledRow> ReadBilledRows(Database& db, TextList& texts) {
         for (std::size_t f = 0; f < billed.figures.size(); ++f) {
             const int column = 5 + static_cast<int>(f);
             if (read.columnIsNull(column)) continue;
-            const double value = read.columnDouble(column);
-            if (std::isfinite(value)) {
-                billed.figures[f] = value;
+            const Value value = read.columnIsBlob(column) ? Value(std::string()) : read.columnValue(column);
+            const double* real = std::get_if<double>(&value);
+            const std::int64_t* whole = std::get_if<std::int64_t>(&value);
+            if (real != nullptr && std::isfinite(*real)) {
+                billed.figures[f] = *real;
+            } else if (whole != nullptr) {
+                billed.figures[f] = static_cast<double>(*whole);
             } else {
                 billed.noNumber |= 1u << f;
             }
@@ -713,6 +718,12 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
             continue;
         }
         const BilledRow* billed = FindBilled(billedRows, months.AdrId, months.Jahr, months.Monat);
+        const bool keptResults = billed != nullptr && billed->keptResults;
+        // A billed total that is no number: what was billed cannot be told, so nothing is kept.
+        if (billed != nullptr && !keptResults && billed->noNumber != 0) {
+            tellDamaged(DamagedStoredMonthText(nameOf(months.AdrId), months.Jahr, months.Monat));
+            continue;
+        }
         // Computed once from what the month keeps, under the rules it was stored with, as the
         // old half of a recalculation computed it before the months kept their results. A month
         // before the rules exist keeps what computing gives it: nothing.
@@ -720,8 +731,16 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         c.Reset();
         StoredMonthLookups known;
         known.hasSeverance = severance.count({months.AdrId, months.Jahr, months.Monat}) != 0;
+        // A row of the month's other tables (the severance) that does not read is damage of the
+        // month, named after the transaction with the rest: a value it leaves at 0 is no input.
+        const CollectedRecordErrors unread;
         if (const unsigned damaged = LoadCalcFromRecords(months, nullptr, c, records, known); damaged != 0) {
             tellDamaged(DamagedMonthInputsText(nameOf(months.AdrId), months.Jahr, months.Monat, damaged));
+            continue;
+        }
+        if (!unread.errors().empty()) {
+            tellDamaged(DamagedMonthInputsText(nameOf(months.AdrId), months.Jahr, months.Monat,
+                                               "die Abfertigung: " + unread.errors().front().context()));
             continue;
         }
         // The payslip's texts as the row keeps them, empty ones as they read.
@@ -732,18 +751,27 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
         c.Bezugstext = bezugstext.empty() ? CErgRs::kDefaultBezugstext : bezugstext;
         c.LoadParameter(c.Svmatrix != 0 ? c.Svmatrix : c.GetParamZeitraum(c.Jahr, c.Monat));
         c.CalcMonat();
-        const bool keptResults = billed != nullptr && billed->keptResults;
-        // A month without a child has no family-bonus part: the upgrade wrote none. Should the
-        // month compute one all the same, it is written as before.
-        const bool partDiffers = !keptResults && months.FbKinder.empty() && c.Familienbonus != months.Familienbonus;
-        if (familienbonusOpen || partDiffers) {
+        const double lstComputed = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
+        // The family-bonus part as billed. A row that holds one keeps it; an older row's is what
+        // its billed wage tax leaves of the computed part: a month billed before the child was
+        // entered paid the wage tax without it, and was granted none. The rest waits for a
+        // recalculation of the month.
+        double familienbonus = c.Familienbonus;
+        if (billed != nullptr && !keptResults) {
+            if (!familienbonusOpen) {
+                familienbonus = months.Familienbonus;
+            } else if (const std::optional<double> storedLst = billed->Figure(2)) {
+                const long long above = std::max(0LL, std::llround(*storedLst * 100) - std::llround(lstComputed * 100));
+                familienbonus = static_cast<double>(std::max(0LL, std::llround(c.Familienbonus * 100) - above)) / 100;
+            }
+        }
+        if (familienbonusOpen) {
             write.reset();
-            write.bind(1, Value(c.Familienbonus));
+            write.bind(1, Value(familienbonus));
             write.bind(2, Value(std::int64_t{months.Id}));
             write.execute();
         }
         if (billed == nullptr) continue;
-        const double lstComputed = c.GetLStSZ() + c.LStSonstBezuege + c.LSt;
         const char* const figureNames[] = {"Bruttobezug", "SV", "Lohnsteuer", "Abzüge", "Aufwandsentschädigung",
                                            "Nettobezug"};
         const double computed[] = {c.Bruttobezug,
@@ -758,13 +786,21 @@ std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords
                                          lstComputed, {}};
         for (std::size_t f = 0; f < std::size(computed); ++f) {
             const std::optional<double> stored = billed->Figure(f);
-            if (!stored || SameCents(*stored, computed[f])) continue;
-            listed.figures.push_back({figureNames[f], *stored, computed[f]});
+            if (stored && !SameCents(*stored, computed[f])) listed.figures.push_back({figureNames[f], *stored, computed[f]});
+            // The family-bonus part beside the wage tax it lowers.
+            if (f == 2 && !keptResults && !SameCents(familienbonus, c.Familienbonus)) {
+                listed.figures.push_back({"Familienbonus Plus", familienbonus, c.Familienbonus});
+            }
         }
         if (!keptResults) {
             // What was billed stands: the row's totals, the parts they are made of as computed,
-            // the wage tax and the SV of the current pay taking what the totals differ by.
+            // the wage tax and the SV of the current pay taking what the totals differ by, the
+            // tax-free allowance what the allowances differ by.
+            c.Familienbonus = familienbonus;
             if (storedLst) c.LSt += *storedLst - lstComputed;
+            if (const std::optional<double> aufwand = billed->Figure(4)) {
+                c.SetAufwandLStfrei(0, c.AufwandLStfrei[0] + *aufwand - computed[4]);
+            }
             if (const std::optional<double> sv = billed->Figure(1)) c.SVLfd += *sv - c.GetSVGesamt();
             if (const std::optional<double> brutto = billed->Figure(0)) c.Bruttobezug = *brutto;
             if (const std::optional<double> abzuege = billed->Figure(3)) c.Abzuegegesamt = *abzuege;

@@ -177,10 +177,12 @@ using UpgradeProgress = std::function<void(std::size_t done, std::size_t total)>
 // After the upgrade, in one transaction and one pass over the months: each month whose
 // family-bonus part is still empty gets it computed from the inputs it now keeps; each month
 // stored without its results as billed gets them: its result row's totals (Bruttobezug, SV, LSt,
-// Abzuegegesamt, Nettobezug) as they were billed, the rest computed from its inputs. A month
-// whose row differs from what it computes is returned, each month once (the next call finds it
-// done); a failure half-way leaves every month as it was. `progress` may throw to stop the
-// completion. Throws platform::dao::DatabaseError.
+// Abzuegegesamt, Aufwandentschaedigung, Nettobezug) and its family-bonus part as they were billed
+// (where the row holds no part, what the billed wage tax leaves of the computed one), the rest
+// computed from its inputs. A month whose row differs from what it computes is returned, each
+// month once (the next call finds it done); a month whose row or inputs are damaged is named once
+// the transaction has ended and gets nothing. A failure half-way leaves every month as it was.
+// `progress` may throw to stop the completion. Throws platform::dao::DatabaseError.
 std::vector<UpgradedMonthDisagreement> CompleteUpgradedMonths(CalculationRecords& records,
                                                                const UpgradeProgress& progress = {});
 // The list told to the clerk: employee, month and both figures of each that differs.

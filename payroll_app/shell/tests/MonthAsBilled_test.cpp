@@ -53,6 +53,8 @@
 #include "payroll_app/reports/CSVBeitragsnachweisDlg.h"
 #include "payroll_app/reports/CSVBeitragsnachweisView.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/shell/tests/OtherUserWhileShown.h"
+#include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/shell/CVenzaTabView.h"
 #include "platform/text/GermanFormat.h"
 #include "platform/dao/DatabaseError.h"
@@ -750,9 +752,9 @@ private:
 
 }  // namespace
 
-// Upgraded months whose row holds a value that is no number where one belongs, or whose stored
-// inputs are damaged: the completion names each once, after its transaction has let go of the
-// file, and computes nothing from them: the month keeps its billed totals and no results record
+// Upgraded months whose month row or billed result row holds a value that is no number where one
+// belongs, or whose stored inputs are damaged: the completion names each once, after its
+// transaction has let go of the file, and computes nothing from them: the month keeps its billed totals and no results record
 // (a reader computes it from its sound inputs and names the damage again), while a sound month
 // beside them is completed.
 TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheCompletionAndNotComputedWith) {
@@ -766,6 +768,7 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheC
         const char* named;   // what the box begins with
         bool svGroup = false;
         long id = 0;
+        const char* table = "Berechnungsbasis";
     };
     Case cases[] = {
         {"an amount stored as text", "Bezug", "dreitausend",
@@ -776,6 +779,13 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheC
          "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall2 sind beschädigt (die Kinder"},
         {"an SV group's rate NaN", "SvGruppe", "1;nan;17.07;21.23;21.23;0;0;1;0;1;1;Gruppe",
          "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall3 sind beschädigt (die Sätze der SV-Gruppe", true},
+        {"a billed wage tax that is no number", "LSt", "9e999",
+         "Die gespeicherten Ergebnisse der Abrechnung Mai 2026 von Fall4 sind beschädigt", false, 0, "Berechnungsergebnis"},
+        {"a billed net stored as text", "Nettobezug", "viel",
+         "Die gespeicherten Ergebnisse der Abrechnung Mai 2026 von Fall5 sind beschädigt", false, 0, "Berechnungsergebnis"},
+        {"a severance's pay stored as text", "LfdBezug", "dreitausend",
+         "Die gespeicherten Eingaben der Abrechnung Mai 2026 von Fall6 sind beschädigt (die Abfertigung: Feld LfdBezug)",
+         false, 0, "Abfertigung"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         Case& c = cases[i];
@@ -806,7 +816,12 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheC
     };
     std::vector<std::tuple<bool, long long, long long, bool>> before;
     for (const Case& c : cases) {
-        auto damage = Query(std::string("UPDATE Berechnungsbasis SET ") + c.column +
+        if (std::string(c.table) == "Abfertigung") {
+            // A severance paid with May: its row beside the month's.
+            g_Db.GetDatabase().execute("INSERT INTO Abfertigung (AdrId, Jahr, Monat, LfdBezug) VALUES (" +
+                                       std::to_string(c.id) + ", 2026, 5, 3000)");
+        }
+        auto damage = Query(std::string("UPDATE ") + c.table + " SET " + c.column +
                                 " = ? WHERE AdrId = ? AND Jahr = 2026 AND Monat = 5",
                             {Value(std::string(c.value)), Value(std::int64_t{c.id})});
         damage.execute();
@@ -817,13 +832,17 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheC
     platform::ui::testing::AnsweredMessageBoxes boxes;
     std::vector<UpgradedMonthDisagreement> listed;
     Strings locked;
+    Strings refused;
     {
         LockedWhileShown shown(g_Db.GetDatabase());
+        OtherUserWhileShown other(ClientDatabase(), kDbPassword);
         CalculationRecords records = ProgramCalculationRecords();
         listed = CompleteUpgradedMonths(records);
         locked = shown.locked;
+        refused = other.refused;
     }
     EXPECT_EQ(locked, Strings{}) << "no box while the completion holds the file";
+    EXPECT_EQ(refused, Strings{}) << "another user stores while the clerk reads";
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -842,11 +861,81 @@ TEST_F(MonthAsBilledTest, AnUpgradedMonthWithADamagedRowOrInputsIsNamedAfterTheC
     unexpectedBoxes.clear();  // answered above
 }
 
+// A month's row with a value where a number belongs ("keine" for the union fee, as a damaged or
+// foreign file holds it), read inside a read or a write of the client file: the record set's
+// question ("Erweiterte Informationen anzeigen?") comes once the read or write has let go of the
+// file, so that while the clerk reads it another user stores at once; each question is asked once.
+TEST_F(MonthAsBilledTest, AQuestionAboutADamagedRowWaitsUntilTheFileIsLetGo) {
+    const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+    Bill(id, 4);
+    Bill(id, 5);
+    const auto damage = [id] {
+        g_Db.GetDatabase().execute("UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = " +
+                                   std::to_string(id) + " AND Jahr = 2026 AND Monat IN (4, 5)");
+    };
+    const auto requery = [] {
+        for (CRs* set : {static_cast<CRs*>(&g_AbrRs), static_cast<CRs*>(&g_ErgRs), static_cast<CRs*>(&g_AufRs)}) {
+            set->DoRequery(false);
+        }
+    };
+    damage();
+    requery();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the L16", [&] { L16WageTaxAndFamilienbonus(id); }},
+        {"the payroll account", [&] { PayrollAccount(id); }},
+        {"the levy totals",
+         [&] {
+             ChoosePeriod(5, year);
+             CDgaGesamt levies(g_Calc);
+             levies.Calculate();
+         }},
+        {"the payments",
+         [&] {
+             CTarvCalc calc;
+             CalculationRecords records = ProgramCalculationRecords();
+             payments::LoadPaymentMonth(records, calc, year, 5, {});
+         }},
+        {"the batch run",
+         [&] {
+             BatchRun run(ProgramCalculationRecords(), BatchPeriod{year, 5, 31}, {});
+             run.RunEmployees(true);
+             EXPECT_EQ(run.StoredCount(), 1);
+             damage();
+         }},
+        {"the page's store",
+         [&] {
+             ChoosePeriod(5, year);
+             ChooseEmployee(id);
+             damage();  // another user's damaged row on file since the page read it
+             EXPECT_EQ(page->SaveCalculation(), 1);
+             ChooseEmployee(-1);
+             damage();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::testing::AnsweredMessageBoxes boxes;
+        OtherUserWhileShown other(ClientDatabase(), kDbPassword);
+        c.run();
+        EXPECT_EQ(other.refused, Strings{}) << "no box while the file is held";
+        const auto questions = std::count_if(boxes.texts().begin(), boxes.texts().end(), [](const std::string& text) {
+            return text.find("Erweiterte Informationen anzeigen?") != std::string::npos;
+        });
+        EXPECT_GE(questions, 1) << testing::PrintToString(boxes.texts());
+        unexpectedBoxes.clear();
+        requery();
+    }
+}
+
 namespace {
 
 // The billed row of a month: its result columns in cents.
 struct BilledFigures {
-    long long sv = 0, lst = 0, abzuege = 0, netto = 0;
+    long long sv = 0, lst = 0, abzuege = 0, netto = 0, aufwand = 0;
     bool operator==(const BilledFigures&) const = default;
 };
 
@@ -859,12 +948,20 @@ struct BilledFigures {
 class UpgradedAsBilledTest : public MonthAsBilledTest {
 protected:
     BilledFigures Billed(long id, int month) {
-        auto read = Query("SELECT SV, LSt, Abzuegegesamt, Nettobezug FROM Berechnungsergebnis WHERE AdrId = ? AND "
-                          "Jahr = ? AND Monat = ?",
+        auto read = Query("SELECT SV, LSt, Abzuegegesamt, Nettobezug, Aufwandentschaedigung FROM Berechnungsergebnis "
+                          "WHERE AdrId = ? AND Jahr = ? AND Monat = ?",
                           {Value(std::int64_t{id}), Value(std::int64_t{year}), Value(std::int64_t{month})});
-        if (!read.step()) return {-1, -1, -1, -1};
+        if (!read.step()) return {-1, -1, -1, -1, -1};
         return {Cents(read.columnDouble(0)), Cents(read.columnDouble(1)), Cents(read.columnDouble(2)),
-                Cents(read.columnDouble(3))};
+                Cents(read.columnDouble(3)), Cents(read.columnDouble(4))};
+    }
+
+    // The billed row with an allowance paid beside the pay that the month's inputs no longer hold.
+    void MoveBilledAllowance(long id, int month, double amount) {
+        auto write = Query("UPDATE Berechnungsergebnis SET Aufwandentschaedigung = Aufwandentschaedigung + ?1, "
+                           "Nettobezug = Nettobezug + ?1 WHERE AdrId = ?2 AND Jahr = ?3 AND Monat = ?4",
+                           {Value(amount), Value(std::int64_t{id}), Value(std::int64_t{year}), Value(std::int64_t{month})});
+        write.execute();
     }
 
     // The billed row as an earlier calculator wrote it: SV and wage tax moved by the amounts, the
@@ -906,9 +1003,10 @@ protected:
                                             return std::string(f.name) == figure;
                                         });
         ASSERT_NE(named, listed[0].figures.end()) << UpgradedMonthsText(listed);
-        const long long stored = std::string(figure) == "SV"           ? billed.sv
-                                 : std::string(figure) == "Nettobezug" ? billed.netto
-                                                                         : billed.lst;
+        const long long stored = std::string(figure) == "SV"                      ? billed.sv
+                                 : std::string(figure) == "Nettobezug"            ? billed.netto
+                                 : std::string(figure) == "Aufwandsentschädigung" ? billed.aufwand
+                                                                                    : billed.lst;
         EXPECT_EQ(Cents(named->stored), stored);
         EXPECT_NE(Cents(named->computed), stored);
         const std::string line = "\nHuber, 05." + std::to_string(year) + ": ";
@@ -1030,6 +1128,9 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
         int listedBelow;     // the layouts that list it: those before the months kept their inputs
         int fromLayout;      // the first layout that holds what it changes
         int fromYear;        // the first year whose months it changes
+        // What the month keeps of the change is an input the recalculation starts from (the
+        // allowance), so that computing it again with nothing typed changes nothing.
+        bool recalculationDiffers = true;
     };
     const Case cases[] = {
         {"a child entered after billing",
@@ -1042,6 +1143,8 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
          [this](long id) { MoveBilledRow(id, 5, 0, 0, 5.00); }, "Nettobezug", 1000, 0, 0},
         {"a net a cent lower than its parts give",
          [this](long id) { MoveBilledRow(id, 5, 0, 0, -0.01); }, "Nettobezug", 1000, 0, 0},
+        {"an allowance the month's inputs no longer hold",
+         [this](long id) { MoveBilledAllowance(id, 5, 25.40); }, "Aufwandsentschädigung", 1000, 0, 0, false},
     };
     // May of each year billed, then held by a file of each layout.
     std::vector<std::pair<int, int>> runs;
@@ -1090,12 +1193,14 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
                 EXPECT_EQ(Cents(kept.GetSVGesamt()), billed.sv);
                 EXPECT_EQ(Cents(kept.Nettobezug), billed.netto);
                 EXPECT_EQ(Cents(kept.Abzuegegesamt), billed.abzuege);
+                EXPECT_EQ(Cents(kept.GetAufwandLStpflichtigGesamt() + kept.GetAufwandLStfreiGesamt()), billed.aufwand);
             }
             const auto amount = [](long long cents) { return platform::formatGermanNumber(static_cast<double>(cents) / 100, 2); };
             EXPECT_EQ(JournalText(id, 5, 4), amount(billed.lst));
             EXPECT_EQ(JournalText(id, 5, 3), amount(billed.sv));
             EXPECT_EQ(L16WageTaxAndFamilienbonus(id).first, billed.lst);
             EXPECT_EQ(JournalText(id, 5, 7), amount(billed.netto));
+            EXPECT_EQ(JournalText(id, 5, 6), amount(billed.aufwand));
             const Strings account = PayrollAccount(id);
             EXPECT_TRUE(HasLineStarting(account, "Lohnsteuer " + amount(billed.lst))) << ::testing::PrintToString(account);
             EXPECT_TRUE(HasLineStarting(account, "Abzüge gesamt " + amount(billed.abzuege)))
@@ -1117,7 +1222,13 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             EXPECT_EQ(may.yearListEmployer, asStored.yearListEmployer);
             EXPECT_EQ(may.rangeSv, billed.sv);
             EXPECT_EQ(may.rangeSvTotal, asStored.rangeSvTotal - asStored.rangeSv + billed.sv);
-            EXPECT_EQ(may.rangeList, asStored.rangeList);
+            if (c.recalculationDiffers) {
+                EXPECT_EQ(may.rangeList, asStored.rangeList);
+            } else {
+                // The range list shows the allowance as billed beside the rest as stored.
+                EXPECT_NE(std::find(may.rangeList.begin(), may.rangeList.end(), "25.4"), may.rangeList.end())
+                    << ::testing::PrintToString(may.rangeList);
+            }
             if (year >= mbgm::kFromYear) {
                 EXPECT_EQ(may.mbgmEmployee, billed.sv);
                 EXPECT_EQ(may.mbgmEmployer, asStored.mbgmEmployer);
@@ -1135,12 +1246,14 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
 
             // A recalculation with nothing typed: its old half is the month as billed.
             Recalculate(id, 6, 5);
-            const std::optional<DifferenceRow> row = Difference(id);
-            ASSERT_TRUE(row.has_value()) << "the difference from the billed figures";
-            EXPECT_EQ(row->lstAlt, billed.lst);
-            EXPECT_EQ(row->svAlt, billed.sv);
-            EXPECT_EQ(row->nettoAlt, billed.netto);
-            EXPECT_EQ(row->nettoNeu, Billed(id, 5).netto) << "May stored as recalculated";
+            const std::optional<DifferenceRow> difference = Difference(id);
+            ASSERT_EQ(difference.has_value(), c.recalculationDiffers) << "the difference from the billed figures";
+            const DifferenceRow row = difference.value_or(DifferenceRow{billed.lst, billed.lst, 0, billed.netto, billed.sv,
+                                                                        billed.netto});
+            EXPECT_EQ(row.lstAlt, billed.lst);
+            EXPECT_EQ(row.svAlt, billed.sv);
+            EXPECT_EQ(row.nettoAlt, billed.netto);
+            EXPECT_EQ(row.nettoNeu, Billed(id, 5).netto) << "May stored as recalculated";
             // May stays paid as billed; June pays the difference once.
             const auto paidOut = [this, id](int month) {
                 CTarvCalc calc;
@@ -1153,13 +1266,90 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
                 return out;
             };
             EXPECT_EQ(paidOut(5), billed.netto);
-            EXPECT_EQ(paidOut(6), row->nettoNeu - row->nettoAlt);
+            EXPECT_EQ(paidOut(6), row.nettoNeu - row.nettoAlt);
             // Away from the reports of the next case.
             g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
             g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
             g_Db.GetDatabase().execute("DELETE FROM Aufrollung WHERE AdrId = " + std::to_string(id));
             Requery();
         }
+    }
+}
+
+// January to March 2026 billed at 3.000,00 before the child (under 18, from January) was entered,
+// then held by a file of each earlier layout: the upgrade keeps the family bonus as billed, none,
+// in the month's row, its kept record, the journal, the L16 and the payroll account, and lists the
+// months whose inputs now give one with the bonus beside the wage tax; their recalculation grants
+// it (3 x 166,68) and writes the difference.
+TEST_F(UpgradedAsBilledTest, MonthsBilledBeforeAChildWasEnteredKeepTheirFamilyBonusAsBilledUntilRecalculated) {
+    for (int layout = 1; layout <= ProgramClientFileVersion(); ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        const long id = AddEmployee([](CAdrRs& rs) { rs.Suchname = "Huber"; });
+        for (int month = 1; month <= 3; ++month) Bill(id, month);
+        std::vector<BilledFigures> billed;
+        for (int month = 1; month <= 3; ++month) billed.push_back(Billed(id, month));
+        AddChild(id, 20150310, 100, 202601);
+        ToLayout(id, layout);
+        if (layout < ProgramClientFileVersion()) {
+            ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
+        }
+        Requery();
+        CalculationRecords records = ProgramCalculationRecords();
+        std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
+        std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
+        // Before the months kept their inputs they take the child on file now, and compute a bonus.
+        const bool takesTheChild = layout < 4;
+        ASSERT_EQ(listed.size(), takesTheChild ? 3u : 0u) << UpgradedMonthsText(listed);
+        for (std::size_t m = 0; m < listed.size(); ++m) {
+            const std::string text = UpgradedMonthsText({listed[m]});
+            EXPECT_NE(text.find("Lohnsteuer gespeichert 283,82, berechnet 117,14; Familienbonus Plus gespeichert 0,00, "
+                                "berechnet 166,68"),
+                      std::string::npos)
+                << text;
+        }
+
+        StoredMonthReader reader(records);
+        CJournalView journal(g_Calc, ProgramCalculationRecords());
+        journal.SetupColumns();
+        for (int month = 1; month <= 3; ++month) {
+            SCOPED_TRACE("month " + std::to_string(month));
+            auto part = Query("SELECT ROUND(Familienbonus * 100) FROM Berechnungsbasis WHERE AdrId = ? AND Jahr = 2026 "
+                              "AND Monat = ?",
+                              {Value(std::int64_t{id}), Value(std::int64_t{month})});
+            ASSERT_TRUE(part.step());
+            EXPECT_EQ(part.columnInt64(0), 0) << "the row's part as billed";
+            CTarvCalc kept;
+            kept.Reset();
+            ASSERT_TRUE(g_AbrRs.FindPeriod(static_cast<std::int32_t>(id), year, month, false));
+            LoadCalcFromRecords(g_AbrRs, nullptr, kept, records);
+            ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), year, month, kept)) << "the record is read";
+            EXPECT_EQ(Cents(kept.Familienbonus), 0);
+            EXPECT_EQ(Cents(kept.GetLStSZ() + kept.LStSonstBezuege + kept.LSt), billed[month - 1].lst);
+            EXPECT_EQ(Cents(kept.Nettobezug), billed[month - 1].netto);
+            EXPECT_EQ(JournalText(id, month, CJournalView::kFamilienbonusColumn), "0,00");
+            EXPECT_EQ(JournalText(id, month, 4), "283,82");
+        }
+        EXPECT_EQ(L16WageTaxAndFamilienbonus(id), std::make_pair(3 * 28382LL, 0LL));
+        const Strings account = PayrollAccount(id);
+        EXPECT_TRUE(HasLineStarting(account, "Familienbonus Plus 0,00 0,00 0,00 0,00")) << ::testing::PrintToString(account);
+        EXPECT_TRUE(HasLineStarting(account, "Lohnsteuer 851,46 283,82 283,82 283,82")) << ::testing::PrintToString(account);
+
+        // Recalculated in April with nothing typed: the child on file grants the bonus now.
+        for (int month = 1; month <= 3; ++month) Recalculate(id, 4, month);
+        auto differences = Query("SELECT COUNT(*), SUM(ROUND(AufrollungLStalt * 100)), SUM(ROUND(AufrollungLStneu * 100)) "
+                                 "FROM Aufrollung WHERE AdrId = ?",
+                                 {Value(std::int64_t{id})});
+        ASSERT_TRUE(differences.step());
+        EXPECT_EQ(differences.columnInt64(0), 3);
+        EXPECT_EQ(differences.columnInt64(1), 3 * 28382);
+        EXPECT_EQ(differences.columnInt64(2), 3 * 11714);
+        EXPECT_EQ(L16WageTaxAndFamilienbonus(id).second, 50004) << "the bonus granted by the recalculation";
+
+        g_Db.GetDatabase().execute("DELETE FROM Kinder WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsbasis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Berechnungsergebnis WHERE AdrId = " + std::to_string(id));
+        g_Db.GetDatabase().execute("DELETE FROM Aufrollung WHERE AdrId = " + std::to_string(id));
+        Requery();
     }
 }
 

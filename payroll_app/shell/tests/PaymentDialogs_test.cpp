@@ -30,6 +30,7 @@
 #include "payroll_app/payments/tests/SchemaValidation.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/tests/EmployerContributionTestSupport.h"
+#include "payroll_app/shell/tests/OtherUserWhileShown.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
@@ -1068,3 +1069,35 @@ TEST_F(PaymentDialogTest, AFileTheSchemaRefusesIsNeitherWrittenNorRecordedAndIts
 }
 
 }  // namespace
+
+// A month's row another user left with a value where a number belongs, read again at "Datei
+// schreiben...": the record set's question comes once the write's transaction has let go of the
+// file, so that another user stores at once while the clerk reads it.
+TEST_F(PaymentDialogTest, AQuestionAboutADamagedRowAtTheReReadWaitsUntilTheFileIsLetGo) {
+    const long huber = Paid("Huber Maria", "AT611904300234573201", 3200);
+    Paid("Bauer Karl", "AT880100000005504116", 2800);
+    AllAccounts();
+    const fs::path file = folder.path() / "juni.xml";
+    AnsweredMessageBoxes boxes;
+    auto dialog = Open(file);
+    Heard(boxes);
+    {
+        // Written by another user, so that the dialog reads the month again.
+        platform::dao::Database their;
+        their.open(ClientDatabase(), kDbPassword);
+        their.execute("UPDATE Berechnungsbasis SET Gewerkschaft = 'keine' WHERE AdrId = " + std::to_string(huber) +
+                      " AND Jahr = 2026 AND Monat = 6");
+    }
+    {
+        OtherUserWhileShown other(ClientDatabase(), kDbPassword);
+        dialog->WriteFile();
+        EXPECT_EQ(other.refused, std::vector<std::string>{}) << "no box while the file is held";
+    }
+    EXPECT_NE(std::find_if(boxes.texts().begin(), boxes.texts().end(),
+                           [](const std::string& text) {
+                               return text.find("Erweiterte Informationen anzeigen?") != std::string::npos;
+                           }),
+              boxes.texts().end())
+        << ::testing::PrintToString(boxes.texts());
+    unexpectedBoxes.clear();
+}

@@ -1,6 +1,7 @@
 #include "shared/db/ShowDaoError.h"
 
 #include "platform/dao/DatabaseError.h"
+#include "platform/ui/HeldMessages.h"
 #include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -29,4 +30,25 @@ TEST(ShowDaoError, OffersTheDetailsAndShowsThemOnlyOnYes) {
                       "Meldung der Datenbank: UNIQUE constraint failed: Adressen.Suchname");
         }
     }
+}
+
+// An error met while the messages are held (a read or write of the client file under way) is asked
+// about only once they are let go: a clerk reading the question holds no other user's store. The
+// same error met twice asks once; its details follow on Yes then.
+TEST(ShowDaoError, WaitsWhileTheMessagesAreHeldAndAsksOnceAfterwards) {
+    const platform::dao::DatabaseError error(20, "Datentypen sind inkompatibel.", "Feld Bezug");
+    ScriptedMessages messages;
+    messages.queueAnswer(IDYES);
+    {
+        const HeldMessages held;
+        ShowDaoError(error);
+        showMessage("Der Monat ist beschädigt.");
+        ShowDaoError(error);
+        EXPECT_TRUE(messages.shown().empty()) << "nothing shown while held";
+    }
+    ASSERT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(messages.shown()[0].text, "Datentypen sind inkompatibel.   (20)\n\nErweiterte Informationen anzeigen?");
+    EXPECT_EQ(messages.shown()[0].buttons(), MB_YESNO);
+    EXPECT_EQ(messages.shown()[1].text, "Fehlernummer: 20\nVorgang: Feld Bezug");
+    EXPECT_EQ(messages.shown()[2].text, "Der Monat ist beschädigt.");
 }
