@@ -48,7 +48,9 @@ inline std::vector<CTarvCalc> BonusYearMonths(const BonusYearCase& c) {
             calc.Praemie[static_cast<std::size_t>(c.kind)] = c.bonus;
             calc.PraemieMonatlich = 0;
         } else {
+            // Within the annual sixth: the year's current pay so far makes room for it.
             calc.SZVarTab000 = 3000;
+            calc.SZFixTab00 = 6000;
         }
         calc.CalcMonat();
         months.push_back(calc);
@@ -71,8 +73,9 @@ struct BonusYearBoxes {
 inline BonusYearBoxes ExpectedBoxes(const BonusYearCase& c, const std::vector<CTarvCalc>& months) {
     BonusYearBoxes b;
     for (const CTarvCalc& m : months) {
-        const long long lowering =
-            CentsOf(m.SVLfd) + CentsOf(m.SVSZPraemie) - CentsOf(m.GetSVSZPraemieOhneLStAbzug());
+        const long long lowering = CentsOf(m.SVLfd) + CentsOf(m.SVSZUeberhangRegulaer) +
+                                   CentsOf(m.SVSZUeberhangEinmalig) + CentsOf(m.SVSZPraemie) -
+                                   CentsOf(m.GetSVSZPraemieOhneLStAbzug());
         b.kz245 += CentsOf(RoundValue(m.LStBemessung, 2));
         b.kz230 += lowering;
         b.kz225 += CentsOf(m.GetSVGesamt()) - lowering;
