@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "payroll_app/core/calc/AnnualMonthAmounts.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/SvLevyTables.h"
 #include "shared/NumericHelpers.h"
@@ -143,9 +144,10 @@ void LohnsteuerLaufend(const CTarvCalc& c, Rows& rows) {
     if (fiktiv > 0) Add(rows, "  + SV Sonderzahlung fiktiv", {{3, fiktiv}});
     const double svSZRest = c.SVSZ - c.SVSZSechstelRegulaer - c.SVSZSechstelVarTab302;
     if (p < kSVSZAbzugAb && svSZRest > 0) Add(rows, "  - SV Sonderzahlung", {{3, svSZRest}});
-    const double svSZUeberhang =
-        c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie;
+    // The SV of a free profit share lowers no base and stays out.
+    const double svSZUeberhang = SVSZAbzugLaufend(c);
     if (svSZUeberhang > 0) Add(rows, "  - SV Sonderzahlung", {{3, svSZUeberhang}});
+    if (c.PraemieLStFreiGesamt > 0) Add(rows, "  - Prämien lohnsteuerfrei", {{3, c.PraemieLStFreiGesamt}});
     if (c.Landarbeiter != 0) Add(rows, "  - Landarbeiterfreibetrag", {{3, c.LandarbeiterfreibetragAnteilig}});
     if (c.LStfrei68Zuschlaege > 0) Add(rows, "  - Lohnsteuerfrei lt. § 68 (1)", {{3, c.LStfrei68Zuschlaege}});
     if (c.LStfrei68Ueberstunden > 0) Add(rows, "  - Lohnsteuerfrei lt. § 68 (2)", {{3, c.LStfrei68Ueberstunden}});

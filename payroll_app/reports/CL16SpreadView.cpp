@@ -38,6 +38,9 @@ constexpr int kSvPage = 2007;      // the social-insurance part gets pages of it
 constexpr int kBvWording = 2009;   // periods in the social-insurance part; "BV" for the fund
 constexpr int kShortJobLine = 2017;
 constexpr int kTaxOnly = 2019;      // the social-insurance part gave way to the monthly mBGM
+// From 2022 the row of the casual workers' exemption (ended 2019) holds the tax-free bonuses that
+// have a field of their own.
+constexpr int kBonusField = 2022;
 
 bool Applies(int year, int from, int to) { return year >= from && year <= to; }
 
@@ -60,10 +63,11 @@ CellType TypeOf(Type type) {
 // Where the B-E writers put the value slots; one table per layout.
 struct SlotCell {
     int slot, column, row;
+    int from = kAnyYear;
 };
 struct ZeroCell {
     int column, row;
-    int from = kAnyYear;
+    int from = kAnyYear, to = kEveryYear;
 };
 struct TaxForm {
     std::span<const SlotCell> cells;
@@ -98,8 +102,9 @@ constexpr SlotCell kSlotsE[] = {
     {0, 8, 12},  {1, 4, 35},  {2, 4, 37},  {3, 8, 37},  {4, 8, 13},  {5, 8, 15},  {6, 4, 17},
     {7, 4, 19},  {8, 4, 21},  {9, 8, 21},  {10, 4, 27}, {31, 3, 30}, {11, 4, 31}, {12, 4, 33},
     {13, 8, 31}, {23, 4, 34}, {15, 3, 40}, {17, 8, 40}, {18, 3, 42}, {32, 8, 45},
+    {CL16SpreadView::kPraemieSlot, 4, 25, kBonusField},
 };
-constexpr ZeroCell kZerosE[] = {{4, 23}, {4, 24}, {4, 25}, {4, 26}, {4, 28}, {3, 43}, {8, 43}, {3, 45}};
+constexpr ZeroCell kZerosE[] = {{4, 23}, {4, 24}, {4, 25, kAnyYear, kBonusField - 1}, {4, 26}, {4, 28}, {3, 43}, {8, 43}, {3, 45}};
 
 constexpr TaxForm kTaxB{kSlotsB, 8, 30, true, kZerosB, 8, 43};
 constexpr TaxForm kTaxC{kSlotsC, 8, 30, true, kZerosC, 8, 38};
@@ -347,11 +352,13 @@ void CL16SpreadView::WriteTaxValues(int year) {
     CFPSpreadBaseWnd& g = grid();
     const double* s = m_dWert;
     const TaxForm& form = TaxFormOf(year);
-    for (const SlotCell& cell : form.cells) Number(cell.column, cell.row, s[cell.slot]);
+    for (const SlotCell& cell : form.cells) {
+        if (year >= cell.from) Number(cell.column, cell.row, s[cell.slot]);
+    }
     const double farmWorker = form.farmWorkerInTaxable ? s[22] : 0.0;
     Number(form.taxableColumn, form.taxableRow, s[0] - s[4] - s[5] - farmWorker - s[9] - s[13]);
     for (const ZeroCell& z : form.zeros) {
-        if (year >= z.from) Number(z.column, z.row, 0);
+        if (Applies(year, z.from, z.to)) Number(z.column, z.row, 0);
     }
     g.setInteger(form.integerZeroColumn, form.integerZeroRow, 0);
 }
@@ -391,7 +398,7 @@ void CL16SpreadView::WriteValues2017() {
     CFPSpreadBaseWnd& g = grid();
     const bool wasLocked = g.updatesLocked();
     g.setUpdatesLocked(true);
-    WriteTaxValues(kLayoutE);
+    WriteTaxValues(std::max(m_nFormJahr, kLayoutE));
     WriteSVValues(3);
     g.setUpdatesLocked(wasLocked);
 }
@@ -400,7 +407,7 @@ void CL16SpreadView::WriteValues2019() {
     CFPSpreadBaseWnd& g = grid();
     const bool wasLocked = g.updatesLocked();
     g.setUpdatesLocked(true);
-    WriteTaxValues(kLayoutE);
+    WriteTaxValues(std::max(m_nFormJahr, kLayoutE));
     g.setUpdatesLocked(wasLocked);
 }
 

@@ -18,6 +18,9 @@ class CL16SpreadView : public CFPSpreadView {
     Q_OBJECT
 public:
     static constexpr int kSlots = 100;
+    // The slot of the tax-free bonuses that the year's slip has a field of its own for, a
+    // pre-column of box 243 from 2022.
+    static constexpr int kPraemieSlot = 33;
     static constexpr int kColumns = 8;
 
     explicit CL16SpreadView(QWidget* parent = nullptr);

@@ -14,6 +14,11 @@ constexpr int kSvPage = 2007;
 constexpr int kOldSvBox = kSvPage - 1;
 constexpr int kOneRowSteps = 2013;
 constexpr int kSpecialExpensesLast = 2016;
+// The pre-column of the tax-free bonuses with a field of their own: from 2022 the profit share,
+// with the Teuerungsprämie of 2022 and 2023, in 2024 with the Mitarbeiterprämie.
+constexpr int kBonusField = 2022;
+constexpr int kTeuerungspraemieLast = 2023;
+constexpr int kMitarbeiterpraemieField = 2024;
 
 constexpr Text kCommonTexts[] = {
     {1, 1, nullptr, Font::Title},
@@ -241,7 +246,14 @@ constexpr Text kTextsE[] = {
     {1, 22, "Übrige Abzüge:"},
     {1, 23, "Auslandstätigkeit gemäß § 3 Abs. 1 Z 10"},
     {1, 24, "Entwicklungshelfer/innen gemäß § 3 Abs. 1 Z 11 lit. b"},
-    {1, 25, "Aushilfskräfte gemäß § 3 Abs. 1 Z 11 lit. a"},
+    // The casual workers' exemption ended with 2019; from 2022 its row carries the tax-free
+    // bonuses that have a field of their own.
+    {1, 25, "Aushilfskräfte gemäß § 3 Abs. 1 Z 11 lit. a", Font::Normal, kAnyYear, kBonusField - 1},
+    {1, 25, "Mitarbeitergewinnbeteiligung (§ 3 Abs. 1 Z 35) und Teuerungsprämie (§ 124b Z 408)", Font::Normal,
+     kBonusField, kTeuerungspraemieLast},
+    {1, 25, "Mitarbeitergewinnbeteiligung (§ 3 Abs. 1 Z 35) und Mitarbeiterprämie (§ 124b)", Font::Normal,
+     kMitarbeiterpraemieField, kMitarbeiterpraemieField},
+    {1, 25, "Mitarbeitergewinnbeteiligung gemäß § 3 Abs. 1 Z 35", Font::Normal, kMitarbeiterpraemieField + 1},
     {1, 26, "Steuerfrei gemäß § 3 Abs. 1 Z 16c"},
     {1, 27, "Pendler-Pauschale gemäß § 16 Abs. 1 Z 6"},
     {1, 28, "Werbungskostenpauschbetrag gemäß § 17 Abs. 6 für Expatriates"},

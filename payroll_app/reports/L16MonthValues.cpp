@@ -2,6 +2,7 @@
 
 #include "payroll_app/core/FundYearSplit.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/reports/CL16SpreadView.h"
 #include "shared/NumericHelpers.h"
 
 namespace {
@@ -93,7 +94,10 @@ void AddMonth(std::span<double, kCount> s, int& holidayDays, const L16Month& m) 
     s[20] += m.mvBemessung;
     s[21] += m.mvBeitrag;
     s[22] += m.landarbeiterfreibetrag;
-    s[23] += m.zukunftssicherung;
+    // A bonus's tax-free part is among the other deductions: in the pre-column the year's slip has
+    // for its kind, else with the other tax-free pay.
+    s[23] += m.zukunftssicherung + m.praemieFreiSonstige;
+    s[CL16SpreadView::kPraemieSlot] += m.praemieFreiEigenesFeld;
     s[24] += m.teilentgeltTage;
     s[25] += m.teilentgeltBezug;
     if (s[26] == 0 && m.svBemessungLfd > 0) s[26] = m.month;
@@ -105,7 +109,7 @@ void AddMonth(std::span<double, kCount> s, int& holidayDays, const L16Month& m) 
 
     s[3] = s[1] - s[2];
     s[9] = s[6] - s[7] - s[8];
-    s[13] = s[10] + s[11] + s[12] + s[23];
+    s[13] = s[10] + s[11] + s[12] + s[23] + s[CL16SpreadView::kPraemieSlot];
     s[14] = s[0] - s[4] - s[5] - s[9] - s[13] - s[23];
 }
 

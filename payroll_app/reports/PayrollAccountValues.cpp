@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "payroll_app/core/calc/AnnualMonthAmounts.h"
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "shared/NumericHelpers.h"
 
@@ -26,10 +27,8 @@ double WageTax(const CTarvCalc& c, bool roundSpecial) {
 }
 
 // SV on special payments above the annual sixth and on the bonuses SV takes as special payments,
-// which the current wage-tax base deducts.
-double SvAboveSixth(const CTarvCalc& c) {
-    return c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie;
-}
+// which the current wage-tax base deducts (that of a free profit share stays in box 225).
+double SvAboveSixth(const CTarvCalc& c) { return SVSZAbzugLaufend(c); }
 
 // Employee SV of the holiday compensation (current and special parts).
 double HolidayCompensationSv(const CTarvCalc& c) {

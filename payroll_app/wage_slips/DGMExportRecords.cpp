@@ -242,6 +242,7 @@ void DGMExportRecords::AddMonth(DGMExportMonth& m) {
     }
     t.festeSaetze += fest;
     t.zukunftssicherung += vorsorge;
+    t.praemieFrei += m.praemieFreiEigenesFeld + m.praemieFreiSonstige;
     t.tarifSonstige += m.lStSZBemTarif + 0.8 * svVergleichTarif + m.vergleichTarif + 0.8 * svKueent + m.kueentTarif +
                        m.lStBemessungZusatz + m.sechstelueberhang + m.buakBezug + m.ersatzBrutto1Bezug +
                        m.pensionsabfindungTarif + m.sozialplanTarif;
@@ -410,7 +411,7 @@ std::vector<std::string> DGMExportRecords::FirstLine(int n) const {
         f[59] = Month2(t.folgejahrBemessung > 0 ? 12 : t.letzterMonat);
     }
     f[60] = sozialCode_;
-    if (cent) f[61] = Amount(t.zukunftssicherung);
+    if (cent) f[61] = Amount(t.SonstigeSteuerfrei());
     f[62] = std::to_string(n + secondLines_ + 2);
     f[63] = employer_.svLeitzahl;
     f[64] = employer_.heute;

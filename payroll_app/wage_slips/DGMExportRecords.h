@@ -55,6 +55,9 @@ struct DGMExportTotals {
     double freibetrag63 = 0, aufwand = 0, svBemessung = 0, teilentgeltBezug = 0, teilentgeltTage = 0;
     double mvBemessung = 0, mvBeitrag = 0, pabMonate = 0, pendlereuro = 0, sachbezugMonate = 0;
     double folgejahrBemessung = 0, folgejahrMVBemessung = 0;
+    // The bonuses' tax-free parts: other tax-free pay beside the future provision, the line having
+    // no field of their own.
+    double praemieFrei = 0;
     double mvProzent = 0;  // of the last month added
     // lStFest's exact sum: the fixed-rate tax on a payment at its own rate stays unrounded until
     // the year's sum, which lStFest holds rounded to the cent.
@@ -66,7 +69,8 @@ struct DGMExportTotals {
 
     double LStAnrechenbar() const { return lStGesamt - lStFest; }
     double SV230() const { return svGesamt - sv225 - sv226; }
-    double Abzuege() const { return pendler + (zukunftssicherung + festeSaetze) + freiwillig; }
+    double SonstigeSteuerfrei() const { return zukunftssicherung + praemieFrei; }
+    double Abzuege() const { return pendler + (SonstigeSteuerfrei() + festeSaetze) + freiwillig; }
     double Steuerpflichtig() const { return brutto - frei68 - sonstige67 - SV230() - Abzuege(); }
 };
 

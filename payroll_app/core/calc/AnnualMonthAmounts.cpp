@@ -1,11 +1,33 @@
 #include "payroll_app/core/calc/AnnualMonthAmounts.h"
 
+#include <cstddef>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/PraemienTables.h"
 
 namespace {
 // From this rule period the notice compensation is loaded into the Kueent fields.
 constexpr int kKueentFrom = 200101;
+// The slip's field for the profit share and the Teuerungsprämie, from 2022.
+constexpr int kGewinnbeteiligungFieldFrom = 2022;
+// The slip's field for the Mitarbeiterprämie: 2024 only.
+constexpr int kMitarbeiterpraemieFieldYear = 2024;
 }  // namespace
+
+bool PraemieHasOwnL16Field(int kind, int year) {
+    switch (kind) {
+    case calc_legal::kTeuerungspraemie:
+    case calc_legal::kTeuerungspraemieKV:
+    case calc_legal::kGewinnbeteiligung: return year >= kGewinnbeteiligungFieldFrom;
+    case calc_legal::kMitarbeiterpraemie: return year == kMitarbeiterpraemieFieldYear;
+    default: return false;
+    }
+}
+
+double SVSZAbzugLaufend(const CTarvCalc& c) {
+    return c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie -
+           c.GetSVSZPraemieOhneLStAbzug();
+}
 
 void AnnualMonthAmounts::FillFrom(const CTarvCalc& c) {
     month = c.Monat;
@@ -56,8 +78,8 @@ void AnnualMonthAmounts::FillFrom(const CTarvCalc& c) {
     svSZUAUEJahresviertel = c.SVSZUAUEJahresviertel;
     svSZUAUEUeberhang = c.SVSZUAUEUeberhang;
     // The SV of a bonus SV takes as a special payment is deducted from current pay like the SV above
-    // the sixth.
-    svSZUeberhang = c.SVSZUeberhangRegulaer + c.SVSZUeberhangEinmalig + c.SVSZUeberhangVarTab302 + c.SVSZPraemie;
+    // the sixth; that of a free profit share is not, and stays with the special payments' SV.
+    svSZUeberhang = SVSZAbzugLaufend(c);
     svSZKueent = c.SVSZKueent;
     svSZBuak = c.SVSZBuak;
     svPensionsabfindung = c.SVPensionsabfindung;
@@ -134,4 +156,8 @@ void AnnualMonthAmounts::FillFrom(const CTarvCalc& c) {
     pabErhoeht = c.PensionistenabsetzbetragErhoeht;
     pendlereuro = c.PendlereuroAnteilig;
     sachbezugZeile8 = c.GetLohnart(3, 8);
+    for (std::size_t k = 0; k < c.PraemieLStFrei.size(); ++k) {
+        (PraemieHasOwnL16Field(static_cast<int>(k), c.Jahr) ? praemieFreiEigenesFeld : praemieFreiSonstige) +=
+            c.PraemieLStFrei[k];
+    }
 }

@@ -57,7 +57,20 @@ struct AnnualMonthAmounts {
     int pabErhoeht = 0;
     double pendlereuro = 0;
     double sachbezugZeile8 = 0;  // benefit-in-kind line 8
+    // The tax-free parts of the month's bonuses: of the kinds the slip of the year has a field of
+    // its own for, and of the others, which count as other tax-free pay.
+    double praemieFreiEigenesFeld = 0, praemieFreiSonstige = 0;
 
     // Every field above from the calculator.
     void FillFrom(const CTarvCalc& calc);
 };
+
+// Whether the annual wage slip of the year has a field of its own, a pre-column of the other
+// deductions, for a bonus kind (calc_legal::PraemieArt): from 2022 the profit share, with the
+// Teuerungsprämie while it exists, in 2024 also the Mitarbeiterprämie.
+bool PraemieHasOwnL16Field(int kind, int year);
+
+// The employee SV on special payments that the month's current wage-tax base deducts: above the
+// annual sixth, and on the bonuses SV takes as special payments, except what falls on a tax-free
+// part that lowers no base (a free profit share).
+double SVSZAbzugLaufend(const CTarvCalc& calc);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/BonusYearCases.h"
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
 #include "shared/NumericHelpers.h"
 
@@ -415,6 +416,29 @@ TEST(BemessungRows, CurrentPayRowsAddUpToTheBaseOfAComputedMonth) {
     const double base = RoundValue(rows.back().amount(4).value_or(0), 2);
     EXPECT_NEAR(base, RoundValue(c.LStBemessung, 2), kCent);
     EXPECT_NEAR(sum, base, 0.01 * static_cast<double>(rows.size()));
+}
+
+// A month with a tax-free bonus: the current-pay rows take the bonus's tax-free part off the pay,
+// and the SV of a free profit share, which lowers no wage-tax base, stays out of them; the rows,
+// each to the cent and with the sign of its label, make up the base shown on the last row.
+TEST(BemessungRows, CurrentPayRowsOfABonusMonthAddUpToItsBase) {
+    for (const calc_test::BonusYearCase& c : calc_test::kBonusYearCases) {
+        SCOPED_TRACE(c.name);
+        const CTarvCalc m = calc_test::BonusYearMonths(c).front();
+        ASSERT_GT(m.PraemieLStFreiGesamt, 0);
+        const Rows rows = Section(BuildBemessungRows(m), "Lohnsteuer laufender Bezug");
+        ASSERT_FALSE(rows.empty());
+        long long sum = 0;
+        for (const BemessungRow& row : rows) {
+            const long long amount = calc_test::CentsOf(row.amount(3).value_or(0));
+            sum += row.label.find("  - ") == 0 ? -amount : amount;
+        }
+        const long long base = calc_test::CentsOf(rows.back().amount(4).value_or(0));
+        EXPECT_EQ(base, calc_test::CentsOf(m.LStBemessung));
+        EXPECT_EQ(sum, base);
+        EXPECT_EQ(calc_test::CentsOf(Row(rows, "  - Prämien lohnsteuerfrei").amount(3).value_or(0)),
+                  calc_test::CentsOf(m.PraemieLStFreiGesamt));
+    }
 }
 
 // From 2019 the current-pay block shows the tariff's tax, the Familienbonus Plus taken off it

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "payroll_app/core/calc/CTarvCalc.h"
+#include "payroll_app/core/calc/tests/BonusYearCases.h"
+#include "payroll_app/reports/CL16SpreadView.h"
 #include "payroll_app/reports/L16MonthValues.h"
 
 namespace {
@@ -213,6 +215,61 @@ TEST(L16Slots, SecondPeriodCapsTheCurrentHolidayPartAtTheMaximumBase) {
     EXPECT_EQ(s[27], 1);
     EXPECT_EQ(Cents(s[28]), Cents(1370));  // 10 x 137 over 10 days, all in January
     EXPECT_EQ(Cents(m.ersatzBrutto1Bezug), Cents(1370));
+}
+
+// A tax-free bonus leaves the taxable pay: the printed form takes its tax-free part into KZ 243
+// through the pre-column the year's form has for the kind (from 2022 the profit share with the
+// Teuerungsprämie, in 2024 also the Mitarbeiterprämie), else through "Sonstige steuerfreie
+// Bezüge"; KZ 245 is the year's wage-tax bases, KZ 230 the SV that lowered them, and the SV of a
+// free profit share, which lowers no base, stands with that of the special payments in KZ 225.
+TEST(L16Slots, ATaxFreeBonusStandsInBox243AndLeavesTheTaxablePay) {
+    for (const calc_test::BonusYearCase& c : calc_test::kBonusYearCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CTarvCalc> months = calc_test::BonusYearMonths(c);
+        ASSERT_GT(months.front().PraemieLStFreiGesamt, 0);
+        CTarvCalc year = months.back();
+        CL16SpreadView view;
+        view.SetCalc(year);
+        int holidayDays = 0;
+        for (const CTarvCalc& m : months) l16_slots::AddMonth(view.m_dWert, holidayDays, L16Month::FromCalc(m));
+        view.LayoutForm(c.year);
+        view.WriteValues2019();
+        const TSpread& g = view.grid();
+        const auto box = [&g](int column, int row) { return Cents(g.number(column, row).value_or(-999999)); };
+        const calc_test::BonusYearBoxes want = calc_test::ExpectedBoxes(c, months);
+        EXPECT_EQ(box(8, 34), want.kz245) << "KZ 245";
+        EXPECT_EQ(box(8, 21), want.kz230) << "KZ 230";
+        EXPECT_EQ(box(4, 19), want.kz225) << "KZ 225";
+        EXPECT_EQ(box(8, 31), want.kz243) << "KZ 243";
+        EXPECT_EQ(box(4, 34), want.other) << "Sonstige steuerfreie Bezüge";
+        EXPECT_EQ(box(4, 25), want.ownField) << g.value(1, 25);
+    }
+}
+
+// The pre-column of the bonuses takes the row of the casual workers' exemption, which ended with
+// 2019; its label names the kinds the year has.
+TEST(L16Slots, TheBonusPreColumnIsNamedForTheKindsOfItsYear) {
+    const struct Case {
+        int year;
+        const char* label;
+    } cases[] = {
+        {2021, "Aushilfskräfte gemäß § 3 Abs. 1 Z 11 lit. a"},
+        {2022, "Mitarbeitergewinnbeteiligung (§ 3 Abs. 1 Z 35) und Teuerungsprämie (§ 124b Z 408)"},
+        {2023, "Mitarbeitergewinnbeteiligung (§ 3 Abs. 1 Z 35) und Teuerungsprämie (§ 124b Z 408)"},
+        {2024, "Mitarbeitergewinnbeteiligung (§ 3 Abs. 1 Z 35) und Mitarbeiterprämie (§ 124b)"},
+        {2025, "Mitarbeitergewinnbeteiligung gemäß § 3 Abs. 1 Z 35"},
+        {2026, "Mitarbeitergewinnbeteiligung gemäß § 3 Abs. 1 Z 35"},
+    };
+    for (const Case& c : cases) {
+        CTarvCalc calc;
+        calc.Jahr = c.year;
+        CL16SpreadView view;
+        view.SetCalc(calc);
+        view.LayoutForm(c.year);
+        view.WriteValues2019();
+        EXPECT_EQ(view.grid().value(1, 25), c.label) << c.year;
+        EXPECT_EQ(view.grid().formattedText(4, 25), "0,00") << c.year;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "login_lib/MandantRecord.h"
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/tests/BonusYearCases.h"
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoreCalculation.h"
 #include "payroll_app/core/db/tests/CalculationTestSupport.h"
@@ -450,6 +452,39 @@ TEST(DGMExportRecordsTest, TerminationPaymentsSplitBetweenTheBoxes) {
         EXPECT_NEAR(t.sv226, c.sv226, 0.005);
         EXPECT_NEAR(t.festeSaetze, c.festeSaetze, 0.005);
         EXPECT_NEAR(t.tarifSonstige, c.tarifSonstige, 0.005);
+    }
+}
+
+// The employee line reports a tax-free bonus as the L16 does: its tax-free part among the other
+// deductions (KZ 243) and in the line's field of other tax-free pay, out of the taxable pay; the
+// SV of a free profit share, which lowers no wage-tax base, with that of the special payments.
+TEST(DGMExportRecordsTest, ATaxFreeBonusStandsInBox243AndLeavesTheTaxablePay) {
+    for (const calc_test::BonusYearCase& c : calc_test::kBonusYearCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CTarvCalc> computed = calc_test::BonusYearMonths(c);
+        std::vector<DGMExportMonth> months;
+        for (const CTarvCalc& calc : computed) {
+            DGMExportMonth m = DGMExportMonth::FromCalc(calc);
+            m.month = calc.Monat;
+            m.abrbis = DaysOfMonth(calc.Monat, c.year);
+            months.push_back(m);
+        }
+        Builder b(c.year);
+        ASSERT_TRUE(b.Run(Employee(), months));
+        const std::string line = b.Lines().front();
+        const calc_test::BonusYearBoxes want = calc_test::ExpectedBoxes(c, computed);
+        // The line writes amounts with a point, whatever the locale.
+        const auto cents = [&line](int field) {
+            const std::string text = F(line, field);
+            double amount = -999999;
+            std::from_chars(text.data(), text.data() + text.size(), amount);
+            return calc_test::CentsOf(amount);
+        };
+        EXPECT_EQ(cents(25), want.kz245) << "taxable";
+        EXPECT_EQ(cents(41), want.kz230) << "SV 230";
+        EXPECT_EQ(cents(39), want.kz225) << "SV 225";
+        EXPECT_EQ(cents(24), want.kz243) << "deductions";
+        EXPECT_EQ(cents(61), want.ownField + want.other) << "other tax-free pay";
     }
 }
 
