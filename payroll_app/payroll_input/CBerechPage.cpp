@@ -1104,7 +1104,6 @@ void CBerechPage::StoreAufrollungOld() {
     // client rates on file now.
     g_Calc.LoadParameter(0);
     TakeTodaysMonthInputs(g_Db, g_Calc);
-    ApplyExitToCalc(m_state.employeeId != -1 && m_employee ? &*m_employee : nullptr, g_Calc);
     g_Calc.CalcMonat();
 }
 

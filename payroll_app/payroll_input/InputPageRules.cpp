@@ -185,7 +185,8 @@ void WriteInputs(const PageInputs& in, const EmployeeMasterData* employee, CTarv
     calc.PendlerpauschaleEinschleifung = in.einschleifung;
     calc.KilometerPendlereuro = in.kilometerPendlereuro;
     calcJahr.OhneUeberstundenIteration = in.szInklUeberstunden;
-    ApplyExitToCalc(employee, calc);
+    // Whether the month is the employee's exit month; a month without an employee has no exit.
+    calc.AustrittImMonat = employee != nullptr && LeavesInMonth(*employee, calc.Jahr, calc.Monat) ? 1 : 0;
 
     if (in.bvKasse) {
         calcJahr.MVAbJahr = calcJahr.Jahr;
@@ -201,10 +202,6 @@ void WriteInputs(const PageInputs& in, const EmployeeMasterData* employee, CTarv
             CopyBvFund(*employee, calc);
         }
     }
-}
-
-void ApplyExitToCalc(const EmployeeMasterData* employee, CTarvCalc& calc) {
-    calc.AustrittImMonat = employee != nullptr && LeavesInMonth(*employee, calc.Jahr, calc.Monat) ? 1 : 0;
 }
 
 void ApplyECardFee(const EmployeeMasterData& e, CTarvCalc& calc) {

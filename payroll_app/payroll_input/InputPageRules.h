@@ -123,10 +123,6 @@ PageInputs InputsFromMasterData(const EmployeeMasterData& employee, bool neuFoeg
 void WriteInputs(const PageInputs& inputs, const EmployeeMasterData* employee, CTarvCalc& calc,
                  CTarvCalc& calcJahr);
 
-// Whether the calculator's month is the employee's exit month (AustrittImMonat); never without
-// an employee. WriteInputs sets it; so does the page for the new half of a recalculation.
-void ApplyExitToCalc(const EmployeeMasterData* employee, CTarvCalc& calc);
-
 // The e-card service fee of the month (November from 2005): the count from the master data,
 // none for an employee who entered after 15 November of the year or left before it, for the
 // exempt SV symbols or for an interruption that began on or before 15 November of the year.
