@@ -57,8 +57,7 @@ BatchPeriod BatchPeriodOf(const CTarvCalc& calc) {
 
 int BilledToDay(const EmployeeMasterData& e, const BatchPeriod& p) {
     const int last = DaysOfMonth(p.month, p.year);
-    const bool leavesThisMonth = e.Ausgetreten != 0 && e.AustrittJahr == p.year && e.AustrittMonat == p.month;
-    if (leavesThisMonth && e.AustrittTag >= 1 && e.AustrittTag < last) return e.AustrittTag;
+    if (LeavesInMonth(e, p.year, p.month) && e.AustrittTag >= 1 && e.AustrittTag < last) return e.AustrittTag;
     return last;
 }
 

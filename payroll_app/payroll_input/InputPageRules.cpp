@@ -185,6 +185,8 @@ void WriteInputs(const PageInputs& in, const EmployeeMasterData* employee, CTarv
     calc.PendlerpauschaleEinschleifung = in.einschleifung;
     calc.KilometerPendlereuro = in.kilometerPendlereuro;
     calcJahr.OhneUeberstundenIteration = in.szInklUeberstunden;
+    // Whether the month is the employee's exit month; a month without an employee has no exit.
+    calc.AustrittImMonat = employee != nullptr && LeavesInMonth(*employee, calc.Jahr, calc.Monat) ? 1 : 0;
 
     if (in.bvKasse) {
         calcJahr.MVAbJahr = calcJahr.Jahr;
@@ -241,6 +243,10 @@ FundChoice ConstructionWorkerRule(int svSymbol, const EmployeeMasterData* e, con
 bool HasLeftBy(const EmployeeMasterData& e, int year, int month) {
     if (e.Ausgetreten == 0) return false;
     return std::tie(e.AustrittJahr, e.AustrittMonat) <= std::tie(year, month);
+}
+
+bool LeavesInMonth(const EmployeeMasterData& e, int year, int month) {
+    return e.Ausgetreten != 0 && e.AustrittJahr == year && e.AustrittMonat == month;
 }
 
 bool EntersAfter(const EmployeeMasterData& e, int year, int month) {

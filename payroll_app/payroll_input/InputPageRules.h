@@ -119,7 +119,7 @@ bool PensionerPvReliefInMonth(const EmployeeMasterData& employee, int year, int 
 PageInputs InputsFromMasterData(const EmployeeMasterData& employee, bool neuFoegOption, int year);
 
 // Writes the inputs into the month's calculator and the annual one. employee is the page's
-// employee, nullptr without one; the BV-fund start and the interruption come from it.
+// employee, nullptr without one; the BV-fund start, the interruption and the exit come from it.
 void WriteInputs(const PageInputs& inputs, const EmployeeMasterData* employee, CTarvCalc& calc,
                  CTarvCalc& calcJahr);
 
@@ -138,8 +138,9 @@ struct FundChoice {
 FundChoice ConstructionWorkerRule(int svSymbol, const EmployeeMasterData* employee, const CTarvCalc& calc,
                                   FundChoice current);
 
-// Whether the employee left in or before the month, and entered after it.
+// Whether the employee left in or before the month, in the month, and entered after it.
 bool HasLeftBy(const EmployeeMasterData& employee, int year, int month);
+bool LeavesInMonth(const EmployeeMasterData& employee, int year, int month);
 bool EntersAfter(const EmployeeMasterData& employee, int year, int month);
 
 // The recalculation block of a past month: the header (recalculated month and year, billing

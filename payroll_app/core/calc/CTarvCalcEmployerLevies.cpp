@@ -36,13 +36,20 @@ constexpr int kNeuFoegDBFreiAb = 200001;
 constexpr int kSwLehrlingSymbol = 52;
 constexpr int kSwLehrlingAbJahr = 2017;
 constexpr double kSwLehrlingProzent = 3.35;
-// The U-Bahn week count: before 2013 a period starting on a Monday counts its first week, from
-// 2013 one ending on a Sunday its last. December days in week 1 count as week 54 of 2012 and
-// 53 of other years.
+// Wiener Dienstgeberabgabegesetz, 2 euros a week from June 2012 (LGBl 25/2012): owed for every
+// started week of an employment, each week billed in the month its Sunday falls in.
+constexpr int kUBahnSonntagAb = 201206;
+// The week count of the months before: before 2013 a period starting on a Monday counts its first
+// week, from 2013 one ending on a Sunday its last. December days in week 1 count as week 54 of
+// 2012 and 53 of other years.
 constexpr int kUBahnZaehlungNeuAbJahr = 2013;
 constexpr int kUBahnWoche54Jahr = 2012;
 constexpr int kMonday = 2;
 constexpr int kSunday = 1;
+constexpr int kDaysOfWeek = 7;
+
+// Days from a day to the Sunday on or after it.
+int DaysToSunday(const VXDateTime& day) { return (kDaysOfWeek + kSunday - day.dayOfWeek()) % kDaysOfWeek; }
 
 bool IsUeber60Symbol(int code) {
     return std::find(std::begin(kUeber60Symbole), std::end(kUeber60Symbole), code) != std::end(kUeber60Symbole);
@@ -158,6 +165,17 @@ void CTarvCalc::CalcUBahnAbgabe() {
 
     const VXDateTime first(Jahr, Monat, Abrvon);
     const VXDateTime end(Jahr, Monat, Abrbis);
+    if (Jahr * 100 + Monat >= kUBahnSonntagAb) {
+        // The Sundays from the first day billed to the Sunday that ends the last day's week, as
+        // far as they fall in the month: a part month owes the week it started. A leaver's last
+        // week ending in the next month is billed with his exit month, as no later month bills it.
+        const int endSunday = Abrbis + DaysToSunday(end);
+        const int lastSunday = AustrittImMonat != 0 ? endSunday : std::min(endSunday, last);
+        const int firstSunday = Abrvon + DaysToSunday(first);
+        const int weeks = firstSunday > lastSunday ? 0 : (lastSunday - firstSunday) / kDaysOfWeek + 1;
+        UBahnAbgabe = weeks * UBahnWoche;
+        return;
+    }
     const int w1 = first.GetWeekOfYear();
     int w2 = end.GetWeekOfYear();
     if (w2 < w1) w2 = Jahr == kUBahnWoche54Jahr ? 54 : 53;

@@ -1,5 +1,6 @@
 #include "payroll_app/payroll_input/CBatchDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/tests/CalcFieldProbe.h"
+#include "payroll_app/core/calc/tests/ExactOracle.h"
 #include "payroll_app/payroll_input/BatchRun.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/shell/CMainFrame.h"
@@ -27,6 +29,7 @@
 #include "payroll_app/core/db/CErgRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/core/db/StoreCalculation.h"
+#include "payroll_app/core/db/StoredMonth.h"
 #include "platform/dao/Statement.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/NumericHelpers.h"
@@ -695,6 +698,51 @@ TEST_F(BatchTest, StoresWhatThePageStores) {
             g_AdrRs.DoRequery(false);
         }
     }
+}
+
+// A leaver's last started week is owed for his exit month however it is billed: leaving on
+// Tuesday 31 March 2026, the week of Sunday 5 April is part of March's Vienna levy (6 weeks),
+// on the page as in the run, and stays part of the month as stored.
+TEST_F(BatchTest, TheExitMonthBillsTheLeaversLastStartedWeek) {
+    g_IniFile.m_nUBahn = 1;
+    const long id = AddNamed("Leitner", [](CAdrRs& rs) {
+        rs.Ausgetreten = 1;
+        rs.Austritt = "31.03.2026";
+    });
+    const long staying = AddNamed("Maier");
+    const auto storedLevy = [](long adrId) {
+        CTarvCalc c;
+        c.Reset();
+        StoredMonthReader reader(ProgramCalculationRecords());
+        EXPECT_TRUE(reader.RestoreResults(adrId, 2026, 3, c));
+        return exact::CentsOf(c.UBahnAbgabe);
+    };
+
+    ChoosePeriod(3, 2026);
+    ASSERT_TRUE(Control<QCheckBox>("uBahnCheck")->isChecked());
+    messages.queueAnswer(platform::ui::IDYES);  // the exit question
+    ChooseEmployee(id);
+    messages.clear();
+    ASSERT_EQ(g_Calc.AdrId, id);
+    EXPECT_EQ(g_Calc.Abrbis, 31);
+    EXPECT_EQ(exact::CentsOf(g_Calc.UBahnAbgabe), 1200);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    EXPECT_EQ(storedLevy(id), 1200);
+    ChooseEmployee(staying);
+    EXPECT_EQ(exact::CentsOf(g_Calc.UBahnAbgabe), 1000);
+    ChooseEmployee(-1);
+
+    for (const char* table : {"Berechnungsbasis", "Berechnungsergebnis"}) {
+        g_Db.GetDatabase().execute(std::string("DELETE FROM ") + table);
+    }
+    g_AbrRs.DoRequery(false);
+    g_ErgRs.DoRequery(false);
+    BatchRun run(ProgramCalculationRecords(), BatchPeriod{2026, 3, 31}, {false, true});
+    run.RunSingle("Leitner");
+    run.RunSingle("Maier");
+    ASSERT_EQ(run.StoredCount(), 2);
+    EXPECT_EQ(storedLevy(id), 1200);
+    EXPECT_EQ(storedLevy(staying), 1000);
 }
 
 // The main window's batch run while the calculation window holds a changed month, on screen or

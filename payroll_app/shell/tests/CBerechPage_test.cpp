@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/calc/tests/ExactOracle.h"
 #include "payroll_app/core/db/CSVSymboleRs.h"
 #include "payroll_app/core/db/ChangeLog.h"
 #include "payroll_app/payroll_input/RecalculationReasonDlg.h"
@@ -461,6 +462,37 @@ TEST_F(CBerechPageTest, TheRecalculationMonthsEndBeforeTheBillingMonthOrAfterThe
     page->SwitchAufrollungMode(0);
     EXPECT_EQ(months->count(), 3);
     EXPECT_EQ(months->currentText(), "März");
+    page->SwitchAufrollungMode(1);
+}
+
+// An exit entered after the exit month was billed: the recalculation of that month bills the
+// leaver's last started week as well, the week of Sunday 5 April for an exit on Tuesday 31 March.
+TEST_F(CBerechPageTest, ARecalculatedExitMonthBillsTheLeaversLastStartedWeek) {
+    g_IniFile.m_nUBahn = 1;
+    ChoosePeriod(3, 2026);
+    const long id = AddEmployee();
+    ChooseEmployee(id);
+    ASSERT_TRUE(Check("uBahnCheck")->isChecked());
+    EXPECT_EQ(exact::CentsOf(g_Calc.UBahnAbgabe), 1000);
+    ASSERT_EQ(page->SaveCalculation(), 1);
+    ChooseEmployee(-1);
+    g_Db.GetDatabase().execute("UPDATE Adressen SET Ausgetreten = 1, Austritt = '31.03.2026' WHERE Id = " +
+                               std::to_string(id));
+    g_AdrRs.DoRequery(false);
+    page->LoadEmployeeList();
+
+    // The exit question comes with each month loaded: April, and March for the recalculation.
+    ChoosePeriod(4, 2026);
+    messages.queueAnswer(IDYES);
+    ChooseEmployee(id);
+    messages.queueAnswer(IDYES);
+    page->SwitchAufrollungMode(0);
+    messages.queueAnswer(IDYES);
+    ChooseIndex(*Box("aufrollungBox"), 2);  // März
+    ASSERT_EQ(g_Calc.Monat, 3);
+    ASSERT_EQ(g_Calc.Aufrollung, 1);
+    EXPECT_EQ(exact::CentsOf(g_Calc.AufrollungUBahnalt), 1000);
+    EXPECT_EQ(exact::CentsOf(g_Calc.AufrollungUBahnneu), 1200);
     page->SwitchAufrollungMode(1);
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/calc/tests/CalcTestSupport.h"
+#include "payroll_app/core/calc/tests/ExactOracle.h"
 
 namespace {
 
@@ -17,6 +21,28 @@ CTarvCalc LeviesOf(int year, const calc_test::Fields& inputs, int code = 0) {
     CTarvCalc calc = MakeMonth(year, 6, code);
     calc_test::SetFields(calc, inputs);
     calc.CalcDGAbgaben();
+    return calc;
+}
+
+// The Sundays of a month, counted on the civil calendar of <chrono>.
+int SundaysOf(int year, int month) {
+    using namespace std::chrono;
+    const year_month ym{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}};
+    int sundays = 0;
+    for (sys_days d{ym / 1}; d <= sys_days{ym / last}; d += days{1}) {
+        if (weekday{d} == Sunday) ++sundays;
+    }
+    return sundays;
+}
+
+// The Vienna levy of a period of the month, the employee leaving in it or not.
+CTarvCalc UBahnOf(int year, int month, int from, int to, int leaves) {
+    CTarvCalc calc = MakeMonth(year, month);
+    calc.UBahn = 1;
+    calc.Abrvon = from;
+    calc.Abrbis = to;
+    calc.AustrittImMonat = leaves;
+    calc.CalcUBahnAbgabe();
     return calc;
 }
 
@@ -56,6 +82,49 @@ TEST(CTarvCalcUBahn, WeeksOfThePeriodTimesTheWeeklyLevy) {
         EXPECT_NEAR(calc.UBahnAbgabe, c.levy, kCent);
         EXPECT_EQ(calc.Abrvon, c.fromAfter);
         EXPECT_EQ(calc.Abrbis, c.toAfter);
+    }
+}
+
+// 2 euros for every started week of an employment: a month bills the weeks whose Sundays fall in
+// it, from the first day billed up to the Sunday on or after the last. A leaver's last week whose
+// Sunday falls in the next month is billed in his exit month, as no later month bills it.
+TEST(CTarvCalcUBahn, EveryStartedWeekIsBilledInTheMonthOfItsSunday) {
+    struct Case {
+        const char* name;
+        int year, month, from, to, leaves;
+        long long cents;
+    };
+    const Case cases[] = {
+        {"01.-04.03.2026: the weeks of Sunday 1 and Sunday 8 March", 2026, 3, 1, 4, 0, 400},
+        {"10.-18.03.2026: the weeks of 15 and 22 March", 2026, 3, 10, 18, 0, 400},
+        {"03.03.2026 alone: its week", 2026, 3, 3, 3, 0, 200},
+        {"01.-25.12.2024: up to Sunday 29 December", 2024, 12, 1, 25, 0, 1000},
+        {"exit on Tuesday 31.03.2026: the week of Sunday 5 April too", 2026, 3, 1, 31, 1, 1200},
+        {"exit on Wednesday 25.03.2026: its week ends in March", 2026, 3, 1, 25, 1, 1000},
+        {"exit on Sunday 29.03.2026: no week of April", 2026, 3, 1, 29, 1, 1000},
+        {"whole December 2025 going on: its last week is January's", 2025, 12, 1, 31, 0, 800},
+        {"whole January 2026: the week of Sunday 4 January", 2026, 1, 1, 31, 0, 800},
+        {"entry on Monday 30.03.2026: the week is April's", 2026, 3, 30, 31, 0, 0},
+        {"entry on Monday 30.03.2026 and exit on the 31st", 2026, 3, 30, 31, 1, 200},
+        {"June 2012: 05.-06.06. started the week of Sunday 10 June", 2012, 6, 5, 6, 0, 200},
+        {"September 2012 has five Sundays", 2012, 9, 1, 30, 0, 1000},
+        {"October 2012, from a Monday, has four", 2012, 10, 1, 31, 0, 800},
+        {"May 2012 as before: 08.-09.05. no whole week", 2012, 5, 8, 9, 0, 0},
+        {"May 2012 as before: the exit adds nothing", 2012, 5, 1, 31, 1, 288},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(exact::CentsOf(UBahnOf(c.year, c.month, c.from, c.to, c.leaves).UBahnAbgabe), c.cents);
+    }
+}
+
+TEST(CTarvCalcUBahn, AWholeMonthBillsItsSundays) {
+    for (int year = 2021; year <= 2026; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            SCOPED_TRACE(std::to_string(month) + "/" + std::to_string(year));
+            const int last = DaysOfMonth(month, year);
+            EXPECT_EQ(exact::CentsOf(UBahnOf(year, month, 1, last, 0).UBahnAbgabe), 200LL * SundaysOf(year, month));
+        }
     }
 }
 
