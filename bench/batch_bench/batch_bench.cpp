@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -168,6 +169,15 @@ std::unique_ptr<ClientDatabase> MakeClient(const fs::path& file, int employees, 
     return client;
 }
 
+// The processor time of the process so far: what a run costs without its waits for the disk and
+// for the processor, which on a machine shared with other work move a run's clock time by more
+// than the log's share.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -225,7 +235,10 @@ bool RunRound(int employees, int year, bool withLog, Round& round, std::string& 
 
 // The run over every employee with the change log (one row per new month, in the run's
 // transaction) against the same run without it, alternating on fresh files; medians compared.
-// The goal is a run with the log within 1.15 times the run without.
+// The goal is a run with the log within 1.15 times the run without. Beside the clock times, the
+// processor times of the runs (cpu_with_vs_without): on a machine shared with other work a run
+// waits for the processor about as long as it runs, and the two say whether the log's share or the
+// machine moved.
 void BM_BatchRunChangeLog(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     const int year = static_cast<int>(state.range(1));
@@ -236,7 +249,7 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
     CTarvCalc::SetDefaultEnvironment(&calc_test::Wien());
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<double> with, without;
+        std::vector<double> with, without, withCpu, withoutCpu;
         // One pair first to warm up what a process does once (the crypto library's start, the
         // statements' first preparation), not counted.
         for (int pair = -2; pair < 2 * kPairs; ++pair) {
@@ -249,9 +262,11 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
             std::optional<change_log::OffForMeasurement> off;
             if (!logged) off.emplace();
             BatchRun all(client->records, {year, kMonth, 30}, {});
+            const double cpu0 = CpuSeconds();
             const auto t0 = Clock::now();
             all.RunEmployees(true);
             const double seconds = Seconds(Clock::now() - t0);
+            const double cpu = CpuSeconds() - cpu0;
             off.reset();
             const bool hasLog = client->db.GetDatabase().hasTable(change_log::kTableName);
             const std::int64_t logRows =
@@ -261,7 +276,10 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
                 state.SkipWithError("the run did not store every employee with (or without) one log row each");
                 return;
             }
-            if (pair >= 0) (logged ? with : without).push_back(seconds);
+            if (pair >= 0) {
+                (logged ? with : without).push_back(seconds);
+                (logged ? withCpu : withoutCpu).push_back(cpu);
+            }
         }
         const double a = Median(with);
         const double b = Median(without);
@@ -276,10 +294,16 @@ void BM_BatchRunChangeLog(benchmark::State& state) {
         state.counters["without_log_s"] = b;
         state.counters["with_vs_without"] = a / b;
         state.counters["pair_ratio_median"] = Median(pairRatios);
+        const double aCpu = Median(withCpu);
+        const double bCpu = Median(withoutCpu);
+        state.counters["with_log_cpu_s"] = aCpu;
+        state.counters["without_log_cpu_s"] = bCpu;
+        state.counters["cpu_with_vs_without"] = aCpu / bCpu;
         state.ResumeTiming();
         if (a > 1.15 * b) {
             state.SkipWithError(("the run with the log takes " + std::to_string(a / b) + " times the run without (" +
-                                 std::to_string(a) + " s against " + std::to_string(b) + " s; goal 1.15)")
+                                 std::to_string(a) + " s against " + std::to_string(b) +
+                                 " s; goal 1.15; processor time " + std::to_string(aCpu / bCpu) + " times)")
                                     .c_str());
         }
     }

@@ -73,23 +73,33 @@ bool IsSaltAsWritten(std::string_view salt) {
 
 std::string NewSalt() { return Hex(NewSaltBytes()); }
 
-Salt NewSaltBytes() {
+namespace {
+
+// Random bytes drawn from the system's generator a page at a time: a batch run logs thousands of
+// rows, each with a salt and the first of an employee with his secret, and each draw is a call
+// into the kernel. No byte is handed out twice; each is wiped from the page as it is handed out.
+void DrawRandom(unsigned char* out, std::size_t n) {
     InitSodium();
-    // Drawn from the system's generator a page at a time: a batch run logs thousands of rows, and
-    // each draw is a call into the kernel. No byte is handed out twice.
     struct Pool {
         unsigned char bytes[4096];
         std::size_t used = sizeof bytes;
     };
     thread_local Pool pool;
-    if (pool.used + kSaltBytes > sizeof pool.bytes) {
+    static_assert(kKeyBytes <= sizeof pool.bytes && kSaltBytes <= sizeof pool.bytes);
+    if (pool.used + n > sizeof pool.bytes) {
         randombytes_buf(pool.bytes, sizeof pool.bytes);
         pool.used = 0;
     }
+    std::memcpy(out, pool.bytes + pool.used, n);
+    sodium_memzero(pool.bytes + pool.used, n);
+    pool.used += n;
+}
+
+}  // namespace
+
+Salt NewSaltBytes() {
     Salt salt;
-    std::memcpy(salt.data(), pool.bytes + pool.used, kSaltBytes);
-    sodium_memzero(pool.bytes + pool.used, kSaltBytes);
-    pool.used += kSaltBytes;
+    DrawRandom(salt.data(), salt.size());
     return salt;
 }
 
@@ -122,9 +132,8 @@ Digest PersonalDigestBytes(std::string_view salt, std::string_view whose, std::s
 }
 
 Key NewKey() {
-    InitSodium();
     Key key;
-    randombytes_buf(key.data(), key.size());
+    DrawRandom(key.data(), key.size());
     return key;
 }
 

@@ -137,8 +137,9 @@ std::optional<log_chain::Key> StoredKey(const Statement& s, int column) {
     return key;
 }
 
-void InsertKey(Database& db, std::int32_t owner, const log_chain::Key& key, std::optional<std::int64_t> keyedFrom) {
-    Statement add = db.prepare(std::string("INSERT INTO ") + kKeyTableName + " (AdrId, Schluessel, AbNr) VALUES (?, ?, ?)");
+const std::string kAddKeySql = std::string("INSERT INTO ") + kKeyTableName + " (AdrId, Schluessel, AbNr) VALUES (?, ?, ?)";
+
+void BindKey(Statement& add, std::int32_t owner, const log_chain::Key& key, std::optional<std::int64_t> keyedFrom) {
     add.bindInt64(1, owner);
     add.bindBlob(2, key);
     if (keyedFrom) {
@@ -146,6 +147,11 @@ void InsertKey(Database& db, std::int32_t owner, const log_chain::Key& key, std:
     } else {
         add.bind(3, Value());
     }
+}
+
+void InsertKey(Database& db, std::int32_t owner, const log_chain::Key& key, std::optional<std::int64_t> keyedFrom) {
+    Statement add = db.prepare(kAddKeySql);
+    BindKey(add, owner, key, keyedFrom);
     add.execute();
 }
 
@@ -317,8 +323,9 @@ struct Writer {
     std::int64_t newestNr = 0;
     std::string newestHash;
     // The secrets read or made in the write transaction of keysMark: another user may delete one
-    // (a removal) between two transactions, never within this one.
-    std::optional<Statement> readKey;
+    // (a removal) between two transactions, never within this one. Their two statements are
+    // prepared once as well: a run makes the secret of every employee it logs for the first time.
+    std::optional<Statement> readKey, addKey;
     std::optional<std::uint64_t> keysMark;
     std::map<std::int32_t, log_chain::Key> keys;
 };
@@ -334,6 +341,7 @@ Writer& WriterOf(Database& db) {
             Sql("INSERT INTO ", " (") + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         w.keysMark.reset();
         w.readKey.reset();
+        w.addKey.reset();
         w.newest.reset();
         w.insert.reset();
         w.newest.emplace(db.prepare(newestSql));
@@ -361,10 +369,12 @@ const log_chain::Key& KeyOf(Database& db, Writer& w, std::int64_t adrId, std::in
     }
     const std::int32_t owner = KeyOwner(adrId);
     if (const auto found = w.keys.find(owner); found != w.keys.end()) return found->second;
-    if (!w.readKey || !w.readKey->isValid()) {
+    if (!w.readKey || !w.readKey->isValid() || !w.addKey || !w.addKey->isValid()) {
         if (!db.hasTable(kKeyTableName)) AddKeyTable(db, nextNr);
         w.readKey.reset();
+        w.addKey.reset();
         w.readKey.emplace(db.prepare(std::string("SELECT Schluessel FROM ") + kKeyTableName + " WHERE AdrId = ?"));
+        w.addKey.emplace(db.prepare(kAddKeySql));
     }
     Statement& read = *w.readKey;
     read.bindInt64(1, owner);
@@ -387,7 +397,10 @@ const log_chain::Key& KeyOf(Database& db, Writer& w, std::int64_t adrId, std::in
     }
     if (key) return w.keys[owner] = *key;
     const log_chain::Key made = log_chain::NewKey();
-    InsertKey(db, owner, made, owner == 0 ? std::optional<std::int64_t>(nextNr) : std::nullopt);
+    Statement& add = *w.addKey;
+    add.reset();
+    BindKey(add, owner, made, owner == 0 ? std::optional<std::int64_t>(nextNr) : std::nullopt);
+    add.execute();
     return w.keys[owner] = made;
 }
 

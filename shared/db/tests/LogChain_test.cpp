@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 
 #include "platform/dao/DatabaseError.h"
@@ -115,6 +117,25 @@ TEST(LogChainTest, BytesGiveBackTheHexTheChainCovers) {
     const log_chain::Salt b = log_chain::NewSaltBytes();
     EXPECT_NE(a, b);
     EXPECT_EQ(log_chain::NewSalt().size(), 2 * log_chain::kSaltBytes);
+}
+
+// Salts and secrets are drawn from one store of random bytes, a page at a time, and each byte is
+// wiped as it is handed out: over several pages, drawn in turn, none is handed out twice and none
+// is a wiped one (all zeros).
+TEST(LogChainTest, SaltsAndSecretsDrawnInTurnNeverShareBytes) {
+    std::set<std::string> drawn;
+    const auto take = [&drawn](std::span<const unsigned char> bytes) {
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text, std::string(bytes.size(), '\0'));
+        // Any 16 bytes of it seen before would be bytes handed out twice.
+        for (std::size_t at = 0; at + log_chain::kSaltBytes <= text.size(); at += log_chain::kSaltBytes) {
+            EXPECT_TRUE(drawn.insert(text.substr(at, log_chain::kSaltBytes)).second);
+        }
+    };
+    for (int i = 0; i < 300; ++i) {  // some 14,000 bytes: past the end of three pages
+        take(log_chain::NewKey());
+        take(log_chain::NewSaltBytes());
+    }
 }
 
 // A salt the digest cannot take as its key makes no digest: the refusal is an error, never a digest
