@@ -17,7 +17,8 @@
 // files (the employees measured billed for every month of 2026), each refilled in its real view
 // for one employee after another, against their floor: the same employee's months and results
 // read plainly in one read transaction, with his master-data row, and the same number cells and
-// texts written into a view of the same kind, laid out as the form's.
+// texts written into a view of the same kind, laid out as the form's. The payroll account's goal:
+// at most 1.5 times its floor at every size; a run above it is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -360,13 +362,15 @@ Shape ShapeOf(const TSpread& g) {
 
 // The floor's figures into a grid of its own, cell for cell where the list has one: its numbers
 // in turn into the list's number cells, its texts (names, insurance numbers) into the text cells,
-// the list's own texts (heads, labels) into those left.
+// the list's own texts (heads, labels) into those left. A list is given its shape anew each time,
+// as a list refilled may change it; a form of one employee keeps its shape from one employee to
+// the next (`keepShape`), and so does its floor, which then lays out nothing anew.
 void FloorCells(CFPSpreadView& view, const Shape& shape, const std::vector<double>& numbers,
-                const std::vector<std::string>& texts) {
+                const std::vector<std::string>& texts, bool keepShape = false) {
     CFPSpreadBaseWnd& g = view.grid();
     g.setUpdatesLocked(true);
-    g.setColumnCount(shape.columns);
-    g.setRowCount(shape.rows);
+    if (!keepShape || g.columnCount() != shape.columns) g.setColumnCount(shape.columns);
+    if (!keepShape || g.rowCount() != shape.rows) g.setRowCount(shape.rows);
     std::size_t n = 0, t = 0;
     for (const Cell& cell : shape.cells) {
         if (cell.number) {
@@ -609,7 +613,7 @@ public:
         }
         sqlite3_reset(m_employee);
         Exec("COMMIT");
-        FloorCells(view, shape, numbers, texts);
+        FloorCells(view, shape, numbers, texts, true);
     }
 
 private:
@@ -629,6 +633,7 @@ struct YearForm {
 struct YearCase {
     const char* name;
     std::function<YearForm(std::vector<std::unique_ptr<QWidget>>& keep)> make;
+    double goal;  // the most the form may take against its floor (0: none set)
 };
 
 const YearCase kYearCases[] = {
@@ -645,7 +650,8 @@ const YearCase kYearCases[] = {
                      view->FillForm(2026);
                  },
                  &view->grid(), view};
-     }},
+     },
+     0},
     {"payroll_account_2026",
      [](std::vector<std::unique_ptr<QWidget>>& keep) -> YearForm {
          g_Calc = Period(2026, 6);
@@ -658,7 +664,8 @@ const YearCase kYearCases[] = {
                      view->FillYear(2026);
                  },
                  &view->grid(), view};
-     }},
+     },
+     1.5},
 };
 
 void BM_EmployeeYear(benchmark::State& state) {
@@ -692,6 +699,12 @@ void BM_EmployeeYear(benchmark::State& state) {
         CountAgainstFloor(state, employees, medians);
         state.counters["forms_per_run"] = kYearEmployees;
         state.ResumeTiming();
+        if (c.goal > 0 && medians.list > c.goal * medians.floor) {
+            char failure[160];
+            std::snprintf(failure, sizeof failure, "%s takes %.2f times its floor (%.2f ms against %.2f ms; goal %.2f)",
+                          c.name, medians.list / medians.floor, 1000 * medians.list, 1000 * medians.floor, c.goal);
+            state.SkipWithError(failure);
+        }
     }
     state.SetLabel(c.name);
 }

@@ -164,7 +164,22 @@ void TSpread::forBlock(int firstColumn, int firstRow, int lastColumn, int lastRo
     }
     model_->cellsChanged(s, columns, rows);
     // Header texts widen their columns.
-    if (s.isHeaderRow(rows.first)) model_->sizesChangedIn(s);
+    if (s.isHeaderRow(rows.first) && model_->isShown(s)) {
+        headerRowsWritten(s, rows.first, std::min(rows.last, s.headerRowCount() - 1));
+    }
+}
+
+void TSpread::headerRowsWritten(const GridSheet& s, int firstRow, int lastRow) {
+    if (layoutPending_) return;  // the layout to come measures them
+    std::vector<char> rows(static_cast<std::size_t>(s.headerRowCount()), 0);
+    for (int r = firstRow; r <= lastRow; ++r) rows[static_cast<std::size_t>(r)] = 1;
+    if (updatesLocked_) {
+        // Measured once, when the lock ends: a form writes its header cell by cell.
+        writtenHeaderRows_.resize(rows.size(), 0);
+        for (std::size_t r = 0; r < rows.size(); ++r) writtenHeaderRows_[r] |= rows[r];
+        return;
+    }
+    if (!headerTextsFit(s, rows)) model_->sizesChangedIn(s);
 }
 
 template <class Change>
@@ -504,10 +519,13 @@ void TSpread::setGridLines(bool shown, const QColor& color) {
 }
 
 void TSpread::setTextOverflow(bool on) {
+    // Header texts find their room beside them only while texts run on: the columns follow.
+    const bool changed = on != textOverflow_;
     textOverflow_ = on;
     for (GridDelegate* delegate : delegates_) delegate->setTextOverflow(on);
     main_->viewport()->update();
     for (GridView* pane : panes_) pane->viewport()->update();
+    if (changed) applyLayout();
 }
 
 void TSpread::setBorder(int firstColumn, int firstRow, int lastColumn, int lastRow, int sides, int style,
@@ -841,7 +859,12 @@ bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintF
 void TSpread::setUpdatesLocked(bool locked) {
     updatesLocked_ = locked;
     setUpdatesEnabled(!locked);
-    if (!locked && layoutPending_) applyLayout();
+    if (locked) return;
+    if (!layoutPending_ && !writtenHeaderRows_.empty() && !headerTextsFit(model_->shown(), writtenHeaderRows_)) {
+        layoutPending_ = true;
+    }
+    writtenHeaderRows_.clear();
+    if (layoutPending_) applyLayout();
 }
 
 // ---- Layout of the views
@@ -886,48 +909,104 @@ std::vector<int> TSpread::rowSizes(const GridSheet& s) const {
     return sizes;
 }
 
-std::vector<int> TSpread::columnSizes(const GridSheet& s) const {
-    std::vector<int> sizes(static_cast<std::size_t>(s.totalColumns()));
-    for (int c = 0; c < s.totalColumns(); ++c) sizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
-    if (!columnHeadersShown_) return sizes;
-    // A column is at least as wide as the texts its layout wrote into its headers, unless such a
-    // text finds its room in the empty header cells beside it (a title over several columns); a
-    // column the layout hid (width 0) stays hidden.
+std::vector<int> TSpread::headerRowWidths(const GridSheet& s, const std::vector<int>& widths, int r) const {
+    std::vector<int> wanted = widths;
+    if (s.isRowHidden(r)) return wanted;
     const QFont font = gridFont(s);
-    const std::vector<int> laidOut = sizes;
     platform::grid::TextFit fit;
     fit.runOn = textOverflow_;
     fit.fontOf = [&font](const platform::grid::CellPresentation& cell) { return cell.font.value_or(font); };
     fit.dpi = logicalDpiY();
-    // The widths columns ask for so that each header text finds its room with the columns `widths` wide.
-    const auto asked = [&](const std::vector<int>& widths) {
-        std::vector<int> wanted = widths;
-        std::vector<double> lefts(widths.size() + 1, 0);
-        for (std::size_t c = 0; c < widths.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, widths[c]);
-        for (int r = 0; r < s.headerRowCount(); ++r) {
-            if (s.isRowHidden(r)) continue;
-            const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
-                if (c < 0 || c >= s.totalColumns()) return std::nullopt;
-                const auto at = static_cast<std::size_t>(c);
-                return platform::grid::RowCell{model_->present(s, c, r), lefts[at], lefts[at + 1]};
-            };
-            for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
-                int& size = wanted[static_cast<std::size_t>(c)];
-                if (size <= 0) continue;
-                const platform::grid::CellPresentation header = model_->present(s, c, r);
-                if (header.numbered || header.text.isEmpty()) continue;
-                const QFont own = header.font.value_or(font);
-                const double text = QFontMetricsF(own).horizontalAdvance(header.text);
-                if (const auto placed = platform::grid::placeText(row, c, fit);
-                    placed && placed->right - placed->left >= std::ceil(text) + 1) {
-                    continue;
-                }
-                size = std::max(size, static_cast<int>(std::ceil(text + 2 * platform::grid::kCellTextInset)) + 2);
-            }
-        }
-        return wanted;
+    std::vector<double> lefts(widths.size() + 1, 0);
+    for (std::size_t c = 0; c < widths.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, widths[c]);
+    const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
+        if (c < 0 || c >= s.totalColumns()) return std::nullopt;
+        const auto at = static_cast<std::size_t>(c);
+        return platform::grid::RowCell{model_->present(s, c, r), lefts[at], lefts[at + 1]};
     };
-    sizes = asked(laidOut);
+    for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
+        int& size = wanted[static_cast<std::size_t>(c)];
+        if (size <= 0) continue;
+        const platform::grid::CellPresentation header = model_->present(s, c, r);
+        if (header.numbered || header.text.isEmpty()) continue;
+        const QFont own = header.font.value_or(font);
+        const double text = QFontMetricsF(own).horizontalAdvance(header.text);
+        if (const auto placed = platform::grid::placeText(row, c, fit);
+            placed && placed->right - placed->left >= std::ceil(text) + 1) {
+            continue;
+        }
+        size = std::max(size, static_cast<int>(std::ceil(text + 2 * platform::grid::kCellTextInset)) + 2);
+    }
+    return wanted;
+}
+
+bool TSpread::peersFit(const GridSheet& s, const std::vector<int>& trial, const std::vector<std::size_t>& peers,
+                       int r) const {
+    const std::vector<int> wanted = headerRowWidths(s, trial, r);
+    return std::all_of(peers.begin(), peers.end(), [&](std::size_t p) { return wanted[p] <= trial[p]; });
+}
+
+bool TSpread::headerTextsFit(const GridSheet& s, const std::vector<char>& rows) const {
+    // The header rows written are measured against what the last layout found for them; the other
+    // rows are as it measured them. The columns stay as they are when the rows written ask at the
+    // plain widths what they asked before, and every group of columns widened alike still needs
+    // its widening: the rows' texts find their room with it, and not with one pixel less (a text
+    // gone or shorter gives its width back).
+    const HeaderFit& f = headerFit_;
+    const QHeaderView* header = main_->horizontalHeader();
+    if (f.sheet != &s || header->count() != s.totalColumns() || f.sizes.size() != static_cast<std::size_t>(s.totalColumns()) ||
+        f.atPlain.size() != static_cast<std::size_t>(s.headerRowCount())) {
+        return false;
+    }
+    for (int c = 0; c < s.totalColumns(); ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        if (effectiveColumnWidth(s, c) != f.plain[at]) return false;
+        if (!main_->isColumnHidden(c) && header->sectionSize(c) != f.sizes[at]) return false;
+    }
+    if (!columnHeadersShown_) return true;  // header texts then widen nothing
+    const auto written = [&](int r) { return static_cast<std::size_t>(r) < rows.size() && rows[static_cast<std::size_t>(r)]; };
+    for (int r = 0; r < s.headerRowCount(); ++r) {
+        if (written(r) && headerRowWidths(s, f.plain, r) != f.atPlain[static_cast<std::size_t>(r)]) return false;
+    }
+    for (const HeaderFit::Peers& p : f.peers) {
+        bool blocked = p.fails.empty();
+        for (int r = 0; r < s.headerRowCount(); ++r) {
+            if (!written(r)) {
+                blocked = blocked || p.failing[static_cast<std::size_t>(r)];
+                continue;
+            }
+            if (!p.fits.empty() && !peersFit(s, p.fits, p.columns, r)) return false;
+            blocked = blocked || !peersFit(s, p.fails, p.columns, r);
+        }
+        if (!blocked) return false;
+    }
+    return true;
+}
+
+std::vector<int> TSpread::columnSizes(const GridSheet& s, HeaderFit* record) const {
+    std::vector<int> sizes(static_cast<std::size_t>(s.totalColumns()));
+    for (int c = 0; c < s.totalColumns(); ++c) sizes[static_cast<std::size_t>(c)] = effectiveColumnWidth(s, c);
+    HeaderFit found;
+    found.sheet = &s;
+    found.plain = sizes;
+    found.atPlain.assign(static_cast<std::size_t>(s.headerRowCount()), sizes);
+    const auto done = [&](const std::vector<int>& result) {
+        if (record) {
+            found.sizes = result;
+            *record = std::move(found);
+        }
+        return result;
+    };
+    if (!columnHeadersShown_) return done(sizes);
+    // A column is at least as wide as the texts its layout wrote into its headers, unless such a
+    // text finds its room in the empty header cells beside it (a title over several columns); a
+    // column the layout hid (width 0) stays hidden.
+    const std::vector<int> laidOut = sizes;
+    for (int r = 0; r < s.headerRowCount(); ++r) {
+        std::vector<int>& row = found.atPlain[static_cast<std::size_t>(r)];
+        row = headerRowWidths(s, laidOut, r);
+        for (std::size_t c = 0; c < sizes.size(); ++c) sizes[c] = std::max(sizes[c], row[c]);
+    }
     // Columns the layout made equally wide (the months of a year) stay so: where a header text
     // widens one of them, all of them widen by the least that gives every header text its room,
     // as long as that costs no more than twice the one column's widening.
@@ -935,28 +1014,33 @@ std::vector<int> TSpread::columnSizes(const GridSheet& s) const {
     for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
         const auto at = static_cast<std::size_t>(c);
         if (settled[at] || sizes[at] <= laidOut[at]) continue;
-        std::vector<std::size_t> peers;
+        HeaderFit::Peers peers;
         int loneWidening = 0;
         for (int p = s.headerColumnCount(); p < s.totalColumns(); ++p) {
             const auto pat = static_cast<std::size_t>(p);
             if (laidOut[pat] != laidOut[at]) continue;
-            peers.push_back(pat);
+            peers.columns.push_back(pat);
             settled[pat] = 1;
             loneWidening += sizes[pat] - laidOut[pat];
         }
-        if (peers.size() < 2) continue;
-        for (int step = 1; static_cast<std::size_t>(step) * peers.size() <= 2 * static_cast<std::size_t>(loneWidening);
-             ++step) {
+        if (peers.columns.size() < 2) continue;
+        for (int step = 1;
+             static_cast<std::size_t>(step) * peers.columns.size() <= 2 * static_cast<std::size_t>(loneWidening); ++step) {
             std::vector<int> trial = sizes;
-            for (std::size_t p : peers) trial[p] = laidOut[p] + step;
-            const std::vector<int> wanted = asked(trial);
-            if (std::all_of(peers.begin(), peers.end(), [&](std::size_t p) { return wanted[p] <= trial[p]; })) {
+            for (std::size_t p : peers.columns) trial[p] = laidOut[p] + step;
+            std::vector<char> failing(static_cast<std::size_t>(s.headerRowCount()), 0);
+            for (int r = 0; r < s.headerRowCount(); ++r) failing[static_cast<std::size_t>(r)] = !peersFit(s, trial, peers.columns, r);
+            if (std::find(failing.begin(), failing.end(), 1) == failing.end()) {
                 sizes = trial;
+                peers.fits = std::move(trial);
                 break;
             }
+            peers.fails = std::move(trial);
+            peers.failing = std::move(failing);
         }
+        found.peers.push_back(std::move(peers));
     }
-    return sizes;
+    return done(sizes);
 }
 
 void TSpread::applyLayout() {
@@ -973,7 +1057,8 @@ void TSpread::applyLayout() {
     for (int r = 0; r < s.totalRows(); ++r) {
         rowHidden[static_cast<std::size_t>(r)] = s.isRowHidden(r) || (s.isHeaderRow(r) && !columnHeadersShown_);
     }
-    const std::vector<int> columnPixels = columnSizes(s);
+    const std::vector<int> columnPixels = columnSizes(s, &headerFit_);
+    writtenHeaderRows_.clear();
 
     const int bandRows = std::min(s.totalRows(), s.headerRowCount() + s.frozenRows());
     const int bandColumns = std::min(s.totalColumns(), s.headerColumnCount() + s.frozenColumns());

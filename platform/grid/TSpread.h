@@ -260,7 +260,36 @@ private:
     int effectiveColumnWidth(const platform::grid::GridSheet& s, int column) const;
     // Every row's (column's) size by index, hidden ones included.
     std::vector<int> rowSizes(const platform::grid::GridSheet& s) const;
-    std::vector<int> columnSizes(const platform::grid::GridSheet& s) const;
+    // What a layout found for the header texts of a sheet: enough to tell, once header rows have
+    // been written, whether a new layout would give the columns other widths.
+    struct HeaderFit {
+        const platform::grid::GridSheet* sheet = nullptr;  // nothing: no layout yet
+        std::vector<int> plain;                             // the columns' widths without header texts
+        std::vector<std::vector<int>> atPlain;              // by header row: the widths its texts ask at `plain`
+        // Columns widened alike: the least widening at which every header text found its room
+        // (`fits`), and the one below it (`fails`) with the rows whose texts found none there.
+        struct Peers {
+            std::vector<std::size_t> columns;
+            std::vector<int> fits, fails;
+            std::vector<char> failing;
+        };
+        std::vector<Peers> peers;
+        std::vector<int> sizes;  // the widths the layout gave
+    };
+    // The widths (by index) the columns `widths` wide ask for so that the texts of header row `r`
+    // (an index) find their room.
+    std::vector<int> headerRowWidths(const platform::grid::GridSheet& s, const std::vector<int>& widths, int r) const;
+    // Whether the texts of header row `r` find their room in the columns `peers` at the widths `trial`.
+    bool peersFit(const platform::grid::GridSheet& s, const std::vector<int>& trial, const std::vector<std::size_t>& peers,
+                  int r) const;
+    // Every column's size by index; with `record`, what the header texts asked for is kept there.
+    std::vector<int> columnSizes(const platform::grid::GridSheet& s, HeaderFit* record = nullptr) const;
+    // Whether the views still show the columns of `s` as a new layout would give them, the header
+    // rows marked in `rows` (by index) having been written since the last one.
+    bool headerTextsFit(const platform::grid::GridSheet& s, const std::vector<char>& rows) const;
+    // Header rows firstRow..lastRow (indexes) of the shown sheet were written: a new layout only
+    // when the columns may change.
+    void headerRowsWritten(const platform::grid::GridSheet& s, int firstRow, int lastRow);
     QFont gridFont(const platform::grid::GridSheet& s) const;
     platform::grid::GridView* viewFor(const QModelIndex& index) const;
     void routeFocus();
@@ -283,6 +312,8 @@ private:
     bool textOverflow_ = true;  // texts run on into empty cells, as in a spreadsheet
     bool updatesLocked_ = false;
     bool layoutPending_ = false;
+    HeaderFit headerFit_;                   // of the last layout
+    std::vector<char> writtenHeaderRows_;  // header rows written while updates are locked, by index
     bool columnHeadersShown_ = true;
     bool rowHeadersShown_ = true;
     bool programmaticMove_ = false;

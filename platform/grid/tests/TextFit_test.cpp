@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridPrintFormat.h"
 #include "platform/grid/tests/GridTestSupport.h"
 #include "platform/testing/RecordingPrinter.h"
@@ -219,6 +221,59 @@ TEST(TextFit, CheckBoxesAndHeaderNumbersDrawNothingCut) {
         EXPECT_EQ(drawn.count("0"), 0u) << "a check box's value drawn as its caption";
         EXPECT_EQ(drawn.count("Lohnzettel"), 1u) << "the caption of a check box";
         EXPECT_EQ(drawn.count("Zeile 12"), 1u);
+    }
+}
+
+// A form writes its header texts anew for every record it shows. Its columns are measured again
+// only when a text written may change them: one that finds its room (in its own cell or in the
+// empty ones beside it) leaves them as they are; one that does not still widens its column, a text
+// written where another ran on takes that one's room, and a text gone gives back the width it took.
+TEST(TextFit, HeaderTextsAskForANewLayoutOnlyWhenTheyChangeTheColumns) {
+    const std::string wide = "Werte aus Vormonaten";
+    struct Write {
+        int column;
+        std::string text;
+    };
+    const struct {
+        const char* name;
+        std::vector<Write> before;
+        Write write;
+        bool laidOut;
+        int widened;  // the column that is wider than the layout made it (0: none)
+    } cases[] = {
+        {"a text no wider than its column", {}, {1, "Jan"}, false, 0},
+        {"a wider text running on into the empty cells beside it", {}, {1, wide}, false, 0},
+        {"a wider text beside a value", {{2, "x"}}, {1, wide}, true, 1},
+        {"a text written where another ran on", {{1, wide}}, {2, "x"}, true, 1},
+        {"a shorter text where a wider one had widened its column", {{2, "x"}, {1, wide}}, {1, "Jan"}, true, 0},
+    };
+    const QFont font(QStringLiteral("DejaVu Sans"), static_cast<int>(kGridPoints));
+    const double needed = QFontMetricsF(font).horizontalAdvance(QString::fromStdString(wide));
+    const int title = platform::grid::headerRow(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFPSpreadBaseWnd grid;
+        grid.setColumnHeaderRows(2);
+        grid.setColumnCount(4);
+        grid.setRowCount(2);
+        grid.setFont(kAll, kAll, font);
+        grid.setColumnWidth(kAll, 60);
+        grid.setCellType(1, title, 4, title, CellType::staticText(CellType::kAlignLeft));
+        for (const Write& w : c.before) grid.setValue(w.column, title, w.text);
+        grid.resize(500, 150);
+        grid.show();
+        QCoreApplication::processEvents();
+        auto* model = grid.findChild<platform::grid::GridModel*>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy layouts(model, &platform::grid::GridModel::sizesChanged);
+
+        grid.setValue(c.write.column, title, c.write.text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(layouts.count() > 0, c.laidOut);
+        for (int column = 1; column <= 4; ++column) {
+            if (column == c.widened) EXPECT_GE(grid.cellRect(column, 1).width(), needed) << column;
+            else EXPECT_EQ(grid.cellRect(column, 1).width(), 60) << column;
+        }
     }
 }
 
