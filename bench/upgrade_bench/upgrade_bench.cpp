@@ -205,6 +205,28 @@ void Floor(const fs::path& file, std::size_t recordSize) {
     sqlite3_close(raw);
 }
 
+// The record sets of a month's calculation as the start-up checks and opens them on a file.
+struct MonthSets {
+    CTarvCalc calc{&g_environment};
+    CAbrRs abr;
+    CErgRs erg;
+    CAbfRs abf{calc};
+    CAufRs auf;
+    CAdrRs adr;
+
+    // Upgraded, checked and opened; false when a table does not open.
+    bool Open(CDb& db) {
+        UpgradeClientFile(db.GetDatabase());
+        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
+        return abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable() &&
+               abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable();
+    }
+    CalculationRecords Records(CDb& db) { return CalculationRecords{db, abr, erg, abf, auf, adr}; }
+    void Close() {
+        for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->DoClose(false);
+    }
+};
+
 void BM_OpenFileOfThePreviousLayout(benchmark::State& state) {
     platform::ui::ScriptedMessages messages;
     const int employees = static_cast<int>(state.range(0));
@@ -233,20 +255,12 @@ void BM_OpenFileOfThePreviousLayout(benchmark::State& state) {
                 state.SkipWithError("the file does not open");
                 return;
             }
-            UpgradeClientFile(db.GetDatabase());
-            CTarvCalc calc(&g_environment);
-            CAbrRs abr;
-            CErgRs erg;
-            CAbfRs abf{calc};
-            CAufRs auf;
-            CAdrRs adr;
-            for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-            if (!(abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable() &&
-                  abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable())) {
+            MonthSets sets;
+            if (!sets.Open(db)) {
                 state.SkipWithError("the tables do not open");
                 return;
             }
-            CalculationRecords records{db, abr, erg, abf, auf, adr};
+            CalculationRecords records = sets.Records(db);
             benchmark::DoNotOptimize(CompleteUpgradedMonths(records));
             // Every row kept, every month with its results.
             platform::dao::Database& file = db.GetDatabase();
@@ -256,7 +270,7 @@ void BM_OpenFileOfThePreviousLayout(benchmark::State& state) {
                 state.SkipWithError("a month is missing");
                 return;
             }
-            for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->DoClose(false);
+            sets.Close();
             db.Close(false);
         }
         const auto t1 = Clock::now();
@@ -296,24 +310,16 @@ void BM_CheckOfAFileWithNothingToComplete(benchmark::State& state) {
     const fs::path file = folder.path() / "Tarv001.mdb";
     MakeOldFile(file, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CDb db;
-    CTarvCalc calc(&g_environment);
-    CAbrRs abr;
-    CErgRs erg;
-    CAbfRs abf{calc};
-    CAufRs auf;
-    CAdrRs adr;
+    MonthSets sets;
     if (!db.Open(file)) {
         state.SkipWithError("the file does not open");
         return;
     }
-    UpgradeClientFile(db.GetDatabase());
-    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->SetDatabase(db);
-    if (!(abr.CheckTable() && erg.CheckTable() && abf.CheckTable() && auf.CheckTable() && adr.CheckTable() &&
-          abr.OpenTable() && erg.OpenTable() && abf.OpenTable() && auf.OpenTable() && adr.OpenTable())) {
+    if (!sets.Open(db)) {
         state.SkipWithError("the tables do not open");
         return;
     }
-    CalculationRecords records{db, abr, erg, abf, auf, adr};
+    CalculationRecords records = sets.Records(db);
     CompleteUpgradedMonths(records);  // once: from here on nothing is left
     std::vector<double> ratios;
     double check = 0, floor = 0;
@@ -337,7 +343,7 @@ void BM_CheckOfAFileWithNothingToComplete(benchmark::State& state) {
     state.counters["check_s"] = check / static_cast<double>(ratios.size());
     state.counters["open_floor_s"] = floor / static_cast<double>(ratios.size());
     state.counters["ratio_median"] = median;
-    for (CRs* set : std::initializer_list<CRs*>{&abr, &erg, &abf, &auf, &adr}) set->DoClose(false);
+    sets.Close();
     db.Close(false);
     if (median > 1.0) state.SkipWithError("the check costs more than a plain open of the file");
 }

@@ -994,6 +994,20 @@ protected:
         db.execute("PRAGMA user_version = " + std::to_string(layout));
     }
 
+    // The employee's months held by a file of `layout`, opened by the program: upgraded, the
+    // record sets read again and the months completed; what the completion lists of him.
+    std::vector<UpgradedMonthDisagreement> UpgradeAndComplete(long id, int layout) {
+        ToLayout(id, layout);
+        if (layout < ProgramClientFileVersion()) {
+            EXPECT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
+        }
+        Requery();
+        CalculationRecords records = ProgramCalculationRecords();
+        std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
+        std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
+        return listed;
+    }
+
     static void ExpectListedOnce(const std::vector<UpgradedMonthDisagreement>& listed, const char* figure,
                                  const BilledFigures& billed, int year) {
         ASSERT_EQ(listed.size(), 1u) << UpgradedMonthsText(listed);
@@ -1162,14 +1176,8 @@ TEST_F(UpgradedAsBilledTest, TheUpgradeKeepsTheBilledFiguresListsTheMonthOnceAnd
             const ListedMay asStored = Listed(id);
             c.afterBilling(id);
             const BilledFigures billed = Billed(id, 5);
-            ToLayout(id, layout);
-            if (layout < ProgramClientFileVersion()) {
-                ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
-            }
-            Requery();
+            const std::vector<UpgradedMonthDisagreement> listed = UpgradeAndComplete(id, layout);
             CalculationRecords records = ProgramCalculationRecords();
-            std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
-            std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
             if (layout >= c.listedBelow) {
                 // The month kept the inputs it was billed with: it computes as billed.
                 EXPECT_EQ(UpgradedMonthsText(listed), "");
@@ -1289,14 +1297,8 @@ TEST_F(UpgradedAsBilledTest, MonthsBilledBeforeAChildWasEnteredKeepTheirFamilyBo
         std::vector<BilledFigures> billed;
         for (int month = 1; month <= 3; ++month) billed.push_back(Billed(id, month));
         AddChild(id, 20150310, 100, 202601);
-        ToLayout(id, layout);
-        if (layout < ProgramClientFileVersion()) {
-            ASSERT_EQ(UpgradeClientFile(g_Db.GetDatabase()).result, ClientFileResult::Upgraded);
-        }
-        Requery();
+        const std::vector<UpgradedMonthDisagreement> listed = UpgradeAndComplete(id, layout);
         CalculationRecords records = ProgramCalculationRecords();
-        std::vector<UpgradedMonthDisagreement> listed = CompleteUpgradedMonths(records);
-        std::erase_if(listed, [id](const UpgradedMonthDisagreement& m) { return m.adrId != id; });
         // Before the months kept their inputs they take the child on file now, and compute a bonus.
         const bool takesTheChild = layout < 4;
         ASSERT_EQ(listed.size(), takesTheChild ? 3u : 0u) << UpgradedMonthsText(listed);
