@@ -5,6 +5,7 @@
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAdrRs.h"
 #include "platform/text/ExportTexts.h"
+#include "platform/text/SpreadsheetText.h"
 #include "platform/ui/FileReplace.h"
 #include "shared/AmountFormat.h"
 #include "shared/Money.h"
@@ -33,7 +34,10 @@ std::string FileName(char kind, int client, int year) {
 }
 
 std::string Field(std::string_view text, char separator) {
-    return platform::exportField(text, platform::CodePage::Windows1252, std::string_view(&separator, 1));
+    // The files are opened in spreadsheets: a text such as a telephone number "+43 ..." would be
+    // taken for a formula.
+    return platform::spreadsheetCell(
+        platform::exportField(text, platform::CodePage::Windows1252, std::string_view(&separator, 1)));
 }
 
 std::string MasterDataHeader(const std::vector<int>& fields, char separator) {

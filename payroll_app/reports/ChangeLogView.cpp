@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -41,6 +40,7 @@
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/FileChooser.h"
+#include "platform/text/SpreadsheetText.h"
 #include "platform/grid/GridAddress.h"
 #include "platform/grid/GridPrintFormat.h"
 #include "platform/grid/GridSheet.h"
@@ -234,23 +234,8 @@ void SortRows(std::vector<change_log::Row>& rows, int column, bool descending) {
 
 namespace {
 
-// Whether a spreadsheet would take the value for a formula: one that begins with = + @, a tab or a
-// carriage return, or with - unless it is an amount as the list shows it ("-1.234,56").
-bool ReadAsFormula(const std::string& text) {
-    if (text.empty()) return false;
-    switch (text.front()) {
-    case '=': case '+': case '@': case '\t': case '\r': return true;
-    case '-': {
-        static const QRegularExpression amount(QStringLiteral("^-(?:[0-9]{1,3}(?:\\.[0-9]{3})*|[0-9]+),[0-9]{2}$"));
-        return !amount.match(Q(text)).hasMatch();
-    }
-    default: return false;
-    }
-}
-
 std::string CsvField(const std::string& value) {
-    // The apostrophe makes the spreadsheet read the cell as text and shows nothing of itself.
-    const std::string text = ReadAsFormula(value) ? "'" + value : value;
+    const std::string text = platform::spreadsheetCell(value);
     if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {

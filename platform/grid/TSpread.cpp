@@ -25,6 +25,7 @@
 #include "platform/ui/PrintTarget.h"
 #include "platform/grid/Workbook.h"
 #include "platform/grid/XlsxExport.h"
+#include "platform/text/SpreadsheetText.h"
 
 using platform::grid::CellKind;
 using platform::grid::CellLook;
@@ -755,7 +756,7 @@ bool TSpread::saveTabFile(const std::filesystem::path& path) const {
     for (int r = rows.first; r <= rows.last; ++r) {
         for (int c = columns.first; c <= columns.last; ++c) {
             if (c > columns.first) text += '\t';
-            text += tabField(s.type(c, r).display(s.value(c, r)));
+            text += tabField(platform::spreadsheetCell(s.type(c, r).display(s.value(c, r))));
         }
         text += "\r\n";
     }

@@ -143,6 +143,27 @@ TEST_F(AsciiExportsTest, FileNamesCarryClientAndYear) {
     EXPECT_EQ(ascii_export::Field("a;b\tc", '\t'), "a;b c");
 }
 
+// A text of the master data a spreadsheet would take for a formula (a telephone number, an
+// address typed with =) is written as text, in either separator's file.
+TEST_F(AsciiExportsTest, AFieldASpreadsheetWouldReadAsAFormulaIsWrittenAsText) {
+    struct Case {
+        const char* text;
+        char separator;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"+43 1 234", ';', "'+43 1 234"},
+        {"=HYPERLINK(\"http://x.example\")", '\t', "'=HYPERLINK(\"http://x.example\")"},
+        {"@SUM(A1)", ';', "'@SUM(A1)"},
+        {"-1+1", '\t', "'-1+1"},
+        {"Praterstraße 12", ';', "Praterstraße 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ascii_export::Field(c.text, c.separator), c.written);
+    }
+}
+
 TEST_F(AsciiExportsTest, AccountLinesSumTheChosenMonthsAndKeepNegatives) {
     ascii_export::Account account{"Huber", "1234010180", {}};
     account.months[2][0] = 1000;

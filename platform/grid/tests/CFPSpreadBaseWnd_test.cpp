@@ -225,6 +225,37 @@ TEST(CFPSpreadBaseWnd, CancelledSaveReturnsNothingAndWritesNothing) {
     EXPECT_EQ(chooser.requests()[1].mode, FileRequest::Mode::Save);
 }
 
+// Cells a workbook brought in, each one a spreadsheet would take for a formula, are written with
+// the apostrophe that keeps them text; the grid's own amounts, negative ones too, are not.
+TEST(CFPSpreadBaseWnd, WritesNoTabTextCellASpreadsheetWouldReadAsAFormula) {
+    struct Case {
+        const char* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+43 1 234", "'+43 1 234"},
+        {"-1+1", "'-1+1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"=HYPERLINK(\"http://x.example\";\"Lohn\")", "'=HYPERLINK(\"http://x.example\";\"Lohn\")"},
+        {"\t=1+1", "' =1+1"},
+        {"Wien", "Wien"},
+    };
+    TempFolder folder;
+    CFPSpreadBaseWnd grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(static_cast<int>(std::size(cases)));
+    grid.setCellType(2, 1, 2, kAll, kAmount);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        grid.setValue(1, static_cast<int>(i) + 1, cases[i].value);
+        grid.setValue(2, static_cast<int>(i) + 1, "-166.68");
+    }
+    ASSERT_EQ(grid.SaveAsTabText((folder / "liste.txt").string()), (folder / "liste.txt").string());
+    std::string expected;
+    for (const Case& c : cases) expected += std::string(c.written) + "\t-166,68\r\n";
+    EXPECT_EQ(readBytes(folder / "liste.txt"), expected);
+}
+
 TEST(CFPSpreadBaseWnd, SavesTabTextToTheChosenFile) {
     TempFolder folder;
     CFPSpreadBaseWnd grid;
