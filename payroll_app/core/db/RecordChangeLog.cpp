@@ -16,8 +16,30 @@ const std::set<std::string>& KeyColumns() {
     return columns;
 }
 
-std::optional<change_log::Entry> EntryFor(const Subject& subject, const std::optional<Row>& before,
-                                          const std::optional<Row>& after, const std::set<std::string>& ignore) {
+namespace {
+
+// An employee's row as the log reads it: the date beside a box not ticked (the leaving date
+// without "Ausgetreten", the interruption's without "Unterbrechung") is only what the date field
+// happened to show, no date of his.
+std::optional<Row> AsLogged(const Subject& subject, const std::optional<Row>& row) {
+    if (!row || subject.kind != kEmployee) return row;
+    Row logged = *row;
+    for (const auto& [date, flag] : {std::pair{"Austritt", "Ausgetreten"}, std::pair{"Unterbrechungdatum", "Unterbrechung"}}) {
+        const platform::dao::Value* ticked = row_diff::Find(logged, flag);
+        if (ticked != nullptr && !IsBlank(*ticked)) continue;
+        for (auto& [column, value] : logged) {
+            if (column == date) value = platform::dao::Value();
+        }
+    }
+    return logged;
+}
+
+}  // namespace
+
+std::optional<change_log::Entry> EntryFor(const Subject& subject, const std::optional<Row>& shownBefore,
+                                          const std::optional<Row>& shownAfter, const std::set<std::string>& ignore) {
+    const std::optional<Row> before = AsLogged(subject, shownBefore);
+    const std::optional<Row> after = AsLogged(subject, shownAfter);
     if (!before && !after) return std::nullopt;
     change_log::Entry entry;
     entry.kind = subject.kind;
@@ -91,7 +113,9 @@ change_log::Entry RowDeleted(const std::string& kind, std::int32_t adrId, const 
     entry.whose = whose;
     entry.jahr = jahr;
     entry.monat = monat;
-    for (const row_diff::Change& field : row_diff::ColumnsSet(row, KeyColumns())) {
+    Subject subject;
+    subject.kind = kind;
+    for (const row_diff::Change& field : row_diff::ColumnsSet(*AsLogged(subject, row), KeyColumns())) {
         entry.fields.push_back({field.column, field.newValue, ""});
     }
     return entry;

@@ -3,7 +3,9 @@
 // in the write's transaction, and a store that fails writes none.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -253,6 +255,60 @@ TEST_F(MasterDataLogTest, EachStoreChangeAndDeleteOnTheSheetWritesItsRows) {
         if (c.exactly != 0) {
             EXPECT_EQ(rows.size(), c.exactly) << ::testing::PrintToString(rows);
         }
+        EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
+    }
+}
+
+// The date beside an unticked box ("Austrittsdatum", "Unterbrechung") is no date of the employee:
+// a new employee stored without either logs neither date, one stored with the exit ticked logs
+// the exit and its date; ticking the exit later logs the date then.
+TEST_F(MasterDataLogTest, ALeavingOrInterruptionDateIsLoggedOnlyWhereItsBoxIsTicked) {
+    const platform::ui::FixedClock clock(QDate(2026, 12, 16));
+    const auto newGruber = [](bool leaves) {
+        return [leaves](CAdrSheet& sheet, long) {
+            CAdrPage& page = *sheet.AdrPage();
+            Type(*Control<QLineEdit>(page, "name1Edit"), "Gruber");
+            Type(*Control<QLineEdit>(page, "plzEdit"), "4020");
+            Type(*Control<QLineEdit>(page, "ortEdit"), "Linz");
+            if (leaves) {
+                Control<QCheckBox>(page, "exitCheck")->click();
+                Control<QDateEdit>(page, "exitDate")->setDate(QDate(2027, 3, 31));
+            }
+            sheet.PressApply();
+        };
+    };
+    struct Case {
+        const char* name;
+        Act act;
+        Strings dates;  // the rows of the dates and their boxes
+    };
+    const Case cases[] = {
+        {"a new employee without a leaving date", newGruber(false), {}},
+        {"a new employee with a leaving date ticked", newGruber(true),
+         {"Anna | Dienstnehmer | angelegt | Gruber | Austritt |  | 31.03.2027",
+          "Anna | Dienstnehmer | angelegt | Gruber | Ausgetreten |  | 1"}},
+        {"an employee's leaving date ticked later",
+         [](CAdrSheet& sheet, long id) {
+             CAdrPage& page = *sheet.AdrPage();
+             ChooseInList(page, id);
+             Control<QCheckBox>(page, "exitCheck")->click();
+             Control<QDateEdit>(page, "exitDate")->setDate(QDate(2027, 3, 31));
+             sheet.PressApply();
+         },
+         {"Anna | Dienstnehmer | geändert | Huber | Austritt |  | 31.03.2027",
+          "Anna | Dienstnehmer | geändert | Huber | Ausgetreten | 0 | 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed();
+        RunSheet([&](CAdrSheet& sheet) { c.act(sheet, huber); });
+        Strings dates;
+        for (const std::string& row : NewRows()) {
+            for (const char* field : {" | Austritt | ", " | Ausgetreten | ", " | Unterbrechungdatum | ", " | Unterbrechung | "}) {
+                if (row.find(field) != std::string::npos) dates.push_back(row);
+            }
+        }
+        EXPECT_EQ(dates, c.dates);
         EXPECT_TRUE(change_log::Check(g_Db.GetDatabase(), std::nullopt).whole);
     }
 }
