@@ -33,6 +33,7 @@
 #include "payroll_app/reports/PrintCommand.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/Profile.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "shared/ui/LookupCombos.h"
 
 namespace {
@@ -655,6 +656,8 @@ void CMainFrame::OnLohnGehaltsberechnung() {
         QRect placed = m_pTarvFrame->frameGeometry();
         placed.moveCenter(frameGeometry().center());
         m_pTarvFrame->move(placed.topLeft());
+        // Centred on a main window that reaches beyond the screen, it would too.
+        platform::ui::keepInsideScreen(*m_pTarvFrame);
         ApplyPeriod();
     }
     if (m_pTarvFrame->isVisible()) {
@@ -813,6 +816,9 @@ void CMainFrame::RestoreLayout() {
     }
     const std::string state = profile.readString(kLayoutSection, "State", "");
     if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    // Left by the last session beyond the screen's edge, or on a larger screen: within this one.
+    winId();
+    platform::ui::keepInsideScreen(*this);
 }
 
 CFPSpreadView* CMainFrame::CurrentGridView() const { return qobject_cast<CFPSpreadView*>(m_pTabView->currentWidget()); }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "platform/testing/LockingProcess.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ProgramFolders.h"
+#include "platform/ui/Profile.h"
 
 namespace fs = std::filesystem;
 
@@ -254,6 +256,47 @@ TEST_F(StartUpTest, AnotherUserStoresAtOnceBetweenEveryStepOfTheOpen) {
     platform::dao::Statement count = g_Db.GetDatabase().prepare("SELECT COUNT(*) FROM Texte WHERE Art = 99");
     ASSERT_TRUE(count.step());
     EXPECT_EQ(count.columnInt64(0), stored);
+}
+
+// On a 1024x768 screen the main window, wherever the last session left it (on this screen partly
+// beyond its edge, or on a larger screen larger than this one), and the calculation window centred
+// on it both lie inside the screen's available area: the amounts column and the close box can be
+// reached.
+TEST_F(StartUpTest, EveryWindowTheProgramPlacesLiesInsideTheScreen) {
+    SeedAdministration();
+    WriteOption("StartUp", 0);
+    const struct {
+        const char* name;
+        QRect left;  // the main window as the last session left it; empty: never placed
+    } cases[] = {
+        {"never placed", QRect()},
+        {"placed partly beyond the screen's edge", QRect(300, 250, 1024, 720)},
+        {"placed on a larger screen", QRect(100, 80, 1600, 1100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string placement;
+        if (!c.left.isEmpty()) {
+            QWidget placed;
+            placed.setGeometry(c.left);
+            placement = placed.saveGeometry().toBase64().toStdString();
+        }
+        platform::ui::Profile::application().writeString("CommandBars", "Placement", placement);
+        ASSERT_TRUE(StartWithLogin());
+        CMainFrame* frame = app.GetMainWnd();
+        ASSERT_NE(frame->GetCalcWindow(), nullptr);
+        ASSERT_TRUE(frame->GetCalcWindow()->isVisible());
+        const QRect room = frame->screen()->availableGeometry();
+        EXPECT_EQ(room, QRect(0, 0, 1024, 768));
+        const auto describe = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        EXPECT_TRUE(room.contains(frame->frameGeometry())) << "main window " << describe(frame->frameGeometry());
+        EXPECT_TRUE(room.contains(frame->GetCalcWindow()->frameGeometry()))
+            << "calculation window " << describe(frame->GetCalcWindow()->frameGeometry());
+        app.ExitInstance(0);
+    }
 }
 
 TEST_F(StartUpTest, TheStartUpOptionDecidesWhetherTheCalculationWindowOpens) {
