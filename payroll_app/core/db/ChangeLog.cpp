@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "payroll_app/core/db/CAdrRs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SecureDelete.h"
@@ -122,6 +123,7 @@ Row ReadRow(const Statement& s, bool chain = true) {
 // changed rows). keyedFrom: the first row keyed by them (see kKeyTableName).
 struct Keys {
     std::map<std::int32_t, log_chain::Key> byOwner;
+    std::set<std::int32_t> owners;  // every owner with a row, a damaged secret too
     std::int64_t keyedFrom = 1;
 };
 
@@ -178,6 +180,7 @@ Keys ReadKeys(Database& db) {
     while (read.step()) {
         const std::int64_t owner = read.columnInt64(0);
         if (owner < 0 || owner > std::numeric_limits<std::int32_t>::max()) continue;
+        keys.owners.insert(static_cast<std::int32_t>(owner));
         if (std::optional<log_chain::Key> key = StoredKey(read, 1)) keys.byOwner[static_cast<std::int32_t>(owner)] = *key;
         if (owner == 0 && !read.columnIsNull(2)) keys.keyedFrom = std::max<std::int64_t>(1, read.columnInt64(2));
     }
@@ -607,21 +610,62 @@ std::int64_t NewestRemovalNamingNobody(Database& db) {
     return read.step() && !read.columnIsNull(0) ? read.columnInt64(0) : 0;
 }
 
+// Whether the file shows an employee removed: neither his master-data row nor his secret is left,
+// both of which a removal deletes in its transaction (a removal of the release before the secrets
+// left none to delete). A row blanked or named as removed for anybody else was changed by hand.
+class FileShowsRemoved {
+public:
+    FileShowsRemoved(Database& db, const Keys& keys) : m_keys(keys) {
+        if (db.hasTable(CAdrRs::kTableName)) {
+            m_onFile.emplace(db.prepare("SELECT 1 FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?"));
+        }
+    }
+    bool operator()(std::int32_t adrId) const {
+        if (const auto found = m_asked.find(adrId); found != m_asked.end()) return found->second;
+        bool removed = !m_keys.owners.contains(adrId);
+        if (removed && m_onFile) {
+            m_onFile->reset();
+            m_onFile->bindInt64(1, adrId);
+            removed = !m_onFile->step();
+            m_onFile->reset();
+        }
+        return m_asked[adrId] = removed;
+    }
+
+private:
+    const Keys& m_keys;
+    mutable std::optional<Statement> m_onFile;
+    mutable std::map<std::int32_t, bool> m_asked;
+};
+
 }  // namespace
 
 CheckResult Check(Database& db, const std::optional<Summary>& kept) {
     CheckResult result;
     const std::map<std::int32_t, std::int64_t> removed = RemovedEmployees(db);
     const std::int64_t namingNobody = NewestRemovalNamingNobody(db);
-    // Whether the row's personal values went with a removal: one that names him, or one before the
-    // removals named anybody.
-    const auto removedBy = [&removed, namingNobody](std::int64_t adrId, std::int64_t nr) {
-        if (adrId <= 0) return false;
-        if (nr < namingNobody) return true;
-        const auto found = removed.find(static_cast<std::int32_t>(adrId));
-        return found != removed.end() && found->second > nr;
-    };
     const Keys keys = ReadKeys(db);
+    const FileShowsRemoved showsRemoved(db, keys);
+    // Whether the row's personal values went with a removal: one that names him, or one before the
+    // removals named anybody; either way the file must show him removed.
+    const auto removedBy = [&](std::int64_t adrId, std::int64_t nr) {
+        if (adrId <= 0 || adrId > std::numeric_limits<std::int32_t>::max()) return false;
+        const auto id = static_cast<std::int32_t>(adrId);
+        if (nr >= namingNobody) {
+            const auto found = removed.find(id);
+            if (found == removed.end() || found->second <= nr) return false;
+        }
+        return showsRemoved(id);
+    };
+    // Whether a removal's row names only employees the file shows removed.
+    const auto namesOnlyRemoved = [&](std::string_view kind, std::string_view action, std::int64_t adrId,
+                                      std::string_view field, std::string_view named) {
+        if (adrId != 0 || kind != kKindKeeping || action != kActionRemoved || field != kFieldRemovedNumbers) return true;
+        for (const std::int32_t id : NamedNumbers(named)) {
+            if (!showsRemoved(id)) return false;
+        }
+        return true;
+    };
     // Whether the row's personal values are those its digest was made of: keyed by its employee's
     // secret, or for a row before the secrets by its salt alone. A row whose secret is gone (or
     // damaged) cannot be shown to be as written.
@@ -668,7 +712,8 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
             problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
         } else if (!log_chain::IsSaltAsWritten(salt) || (blanked && !removedBy(number(5), nr)) ||
                    (!blanked &&
-                    !digestFits(nr, number(5), salt, text(6), text(10), text(11), text(12), digest, buffer))) {
+                    !digestFits(nr, number(5), salt, text(6), text(10), text(11), text(12), digest, buffer)) ||
+                   !namesOnlyRemoved(text(3), text(4), number(5), text(9), text(11))) {
             problem = "Ein Wert der Zeile wurde verändert.";
         } else {
             log_chain::HashedParts parts;
