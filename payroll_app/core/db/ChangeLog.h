@@ -76,7 +76,8 @@ void Append(platform::dao::Database& db, const std::string& user, const Entry& e
 // The secrets the digests are keyed with: one row per employee number (0: the file's, for rows of
 // no employee). The file's row also tells from which log row on the digests are keyed: the rows
 // before it (a log whose chain did not fit when the upgrade came to key it) keep the digest
-// keyed by their salt alone.
+// keyed by their salt alone. A row under an owner no employee has (-1) names the log row the note
+// kept outside followed when the upgrade recomputed the chain (see CatchUpNote).
 inline constexpr const char* kKeyTableName = "Protokollschluessel";
 
 // The log's table and its keys' table in a client file (for the upgrade step, the start-up table
@@ -214,7 +215,10 @@ struct CheckResult {
 };
 // Walks the chain: every row's number follows the one before it, its salt is one the program writes,
 // its personal values match their digest (or were all removed, for an employee a removal's row
-// after it names), its hash is that of its contents and the hash before. Then compares
+// after it names, or any employee's before a removal of the release that named nobody, and either
+// way only for one the file shows removed: neither his master-data row nor his secret left), a
+// removal's row names only employees the file shows removed, its hash is that of its contents and
+// the hash before. Then compares
 // the count and newest hash with `kept` (the summary kept outside), when given: fewer rows or
 // another newest hash is found as a removal of the newest rows. Throws DatabaseError.
 CheckResult Check(platform::dao::Database& db, const std::optional<Summary>& kept);
