@@ -368,6 +368,7 @@ bool CTarvenzaApp::CheckAndOpenDatabase() {
 bool CTarvenzaApp::UpgradeOpenClientFile(const std::string& name) {
     try {
         const ClientFileCheck check = UpgradeClientFile(g_Db.GetDatabase());
+        if (!check.notice.empty()) showMessage(check.notice, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
         if (check.result != ClientFileResult::Newer) return true;
         showMessage(NewerClientFileText(name, check.fileVersion, check.programVersion),
                     platform::ui::MB_OK | platform::ui::MB_ICONSTOP);

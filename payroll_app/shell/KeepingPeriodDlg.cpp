@@ -7,6 +7,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/dao/DatabaseError.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/db/ShowDaoError.h"
@@ -75,7 +78,7 @@ void KeepingPeriodDlg::Reload() {
         m_due.clear();
     }
     const int lastYear = keeping_period::LastDueYear(m_nYear);
-    m_pText->setText(
+    QString text =
         m_due.empty()
             ? QStringLiteral("Es gibt keinen Dienstnehmer, dessen letzter Monat und letzte Änderung im Jahr %1 "
                              "oder früher liegen.")
@@ -85,7 +88,23 @@ void KeepingPeriodDlg::Reload() {
                              "ihre letzte Änderung liegen im Jahr %1 oder früher. Die angehakten Dienstnehmer werden "
                              "mit ihren Monaten, Aufrollungen und Zahlungsdateizeilen aus dem Mandanten entfernt; "
                              "ihre Zeilen im Änderungsprotokoll verlieren die persönlichen Werte.")
-                  .arg(lastYear));
+                  .arg(lastYear);
+    // Rows the upgrade left keyed by their salt alone (their chain did not fit) answer a guess of
+    // their values after the removal too.
+    try {
+        const std::int64_t keyedFrom = change_log::FirstKeyedRow(m_db);
+        const std::int64_t rows = change_log::ReadSummary(m_db).count;
+        if (!m_due.empty() && keyedFrom > 1 && rows > 0) {
+            text += QStringLiteral(" Die Zeilen 1 bis %1 des Änderungsprotokolls sind nicht mit den Schlüsseln der "
+                                   "Dienstnehmer gebildet (das Protokoll passte bei der Umstellung nicht): wer die "
+                                   "Werte eines entfernten Dienstnehmers errät, kann sie dort weiterhin bestätigt "
+                                   "finden.")
+                        .arg(std::min(keyedFrom - 1, rows));
+        }
+    } catch (const platform::dao::DatabaseError&) {
+        // The sentence is left out; the list stands.
+    }
+    m_pText->setText(text);
     const QSignalBlocker quiet(m_pList);
     m_pList->clear();
     for (const keeping_period::DueEmployee& employee : m_due) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "payroll_app/core/db/CAdrRs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/SecureDelete.h"
@@ -122,6 +123,7 @@ Row ReadRow(const Statement& s, bool chain = true) {
 // changed rows). keyedFrom: the first row keyed by them (see kKeyTableName).
 struct Keys {
     std::map<std::int32_t, log_chain::Key> byOwner;
+    std::set<std::int32_t> owners;  // every owner with a row, a damaged secret too
     std::int64_t keyedFrom = 1;
 };
 
@@ -178,10 +180,47 @@ Keys ReadKeys(Database& db) {
     while (read.step()) {
         const std::int64_t owner = read.columnInt64(0);
         if (owner < 0 || owner > std::numeric_limits<std::int32_t>::max()) continue;
+        keys.owners.insert(static_cast<std::int32_t>(owner));
         if (std::optional<log_chain::Key> key = StoredKey(read, 1)) keys.byOwner[static_cast<std::int32_t>(owner)] = *key;
         if (owner == 0 && !read.columnIsNull(2)) keys.keyedFrom = std::max<std::int64_t>(1, read.columnInt64(2));
     }
     return keys;
+}
+
+// The row the note followed when the upgrade recomputed the chain, kept in the keys' table under
+// an owner no employee has: its number, and its hash as recomputed (AbNr, Schluessel).
+constexpr std::int32_t kRekeyedRowOwner = -1;
+struct RekeyedRow {
+    std::int64_t count = 0;
+    std::string hash;  // hex
+};
+std::optional<RekeyedRow> ReadRekeyedRow(Database& db) {
+    if (!db.hasTable(kKeyTableName)) return std::nullopt;
+    Statement read = db.prepare(std::string("SELECT AbNr, Schluessel FROM ") + kKeyTableName + " WHERE AdrId = ?");
+    read.bindInt64(1, kRekeyedRowOwner);
+    if (!read.step() || read.columnIsNull(0) || !read.columnIsBlob(1)) return std::nullopt;
+    return RekeyedRow{read.columnInt64(0), log_chain::Hex(read.columnBlob(1))};
+}
+
+// Whether `note` names the row the upgrade recomputed with that row's hash of before: the row it
+// names now has the hash the upgrade gave it, and another hash is noted.
+bool NamesRekeyedRow(Database& db, const Summary& note) {
+    const std::optional<RekeyedRow> row = ReadRekeyedRow(db);
+    if (!row || note.count != row->count || note.newestHash == row->hash) return false;
+    Statement at = db.prepare(Sql("SELECT Hash FROM ", " WHERE Nr = ?"));
+    at.bindInt64(1, row->count);
+    return at.step() && ReadHex(at, 0) == row->hash;
+}
+
+void ForgetRekeyedRow(Database& db) {
+    try {
+        std::optional<platform::dao::Transaction> own;
+        if (!db.inTransaction()) own.emplace(db);
+        db.execute(std::string("DELETE FROM ") + kKeyTableName + " WHERE AdrId = " + std::to_string(kRekeyedRowOwner));
+        if (own) own->commit();
+    } catch (const DatabaseError&) {
+        // Kept for another time: it names nothing but a row and its hash.
+    }
 }
 
 }  // namespace
@@ -607,21 +646,62 @@ std::int64_t NewestRemovalNamingNobody(Database& db) {
     return read.step() && !read.columnIsNull(0) ? read.columnInt64(0) : 0;
 }
 
+// Whether the file shows an employee removed: neither his master-data row nor his secret is left,
+// both of which a removal deletes in its transaction (a removal of the release before the secrets
+// left none to delete). A row blanked or named as removed for anybody else was changed by hand.
+class FileShowsRemoved {
+public:
+    FileShowsRemoved(Database& db, const Keys& keys) : m_keys(keys) {
+        if (db.hasTable(CAdrRs::kTableName)) {
+            m_onFile.emplace(db.prepare("SELECT 1 FROM " + platform::dao::quotedName(CAdrRs::kTableName) + " WHERE Id = ?"));
+        }
+    }
+    bool operator()(std::int32_t adrId) const {
+        if (const auto found = m_asked.find(adrId); found != m_asked.end()) return found->second;
+        bool removed = !m_keys.owners.contains(adrId);
+        if (removed && m_onFile) {
+            m_onFile->reset();
+            m_onFile->bindInt64(1, adrId);
+            removed = !m_onFile->step();
+            m_onFile->reset();
+        }
+        return m_asked[adrId] = removed;
+    }
+
+private:
+    const Keys& m_keys;
+    mutable std::optional<Statement> m_onFile;
+    mutable std::map<std::int32_t, bool> m_asked;
+};
+
 }  // namespace
 
 CheckResult Check(Database& db, const std::optional<Summary>& kept) {
     CheckResult result;
     const std::map<std::int32_t, std::int64_t> removed = RemovedEmployees(db);
     const std::int64_t namingNobody = NewestRemovalNamingNobody(db);
-    // Whether the row's personal values went with a removal: one that names him, or one before the
-    // removals named anybody.
-    const auto removedBy = [&removed, namingNobody](std::int64_t adrId, std::int64_t nr) {
-        if (adrId <= 0) return false;
-        if (nr < namingNobody) return true;
-        const auto found = removed.find(static_cast<std::int32_t>(adrId));
-        return found != removed.end() && found->second > nr;
-    };
     const Keys keys = ReadKeys(db);
+    const FileShowsRemoved showsRemoved(db, keys);
+    // Whether the row's personal values went with a removal: one that names him, or one before the
+    // removals named anybody; either way the file must show him removed.
+    const auto removedBy = [&](std::int64_t adrId, std::int64_t nr) {
+        if (adrId <= 0 || adrId > std::numeric_limits<std::int32_t>::max()) return false;
+        const auto id = static_cast<std::int32_t>(adrId);
+        if (nr >= namingNobody) {
+            const auto found = removed.find(id);
+            if (found == removed.end() || found->second <= nr) return false;
+        }
+        return showsRemoved(id);
+    };
+    // Whether a removal's row names only employees the file shows removed.
+    const auto namesOnlyRemoved = [&](std::string_view kind, std::string_view action, std::int64_t adrId,
+                                      std::string_view field, std::string_view named) {
+        if (adrId != 0 || kind != kKindKeeping || action != kActionRemoved || field != kFieldRemovedNumbers) return true;
+        for (const std::int32_t id : NamedNumbers(named)) {
+            if (!showsRemoved(id)) return false;
+        }
+        return true;
+    };
     // Whether the row's personal values are those its digest was made of: keyed by its employee's
     // secret, or for a row before the secrets by its salt alone. A row whose secret is gone (or
     // damaged) cannot be shown to be as written.
@@ -668,7 +748,8 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
             problem = nr > expectedNr ? "Vor dieser Zeile fehlen Zeilen." : "Die Nummer der Zeile ist doppelt.";
         } else if (!log_chain::IsSaltAsWritten(salt) || (blanked && !removedBy(number(5), nr)) ||
                    (!blanked &&
-                    !digestFits(nr, number(5), salt, text(6), text(10), text(11), text(12), digest, buffer))) {
+                    !digestFits(nr, number(5), salt, text(6), text(10), text(11), text(12), digest, buffer)) ||
+                   !namesOnlyRemoved(text(3), text(4), number(5), text(9), text(11))) {
             problem = "Ein Wert der Zeile wurde verändert.";
         } else {
             log_chain::HashedParts parts;
@@ -694,7 +775,12 @@ CheckResult Check(Database& db, const std::optional<Summary>& kept) {
         }
         ++expectedNr;
     }
-    if (result.whole && kept) {
+    // A note of the row the upgrade recomputed, with its hash of before, is taken for the row as it
+    // is now: the note could not follow the upgrade.
+    std::optional<Summary> noted = kept;
+    if (noted && NamesRekeyedRow(db, *noted)) noted->newestHash = ReadRekeyedRow(db)->hash;
+    if (result.whole && noted) {
+        const std::optional<Summary>& kept = noted;
         if (result.rows < kept->count) {
             result.whole = false;
             result.problem = "Es fehlen die neuesten Zeilen ab Nr. " + std::to_string(result.rows + 1) +
@@ -785,7 +871,7 @@ bool KeepSummary(platform::dao::Database& db, const Summary& now, const Notes& n
         if (expected) {
             if (now.count <= expected->count) return true;  // another user noted a newer state
             try {
-                if (!LogHolds(db, *expected)) return false;
+                if (!LogHolds(db, *expected) && !NamesRekeyedRow(db, *expected)) return false;
             } catch (const platform::dao::DatabaseError&) {
                 return false;
             }
@@ -798,6 +884,7 @@ bool KeepSummary(platform::dao::Database& db, const Summary& now, const Notes& n
 }
 
 std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, bool* whole) {
+    CatchUpNote(db, notes);
     const std::optional<std::optional<Summary>> read = notes.read();
     const std::optional<Summary> kept = read ? *read : std::nullopt;
     const CheckResult result = Check(db, kept);
@@ -809,6 +896,9 @@ std::string CheckWithNotesText(platform::dao::Database& db, const Notes& notes, 
     } else if (!kept) {
         text += "\n\nIn der Benutzerverwaltung ist noch kein Stand des Protokolls vermerkt; "
                 "ob die neuesten Zeilen fehlen, ist nicht geprüft.";
+    } else if (result.whole && NamesRekeyedRow(db, *kept)) {
+        text += "\n\nVermerkt ist der Stand vor der Umstellung der Datenbank: der neue Stand konnte noch nicht "
+                "vermerkt werden; die nächste Änderung oder Prüfung vermerkt ihn.";
     } else if (result.whole && result.rows > kept->count) {
         text += "\n\nVermerkt sind erst " + std::to_string(kept->count) +
                 " Zeilen: der Stand der neueren konnte nicht vermerkt werden; die nächste Änderung vermerkt ihn.";
@@ -891,21 +981,27 @@ RekeyResult RekeyDigests(Database& db) {
     const bool keyTable = db.hasTable(kKeyTableName);
     if (keyTable && ReadKeys(db).keyedFrom <= 1) return result;
     const Summary before = ReadSummary(db);
-    // The chain as it is, against the note kept outside: a log that does not fit stays as it is,
-    // its finding kept for the check to name.
-    std::optional<Notes> notes;
-    std::optional<Summary> kept;
-    if (NotesSourceSlot()) {
-        notes = NotesSourceSlot()();
-        if (notes->read) {
-            if (const std::optional<std::optional<Summary>> read = notes->read()) kept = *read;
-        }
-    }
-    const CheckResult check = Check(db, kept);
-    if (!check.whole) {
+    // The rows' own chain decides: a copy restored from before the note's state is keyed all the
+    // same. A chain that does not fit stays as it is, its finding kept for the check to name.
+    const CheckResult own = Check(db, std::nullopt);
+    if (!own.whole) {
         if (!keyTable) AddKeyTable(db, before.count + 1);
-        result.leftAsItWas = check;
+        result.leftAsItWas = own;
         return result;
+    }
+    // The note follows the recomputed chain where it names a row the log holds as it was; a note
+    // ahead of the log (a restored copy) or naming another row stays as it was, so that the check
+    // still names what is missing. Where it cannot be read, the log's newest row is taken for it.
+    // 0: no note follows.
+    std::int64_t follows = before.count;
+    if (NotesSourceSlot()) {
+        const Notes notes = NotesSourceSlot()();
+        if (const std::optional<std::optional<Summary>> read = notes.read ? notes.read() : std::nullopt) {
+            follows = 0;
+            if (*read && (*read)->count > 0 && (*read)->count <= before.count && LogHolds(db, **read)) {
+                follows = (*read)->count;
+            }
+        }
     }
     // The room the old digests took is overwritten: a removed employee's digest keyed by its salt
     // alone would still answer a guess.
@@ -924,6 +1020,7 @@ RekeyResult RekeyDigests(Database& db) {
     constexpr std::int64_t kRun = 20000;
     Statement put = db.prepare(Sql("UPDATE ", " SET Pruefwert = ?, Hash = ? WHERE Nr = ?"));
     std::string previous, buffer;
+    std::optional<log_chain::Digest> followedHash;
     std::int64_t after = 0;
     for (;;) {
         std::vector<Row> rows;
@@ -951,19 +1048,53 @@ RekeyResult RekeyDigests(Database& db) {
             put.bindInt64(3, r.nr);
             put.execute();
             previous = log_chain::Hex(hash);
+            if (r.nr == follows) followedHash = hash;
             after = r.nr;
         }
     }
     db.execute(std::string("UPDATE ") + kKeyTableName + " SET AbNr = 1 WHERE AdrId = 0");
+    // Which row the note that followed names, and its hash now: the note still naming it with its
+    // hash of before moves on (CatchUpNote, the next change, the check), not taken for replaced rows.
+    if (followedHash) {
+        db.execute(std::string("DELETE FROM ") + kKeyTableName + " WHERE AdrId = " + std::to_string(kRekeyedRowOwner));
+        Statement mark = db.prepare(kAddKeySql);
+        mark.bindInt64(1, kRekeyedRowOwner);
+        mark.bindBlob(2, *followedHash);
+        mark.bindInt64(3, follows);
+        mark.execute();
+    }
     ForgetWhatWasNoted(db);
     result.rekeyed = true;
-    const Summary now = ReadSummary(db);
-    // The note outside moves with the chain once the rows are committed; a note that another user
-    // changed in between stays, and the check names it.
-    if (notes && notes->keep && kept && !(now == *kept)) {
-        db.runAfterCommit([keep = notes->keep, kept, now] { keep(kept, now); });
-    }
     return result;
+}
+
+bool CatchUpNote(Database& db, const Notes& notes) {
+    if (!ReadRekeyedRow(db)) return true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<std::optional<Summary>> read = notes.read ? notes.read() : std::nullopt;
+        if (!read) return false;
+        if (!*read) return true;  // no note yet: the next change writes it
+        const Summary& note = **read;
+        if (!NamesRekeyedRow(db, note)) {
+            const std::optional<RekeyedRow> row = ReadRekeyedRow(db);
+            if (note.count > row->count || (note.count == row->count && note.newestHash == row->hash)) {
+                ForgetRekeyedRow(db);
+            }
+            return true;
+        }
+        const int kept = notes.keep ? notes.keep(note, ReadSummary(db)) : -1;
+        if (kept < 0) return false;
+        if (kept == 1) {
+            ForgetRekeyedRow(db);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CatchUpNote(Database& db) {
+    if (!NotesSourceSlot()) return true;
+    return CatchUpNote(db, NotesSourceSlot()());
 }
 
 }  // namespace change_log

@@ -76,7 +76,8 @@ void Append(platform::dao::Database& db, const std::string& user, const Entry& e
 // The secrets the digests are keyed with: one row per employee number (0: the file's, for rows of
 // no employee). The file's row also tells from which log row on the digests are keyed: the rows
 // before it (a log whose chain did not fit when the upgrade came to key it) keep the digest
-// keyed by their salt alone.
+// keyed by their salt alone. A row under an owner no employee has (-1) names the log row the note
+// kept outside followed when the upgrade recomputed the chain (see CatchUpNote).
 inline constexpr const char* kKeyTableName = "Protokollschluessel";
 
 // The log's table and its keys' table in a client file (for the upgrade step, the start-up table
@@ -214,23 +215,34 @@ struct CheckResult {
 };
 // Walks the chain: every row's number follows the one before it, its salt is one the program writes,
 // its personal values match their digest (or were all removed, for an employee a removal's row
-// after it names), its hash is that of its contents and the hash before. Then compares
+// after it names, or any employee's before a removal of the release that named nobody, and either
+// way only for one the file shows removed: neither his master-data row nor his secret left), a
+// removal's row names only employees the file shows removed, its hash is that of its contents and
+// the hash before. Then compares
 // the count and newest hash with `kept` (the summary kept outside), when given: fewer rows or
 // another newest hash is found as a removal of the newest rows. Throws DatabaseError.
 CheckResult Check(platform::dao::Database& db, const std::optional<Summary>& kept);
 // Brings the digests of a log written before they were keyed by the employee's secret to such
-// keys, inside the caller's transaction (the upgrade step). The chain is checked first, against the
-// note kept outside where a notes source is set: a log that does not fit is left as it is, only its
-// new rows keyed, and the check names its rows keyed by their salt alone. Otherwise every row is
-// keyed (a blanked row, whose values are gone, gets a digest no guess reaches), the chain is
-// recomputed, the room the old digests took is overwritten, and after the commit the note moves
-// to the new newest hash. Nothing for a file without the log or whose rows are all keyed.
+// keys, inside the caller's transaction (the upgrade step). The rows' own chain decides, not the
+// note kept outside: a log whose chain does not fit is left as it is, only its new rows keyed, and
+// the check names its rows keyed by their salt alone. Otherwise every row is keyed (a blanked row,
+// whose values are gone, gets a digest no guess reaches), the chain is recomputed and the room the
+// old digests took is overwritten, also where the note is ahead of the log (a copy restored): that
+// note stays as it was, so that the check names the rows missing. A note that names a row of the
+// log as it was follows the chain (CatchUpNote): the file keeps which row it names and that row's
+// new hash until it has. Nothing for a file without the log or whose rows are all keyed.
 // Throws DatabaseError.
 struct RekeyResult {
     bool rekeyed = false;     // the rows were keyed and the chain recomputed
     CheckResult leftAsItWas;  // not rekeyed for a chain that does not fit: the check's finding
 };
 RekeyResult RekeyDigests(platform::dao::Database& db);
+// After the commit of the upgrade that recomputed the chain: a note that still names the row it
+// followed with that row's hash of before moves to the log's present state; the file forgets the
+// row once the note is past it. The next change (KeepSummary) and the check move it too. False when
+// the note could not be read or written. The first form asks the NotesSource (true without one).
+bool CatchUpNote(platform::dao::Database& db);
+bool CatchUpNote(platform::dao::Database& db, const Notes& notes);
 // The number of the first row keyed by its employee's secret: the rows before it keep the digest
 // keyed by their salt alone. 1 when every row is keyed. Throws DatabaseError.
 std::int64_t FirstKeyedRow(platform::dao::Database& db);

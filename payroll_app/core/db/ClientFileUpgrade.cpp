@@ -128,6 +128,12 @@ ClientFileCheck UpgradeClientFile(Database& db, const std::vector<ClientFileStep
     }
     transaction.commit();
     check.result = ClientFileResult::Upgraded;
+    // The note kept outside follows a change log whose chain a step recomputed.
+    if (!change_log::CatchUpNote(db)) {
+        check.notice = "Der Stand des Änderungsprotokolls konnte nach der Umstellung der Datenbank nicht in der "
+                       "Benutzerverwaltung vermerkt werden.\nDie nächste Änderung oder die nächste Prüfung des "
+                       "Protokolls holt ihn nach.";
+    }
     return check;
 }
 

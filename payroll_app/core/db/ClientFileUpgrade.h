@@ -37,6 +37,8 @@ struct ClientFileCheck {
     ClientFileResult result = ClientFileResult::Current;
     int fileVersion = 0;     // as found when opened
     int programVersion = 0;  // the layout of the steps
+    // For the clerk after an upgrade that committed: what could not follow it (empty: nothing).
+    std::string notice;
 };
 
 // Brings an open client file to the layout of `steps` (their last number). Every step the file

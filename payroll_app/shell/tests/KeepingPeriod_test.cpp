@@ -6,6 +6,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QPushButton>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,33 @@ TEST_F(KeepingPeriodTest, OffersOnlyThoseWhoseLastMonthAndChangeLieSevenFullYear
     }
     InDialog(QDate(2026, 3, 1),
              [](KeepingPeriodDlg& d) { EXPECT_EQ(Listed(d), (Strings{"Altmann", "Gruber", "Jost"})); });
+}
+
+// Where the upgrade left the log's first rows keyed by their salt alone (their chain did not fit),
+// the dialog says that a removed employee's values stay guessable there; otherwise it says nothing
+// of it.
+TEST_F(KeepingPeriodTest, TheDialogSaysWhereRemovedEmployeesRowsStayGuessable) {
+    const long altmann = Employee("Altmann");
+    Months(altmann, 2018);
+    {
+        const log_chain::FixedTime at("2018-12-20T10:00:00Z");
+        for (const char* to : {"Altmann-Berg", "Altmann"}) LoggedChange(altmann, "Altmann", "Name", "Altmann", to);
+    }
+    const std::string sentence = "Die Zeilen 1 bis 3 des Änderungsprotokolls sind nicht mit den Schlüsseln der "
+                                 "Dienstnehmer gebildet (das Protokoll passte bei der Umstellung nicht): wer die Werte "
+                                 "eines entfernten Dienstnehmers errät, kann sie dort weiterhin bestätigt finden.";
+    const auto text = [](KeepingPeriodDlg& d) {
+        auto* label = d.findChild<QLabel*>(QStringLiteral("text"));
+        return label == nullptr ? std::string() : label->text().toStdString();
+    };
+    InDialog(QDate(2026, 3, 1), [&](KeepingPeriodDlg& d) {
+        EXPECT_EQ(text(d).find("nicht mit den Schlüsseln"), std::string::npos) << text(d);
+    });
+    ASSERT_GE(change_log::ReadSummary(Db()).count, 3);
+    Db().execute(std::string("UPDATE ") + change_log::kKeyTableName + " SET AbNr = 4 WHERE AdrId = 0");
+    InDialog(QDate(2026, 3, 1), [&](KeepingPeriodDlg& d) {
+        EXPECT_NE(text(d).find(sentence), std::string::npos) << text(d);
+    });
 }
 
 TEST_F(KeepingPeriodTest, AChangeLoggedLaterKeepsHimAsLongAsTheChange) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,6 +60,44 @@ protected:
         e.fields = std::move(fields);
         return e;
     }
+
+    // As the release before the numbers were named removed: the rows blanked, then the count row, in
+    // one transaction. That release kept no secrets: the employees it removed have none.
+    void PreviousRemoval(const std::string& adrIds, int count) {
+        platform::dao::Transaction t(db);
+        db.execute(kBlank + "WHERE AdrId IN (" + adrIds + ")");
+        db.execute(std::string("DELETE FROM ") + change_log::kKeyTableName + " WHERE AdrId IN (" + adrIds + ")");
+        change_log::Append(db, "Carla", CountRow(count));
+        t.commit();
+    }
+    // As this release removes: the naming row, then the count row.
+    void Removal(const std::set<std::int32_t>& adrIds) {
+        platform::dao::Transaction t(db);
+        change_log::BlankPersonalValues(db, adrIds, "Carla");
+        change_log::Append(db, "Carla", CountRow(static_cast<int>(adrIds.size())));
+        t.commit();
+    }
+    static change_log::Entry CountRow(int count) {
+        change_log::Entry counted;
+        counted.kind = "Aufbewahrung";
+        counted.action = "entfernt";
+        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(count)});
+        return counted;
+    }
+    // One row of employee adrId.
+    void RowOf(std::int32_t adrId) {
+        change_log::Entry e = MonthEntry(adrId == 7 ? "Huber Eva" : "Berger Max", {{"Bezug", "1,00", "2,00"}});
+        e.adrId = adrId;
+        StoreValue(2, "x", e);
+    }
+    // The employees' master data, as far as the check asks for them: their numbers.
+    void OnFile(std::initializer_list<std::int32_t> adrIds) {
+        db.execute("CREATE TABLE IF NOT EXISTS Adressen (Id INTEGER PRIMARY KEY)");
+        for (const std::int32_t id : adrIds) db.execute("INSERT INTO Adressen (Id) VALUES (" + std::to_string(id) + ")");
+    }
+
+    inline static const std::string kBlank =
+        "UPDATE Aenderungsprotokoll SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL ";
 
     // Five rows: one act and two changes of two fields each.
     void FillFive() {
@@ -402,10 +441,12 @@ TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHi
         {"another employee removed", {8, 12}, {blank + "WHERE Nr = 4"}, 4},
         {"his removal", {7}, {}, 0},
         {"his removal among others", {3, 7, 1200}, {}, 0},
-        {"his row written after his removal blanked", {7}, {blank + "WHERE Nr = 7"}, 7},
+        {"a row written after his removal blanked", {7}, {blank + "WHERE Nr = 7"}, 7},
         {"the removal's row blanked", {7}, {blank + "WHERE Nr = 6"}, 2},
-        {"the removal's row made to name him", {8},
-         {"UPDATE Aenderungsprotokoll SET Neu = '7' WHERE Nr = 6", blank + "WHERE AdrId = 7"}, 6},
+        {"the removal's row made to name him, his secret deleted", {8},
+         {"UPDATE Aenderungsprotokoll SET Neu = '7' WHERE Nr = 6", blank + "WHERE AdrId = 7",
+          std::string("DELETE FROM ") + change_log::kKeyTableName + " WHERE AdrId = 7"},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,7 +459,7 @@ TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHi
             change_log::BlankPersonalValues(db, std::set<std::int32_t>(c.removed.begin(), c.removed.end()), "Carla");
             t.commit();
         }
-        StoreValue(1, "c", MonthEntry("Huber Eva", {{"Bezug", "2.200,00", "2.300,00"}}));
+        RowOf(9);  // another employee's, after the removal
         for (const std::string& sql : c.sql) db.execute(sql);
         const change_log::CheckResult check = change_log::Check(db, std::nullopt);
         ExpectChangedRow(check, c.firstBad);
@@ -430,34 +471,10 @@ TEST_F(ChangeLogTest, ARowBlankedByHandIsAChangedRowUnlessARemovalAfterItNamesHi
 // it could have blanked (an employee's) stay taken for removed; every row after it, and a row of no
 // employee, is held to the rule that a removal's row after it names him.
 TEST_F(ChangeLogTest, RowsBlankedByARemovalOfThePreviousReleaseStayRemoved) {
-    const std::string blank = "UPDATE Aenderungsprotokoll SET Wessen = NULL, Alt = NULL, Neu = NULL, Grund = NULL ";
-    // As that release removed: the rows blanked, then the count row, in one transaction.
-    const auto previousRemoval = [&](const std::string& adrIds, int count) {
-        platform::dao::Transaction t(db);
-        db.execute(blank + "WHERE AdrId IN (" + adrIds + ")");
-        change_log::Entry counted;
-        counted.kind = "Aufbewahrung";
-        counted.action = "entfernt";
-        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(count)});
-        change_log::Append(db, "Carla", counted);
-        t.commit();
-    };
-    // As this release removes.
-    const auto removal = [&](std::set<std::int32_t> adrIds) {
-        platform::dao::Transaction t(db);
-        change_log::BlankPersonalValues(db, adrIds, "Carla");
-        change_log::Entry counted;
-        counted.kind = "Aufbewahrung";
-        counted.action = "entfernt";
-        counted.fields.push_back({"Anzahl Dienstnehmer", "", std::to_string(adrIds.size())});
-        change_log::Append(db, "Carla", counted);
-        t.commit();
-    };
-    const auto rowOf = [&](std::int32_t adrId) {
-        change_log::Entry e = MonthEntry(adrId == 7 ? "Huber Eva" : "Berger Max", {{"Bezug", "1,00", "2,00"}});
-        e.adrId = adrId;
-        StoreValue(2, "x", e);
-    };
+    const std::string& blank = kBlank;
+    const auto previousRemoval = [&](const std::string& adrIds, int count) { PreviousRemoval(adrIds, count); };
+    const auto removal = [&](std::set<std::int32_t> adrIds) { Removal(adrIds); };
+    const auto rowOf = [&](std::int32_t adrId) { RowOf(adrId); };
     struct Case {
         const char* name;
         std::function<void()> steps;  // after five rows of employee 7 (1-5) and one of employee 8 (6)
@@ -518,6 +535,100 @@ TEST_F(ChangeLogTest, RowsBlankedByARemovalOfThePreviousReleaseStayRemoved) {
         c.steps();
         const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
         ExpectChangedRow(check, c.firstBad);
+    }
+}
+
+// A row without personal values is taken for removed only for an employee the file shows removed:
+// neither his master data nor his secret is left, both of which the removal deletes in its
+// transaction. A row blanked by hand before a removal of the release before the numbers were named,
+// or every row of a living employee blanked and one row appended that names him as removed, is a
+// changed row however the log's rows around it read.
+TEST_F(ChangeLogTest, ABlankingByHandOfAnEmployeeTheFileStillShowsIsFound) {
+    const auto forgetSecret = [&](std::int32_t adrId) {
+        db.execute(std::string("DELETE FROM ") + change_log::kKeyTableName + " WHERE AdrId = " + std::to_string(adrId));
+    };
+    const auto appendNaming = [&](const std::string& numbers) {
+        change_log::Entry named;
+        named.kind = "Aufbewahrung";
+        named.action = "entfernt";
+        named.fields.push_back({"Dienstnehmer-Nr.", "", numbers});
+        change_log::Append(db, "Carla", named);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // after five rows of employee 7 (1-5) and one of employee 8 (6)
+        std::int64_t firstBad;        // 0: whole
+    };
+    const Case cases[] = {
+        {"a row of an employee on file blanked before a removal of the previous release",
+         [&] {
+             OnFile({8});
+             PreviousRemoval("7", 1);
+             db.execute(kBlank + "WHERE Nr = 6");
+         },
+         6},
+        {"the same of an employee whose secret is gone but whose master data are on file",
+         [&] {
+             OnFile({8});
+             forgetSecret(8);
+             PreviousRemoval("7", 1);
+             db.execute(kBlank + "WHERE Nr = 6");
+         },
+         6},
+        {"the same of an employee deleted on the address page, his secret kept",
+         [&] {
+             PreviousRemoval("7", 1);
+             db.execute(kBlank + "WHERE Nr = 6");
+         },
+         6},
+        {"every row of a living employee blanked and a row naming him appended",
+         [&] {
+             OnFile({7, 8});
+             db.execute(kBlank + "WHERE AdrId = 7");
+             appendNaming("7");
+         },
+         2},
+        {"the same of an employee whose master data are on file, his secret deleted too",
+         [&] {
+             OnFile({7});
+             db.execute(kBlank + "WHERE AdrId = 7");
+             forgetSecret(7);
+             appendNaming("7");
+         },
+         2},
+        {"the same of an employee deleted on the address page, his secret kept",
+         [&] {
+             db.execute(kBlank + "WHERE AdrId = 7");
+             appendNaming("3, 7");
+         },
+         2},
+        {"a row naming a living employee appended, his rows as they were",
+         [&] {
+             OnFile({7, 8});
+             appendNaming("8");
+         },
+         7},
+        {"a removal of this release, his master data gone", [&] {
+             OnFile({8});
+             Removal({7});
+         },
+         0},
+        {"a removal of the previous release, his master data and secret gone",
+         [&] {
+             OnFile({8});
+             PreviousRemoval("7", 1);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        FillFive();
+        RowOf(8);
+        c.steps();
+        ExpectChangedRow(change_log::Check(db, change_log::ReadSummary(db)), c.firstBad);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "platform/dao/DatabaseError.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/TableDefinition.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Value.h"
 #include "platform/testing/TempFolder.h"
 #include "shared/db/CDb.h"
@@ -1169,4 +1170,140 @@ TEST_F(ClientFileUpgradeTest, TheLogIsKeyedByTheEmployeesSecretsOnlyWhereItsChai
         EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Current);
     }
     change_log::SetCurrentUser("");
+}
+
+namespace {
+
+// The file as the release before the employees' secrets left it: its log begun and holding five
+// changes of employees 7 and 8, each digest keyed by the row's salt alone.
+void AsThePreviousReleaseLeftIt(Database& db) {
+    ASSERT_EQ(UpgradeClientFile(db, StepsBefore(12)).result, ClientFileResult::Upgraded);
+    db.execute(std::string("DROP TABLE ") + change_log::kTableName);
+    db.execute(std::string("DROP TABLE ") + change_log::kKeyTableName);
+    change_log::EnsureLog(db, "Bernd");
+    AppendChangesOfTwoEmployees(db);
+    AsWrittenBeforeTheSecrets(db);
+}
+
+// The note kept outside, as the administration database keeps it; `failures` writes fail first.
+struct NoteStandIn {
+    std::optional<change_log::Summary> note;
+    int failures = 0;
+    change_log::Notes Notes() {
+        change_log::Notes notes;
+        notes.read = [this]() -> std::optional<std::optional<change_log::Summary>> { return note; };
+        notes.keep = [this](const std::optional<change_log::Summary>& expected, const change_log::Summary& now) {
+            if (failures > 0) {
+                --failures;
+                return -1;
+            }
+            if (expected != note) return 0;
+            note = now;
+            return 1;
+        };
+        return notes;
+    }
+};
+
+}  // namespace
+
+// A copy of the file of the release before the secrets, restored while the note kept outside is
+// ahead of it: the upgrade keys its rows all the same, as their own chain fits, and leaves the note
+// as it was, so that the check names the rows missing since. An employee removed afterwards cannot
+// be guessed back from his rows: no name of a list answers to them.
+TEST_F(ClientFileUpgradeTest, ARestoredCopyIsKeyedThoughTheNoteIsAheadAndNoNameIsGuessedBackAfterARemoval) {
+    change_log::SetCurrentUser("Bernd");
+    Database db;
+    db.open(file, kKey);
+    ASSERT_NO_FATAL_FAILURE(AsThePreviousReleaseLeftIt(db));
+    const std::vector<change_log::Row> asWritten = change_log::ReadRows(db);
+    ASSERT_EQ(asWritten.size(), 6u);
+    // The firm went on with three more rows, then restored the copy.
+    NoteStandIn notes;
+    db.beginTransaction();
+    for (int monat = 7; monat <= 9; ++monat) AppendNewMonth(db, monat);
+    notes.note = change_log::ReadSummary(db);
+    db.rollback();
+    const std::optional<change_log::Summary> noteAhead = notes.note;
+    change_log::SetNotesSource([&notes] { return notes.Notes(); });
+
+    EXPECT_EQ(UpgradeClientFile(db).result, ClientFileResult::Upgraded);
+    EXPECT_EQ(change_log::FirstKeyedRow(db), 1);
+    EXPECT_EQ(notes.note, noteAhead);
+    const change_log::CheckResult upgraded = change_log::Check(db, notes.note);
+    EXPECT_FALSE(upgraded.whole);
+    EXPECT_EQ(upgraded.problem, "Es fehlen die neuesten Zeilen ab Nr. 7: vermerkt sind 9 Zeilen, im Protokoll stehen 6.");
+
+    {
+        platform::dao::Transaction t(db);
+        change_log::BlankPersonalValues(db, 8, "Bernd");
+        t.commit();
+    }
+    change_log::SetNotesSource({});
+    const std::vector<change_log::Row> removed = change_log::ReadRows(db);
+    const std::vector<std::string> surnames = {"Maier Karl",   "Meier Karl", "Quastenberger Karl",
+                                               "Mayer Karl",   "Huber Karl", "Maier Karla"};
+    int hisRows = 0;
+    for (std::size_t i = 0; i < asWritten.size(); ++i) {
+        if (asWritten[i].adrId != 8) continue;
+        ++hisRows;
+        ASSERT_FALSE(removed[i].whose.has_value());
+        for (const std::string& surname : surnames) {
+            change_log::Row guess = asWritten[i];
+            guess.whose = surname;
+            EXPECT_FALSE(AnswersTo(db, removed[i], guess)) << removed[i].nr << ' ' << surname;
+        }
+    }
+    EXPECT_EQ(hisRows, 2);
+    const change_log::CheckResult check = change_log::Check(db, notes.note);
+    EXPECT_FALSE(check.whole);
+    EXPECT_EQ(check.problem, "Es fehlen die neuesten Zeilen ab Nr. 8: vermerkt sind 9 Zeilen, im Protokoll stehen 7.");
+    change_log::SetCurrentUser("");
+}
+
+// The note cannot be written once, right after the upgrade recomputed the chain: the clerk is told,
+// and the next change (or the next check) moves the note on, so that the check passes as soon as
+// it is written and no alarm stays of rows replaced.
+TEST_F(ClientFileUpgradeTest, ANoteThatCouldNotFollowTheUpgradeIsToldAndCaughtUp) {
+    enum class Next { Change, Check };
+    for (const Next next : {Next::Change, Next::Check}) {
+        SCOPED_TRACE(next == Next::Change ? "the next change" : "the next check");
+        change_log::SetCurrentUser("Bernd");
+        fs::remove(file);
+        fs::copy_file(fs::path(std::getenv("TARV_SOURCE_DIR")) / "payroll_app/payroll_input/tests/fixtures/Tarv012-2026-12.mdb",
+                      file);
+        Database db;
+        db.open(file, kKey);
+        ASSERT_NO_FATAL_FAILURE(AsThePreviousReleaseLeftIt(db));
+        NoteStandIn notes;
+        notes.note = change_log::ReadSummary(db);
+        const change_log::Summary before = *notes.note;
+        notes.failures = 1;
+        change_log::SetNotesSource([&notes] { return notes.Notes(); });
+        change_log::SetSummaryKeeper([&notes](Database& on, const change_log::Summary& s) {
+            return change_log::KeepSummary(on, s, notes.Notes());
+        });
+
+        const ClientFileCheck upgraded = UpgradeClientFile(db);
+        EXPECT_EQ(upgraded.result, ClientFileResult::Upgraded);
+        EXPECT_EQ(upgraded.notice,
+                  "Der Stand des Änderungsprotokolls konnte nach der Umstellung der Datenbank nicht in der "
+                  "Benutzerverwaltung vermerkt werden.\nDie nächste Änderung oder die nächste Prüfung des "
+                  "Protokolls holt ihn nach.");
+        EXPECT_EQ(notes.note, before);
+        EXPECT_EQ(change_log::FirstKeyedRow(db), 1);
+
+        bool whole = false;
+        if (next == Next::Change) {
+            AppendNewMonth(db, 9);
+            EXPECT_EQ(notes.note, change_log::ReadSummary(db));
+        }
+        const std::string text = change_log::CheckWithNotesText(db, notes.Notes(), &whole);
+        EXPECT_TRUE(whole) << text;
+        EXPECT_EQ(notes.note, change_log::ReadSummary(db));
+        EXPECT_TRUE(change_log::Check(db, notes.note).whole);
+        change_log::SetNotesSource({});
+        change_log::SetSummaryKeeper({});
+        change_log::SetCurrentUser("");
+    }
 }
