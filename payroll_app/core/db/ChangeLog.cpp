@@ -141,9 +141,10 @@ std::optional<log_chain::Key> StoredKey(const Statement& s, int column) {
 
 const std::string kAddKeySql = std::string("INSERT INTO ") + kKeyTableName + " (AdrId, Schluessel, AbNr) VALUES (?, ?, ?)";
 
+// The key is bound without a copy: it lives until the row is written.
 void BindKey(Statement& add, std::int32_t owner, const log_chain::Key& key, std::optional<std::int64_t> keyedFrom) {
     add.bindInt64(1, owner);
-    add.bindBlob(2, key);
+    add.bindBlobKept(2, key);
     if (keyedFrom) {
         add.bindInt64(3, *keyedFrom);
     } else {
@@ -367,6 +368,11 @@ struct Writer {
     std::optional<Statement> readKey, addKey;
     std::optional<std::uint64_t> keysMark;
     std::map<std::int32_t, log_chain::Key> keys;
+    // The employee numbers from keysFree up to (not including) keysTaken that had no secret on file
+    // when read in that transaction: a run logs its employees in the order of their numbers, and one
+    // read that finds the next secret on file (or none) tells that none of the employees before it
+    // has one, so that the first run of a file makes each secret without looking for it first.
+    std::int64_t keysFree = 0, keysTaken = 0;
 };
 
 Writer& WriterOf(Database& db) {
@@ -397,6 +403,7 @@ void ForgetWhatWasNoted(Database& db) {
     w.newestMark.reset();
     w.keysMark.reset();
     w.keys.clear();
+    w.keysFree = w.keysTaken = 0;
 }
 
 // The secret that keys the rows of `adrId` (the file's for none), made with his first row; a file
@@ -404,6 +411,7 @@ void ForgetWhatWasNoted(Database& db) {
 const log_chain::Key& KeyOf(Database& db, Writer& w, std::int64_t adrId, std::int64_t nextNr) {
     if (w.keysMark != db.transactionMark() || !db.inTransaction()) {
         w.keys.clear();
+        w.keysFree = w.keysTaken = 0;
         w.keysMark = db.transactionMark();
     }
     const std::int32_t owner = KeyOwner(adrId);
@@ -412,29 +420,51 @@ const log_chain::Key& KeyOf(Database& db, Writer& w, std::int64_t adrId, std::in
         if (!db.hasTable(kKeyTableName)) AddKeyTable(db, nextNr);
         w.readKey.reset();
         w.addKey.reset();
-        w.readKey.emplace(db.prepare(std::string("SELECT Schluessel FROM ") + kKeyTableName + " WHERE AdrId = ?"));
+        w.keysFree = w.keysTaken = 0;
+        // His secret, or the next one on file after him; and the one after that, which a run in the
+        // order of the employee numbers needs next.
+        w.readKey.emplace(db.prepare(std::string("SELECT AdrId, Schluessel FROM ") + kKeyTableName +
+                                     " WHERE AdrId >= ? ORDER BY AdrId LIMIT 2"));
         w.addKey.emplace(db.prepare(kAddKeySql));
     }
-    Statement& read = *w.readKey;
-    read.bindInt64(1, owner);
-    bool stored = false;
-    try {
-        stored = read.step();
-    } catch (const DatabaseError&) {
-        // A table of secrets dropped since the statement was made (a tool's) is made anew.
+    if (owner < w.keysFree || owner >= w.keysTaken) {
+        Statement& read = *w.readKey;
+        read.bindInt64(1, owner);
+        std::optional<log_chain::Key> key;
+        bool stored = false;
+        std::int64_t next = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;  // none after him
+        try {
+            for (int row = 0; row < 2 && read.step(); ++row) {
+                const std::int64_t on = read.columnInt64(0);
+                if (on == owner) {
+                    stored = true;
+                    key = StoredKey(read, 1);
+                    continue;
+                }
+                // His successor's secret, checked as his own is when it is read for his rows; one
+                // that does not fit is read again then, and refused.
+                const std::optional<log_chain::Key> other = StoredKey(read, 1);
+                if (other && on <= std::numeric_limits<std::int32_t>::max()) w.keys[static_cast<std::int32_t>(on)] = *other;
+                next = on;
+                break;
+            }
+        } catch (const DatabaseError&) {
+            // A table of secrets dropped since the statement was made (a tool's) is made anew.
+            read.reset();
+            if (db.hasTable(kKeyTableName)) throw;
+            w.readKey.reset();
+            return KeyOf(db, w, adrId, nextNr);
+        }
         read.reset();
-        if (db.hasTable(kKeyTableName)) throw;
-        w.readKey.reset();
-        return KeyOf(db, w, adrId, nextNr);
+        if (stored && !key) {
+            throw DatabaseError(1, "Der Schlüssel des Änderungsprotokolls für Dienstnehmer Nr. " + std::to_string(owner) +
+                                       " ist beschädigt.",
+                                db.file().string());
+        }
+        w.keysFree = stored ? std::int64_t{owner} + 1 : owner;
+        w.keysTaken = next;
+        if (key) return w.keys[owner] = *key;
     }
-    const std::optional<log_chain::Key> key = stored ? StoredKey(read, 0) : std::nullopt;
-    read.reset();
-    if (stored && !key) {
-        throw DatabaseError(1, "Der Schlüssel des Änderungsprotokolls für Dienstnehmer Nr. " + std::to_string(owner) +
-                                   " ist beschädigt.",
-                            db.file().string());
-    }
-    if (key) return w.keys[owner] = *key;
     const log_chain::Key made = log_chain::NewKey();
     Statement& add = *w.addKey;
     add.reset();

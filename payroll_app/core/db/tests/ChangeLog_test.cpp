@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -236,6 +237,77 @@ TEST_F(ChangeLogTest, EntriesOfOneTransactionFollowEachOtherWhateverWasRolledBac
     }
     const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(second));
     EXPECT_TRUE(check.whole) << check.problem;
+}
+
+// A run logs many employees in one transaction, each store in a savepoint of its own, and finds
+// each one's secret or makes it, once: whatever the order of the employees, whichever of them
+// have a secret on file already (which stays), and whatever a savepoint took back. A damaged
+// secret is refused for its own employee's rows only.
+TEST_F(ChangeLogTest, ARunFindsOrMakesEachEmployeesSecretOnceWhateverTheOrder) {
+    const auto entryOf = [](std::int32_t adrId) {
+        change_log::Entry e = MonthEntry("Dienstnehmer " + std::to_string(adrId), {{"Monat", "", "Brutto 1,00"}});
+        e.adrId = adrId;
+        return e;
+    };
+    const auto secrets = [this] {
+        std::map<std::int64_t, std::string> on;
+        platform::dao::Statement read =
+            db.prepare(std::string("SELECT AdrId, Schluessel FROM ") + change_log::kKeyTableName);
+        while (read.step()) on[read.columnInt64(0)] = log_chain::Hex(read.columnBlob(1));
+        return on;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> run;  // in this order; a negative number: stored, then taken back
+    };
+    const Case cases[] = {
+        {"in the order of the numbers", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"backwards", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"mixed, one twice", {9, 2, 4, 3, 10, 1, 4}},
+        {"a new secret taken back with its store", {3, -7, 7, 8}},
+        {"a store taken back before the next secret on file", {-3, 3, -4, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        std::filesystem::remove(folder.path() / "Tarv001.mdb");
+        SetUp();
+        // Employees 4, 6 and 9 logged before: their secrets are on file.
+        for (const std::int32_t n : {4, 6, 9}) StoreValue(1, "a", entryOf(n));
+        const std::map<std::int64_t, std::string> before = secrets();
+        ASSERT_EQ(before.size(), 4u);
+        std::set<std::int64_t> logged = {0, 4, 6, 9};
+        {
+            platform::dao::Transaction block(db);
+            for (const std::int32_t n : c.run) {
+                platform::dao::Transaction store(db);
+                change_log::Append(db, "Anna", entryOf(n < 0 ? -n : n));
+                if (n > 0) {
+                    store.commit();
+                    logged.insert(n);
+                }
+            }
+            block.commit();
+        }
+        const std::map<std::int64_t, std::string> after = secrets();
+        std::set<std::int64_t> owners;
+        for (const auto& [owner, secret] : after) {
+            owners.insert(owner);
+            if (before.count(owner) != 0) {
+                EXPECT_EQ(secret, before.at(owner)) << owner;
+            }
+        }
+        EXPECT_EQ(owners, logged);
+        // Each row's digest answers to its employee's secret on file.
+        const change_log::CheckResult check = change_log::Check(db, change_log::ReadSummary(db));
+        EXPECT_TRUE(check.whole) << check.problem;
+    }
+
+    // Employee 5's secret damaged: a run past him keys the others' rows and refuses his.
+    db.execute(std::string("INSERT INTO ") + change_log::kKeyTableName + " (AdrId, Schluessel) VALUES (5, x'0102')");
+    platform::dao::Transaction block(db);
+    EXPECT_NO_THROW(change_log::Append(db, "Anna", entryOf(4)));
+    EXPECT_THROW(change_log::Append(db, "Anna", entryOf(5)), platform::dao::DatabaseError);
 }
 
 // Each tampering done with the database library directly is found, naming the row.
