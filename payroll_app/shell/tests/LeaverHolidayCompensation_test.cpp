@@ -13,9 +13,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
+#include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/payroll_input/CSZErsatzPage.h"
 #include "payroll_app/payroll_input/CSZSheet.h"
@@ -23,9 +26,12 @@
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/payroll_input/tests/SZTestSupport.h"
 #include "payroll_app/reports/CL16View.h"
+#include "payroll_app/reports/L16MonthValues.h"
 #include "payroll_app/shell/CMainFrame.h"
+#include "payroll_app/wage_slips/DGMExportMonth.h"
 #include "payroll_app/wage_slips/DGMExportRecords.h"
 #include "platform/ui/testing/WhenDialogShown.h"
+#include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CDateEdit.h"
 #include "shared/ui/CNumEdit.h"
 
@@ -91,12 +97,15 @@ protected:
 
     // The months billed on the page and saved; the last, the month of exit, with the pay up to the
     // exit day and the holiday compensation.
-    void BillYear(long id, int lastMonth, const char* exit, const char* salary, const char* lastPay, const char* days) {
+    // `others` types what a month before it has besides the salary.
+    void BillYear(long id, int lastMonth, const char* exit, const char* salary, const char* lastPay, const char* days,
+                  const std::function<void(int month)>& others = {}) {
         for (int month = 1; month <= lastMonth; ++month) {
             ChoosePeriod(month, kYear);
             // "Dienstnehmer ist am ... ausgetreten! Lohn-/Gehaltberechnung durchführen?": yes.
             if (month == lastMonth) messages.queueAnswer(platform::ui::IDYES);
             ChooseEmployee(id);
+            if (others && month < lastMonth) others(month);
             if (month == lastMonth) {
                 TypeIntoMonth(1, lastPay);
                 ASSERT_EQ(Cents(g_Calc.Bezug), Cents(std::atof(lastPay)));
@@ -182,5 +191,93 @@ TEST_F(LeaverHolidayCompensationTest, TheSlipAndTheEmployerReportTaxItAsCurrentP
         EXPECT_EQ(Cents(t.Steuerpflichtig()), bases) << "KZ 245";
         // The SV days of the compensation carry the SV period from the 15th on into October.
         EXPECT_EQ(t.letzterMonat, 10);
+    }
+}
+
+// A month the reports read as kept gives each L16 slot and each sum of the employer's annual report
+// what the same month gives when its stored inputs are loaded and computed again, nothing having
+// changed since it was billed: current pay, a tax-free profit share, holiday pay from the
+// special-payments sheet, and the month of exit with a holiday compensation.
+TEST_F(LeaverHolidayCompensationTest, EveryKeptMonthGivesTheAnnualStatementsWhatItsLoadGives) {
+    const long id = AddEmployee([](CAdrRs& a) {
+        a.Suchname = a.Name1 = "Czerny";
+        a.Bezug = 2800;
+        a.Austritt = "15.09.2025";
+        a.Ausgetreten = 1;
+    });
+    BillYear(id, 9, "15.09.2025", "2800", "1400", "21", [this](int month) {
+        if (month == 3) {
+            auto* edit = Control<CCurrencyEdit>("gewinnbeteiligungEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, "1000");
+            QTest::keyClick(edit, Qt::Key_Tab);
+            page->ApplyInputs(1);
+            ASSERT_GT(g_Calc.PraemieLStFreiGesamt, 0);
+        }
+        if (month == 6) {
+            WhenDialogShown when(CSZSheet::staticMetaObject, [](QDialog& dialog) {
+                auto& sheet = static_cast<CSZSheet&>(dialog);
+                dialog.activateWindow();
+                auto* holiday = sheet.findChild<CNumEdit*>("edit1273");
+                TypeAndLeave(holiday, "2800", sheet.findChild<CNumEdit*>("edit5446"));
+                QTest::mouseClick(sheet.GetButton(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            ASSERT_TRUE(ClickMonthButton(9));
+            ASSERT_TRUE(when.ran());
+            ASSERT_EQ(Cents(g_Calc.SZVarTab000), 280000);
+        }
+    });
+
+    CalculationRecords records = ProgramCalculationRecords();
+    ASSERT_TRUE(g_AdrRs.FindById(id, false));
+    for (int month = 1; month <= 9; ++month) {
+        SCOPED_TRACE(month);
+        ASSERT_TRUE(records.abr.FindPeriod(static_cast<std::int32_t>(id), kYear, month, false));
+        CTarvCalc kept;
+        kept.Reset();
+        StoredMonthReader reader(records);
+        reader.LoadInputs(records.abr, nullptr, kept);
+        ASSERT_TRUE(reader.RestoreResults(static_cast<std::int32_t>(id), kYear, month, kept));
+        CTarvCalc loaded;
+        loaded.Reset();
+        LoadCalcFromRecords(records.abr, nullptr, loaded, records);
+        loaded.CalcMonat();
+
+        std::vector<double> keptSlots(l16_slots::kCount), loadedSlots(l16_slots::kCount);
+        int keptDays = 0, loadedDays = 0;
+        l16_slots::AddMonth(std::span<double, l16_slots::kCount>(keptSlots.data(), l16_slots::kCount), keptDays,
+                            L16Month::FromCalc(kept));
+        l16_slots::AddMonth(std::span<double, l16_slots::kCount>(loadedSlots.data(), l16_slots::kCount), loadedDays,
+                            L16Month::FromCalc(loaded));
+        for (int slot = 0; slot < l16_slots::kCount; ++slot) {
+            EXPECT_EQ(Cents(keptSlots[slot]), Cents(loadedSlots[slot])) << "L16 slot " << slot;
+        }
+        EXPECT_EQ(keptDays, loadedDays);
+
+        const auto totals = [&](const CTarvCalc& c) {
+            DGMExportRecords report(kYear, DGMExportEmployer{}, c);
+            report.BeginEmployee(DGMExportEmployee::FromAdr(g_AdrRs, "D1"));
+            DGMExportMonth m = DGMExportMonth::FromCalc(c);
+            m.month = month;
+            m.abrvon = records.abr.Abrvon;
+            m.abrbis = records.abr.Abrbis;
+            report.AddMonth(m);
+            return report.Totals();
+        };
+        const DGMExportTotals k = totals(kept), l = totals(loaded);
+        const std::pair<const char*, double DGMExportTotals::*> sums[] = {
+            {"brutto", &DGMExportTotals::brutto},           {"lStGesamt", &DGMExportTotals::lStGesamt},
+            {"lStFest", &DGMExportTotals::lStFest},         {"frei68", &DGMExportTotals::frei68},
+            {"sonstige67", &DGMExportTotals::sonstige67},   {"svGesamt", &DGMExportTotals::svGesamt},
+            {"sv225", &DGMExportTotals::sv225},             {"sv226", &DGMExportTotals::sv226},
+            {"festeSaetze", &DGMExportTotals::festeSaetze}, {"tarifSonstige", &DGMExportTotals::tarifSonstige},
+            {"szBemessung", &DGMExportTotals::szBemessung}, {"svBemessung", &DGMExportTotals::svBemessung},
+            {"mvBemessung", &DGMExportTotals::mvBemessung}, {"mvBeitrag", &DGMExportTotals::mvBeitrag},
+            {"praemieFrei", &DGMExportTotals::praemieFrei}, {"folgejahrBemessung", &DGMExportTotals::folgejahrBemessung},
+        };
+        for (const auto& [name, field] : sums) EXPECT_EQ(Cents(k.*field), Cents(l.*field)) << name;
+        EXPECT_EQ(k.letzterMonat, l.letzterMonat);
+        EXPECT_EQ(Cents(k.Steuerpflichtig()), Cents(l.Steuerpflichtig()));
     }
 }
