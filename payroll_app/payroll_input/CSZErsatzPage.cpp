@@ -23,8 +23,6 @@ namespace {
 
 // Before 2001 the compensation is measured against the quarter base of § 67 (6) EStG.
 constexpr int kNeueBehandlungAbZeitraum = 200101;
-// The SV days of the compensation are kept for the special-payment SV until 2012.
-constexpr int kSVTageSZBisZeitraum = 201301;
 
 }  // namespace
 
@@ -404,8 +402,14 @@ void CSZErsatzPage::OnOK() {
         g_Calc.UAUEUeberhangSz = s.excessSz;
         g_Calc.UAUEUeberhang = s.excess;
         g_Calc.UAUEJahresviertel = s.within;
+    } else {
+        // As the load of the month sets it, so that the month keeps it as billed: the annual
+        // statements net it against the whole compensation.
+        g_Calc.UAUEJahresviertel = g_Calc.ErsatzBrutto2Bezug;
     }
-    if (g_Calc.ParamZeitraum < kSVTageSZBisZeitraum) g_Calc.UAUESVTageSZ = g_Calc.ErsatzSVTage;
+    // The load of a month sets these days in every period; the employer's annual report carries
+    // the SV period on by them.
+    g_Calc.UAUESVTageSZ = g_Calc.ErsatzSVTage;
 }
 
 void CSZErsatzPage::OnClear() {
@@ -425,6 +429,7 @@ void CSZErsatzPage::OnClear() {
     g_Calc.ErsatzBrutto2Bezug = g_Calc.ErsatzBrutto1Bezug = g_Calc.ErsatzDavonSz = 0;
     g_Calc.JahresviertelRest = g_Calc.JahresviertelUeberhang = 0;
     g_Calc.ErsatzSechstel = 0;
+    if (g_Calc.ParamZeitraum >= kNeueBehandlungAbZeitraum) g_Calc.UAUEJahresviertel = 0;
 }
 
 std::string CSZErsatzPage::CopyText() const {

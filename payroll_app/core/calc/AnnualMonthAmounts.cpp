@@ -6,7 +6,8 @@
 #include "payroll_app/core/calc/PraemienTables.h"
 
 namespace {
-// From this rule period the notice compensation is loaded into the Kueent fields.
+// From this rule period the notice compensation is loaded into the Kueent fields and the holiday
+// compensation is taxed as current pay and a share within the sixth.
 constexpr int kKueentFrom = 200101;
 // The slip's field for the profit share and the Teuerungsprämie, from 2022.
 constexpr int kGewinnbeteiligungFieldFrom = 2022;
@@ -122,12 +123,16 @@ void AnnualMonthAmounts::FillFrom(const CTarvCalc& c) {
     sozialplanTarif = c.SozialplanTarif;
     sozialplanHalbTarif = c.Sozialplan - c.SozialplanViertel - c.SozialplanTarif - c.SozialplanTarifAlt;
 
-    uaueJahresviertel = c.UAUEJahresviertel;
+    // From 2001 the holiday compensation is no longer measured against the quarter-year base: the
+    // load of a month sets the quarter's part to the whole compensation, and the sums net the two.
+    // A month kept as billed before the input page did the same holds 0 there; it is read as loaded.
+    uaueJahresviertel = c.ParamZeitraum >= kKueentFrom ? c.ErsatzBrutto2Bezug : c.UAUEJahresviertel;
     ersatzBrutto2Bezug = c.ErsatzBrutto2Bezug;
     ersatzBrutto1Bezug = c.ErsatzBrutto1Bezug;
     ersatzDavonSz = c.ErsatzDavonSz;
     uaueSVTage = c.UAUESVTage;
-    ersatzTage = c.UAUESVTageSZ;
+    // The load gives the special payments' SV days the compensation's from 2001 on as well.
+    ersatzTage = c.ParamZeitraum >= kKueentFrom ? c.UAUESVTage : c.UAUESVTageSZ;
     lStSZBemTarif = c.LStSZBemTarif;
     buakBezug = c.BuakBezug;
     buakSvDnSz = c.BuakSvDnSz;
