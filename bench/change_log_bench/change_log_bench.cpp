@@ -41,7 +41,6 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "platform/grid/CFPSpreadBaseWnd.h"
-#include "platform/grid/GridSheet.h"
 #include "platform/ui/Clock.h"
 #include "shared/db/CDb.h"
 #include "shared/db/LogChain.h"
@@ -291,9 +290,6 @@ change_log_view::Filter ThisYear() {
     return filter;
 }
 
-// The viewer's grid as many rows as it shows at most.
-constexpr int kMostGridRows = platform::grid::GridSheet::kMaxRows - 16;
-
 // The floor of the viewer: the current year's rows through the plain API, every shown column's
 // text as stored into a grid like the viewer's, as many rows as it holds. It is told how many rows
 // the year has, so that the grid is made once at its size.
@@ -303,7 +299,7 @@ double ViewerFloor(const std::filesystem::path& file, std::int64_t yearRows, std
     CFPSpreadBaseWnd grid;
     grid.setUpdatesLocked(true);
     grid.setColumnCount(change_log_view::kColumns);
-    grid.setRowCount(static_cast<int>(std::min<std::int64_t>(yearRows, kMostGridRows)));
+    grid.setRowCount(static_cast<int>(std::min<std::int64_t>(yearRows, change_log_view::kMostShownRows)));
     sqlite3_stmt* read = nullptr;
     const std::string sql = std::string("SELECT Nr, Zeit, Benutzer, Art, Aktion, Wessen, Jahr, Feld, Alt, Neu, Grund FROM ") +
                             change_log::kTableName + " WHERE Zeit >= ?1 COLLATE BINARY AND Zeit < ?2 COLLATE BINARY ORDER BY Nr";
@@ -314,7 +310,7 @@ double ViewerFloor(const std::filesystem::path& file, std::int64_t yearRows, std
     sqlite3_bind_text(read, 2, to.c_str(), -1, SQLITE_STATIC);
     rowsRead = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
-        if (rowsRead < std::min<std::int64_t>(yearRows, kMostGridRows)) {
+        if (rowsRead < std::min<std::int64_t>(yearRows, change_log_view::kMostShownRows)) {
             for (int column = 0; column < change_log_view::kColumns; ++column) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
                 grid.setValue(column + 1, static_cast<int>(rowsRead) + 1,

@@ -62,8 +62,8 @@ namespace {
 constexpr const char* kCaption = "Änderungsprotokoll";
 constexpr const char* kRemoved = "(entfernt)";
 constexpr const char* kEveryChoice = "(alle)";
-// The grid holds at most this many rows; a longer list is cut and says so.
-constexpr int kMostRows = platform::grid::GridSheet::kMaxRows - 16;
+static_assert(kMostShownRows <= platform::grid::GridSheet::kMaxRows - platform::grid::GridSheet::kMaxHeaders,
+              "the grid holds the rows shown and its heading");
 constexpr int kHeaderRows = 4;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -268,6 +268,11 @@ std::string CsvText(const std::vector<change_log::Row>& rows) {
 
 namespace {
 
+std::size_t& MostShownRowsSlot() {
+    static std::size_t rows = kMostShownRows;
+    return rows;
+}
+
 int& ProgressMomentSlot() {
     static int milliseconds = 400;
     return milliseconds;
@@ -370,6 +375,10 @@ private:
 
 ProgressMoment::ProgressMoment(int milliseconds) : m_previous(std::exchange(ProgressMomentSlot(), milliseconds)) {}
 ProgressMoment::~ProgressMoment() { ProgressMomentSlot() = m_previous; }
+
+MostShownRows::MostShownRows(int rows)
+    : m_previous(std::exchange(MostShownRowsSlot(), static_cast<std::size_t>(std::clamp(rows, 0, kMostShownRows)))) {}
+MostShownRows::~MostShownRows() { MostShownRowsSlot() = m_previous; }
 
 struct ChangeLogDialog::Choices {
     // Every employee of the log under the name his newest row shows.
@@ -550,7 +559,7 @@ void ChangeLogDialog::Load(const Filter& filter) {
             // not used is never touched.
             if (m_shown.size() == m_shown.capacity()) {
                 const std::size_t unread = static_cast<std::size_t>(std::max<std::int64_t>(m_summary.count - count, 0)) + 1;
-                m_shown.reserve(m_shown.size() + std::min(unread, std::max<std::size_t>(m_shown.size(), 2 * kMostRows)));
+                m_shown.reserve(m_shown.size() + std::min(unread, std::max(m_shown.size(), 2 * MostShownRowsSlot())));
             }
             m_shown.push_back(std::move(row));
         }
@@ -720,17 +729,26 @@ std::string ChangeLogDialog::FilterText() const {
     return text;
 }
 
+std::string ChangeLogDialog::HeadingText(bool printing) const {
+    std::string text = FilterText();
+    if (printing && m_pGrid->rowCount() < static_cast<std::int64_t>(m_shown.size())) {
+        text += "   gedruckt werden die ersten " + platform::formatGermanInteger(m_pGrid->rowCount()) + " von " +
+                platform::formatGermanInteger(static_cast<long long>(m_shown.size())) + " Zeilen der Auswahl";
+    }
+    return text + "   " + report_view::PrintDate("Druckdatum: ");
+}
+
 void ChangeLogDialog::FillGrid() {
     CFPSpreadBaseWnd& g = *m_pGrid;
     g.setUpdatesLocked(true);
-    const int rows = static_cast<int>(std::min<std::size_t>(m_shown.size(), kMostRows));
+    const int rows = static_cast<int>(std::min(m_shown.size(), MostShownRowsSlot()));
     g.setRowCount(rows);
     g.setCellType(1, 1, kColumns, kAll, platform::grid::CellType::editText(4000));
     g.setValue(1, headerRow(1), std::string(kCaption) + (m_clientName.empty() ? "" : " - " + m_clientName));
     g.setValue(1, headerRow(2),
                "Zeilen im Protokoll: " + platform::formatGermanInteger(m_summary.count) +
                    "   Neuester Hash: " + (m_summary.newestHash.empty() ? "-" : m_summary.newestHash));
-    g.setValue(1, headerRow(3), FilterText() + "   " + report_view::PrintDate("Druckdatum: "));
+    g.setValue(1, headerRow(3), HeadingText(false));
     for (int column = 1; column <= kColumns; ++column) g.setValue(column, headerRow(kHeaderRows), ColumnCaption(column));
     // Whose row it is, the field and both values whole in their own cells: a changed row shows
     // its old and its new value, so neither may run on into the other (a payee's name and IBAN
@@ -785,10 +803,25 @@ void ChangeLogDialog::FillGrid() {
 bool ChangeLogDialog::Print() {
     // No preview: the job goes to the printer of the printer set-up (or its PDF file); a failure is
     // told once when the command ends.
+    const int rows = m_pGrid->rowCount();
+    const bool cut = rows < static_cast<std::int64_t>(m_shown.size());
+    if (cut && platform::ui::showMessage(
+                   "Die Auswahl hat " + platform::formatGermanInteger(static_cast<long long>(m_shown.size())) +
+                       " Zeilen; gedruckt werden nur die ersten " + platform::formatGermanInteger(rows) +
+                       ", die das Fenster zeigt.\nFür alle Zeilen bitte die Auswahl einschränken oder die Zeilen "
+                       "als Excel- oder CSV-Datei schreiben.\n\nDie ersten " +
+                       platform::formatGermanInteger(rows) + " Zeilen drucken?",
+                   platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2) !=
+                   platform::ui::IDYES) {
+        return false;
+    }
     PrintCommand command;
     platform::grid::GridPrintFormat format = platform::grid::GridPrintFormat::report();
     format.rowHeaders = false;
+    // The printed heading says what the print leaves out; the window's says it below the list.
+    if (cut) m_pGrid->setValue(1, headerRow(3), HeadingText(true));
     m_pGrid->print(kCaption, format);
+    if (cut) m_pGrid->setValue(1, headerRow(3), HeadingText(false));
     return command.Finish();
 }
 
@@ -802,24 +835,28 @@ void TellNotWritten(const std::string& path) {
 }  // namespace
 
 bool ChangeLogDialog::ExportExcel(const std::string& path) {
+    // A worksheet's rows hold the captions and the rows below them.
+    const auto rows = static_cast<std::int64_t>(m_shown.size()) + 1;
+    if (rows > platform::grid::kXlsxMaxRows) {
+        platform::ui::showMessage(
+            "Die Auswahl hat " + platform::formatGermanInteger(static_cast<long long>(m_shown.size())) +
+                " Zeilen; eine Excel-Datei fasst unter den Spaltentiteln höchstens " +
+                platform::formatGermanInteger(platform::grid::kXlsxMaxRows - 1) +
+                ".\nBitte die Auswahl einschränken oder die Zeilen als CSV-Datei schreiben.",
+            platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+        return false;
+    }
     const std::string target =
         path.empty() ? platform::grid::chooseFile(
                            {platform::grid::FileRequest::Mode::Save, CFPSpreadBaseWnd::kExcelFilter, "xlsx", this})
                      : path;
     if (target.empty()) return false;
-    platform::grid::GridSheet sheet;
-    sheet.setHeaderRowCount(0);
-    sheet.setHeaderColumnCount(0);
-    sheet.setColumnCount(kColumns);
-    sheet.setRowCount(static_cast<int>(m_shown.size()) + 1);
-    for (int column = 1; column <= kColumns; ++column) sheet.setValue(column - 1, 0, ColumnCaption(column));
-    for (std::size_t r = 0; r < m_shown.size() && r + 1 < static_cast<std::size_t>(sheet.rowCount()); ++r) {
-        for (int column = 1; column <= kColumns; ++column) {
-            sheet.setValue(column - 1, static_cast<int>(r) + 1, CellText(m_shown[r], column));
-        }
-    }
-    if (static_cast<std::size_t>(sheet.rowCount()) < m_shown.size() + 1 ||
-        !platform::grid::writeXlsx(sheet, target, kCaption)) {
+    // Every row of the selection, not only those the grid holds.
+    const platform::grid::TextTable table{kColumns, rows, [this](std::int64_t row, int column) -> std::string {
+                                              if (row == 0) return ColumnCaption(column + 1);
+                                              return CellText(m_shown[static_cast<std::size_t>(row - 1)], column + 1);
+                                          }};
+    if (!platform::grid::writeXlsx(table, target, kCaption)) {
         TellNotWritten(target);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ class GridSheet;
 // as an Excel workbook or a CSV file. Times show in local time (the log keeps UTC), amounts in
 // German format whatever the locale. The calculation page opens it on one employee's month.
 namespace change_log_view {
+
+// The list shows at most this many rows of a selection (what its grid holds below the heading); a
+// longer selection is cut, and the list and its print say so.
+inline constexpr int kMostShownRows = 65'520;
 
 // The columns of the list, in order.
 enum Column { Nr = 1, Zeit, Benutzer, Art, Vorgang, Dienstnehmer, Zeitraum, Feld, Alt, Neu, Grund };
@@ -104,6 +109,9 @@ private:
     // A column's width before any text widens it.
     int LeastWidth(int column) const;
     std::string FilterText() const;
+    // The heading's line of the selection and the date; a print's also says which rows of the
+    // selection it leaves out.
+    std::string HeadingText(bool printing) const;
 
     platform::dao::Database& m_db;
     std::string m_clientName;
@@ -138,6 +146,20 @@ public:
 
 private:
     int m_previous;
+};
+
+// While one lives, the list shows at most `rows` rows of a selection (at most kMostShownRows): for
+// tests of a selection longer than the list that print no year of pages. They nest; the newest
+// holds.
+class MostShownRows {
+public:
+    explicit MostShownRows(int rows);
+    ~MostShownRows();
+    MostShownRows(const MostShownRows&) = delete;
+    MostShownRows& operator=(const MostShownRows&) = delete;
+
+private:
+    std::size_t m_previous;
 };
 
 // Opens the viewer over the program's client file; `filter` chooses what it shows first. From the

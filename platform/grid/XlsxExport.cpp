@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -53,10 +54,27 @@ std::string numberFormat(const CellType& type) {
     return code;
 }
 
+// A part of the package: its name and what writes its bytes through `put`, in pieces or whole.
+using Sink = std::function<bool(std::string_view bytes)>;
 struct Part {
     const char* name;
-    std::string bytes;
+    std::function<bool(const Sink& put)> write;
 };
+
+Part whole(const char* name, std::string bytes) {
+    return {name, [bytes = std::move(bytes)](const Sink& put) { return put(bytes); }};
+}
+
+// A cell of text as the reader gets it back: the workbook's longest text at most.
+std::string inlineTextCell(const std::string& ref, const std::string& value) {
+    const std::string text = QString::fromStdString(value).left(kMaxExcelText).toStdString();
+    return R"(<c r=")" + ref + R"(" t="inlineStr"><is><t xml:space="preserve">)" + xmlEscaped(text) + "</t></is></c>";
+}
+
+constexpr const char* kWorksheetHead =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+constexpr const char* kWorksheetTail = "</sheetData></worksheet>";
 
 std::string contentTypes() {
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -116,8 +134,7 @@ std::string styles(const std::vector<std::string>& formats) {
 
 std::string worksheet(const GridSheet& sheet, std::vector<std::string>& formats) {
     std::map<std::string, std::size_t> styleOf;
-    std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    std::string xml = kWorksheetHead;
     const GridSheet::Span rows = sheet.dataRows();
     const GridSheet::Span columns = sheet.dataColumns();
     for (int r = rows.first; r <= rows.last; ++r) {
@@ -137,14 +154,34 @@ std::string worksheet(const GridSheet& sheet, std::vector<std::string>& formats)
                          "</v></c>";
             } else {
                 // Value texts, so that reading the file back gives what the grid held.
-                const std::string text = QString::fromStdString(value).left(kMaxExcelText).toStdString();
-                cells += R"(<c r=")" + ref + R"(" t="inlineStr"><is><t xml:space="preserve">)" + xmlEscaped(text) +
-                         "</t></is></c>";
+                cells += inlineTextCell(ref, value);
             }
         }
         if (!cells.empty()) xml += R"(<row r=")" + rowNumber + R"(">)" + cells + "</row>";
     }
-    return xml + "</sheetData></worksheet>";
+    return xml + kWorksheetTail;
+}
+
+// The table's sheet, written a piece of rows at a time.
+bool writeTextWorksheet(const TextTable& table, const Sink& put) {
+    constexpr std::size_t kPiece = 1 << 20;
+    std::vector<std::string> letters;
+    for (int c = 1; c <= table.columns; ++c) letters.push_back(columnLetters(c));
+    std::string xml = kWorksheetHead;
+    for (std::int64_t r = 0; r < table.rows; ++r) {
+        const std::string rowNumber = std::to_string(r + 1);
+        std::string cells;
+        for (int c = 0; c < table.columns; ++c) {
+            const std::string value = table.cell(r, c);
+            if (!value.empty()) cells += inlineTextCell(letters[static_cast<std::size_t>(c)] + rowNumber, value);
+        }
+        if (!cells.empty()) xml += R"(<row r=")" + rowNumber + R"(">)" + cells + "</row>";
+        if (xml.size() >= kPiece) {
+            if (!put(xml)) return false;
+            xml.clear();
+        }
+    }
+    return put(xml + kWorksheetTail);
 }
 
 // The package's bytes, or nothing when it could not be packed.
@@ -157,8 +194,10 @@ std::optional<QByteArray> packed(const std::vector<Part>& parts) {
     for (const Part& part : parts) {
         QuaZipFile file(&zip);
         ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(part.name))) &&
-             file.write(part.bytes.data(), static_cast<qint64>(part.bytes.size())) ==
-                 static_cast<qint64>(part.bytes.size());
+             part.write([&file](std::string_view bytes) {
+                 const auto size = static_cast<qint64>(bytes.size());
+                 return file.write(bytes.data(), size) == size;
+             });
         file.close();
         ok = ok && file.getZipError() == ZIP_OK;
         if (!ok) break;
@@ -168,22 +207,38 @@ std::optional<QByteArray> packed(const std::vector<Part>& parts) {
     return bytes;
 }
 
+// The workbook of the one sheet part, whose cells use the `formats`, written to `path`: packed
+// whole first, then the file replaced whole, so that a failed save leaves an older file as it was.
+bool writePackage(const std::string& sheetName, const std::vector<std::string>& formats, Part sheet,
+                  const std::filesystem::path& path) {
+    std::vector<Part> parts;
+    parts.push_back(whole("[Content_Types].xml", contentTypes()));
+    parts.push_back(whole("_rels/.rels", packageRelationships()));
+    parts.push_back(whole("xl/workbook.xml", workbook(sheetName)));
+    parts.push_back(whole("xl/_rels/workbook.xml.rels", workbookRelationships()));
+    parts.push_back(whole("xl/styles.xml", styles(formats)));
+    parts.push_back(std::move(sheet));
+    const std::optional<QByteArray> bytes = packed(parts);
+    return bytes && platform::ui::replaceFileContents(path, std::string_view(bytes->constData(), bytes->size()));
+}
+
+constexpr const char* kSheetPart = "xl/worksheets/sheet1.xml";
+
 }  // namespace
 
 bool writeXlsx(const GridSheet& sheet, const std::filesystem::path& path, const std::string& sheetName) {
     std::vector<std::string> formats;
     std::string sheetXml = worksheet(sheet, formats);
-    const std::vector<Part> parts = {
-        {"[Content_Types].xml", contentTypes()},
-        {"_rels/.rels", packageRelationships()},
-        {"xl/workbook.xml", workbook(sheetName)},
-        {"xl/_rels/workbook.xml.rels", workbookRelationships()},
-        {"xl/styles.xml", styles(formats)},
-        {"xl/worksheets/sheet1.xml", std::move(sheetXml)},
-    };
-    // Packed whole first, then the file replaced whole: a failed save leaves an older file as it was.
-    const std::optional<QByteArray> bytes = packed(parts);
-    return bytes && platform::ui::replaceFileContents(path, std::string_view(bytes->constData(), bytes->size()));
+    return writePackage(sheetName, formats, whole(kSheetPart, std::move(sheetXml)), path);
+}
+
+bool writeXlsx(const TextTable& table, const std::filesystem::path& path, const std::string& sheetName) {
+    if (table.rows < 0 || table.rows > kXlsxMaxRows || table.columns < 0 || table.columns > GridSheet::kMaxColumns ||
+        (table.rows > 0 && !table.cell)) {
+        return false;
+    }
+    Part sheet{kSheetPart, [&table](const Sink& put) { return writeTextWorksheet(table, put); }};
+    return writePackage(sheetName, {}, std::move(sheet), path);
 }
 
 }  // namespace platform::grid

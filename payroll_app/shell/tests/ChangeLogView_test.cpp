@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TextFitCheck.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PdfPrintTarget.h"
 #include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "shared/db/LogChain.h"
@@ -601,6 +603,163 @@ TEST_F(ChangeLogViewTest, OpensFromTheMenuOnTheRowsWrittenThisYear) {
         Choose(Child<QComboBox>(d, "writtenYearBox"), "(alle)");
         EXPECT_EQ(d.ShownRows().size(), all.size());
     });
+}
+
+// A log of its own that is long: after its first row, the rows of a year written in 2025, first
+// those by Huber, then those by Maier. Made by the engine in one statement, so that a year's rows
+// take a moment; no hash of the chain fits, which no list reads.
+class ChangeLogYearTest : public ChangeLogViewTest {
+protected:
+    void SetUp() override {
+        ChangeLogViewTest::SetUp();
+        log.create(folder.path() / "Tarv001.mdb", "Schluessel");
+        const log_chain::FixedTime at("2024-06-01T08:00:00Z");
+        change_log::EnsureLog(log, "QEL");
+    }
+
+    void AddYear(int huber, int maier) {
+        platform::dao::Statement add = log.prepare(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Aenderungsprotokoll (Nr, Zeit, Benutzer, Art, Aktion, AdrId, Wessen, Jahr, Monat, Feld, "
+            "Alt, Neu, Grund, Salz, Pruefwert, Hash) "
+            "SELECT 1 + i, '2025-06-15T10:00:00Z', CASE WHEN i <= ? THEN 'Huber' ELSE 'Maier' END, 'Monat', "
+            "'geändert', 7, 'Berger', 2025, 1 + i % 12, 'Bruttobezug', 'Ort ' || i, "
+            "printf('%d.%02d', i * 37, i % 100), '', zeroblob(16), zeroblob(32), zeroblob(32) FROM n");
+        add.bindInt64(1, huber + maier);
+        add.bindInt64(2, huber);
+        add.execute();
+    }
+
+    static Filter Year(const std::string& user = {}) {
+        Filter filter;
+        filter.writtenYear = 2025;
+        filter.user = user;
+        return filter;
+    }
+
+    TempFolder folder;
+    platform::dao::Database log;
+};
+
+TEST_F(ChangeLogYearTest, PrintingASelectionLongerThanTheListAsksFirstAndItsHeadingSaysWhatItLeavesOut) {
+    // A list of a thousand rows, so that the print of one is short.
+    const MostShownRows thousand(1'000);
+    AddYear(1'001, 12);
+    ChangeLogDialog d(log, "Test", Year("Huber"));
+    ASSERT_EQ(d.ShownRows().size(), 1'001u);
+    ASSERT_EQ(d.Grid().rowCount(), 1'000);
+    const std::string heading = d.Grid().value(1, platform::grid::headerRow(3));
+    platform::ui::ScriptedMessages asked;
+
+    const fs::path declined = folder.path() / "abgelehnt.pdf";
+    asked.queueAnswer(platform::ui::IDNO);
+    {
+        platform::ui::PdfPrintTarget target(declined);
+        EXPECT_FALSE(d.Print());
+    }
+    EXPECT_FALSE(fs::exists(declined));
+    ASSERT_EQ(asked.texts().size(), 1u);
+    EXPECT_NE(asked.texts()[0].find("Die Auswahl hat 1.001 Zeilen; gedruckt werden nur die ersten 1.000"),
+              std::string::npos)
+        << asked.texts()[0];
+
+    const fs::path pdf = folder.path() / "protokoll.pdf";
+    asked.queueAnswer(platform::ui::IDYES);
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        EXPECT_TRUE(d.Print());
+    }
+    EXPECT_EQ(asked.texts().size(), 2u);
+    std::string first;
+    for (const std::string& line : pageLines(pdf, 1)) first += line + "\n";
+    EXPECT_NE(first.find("Auswahl: Benutzer Huber, geschrieben im Jahr 2025 gedruckt werden die ersten 1.000 von "
+                         "1.001 Zeilen der Auswahl"),
+              std::string::npos)
+        << first;
+    // The last page ends with the list's last row.
+    const int pages = std::stoi(pdfInfo(pdf, "Pages"));
+    std::string last;
+    for (const std::string& line : pageLines(pdf, pages)) last += line + "\n";
+    const auto startsLine = [&last](std::int64_t nr) {
+        return last.find("\n" + std::to_string(nr) + " ") != std::string::npos;
+    };
+    EXPECT_TRUE(startsLine(d.ShownRows()[999].nr)) << last;
+    EXPECT_FALSE(startsLine(d.ShownRows()[1'000].nr)) << last;
+    // The window's heading stays as it was.
+    EXPECT_EQ(d.Grid().value(1, platform::grid::headerRow(3)), heading);
+
+    // A selection the list holds whole prints without a question, its heading without a note.
+    ChangeLogDialog maier(log, "Test", Year("Maier"));
+    ASSERT_EQ(maier.ShownRows().size(), 12u);
+    {
+        platform::ui::PdfPrintTarget target(pdf);
+        EXPECT_TRUE(maier.Print());
+    }
+    EXPECT_EQ(asked.texts().size(), 2u);
+    std::string whole;
+    for (const std::string& line : pageLines(pdf, 1)) whole += line + "\n";
+    EXPECT_NE(whole.find("Benutzer Maier"), std::string::npos) << whole;
+    EXPECT_EQ(whole.find("gedruckt werden"), std::string::npos) << whole;
+}
+
+// More rows than the older workbook's 65.536, and than the list shows.
+TEST_F(ChangeLogYearTest, WritesEveryRowOfAYearLongerThanTheListToTheWorkbook) {
+    constexpr int kYearRows = 65'536;
+    AddYear(kYearRows, 0);
+    ChangeLogDialog d(log, "Test", Year());
+    ASSERT_EQ(d.ShownRows().size(), static_cast<std::size_t>(kYearRows));
+    ASSERT_EQ(d.Grid().rowCount(), kMostShownRows);
+    const fs::path xlsx = folder.path() / "protokoll.xlsx";
+    platform::ui::ScriptedMessages told;
+    ASSERT_TRUE(d.ExportExcel(xlsx.string()));
+    EXPECT_EQ(told.texts(), Strings{});
+
+    // Read back as the package's XML: one line per row, its number and its cells' texts between
+    // tabs. (A spreadsheet library reads a year's rows many times slower.)
+    const fs::path script = folder.path() / "lesen.py";
+    std::ofstream(script) << R"(import sys, zipfile
+import xml.etree.ElementTree as ET
+main = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+def column(ref):
+    n = 0
+    for ch in ref.rstrip('0123456789'):
+        n = n * 26 + ord(ch) - 64
+    return n
+with zipfile.ZipFile(sys.argv[1]) as book:
+    for _, row in ET.iterparse(book.open('xl/worksheets/sheet1.xml')):
+        if row.tag != main + 'row':
+            continue
+        cells = {column(c.get('r')): ''.join(t.text or '' for t in c.iter(main + 't')) for c in row.iter(main + 'c')}
+        texts = [cells.get(n, '') for n in range(1, max(cells, default=0) + 1)]
+        print('\t'.join([row.get('r')] + texts))
+        row.clear()
+)";
+    const std::string read = commandOutput("/usr/bin/python3 " + quoted(script) + " " + quoted(xlsx) + " 2>/dev/null");
+    std::string expected;
+    const auto addLine = [&expected](int number, const std::function<std::string(int)>& cell) {
+        std::string text;
+        for (int column = 1; column <= kColumns; ++column) text += "\t" + cell(column);
+        while (!text.empty() && text.back() == '\t') text.pop_back();
+        expected += std::to_string(number) + text + "\n";
+    };
+    addLine(1, ColumnCaption);
+    int number = 1;
+    for (const change_log::Row& row : d.ShownRows()) {
+        addLine(++number, [&row](int column) { return CellText(row, column); });
+    }
+    EXPECT_EQ(std::count(read.begin(), read.end(), '\n'), kYearRows + 1);
+    // Compared whole, but told by its first differing line.
+    if (read != expected) {
+        std::istringstream got(read), want(expected);
+        std::string a, b;
+        for (int n = 1; std::getline(want, b); ++n) {
+            if (!std::getline(got, a) || a != b) {
+                ADD_FAILURE() << "line " << n << ": " << a << " instead of " << b;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(CellText(d.ShownRows().back(), Neu), "2.424.832,36");
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/grid/CFPSpreadBaseWnd.h"
+#include "platform/grid/XlsxExport.h"
 #include "platform/grid/tests/GridTestSupport.h"
 #include "platform/testing/FileSizeLimit.h"
 
@@ -85,6 +88,39 @@ TEST(Workbook, SavedWorkbookReadsBackWithTheSameTexts) {
     EXPECT_EQ(imported.rowCount(), 4);
     EXPECT_EQ(imported.columnCount(), 5);
     EXPECT_EQ(imported.rowHeight(3), imported.rowHeight(0) + 1);
+}
+
+// A table of texts written without a grid reads back cell for cell; one of more rows than a
+// worksheet holds writes nothing.
+TEST(Workbook, ATextTableReadsBackAndOneBeyondAWorksheetWritesNothing) {
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> texts = {
+        {"Nr.", "Feld", "Neu"}, {"1", "Größe & <Maß>", ""}, {"", "", "-1.234,56"}, {"=1+1", "\"Zitat\"", "x"}};
+    const auto cell = [&texts](std::int64_t row, int column) {
+        return texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    };
+    const auto path = folder / "tabelle.xlsx";
+    ASSERT_TRUE(platform::grid::writeXlsx(platform::grid::TextTable{3, 4, cell}, path, "Protokoll"));
+    std::string error;
+    const auto book = Workbook::open(path, &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->sheetNames(), std::vector<std::string>{"Protokoll"});
+    WorkbookSheet sheet;
+    ASSERT_TRUE(book->readSheet(0, sheet, &error)) << error;
+    std::map<std::pair<int, int>, std::string> read, expected;
+    for (const auto& c : sheet.cells) read[{c.column, c.row}] = c.text;
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        for (std::size_t c = 0; c < texts[r].size(); ++c) {
+            if (!texts[r][c].empty()) expected[{static_cast<int>(c) + 1, static_cast<int>(r) + 1}] = texts[r][c];
+        }
+    }
+    EXPECT_EQ(read, expected);
+
+    const auto beyond = folder / "zu-lang.xlsx";
+    const auto never = [](std::int64_t, int) -> std::string { throw std::logic_error("no row is made"); };
+    EXPECT_FALSE(platform::grid::writeXlsx(platform::grid::TextTable{3, platform::grid::kXlsxMaxRows + 1, never},
+                                           beyond, "Protokoll"));
+    EXPECT_FALSE(std::filesystem::exists(beyond));
 }
 
 // A save that fails part-way, here at a file-size limit as on a full disk, leaves the file that
