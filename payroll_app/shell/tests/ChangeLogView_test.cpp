@@ -397,6 +397,7 @@ TEST_F(ChangeLogViewTest, WritesNoCsvCellASpreadsheetWouldReadAsAFormula) {
         {"Minus", "-5", "'-5"},
         {"Minus-Formel", "-1+1", "'-1+1"},
         {"At", "@SUM(A1)", "'@SUM(A1)"},
+        {"Verweis", "=HYPERLINK(\"http://x.example\";\"Lohn\")", "'=HYPERLINK(\"http://x.example\";\"Lohn\")"},
         {"Tabulator", "\t=1+1", "'\t=1+1"},
         {"Wagenruecklauf", "\r=1+1", "'\r=1+1"},
         {"Betrag", "-166.68", "-166,68"},
