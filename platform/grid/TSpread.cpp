@@ -912,36 +912,53 @@ std::vector<int> TSpread::rowSizes(const GridSheet& s) const {
 }
 
 TSpread::HeaderCells TSpread::headerRowCells(const GridSheet& s, int r) const {
-    HeaderCells cells;
-    if (s.isRowHidden(r)) return cells;  // measured for nothing
-    cells.reserve(static_cast<std::size_t>(s.totalColumns()));
-    for (int c = 0; c < s.totalColumns(); ++c) cells.push_back(model_->present(s, c, r));
-    return cells;
+    HeaderCells row;
+    if (s.isRowHidden(r)) return row;  // measured for nothing
+    const QFont font = gridFont(s);
+    const auto columns = static_cast<std::size_t>(s.totalColumns());
+    row.cells.reserve(columns);
+    row.fonts.reserve(columns);
+    row.textWidths.assign(columns, 0);
+    for (int c = 0; c < s.totalColumns(); ++c) {
+        const platform::grid::CellPresentation& cell = row.cells.emplace_back(model_->present(s, c, r));
+        const QFont& own = row.fonts.emplace_back(cell.font.value_or(font));
+        if (!cell.text.isEmpty()) row.textWidths[static_cast<std::size_t>(c)] = QFontMetricsF(own).horizontalAdvance(cell.text);
+    }
+    return row;
 }
 
 std::vector<int> TSpread::headerRowWidths(const GridSheet& s, const HeaderCells& cells, const std::vector<int>& widths,
                                           int r) const {
     std::vector<int> wanted = widths;
-    if (s.isRowHidden(r) || cells.size() != widths.size()) return wanted;
+    if (s.isRowHidden(r) || cells.cells.size() != widths.size()) return wanted;
     const QFont font = gridFont(s);
     platform::grid::TextFit fit;
     fit.runOn = textOverflow_;
     fit.fontOf = [&font](const platform::grid::CellPresentation& cell) { return cell.font.value_or(font); };
     fit.dpi = logicalDpiY();
+    // The row's texts were measured once for the whole check; a font shrunk to fit is measured anew.
+    fit.knownAdvance = [&cells](const QFont& own, const QString& text) -> std::optional<double> {
+        for (std::size_t c = 0; c < cells.cells.size(); ++c) {
+            if (cells.cells[c].text == text && cells.fonts[c] == own) return cells.textWidths[c];
+        }
+        return std::nullopt;
+    };
     std::vector<double> lefts(widths.size() + 1, 0);
     for (std::size_t c = 0; c < widths.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, widths[c]);
     const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
         if (c < 0 || c >= s.totalColumns()) return std::nullopt;
         const auto at = static_cast<std::size_t>(c);
-        return platform::grid::RowCell{cells[at], lefts[at], lefts[at + 1]};
+        return platform::grid::RowCell{cells.cells[at], lefts[at], lefts[at + 1]};
     };
     for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
-        int& size = wanted[static_cast<std::size_t>(c)];
+        const auto at = static_cast<std::size_t>(c);
+        int& size = wanted[at];
         if (size <= 0) continue;
-        const platform::grid::CellPresentation& header = cells[static_cast<std::size_t>(c)];
+        const platform::grid::CellPresentation& header = cells.cells[at];
         if (header.numbered || header.text.isEmpty()) continue;
-        const QFont own = header.font.value_or(font);
-        const double text = QFontMetricsF(own).horizontalAdvance(header.text);
+        const double text = cells.textWidths[at];
+        // A text that fits its own cell is placed there, whatever stands beside it.
+        if (std::ceil(text) + 1 <= size - 2 * platform::grid::kCellTextInset) continue;
         if (const auto placed = platform::grid::placeText(row, c, fit);
             placed && placed->right - placed->left >= std::ceil(text) + 1) {
             continue;

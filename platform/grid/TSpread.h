@@ -278,9 +278,13 @@ private:
         std::vector<Peers> peers;
         std::vector<int> sizes;  // the widths the layout gave
     };
-    // The cells of header row `r` (an index) as the views show them, by column index: made once
-    // for all the widths one check tries, as what a cell shows does not hang on them.
-    using HeaderCells = std::vector<platform::grid::CellPresentation>;
+    // The cells of header row `r` (an index) as the views show them, by column index, with the
+    // widths of their texts: made once for all the widths one check tries, as neither hangs on them.
+    struct HeaderCells {
+        std::vector<platform::grid::CellPresentation> cells;
+        std::vector<QFont> fonts;        // each cell's own font, unshrunk
+        std::vector<double> textWidths;  // the advance of each cell's text in its own font
+    };
     HeaderCells headerRowCells(const platform::grid::GridSheet& s, int r) const;
     // The widths (by index) the columns `widths` wide ask for so that the texts of header row `r`
     // (an index), whose cells are `cells`, find their room.
