@@ -57,12 +57,14 @@ platform::dao::Statement& StoredMonthSource::Severance(platform::dao::Database& 
 
 namespace {
 
-// The months' columns of the plain read, their row number and the month's stored results.
-std::string PlainMonthColumns() {
-    return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
-           ", " + KeptTotalsColumns("e") + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
-           platform::dao::quotedName(CErgRs::kTableName) +
-           " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
+// The months' columns of the plain read, their row number and the month's stored results: the
+// same text for the program's life, made once, as a list asks for its statement on every run.
+const std::string& PlainMonthColumns() {
+    static const std::string columns =
+        "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) + ", " +
+        KeptTotalsColumns("e") + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
+        platform::dao::quotedName(CErgRs::kTableName) + " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
+    return columns;
 }
 
 }  // namespace
