@@ -5,22 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "payroll_app/core/ProgramGlobals.h"
 #include "payroll_app/core/calc/SvSymbolLookup.h"
 #include "payroll_app/core/db/CAbrRs.h"
 #include "payroll_app/core/db/CAdrRs.h"
-#include "payroll_app/core/db/LoadCalcFromRecords.h"
-#include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/reports/ClientRecordText.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
-#include "platform/dao/DatabaseError.h"
-#include "platform/dao/ReadScope.h"
 #include "platform/grid/CellType.h"
 #include "platform/grid/GridAddress.h"
-#include "platform/ui/HeldMessages.h"
 
 using platform::grid::CellType;
 using platform::grid::headerColumn;
@@ -193,27 +187,27 @@ void CLohnkontoView::FillYear(int year) {
     m_totals = {};
     const int keepMonth = m_Calc.Monat;
     const int keepYear = m_Calc.Jahr;
+    std::array<AccountMonth, 13> months{};  // by month; what a month not billed shows
     {
-        // The year's months in one read, all as of one moment: another user's store of two
+        // The employee's months in one read, all as of one moment: another user's store of two
         // months shows whole or not at all. A box of the read waits for its end.
-        const platform::ui::HeldMessages held;
-        std::optional<platform::dao::ReadScope> read;
-        try {
-            read.emplace(m_records.db.GetDatabase());
-        } catch (const platform::dao::DatabaseError&) {
-            // Without it every month still reads; only not all as of one moment.
-        }
-        for (int month = 1; month <= 12; ++month) {
-            AccumulateMonth(month);
-            WriteColumn(month + 1);
-        }
-        if (read) {
-            try {
-                read->commit();
-            } catch (const platform::dao::DatabaseError&) {
-                // A read has nothing to keep: the scope rolls it back.
+        StoredMonthRun run(m_source, keepYear);
+        const std::int32_t adrId = m_records.adr.Id;
+        if (m_bEmployeeChosen && adrId > 0 && run.OpenEmployeeMonths(adrId)) {
+            std::array<bool, 13> read{};
+            while (run.NextMonth()) {
+                const int month = run.Month().Monat;
+                // A month counts once, as billed; the file lets in no second row of a month.
+                if (month < 1 || month > 12 || read[static_cast<std::size_t>(month)]) continue;
+                read[static_cast<std::size_t>(month)] = true;
+                AccumulateMonth(run);
+                months[static_cast<std::size_t>(month)] = m_month;
             }
         }
+    }
+    for (int month = 1; month <= 12; ++month) {
+        m_month = months[static_cast<std::size_t>(month)];
+        WriteColumn(month + 1);
     }
     m_Calc.SetAbrechnungsmonat(keepMonth);
     m_Calc.SetAbrechnungsjahr(keepYear);
@@ -236,12 +230,9 @@ void CLohnkontoView::ShowPraemien(bool show) {
     }
 }
 
-void CLohnkontoView::AccumulateMonth(int month) {
-    m_month = {};
-    const std::int32_t adrId = m_records.adr.Id;
-    if (!m_bEmployeeChosen || adrId <= 0 || !m_records.abr.FindPeriod(adrId, m_Calc.Jahr, month, false)) return;
+void CLohnkontoView::AccumulateMonth(StoredMonthRun& run) {
     m_Calc.Reset();
-    m_stored.Load(m_records.abr, nullptr, m_Calc);
+    run.LoadWithInputs(run.Month(), m_Calc);
     m_month = AccountMonthOf(m_Calc);
     // The account shows nothing below zero, and its totals add what it shows, in whole cents.
     for (int row = 0; row <= kAccountRows; ++row) {

@@ -4,7 +4,7 @@
 
 #include "payroll_app/core/calc/CTarvCalc.h"
 #include "payroll_app/core/db/CalculationRecords.h"
-#include "payroll_app/core/db/StoredMonth.h"
+#include "payroll_app/reports/StoredMonthRun.h"
 #include "payroll_app/reports/PayrollAccountValues.h"
 #include "platform/grid/CFPSpreadView.h"
 #include "payroll_app/reports/ReportViewHelpers.h"
@@ -54,7 +54,8 @@ private:
     // A text cell, written only when it shows another text: a refill of the same employee and
     // year lays out nothing again.
     void SetText(int column, int row, const std::string& text);
-    void AccumulateMonth(int month);
+    // The month on the run's current row into m_month, added to the year's totals.
+    void AccumulateMonth(StoredMonthRun& run);
     void WriteColumn(int column);
     // Shows or hides the block of the tax-free bonuses.
     void ShowPraemien(bool show);
@@ -62,8 +63,8 @@ private:
 
     CTarvCalc m_Calc;
     CalculationRecords m_records;
-    // The months as billed, read through one statement for the view's life.
-    StoredMonthReader m_stored{m_records};
+    // The months as billed: an employee's year read in one statement, kept for the view's life.
+    StoredMonthSource m_source{m_records};
     bool m_bEmployeeChosen = true;
     int m_captionsYear = 0;  // the year whose captions the grid shows; 0: none
     payroll_account::AccountMonth m_month;

@@ -38,6 +38,7 @@ platform::dao::Statement& StoredMonthSource::Kept(std::optional<platform::dao::S
         m_plainMonths.reset();
         m_monthKeys.reset();
         m_monthByKey.reset();
+        m_employeeMonths.reset();
         m_recalculations.reset();
         m_connection = db.connectionNumber();
     }
@@ -56,12 +57,14 @@ platform::dao::Statement& StoredMonthSource::Severance(platform::dao::Database& 
 
 namespace {
 
-// The months' columns of the plain read, their row number and the month's stored results.
-std::string PlainMonthColumns() {
-    return "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) +
-           ", " + KeptTotalsColumns("e") + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
-           platform::dao::quotedName(CErgRs::kTableName) +
-           " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
+// The months' columns of the plain read, their row number and the month's stored results: the
+// same text for the program's life, made once, as a list asks for its statement on every run.
+const std::string& PlainMonthColumns() {
+    static const std::string columns =
+        "SELECT " + CAbrRs::PlainColumns("b") + ", b.rowid, e." + platform::dao::quotedName(stored_results::kColumn) + ", " +
+        KeptTotalsColumns("e") + " FROM " + platform::dao::quotedName(CAbrRs::kTableName) + " AS b LEFT JOIN " +
+        platform::dao::quotedName(CErgRs::kTableName) + " AS e ON e.AdrId = b.AdrId AND e.Jahr = b.Jahr AND e.Monat = b.Monat";
+    return columns;
 }
 
 }  // namespace
@@ -93,6 +96,10 @@ platform::dao::Statement& StoredMonthSource::MonthKeys(platform::dao::Database& 
 
 platform::dao::Statement& StoredMonthSource::MonthByKey(platform::dao::Database& db) {
     return Kept(m_monthByKey, db, PlainMonthColumns() + " WHERE b.rowid = ?");
+}
+
+platform::dao::Statement& StoredMonthSource::EmployeeMonths(platform::dao::Database& db) {
+    return Kept(m_employeeMonths, db, PlainMonthColumns() + " WHERE b.AdrId = ? AND b.Jahr = ? ORDER BY b.Monat, b.rowid");
 }
 
 std::optional<bool> StoredMonthSource::HasMonths(int year, int month) {
@@ -277,6 +284,30 @@ bool StoredMonthRun::OpenMonths(int from, int to, const std::string& order) {
                                                 platform::dao::Value(std::int64_t{to})});
 }
 
+bool StoredMonthRun::OpenEmployeeMonths(std::int32_t adrId) {
+    m_plain = nullptr;
+    m_results = {};
+    m_lastRow.reset();
+    m_keys.clear();
+    m_nextKey = 0;
+    m_byKey = false;
+    try {
+        platform::dao::Database& db = m_source.m_records.db.GetDatabase();
+        platform::dao::Statement& read = m_source.EmployeeMonths(db);
+        read.reset();
+        read.bind(1, platform::dao::Value(std::int64_t{adrId}));
+        read.bind(2, platform::dao::Value(std::int64_t{m_year}));
+        m_numbers = ReadResultFieldNumbers(db);
+        m_first = CAbrRs::PlainColumnCount();
+        m_plain = &read;
+        return true;
+    } catch (const platform::dao::DatabaseError&) {
+        m_plain = nullptr;
+    }
+    return m_source.m_months.OpenForward("SELECT * FROM %s WHERE AdrId = ? AND Jahr = ? ORDER BY Monat",
+                                         {platform::dao::Value(std::int64_t{adrId}), platform::dao::Value(std::int64_t{m_year})});
+}
+
 StoredMonthRun::PlainDone::~PlainDone() {
     if (*plain == nullptr) return;
     try {
@@ -325,29 +356,41 @@ bool StoredMonthRun::NextMonth() {
     return false;
 }
 
+bool StoredMonthRun::RestoreResults(const CAbrRs& basis, CTarvCalc& c) {
+    if (m_results.read && &basis == &m_source.m_months && m_numbers) {
+        // The results the plain read brought with the row; bytes that do not decode are looked up
+        // again by the reader, which names the month to the clerk once.
+        const calc_snapshot::MonthOfRecord month{basis.AdrId, basis.Jahr, basis.Monat, m_results.totals};
+        return m_results.present && (TakeKeptRecord(m_results.bytes, *m_numbers, month, c) ||
+                                     m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c));
+    }
+    return m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c);
+}
+
+StoredMonthLookups StoredMonthRun::KnownOf(const CAbrRs& basis) const {
+    StoredMonthLookups known;
+    known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
+    return known;
+}
+
 void StoredMonthRun::Load(const CAbrRs& basis, CTarvCalc& c) {
     // The stored results hold every field of the month: reading them clears each one and sets
     // those the month had, so whatever a reset, the period's constants and the row's inputs put
     // there first would be overwritten. A month with readable results takes them straight, with
     // the one thing kept beside the fields, the rates of the client's own symbol it was billed
     // with; only a month without them is set up from its row and computed.
-    bool restored = false;
-    if (m_results.read && &basis == &m_source.m_months && m_numbers) {
-        // The results the plain read brought with the row; bytes that do not decode are looked up
-        // again by the reader, which names the month to the clerk once.
-        const calc_snapshot::MonthOfRecord month{basis.AdrId, basis.Jahr, basis.Monat, m_results.totals};
-        restored = m_results.present && (TakeKeptRecord(m_results.bytes, *m_numbers, month, c) ||
-                                         m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c));
-    } else {
-        restored = m_source.m_stored.RestoreResults(basis.AdrId, basis.Jahr, basis.Monat, c);
-    }
-    if (restored) {
+    if (RestoreResults(basis, c)) {
         m_source.m_stored.HandSvGruppe(basis, c);
         return;
     }
     c.Reset();
-    StoredMonthLookups known;
-    known.hasSeverance = !m_severance || m_severance->contains({basis.AdrId, basis.Jahr, basis.Monat});
+    const StoredMonthLookups known = KnownOf(basis);
     m_source.m_stored.LoadInputs(basis, nullptr, c, &known);
     c.CalcMonat();
+}
+
+void StoredMonthRun::LoadWithInputs(const CAbrRs& basis, CTarvCalc& c) {
+    const StoredMonthLookups known = KnownOf(basis);
+    m_source.m_stored.LoadInputs(basis, nullptr, c, &known);
+    if (!RestoreResults(basis, c)) c.CalcMonat();
 }

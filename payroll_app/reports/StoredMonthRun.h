@@ -56,6 +56,8 @@ private:
     // whole rows would sort every column and the stored results with them.
     platform::dao::Statement& MonthKeys(platform::dao::Database& db, const std::string& order);
     platform::dao::Statement& MonthByKey(platform::dao::Database& db);
+    // One employee's months of a year with their stored results, by month.
+    platform::dao::Statement& EmployeeMonths(platform::dao::Database& db);
 
     CalculationRecords m_records;
     StoredMonthReader m_stored;
@@ -66,6 +68,7 @@ private:
     std::optional<platform::dao::Statement> m_plainMonths;
     std::optional<platform::dao::Statement> m_monthKeys;
     std::optional<platform::dao::Statement> m_monthByKey;
+    std::optional<platform::dao::Statement> m_employeeMonths;
     std::optional<platform::dao::Statement> m_recalculations;
     std::string m_keyOrder;  // the order m_monthKeys reads in
     std::uint64_t m_connection = 0;
@@ -98,6 +101,9 @@ public:
     // given, each plainly named, e.g. "Svsymbol"), read forward in one statement with their stored
     // results; false when they cannot be read (the record set's box).
     bool OpenMonths(int from, int to, const std::string& order = {});
+    // Instead: the months of the run's year of the employee with this Id, by month, read forward
+    // the same way; false when they cannot be read (the record set's box).
+    bool OpenEmployeeMonths(std::int32_t adrId);
     // The next of them into Month(); false after the last. A row the plain read cannot take as the
     // record set reads it (a number stored as text, ...) is read through the record set.
     bool NextMonth();
@@ -107,8 +113,16 @@ public:
     // field for field what a reset, the row's inputs and then the stored results give; a month
     // without readable results set up from its row and computed.
     void Load(const CAbrRs& basis, CTarvCalc& c);
+    // The same month as StoredMonthReader::Load sets up one month shown on its own, into c, which
+    // the caller has reset: the row's inputs first, every damaged one of them named, then the
+    // stored results over them; a month without readable results computed from those inputs.
+    void LoadWithInputs(const CAbrRs& basis, CTarvCalc& c);
 
 private:
+    // The current month's stored results into c: those the plain read brought, else the reader's.
+    bool RestoreResults(const CAbrRs& basis, CTarvCalc& c);
+    // Whether the run's year has a severance row for the month, as far as the run knows.
+    StoredMonthLookups KnownOf(const CAbrRs& basis) const;
     // The employees in one plain read; false when a row needs the record set's reading.
     bool ReadEmployees(platform::dao::Database& db);
     void ReadEmployeesThroughRecordSet();

@@ -42,6 +42,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 void GridModel::setSheetCount(int count) {
     count = std::clamp(count, 1, kMaxSheets);
     if (count == sheetCount()) return;
+    heldChanges_.reset();  // the reset tells the views everything
     beginResetModel();
     sheets_.resize(static_cast<std::size_t>(count));
     addressed_ = std::min(addressed_, count - 1);
@@ -55,6 +56,7 @@ void GridModel::deleteSheets(int first, int count) {
     first = std::clamp(first, 0, sheetCount());
     count = std::clamp(count, 0, sheetCount() - first);
     if (count == 0) return;
+    heldChanges_.reset();  // the reset tells the views everything
     beginResetModel();
     sheets_.erase(sheets_.begin() + first, sheets_.begin() + first + count);
     if (sheets_.empty()) sheets_.resize(1);
@@ -70,6 +72,7 @@ void GridModel::setAddressedSheet(int sheet) { addressed_ = std::clamp(sheet, 0,
 void GridModel::setShownSheet(int sheet) {
     sheet = std::clamp(sheet, 0, sheetCount() - 1);
     if (sheet == shown_) return;
+    heldChanges_.reset();  // held changes were of the sheet shown before
     beginResetModel();
     shown_ = sheet;
     endResetModel();
@@ -192,10 +195,32 @@ void GridModel::cellsChanged(const GridSheet& s, GridSheet::Span columns, GridSh
     if (!isShown(s) || structureDepth_ > 0 || columns.empty() || rows.empty()) return;
     if (s.hasFormulas()) {
         // Any change may move a formula result anywhere in the sheet.
-        emit dataChanged(index(0, 0), index(s.totalRows() - 1, s.totalColumns() - 1));
-    } else {
-        emit dataChanged(index(rows.first, columns.first), index(rows.last, columns.last));
+        columns = {0, s.totalColumns() - 1};
+        rows = {0, s.totalRows() - 1};
     }
+    if (holdingChanges_) {
+        if (heldChanges_) {
+            auto& [heldColumns, heldRows] = *heldChanges_;
+            heldColumns = {std::min(heldColumns.first, columns.first), std::max(heldColumns.last, columns.last)};
+            heldRows = {std::min(heldRows.first, rows.first), std::max(heldRows.last, rows.last)};
+        } else {
+            heldChanges_.emplace(columns, rows);
+        }
+        return;
+    }
+    emit dataChanged(index(rows.first, columns.first), index(rows.last, columns.last));
+}
+
+void GridModel::holdCellChanges(bool hold) {
+    holdingChanges_ = hold;
+    if (hold || !heldChanges_) return;
+    auto [columns, rows] = *heldChanges_;
+    heldChanges_.reset();
+    // Cells past the sheet's end went with a structure change, which told the views everything.
+    const GridSheet& s = shown();
+    columns.last = std::min(columns.last, s.totalColumns() - 1);
+    rows.last = std::min(rows.last, s.totalRows() - 1);
+    if (!columns.empty() && !rows.empty()) emit dataChanged(index(rows.first, columns.first), index(rows.last, columns.last));
 }
 
 void GridModel::sizesChangedIn(const GridSheet& s) {
@@ -203,7 +228,10 @@ void GridModel::sizesChangedIn(const GridSheet& s) {
 }
 
 void GridModel::beginStructureChange(const GridSheet& s) {
-    if (isShown(s) && structureDepth_++ == 0) beginResetModel();
+    if (!isShown(s) || structureDepth_++ > 0) return;
+    // The reset tells the views every cell, the ones changed before it with them.
+    heldChanges_.reset();
+    beginResetModel();
 }
 
 void GridModel::endStructureChange(const GridSheet& s) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/grid/GridSheet.h"
@@ -77,6 +78,10 @@ public:
 
     // Change notices from the operations.
     void cellsChanged(const GridSheet& s, GridSheet::Span columns, GridSheet::Span rows);
+    // While held, the cells changed on the shown sheet are told to the views once, when the hold
+    // ends, as one block around all of them: a bulk change of many cells costs one notice, not one
+    // a cell. A new structure or another sheet shown meanwhile tells the views everything anyway.
+    void holdCellChanges(bool hold);
     void sizesChangedIn(const GridSheet& s);
     void beginStructureChange(const GridSheet& s);
     void endStructureChange(const GridSheet& s);
@@ -95,6 +100,9 @@ private:
     int addressed_ = 0;
     int shown_ = 0;
     int structureDepth_ = 0;
+    bool holdingChanges_ = false;
+    // The block of the shown sheet changed while held (indexes); nothing when none.
+    std::optional<std::pair<GridSheet::Span, GridSheet::Span>> heldChanges_;  // columns, rows
     std::optional<QColor> lockBackground_;
     std::optional<QColor> lockForeground_;
     std::optional<QColor> headerFace_;

@@ -860,6 +860,8 @@ bool TSpread::print(const std::string& jobName, const platform::grid::GridPrintF
 void TSpread::setUpdatesLocked(bool locked) {
     updatesLocked_ = locked;
     setUpdatesEnabled(!locked);
+    // The cells written meanwhile reach the views in one notice when the lock ends.
+    model_->holdCellChanges(locked);
     if (locked) return;
     if (!layoutPending_ && !writtenHeaderRows_.empty() && !headerTextsFit(model_->shown(), writtenHeaderRows_)) {
         layoutPending_ = true;
@@ -910,28 +912,54 @@ std::vector<int> TSpread::rowSizes(const GridSheet& s) const {
     return sizes;
 }
 
-std::vector<int> TSpread::headerRowWidths(const GridSheet& s, const std::vector<int>& widths, int r) const {
+TSpread::HeaderCells TSpread::headerRowCells(const GridSheet& s, int r) const {
+    HeaderCells row;
+    if (s.isRowHidden(r)) return row;  // measured for nothing
+    const QFont font = gridFont(s);
+    const auto columns = static_cast<std::size_t>(s.totalColumns());
+    row.cells.reserve(columns);
+    row.fonts.reserve(columns);
+    row.textWidths.assign(columns, 0);
+    for (int c = 0; c < s.totalColumns(); ++c) {
+        const platform::grid::CellPresentation& cell = row.cells.emplace_back(model_->present(s, c, r));
+        const QFont& own = row.fonts.emplace_back(cell.font.value_or(font));
+        if (!cell.text.isEmpty()) row.textWidths[static_cast<std::size_t>(c)] = QFontMetricsF(own).horizontalAdvance(cell.text);
+    }
+    return row;
+}
+
+std::vector<int> TSpread::headerRowWidths(const GridSheet& s, const HeaderCells& cells, const std::vector<int>& widths,
+                                          int r) const {
     std::vector<int> wanted = widths;
-    if (s.isRowHidden(r)) return wanted;
+    if (s.isRowHidden(r) || cells.cells.size() != widths.size()) return wanted;
     const QFont font = gridFont(s);
     platform::grid::TextFit fit;
     fit.runOn = textOverflow_;
     fit.fontOf = [&font](const platform::grid::CellPresentation& cell) { return cell.font.value_or(font); };
     fit.dpi = logicalDpiY();
+    // The row's texts were measured once for the whole check; a font shrunk to fit is measured anew.
+    fit.knownAdvance = [&cells](const QFont& own, const QString& text) -> std::optional<double> {
+        for (std::size_t c = 0; c < cells.cells.size(); ++c) {
+            if (cells.cells[c].text == text && cells.fonts[c] == own) return cells.textWidths[c];
+        }
+        return std::nullopt;
+    };
     std::vector<double> lefts(widths.size() + 1, 0);
     for (std::size_t c = 0; c < widths.size(); ++c) lefts[c + 1] = lefts[c] + std::max(0, widths[c]);
     const platform::grid::RowCells row = [&](int c) -> std::optional<platform::grid::RowCell> {
         if (c < 0 || c >= s.totalColumns()) return std::nullopt;
         const auto at = static_cast<std::size_t>(c);
-        return platform::grid::RowCell{model_->present(s, c, r), lefts[at], lefts[at + 1]};
+        return platform::grid::RowCell{cells.cells[at], lefts[at], lefts[at + 1]};
     };
     for (int c = s.headerColumnCount(); c < s.totalColumns(); ++c) {
-        int& size = wanted[static_cast<std::size_t>(c)];
+        const auto at = static_cast<std::size_t>(c);
+        int& size = wanted[at];
         if (size <= 0) continue;
-        const platform::grid::CellPresentation header = model_->present(s, c, r);
+        const platform::grid::CellPresentation& header = cells.cells[at];
         if (header.numbered || header.text.isEmpty()) continue;
-        const QFont own = header.font.value_or(font);
-        const double text = QFontMetricsF(own).horizontalAdvance(header.text);
+        const double text = cells.textWidths[at];
+        // A text that fits its own cell is placed there, whatever stands beside it.
+        if (std::ceil(text) + 1 <= size - 2 * platform::grid::kCellTextInset) continue;
         if (const auto placed = platform::grid::placeText(row, c, fit);
             placed && placed->right - placed->left >= std::ceil(text) + 1) {
             continue;
@@ -941,9 +969,9 @@ std::vector<int> TSpread::headerRowWidths(const GridSheet& s, const std::vector<
     return wanted;
 }
 
-bool TSpread::peersFit(const GridSheet& s, const std::vector<int>& trial, const std::vector<std::size_t>& peers,
-                       int r) const {
-    const std::vector<int> wanted = headerRowWidths(s, trial, r);
+bool TSpread::peersFit(const GridSheet& s, const HeaderCells& cells, const std::vector<int>& trial,
+                       const std::vector<std::size_t>& peers, int r) const {
+    const std::vector<int> wanted = headerRowWidths(s, cells, trial, r);
     return std::all_of(peers.begin(), peers.end(), [&](std::size_t p) { return wanted[p] <= trial[p]; });
 }
 
@@ -966,8 +994,12 @@ bool TSpread::headerTextsFit(const GridSheet& s, const std::vector<char>& rows) 
     }
     if (!columnHeadersShown_) return true;  // header texts then widen nothing
     const auto written = [&](int r) { return static_cast<std::size_t>(r) < rows.size() && rows[static_cast<std::size_t>(r)]; };
+    std::vector<HeaderCells> cells(static_cast<std::size_t>(s.headerRowCount()));
     for (int r = 0; r < s.headerRowCount(); ++r) {
-        if (written(r) && headerRowWidths(s, f.plain, r) != f.atPlain[static_cast<std::size_t>(r)]) return false;
+        if (!written(r)) continue;
+        HeaderCells& row = cells[static_cast<std::size_t>(r)];
+        row = headerRowCells(s, r);
+        if (headerRowWidths(s, row, f.plain, r) != f.atPlain[static_cast<std::size_t>(r)]) return false;
     }
     for (const HeaderFit::Peers& p : f.peers) {
         bool blocked = p.fails.empty();
@@ -976,8 +1008,9 @@ bool TSpread::headerTextsFit(const GridSheet& s, const std::vector<char>& rows) 
                 blocked = blocked || p.failing[static_cast<std::size_t>(r)];
                 continue;
             }
-            if (!p.fits.empty() && !peersFit(s, p.fits, p.columns, r)) return false;
-            blocked = blocked || !peersFit(s, p.fails, p.columns, r);
+            const HeaderCells& row = cells[static_cast<std::size_t>(r)];
+            if (!p.fits.empty() && !peersFit(s, row, p.fits, p.columns, r)) return false;
+            blocked = blocked || !peersFit(s, row, p.fails, p.columns, r);
         }
         if (!blocked) return false;
     }
@@ -1003,9 +1036,11 @@ std::vector<int> TSpread::columnSizes(const GridSheet& s, HeaderFit* record) con
     // text finds its room in the empty header cells beside it (a title over several columns); a
     // column the layout hid (width 0) stays hidden.
     const std::vector<int> laidOut = sizes;
+    std::vector<HeaderCells> cells(static_cast<std::size_t>(s.headerRowCount()));
     for (int r = 0; r < s.headerRowCount(); ++r) {
+        cells[static_cast<std::size_t>(r)] = headerRowCells(s, r);
         std::vector<int>& row = found.atPlain[static_cast<std::size_t>(r)];
-        row = headerRowWidths(s, laidOut, r);
+        row = headerRowWidths(s, cells[static_cast<std::size_t>(r)], laidOut, r);
         for (std::size_t c = 0; c < sizes.size(); ++c) sizes[c] = std::max(sizes[c], row[c]);
     }
     // Columns the layout made equally wide (the months of a year) stay so: where a header text
@@ -1030,7 +1065,10 @@ std::vector<int> TSpread::columnSizes(const GridSheet& s, HeaderFit* record) con
             std::vector<int> trial = sizes;
             for (std::size_t p : peers.columns) trial[p] = laidOut[p] + step;
             std::vector<char> failing(static_cast<std::size_t>(s.headerRowCount()), 0);
-            for (int r = 0; r < s.headerRowCount(); ++r) failing[static_cast<std::size_t>(r)] = !peersFit(s, trial, peers.columns, r);
+            for (int r = 0; r < s.headerRowCount(); ++r) {
+                const auto at = static_cast<std::size_t>(r);
+                failing[at] = !peersFit(s, cells[at], trial, peers.columns, r);
+            }
             if (std::find(failing.begin(), failing.end(), 1) == failing.end()) {
                 sizes = trial;
                 peers.fits = std::move(trial);

@@ -27,6 +27,7 @@ class QTabBar;
 class QModelIndex;
 
 namespace platform::grid {
+struct CellPresentation;
 class GridDelegate;
 class GridModel;
 class GridView;
@@ -219,7 +220,8 @@ public:
     void setTextOverflow(bool on);
     bool textOverflow() const { return textOverflow_; }
 
-    // Bulk changes: while locked the window neither repaints nor lays itself out.
+    // Bulk changes: while locked the window neither repaints nor lays itself out, and the cells
+    // written reach its views (and the model's other observers) in one change notice at the end.
     void setUpdatesLocked(bool locked);
     bool updatesLocked() const { return updatesLocked_; }
 
@@ -276,12 +278,21 @@ private:
         std::vector<Peers> peers;
         std::vector<int> sizes;  // the widths the layout gave
     };
+    // The cells of header row `r` (an index) as the views show them, by column index, with the
+    // widths of their texts: made once for all the widths one check tries, as neither hangs on them.
+    struct HeaderCells {
+        std::vector<platform::grid::CellPresentation> cells;
+        std::vector<QFont> fonts;        // each cell's own font, unshrunk
+        std::vector<double> textWidths;  // the advance of each cell's text in its own font
+    };
+    HeaderCells headerRowCells(const platform::grid::GridSheet& s, int r) const;
     // The widths (by index) the columns `widths` wide ask for so that the texts of header row `r`
-    // (an index) find their room.
-    std::vector<int> headerRowWidths(const platform::grid::GridSheet& s, const std::vector<int>& widths, int r) const;
+    // (an index), whose cells are `cells`, find their room.
+    std::vector<int> headerRowWidths(const platform::grid::GridSheet& s, const HeaderCells& cells,
+                                     const std::vector<int>& widths, int r) const;
     // Whether the texts of header row `r` find their room in the columns `peers` at the widths `trial`.
-    bool peersFit(const platform::grid::GridSheet& s, const std::vector<int>& trial, const std::vector<std::size_t>& peers,
-                  int r) const;
+    bool peersFit(const platform::grid::GridSheet& s, const HeaderCells& cells, const std::vector<int>& trial,
+                  const std::vector<std::size_t>& peers, int r) const;
     // Every column's size by index; with `record`, what the header texts asked for is kept there.
     std::vector<int> columnSizes(const platform::grid::GridSheet& s, HeaderFit* record = nullptr) const;
     // Whether the views still show the columns of `s` as a new layout would give them, the header

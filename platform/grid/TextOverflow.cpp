@@ -11,22 +11,26 @@ namespace {
 // No text is wider than this; it bounds the walks in wide grids.
 constexpr double kReach = 4000;
 
-double widthOf(const QFont& font, const QString& text, QPaintDevice* device) {
-    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+double widthOf(const QFont& font, const QString& text, const TextFit& fit) {
+    std::optional<double> advance = fit.knownAdvance ? fit.knownAdvance(font, text) : std::nullopt;
+    if (!advance) {
+        const QFontMetricsF metrics = fit.device ? QFontMetricsF(font, fit.device) : QFontMetricsF(font);
+        advance = metrics.horizontalAdvance(text);
+    }
     // Rounded up a little, so that a text measured to fit is never cut by a rounding of its own.
-    return std::ceil(metrics.horizontalAdvance(text)) + 1;
+    return std::ceil(*advance) + 1;
 }
 
 // The font, shrunk where needed so that `text` fits `room`, but no smaller than the smallest size.
 QFont fitted(QFont font, const QString& text, double room, const TextFit& fit) {
-    const double width = widthOf(font, text, fit.device);
+    const double width = widthOf(font, text, fit);
     if (width <= room) return font;
     if (font.pixelSize() > 0) {
         const int smallest = static_cast<int>(std::ceil(kSmallestTextPoints * fit.dpi / 72.0));
         const int start = std::min(font.pixelSize() - 1, static_cast<int>(font.pixelSize() * room / width));
         for (int size = std::max(start, smallest); size >= smallest; --size) {
             font.setPixelSize(size);
-            if (size == smallest || widthOf(font, text, fit.device) <= room) return font;
+            if (size == smallest || widthOf(font, text, fit) <= room) return font;
         }
         return font;
     }
@@ -36,7 +40,7 @@ QFont fitted(QFont font, const QString& text, double room, const TextFit& fit) {
     size = std::clamp(size, kSmallestTextPoints, points - 0.5);
     for (; size > kSmallestTextPoints; size -= 0.5) {
         font.setPointSizeF(size);
-        if (widthOf(font, text, fit.device) <= room) return font;
+        if (widthOf(font, text, fit) <= room) return font;
     }
     font.setPointSizeF(kSmallestTextPoints);
     return font;
@@ -46,7 +50,7 @@ bool isHidden(const RowCell& c) { return c.right <= c.left; }
 
 // Where a placed text's ink ends on the right.
 double inkRight(const PlacedText& placed, const TextFit& fit) {
-    const double width = widthOf(placed.font, placed.text, fit.device);
+    const double width = widthOf(placed.font, placed.text, fit);
     if (placed.alignment & Qt::AlignRight) return placed.right;
     if (placed.alignment & Qt::AlignHCenter) return std::min(placed.right, (placed.left + placed.right + width) / 2);
     return std::min(placed.right, placed.left + width);
@@ -77,7 +81,7 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
     placed.left = own->left + kCellTextInset;
     placed.right = own->right - kCellTextInset;
     const QFont font = fit.fontOf(own->cell);
-    const double width = widthOf(font, placed.text, fit.device);
+    const double width = widthOf(font, placed.text, fit);
     const HorizontalAlignment align = own->cell.alignment;
     if (fit.runOn && runsOn(own->cell) && width > placed.right - placed.left) {
         // Left-aligned and centred texts take the empty cells to their right, right-aligned ones
@@ -154,7 +158,7 @@ std::optional<PlacedText> placeText(const RowCells& row, int column, const TextF
     placed.font = fitted(font, placed.text, placed.right - placed.left, fit);
     // The grid's own row and column numbers are no values: where a layout left them no room
     // they are left out rather than cut.
-    if (own->cell.numbered && widthOf(placed.font, placed.text, fit.device) > placed.right - placed.left) {
+    if (own->cell.numbered && widthOf(placed.font, placed.text, fit) > placed.right - placed.left) {
         return std::nullopt;
     }
     return placed;

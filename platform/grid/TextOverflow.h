@@ -64,6 +64,9 @@ struct TextFit {
     std::function<QFont(const CellPresentation&)> fontOf;
     double dpi = 96;                  // turns the smallest size into pixels for pixel-sized fonts
     QPaintDevice* device = nullptr;   // measures the texts (nothing: the screen)
+    // For a caller that places the same texts again and again: the advance of a text in a font
+    // as `device` measures it, where the caller knows it already; nothing: measured each time.
+    std::function<std::optional<double>(const QFont&, const QString&)> knownAdvance;
 };
 
 // A text and the horizontal room it is drawn in, aligned as `alignment` says.

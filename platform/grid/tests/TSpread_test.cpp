@@ -1,5 +1,6 @@
 #include "platform/grid/TSpread.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,10 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "platform/grid/CFPSpreadBaseWnd.h"
 #include "platform/grid/tests/GridTestSupport.h"
@@ -677,4 +682,116 @@ TEST(TSpread, TextOverflowRunsIntoEmptyCellsOnlyWhenOn) {
         EXPECT_EQ(inkIn(shot, leftHalf(3, 1)) > 0, c.inkBesideText) << c.overflow;
         EXPECT_EQ(inkIn(shot, leftHalf(2, 2)), 0) << "a cell with a text of its own stops the run";
     }
+}
+
+namespace {
+
+// A grid of amounts open to input, as a form fills one; with `sum` a sum below its first column.
+void layoutAmounts(TSpread& grid, bool sum = false) {
+    grid.setColumnCount(5);
+    grid.setRowCount(6);
+    grid.setCellType(1, 1, 5, 6, kAmount);
+    grid.setLocked(kAll, kAll, kAll, kAll, false);
+    if (sum) {
+        ASSERT_TRUE(grid.setFormula(1, 6, "SUM(A1:A5)"));
+    }
+}
+
+// What every cell the model holds shows, by model row and column.
+std::vector<std::vector<QString>> shownTexts(const QAbstractItemModel& model) {
+    std::vector<std::vector<QString>> texts(static_cast<std::size_t>(model.rowCount()));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int c = 0; c < model.columnCount(); ++c) texts[static_cast<std::size_t>(r)].push_back(model.index(r, c).data().toString());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// A form fills its grid under the update lock: the cells written reach the model's observers in
+// one change notice when the lock ends, none before, and that notice takes in every cell that
+// shows something else now (a sum over a written cell too); a new structure meanwhile tells them
+// everything in its reset and leaves no notice of cells that went with it. Without the lock
+// every write is told at once.
+TEST(TSpread, CellsWrittenUnderTheUpdateLockAreToldInOneNoticeWhenItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(TSpread&)> write;
+        bool reset = false;  // the writes change the structure
+        bool sum = false;    // the grid sums its first column
+    };
+    const Case cases[] = {
+        {"numbers far apart", [](TSpread& g) { g.setNumber(2, 3, 7); g.setNumber(5, 1, 8.5); g.setNumber(4, 5, -1); }},
+        {"a block and a text", [](TSpread& g) { g.setNumber(2, 1, 3, 2, 4); g.setValue(5, 4, "x"); }},
+        {"a cell the sum takes in", [](TSpread& g) { g.setNumber(1, 2, 12.5); }, false, true},
+        {"a header text and a row header", [](TSpread& g) { g.setValue(3, headerRow(1), "Kopf"); g.setValue(headerColumn(1), 2, "Zeile"); }},
+        {"rows added between the writes", [](TSpread& g) { g.setNumber(2, 2, 1); g.setRowCount(8); g.setNumber(3, 8, 2); }, true},
+        {"rows taken away below a cell written", [](TSpread& g) { g.setNumber(2, 5, 5); g.setRowCount(3); g.setNumber(1, 1, 9); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSpread grid;
+        ASSERT_NO_FATAL_FAILURE(layoutAmounts(grid, c.sum));
+        showActive(grid);
+        const QAbstractItemModel& model = *grid.findChild<QAbstractItemView*>()->model();
+        const auto before = shownTexts(model);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+        grid.setUpdatesLocked(true);
+        c.write(grid);
+        EXPECT_EQ(changed.count(), 0) << "nothing told while the lock holds";
+        grid.setUpdatesLocked(false);
+
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(reset.count() > 0, c.reset);
+        for (const QList<QVariant>& notice : changed) {
+            const auto first = notice[0].value<QModelIndex>();
+            const auto last = notice[1].value<QModelIndex>();
+            EXPECT_TRUE(first.isValid() && last.isValid()) << "a notice names cells the sheet has";
+        }
+        if (c.reset) continue;  // the reset told every cell
+        const auto after = shownTexts(model);
+        for (std::size_t r = 0; r < after.size(); ++r) {
+            for (std::size_t col = 0; col < after[r].size(); ++col) {
+                if (after[r][col] == before[r][col]) continue;
+                const bool told = std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& notice) {
+                    const auto first = notice[0].value<QModelIndex>();
+                    const auto last = notice[1].value<QModelIndex>();
+                    const int row = static_cast<int>(r), column = static_cast<int>(col);
+                    return first.row() <= row && row <= last.row() && first.column() <= column && column <= last.column();
+                });
+                EXPECT_TRUE(told) << "cell at " << r << "," << col << " now shows " << after[r][col].toStdString();
+            }
+        }
+    }
+
+    TSpread grid;
+    ASSERT_NO_FATAL_FAILURE(layoutAmounts(grid));
+    QSignalSpy changed(grid.findChild<QAbstractItemView*>()->model(), &QAbstractItemModel::dataChanged);
+    grid.setNumber(2, 2, 3);
+    grid.setNumber(3, 3, 4);
+    EXPECT_EQ(changed.count(), 2) << "without the lock each write is told at once";
+}
+
+// An editor kept open on a cell follows the value the program writes there under the lock, once
+// the lock ends.
+TEST(TSpread, AnOpenEditorShowsTheValueWrittenUnderTheLockOnceItEnds) {
+    TSpread grid;
+    ASSERT_NO_FATAL_FAILURE(layoutAmounts(grid));
+    grid.setNumber(2, 3, 1);
+    showActive(grid);
+    auto* view = grid.findChild<QAbstractItemView*>();
+    const QModelIndex cell = view->model()->index(grid.columnHeaderRows() + 2, grid.rowHeaderColumns() + 1);
+    view->openPersistentEditor(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), "1,00");
+
+    grid.setUpdatesLocked(true);
+    grid.setNumber(2, 3, 1234.5);
+    grid.setNumber(4, 1, 2);
+    grid.setUpdatesLocked(false);
+    EXPECT_EQ(editor->text().toStdString(), "1234,50");
+    view->closePersistentEditor(cell);
 }
