@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
 
@@ -21,7 +22,10 @@
 #include "payroll_app/core/db/LoadCalcFromRecords.h"
 #include "payroll_app/core/db/StoredMonth.h"
 #include "payroll_app/payroll_input/CSZErsatzPage.h"
+#include "payroll_app/payroll_input/CSZKuentPage.h"
+#include "payroll_app/payroll_input/CSZPensionabfPage.h"
 #include "payroll_app/payroll_input/CSZSheet.h"
+#include "payroll_app/payroll_input/CSZUZWRPage.h"
 #include "payroll_app/payroll_input/PayGrid.h"
 #include "payroll_app/payroll_input/tests/InputPageTestSupport.h"
 #include "payroll_app/payroll_input/tests/SZTestSupport.h"
@@ -30,6 +34,7 @@
 #include "payroll_app/shell/CMainFrame.h"
 #include "payroll_app/wage_slips/DGMExportMonth.h"
 #include "payroll_app/wage_slips/DGMExportRecords.h"
+#include "platform/ui/testing/AnsweredMessageBoxes.h"
 #include "platform/ui/testing/WhenDialogShown.h"
 #include "shared/ui/CCurrencyEdit.h"
 #include "shared/ui/CDateEdit.h"
@@ -117,6 +122,45 @@ protected:
         }
     }
 
+    // Fields of the special-payments sheet typed on their page, each left for `leaveTo`, and taken
+    // with OK.
+    void TypeOnSheet(const std::function<platform::ui::PropertyPage*(CSZSheet&)>& pageOf,
+                     const std::vector<std::pair<const char*, const char*>>& fields, const char* leaveTo) {
+        WhenDialogShown when(CSZSheet::staticMetaObject, [&](QDialog& dialog) {
+            auto& sheet = static_cast<CSZSheet&>(dialog);
+            dialog.activateWindow();
+            platform::ui::PropertyPage* page = pageOf(sheet);
+            sheet.SetActivePage(page);
+            QCoreApplication::processEvents();
+            QWidget* next = Child<CNumEdit>(page, leaveTo);
+            for (const auto& [name, text] : fields) TypeAndLeave(Child<CNumEdit>(page, name), text, next);
+            QTest::mouseClick(sheet.GetButton(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        ASSERT_TRUE(ClickMonthButton(9));
+        ASSERT_TRUE(when.ran());
+    }
+
+    // An earlier month recalculated in the month being billed, as the clerk does with
+    // "Aufrollung...": the month chosen, the pay typed when given, saved.
+    void RecalculateEarlier(int month, const char* pay) {
+        page->SwitchAufrollungMode(0);
+        ChooseIndex(*Control<QComboBox>("aufrollungBox"), month - 1);
+        ASSERT_EQ(g_Calc.Monat, month);
+        ASSERT_EQ(g_Calc.Aufrollung, 1);
+        if (pay != nullptr) {
+            TypeIntoMonth(1, pay);
+            ASSERT_EQ(Cents(g_Calc.Bezug), Cents(std::atof(pay)));
+        }
+        page->ApplyInputs(1);
+        page->StoreAufrollungNew();
+        {
+            platform::ui::testing::AnsweredMessageBoxes boxes;
+            EXPECT_EQ(page->SaveCalculation(), 1) << month;
+            unexpectedBoxes.clear();
+        }
+        page->SwitchAufrollungMode(1);
+    }
+
     // The wage-tax bases of the kept months, as the payroll account adds them.
     long long KeptWageTaxBases(long id, int lastMonth) {
         CalculationRecords records = ProgramCalculationRecords();
@@ -196,8 +240,10 @@ TEST_F(LeaverHolidayCompensationTest, TheSlipAndTheEmployerReportTaxItAsCurrentP
 
 // A month the reports read as kept gives each L16 slot and each sum of the employer's annual report
 // what the same month gives when its stored inputs are loaded and computed again, nothing having
-// changed since it was billed: current pay, a tax-free profit share, holiday pay from the
-// special-payments sheet, and the month of exit with a holiday compensation.
+// changed since it was billed: current pay, Christmas pay, a tax-free profit share, a notice
+// settlement, a pension settlement, holiday pay from the special-payments sheet, a severance,
+// earlier months recalculated with nothing changed and with a changed pay, and the month of exit
+// with a holiday compensation.
 TEST_F(LeaverHolidayCompensationTest, EveryKeptMonthGivesTheAnnualStatementsWhatItsLoadGives) {
     const long id = AddEmployee([](CAdrRs& a) {
         a.Suchname = a.Name1 = "Czerny";
@@ -205,7 +251,33 @@ TEST_F(LeaverHolidayCompensationTest, EveryKeptMonthGivesTheAnnualStatementsWhat
         a.Austritt = "15.09.2025";
         a.Ausgetreten = 1;
     });
-    BillYear(id, 9, "15.09.2025", "2800", "1400", "21", [this](int month) {
+    BillYear(id, 9, "15.09.2025", "2800", "1400", "21", [this, id](int month) {
+        if (month == 2) {
+            TypeOnSheet([](CSZSheet& s) { return s.UZWRPage(); }, {{"edit1274", "2800"}}, "edit1273");
+            ASSERT_EQ(Cents(g_Calc.SZVarTab001), 280000);
+        }
+        if (month == 4) {
+            TypeOnSheet([](CSZSheet& s) { return s.KuentPage(); }, {{"edit1282", "4000"}}, "edit5150");
+            ASSERT_EQ(Cents(g_Calc.Kueent), 400000);
+        }
+        if (month == 5) {
+            TypeOnSheet([](CSZSheet& s) { return s.PensionabfPage(); }, {{"edit5195", "3000"}}, "edit5702");
+            ASSERT_EQ(Cents(g_Calc.Pensionsabfindung), 300000);
+        }
+        if (month == 7) {
+            TypeOnSheet([](CSZSheet& s) { return s.AbfPage(); },
+                        {{"edit1259", "2800"}, {"edit1263", "2800"}, {"edit1264", "2800"}, {"edit5706", "10"}},
+                        "edit5049");
+            ASSERT_GT(g_Calc.GesAbfertigung, 0);
+        }
+        if (month == 8) {
+            RecalculateEarlier(1, nullptr);
+            RecalculateEarlier(2, "3000");
+            ChoosePeriod(8, kYear);
+            ChooseEmployee(id);
+            ASSERT_EQ(g_Calc.Monat, 8);
+            ASSERT_EQ(g_Calc.Aufrollung, 0);
+        }
         if (month == 3) {
             auto* edit = Control<CCurrencyEdit>("gewinnbeteiligungEdit");
             ASSERT_NE(edit, nullptr);
